@@ -1,0 +1,1 @@
+namespace kadrel { int versao_placeholder() { return 0; } }
