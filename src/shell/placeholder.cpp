@@ -1,0 +1,1 @@
+namespace kadrel { int shell_placeholder() { return 0; } }
