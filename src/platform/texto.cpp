@@ -171,6 +171,13 @@ std::optional<Numero> deTextoRegional(const QString& t)
     return n;
 }
 
+// Null used where a value is needed: error 94.
+void recusaNull(const QVariant& v)
+{
+    if (EhNull(v))
+        throw Erro(erros::UsoInvalidoNull, QStringLiteral("Conversao"), QStringLiteral("Invalid use of Null"));
+}
+
 bool ehInteiro(const QVariant& v)
 {
     switch (v.typeId()) {
@@ -214,8 +221,7 @@ QDateTime dataDeSerial(double serial)
 // The number a value holds, exactly where it can be; throws like CDbl.
 Numero numeroDe(const QVariant& v)
 {
-    if (EhNull(v))
-        throw Erro(erros::UsoInvalidoNull, QStringLiteral("Conversao"), QStringLiteral("Invalid use of Null"));
+    recusaNull(v);
     if (EhVazio(v))
         return {};
     if (v.typeId() == QMetaType::Bool)
@@ -582,8 +588,7 @@ QString TextoPadrao(const QVariant& valor)
 {
     if (EhVazio(valor))
         return {};
-    if (EhNull(valor))
-        throw Erro(erros::UsoInvalidoNull, QStringLiteral("Conversao"), QStringLiteral("Invalid use of Null"));
+    recusaNull(valor);
     switch (valor.typeId()) {
     case QMetaType::QString: return valor.toString();
     case QMetaType::Bool: return valor.toBool() ? QStringLiteral("Verdadeiro") : QStringLiteral("Falso");
@@ -624,6 +629,7 @@ QString Formata(const QVariant& valor, const QString& padraoDado)
 
 double ParaDouble(const QVariant& valor)
 {
+    recusaNull(valor);
     if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float)
         return valor.toDouble();
     if (ehDataHora(valor))
@@ -721,8 +727,7 @@ std::optional<QDateTime> LeData(const QString& texto)
 
 QDateTime ParaData(const QVariant& valor)
 {
-    if (EhNull(valor))
-        throw Erro(erros::UsoInvalidoNull, QStringLiteral("Conversao"), QStringLiteral("Invalid use of Null"));
+    recusaNull(valor);
     if (ehDataHora(valor))
         return dataHoraDe(valor);
     if (valor.typeId() == QMetaType::QString) {
