@@ -9,8 +9,10 @@
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
+#include "support/numero_do_erro.h"
 
 using namespace kadrel;
+using kadrel::teste::NumeroDoErro;
 using kadrel::teste::PastasTemporarias;
 
 namespace {
@@ -24,17 +26,6 @@ protected:
     void TearDown() override { ReiniciaEstadoCore(); }
     DialogosRoteirizados roteiro;
 };
-
-template <typename F>
-int numeroDoErro(F&& f)
-{
-    try {
-        f();
-    } catch (const Erro& e) {
-        return e.numero();
-    }
-    return 0;
-}
 } // namespace
 
 TEST_F(Mensagens, VersaoPrograma)
@@ -152,7 +143,7 @@ TEST(TextoUtil, SomenteNumerosAndExtraiNumeros)
     EXPECT_EQ(SomenteNumeros(QStringLiteral("abc")), QString());
     EXPECT_EQ(ExtraiNumeros(QStringLiteral("a1b2c3")), QStringLiteral("123"));
     const QString longo = QString(32768, u'1');
-    EXPECT_EQ(numeroDoErro([&] { SomenteNumeros(longo); }), erros::Estouro);
+    EXPECT_EQ(NumeroDoErro([&] { SomenteNumeros(longo); }), erros::Estouro);
     EXPECT_EQ(ExtraiNumeros(longo), longo);
 }
 
@@ -196,7 +187,7 @@ TEST(TextoUtil, UltimoDiaMes)
         SCOPED_TRACE(c.data);
         EXPECT_EQ(UltimoDiaMes(QString::fromUtf8(c.data)), QString::fromUtf8(c.esperado));
     }
-    EXPECT_EQ(numeroDoErro([] { UltimoDiaMes(QStringLiteral("abc")); }), erros::TipoIncompativel);
+    EXPECT_EQ(NumeroDoErro([] { UltimoDiaMes(QStringLiteral("abc")); }), erros::TipoIncompativel);
 }
 
 TEST_F(Mensagens, CopiaArquivoAsksBeforeReplacing)

@@ -17,10 +17,13 @@ TEST(Pastas, FoldersComeFromTheEnvironment)
 
 TEST(Pastas, DefaultsUnderTheHomeFolder)
 {
-    const QByteArray antigo = qgetenv("KADREL_WINDIR");
+    PastasTemporarias pastas; // puts the variables back afterwards
     qunsetenv("KADREL_WINDIR");
+    qunsetenv("KADREL_HOME");
+    qunsetenv("KADREL_DRIVE_C");
     EXPECT_EQ(PastaWindows(), QDir::homePath() + QStringLiteral("/.config/kadrel"));
-    qputenv("KADREL_WINDIR", antigo);
+    EXPECT_EQ(PastaPrograma(), QDir::homePath() + QStringLiteral("/.local/share/kadrel"));
+    EXPECT_EQ(PastaUnidadeC(), QDir::homePath());
 }
 
 TEST(Pastas, WindowsPathsMapToLocalOnes)

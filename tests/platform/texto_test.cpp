@@ -2,22 +2,13 @@
 #include "platform/texto.h"
 
 #include <gtest/gtest.h>
+#include "support/numero_do_erro.h"
 
 using namespace kadrel;
+using kadrel::teste::NumeroDoErro;
 
 namespace {
 QVariant nulo() { return QVariant(QMetaType::fromType<double>()); }
-
-template <typename F>
-int numeroDoErro(F&& f)
-{
-    try {
-        f();
-    } catch (const Erro& e) {
-        return e.numero();
-    }
-    return 0;
-}
 } // namespace
 
 TEST(Windows1252, EveryByteRoundTrips)
@@ -86,7 +77,7 @@ TEST(TextoPadrao, NumbersAndDatesUnderTheBrazilianSettings)
         SCOPED_TRACE(c.esperado.toStdString());
         EXPECT_EQ(TextoPadrao(c.valor), c.esperado);
     }
-    EXPECT_EQ(numeroDoErro([] { TextoPadrao(nulo()); }), erros::UsoInvalidoNull);
+    EXPECT_EQ(NumeroDoErro([] { TextoPadrao(nulo()); }), erros::UsoInvalidoNull);
 }
 
 TEST(TextoFixo, PointAndLeadingBlank)
@@ -188,10 +179,10 @@ TEST(Conversoes, TextToNumberUnderTheBrazilianSettings)
     }
     for (const char* ruim : {"abc", "", "1,2,3", "1.23.4", "12a", "1..2"}) {
         SCOPED_TRACE(ruim);
-        EXPECT_EQ(numeroDoErro([&] { ParaDouble(QString::fromUtf8(ruim)); }), erros::TipoIncompativel);
+        EXPECT_EQ(NumeroDoErro([&] { ParaDouble(QString::fromUtf8(ruim)); }), erros::TipoIncompativel);
         EXPECT_FALSE(EhNumerico(QString::fromUtf8(ruim)));
     }
-    EXPECT_EQ(numeroDoErro([] { ParaDouble(nulo()); }), erros::UsoInvalidoNull);
+    EXPECT_EQ(NumeroDoErro([] { ParaDouble(nulo()); }), erros::UsoInvalidoNull);
 }
 
 TEST(Conversoes, WholeNumbersRoundHalvesToEvenAndCheckTheirRange)
@@ -208,9 +199,9 @@ TEST(Conversoes, WholeNumbersRoundHalvesToEvenAndCheckTheirRange)
         EXPECT_EQ(ParaInteiro(c.valor), c.esperado);
     }
     EXPECT_EQ(ParaInteiro(32767.4), 32767);
-    EXPECT_EQ(numeroDoErro([] { ParaInteiro(32767.5); }), erros::Estouro);
-    EXPECT_EQ(numeroDoErro([] { ParaLong(QStringLiteral("3000000000")); }), erros::Estouro);
-    EXPECT_EQ(numeroDoErro([] { ParaLong(QStringLiteral("x")); }), erros::TipoIncompativel);
+    EXPECT_EQ(NumeroDoErro([] { ParaInteiro(32767.5); }), erros::Estouro);
+    EXPECT_EQ(NumeroDoErro([] { ParaLong(QStringLiteral("3000000000")); }), erros::Estouro);
+    EXPECT_EQ(NumeroDoErro([] { ParaLong(QStringLiteral("x")); }), erros::TipoIncompativel);
 }
 
 TEST(Conversoes, ValReadsTheLeadingNumber)
@@ -251,6 +242,6 @@ TEST(Conversoes, DatesAreReadDayFirst)
         EXPECT_EQ(lida.value_or(QDateTime()), c.esperado);
         EXPECT_EQ(EhData(QString::fromUtf8(c.texto)), c.esperado.isValid());
     }
-    EXPECT_EQ(numeroDoErro([] { ParaData(QStringLiteral("abc")); }), erros::TipoIncompativel);
+    EXPECT_EQ(NumeroDoErro([] { ParaData(QStringLiteral("abc")); }), erros::TipoIncompativel);
     EXPECT_EQ(ParaData(45292.5), QDateTime(QDate(2024, 1, 1), QTime(12, 0)));
 }
