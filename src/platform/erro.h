@@ -26,6 +26,7 @@ private:
 
 // The numbers the program relies on.
 namespace erros {
+constexpr int Estouro = 6;             // "Overflow"
 constexpr int TipoIncompativel = 13;   // "Type mismatch"
 constexpr int UsoInvalidoNull = 94;    // "Invalid use of Null"
 constexpr int AcessoArquivo = 75;      // "Path/File access error"

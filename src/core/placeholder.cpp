@@ -1,1 +1,0 @@
-namespace kadrel { int versao_placeholder() { return 0; } }

@@ -1,0 +1,138 @@
+#include "platform/dialogos.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace kadrel {
+
+namespace {
+Dialogos* instalado = nullptr;
+
+DialogosQt& dialogosQt()
+{
+    static DialogosQt qt;
+    return qt;
+}
+
+struct Botao {
+    int resposta;
+    QMessageBox::StandardButton padraoQt;
+    const char16_t* texto;
+};
+
+const Botao BotoesQt[] = {
+    {respostas::OK, QMessageBox::Ok, u"OK"},
+    {respostas::Cancelar, QMessageBox::Cancel, u"Cancelar"},
+    {respostas::Abortar, QMessageBox::Abort, u"Anular"},
+    {respostas::Repetir, QMessageBox::Retry, u"Repetir"},
+    {respostas::Ignorar, QMessageBox::Ignore, u"Ignorar"},
+    {respostas::Sim, QMessageBox::Yes, u"Sim"},
+    {respostas::Nao, QMessageBox::No, u"Não"},
+};
+
+const Botao& botao(int resposta)
+{
+    for (const auto& b : BotoesQt)
+        if (b.resposta == resposta)
+            return b;
+    return BotoesQt[0];
+}
+} // namespace
+
+QList<int> RespostasDe(Botoes botoes)
+{
+    using namespace respostas;
+    switch (botoes) {
+    case Botoes::OK: return {OK};
+    case Botoes::OKCancelar: return {OK, Cancelar};
+    case Botoes::AbortarRepetirIgnorar: return {Abortar, Repetir, Ignorar};
+    case Botoes::SimNaoCancelar: return {Sim, Nao, Cancelar};
+    case Botoes::SimNao: return {Sim, Nao};
+    case Botoes::RepetirCancelar: return {Repetir, Cancelar};
+    }
+    return {OK};
+}
+
+int CaixaMensagem::respostaPadrao() const
+{
+    const QList<int> r = RespostasDe(botoes);
+    return r.value(botaoPadrao - 1, r.first());
+}
+
+Dialogos& DialogosAtuais()
+{
+    return instalado ? *instalado : dialogosQt();
+}
+
+void InstalaDialogos(Dialogos* d)
+{
+    instalado = d;
+}
+
+int DialogosQt::Mensagem(const CaixaMensagem& caixa)
+{
+    static const QMessageBox::Icon icones[] = {QMessageBox::NoIcon, QMessageBox::Critical, QMessageBox::Question,
+                                               QMessageBox::Warning, QMessageBox::Information};
+    QMessageBox box(icones[int(caixa.icone)], caixa.titulo, caixa.texto, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    const QList<int> respostasCaixa = RespostasDe(caixa.botoes);
+    for (int r : respostasCaixa) {
+        QPushButton* b = box.addButton(botao(r).padraoQt);
+        b->setText(QString::fromUtf16(botao(r).texto));
+        if (r == caixa.respostaPadrao())
+            box.setDefaultButton(b);
+    }
+    // Esc closes only a box that offers OK alone or Cancelar, as on Windows.
+    if (respostasCaixa.contains(respostas::Cancelar))
+        box.setEscapeButton(box.button(QMessageBox::Cancel));
+    else if (caixa.botoes == Botoes::OK)
+        box.setEscapeButton(box.button(QMessageBox::Ok));
+    box.exec();
+    for (int r : respostasCaixa)
+        if (box.clickedButton() == box.button(botao(r).padraoQt))
+            return r;
+    return caixa.respostaPadrao();
+}
+
+QVariant DialogosQt::Modal(const QString&, const std::function<QVariant()>& mostra, const QVariant&)
+{
+    return mostra();
+}
+
+DialogosRoteirizados::DialogosRoteirizados()
+    : anterior_(instalado)
+{
+    InstalaDialogos(this);
+}
+
+DialogosRoteirizados::~DialogosRoteirizados()
+{
+    InstalaDialogos(anterior_);
+}
+
+void DialogosRoteirizados::Limpa()
+{
+    respostas_.clear();
+    modais_.clear();
+    caixas_.clear();
+    formsMostrados_.clear();
+}
+
+int DialogosRoteirizados::Mensagem(const CaixaMensagem& caixa)
+{
+    caixas_.append(caixa);
+    return respostas_.isEmpty() ? caixa.respostaPadrao() : respostas_.takeFirst();
+}
+
+QVariant DialogosRoteirizados::Modal(const QString& nomeForm, const std::function<QVariant()>&,
+                                     const QVariant& padrao)
+{
+    formsMostrados_.append(nomeForm);
+    auto fila = modais_.find(nomeForm);
+    if (fila == modais_.end() || fila->isEmpty())
+        return padrao;
+    return fila->takeFirst();
+}
+
+} // namespace kadrel

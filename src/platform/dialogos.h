@@ -1,0 +1,101 @@
+#pragma once
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+// Message boxes and modal forms go through one installed implementation: the
+// Qt one shows them; the scripted one, for tests, records them and answers
+// from a queue.
+namespace kadrel {
+
+enum class Icone { Nenhum, Critico, Pergunta, Exclamacao, Informacao };
+
+// Button sets and answers keep the runtime's numbers (vbOKOnly = 0 ...,
+// vbOK = 1 ... vbNo = 7): callers compare answers with them.
+enum class Botoes { OK = 0, OKCancelar = 1, AbortarRepetirIgnorar = 2, SimNaoCancelar = 3, SimNao = 4, RepetirCancelar = 5 };
+
+namespace respostas {
+constexpr int OK = 1;
+constexpr int Cancelar = 2;
+constexpr int Abortar = 3;
+constexpr int Repetir = 4;
+constexpr int Ignorar = 5;
+constexpr int Sim = 6;
+constexpr int Nao = 7;
+} // namespace respostas
+
+// The answers of a button set, in the order the buttons stand.
+QList<int> RespostasDe(Botoes botoes);
+
+struct CaixaMensagem {
+    QString titulo;
+    QString texto;
+    Icone icone = Icone::Nenhum;
+    Botoes botoes = Botoes::OK;
+    int botaoPadrao = 1; // 1, 2 or 3: which button Enter presses
+
+    // The answer of the default button.
+    int respostaPadrao() const;
+    bool operator==(const CaixaMensagem&) const = default;
+};
+
+class Dialogos {
+public:
+    virtual ~Dialogos() = default;
+
+    // Shows the box modally and returns the answer of the button pressed.
+    virtual int Mensagem(const CaixaMensagem& caixa) = 0;
+
+    // Shows a modal form: `mostra` runs it (exec) and returns its answer. The
+    // form's name lets a test answer it without showing it; `padrao` is the
+    // answer when a test has queued none.
+    virtual QVariant Modal(const QString& nomeForm, const std::function<QVariant()>& mostra,
+                           const QVariant& padrao) = 0;
+};
+
+// The installed implementation; the Qt one unless another is installed.
+Dialogos& DialogosAtuais();
+
+// Installs `d` (not owned); nullptr puts the Qt implementation back.
+void InstalaDialogos(Dialogos* d);
+
+class DialogosQt : public Dialogos {
+public:
+    int Mensagem(const CaixaMensagem& caixa) override;
+    QVariant Modal(const QString& nomeForm, const std::function<QVariant()>& mostra,
+                   const QVariant& padrao) override;
+};
+
+// For tests: installs itself while it lives (and puts the previous one back),
+// records every box and every modal form, and answers from queues. A box with
+// no queued answer gets its default button; a form with none gets `padrao`.
+class DialogosRoteirizados : public Dialogos {
+public:
+    DialogosRoteirizados();
+    ~DialogosRoteirizados() override;
+    DialogosRoteirizados(const DialogosRoteirizados&) = delete;
+    DialogosRoteirizados& operator=(const DialogosRoteirizados&) = delete;
+
+    void Responde(int resposta) { respostas_.append(resposta); }
+    void RespondeModal(const QString& nomeForm, const QVariant& resposta) { modais_[nomeForm].append(resposta); }
+
+    const QList<CaixaMensagem>& Caixas() const { return caixas_; }
+    const QStringList& FormsMostrados() const { return formsMostrados_; }
+    void Limpa();
+
+    int Mensagem(const CaixaMensagem& caixa) override;
+    QVariant Modal(const QString& nomeForm, const std::function<QVariant()>& mostra,
+                   const QVariant& padrao) override;
+
+private:
+    Dialogos* anterior_;
+    QList<int> respostas_;
+    QMap<QString, QList<QVariant>> modais_;
+    QList<CaixaMensagem> caixas_;
+    QStringList formsMostrados_;
+};
+
+} // namespace kadrel

@@ -1,0 +1,91 @@
+#pragma once
+#include <QByteArray>
+#include <QDateTime>
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+// Text conversions as the original runtime made them on a Brazilian Windows:
+// the ANSI code page (Windows-1252), the default text of numbers and dates,
+// Format patterns and text-to-number conversions. The regional settings are
+// fixed here (decimal comma, "." grouping, dates "dd/mm/yyyy"); the machine's
+// locale is never consulted.
+
+namespace kadrel {
+
+// An exact decimal as the database layer hands over NUMERIC and DECIMAL
+// columns ("-1234.5000", point as separator). Kept apart from QString so that
+// it prints as a number ("-1234,5") and not as the text it travels in.
+struct Decimal {
+    QString texto;
+    bool operator==(const Decimal&) const = default;
+};
+
+// ---- Windows-1252 -------------------------------------------------------
+// Every byte maps to one character and back (the five bytes the code page
+// leaves undefined map to the C1 control of the same number). Characters the
+// code page lacks are written as "?".
+QString DeWindows1252(const QByteArray& bytes);
+QByteArray ParaWindows1252(const QString& texto);
+
+// ---- Null and Empty -----------------------------------------------------
+// A QVariant without a type is the runtime's Empty; a typed one without a
+// value (what Qt SQL gives for a database NULL) is Null.
+bool EhVazio(const QVariant& valor);
+bool EhNull(const QVariant& valor);
+
+// ---- Default text (CStr) ------------------------------------------------
+// Numbers with the decimal comma, no grouping, no trailing zeros, at most 15
+// significant digits for a double (7 for a float), scientific form from 1E+15
+// and below 1E-04; dates "dd/mm/yyyy", plus " hh:mm:ss" when the time is not
+// midnight; booleans "Verdadeiro"/"Falso"; Empty "". Null raises error 94.
+QString TextoPadrao(const QVariant& valor);
+QString TextoNumero(double valor);
+
+// Str(): the locale-independent text of a number: a leading blank for zero
+// and positive numbers, a point as decimal separator, no trailing zeros.
+QString TextoFixo(double valor);
+
+// ---- Format -------------------------------------------------------------
+// Number patterns: "0" and "#" digit places, "." decimal separator, ","
+// grouping, "%" percent, up to three sections "positive;negative;zero",
+// literal text in quotes or after "\"; named "Standard", "Fixed", "Percent",
+// "General Number". Date patterns: d dd m mm (minutes after an hour or before
+// seconds) yy yyyy y h hh n nn s ss, "/" and ":" as they stand; named "Short
+// Date", "Long Time", "General Date". Rounding is half away from zero.
+// A text is formatted as the number or date it holds, otherwise returned as
+// it is; Null and Empty give "".
+QString Formata(const QVariant& valor, const QString& padrao);
+
+// ---- Text to number and date ---------------------------------------------
+// CDbl, CLng, CInt: a text is read under the Brazilian settings ("1,5",
+// "1.234,5"); a text that is not a number raises error 13, Null error 94, a
+// value out of range error 6. CLng and CInt round halves to even.
+double ParaDouble(const QVariant& valor);
+qint32 ParaLong(const QVariant& valor);
+qint16 ParaInteiro(const QVariant& valor);
+
+// Val(): the leading number of a text, point as decimal separator, blanks
+// ignored, 0 when the text does not begin with one.
+double ValorNumerico(const QString& texto);
+
+// IsNumeric.
+bool EhNumerico(const QVariant& valor);
+
+// A date text read day first ("31/12/2024", "31/12/24", "31-12-2024",
+// "2024-12-31", "03/2024" for the first of the month, an optional time
+// "14:35[:20]"); nothing when the text is not a date.
+std::optional<QDateTime> LeData(const QString& texto);
+
+// CDate and IsDate. A number is a day count from 30/12/1899 as the runtime
+// keeps dates; a time alone sits on that day. CDate raises error 13.
+QDateTime ParaData(const QVariant& valor);
+bool EhData(const QVariant& valor);
+
+// The runtime's day zero.
+QDate DataZero();
+
+} // namespace kadrel
+
+Q_DECLARE_METATYPE(kadrel::Decimal)

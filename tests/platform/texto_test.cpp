@@ -1,0 +1,247 @@
+#include "platform/erro.h"
+#include "platform/texto.h"
+
+#include <gtest/gtest.h>
+#include "support/numero_do_erro.h"
+
+using namespace kadrel;
+using kadrel::teste::NumeroDoErro;
+
+namespace {
+QVariant nulo() { return QVariant(QMetaType::fromType<double>()); }
+} // namespace
+
+TEST(Windows1252, EveryByteRoundTrips)
+{
+    QByteArray todos;
+    for (int b = 0; b < 256; ++b)
+        todos.append(char(b));
+    const QString texto = DeWindows1252(todos);
+    ASSERT_EQ(texto.size(), 256);
+    EXPECT_EQ(ParaWindows1252(texto), todos);
+}
+
+TEST(Windows1252, MapsTheCodePagesCharacters)
+{
+    struct Caso {
+        const char* bytes;
+        QString texto;
+    } casos[] = {
+        {"srv1\xD7srv2", QStringLiteral("srv1×srv2")},
+        {"\x80 \x8A \x9F", QStringLiteral("€ Š Ÿ")},
+        {"A\xE7\xE3o", QStringLiteral("Ação")},
+        {"\x81\x8D", QString(QChar(0x81)) + QChar(0x8D)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(DeWindows1252(c.bytes), c.texto);
+        EXPECT_EQ(ParaWindows1252(c.texto), QByteArray(c.bytes));
+    }
+    EXPECT_EQ(ParaWindows1252(QStringLiteral("a☃b\U0001F600c")), QByteArray("a?b?c"));
+}
+
+TEST(TextoPadrao, NumbersAndDatesUnderTheBrazilianSettings)
+{
+    struct Caso {
+        QVariant valor;
+        QString esperado;
+    } casos[] = {
+        {0.1 + 0.2, QStringLiteral("0,3")},
+        {12.5, QStringLiteral("12,5")},
+        {10.0, QStringLiteral("10")},
+        {-1234.75, QStringLiteral("-1234,75")},
+        {2.0 / 3.0, QStringLiteral("0,666666666666667")},
+        {-0.0, QStringLiteral("0")},
+        {42, QStringLiteral("42")},
+        {-7, QStringLiteral("-7")},
+        {qlonglong(1234567890123456789), QStringLiteral("1234567890123456789")},
+        {123456789012345.0, QStringLiteral("123456789012345")},
+        {1234567890123456789.0, QStringLiteral("1,23456789012346E+18")},
+        {1e15, QStringLiteral("1E+15")},
+        {0.0001, QStringLiteral("0,0001")},
+        {0.00001234, QStringLiteral("1,234E-05")},
+        {0.1f, QStringLiteral("0,1")},
+        {QVariant::fromValue(Decimal{QStringLiteral("1234.5000")}), QStringLiteral("1234,5")},
+        {QVariant::fromValue(Decimal{QStringLiteral("-0.50")}), QStringLiteral("-0,5")},
+        {QVariant::fromValue(Decimal{QStringLiteral("12345678901234567.89")}), QStringLiteral("12345678901234567,89")},
+        {QDate(2024, 12, 31), QStringLiteral("31/12/2024")},
+        {QDateTime(QDate(2024, 12, 31), QTime(0, 0)), QStringLiteral("31/12/2024")},
+        {QDateTime(QDate(2024, 1, 5), QTime(14, 35, 20)), QStringLiteral("05/01/2024 14:35:20")},
+        {QTime(8, 5, 0), QStringLiteral("08:05:00")},
+        {true, QStringLiteral("Verdadeiro")},
+        {false, QStringLiteral("Falso")},
+        {QStringLiteral(" texto "), QStringLiteral(" texto ")},
+        {QVariant(), QString()},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.esperado.toStdString());
+        EXPECT_EQ(TextoPadrao(c.valor), c.esperado);
+    }
+    EXPECT_EQ(NumeroDoErro([] { TextoPadrao(nulo()); }), erros::UsoInvalidoNull);
+}
+
+TEST(TextoFixo, PointAndLeadingBlank)
+{
+    EXPECT_EQ(TextoFixo(1234.5), QStringLiteral(" 1234.5"));
+    EXPECT_EQ(TextoFixo(100), QStringLiteral(" 100"));
+    EXPECT_EQ(TextoFixo(-0.25), QStringLiteral("-0.25"));
+    EXPECT_EQ(TextoFixo(0), QStringLiteral(" 0"));
+}
+
+TEST(Formata, DatePatterns)
+{
+    const QDateTime momento(QDate(2024, 3, 5), QTime(14, 7, 9));
+    struct Caso {
+        const char* padrao;
+        const char* esperado;
+    } casos[] = {
+        {"dd/mm/yyyy", "05/03/2024"}, {"DD/MM/YYYY", "05/03/2024"}, {"ddmmyyyy", "05032024"},
+        {"ddmmyy", "050324"},         {"dd/mm/yy", "05/03/24"},     {"yyyymmdd", "20240305"},
+        {"yyyy-mm-dd", "2024-03-05"}, {"yyyy", "2024"},             {"HHMM", "1407"},
+        {"hh:mm:ss", "14:07:09"},     {"hh.mm.ss", "14.07.09"},     {"dd/mm/yyyy hh:mm", "05/03/2024 14:07"},
+        {"mm/dd/yyyy hh:mm:ss", "03/05/2024 14:07:09"},             {"yyyy-mm-dd hh:mm:ss", "2024-03-05 14:07:09"},
+        {"d/m/yyyy", "5/3/2024"},     {"Short Date", "05/03/2024"}, {"\"dia\" dd", "dia 05"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.padrao);
+        EXPECT_EQ(Formata(momento, QString::fromUtf8(c.padrao)), QString::fromUtf8(c.esperado));
+    }
+    EXPECT_EQ(Formata(QStringLiteral("31/12/2024"), QStringLiteral("ddmmyyyy")), QStringLiteral("31122024"));
+    EXPECT_EQ(Formata(QStringLiteral("não é data"), QStringLiteral("dd/mm/yyyy")), QStringLiteral("não é data"));
+}
+
+TEST(Formata, NumberPatterns)
+{
+    struct Caso {
+        QVariant valor;
+        const char* padrao;
+        const char* esperado;
+    } casos[] = {
+        {5, "00", "05"},
+        {1234, "000", "1234"},
+        {12, "0000", "0012"},
+        {7, "0000000", "0000007"},
+        {QStringLiteral("123"), "000000", "000123"},
+        {QStringLiteral("abc"), "000", "abc"},
+        {1234567.891, "#,##0.00", "1.234.567,89"},
+        {-1234.5, "#,##0.00", "-1.234,50"},
+        {0, "#,##0.00", "0,00"},
+        {1234.5, "###,###,##0.00", "1.234,50"},
+        {1234567, "###,###,##0", "1.234.567"},
+        {0.5, "Standard", "0,50"},
+        {0.005, "0.00", "0,01"},
+        {1.005, "0.00", "1,01"},
+        {2.5, "0", "3"},
+        {-2.5, "0", "-3"},
+        {-0.001, "0.00", "0,00"},
+        {9.3, "##0.00", "9,30"},
+        {QVariant::fromValue(Decimal{QStringLiteral("9.3")}), "0.00", "9,30"},
+        {1234.5, "#,####0.00;#,####0.00", "1.234,50"},
+        {-1234.5, "#,####0.00;#,####0.00", "1.234,50"},
+        {0, "0;(0);\"zero\"", "zero"},
+        {-3, "0;(0)", "(3)"},
+        {1.5, "0.0#", "1,5"},
+        {1.25, "0.0#", "1,25"},
+        {12, "##0.", "12,"},
+        {0.256, "0.0%", "25,6%"},
+        {0, "#", ""},
+        {1.5, "", "1,5"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.padrao) + " / " + c.esperado);
+        EXPECT_EQ(Formata(c.valor, QString::fromUtf8(c.padrao)), QString::fromUtf8(c.esperado));
+    }
+    EXPECT_EQ(Formata(nulo(), QStringLiteral("000")), QString());
+}
+
+TEST(Conversoes, TextToNumberUnderTheBrazilianSettings)
+{
+    struct Caso {
+        QVariant valor;
+        double esperado;
+    } casos[] = {
+        {QStringLiteral("1,5"), 1.5},
+        {QStringLiteral("1.234,56"), 1234.56},
+        {QStringLiteral("1.234.567"), 1234567},
+        {QStringLiteral(" -2 "), -2},
+        {QStringLiteral("9.3"), 9.3},
+        {QStringLiteral("1,5E2"), 150},
+        {QStringLiteral(",25"), 0.25},
+        {true, -1},
+        {QVariant(), 0},
+        {QVariant::fromValue(Decimal{QStringLiteral("12.5")}), 12.5},
+        {QDateTime(QDate(1900, 1, 1), QTime(12, 0)), 2.5},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valor.toString().toStdString());
+        EXPECT_DOUBLE_EQ(ParaDouble(c.valor), c.esperado);
+        EXPECT_TRUE(EhNumerico(c.valor) || c.valor.typeId() == QMetaType::QDateTime);
+    }
+    for (const char* ruim : {"abc", "", "1,2,3", "1.23.4", "12a", "1..2"}) {
+        SCOPED_TRACE(ruim);
+        EXPECT_EQ(NumeroDoErro([&] { ParaDouble(QString::fromUtf8(ruim)); }), erros::TipoIncompativel);
+        EXPECT_FALSE(EhNumerico(QString::fromUtf8(ruim)));
+    }
+    EXPECT_EQ(NumeroDoErro([] { ParaDouble(nulo()); }), erros::UsoInvalidoNull);
+}
+
+TEST(Conversoes, WholeNumbersRoundHalvesToEvenAndCheckTheirRange)
+{
+    struct Caso {
+        QVariant valor;
+        qint32 esperado;
+    } casos[] = {
+        {QStringLiteral("2,5"), 2}, {3.5, 4}, {-2.5, -2}, {2.4999, 2}, {QStringLiteral("1.000"), 1000},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valor.toString().toStdString());
+        EXPECT_EQ(ParaLong(c.valor), c.esperado);
+        EXPECT_EQ(ParaInteiro(c.valor), c.esperado);
+    }
+    EXPECT_EQ(ParaInteiro(32767.4), 32767);
+    EXPECT_EQ(NumeroDoErro([] { ParaInteiro(32767.5); }), erros::Estouro);
+    EXPECT_EQ(NumeroDoErro([] { ParaLong(QStringLiteral("3000000000")); }), erros::Estouro);
+    EXPECT_EQ(NumeroDoErro([] { ParaLong(QStringLiteral("x")); }), erros::TipoIncompativel);
+}
+
+TEST(Conversoes, ValReadsTheLeadingNumber)
+{
+    struct Caso {
+        const char* texto;
+        double esperado;
+    } casos[] = {
+        {"1,5", 1}, {" 12 34abc", 1234}, {"-3.25", -3.25}, {"1.5e2", 150}, {"&HFF", 255}, {"abc", 0}, {"", 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        EXPECT_DOUBLE_EQ(ValorNumerico(QString::fromUtf8(c.texto)), c.esperado);
+    }
+}
+
+TEST(Conversoes, DatesAreReadDayFirst)
+{
+    struct Caso {
+        const char* texto;
+        QDateTime esperado; // invalid: not a date
+    } casos[] = {
+        {"31/12/2024", QDateTime(QDate(2024, 12, 31), QTime(0, 0))},
+        {"5/1/24", QDateTime(QDate(2024, 1, 5), QTime(0, 0))},
+        {"31-12-1999", QDateTime(QDate(1999, 12, 31), QTime(0, 0))},
+        {"2024-12-31", QDateTime(QDate(2024, 12, 31), QTime(0, 0))},
+        {"03/2024", QDateTime(QDate(2024, 3, 1), QTime(0, 0))},
+        {"31/12/2024 14:35", QDateTime(QDate(2024, 12, 31), QTime(14, 35))},
+        {"14:35:20", QDateTime(DataZero(), QTime(14, 35, 20))},
+        {"31/02/2024", {}},
+        {"  /  /    ", {}},
+        {"abc", {}},
+        {"1.5", {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const auto lida = LeData(QString::fromUtf8(c.texto));
+        EXPECT_EQ(lida.value_or(QDateTime()), c.esperado);
+        EXPECT_EQ(EhData(QString::fromUtf8(c.texto)), c.esperado.isValid());
+    }
+    EXPECT_EQ(NumeroDoErro([] { ParaData(QStringLiteral("abc")); }), erros::TipoIncompativel);
+    EXPECT_EQ(ParaData(45292.5), QDateTime(QDate(2024, 1, 1), QTime(12, 0)));
+}
