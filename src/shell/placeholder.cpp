@@ -1,1 +1,0 @@
-namespace kadrel { int shell_placeholder() { return 0; } }
