@@ -389,7 +389,7 @@ TEST_F(Controles, ColoreGridEmFaixasGuardandoOVerde)
         }
     EXPECT_EQ(PonteiroTela(), ponteiros::Padrao);
 
-    // Painting again keeps the bands: a light row stays light, the white turn reads the current column.
+    // Painting again: the light turn of a row that is already light paints it white.
     ColoreGrid(grade, 0, 1, 0);
     grade.SetRow(2);
     grade.SetCol(0);
