@@ -1,0 +1,85 @@
+#pragma once
+#include <QTableWidget>
+#include <QVector>
+
+namespace kadrel {
+
+// Flex grid: a text matrix of Rows x Cols cells addressed (row, column) from 0,
+// row 0 holding the column titles (the fixed rows). The current cell (Row, Col)
+// is the one through which cell colours, bold and picture are read and written;
+// moving it from code does not scroll or repaint the view. Column widths are in
+// twips; a width below 1 hides the column and keeps its values. Colours are
+// 24-bit values with red in the low byte; a cell without a colour of its own
+// reads 0. A cell picture is a number (0 none); the grids of this system use
+// none. Addressing a cell outside the grid raises error 381.
+class GradeFlex : public QTableWidget {
+    Q_OBJECT
+public:
+    // Alignment codes of ColAlignment.
+    static constexpr int AlinhaEsquerda = 1, AlinhaCentro = 4, AlinhaDireita = 7, AlinhaGeral = 9;
+    // Number of the check-mark picture compared by the clipboard copy.
+    static constexpr int FiguraMarca = 102;
+
+    explicit GradeFlex(const QString& nome, QWidget* pai = nullptr);
+
+    int Rows() const { return rowCount(); }
+    void SetRows(int linhas);
+    int Cols() const { return columnCount(); }
+    void SetCols(int colunas);
+    int FixedRows() const { return fixas_; }
+    void SetFixedRows(int linhas);
+
+    QString TextMatrix(int linha, int coluna) const;
+    void SetTextMatrix(int linha, int coluna, const QString& texto);
+
+    int Row() const { return linha_; }
+    void SetRow(int linha);
+    int Col() const { return coluna_; }
+    void SetCol(int coluna);
+    QString Text() const { return TextMatrix(linha_, coluna_); }
+    void SetText(const QString& texto) { SetTextMatrix(linha_, coluna_, texto); }
+
+    qint32 CellBackColor() const;
+    void SetCellBackColor(qint32 cor);
+    qint32 CellForeColor() const;
+    void SetCellForeColor(qint32 cor);
+    bool CellFontBold() const;
+    void SetCellFontBold(bool negrito);
+    int CellPicture() const;
+    void SetCellPicture(int figura);
+
+    int ColWidth(int coluna) const;
+    void SetColWidth(int coluna, int larguraTwips);
+    int ColAlignment(int coluna) const;
+    void SetColAlignment(int coluna, int alinhamento);
+    qint32 RowData(int linha) const;
+    void SetRowData(int linha, qint32 valor);
+
+    // Header row, columns, alignments and starting widths from a column format:
+    // captions separated by "|", each optionally led by "<", "^" or ">".
+    void SetFormatString(const QString& formato);
+    // Adds a row from a TAB-separated text, at `indice` or at the end.
+    void AddItem(const QString& linha, int indice = -1);
+    void RemoveItem(int linha);
+    // Empties the text of every cell; rows, columns and colours stay.
+    void Clear();
+    bool Redraw() const { return redesenha_; }
+    void SetRedraw(bool ligado);
+    void Refresh();
+
+private:
+    QTableWidgetItem* celula_(int linha, int coluna);
+    const QTableWidgetItem* celulaLeitura_(int linha, int coluna) const;
+    void confere_(int linha, int coluna) const;
+    void aplicaAlinhamento_(QTableWidgetItem* item, int coluna) const;
+
+    int fixas_ = 1;
+    int linha_ = 0;
+    int coluna_ = 0;
+    bool redesenha_ = true;
+    QVector<qint32> dadosLinha_;
+    QVector<int> larguras_;
+    QVector<int> alinhamentos_;
+};
+
+} // namespace kadrel

@@ -1,0 +1,105 @@
+#include "platform/widgets/lista_itens.h"
+#include "platform/erro.h"
+
+namespace kadrel {
+
+namespace {
+constexpr int PapelDado = Qt::UserRole;
+}
+
+ListaItens::ListaItens(const QString& nome, QWidget* pai, int multiSelect, bool marcacao)
+    : QListWidget(pai), multiSelect_(multiSelect), marcacao_(marcacao)
+{
+    setObjectName(nome);
+    if (marcacao_)
+        setSelectionMode(QAbstractItemView::SingleSelection);
+    else if (multiSelect_ == 1)
+        setSelectionMode(QAbstractItemView::MultiSelection);
+    else if (multiSelect_ == 2)
+        setSelectionMode(QAbstractItemView::ExtendedSelection);
+    else
+        setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QListWidget::itemClicked, this, [this] { emit Click(); });
+}
+
+QListWidgetItem* ListaItens::item_(int indice) const
+{
+    QListWidgetItem* i = item(indice);
+    if (!i)
+        throw Erro(381, objectName(), QStringLiteral("Índice de lista inválido: %1").arg(indice));
+    return i;
+}
+
+void ListaItens::AddItem(const QString& texto)
+{
+    auto* i = new QListWidgetItem(texto);
+    i->setData(PapelDado, 0);
+    if (marcacao_) {
+        i->setFlags(i->flags() | Qt::ItemIsUserCheckable);
+        i->setCheckState(Qt::Unchecked);
+    }
+    addItem(i);
+    novoIndice_ = count() - 1;
+}
+
+void ListaItens::RemoveItem(int indice)
+{
+    delete takeItem(indice);
+    novoIndice_ = -1;
+}
+
+void ListaItens::Clear()
+{
+    clear();
+    novoIndice_ = -1;
+}
+
+QString ListaItens::List(int indice) const { return item_(indice)->text(); }
+
+qint32 ListaItens::ItemData(int indice) const { return item_(indice)->data(PapelDado).toInt(); }
+
+void ListaItens::SetItemData(int indice, qint32 valor) { item_(indice)->setData(PapelDado, valor); }
+
+bool ListaItens::Selected(int indice) const
+{
+    QListWidgetItem* i = item_(indice);
+    return marcacao_ ? i->checkState() == Qt::Checked : i->isSelected();
+}
+
+void ListaItens::SetSelected(int indice, bool selecionado)
+{
+    QListWidgetItem* i = item_(indice);
+    if (marcacao_) {
+        i->setCheckState(selecionado ? Qt::Checked : Qt::Unchecked);
+        return;
+    }
+    if (multiSelect_ == 0 && selecionado) {
+        SetListIndex(indice);
+        return;
+    }
+    i->setSelected(selecionado);
+}
+
+int ListaItens::SelCount() const
+{
+    int n = 0;
+    for (int i = 0; i < count(); ++i)
+        n += Selected(i) ? 1 : 0;
+    return n;
+}
+
+int ListaItens::ListIndex() const { return currentRow(); }
+
+void ListaItens::SetListIndex(int indice)
+{
+    if (indice >= count() || indice < -1)
+        throw Erro(380, objectName(), QStringLiteral("Valor de propriedade inválido"));
+    // On a multiple-selection list the current item moves without touching the selection.
+    if (multiSelect_ == 0 && !marcacao_)
+        setCurrentRow(indice);
+    else
+        setCurrentRow(indice, QItemSelectionModel::NoUpdate);
+    emit Click();
+}
+
+} // namespace kadrel

@@ -1,0 +1,45 @@
+#pragma once
+#include <QListWidget>
+
+namespace kadrel {
+
+// List box with item data: each item has a text, a 32-bit code (ItemData) and
+// a selected flag. Indices count from 0. With `marcacao` the items carry check
+// boxes and the selected flag is the tick (the "ticked" lists of the forms).
+// Setting the current index from code raises Click, as a user's click does;
+// on a single-selection list selecting an item makes it current.
+class ListaItens : public QListWidget {
+    Q_OBJECT
+public:
+    // multiSelect: 0 one item, 1 simple, 2 extended.
+    explicit ListaItens(const QString& nome, QWidget* pai = nullptr, int multiSelect = 0,
+                        bool marcacao = false);
+
+    void AddItem(const QString& texto);
+    void RemoveItem(int indice);
+    void Clear();
+
+    int ListCount() const { return count(); }
+    QString List(int indice) const;
+    qint32 ItemData(int indice) const;
+    void SetItemData(int indice, qint32 valor);
+    bool Selected(int indice) const;
+    void SetSelected(int indice, bool selecionado);
+    int SelCount() const;
+    int ListIndex() const;
+    void SetListIndex(int indice);
+    int NewIndex() const { return novoIndice_; }
+    int MultiSelect() const { return multiSelect_; }
+
+signals:
+    void Click();
+
+private:
+    QListWidgetItem* item_(int indice) const;
+
+    int multiSelect_;
+    bool marcacao_;
+    int novoIndice_ = -1;
+};
+
+} // namespace kadrel

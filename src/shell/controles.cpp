@@ -1,0 +1,516 @@
+#include "shell/controles.h"
+#include "platform/erro.h"
+#include "platform/widgets/area_transferencia.h"
+#include "platform/widgets/ponteiro.h"
+#include "platform/widgets/teclas.h"
+#include "shell/estado.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QWidget>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace kadrel {
+
+namespace {
+
+// Runs one step of a helper that passes over its failures.
+template <class Passo>
+void passaPorCima(Passo passo)
+{
+    try {
+        passo();
+    } catch (const std::exception&) {
+    }
+}
+
+// A text that reads as a number under the Brazilian defaults ("1.234,56").
+std::optional<double> numeroTexto(const QString& texto)
+{
+    QString t = texto.trimmed();
+    bool negativo = false;
+    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
+        negativo = t[0] == QLatin1Char('-');
+        t = t.mid(1).trimmed();
+    }
+    bool temDigito = false;
+    int virgulas = 0;
+    for (QChar c : t) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            temDigito = true;
+        else if (c == QLatin1Char(','))
+            ++virgulas;
+        else if (c != QLatin1Char('.'))
+            return std::nullopt;
+    }
+    if (!temDigito || virgulas > 1)
+        return std::nullopt;
+    t.remove(QLatin1Char('.'));
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double n = t.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return negativo ? -n : n;
+}
+
+// A value as a 32-bit integer, rounding halves to even; error 13 for a text
+// that is not a number, error 6 beyond the range.
+qint32 inteiro32(const QVariant& valor)
+{
+    double n = 0;
+    switch (valor.typeId()) {
+    case QMetaType::Bool: n = valor.toBool() ? -1 : 0; break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float: n = valor.toDouble(); break;
+    default: {
+        const auto lido = numeroTexto(valor.toString());
+        if (!lido)
+            throw Erro(erros::TipoIncompativel, QStringLiteral("CarregaListaVetor"),
+                       QStringLiteral("Tipo incompatível"));
+        n = *lido;
+    }
+    }
+    n = std::nearbyint(n);
+    if (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
+        throw Erro(6, QStringLiteral("CarregaListaVetor"), QStringLiteral("Estouro"));
+    return qint32(n);
+}
+
+bool vazio(const QVariant& v)
+{
+    return !v.isValid() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+}
+
+// Upper or lower case of a typed character, kept only when the result is a
+// character of the ANSI code page.
+int trocaCaixa(int codigo, bool maiuscula)
+{
+    if (codigo <= 0 || codigo > 0xFFFF)
+        return codigo;
+    const QChar c{char16_t(codigo)};
+    const int novo = (maiuscula ? c.toUpper() : c.toLower()).unicode();
+    static const QList<int> forasLatin1{0x152, 0x153, 0x160, 0x161, 0x178, 0x17D, 0x17E};
+    if (novo > 0xFF && !forasLatin1.contains(novo))
+        return codigo;
+    return novo;
+}
+
+void avisa(const QString& texto)
+{
+    if (estadoShell().ligacoes.advertencia)
+        estadoShell().ligacoes.advertencia(texto);
+}
+
+void informa(const QString& texto)
+{
+    if (estadoShell().ligacoes.informacao)
+        estadoShell().ligacoes.informacao(texto);
+}
+
+LinhasDados seleciona(const QString& campos, const QString& tabela, const QString& condicao,
+                      const QString& ordem, const QString& sqlPronto)
+{
+    const auto& f = estadoShell().ligacoes.selecionaLinhas;
+    return f ? f(campos, tabela, condicao, ordem, sqlPronto) : LinhasDados{};
+}
+
+} // namespace
+
+// ---- Focus and text selection
+
+void PoeFoco(QWidget* Controle)
+{
+    if (!Controle)
+        return;
+    QWidget* recipiente = Controle->parentWidget();
+    if (!Controle->isHidden() && Controle->isEnabled() && (!recipiente || recipiente->isEnabled()))
+        Controle->setFocus(Qt::OtherFocusReason);
+}
+
+void SelecionaTexto(QWidget* Controle)
+{
+    passaPorCima([&] {
+        if (auto* combo = qobject_cast<QComboBox*>(Controle))
+            Controle = combo->lineEdit();
+        if (auto* linha = qobject_cast<QLineEdit*>(Controle))
+            linha->setSelection(0, int(linha->displayText().size()));
+        else if (auto* numero = qobject_cast<QAbstractSpinBox*>(Controle))
+            numero->selectAll();
+        else if (auto* texto = qobject_cast<QTextEdit*>(Controle))
+            texto->selectAll();
+        else if (auto* simples = qobject_cast<QPlainTextEdit*>(Controle))
+            simples->selectAll();
+    });
+}
+
+// ---- Key handling
+
+void TrataTecla(int& CodigoTecla, int TipoCaixa)
+{
+    if (TipoCaixa == 0)
+        CodigoTecla = trocaCaixa(CodigoTecla, true);
+    else if (TipoCaixa == 1)
+        CodigoTecla = trocaCaixa(CodigoTecla, false);
+    if (CodigoTecla == teclas::Enter) {
+        // One Tab key-down moves the focus on; the Enter itself is swallowed.
+        EnviaTecla(teclas::Tab, -1);
+        CodigoTecla = 0;
+    }
+}
+
+void EnviaTecla(int CodigoVirtual, int Pressiona) { InjetaTecla(CodigoVirtual, Pressiona != 0); }
+
+void ValidaTeclaNumerica(int& CodigoTecla, int SomenteDigitos)
+{
+    const bool digito = CodigoTecla >= '0' && CodigoTecla <= '9';
+    const bool separador = SomenteDigitos == 0 && (CodigoTecla == ',' || CodigoTecla == '.');
+    if (!digito && !separador && CodigoTecla != teclas::Retrocesso)
+        CodigoTecla = 0;
+}
+
+void BloqueiaApostrofo(int& CodigoTecla)
+{
+    if (CodigoTecla == '\'')
+        CodigoTecla = 0;
+}
+
+// ---- Mouse pointer
+
+void CursorAmpulheta(QWidget* Formulario)
+{
+    DefinePonteiroTela(ponteiros::Ampulheta);
+    if (Formulario)
+        DefinePonteiroFormulario(Formulario, ponteiros::Ampulheta);
+}
+
+void CursorNormal(QWidget* Formulario)
+{
+    DefinePonteiroTela(ponteiros::Padrao);
+    if (Formulario)
+        DefinePonteiroFormulario(Formulario, ponteiros::Padrao);
+    QCoreApplication::processEvents();
+}
+
+// ---- List boxes
+
+QString ItensSelecionados(const ListaItens& Lista, int SemParenteses)
+{
+    if (Lista.SelCount() <= 0)
+        return QString();
+    QStringList codigos;
+    for (int i = 0; i < Lista.ListCount(); ++i)
+        if (Lista.Selected(i))
+            codigos << QString::number(Lista.ItemData(i));
+    const QString juntos = codigos.join(QLatin1Char(','));
+    return SemParenteses != 0 ? juntos : QLatin1Char('(') + juntos + QLatin1Char(')');
+}
+
+void MarcaTodos(ListaItens& Lista, int MarcaItens)
+{
+    if (Lista.ListCount() == 0)
+        return;
+    for (int i = 0; i < Lista.ListCount(); ++i)
+        Lista.SetSelected(i, MarcaItens != 0);
+    Lista.SetListIndex(0);
+}
+
+void DesmarcaOutros(ListaItens& Lista, int IndiceReferencia)
+{
+    const qint32 referencia = Lista.ItemData(IndiceReferencia);
+    for (int i = 0; i < Lista.ListCount(); ++i)
+        if (Lista.Selected(i) && Lista.ItemData(i) != referencia)
+            Lista.SetSelected(i, false);
+}
+
+void CarregaListaVetor(ListaItens& Lista, const QList<QVariantList>& Vetor, int MarcaItens)
+{
+    Lista.Clear();
+    for (const QVariantList& linha : Vetor) {
+        const QString texto = linha.value(0).toString();
+        if (texto.trimmed().isEmpty())
+            continue;
+        Lista.AddItem(texto);
+        const QVariant dado = linha.value(1);
+        if (!vazio(dado))
+            Lista.SetItemData(Lista.NewIndex(), inteiro32(dado));
+        Lista.SetSelected(Lista.NewIndex(), MarcaItens != 0);
+    }
+}
+
+// ---- List views
+
+bool LocalizaItemLista(ListaVisao& ListaItens, const QString& Texto)
+{
+    const int indice = ListaItens.LocalizaSubItem(Texto);
+    if (indice < 0)
+        return false;
+    ListaItens.EnsureVisible(indice);
+    ListaItens.Seleciona(indice);
+    return true;
+}
+
+void RemoveItemMarcado(const QString& Texto, ListaVisao* ListaItens)
+{
+    if (!ListaItens)
+        return;
+    passaPorCima([&] {
+        const QString marcado = QStringLiteral("***") + Texto + QStringLiteral("***");
+        if (LocalizaItemLista(*ListaItens, marcado))
+            ListaItens->Remove(ListaItens->LocalizaSubItem(marcado));
+    });
+}
+
+// ---- Flex grids
+
+void LimpaGrid(GradeFlex& Grade, int& Linhas)
+{
+    if (Linhas == 0)
+        Linhas = 2;
+    for (int l = 1; l < Grade.Rows(); ++l)
+        for (int c = 0; c < Grade.Cols(); ++c)
+            Grade.SetTextMatrix(l, c, QString());
+    Grade.SetRows(Linhas);
+    Grade.Refresh();
+}
+
+double SomaColunaGrid(GradeFlex& Grade, int Coluna, int SomenteMarcadas, const QString& TextoFiltro,
+                      int ColunaFiltro)
+{
+    double soma = 0;
+    const int linhas = Grade.Rows();
+    for (int l = 1; l < linhas; ++l) {
+        const auto valor = numeroTexto(Grade.TextMatrix(l, Coluna));
+        if (!valor)
+            continue;
+        bool conta;
+        if (SomenteMarcadas == -1)
+            conta = Grade.RowData(l) == 1;
+        else
+            conta = TextoFiltro.trimmed().isEmpty() || Grade.TextMatrix(l, ColunaFiltro).trimmed() == TextoFiltro;
+        if (conta)
+            soma += *valor;
+    }
+    return soma;
+}
+
+namespace {
+void pintaLinha(GradeFlex& grade, qint32 cor, int textoPreto)
+{
+    for (int c = 0; c < grade.Cols(); ++c)
+        passaPorCima([&] {
+            grade.SetCol(c);
+            if (grade.CellBackColor() != coresGrade::Verde)
+                grade.SetCellBackColor(cor);
+            if (textoPreto == -1)
+                grade.SetCellForeColor(0);
+        });
+}
+} // namespace
+
+void ColoreGrid(GradeFlex& Grade, int DestacaTotal, int LinhaInicial, int TextoPreto)
+{
+    CursorAmpulheta(nullptr);
+    bool vezBranca = true;
+    const int linhas = Grade.Rows();
+    for (int l = LinhaInicial; l < linhas; ++l) {
+        passaPorCima([&] { Grade.SetRow(l); });
+        if (vezBranca) {
+            // A row already in the light band (read in the column left current) stays as it is.
+            bool clara = false;
+            passaPorCima([&] { clara = Grade.CellBackColor() == coresGrade::FaixaClara; });
+            if (!clara)
+                pintaLinha(Grade, coresGrade::FaixaBranca, TextoPreto);
+        } else {
+            bool clara = false;
+            passaPorCima([&] {
+                Grade.SetCol(0);
+                clara = Grade.CellBackColor() == coresGrade::FaixaClara;
+            });
+            pintaLinha(Grade, clara ? coresGrade::FaixaBranca : coresGrade::FaixaClara, TextoPreto);
+        }
+        vezBranca = !vezBranca;
+        if (DestacaTotal == 1 && l == linhas - 1)
+            for (int c = 0; c < Grade.Cols(); ++c)
+                passaPorCima([&] {
+                    Grade.SetCol(c);
+                    if (Grade.CellBackColor() != coresGrade::Verde)
+                        Grade.SetCellBackColor(coresGrade::Total);
+                    Grade.SetCellFontBold(true);
+                    if (TextoPreto == -1)
+                        Grade.SetCellForeColor(0);
+                });
+    }
+    QCoreApplication::processEvents();
+    CursorNormal(nullptr);
+}
+
+void CopiaGridMemoria(GradeFlex& Grade, int IncluiColunasOcultas)
+{
+    bool temConteudo = false;
+    passaPorCima([&] {
+        for (int l = 0; l < Grade.Rows() && !temConteudo; ++l)
+            for (int c = 1; c < Grade.Cols() && !temConteudo; ++c)
+                temConteudo = !Grade.TextMatrix(l, c).trimmed().isEmpty();
+    });
+    if (!temConteudo) {
+        passaPorCima([] { LimpaAreaTransferencia(); });
+        CursorNormal(nullptr);
+        avisa(MsgGridSemRegistros);
+        return;
+    }
+    QString texto;
+    for (int l = 0; l < Grade.Rows(); ++l) {
+        QStringList campos;
+        for (int c = 0; c < Grade.Cols(); ++c) {
+            QCoreApplication::processEvents();
+            passaPorCima([&] {
+                if (Grade.ColWidth(c) < 1 && IncluiColunasOcultas != -1)
+                    return;
+                QString campo = Grade.TextMatrix(l, c);
+                if (campo.isEmpty()) {
+                    campos << QString();
+                    Grade.SetRow(l);
+                    Grade.SetCol(c);
+                    if (Grade.CellPicture() == GradeFlex::FiguraMarca)
+                        campos.last() = QStringLiteral("X");
+                    return;
+                }
+                campos << campo;
+            });
+        }
+        texto += campos.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
+        QCoreApplication::processEvents();
+    }
+    passaPorCima([&] {
+        LimpaAreaTransferencia();
+        DefineTextoAreaTransferencia(texto);
+    });
+    informa(MsgDadosCopiados);
+}
+
+// ---- Array-bound grids
+
+void AssociaVetorGrid(GradeVetor& Grade, VetorGrade& Vetor, qint32 Linhas, int& Colunas, int Limpa)
+{
+    if (Limpa != 0)
+        Vetor.Clear();
+    Colunas = Grade.ColumnCount();
+    Vetor.ReDim(1, Linhas, 1, Colunas);
+    Grade.SetArray(&Vetor);
+    Grade.SetAppearance(2);
+}
+
+void CarregaValoresColunaGrid(GradeVetor& Grade, int Coluna, const QString& Tabela, const QString& Condicao,
+                              const QString& CampoValor, const QString& CampoTexto, int ValidaValores,
+                              const QString& Ordem, const QString& SqlPronto,
+                              const LinhasDados* RegistrosValores, int UsaRegistros, int MaximoItens)
+{
+    LinhasDados linhas;
+    if (UsaRegistros == -1) {
+        if (!RegistrosValores || RegistrosValores->vazio())
+            throw Erro(3021, QStringLiteral("ADODB.Recordset"),
+                       QStringLiteral("BOF ou EOF é verdadeiro, ou o registro atual foi excluído. "
+                                      "A operação solicitada requer um registro atual."));
+        linhas = *RegistrosValores;
+    } else {
+        linhas = seleciona(CampoValor + QLatin1Char(',') + CampoTexto, Tabela, Condicao, Ordem, SqlPronto);
+        if (linhas.vazio())
+            return;
+    }
+    ListaValores& lista = Grade.Columns(Coluna).ValueItems;
+    lista.Clear();
+    for (const QVariantList& linha : linhas.linhas)
+        lista.Add(linha.value(0), linha.value(1).toString());
+    lista.Translate = true;
+    lista.Validate = ValidaValores != 0;
+    lista.CycleOnClick = false;
+    lista.Presentation = ListaValores::ApresentacaoCombo;
+    if (MaximoItens > 5)
+        lista.MaxComboItems = MaximoItens;
+    Grade.Refresh();
+}
+
+void AtualizaCelulaGrid(GradeVetor& Grade)
+{
+    passaPorCima([&] { Grade.AtualizaEdicao(); });
+}
+
+void CopiaGridVetorMemoria(GradeVetor& Grade, VetorGrade& Vetor, int IncluiColunasOcultas)
+{
+    CursorAmpulheta(nullptr);
+    AtualizaCelulaGrid(Grade);
+    passaPorCima([&] { Grade.Refresh(); });
+
+    const int ultima = Vetor.UpperBound(1);
+    bool temConteudo = false;
+    passaPorCima([&] {
+        for (int l = 1; l <= ultima && !temConteudo; ++l)
+            temConteudo = Vetor.Value(l, 1).isValid();
+    });
+    if (!temConteudo) {
+        passaPorCima([] { LimpaAreaTransferencia(); });
+        CursorNormal(nullptr);
+        avisa(MsgGridSemRegistros);
+        return;
+    }
+
+    QList<int> colunas;
+    for (int c = 0; c < Grade.ColumnCount(); ++c)
+        if (IncluiColunasOcultas != 0 || Grade.Columns(c).Visible)
+            colunas << c;
+
+    QString texto;
+    for (int l = 1; l <= ultima; ++l) {
+        QCoreApplication::processEvents();
+        // The lines written while the last row is copied end with one more LF.
+        const QString fim = l == ultima ? QStringLiteral("\r\n\n") : QStringLiteral("\r\n");
+        if (l == 1) {
+            QStringList titulos;
+            for (int c : colunas)
+                titulos << QString(Grade.Columns(c).Caption).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+            texto += titulos.join(QLatin1Char('\t')) + fim;
+        }
+        QStringList campos;
+        for (int c : colunas) {
+            QString campo;
+            passaPorCima([&] { campo = Grade.CellText(c, l); });
+            campos << campo;
+        }
+        texto += campos.join(QLatin1Char('\t')) + fim;
+    }
+    passaPorCima([] { LimpaAreaTransferencia(); });
+    CursorNormal(nullptr);
+    informa(MsgDadosCopiados);
+    passaPorCima([&] { DefineTextoAreaTransferencia(texto); });
+}
+
+// ---- Data combo
+
+bool CarregaDataCombo(DataCombo& Combo, const QString& Tabela, const QString& Campos, const QString& Condicao,
+                      const QString& Ordem, int MostraPrimeiro)
+{
+    Combo.ClearRowSource();
+    const LinhasDados linhas = seleciona(Campos, Tabela, Condicao, Ordem, QString());
+    if (linhas.vazio())
+        return false;
+    Combo.SetRowSource(linhas);
+    if (MostraPrimeiro == -1)
+        Combo.SetBoundText(linhas.linhas.first().value(0));
+    return true;
+}
+
+} // namespace kadrel

@@ -1,0 +1,241 @@
+#include "platform/erro.h"
+#include "platform/widgets/abas.h"
+#include "platform/widgets/caixa_mascara.h"
+#include "platform/widgets/data_combo.h"
+#include "platform/widgets/grade_flex.h"
+#include "platform/widgets/grade_vetor.h"
+#include "platform/widgets/lista_itens.h"
+#include "platform/widgets/lista_visao.h"
+#include "platform/widgets/ponteiro.h"
+#include "platform/widgets/teclas.h"
+#include "platform/widgets/vetor_grade.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace kadrel;
+
+namespace {
+template <class T>
+int numeroErro(T&& acao)
+{
+    try {
+        acao();
+    } catch (const Erro& e) {
+        return e.numero();
+    }
+    return 0;
+}
+} // namespace
+
+TEST(Widgets, CadaControleTemONomeDoFormulario)
+{
+    QWidget form;
+    new ListaItens("LST_FILIAL", &form);
+    new ListaVisao("LstFormAberto", {"Tela", "Marca"}, &form);
+    new GradeFlex("Flex_Mov_Morvane", &form);
+    new GradeVetor("TDBGCnt", {"Tipo", "Reduzida"}, &form);
+    new DataCombo("CBO_CENTRO_CUSTO", &form);
+    new CaixaMascara("MSK_DT_INI", "##/##/####", &form);
+    new Abas("SSTab1", {"Conexão", "Impressoras"}, &form);
+    EXPECT_NE(form.findChild<ListaItens*>("LST_FILIAL"), nullptr);
+    EXPECT_NE(form.findChild<ListaVisao*>("LstFormAberto"), nullptr);
+    EXPECT_NE(form.findChild<GradeFlex*>("Flex_Mov_Morvane"), nullptr);
+    EXPECT_NE(form.findChild<GradeVetor*>("TDBGCnt"), nullptr);
+    EXPECT_NE(form.findChild<DataCombo*>("CBO_CENTRO_CUSTO"), nullptr);
+    EXPECT_NE(form.findChild<CaixaMascara*>("MSK_DT_INI"), nullptr);
+    EXPECT_NE(form.findChild<Abas*>("SSTab1"), nullptr);
+}
+
+TEST(ListaItens, SelecaoUnicaTornaOItemAtualEDisparaClick)
+{
+    ListaItens lista("LST_FILIAL");
+    for (int i = 0; i < 3; ++i) {
+        lista.AddItem(QString("FILIAL %1").arg(i));
+        lista.SetItemData(lista.NewIndex(), 10 + i);
+    }
+    QSignalSpy clicks(&lista, &ListaItens::Click);
+    lista.SetSelected(2, true);
+    EXPECT_EQ(lista.ListIndex(), 2);
+    EXPECT_EQ(lista.SelCount(), 1);
+    EXPECT_EQ(clicks.count(), 1);
+    lista.SetSelected(1, true);
+    EXPECT_FALSE(lista.Selected(2));
+    EXPECT_EQ(lista.ItemData(1), 11);
+    EXPECT_EQ(numeroErro([&] { lista.ItemData(3); }), 381);
+}
+
+TEST(ListaItens, MultiplaEMarcadaGuardamASelecaoAoMoverOItemAtual)
+{
+    struct Caso {
+        int multiSelect;
+        bool marcacao;
+    } casos[] = {{1, false}, {2, false}, {0, true}};
+    for (const Caso& caso : casos) {
+        ListaItens lista("LST_GRP_ECO", nullptr, caso.multiSelect, caso.marcacao);
+        for (int i = 0; i < 3; ++i)
+            lista.AddItem(QString::number(i));
+        lista.SetSelected(0, true);
+        lista.SetSelected(2, true);
+        lista.SetListIndex(1);
+        EXPECT_EQ(lista.SelCount(), 2) << caso.multiSelect;
+        EXPECT_FALSE(lista.Selected(1));
+        EXPECT_EQ(lista.ListIndex(), 1);
+    }
+}
+
+TEST(GradeFlex, FormatoDeColunasDaCabecalhoAlinhamentoELargura)
+{
+    GradeFlex grade("MSHFlexGridCentroCusto");
+    grade.SetFormatString("<Código |^Descrição      |>Valor");
+    ASSERT_EQ(grade.Cols(), 3);
+    EXPECT_EQ(grade.TextMatrix(0, 0), "Código ");
+    EXPECT_EQ(grade.TextMatrix(0, 2), "Valor");
+    EXPECT_EQ(grade.ColAlignment(0), GradeFlex::AlinhaEsquerda);
+    EXPECT_EQ(grade.ColAlignment(1), GradeFlex::AlinhaCentro);
+    EXPECT_EQ(grade.ColAlignment(2), GradeFlex::AlinhaDireita);
+    EXPECT_GT(grade.ColWidth(1), grade.ColWidth(2));
+    grade.SetColWidth(1, 0);
+    EXPECT_TRUE(grade.isColumnHidden(1));
+    EXPECT_EQ(grade.ColWidth(1), 0);
+}
+
+TEST(GradeFlex, CelulaAtualLevaCoresNegritoEDadoDeLinha)
+{
+    GradeFlex grade("Flex");
+    grade.SetRows(3);
+    grade.SetCols(2);
+    grade.SetRow(1);
+    grade.SetCol(1);
+    EXPECT_EQ(grade.CellBackColor(), 0);
+    grade.SetCellBackColor(16314850);
+    grade.SetCellForeColor(255);
+    grade.SetCellFontBold(true);
+    grade.SetRowData(2, 7);
+    grade.SetRow(0);
+    EXPECT_EQ(grade.CellBackColor(), 0);
+    grade.SetRow(1);
+    EXPECT_EQ(grade.CellBackColor(), 16314850);
+    EXPECT_EQ(grade.item(1, 1)->background().color(), QColor(226, 241, 248));
+    EXPECT_EQ(grade.item(1, 1)->foreground().color(), QColor(255, 0, 0));
+    EXPECT_TRUE(grade.CellFontBold());
+    EXPECT_EQ(grade.RowData(2), 7);
+    EXPECT_EQ(numeroErro([&] { grade.SetRow(3); }), 30009);
+    EXPECT_EQ(numeroErro([&] { grade.TextMatrix(0, 2); }), 381);
+}
+
+TEST(GradeFlex, AddItemERemoveItemGuardamUmaLinhaDeDados)
+{
+    GradeFlex grade("Flex");
+    grade.SetCols(3);
+    grade.SetRows(2);
+    grade.AddItem("a\tb\tc");
+    EXPECT_EQ(grade.Rows(), 3);
+    EXPECT_EQ(grade.TextMatrix(2, 1), "b");
+    grade.RemoveItem(1);
+    EXPECT_EQ(grade.TextMatrix(1, 2), "c");
+    EXPECT_EQ(numeroErro([&] { grade.RemoveItem(1); }), 30015);
+}
+
+TEST(VetorGrade, ValoresDentroDosLimitesRedimECLear)
+{
+    VetorGrade v;
+    v.ReDim(1, 3, 1, 2);
+    EXPECT_EQ(v.UpperBound(1), 3);
+    EXPECT_EQ(v.UpperBound(2), 2);
+    EXPECT_FALSE(v.Value(1, 1).isValid());
+    v.SetValue(2, 1, 42);
+    v.SetValue(3, 2, "x");
+    v.ReDim(1, 5, 1, 2);
+    EXPECT_EQ(v.Value(2, 1).toInt(), 42);
+    EXPECT_EQ(v.Find(1, 1, 42), 2);
+    EXPECT_EQ(v.Find(1, 1, 41), -1);
+    v.Clear();
+    EXPECT_EQ(v.UpperBound(1), 5);
+    EXPECT_FALSE(v.Value(3, 2).isValid());
+    for (auto [l, c] : {std::pair{0, 1}, {6, 1}, {1, 0}, {1, 3}})
+        EXPECT_EQ(numeroErro([&] { v.SetValue(l, c, 1); }), VetorGrade::SubscritoForaIntervalo) << l << "," << c;
+}
+
+TEST(CaixaMascara, DataVaziaMostraOsMarcadores)
+{
+    struct Caso {
+        QString entrada, texto, clip;
+    } casos[] = {
+        {"", "__/__/____", ""},
+        {"  /  /    ", "__/__/____", ""},
+        {"01/02/2024", "01/02/2024", "01022024"},
+        {"3 /1 /20  ", "3_/1_/20__", "3120"},
+    };
+    CaixaMascara caixa("MSK_DT_INI");
+    for (const Caso& c : casos) {
+        caixa.SetText(c.entrada);
+        EXPECT_EQ(caixa.Text(), c.texto) << c.entrada.toStdString();
+        EXPECT_EQ(caixa.ClipText(), c.clip);
+    }
+}
+
+TEST(DataCombo, MostraOCampoDeListaEGuardaOVinculado)
+{
+    DataCombo combo("CboPlanoContasDeb");
+    combo.SetListField("DS_DESP_REC");
+    combo.SetBoundColumn("CD_DESP_REC");
+    combo.SetRowSource({{"CD_DESP_REC", "DS_DESP_REC"}, {{5, "ALUGUEL"}, {9, "ENERGIA"}}});
+    EXPECT_EQ(combo.ListCount(), 2);
+    EXPECT_EQ(combo.BoundText(), "");
+    combo.SetBoundText("9");
+    EXPECT_EQ(combo.Text(), "ENERGIA");
+    EXPECT_EQ(combo.BoundText(), "9");
+    combo.SetBoundText("0");
+    EXPECT_EQ(combo.Text(), "");
+    combo.ClearRowSource();
+    EXPECT_FALSE(combo.HasRowSource());
+    EXPECT_EQ(combo.ListCount(), 0);
+}
+
+TEST(Abas, TrocarDeAbaDisparaClickComAAnterior)
+{
+    Abas abas("SSTab1", {"A", "B", "C"});
+    QSignalSpy clicks(&abas, &Abas::Click);
+    abas.SetTab(2);
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks.first().first().toInt(), 0);
+    EXPECT_EQ(abas.Tab(), 2);
+    EXPECT_NE(abas.Pagina(1), nullptr);
+}
+
+TEST(PreVisaoTeclas, OTratadorTrocaOuEngoleATecla)
+{
+    QWidget form;
+    auto* campo = new QLineEdit(&form);
+    auto* fora = new QLineEdit;
+    PreVisaoTeclas previa(&form, [](int& codigo, QWidget*) {
+        if (codigo == 'x')
+            codigo = 0;
+        else if (codigo >= 'a' && codigo <= 'z')
+            codigo -= 32;
+    });
+    QTest::keyClicks(campo, "abxc");
+    EXPECT_EQ(campo->text(), "ABC");
+    QTest::keyClicks(fora, "ab");
+    EXPECT_EQ(fora->text(), "ab");
+    delete fora;
+}
+
+TEST(Ponteiro, AmpulhetaNaTelaENoFormulario)
+{
+    QWidget form;
+    DefinePonteiroTela(ponteiros::Ampulheta);
+    DefinePonteiroTela(ponteiros::Ampulheta);
+    DefinePonteiroFormulario(&form, ponteiros::Ampulheta);
+    EXPECT_EQ(PonteiroTela(), ponteiros::Ampulheta);
+    EXPECT_EQ(PonteiroFormulario(&form), ponteiros::Ampulheta);
+    DefinePonteiroTela(ponteiros::Padrao);
+    DefinePonteiroFormulario(&form, ponteiros::Padrao);
+    EXPECT_EQ(PonteiroTela(), ponteiros::Padrao);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(PonteiroFormulario(&form), ponteiros::Padrao);
+}
