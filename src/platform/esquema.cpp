@@ -9,7 +9,7 @@ namespace kadrel::esquema {
 
 QStringList AdaptaComandos(const QString& script, ado::Motor motor)
 {
-    static const QRegularExpression texto(QStringLiteral("\\b(?:N?VARCHAR|N?CHAR)\\s*\\(\\s*\\d+\\s*\\)"),
+    static const QRegularExpression texto(QStringLiteral("(\\b(?:N?VARCHAR|N?CHAR)\\s*\\(\\s*\\d+\\s*\\))"),
                                           QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression dataHora(QStringLiteral("\\bDATETIME\\b"), QRegularExpression::CaseInsensitiveOption);
     QStringList comandos;
@@ -17,7 +17,7 @@ QStringList AdaptaComandos(const QString& script, ado::Motor motor)
         comandos << u"CREATE EXTENSION IF NOT EXISTS citext"_s;
     for (QString c : ado::DivideComandos(script)) {
         if (motor == ado::Motor::SQLite) {
-            c.replace(texto, u"\\0 COLLATE NOCASE"_s);
+            c.replace(texto, u"\\1 COLLATE NOCASE"_s);
         } else if (motor == ado::Motor::PostgreSQL) {
             c.replace(texto, u"CITEXT"_s);
             c.replace(dataHora, u"TIMESTAMP(0)"_s);
