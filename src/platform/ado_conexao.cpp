@@ -65,7 +65,8 @@ QString valorOdbc(const QString& v)
 
 SQLHANDLE handleOdbc(const QVariant& h)
 {
-    if (!h.isValid() || h.typeName() != QByteArrayLiteral("SQLHANDLE"))
+    // Qt hands ODBC handles over as a void* (SQLHANDLE).
+    if (!h.isValid() || (h.typeName() != QByteArrayLiteral("SQLHANDLE") && h.typeName() != QByteArrayLiteral("void*")))
         return nullptr;
     return *static_cast<const SQLHANDLE*>(h.constData());
 }
