@@ -81,6 +81,9 @@ bool argumentosDe(QString texto, QVariantList& saida)
             if (texto[i] != u',')
                 return false;
             ++i;
+            brancos();
+            if (i >= n)
+                return false;   // a comma with nothing after it
         }
     }
     return true;
