@@ -124,9 +124,29 @@ struct Coluna {
     int escala = -1;
 };
 
+// Values in blocks of fixed size: a growing recordset never moves what it holds.
+class Valores {
+public:
+    static constexpr size_t bitsBloco = 15;
+    static constexpr size_t tamanhoBloco = size_t(1) << bitsBloco;
+    void push_back(QVariant v)
+    {
+        if ((n_ & (tamanhoBloco - 1)) == 0)
+            blocos_.push_back(std::make_unique<QVariant[]>(tamanhoBloco));
+        blocos_.back()[n_ & (tamanhoBloco - 1)] = std::move(v);
+        ++n_;
+    }
+    const QVariant& operator[](size_t i) const { return blocos_[i >> bitsBloco][i & (tamanhoBloco - 1)]; }
+    size_t size() const { return n_; }
+
+private:
+    std::vector<std::unique_ptr<QVariant[]>> blocos_;
+    size_t n_ = 0;
+};
+
 struct Tabela {
     std::vector<Coluna> colunas;
-    std::vector<QVariant> valores;   // row after row, colunas.size() per row
+    Valores valores;   // row after row, colunas.size() per row
     qsizetype linhas() const { return colunas.empty() ? 0 : qsizetype(valores.size() / colunas.size()); }
 };
 

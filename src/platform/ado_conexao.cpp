@@ -12,6 +12,7 @@
 #include <QSqlResult>
 #include <atomic>
 #include <climits>
+#include <mutex>
 
 #include <sql.h>
 #include <sqlext.h>
@@ -132,6 +133,14 @@ QString Conexao::Interno::semSenha(QString texto) const
 Conexao::Conexao() : d_(std::make_unique<Interno>())
 {
     RegistraTiposValor();
+    // Without TZ the C library looks at /etc/localtime again for every local
+    // time it converts, which dominated reading a recordset with dates. Naming
+    // the same zone file once keeps the zone and drops the repeated look-ups.
+    static std::once_flag tz;
+    std::call_once(tz, [] {
+        if (qEnvironmentVariableIsEmpty("TZ") && QFileInfo::exists(QStringLiteral("/etc/localtime")))
+            qputenv("TZ", ":/etc/localtime");
+    });
 }
 
 Conexao::~Conexao()

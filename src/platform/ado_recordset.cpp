@@ -7,6 +7,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QHash>
 #include <algorithm>
 
 #include <sql.h>
@@ -113,16 +114,64 @@ QVariant inteiro(qlonglong n)
     return n >= INT_MIN && n <= INT_MAX ? QVariant(int(n)) : QVariant(n);
 }
 
+// Dates as the schema stores them in SQLite: "yyyy-mm-dd" and "yyyy-mm-dd hh:mm:ss".
+// Read by hand: the generic parsers cost more than the rest of the row.
+int digitos(const QString& s, qsizetype de, qsizetype n)
+{
+    int v = 0;
+    for (qsizetype i = de; i < de + n; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+QDate dataDeTexto(const QString& s)
+{
+    if (s.size() < 10 || s[4] != u'-' || s[7] != u'-')
+        return {};
+    const int a = digitos(s, 0, 4), m = digitos(s, 5, 2), d = digitos(s, 8, 2);
+    return a < 0 || m < 0 || d < 0 ? QDate() : QDate(a, m, d);
+}
+
+// A local date and time. Building one from its parts makes the C library search
+// for the zone offset (mktime); the offset of each hour is found once and then
+// the instant is made from the epoch, which costs one plain conversion.
+QDateTime dataHoraLocal(QDate d, QTime t)
+{
+    thread_local QHash<qint64, int> deslocamentos;
+    const qint64 chave = d.toJulianDay() * 24 + t.hour();
+    auto it = deslocamentos.constFind(chave);
+    if (it == deslocamentos.constEnd()) {
+        if (deslocamentos.size() > 100000)
+            deslocamentos.clear();
+        it = deslocamentos.insert(chave, QDateTime(d, QTime(t.hour(), 0)).offsetFromUtc());
+    }
+    const qint64 parede = (d.toJulianDay() - 2440588) * 86400000LL + t.msecsSinceStartOfDay();
+    QDateTime r = QDateTime::fromMSecsSinceEpoch(parede - qint64(*it) * 1000);
+    if (r.date() != d || r.time() != t)   // the hour changes its offset (daylight saving)
+        r = QDateTime(d, t);
+    return r;
+}
+
 QDateTime dataHoraDeTexto(const QString& s)
 {
-    if (s.size() == 10) {
-        const QDate d = QDate::fromString(s, Qt::ISODate);
-        return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
-    }
-    QString t = s;
-    if (t.size() > 10 && t[10] == u' ')
-        t[10] = u'T';
-    return QDateTime::fromString(t, Qt::ISODate);
+    const QDate d = dataDeTexto(s);
+    if (!d.isValid())
+        return {};
+    if (s.size() == 10)
+        return dataHoraLocal(d, QTime(0, 0));
+    if (s.size() < 19 || (s[10] != u' ' && s[10] != u'T') || s[13] != u':' || s[16] != u':')
+        return {};
+    const int h = digitos(s, 11, 2), mi = digitos(s, 14, 2), se = digitos(s, 17, 2);
+    int ms = 0;
+    if (s.size() > 20 && s[19] == u'.')
+        ms = digitos(s, 20, std::min<qsizetype>(3, s.size() - 20));
+    if (h < 0 || mi < 0 || se < 0 || ms < 0)
+        return {};
+    return dataHoraLocal(d, QTime(h, mi, se, ms));
 }
 
 // A text that an expression of SQLite returned and that is a date in the form the schema stores.
@@ -133,7 +182,7 @@ QVariant dataDeTextoLivre(const QString& s)
     if (s.size() < 10 || s.size() > 23 || !s[4].isPunct() || !forma.match(s).hasMatch())
         return {};
     if (s.size() == 10) {
-        const QDate d = QDate::fromString(s, Qt::ISODate);
+        const QDate d = dataDeTexto(s);
         return d.isValid() ? QVariant(d) : QVariant();
     }
     const QDateTime dt = dataHoraDeTexto(s);
@@ -180,8 +229,7 @@ QVariant converte(QVariant v, const Leitura& l)
     }
     case Conv::Data:
         if (id == QMetaType::QString) {
-            const QString s = v.toString();
-            const QDate d = QDate::fromString(s.left(10), Qt::ISODate);
+            const QDate d = dataDeTexto(v.toString());
             if (d.isValid())
                 return d;
         } else if (id == QMetaType::QDateTime) {
@@ -194,7 +242,7 @@ QVariant converte(QVariant v, const Leitura& l)
             if (dt.isValid())
                 return dt;
         } else if (id == QMetaType::QDate) {
-            return QDateTime(v.toDate(), QTime(0, 0));
+            return dataHoraLocal(v.toDate(), QTime(0, 0));
         }
         return v;
     case Conv::Hora:

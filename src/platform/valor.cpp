@@ -1,6 +1,10 @@
 #include "platform/valor.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <mutex>
+#include <string>
 
 namespace kadrel {
 
@@ -60,13 +64,62 @@ Decimal Decimal::DeTexto(const QString& texto)
 
 Decimal Decimal::DeDouble(double valor, int escala)
 {
-    // A value that came through a double (SQLite's REAL storage): its shortest
-    // exact form within 15 significant digits, then the column's scale.
-    QString t = escala >= 0 ? QString::number(QString::number(valor, 'g', 15).toDouble(), 'f', escala)
-                            : QString::number(valor, 'g', 15);
+    // A value that came through a double (SQLite's REAL storage): its 15
+    // significant digits, the decimal text a person typed, rounded half away
+    // from zero to the column's scale (2.675 in a scale-2 column is 2.68).
     Decimal d;
-    if (!DeTexto(t, d)) // exponent form of a huge or tiny value
-        DeTexto(QString::number(valor, 'f', 6), d);
+    if (!std::isfinite(valor))
+        return d;
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::scientific, 14);
+    // buf: [-]d.dddddddddddddde[+-]xx
+    const char* p = buf;
+    const bool negativo = *p == '-';
+    if (negativo)
+        ++p;
+    std::string dig;
+    dig += p[0];
+    dig.append(p + 2, 14);
+    const int exp10 = std::atoi(p + 17);
+    // Digits dig with the point after position exp10 + 1.
+    int ponto = exp10 + 1;
+    if (ponto <= 0) {
+        dig.insert(0, size_t(1 - ponto), '0');
+        ponto = 1;
+    } else if (ponto > int(dig.size())) {
+        dig.append(size_t(ponto - int(dig.size())), '0');
+    }
+    if (escala >= 0) {
+        const int fim = ponto + escala;
+        if (fim < int(dig.size())) {
+            const bool sobe = dig[size_t(fim)] >= '5';
+            dig.resize(size_t(fim));
+            for (int i = fim - 1; sobe && i >= 0; --i) {
+                if (dig[size_t(i)] == '9') {
+                    dig[size_t(i)] = '0';
+                    if (i == 0) {
+                        dig.insert(0, 1, '1');
+                        ++ponto;
+                    }
+                } else {
+                    ++dig[size_t(i)];
+                    break;
+                }
+            }
+        } else {
+            dig.append(size_t(fim - int(dig.size())), '0');
+        }
+    } else {
+        while (int(dig.size()) > ponto && dig.back() == '0')
+            dig.pop_back();
+    }
+    std::string t = (negativo ? "-" : "") + dig.substr(0, size_t(ponto));
+    if (int(dig.size()) > ponto)
+        t += '.' + dig.substr(size_t(ponto));
+    (void)r;
+    if (dig.find_first_not_of("0.") == std::string::npos && negativo)
+        t.erase(0, 1);   // no "-0.00"
+    d.texto_ = QString::fromLatin1(t.data(), qsizetype(t.size()));
     return d;
 }
 
