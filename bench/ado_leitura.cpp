@@ -68,23 +68,12 @@ double melhor(const std::function<long()>& f, long& conferencia)
     return m;
 }
 
-long qtForwardOnly(const QSqlDatabase& db)
+// Forward-only streams the rows; the scrollable query keeps every row it has
+// read, as a client-side recordset does.
+long qtConsulta(const QSqlDatabase& db, bool somenteAvanca)
 {
     QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    q.exec(consulta);
-    long n = 0;
-    while (q.next())
-        for (int i = 0; i < 10; ++i)
-            n += q.isNull(i) ? 0 : q.value(i).isValid();
-    return n;
-}
-
-// Qt SQL's scrollable query keeps every row it has read, as a client-side recordset does.
-long qtRolavel(const QSqlDatabase& db)
-{
-    QSqlQuery q(db);
+    q.setForwardOnly(somenteAvanca);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     q.exec(consulta);
     long n = 0;
@@ -146,9 +135,9 @@ int main(int argc, char** argv)
         return n;
     }, k);
     relata("SQLite", "sqlite3 C API (step, column_*)", nativo, nativo, k);
-    const double qt = melhor([&] { return qtForwardOnly(c.banco()); }, k);
+    const double qt = melhor([&] { return qtConsulta(c.banco(), true); }, k);
     relata("SQLite", "Qt SQL forward-only QSqlQuery", qt, qt, k);
-    const double rolavel = melhor([&] { return qtRolavel(c.banco()); }, k);
+    const double rolavel = melhor([&] { return qtConsulta(c.banco(), false); }, k);
     relata("SQLite", "Qt SQL scrollable (cached) QSqlQuery", rolavel, qt, k);
     const double ado = melhor([&] { return recordset(c); }, k);
     relata("SQLite", "ado Recordset (open + walk)", ado, qt, k);
@@ -161,9 +150,9 @@ int main(int argc, char** argv)
                     .arg(qEnvironmentVariable("KADREL_PG_USER"), qEnvironmentVariable("KADREL_PG_DSN")));
         pg.Execute(QStringLiteral("DROP TABLE IF EXISTS BENCH"));
         preenche(pg);
-        const double qtPg = melhor([&] { return qtForwardOnly(pg.banco()); }, k);
+        const double qtPg = melhor([&] { return qtConsulta(pg.banco(), true); }, k);
         relata("PostgreSQL", "Qt SQL forward-only QSqlQuery (ODBC)", qtPg, qtPg, k);
-        const double rolPg = melhor([&] { return qtRolavel(pg.banco()); }, k);
+        const double rolPg = melhor([&] { return qtConsulta(pg.banco(), false); }, k);
         relata("PostgreSQL", "Qt SQL scrollable (cached) QSqlQuery", rolPg, qtPg, k);
         const double adoPg = melhor([&] { return recordset(pg); }, k);
         relata("PostgreSQL", "ado Recordset (open + walk)", adoPg, qtPg, k);

@@ -204,6 +204,7 @@ public:
 
 private:
     void aplicaVisao();
+    void trocaVisao(QString& campo, const QString& novo);
     void exigeAberto() const;
     std::shared_ptr<const Tabela> t_;
     std::vector<qsizetype> visao_;   // row indices in view order

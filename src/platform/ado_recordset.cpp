@@ -690,32 +690,29 @@ void Recordset::aplicaVisao()
     });
 }
 
-void Recordset::setFilter(const QString& criterio)
+// A criterion or order that cannot be read leaves the view as it was.
+void Recordset::trocaVisao(QString& campo, const QString& novo)
 {
     exigeAberto();
-    const QString anterior = filtro_;
-    filtro_ = criterio;
+    const QString anterior = campo;
+    campo = novo;
     try {
         aplicaVisao();
     } catch (...) {
-        filtro_ = anterior;
+        campo = anterior;
         aplicaVisao();
         throw;
     }
 }
 
+void Recordset::setFilter(const QString& criterio)
+{
+    trocaVisao(filtro_, criterio);
+}
+
 void Recordset::setSort(const QString& ordem)
 {
-    exigeAberto();
-    const QString anterior = ordem_;
-    ordem_ = ordem;
-    try {
-        aplicaVisao();
-    } catch (...) {
-        ordem_ = anterior;
-        aplicaVisao();
-        throw;
-    }
+    trocaVisao(ordem_, ordem);
 }
 
 // ---- Statements of a script ------------------------------------------------

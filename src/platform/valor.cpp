@@ -71,7 +71,8 @@ Decimal Decimal::DeDouble(double valor, int escala)
     if (!std::isfinite(valor))
         return d;
     char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::scientific, 14);
+    const auto r = std::to_chars(buf, buf + sizeof buf - 1, valor, std::chars_format::scientific, 14);
+    *r.ptr = '\0';
     // buf: [-]d.dddddddddddddde[+-]xx
     const char* p = buf;
     const bool negativo = *p == '-';
@@ -116,7 +117,6 @@ Decimal Decimal::DeDouble(double valor, int escala)
     std::string t = (negativo ? "-" : "") + dig.substr(0, size_t(ponto));
     if (int(dig.size()) > ponto)
         t += '.' + dig.substr(size_t(ponto));
-    (void)r;
     if (dig.find_first_not_of("0.") == std::string::npos && negativo)
         t.erase(0, 1);   // no "-0.00"
     d.texto_ = QString::fromLatin1(t.data(), qsizetype(t.size()));
