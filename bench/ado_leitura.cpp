@@ -1,0 +1,163 @@
+// Reads 100,000 rows of ten columns and walks them three ways on the same
+// database in one run: the engine's own client, Qt SQL's forward-only query, and
+// the ado layer's client-side recordset (read at open, then walked).
+// SQLite always; PostgreSQL through its ODBC data source when KADREL_PG_DSN is set.
+#include "platform/ado.h"
+#include "platform/esquema.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+
+#include <sqlite3.h>
+
+using namespace kadrel;
+
+namespace {
+
+constexpr int linhas = 100000;
+
+const char* tabela =
+    "CREATE TABLE BENCH (ID INTEGER NOT NULL PRIMARY KEY, CD_FILIAL INTEGER, NOME VARCHAR(40), DESCR VARCHAR(60), "
+    "VALOR NUMERIC(15,2), QTD NUMERIC(15,3), DT DATE, DT_HORA DATETIME, FLAG INTEGER, OBS VARCHAR(20))";
+
+QString linha(int i)
+{
+    return QStringLiteral("(%1, %2, 'PRODUTO %1', 'Descrição do produto número %1', %3.%4, %5.125, '2024-%6-%7', "
+                          "'2024-%6-%7 10:%8:00', %9, %10)")
+        .arg(i)
+        .arg(i % 50)
+        .arg(i % 9999)
+        .arg(i % 100, 2, 10, QLatin1Char('0'))
+        .arg(i % 37)
+        .arg(i % 12 + 1, 2, 10, QLatin1Char('0'))
+        .arg(i % 28 + 1, 2, 10, QLatin1Char('0'))
+        .arg(i % 60, 2, 10, QLatin1Char('0'))
+        .arg(i % 2)
+        .arg(i % 3 ? QStringLiteral("NULL") : QStringLiteral("'obs'"));
+}
+
+void preenche(ado::Conexao& c)
+{
+    esquema::Aplica(c, QString::fromUtf8(tabela));
+    c.BeginTrans();
+    for (int i = 1; i <= linhas; i += 500) {
+        QStringList valores;
+        for (int k = i; k < i + 500 && k <= linhas; ++k)
+            valores << linha(k);
+        c.Execute(QStringLiteral("INSERT INTO BENCH VALUES ") + valores.join(u','), nullptr, ado::adExecuteNoRecords);
+    }
+    c.CommitTrans();
+}
+
+const QString consulta = QStringLiteral("SELECT ID, CD_FILIAL, NOME, DESCR, VALOR, QTD, DT, DT_HORA, FLAG, OBS FROM BENCH");
+
+double melhor(const std::function<long()>& f, long& conferencia)
+{
+    double m = 1e18;
+    for (int r = 0; r < 3; ++r) {
+        QElapsedTimer t;
+        t.start();
+        conferencia = f();
+        m = std::min(m, t.nsecsElapsed() / 1e6);
+    }
+    return m;
+}
+
+// Forward-only streams the rows; the scrollable query keeps every row it has
+// read, as a client-side recordset does.
+long qtConsulta(const QSqlDatabase& db, bool somenteAvanca)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(somenteAvanca);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    q.exec(consulta);
+    long n = 0;
+    while (q.next())
+        for (int i = 0; i < 10; ++i)
+            n += q.isNull(i) ? 0 : q.value(i).isValid();
+    return n;
+}
+
+long recordset(ado::Conexao& c)
+{
+    ado::Recordset rs;
+    rs.Open(consulta, c);
+    long n = 0;
+    while (!rs.Eof()) {
+        for (int i = 0; i < 10; ++i)
+            n += EhNulo(rs.Fields(i).Value()) ? 0 : 1;
+        rs.MoveNext();
+    }
+    return n;
+}
+
+void relata(const char* motor, const char* cliente, double ms, double base, long conferencia)
+{
+    std::printf("%-10s %-34s %9.1f ms  %5.2fx  (%ld values)\n", motor, cliente, ms, ms / base, conferencia);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("bench.db"));
+    { QFile f(arquivo); f.open(QIODevice::WriteOnly); }
+    ado::Conexao c;
+    c.Open(QStringLiteral("Provider=SQLite;Data Source=") + arquivo);
+    preenche(c);
+    std::printf("%d rows x 10 columns, best of 3 runs\n", linhas);
+
+    long k = 0;
+    const double nativo = melhor([&] {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(arquivo.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, consulta.toUtf8().constData(), -1, &st, nullptr);
+        long n = 0;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int i = 0; i < 10; ++i) {
+                switch (sqlite3_column_type(st, i)) {
+                case SQLITE_INTEGER: n += sqlite3_column_int64(st, i) != -1; break;
+                case SQLITE_FLOAT: n += sqlite3_column_double(st, i) != -1; break;
+                case SQLITE_TEXT: n += sqlite3_column_bytes(st, i) >= 0 && sqlite3_column_text(st, i); break;
+                default: break;
+                }
+            }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return n;
+    }, k);
+    relata("SQLite", "sqlite3 C API (step, column_*)", nativo, nativo, k);
+    const double qt = melhor([&] { return qtConsulta(c.banco(), true); }, k);
+    relata("SQLite", "Qt SQL forward-only QSqlQuery", qt, qt, k);
+    const double rolavel = melhor([&] { return qtConsulta(c.banco(), false); }, k);
+    relata("SQLite", "Qt SQL scrollable (cached) QSqlQuery", rolavel, qt, k);
+    const double ado = melhor([&] { return recordset(c); }, k);
+    relata("SQLite", "ado Recordset (open + walk)", ado, qt, k);
+    std::printf("%-10s %-34s %9s     %5.2fx of the scrollable query\n", "", "", "", ado / rolavel);
+    c.Close();
+
+    if (!qEnvironmentVariable("KADREL_PG_DSN").isEmpty()) {
+        ado::Conexao pg;
+        pg.Open(QStringLiteral("Provider=MSDASQL.1;Persist Security Info=False;User ID=%1;Data Source=%2")
+                    .arg(qEnvironmentVariable("KADREL_PG_USER"), qEnvironmentVariable("KADREL_PG_DSN")));
+        pg.Execute(QStringLiteral("DROP TABLE IF EXISTS BENCH"));
+        preenche(pg);
+        const double qtPg = melhor([&] { return qtConsulta(pg.banco(), true); }, k);
+        relata("PostgreSQL", "Qt SQL forward-only QSqlQuery (ODBC)", qtPg, qtPg, k);
+        const double rolPg = melhor([&] { return qtConsulta(pg.banco(), false); }, k);
+        relata("PostgreSQL", "Qt SQL scrollable (cached) QSqlQuery", rolPg, qtPg, k);
+        const double adoPg = melhor([&] { return recordset(pg); }, k);
+        relata("PostgreSQL", "ado Recordset (open + walk)", adoPg, qtPg, k);
+        std::printf("%-10s %-34s %9s     %5.2fx of the scrollable query\n", "", "", "", adoPg / rolPg);
+        pg.Execute(QStringLiteral("DROP TABLE BENCH"));
+    }
+    return 0;
+}

@@ -1,0 +1,259 @@
+#pragma once
+// Stand-in for the ADO objects the program uses: a connection, client-side
+// recordsets fully read at open, and commands with parameters, on Qt SQL.
+//
+// The connection string chooses the engine:
+//   "Provider=SQLite;Data Source=<file>"          embedded SQLite file
+//   "Provider=MSDASQL...;Data Source=<dsn>"       ODBC data source (PostgreSQL through psqlODBC)
+//   "Provider=SQLOLEDB...;Data Source=<server>"   SQL Server through FreeTDS's ODBC driver
+//   "Provider=OraOLEDB.Oracle...;Data Source=..."  an Oracle ODBC driver, when one is installed
+//   Microsoft.Jet (Access) and unknown providers  fail with a kadrel::Erro
+//
+// Values: see platform/valor.h (Empty, Null, Decimal). Failures throw kadrel::Erro
+// with the provider's number and description and fill the connection's Errors.
+// EOF/BOF are spelled Eof()/Bof(): EOF is a macro of the C library.
+#include "platform/erro.h"
+#include "platform/valor.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kadrel::ado {
+
+enum EstadoObjeto { adStateClosed = 0, adStateOpen = 1, adStateConnecting = 2 };
+enum LocalCursor { adUseServer = 2, adUseClient = 3 };
+enum TipoCursor { adOpenForwardOnly = 0, adOpenKeyset = 1, adOpenDynamic = 2, adOpenStatic = 3 };
+enum TipoBloqueio { adLockReadOnly = 1, adLockPessimistic = 2, adLockOptimistic = 3, adLockBatchOptimistic = 4 };
+enum OpcaoComando {
+    adOptionUnspecified = -1,
+    adCmdText = 1,
+    adCmdTable = 2,
+    adCmdStoredProc = 4,
+    adExecuteNoRecords = 0x80,
+};
+enum DirecaoParametro { adParamInput = 1, adParamOutput = 2, adParamInputOutput = 3, adParamReturnValue = 4 };
+enum TipoDado {
+    adEmpty = 0, adSmallInt = 2, adInteger = 3, adDouble = 5, adDate = 7, adBoolean = 11,
+    adVariant = 12, adBigInt = 20, adBinary = 128, adNumeric = 131, adDBDate = 133,
+    adDBTime = 134, adDBTimeStamp = 135, adVarChar = 200, adVarWChar = 202,
+};
+
+// The engine behind an open connection.
+enum class Motor { Nenhum, SQLite, PostgreSQL, SqlServer, Oracle, OutroOdbc };
+
+// Provider error numbers as the program sees them (signed 32-bit HRESULTs).
+namespace erros {
+constexpr int FalhaGeral = -2147467259;      // &H80004005: unspecified failure, lost connection
+constexpr int ErroComando = -2147217900;     // &H80040E14: error in the command text
+constexpr int EstouroNumerico = -2147217833; // &H80040E57: numeric overflow
+constexpr int TempoEsgotado = -2147217871;   // &H80040E31: command time-out expired
+constexpr int SemTransacao = -2147168242;    // &H8004D00E: no transaction is open
+constexpr int ItemNaoEncontrado = 3265;      // item not in the collection
+constexpr int OperacaoObjetoFechado = 3704;  // operation not allowed when the object is closed
+constexpr int SemRegistroAtual = 3021;       // EOF or BOF: there is no current record
+}
+
+struct ErroProvedor {
+    int Number = 0;
+    QString Description;
+    QString Source;
+    QString SQLState;
+    int NativeError = 0;
+};
+
+// The connection's error collection; cleared at the start of each operation.
+class Erros {
+public:
+    int Count() const { return int(itens_.size()); }
+    const ErroProvedor& Item(int i) const { return itens_.at(i); }
+    void Clear() { itens_.clear(); }
+    void Append(ErroProvedor e) { itens_.append(std::move(e)); }
+
+private:
+    QList<ErroProvedor> itens_;
+};
+
+class Recordset;
+
+class Conexao {
+public:
+    Conexao();
+    ~Conexao();
+    Conexao(const Conexao&) = delete;
+    Conexao& operator=(const Conexao&) = delete;
+
+    QString ConnectionString;
+    int CommandTimeout = 30;               // seconds; 0 = no limit
+    int ConnectionTimeout = 15;            // seconds to log in
+    int CursorLocation = adUseServer;      // recordsets are client-side whatever it says
+
+    void Open(const QString& connectionString = {}, const QString& userId = {},
+              const QString& password = {}, int opcoes = adOptionUnspecified);
+    void Close();
+    int State() const;
+    Erros& Errors() { return erros_; }
+
+    // Runs a statement; returns its rows unless adExecuteNoRecords is given or it
+    // returns none. registrosAfetados receives the rows changed (-1 for a select).
+    Recordset Execute(const QString& sql, long* registrosAfetados = nullptr, int opcoes = adOptionUnspecified);
+
+    int BeginTrans();   // the new nesting level (1)
+    void CommitTrans();
+    void RollbackTrans();
+    int NivelTransacao() const;
+
+    Motor motor() const;
+    QSqlDatabase banco() const;   // the Qt connection (valid while open)
+
+    struct Interno;
+    Interno& interno() { return *d_; }
+
+private:
+    std::unique_ptr<Interno> d_;
+    Erros erros_;
+};
+
+struct Coluna {
+    QString nome;
+    int tipo = adVariant;
+    int escala = -1;
+};
+
+// Values in blocks of fixed size: a growing recordset never moves what it holds.
+class Valores {
+public:
+    static constexpr size_t bitsBloco = 15;
+    static constexpr size_t tamanhoBloco = size_t(1) << bitsBloco;
+    void push_back(QVariant v)
+    {
+        if ((n_ & (tamanhoBloco - 1)) == 0)
+            blocos_.push_back(std::make_unique<QVariant[]>(tamanhoBloco));
+        blocos_.back()[n_ & (tamanhoBloco - 1)] = std::move(v);
+        ++n_;
+    }
+    const QVariant& operator[](size_t i) const { return blocos_[i >> bitsBloco][i & (tamanhoBloco - 1)]; }
+    size_t size() const { return n_; }
+
+private:
+    std::vector<std::unique_ptr<QVariant[]>> blocos_;
+    size_t n_ = 0;
+};
+
+struct Tabela {
+    std::vector<Coluna> colunas;
+    Valores valores;   // row after row, colunas.size() per row
+    qsizetype linhas() const { return colunas.empty() ? 0 : qsizetype(valores.size() / colunas.size()); }
+};
+
+// One field of the current record (a light view; read it right away).
+class Campo {
+public:
+    Campo(const Tabela* t, int coluna, qsizetype linha) : t_(t), col_(coluna), linha_(linha) {}
+    const QString& Name() const { return t_->colunas[col_].nome; }
+    int Type() const { return t_->colunas[col_].tipo; }
+    const QVariant& Value() const;   // throws 3021 when there is no current record
+
+private:
+    const Tabela* t_;
+    int col_;
+    qsizetype linha_;
+};
+
+class Recordset {
+public:
+    Recordset();
+    // A recordset over rows made in memory (the procedures' stand-ins return these).
+    static Recordset DeLinhas(std::vector<Coluna> colunas, const QList<QVariantList>& linhas);
+
+    void Open(const QString& sql, Conexao& conexao, int tipoCursor = adOpenForwardOnly,
+              int tipoBloqueio = adLockReadOnly, int opcoes = adCmdText);
+    void Close();
+    int State() const;
+
+    bool Eof() const;
+    bool Bof() const;
+    long RecordCount() const;
+    long AbsolutePosition() const;   // 1-based; -3 at EOF, -2 at BOF, -1 when empty
+    void setAbsolutePosition(long posicao);
+    void MoveFirst();
+    void MoveNext();
+    void MovePrevious();
+    void MoveLast();
+
+    int FieldCount() const;
+    Campo Fields(int indice) const;
+    Campo Fields(const QString& nome) const;   // case-insensitive; throws 3265 when absent
+    int IndiceCampo(const QString& nome) const; // -1 when absent
+
+    // Same rows, own position (at the first row), same filter and sort.
+    Recordset Clone() const;
+
+    // ADO criteria: "COL op value [AND|OR ...]"; op one of = <> < > <= >= LIKE;
+    // values 123, 'text' (LIKE with * or %), #yyyy-mm-dd#, NULL. Text compares
+    // case-insensitively. An empty text removes the filter.
+    void setFilter(const QString& criterio);
+    const QString& Filter() const { return filtro_; }
+    // "COL [ASC|DESC], ..."; empty restores the order of the query.
+    void setSort(const QString& ordem);
+    const QString& Sort() const { return ordem_; }
+
+private:
+    void aplicaVisao();
+    void trocaVisao(QString& campo, const QString& novo);
+    void exigeAberto() const;
+    std::shared_ptr<const Tabela> t_;
+    std::vector<qsizetype> visao_;   // row indices in view order
+    qsizetype pos_ = 0;              // index into visao_; -1 = BOF, size = EOF
+    QString filtro_, ordem_;
+    friend class Conexao;
+    friend class Comando;
+};
+
+struct Parametro {
+    QString Name;
+    int Type = adVariant;
+    int Direction = adParamInput;
+    long Size = 0;
+    QVariant Value;
+};
+
+class Parametros {
+public:
+    int Count() const { return int(itens_.size()); }
+    Parametro& Item(int i) { return itens_[i]; }
+    Parametro& Item(const QString& nome);   // case-insensitive; throws 3265
+    void Append(Parametro p) { itens_.append(std::move(p)); }
+    void Delete(int i) { itens_.removeAt(i); }
+    QList<Parametro>& lista() { return itens_; }
+
+private:
+    QList<Parametro> itens_;
+};
+
+class Comando {
+public:
+    Conexao* ActiveConnection = nullptr;
+    QString CommandText;
+    int CommandType = adCmdText;
+    int CommandTimeout = 30;
+
+    Parametros& Parameters() { return parametros_; }
+    static Parametro CreateParameter(const QString& nome, int tipo, int direcao, long tamanho = 0,
+                                     const QVariant& valor = {});
+    // A stored procedure (adCmdStoredProc) runs its stand-in where the engine lacks
+    // it; output parameters receive their values. Text commands bind "?" in order.
+    Recordset Execute(long* registrosAfetados = nullptr, int opcoes = adOptionUnspecified);
+
+private:
+    Parametros parametros_;
+};
+
+// Splits a script into statements at ";" outside quotes and comments.
+QStringList DivideComandos(const QString& script);
+
+} // namespace kadrel::ado

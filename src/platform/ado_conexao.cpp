@@ -1,0 +1,571 @@
+#include "platform/ado.h"
+#include "platform/ado_interno.h"
+#include "platform/procedimentos.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <atomic>
+#include <climits>
+#include <mutex>
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+namespace kadrel::ado {
+
+namespace {
+
+std::atomic<int> contadorConexoes{0};
+
+QString origemDe(const Conexao::Interno& d)
+{
+    return d.db.isValid() ? d.db.driverName() : QStringLiteral("ado");
+}
+
+// "k=v;k=v": keys without case and surrounding blanks; values trimmed but passwords.
+QHash<QString, QString> chavesDe(const QString& cs)
+{
+    QHash<QString, QString> chaves;
+    for (const QString& par : cs.split(u';')) {
+        const qsizetype igual = par.indexOf(u'=');
+        if (igual < 0)
+            continue;
+        const QString chave = par.left(igual).trimmed().toLower();
+        QString valor = par.mid(igual + 1);
+        if (chave != u"password" && chave != u"pwd")
+            valor = valor.trimmed();
+        chaves.insert(chave, valor);
+    }
+    return chaves;
+}
+
+QString chave(const QHash<QString, QString>& c, std::initializer_list<const char*> nomes)
+{
+    for (const char* n : nomes)
+        if (c.contains(QLatin1String(n)))
+            return c.value(QLatin1String(n));
+    return {};
+}
+
+// A value of an ODBC connection string, braced when it holds separators.
+QString valorOdbc(const QString& v)
+{
+    if (v.contains(u';') || v.contains(u'{') || v.contains(u'}') || v.contains(u'=') || v != v.trimmed())
+        return u'{' + QString(v).replace(u"}"_s, u"}}"_s) + u'}';
+    return v;
+}
+
+SQLHANDLE handleOdbc(const QVariant& h)
+{
+    // Qt hands ODBC handles over as a void* (SQLHANDLE).
+    if (!h.isValid() || (h.typeName() != QByteArrayLiteral("SQLHANDLE") && h.typeName() != QByteArrayLiteral("void*")))
+        return nullptr;
+    return *static_cast<const SQLHANDLE*>(h.constData());
+}
+
+QString infoOdbc(SQLHANDLE hdbc, SQLUSMALLINT tipo)
+{
+    SQLCHAR buf[256] = {};
+    SQLSMALLINT n = 0;
+    if (!hdbc || !SQL_SUCCEEDED(SQLGetInfo(hdbc, tipo, buf, sizeof buf, &n)))
+        return {};
+    return QString::fromUtf8(reinterpret_cast<const char*>(buf));
+}
+
+int progressoSqlite(void* p)
+{
+    auto* d = static_cast<Conexao::Interno*>(p);
+    return d->comPrazo && std::chrono::steady_clock::now() > d->prazo ? 1 : 0;
+}
+
+int numeroPorSqlState(const QString& estado)
+{
+    if (estado == u"22003")
+        return erros::EstouroNumerico;
+    if (estado.startsWith(u"08"))
+        return erros::FalhaGeral;
+    if (estado == u"57014" || estado == u"HYT00" || estado == u"HYT01")
+        return erros::TempoEsgotado;
+    return erros::ErroComando;
+}
+
+} // namespace
+
+// The names of installed ODBC drivers (unixODBC's list).
+QStringList DriversOdbc()
+{
+    QStringList nomes;
+    SQLHENV env = nullptr;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
+        return nomes;
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLCHAR desc[256], attr[1024];
+    SQLSMALLINT nd = 0, na = 0;
+    SQLUSMALLINT direcao = SQL_FETCH_FIRST;
+    while (SQL_SUCCEEDED(SQLDrivers(env, direcao, desc, sizeof desc, &nd, attr, sizeof attr, &na))) {
+        nomes << QString::fromUtf8(reinterpret_cast<const char*>(desc));
+        direcao = SQL_FETCH_NEXT;
+    }
+    SQLFreeHandle(SQL_HANDLE_ENV, env);
+    return nomes;
+}
+
+QString Conexao::Interno::semSenha(QString texto) const
+{
+    for (const QString& s : segredos)
+        if (!s.isEmpty())
+            texto.replace(s, QStringLiteral("****"));
+    static const QRegularExpression pwd(QStringLiteral("((?:PWD|Password)\\s*=)[^;]*"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    texto.replace(pwd, QStringLiteral("\\1****"));
+    return texto;
+}
+
+Conexao::Conexao() : d_(std::make_unique<Interno>())
+{
+    RegistraTiposValor();
+    // Without TZ the C library looks at /etc/localtime again for every local
+    // time it converts, which dominated reading a recordset with dates. Naming
+    // the same zone file once keeps the zone and drops the repeated look-ups.
+    static std::once_flag tz;
+    std::call_once(tz, [] {
+        if (qEnvironmentVariableIsEmpty("TZ") && QFileInfo::exists(QStringLiteral("/etc/localtime")))
+            qputenv("TZ", ":/etc/localtime");
+    });
+}
+
+Conexao::~Conexao()
+{
+    try {
+        Close();
+    } catch (...) {
+    }
+}
+
+int Conexao::State() const
+{
+    return d_->aberta ? adStateOpen : adStateClosed;
+}
+
+Motor Conexao::motor() const
+{
+    return d_->aberta ? d_->motor : Motor::Nenhum;
+}
+
+QSqlDatabase Conexao::banco() const
+{
+    return d_->db;
+}
+
+int Conexao::NivelTransacao() const
+{
+    return d_->nivelTransacao;
+}
+
+[[noreturn]] void Conexao::Interno::falha(Erros& erros, int numero, const QString& descricao)
+{
+    ErroProvedor e;
+    e.Number = numero;
+    e.Description = semSenha(descricao);
+    e.Source = origemDe(*this);
+    erros.Append(e);
+    throw Erro(e.Number, e.Source, e.Description);
+}
+
+void Conexao::Open(const QString& connectionString, const QString& userId, const QString& password, int)
+{
+    erros_.Clear();
+    if (d_->aberta)
+        d_->falha(erros_, erros::FalhaGeral, QStringLiteral("A operação não é permitida com a conexão aberta."));
+    if (!connectionString.isEmpty())
+        ConnectionString = connectionString;
+    const auto c = chavesDe(ConnectionString);
+    const QString provedor = chave(c, {"provider"}).toLower();
+    const QString fonte = chave(c, {"data source", "dsn"});
+    const QString usuario = !userId.isEmpty() ? userId : chave(c, {"user id", "uid"});
+    const QString senha = !password.isEmpty() ? password : chave(c, {"password", "pwd"});
+    d_->segredos = {senha};
+    d_->nome = QStringLiteral("kadrel_ado_%1").arg(++contadorConexoes);
+
+    // The provider chooses the engine.
+    QStringList tentativas;   // ODBC connection texts tried in order
+    QString driverQt;
+    if (provedor == u"sqlite") {
+        if (fonte.isEmpty() || !QFileInfo(fonte).isFile())
+            d_->falha(erros_, erros::FalhaGeral,
+                      QStringLiteral("Arquivo de banco de dados não encontrado: \"%1\".").arg(fonte));
+        driverQt = QStringLiteral("QSQLITE");
+        tentativas << fonte;
+    } else if (provedor.startsWith(u"msdasql")) {
+        if (fonte.isEmpty())
+            d_->falha(erros_, erros::FalhaGeral, QStringLiteral("Fonte de dados ODBC não informada."));
+        driverQt = QStringLiteral("QODBC");
+        // A bare data source name (user and password apart) first, then the keyword form.
+        tentativas << fonte;
+        QString cs = u"DSN="_s + valorOdbc(fonte) + u';';
+        if (!usuario.isEmpty())
+            cs += u"UID="_s + valorOdbc(usuario) + u';';
+        if (!senha.isEmpty())
+            cs += u"PWD="_s + valorOdbc(senha) + u';';
+        tentativas << cs;
+    } else if (provedor.startsWith(u"sqloledb")) {
+        driverQt = QStringLiteral("QODBC");
+        QString servidor = fonte, porta = QStringLiteral("1433");
+        if (const qsizetype v = servidor.indexOf(u','); v >= 0) {
+            porta = servidor.mid(v + 1).trimmed();
+            servidor = servidor.left(v).trimmed();
+        }
+        const QString driverTds = qEnvironmentVariable("KADREL_TDS_DRIVER", QStringLiteral("FreeTDS"));
+        QString cs = u"DRIVER={"_s + driverTds + u"};SERVER="_s + valorOdbc(servidor) + u";PORT="_s + porta
+            + u";DATABASE="_s + valorOdbc(chave(c, {"initial catalog", "database"}))
+            + u";TDS_Version=7.4;ClientCharset=UTF-8;"_s;
+        if (chave(c, {"integrated security", "trusted_connection"}).compare(u"sspi", Qt::CaseInsensitive) == 0
+            || chave(c, {"integrated security", "trusted_connection"}).compare(u"yes", Qt::CaseInsensitive) == 0)
+            cs += u"Trusted_Connection=Yes;"_s;
+        else
+            cs += u"UID="_s + valorOdbc(usuario) + u";PWD="_s + valorOdbc(senha) + u';';
+        tentativas << cs;
+    } else if (provedor.startsWith(u"oraoledb")) {
+        QString driverOracle;
+        for (const QString& n : DriversOdbc())
+            if (n.contains(u"oracle", Qt::CaseInsensitive))
+                driverOracle = n;
+        if (driverOracle.isEmpty())
+            d_->falha(erros_, erros::FalhaGeral,
+                      QStringLiteral("Não há driver ODBC do Oracle instalado neste computador."));
+        driverQt = QStringLiteral("QODBC");
+        tentativas << u"DRIVER={"_s + driverOracle + u"};DBQ="_s + valorOdbc(fonte) + u";UID="_s
+                + valorOdbc(usuario) + u";PWD="_s + valorOdbc(senha) + u';';
+    } else if (provedor.startsWith(u"microsoft.jet")) {
+        d_->falha(erros_, erros::FalhaGeral,
+                  QStringLiteral("Bancos de dados Access não podem ser abertos neste sistema."));
+    } else {
+        d_->falha(erros_, erros::FalhaGeral,
+                  QStringLiteral("Provedor de banco de dados não suportado: \"%1\".").arg(chave(c, {"provider"})));
+    }
+
+    QString ultimoErro;
+    for (const QString& alvo : tentativas) {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(driverQt, d_->nome);
+            if (!db.isValid()) {
+                ultimoErro = QStringLiteral("O driver %1 do Qt não está instalado.").arg(driverQt);
+            } else {
+                db.setDatabaseName(alvo);
+                if (driverQt == u"QODBC") {
+                    db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(ConnectionTimeout));
+                    if (!alvo.contains(u'=')) {
+                        db.setUserName(usuario);
+                        db.setPassword(senha);
+                    }
+                }
+                if (db.open()) {
+                    d_->db = db;
+                    break;
+                }
+                const QSqlError e = db.lastError();
+                ultimoErro = e.databaseText().trimmed().isEmpty() ? e.driverText() : e.databaseText().trimmed();
+            }
+        }
+        QSqlDatabase::removeDatabase(d_->nome);
+    }
+    if (!d_->db.isValid() || !d_->db.isOpen())
+        d_->falha(erros_, erros::FalhaGeral, ultimoErro);
+
+    d_->aberta = true;
+    d_->nivelTransacao = 0;
+    d_->timeoutAplicado = -1;
+    d_->procedimentosServidor.clear();
+    if (driverQt == u"QSQLITE") {
+        d_->motor = Motor::SQLite;
+        const QVariant h = d_->db.driver()->handle();
+        if (h.isValid() && h.typeName() == QByteArrayLiteral("sqlite3*"))
+            d_->sqlite = *static_cast<sqlite3* const*>(h.constData());
+        if (d_->sqlite)
+            sqlite3_progress_handler(d_->sqlite, 10000, progressoSqlite, d_.get());
+    } else {
+        const QString sgbd = infoOdbc(handleOdbc(d_->db.driver()->handle()), SQL_DBMS_NAME);
+        if (sgbd.contains(u"PostgreSQL", Qt::CaseInsensitive))
+            d_->motor = Motor::PostgreSQL;
+        else if (sgbd.contains(u"SQL Server", Qt::CaseInsensitive))
+            d_->motor = Motor::SqlServer;
+        else if (sgbd.contains(u"Oracle", Qt::CaseInsensitive))
+            d_->motor = Motor::Oracle;
+        else
+            d_->motor = Motor::OutroOdbc;
+    }
+}
+
+void Conexao::Close()
+{
+    if (!d_->aberta)
+        return;
+    if (d_->nivelTransacao > 0) {
+        try {
+            RollbackTrans();
+        } catch (...) {
+        }
+    }
+    if (d_->sqlite)
+        sqlite3_progress_handler(d_->sqlite, 0, nullptr, nullptr);
+    d_->sqlite = nullptr;
+    d_->db.close();
+    d_->db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(d_->nome);
+    d_->aberta = false;
+    d_->motor = Motor::Nenhum;
+    d_->nivelTransacao = 0;
+}
+
+void Conexao::Interno::exigeAberta(Erros& erros)
+{
+    if (!aberta)
+        falha(erros, erros::OperacaoObjetoFechado,
+              QStringLiteral("A operação não é permitida com a conexão fechada."));
+}
+
+void Conexao::Interno::preparaComando(int tempoLimite)
+{
+    if (motor == Motor::SQLite && sqlite) {
+        comPrazo = tempoLimite > 0;
+        prazo = std::chrono::steady_clock::now() + std::chrono::seconds(tempoLimite);
+        sqlite3_busy_timeout(sqlite, tempoLimite > 0 ? tempoLimite * 1000 : INT_MAX);
+    } else if (motor == Motor::PostgreSQL && tempoLimite != timeoutAplicado) {
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("SET statement_timeout = %1").arg(qint64(tempoLimite) * 1000)))
+            timeoutAplicado = tempoLimite;
+    }
+}
+
+[[noreturn]] void Conexao::Interno::falhaComando(Erros& erros, QSqlQuery& q)
+{
+    comPrazo = false;
+    const QSqlError e = q.lastError();
+    QString descricao = e.databaseText().trimmed().isEmpty() ? e.driverText() : e.databaseText().trimmed();
+    int numero = erros::ErroComando;
+    QList<ErroProvedor> itens;
+    if (motor == Motor::SQLite) {
+        const int codigo = e.nativeErrorCode().toInt() & 0xff;
+        if (codigo == SQLITE_INTERRUPT || codigo == SQLITE_BUSY || codigo == SQLITE_LOCKED)
+            numero = erros::TempoEsgotado;
+        else if (codigo == SQLITE_CANTOPEN || codigo == SQLITE_IOERR || codigo == SQLITE_NOTADB
+                 || codigo == SQLITE_CORRUPT)
+            numero = erros::FalhaGeral;
+        if (codigo == SQLITE_INTERRUPT)
+            descricao = QStringLiteral("Tempo limite do comando esgotado.");
+    } else if (SQLHANDLE st = handleOdbc(q.result()->handle())) {
+        // The driver's own diagnostics, one error per record, as ADO lists them.
+        for (SQLSMALLINT i = 1;; ++i) {
+            SQLCHAR estado[6] = {}, msg[2048] = {};
+            SQLINTEGER nativo = 0;
+            SQLSMALLINT n = 0;
+            if (!SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_STMT, st, i, estado, &nativo, msg, sizeof msg, &n)))
+                break;
+            ErroProvedor p;
+            p.SQLState = QString::fromLatin1(reinterpret_cast<const char*>(estado));
+            p.NativeError = nativo;
+            p.Description = semSenha(QString::fromUtf8(reinterpret_cast<const char*>(msg)).trimmed());
+            p.Number = numeroPorSqlState(p.SQLState);
+            p.Source = origemDe(*this);
+            itens << p;
+        }
+    }
+    if (itens.isEmpty()) {
+        ErroProvedor p;
+        p.Number = numero;
+        p.Description = semSenha(descricao);
+        p.Source = origemDe(*this);
+        p.NativeError = e.nativeErrorCode().toInt();
+        itens << p;
+    }
+    for (const auto& p : itens)
+        erros.Append(p);
+    throw Erro(itens.first().Number, itens.first().Source, itens.first().Description);
+}
+
+bool Conexao::Interno::servidorTemProcedimento(const QString& nome)
+{
+    if (motor == Motor::SQLite)
+        return false;
+    if (motor != Motor::PostgreSQL)
+        return true;
+    QString simples = nome.section(u'.', -1).toLower();
+    if (auto it = procedimentosServidor.constFind(simples); it != procedimentosServidor.constEnd())
+        return *it;
+    QSqlQuery q(db);
+    const bool existe = q.exec(u"SELECT 1 FROM pg_proc WHERE lower(proname) = '"_s
+                               + QString(simples).replace(u'\'', u"''"_s) + u'\'') && q.next();
+    procedimentosServidor.insert(simples, existe);
+    return existe;
+}
+
+QVariant Conexao::Interno::paraBind(const QVariant& v) const
+{
+    if (EhNulo(v) || EhVazio(v))
+        return QVariant(QMetaType::fromType<QString>());
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return motor == Motor::SQLite ? QVariant(v.value<Decimal>().toDouble()) : QVariant(v.value<Decimal>().texto());
+    if (motor == Motor::SQLite) {
+        // SQLite keeps dates as text in the form the schema's columns hold.
+        if (v.metaType().id() == QMetaType::QDate)
+            return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        if (v.metaType().id() == QMetaType::QDateTime)
+            return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    return v;
+}
+
+Recordset Conexao::Interno::executaUm(Erros& erros, const QString& sql, long* afetados, int opcoes,
+                                      int tempoLimite, const QVariantList* binds, QList<QVariant>* saidas)
+{
+    preparaComando(tempoLimite);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    bool ok;
+    if (binds) {
+        ok = q.prepare(sql);
+        if (ok) {
+            for (int i = 0; i < binds->size(); ++i)
+                q.bindValue(i, paraBind(binds->at(i)),
+                            saidas && i < saidas->size() && (*saidas)[i].toInt() != 0 ? QSql::InOut : QSql::In);
+            ok = q.exec();
+        }
+    } else {
+        ok = q.exec(sql);
+    }
+    if (!ok)
+        falhaComando(erros, q);
+    Recordset rs;
+    if (q.isSelect()) {
+        if (afetados)
+            *afetados = -1;
+        if (opcoes == adOptionUnspecified || !(opcoes & adExecuteNoRecords))
+            rs.t_ = LeTabela(q, motor);
+        rs.aplicaVisao();
+    } else if (afetados) {
+        *afetados = q.numRowsAffected();
+    }
+    comPrazo = false;
+    if (binds && saidas)
+        for (int i = 0; i < saidas->size(); ++i)
+            if ((*saidas)[i].toInt() != 0)
+                (*saidas)[i] = q.boundValue(i);
+    return rs;
+}
+
+Recordset Conexao::Interno::executaSubstituto(Conexao& c, Erros& erros, const procedimentos::ChamadaTexto& ch,
+                                              const procedimentos::Procedimento& p, long* afetados)
+{
+    QVariantList argumentos = ch.argumentos;
+    Recordset rs = p(c, argumentos);
+    if (ch.tabelaDestino.isEmpty()) {
+        if (afetados)
+            *afetados = -1;
+        return rs;
+    }
+    // INSERT INTO t(cols) EXEC ...: the rows go into the table.
+    long n = 0;
+    if (rs.State() == adStateOpen && rs.FieldCount() > 0) {
+        QStringList marcas;
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            marcas << QStringLiteral("?");
+        const QString sql = u"INSERT INTO "_s + ch.tabelaDestino + u'(' + ch.colunasDestino + u") VALUES ("_s
+            + marcas.join(u',') + u')';
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            QVariantList valores;
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                valores << rs.Fields(i).Value();
+            executaUm(erros, sql, nullptr, adExecuteNoRecords, c.CommandTimeout, &valores, nullptr);
+            ++n;
+        }
+    }
+    if (afetados)
+        *afetados = n;
+    return Recordset();
+}
+
+Recordset Conexao::Execute(const QString& sql, long* registrosAfetados, int opcoes)
+{
+    erros_.Clear();
+    d_->exigeAberta(erros_);
+    if (registrosAfetados)
+        *registrosAfetados = 0;
+    procedimentos::ChamadaTexto chamada;
+    if (procedimentos::InterpretaExec(sql, chamada))
+        if (const auto* p = procedimentos::Busca(chamada.nome); p && !d_->servidorTemProcedimento(chamada.nome))
+            return d_->executaSubstituto(*this, erros_, chamada, *p, registrosAfetados);
+
+    // SQLite runs one statement at a time: a script runs in turn, the last one answers.
+    const QStringList comandos = d_->motor == Motor::SQLite ? DivideComandos(sql) : QStringList{sql};
+    Recordset rs;
+    long total = 0;
+    for (const QString& comando : comandos) {
+        long n = 0;
+        rs = d_->executaUm(erros_, comando, &n, opcoes, CommandTimeout, nullptr, nullptr);
+        total = n < 0 ? n : total + n;
+    }
+    if (registrosAfetados)
+        *registrosAfetados = total;
+    return rs;
+}
+
+int Conexao::BeginTrans()
+{
+    erros_.Clear();
+    d_->exigeAberta(erros_);
+    if (d_->nivelTransacao > 0)
+        d_->falha(erros_, erros::FalhaGeral, QStringLiteral("Já existe uma transação aberta nesta conexão."));
+    if (d_->motor == Motor::SQLite) {
+        // IMMEDIATE takes the write lock now, as a server transaction would on its
+        // first write, instead of failing later when two readers both want to write.
+        d_->executaUm(erros_, QStringLiteral("BEGIN IMMEDIATE"), nullptr, adExecuteNoRecords, CommandTimeout,
+                      nullptr, nullptr);
+    } else if (!d_->db.transaction()) {
+        d_->falha(erros_, erros::FalhaGeral, d_->db.lastError().text());
+    }
+    d_->nivelTransacao = 1;
+    return 1;
+}
+
+void Conexao::CommitTrans()
+{
+    erros_.Clear();
+    d_->exigeAberta(erros_);
+    if (d_->nivelTransacao == 0)
+        d_->falha(erros_, erros::SemTransacao, QStringLiteral("Nenhuma transação está aberta."));
+    d_->nivelTransacao = 0;
+    if (d_->motor == Motor::SQLite)
+        d_->executaUm(erros_, QStringLiteral("COMMIT"), nullptr, adExecuteNoRecords, CommandTimeout, nullptr,
+                      nullptr);
+    else if (!d_->db.commit())
+        d_->falha(erros_, erros::FalhaGeral, d_->db.lastError().text());
+}
+
+void Conexao::RollbackTrans()
+{
+    erros_.Clear();
+    d_->exigeAberta(erros_);
+    if (d_->nivelTransacao == 0)
+        d_->falha(erros_, erros::SemTransacao, QStringLiteral("Nenhuma transação está aberta."));
+    d_->nivelTransacao = 0;
+    d_->timeoutAplicado = -1;   // a SET inside the transaction is undone with it
+    if (d_->motor == Motor::SQLite) {
+        if (d_->sqlite && sqlite3_get_autocommit(d_->sqlite))
+            return;   // SQLite already rolled back (after an interrupt)
+        d_->executaUm(erros_, QStringLiteral("ROLLBACK"), nullptr, adExecuteNoRecords, 0, nullptr, nullptr);
+    } else if (!d_->db.rollback()) {
+        d_->falha(erros_, erros::FalhaGeral, d_->db.lastError().text());
+    }
+}
+
+} // namespace kadrel::ado

@@ -1,0 +1,47 @@
+#pragma once
+// Inside the ado stand-in: what a connection keeps, shared by its sources.
+#include "platform/ado.h"
+#include "platform/procedimentos.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <chrono>
+
+struct sqlite3;
+
+namespace kadrel::ado {
+
+struct Conexao::Interno {
+    QString nome;                 // Qt connection name, unique per open
+    QSqlDatabase db;
+    Motor motor = Motor::Nenhum;
+    bool aberta = false;
+    int nivelTransacao = 0;
+    int timeoutAplicado = -1;     // PostgreSQL statement_timeout in force (seconds)
+    sqlite3* sqlite = nullptr;
+    bool comPrazo = false;        // SQLite: interrupt a statement past its time-out
+    std::chrono::steady_clock::time_point prazo;
+    QHash<QString, bool> procedimentosServidor;
+    QStringList segredos;         // texts never to show in an error
+
+    QString semSenha(QString texto) const;
+    [[noreturn]] void falha(Erros& erros, int numero, const QString& descricao);
+    [[noreturn]] void falhaComando(Erros& erros, QSqlQuery& q);
+    void exigeAberta(Erros& erros);
+    void preparaComando(int tempoLimite);
+    bool servidorTemProcedimento(const QString& nome);
+    QVariant paraBind(const QVariant& v) const;
+    // One statement; binds (by position) make it a prepared one; saidas marks
+    // (non-zero) the positions whose bound value comes back.
+    Recordset executaUm(Erros& erros, const QString& sql, long* afetados, int opcoes, int tempoLimite,
+                        const QVariantList* binds, QList<QVariant>* saidas);
+    Recordset executaSubstituto(Conexao& c, Erros& erros, const procedimentos::ChamadaTexto& ch,
+                                const procedimentos::Procedimento& p, long* afetados);
+};
+
+// Reads every row of an executed query into a table, values as platform/valor.h says.
+std::shared_ptr<const Tabela> LeTabela(QSqlQuery& q, Motor motor);
+
+QStringList DriversOdbc();
+
+} // namespace kadrel::ado

@@ -1,0 +1,818 @@
+#include "platform/ado.h"
+#include "platform/ado_interno.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <QHash>
+#include <algorithm>
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+namespace kadrel::ado {
+
+namespace {
+
+enum class Conv { Texto, Inteiro, Real, Numero, Data, DataHora, Hora, Logico, Binario, Auto };
+
+struct Leitura {
+    Conv conv = Conv::Auto;
+    int tipo = adVariant;
+    int escala = -1;
+};
+
+int tipoDe(Conv c)
+{
+    switch (c) {
+    case Conv::Texto: return adVarWChar;
+    case Conv::Inteiro: return adInteger;
+    case Conv::Real: return adDouble;
+    case Conv::Numero: return adNumeric;
+    case Conv::Data: return adDBDate;
+    case Conv::DataHora: return adDBTimeStamp;
+    case Conv::Hora: return adDBTime;
+    case Conv::Logico: return adBoolean;
+    case Conv::Binario: return adBinary;
+    case Conv::Auto: break;
+    }
+    return adVariant;
+}
+
+// SQLite's declared column type, read as SQLite's own affinity rules and our schema use it.
+Leitura leituraSqlite(const char* declarado)
+{
+    Leitura l;
+    if (!declarado)
+        return l;
+    const QString d = QString::fromLatin1(declarado).toUpper();
+    if (d.startsWith(u"DATETIME") || d.startsWith(u"TIMESTAMP"))
+        l.conv = Conv::DataHora;
+    else if (d.startsWith(u"DATE"))
+        l.conv = Conv::Data;
+    else if (d.startsWith(u"TIME"))
+        l.conv = Conv::Hora;
+    else if (d.startsWith(u"BOOL") || d == u"BIT")
+        l.conv = Conv::Logico;
+    else if (d.contains(u"INT"))
+        l.conv = Conv::Inteiro;
+    else if (d.contains(u"CHAR") || d.contains(u"CLOB") || d.contains(u"TEXT"))
+        l.conv = Conv::Texto;
+    else if (d.contains(u"BLOB"))
+        l.conv = Conv::Binario;
+    else if (d.contains(u"REAL") || d.contains(u"FLOA") || d.contains(u"DOUB"))
+        l.conv = Conv::Real;
+    else if (d.startsWith(u"NUMERIC") || d.startsWith(u"DECIMAL") || d.startsWith(u"MONEY")) {
+        l.conv = Conv::Numero;
+        static const QRegularExpression escala(QStringLiteral("\\(\\s*\\d+\\s*,\\s*(\\d+)\\s*\\)"));
+        if (const auto m = escala.match(d); m.hasMatch())
+            l.escala = m.captured(1).toInt();
+        else if (d.contains(u'('))
+            l.escala = 0;
+    }
+    l.tipo = tipoDe(l.conv);
+    return l;
+}
+
+Leitura leituraOdbc(int tipoSql)
+{
+    Leitura l;
+    switch (tipoSql) {
+    case SQL_NUMERIC:
+    case SQL_DECIMAL: l.conv = Conv::Numero; break;
+    case SQL_INTEGER:
+    case SQL_SMALLINT:
+    case SQL_TINYINT:
+    case SQL_BIGINT: l.conv = Conv::Inteiro; break;
+    case SQL_FLOAT:
+    case SQL_REAL:
+    case SQL_DOUBLE: l.conv = Conv::Real; break;
+    case SQL_TYPE_DATE:
+    case SQL_DATE: l.conv = Conv::Data; break;
+    case SQL_TYPE_TIMESTAMP:
+    case SQL_TIMESTAMP: l.conv = Conv::DataHora; break;
+    case SQL_TYPE_TIME:
+    case SQL_TIME: l.conv = Conv::Hora; break;
+    case SQL_BIT: l.conv = Conv::Logico; break;
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY: l.conv = Conv::Binario; break;
+    default: l.conv = Conv::Texto; break;
+    }
+    l.tipo = tipoDe(l.conv);
+    return l;
+}
+
+QVariant inteiro(qlonglong n)
+{
+    return n >= INT_MIN && n <= INT_MAX ? QVariant(int(n)) : QVariant(n);
+}
+
+// Dates as the schema stores them in SQLite: "yyyy-mm-dd" and "yyyy-mm-dd hh:mm:ss".
+// Read by hand: the generic parsers cost more than the rest of the row.
+int digitos(const QString& s, qsizetype de, qsizetype n)
+{
+    int v = 0;
+    for (qsizetype i = de; i < de + n; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+QDate dataDeTexto(const QString& s)
+{
+    if (s.size() < 10 || s[4] != u'-' || s[7] != u'-')
+        return {};
+    const int a = digitos(s, 0, 4), m = digitos(s, 5, 2), d = digitos(s, 8, 2);
+    return a < 0 || m < 0 || d < 0 ? QDate() : QDate(a, m, d);
+}
+
+// A local date and time. Building one from its parts makes the C library search
+// for the zone offset (mktime); the offset of each hour is found once and then
+// the instant is made from the epoch, which costs one plain conversion.
+QDateTime dataHoraLocal(QDate d, QTime t)
+{
+    thread_local QHash<qint64, int> deslocamentos;
+    const qint64 chave = d.toJulianDay() * 24 + t.hour();
+    auto it = deslocamentos.constFind(chave);
+    if (it == deslocamentos.constEnd()) {
+        if (deslocamentos.size() > 100000)
+            deslocamentos.clear();
+        it = deslocamentos.insert(chave, QDateTime(d, QTime(t.hour(), 0)).offsetFromUtc());
+    }
+    const qint64 parede = (d.toJulianDay() - 2440588) * 86400000LL + t.msecsSinceStartOfDay();
+    QDateTime r = QDateTime::fromMSecsSinceEpoch(parede - qint64(*it) * 1000);
+    if (r.date() != d || r.time() != t)   // the hour changes its offset (daylight saving)
+        r = QDateTime(d, t);
+    return r;
+}
+
+QDateTime dataHoraDeTexto(const QString& s)
+{
+    const QDate d = dataDeTexto(s);
+    if (!d.isValid())
+        return {};
+    if (s.size() == 10)
+        return dataHoraLocal(d, QTime(0, 0));
+    if (s.size() < 19 || (s[10] != u' ' && s[10] != u'T') || s[13] != u':' || s[16] != u':')
+        return {};
+    const int h = digitos(s, 11, 2), mi = digitos(s, 14, 2), se = digitos(s, 17, 2);
+    int ms = 0;
+    if (s.size() > 20 && s[19] == u'.')
+        ms = digitos(s, 20, std::min<qsizetype>(3, s.size() - 20));
+    if (h < 0 || mi < 0 || se < 0 || ms < 0)
+        return {};
+    return dataHoraLocal(d, QTime(h, mi, se, ms));
+}
+
+// A text that an expression of SQLite returned and that is a date in the form the schema stores.
+QVariant dataDeTextoLivre(const QString& s)
+{
+    static const QRegularExpression forma(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}( \\d{2}:\\d{2}:\\d{2}(\\.\\d{1,3})?)?$"));
+    if (s.size() < 10 || s.size() > 23 || !s[4].isPunct() || !forma.match(s).hasMatch())
+        return {};
+    if (s.size() == 10) {
+        const QDate d = dataDeTexto(s);
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    const QDateTime dt = dataHoraDeTexto(s);
+    return dt.isValid() ? QVariant(dt) : QVariant();
+}
+
+QVariant converte(QVariant v, const Leitura& l)
+{
+    const int id = v.metaType().id();
+    switch (l.conv) {
+    case Conv::Texto:
+    case Conv::Binario:
+        return v;
+    case Conv::Inteiro:
+        if (id == QMetaType::LongLong || id == QMetaType::ULongLong || id == QMetaType::Long)
+            return inteiro(v.toLongLong());
+        if (id == QMetaType::QString) {   // a bigint through ODBC
+            bool ok = false;
+            const qlonglong n = v.toString().toLongLong(&ok);
+            if (ok)
+                return inteiro(n);
+        }
+        return v;
+    case Conv::Real:
+        if (id == QMetaType::QString || id == QMetaType::LongLong || id == QMetaType::Int) {
+            bool ok = false;
+            const double d = v.toDouble(&ok);
+            if (ok)
+                return d;
+        }
+        return v;
+    case Conv::Numero: {
+        Decimal dec;
+        if (id == QMetaType::Double)
+            return QVariant::fromValue(Decimal::DeDouble(v.toDouble(), l.escala));
+        if (id == QMetaType::LongLong || id == QMetaType::Int) {
+            const qlonglong n = v.toLongLong();
+            return QVariant::fromValue(l.escala > 0 ? Decimal::DeDouble(double(n), l.escala)
+                                                    : Decimal::DeTexto(QString::number(n)));
+        }
+        if (Decimal::DeTexto(v.toString(), dec))
+            return QVariant::fromValue(dec);
+        return v;
+    }
+    case Conv::Data:
+        if (id == QMetaType::QString) {
+            const QDate d = dataDeTexto(v.toString());
+            if (d.isValid())
+                return d;
+        } else if (id == QMetaType::QDateTime) {
+            return v.toDateTime().date();
+        }
+        return v;
+    case Conv::DataHora:
+        if (id == QMetaType::QString) {
+            const QDateTime dt = dataHoraDeTexto(v.toString());
+            if (dt.isValid())
+                return dt;
+        } else if (id == QMetaType::QDate) {
+            return dataHoraLocal(v.toDate(), QTime(0, 0));
+        }
+        return v;
+    case Conv::Hora:
+        if (id == QMetaType::QString) {
+            const QTime t = QTime::fromString(v.toString(), Qt::ISODate);
+            if (t.isValid())
+                return t;
+        }
+        return v;
+    case Conv::Logico:
+        if (id == QMetaType::QString)
+            return v.toString() == u"1" || v.toString().compare(u"true", Qt::CaseInsensitive) == 0;
+        return v.toLongLong() != 0;
+    case Conv::Auto:
+        if (id == QMetaType::LongLong)
+            return inteiro(v.toLongLong());
+        if (id == QMetaType::QString) {
+            if (QVariant d = dataDeTextoLivre(v.toString()); d.isValid())
+                return d;
+        }
+        return v;
+    }
+    return v;
+}
+
+int tipoDeValor(const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int: return adInteger;
+    case QMetaType::LongLong: return adBigInt;
+    case QMetaType::Double: return adDouble;
+    case QMetaType::QDate: return adDBDate;
+    case QMetaType::QDateTime: return adDBTimeStamp;
+    case QMetaType::QTime: return adDBTime;
+    case QMetaType::Bool: return adBoolean;
+    case QMetaType::QByteArray: return adBinary;
+    case QMetaType::QString: return adVarWChar;
+    default: break;
+    }
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return adNumeric;
+    return adVariant;
+}
+
+[[noreturn]] void falhaRecordset(int numero, const QString& descricao)
+{
+    throw Erro(numero, QStringLiteral("ADODB.Recordset"), descricao);
+}
+
+} // namespace
+
+std::shared_ptr<const Tabela> LeTabela(QSqlQuery& q, Motor motor)
+{
+    auto t = std::make_shared<Tabela>();
+    const QSqlRecord rec = q.record();
+    const int n = rec.count();
+    std::vector<Leitura> leituras(n);
+    sqlite3_stmt* st = nullptr;
+    if (motor == Motor::SQLite) {
+        const QVariant h = q.result()->handle();
+        if (h.isValid() && h.typeName() == QByteArrayLiteral("sqlite3_stmt*"))
+            st = *static_cast<sqlite3_stmt* const*>(h.constData());
+    }
+    t->colunas.resize(n);
+    for (int i = 0; i < n; ++i) {
+        if (motor == Motor::SQLite)
+            leituras[i] = leituraSqlite(st ? sqlite3_column_decltype(st, i) : nullptr);
+        else
+            leituras[i] = leituraOdbc(rec.field(i).typeID());
+        t->colunas[i] = Coluna{rec.fieldName(i), leituras[i].tipo, leituras[i].escala};
+    }
+    if (n == 0)
+        return t;
+    const QVariant nulo = Nulo();
+    while (q.next()) {
+        for (int i = 0; i < n; ++i) {
+            if (q.isNull(i))
+                t->valores.push_back(nulo);
+            else
+                t->valores.push_back(converte(q.value(i), leituras[i]));
+        }
+    }
+    // An expression's type is that of its first value that is not Null.
+    for (int i = 0; i < n; ++i) {
+        if (leituras[i].conv != Conv::Auto)
+            continue;
+        for (size_t k = i; k < t->valores.size(); k += n)
+            if (!EhNulo(t->valores[k])) {
+                t->colunas[i].tipo = tipoDeValor(t->valores[k]);
+                break;
+            }
+    }
+    return t;
+}
+
+const QVariant& Campo::Value() const
+{
+    if (linha_ < 0 || linha_ >= t_->linhas())
+        falhaRecordset(erros::SemRegistroAtual,
+                       QStringLiteral("BOF ou EOF é verdadeiro, ou o registro atual foi excluído."));
+    return t_->valores[size_t(linha_) * t_->colunas.size() + col_];
+}
+
+Recordset::Recordset() = default;
+
+Recordset Recordset::DeLinhas(std::vector<Coluna> colunas, const QList<QVariantList>& linhas)
+{
+    auto t = std::make_shared<Tabela>();
+    t->colunas = std::move(colunas);
+    for (const QVariantList& l : linhas)
+        for (size_t i = 0; i < t->colunas.size(); ++i)
+            t->valores.push_back(qsizetype(i) < l.size() ? l[qsizetype(i)] : Nulo());
+    Recordset rs;
+    rs.t_ = t;
+    rs.aplicaVisao();
+    return rs;
+}
+
+void Recordset::Open(const QString& sql, Conexao& conexao, int, int, int opcoes)
+{
+    if (t_)
+        falhaRecordset(erros::FalhaGeral, QStringLiteral("A operação não é permitida com o objeto aberto."));
+    *this = conexao.Execute(sql, nullptr, opcoes == adCmdText ? adOptionUnspecified : opcoes);
+}
+
+void Recordset::Close()
+{
+    exigeAberto();
+    t_.reset();
+    visao_.clear();
+    pos_ = 0;
+    filtro_.clear();
+    ordem_.clear();
+}
+
+int Recordset::State() const
+{
+    return t_ ? adStateOpen : adStateClosed;
+}
+
+void Recordset::exigeAberto() const
+{
+    if (!t_)
+        falhaRecordset(erros::OperacaoObjetoFechado, QStringLiteral("A operação não é permitida com o objeto fechado."));
+}
+
+bool Recordset::Eof() const
+{
+    exigeAberto();
+    return pos_ >= qsizetype(visao_.size());
+}
+
+bool Recordset::Bof() const
+{
+    exigeAberto();
+    return pos_ < 0 || visao_.empty();
+}
+
+long Recordset::RecordCount() const
+{
+    exigeAberto();
+    return long(visao_.size());
+}
+
+long Recordset::AbsolutePosition() const
+{
+    exigeAberto();
+    if (visao_.empty())
+        return -1;
+    if (pos_ < 0)
+        return -2;
+    if (pos_ >= qsizetype(visao_.size()))
+        return -3;
+    return long(pos_ + 1);
+}
+
+void Recordset::setAbsolutePosition(long posicao)
+{
+    exigeAberto();
+    if (posicao < 1 || posicao > long(visao_.size()))
+        falhaRecordset(erros::SemRegistroAtual, QStringLiteral("Posição de registro inválida."));
+    pos_ = posicao - 1;
+}
+
+void Recordset::MoveFirst()
+{
+    exigeAberto();
+    pos_ = 0;
+}
+
+void Recordset::MoveNext()
+{
+    exigeAberto();
+    if (pos_ >= qsizetype(visao_.size()))
+        falhaRecordset(erros::SemRegistroAtual, QStringLiteral("BOF ou EOF é verdadeiro, ou o registro atual foi excluído."));
+    ++pos_;
+}
+
+void Recordset::MovePrevious()
+{
+    exigeAberto();
+    if (pos_ < 0)
+        falhaRecordset(erros::SemRegistroAtual, QStringLiteral("BOF ou EOF é verdadeiro, ou o registro atual foi excluído."));
+    --pos_;
+}
+
+void Recordset::MoveLast()
+{
+    exigeAberto();
+    pos_ = qsizetype(visao_.size()) - 1;
+    if (visao_.empty())
+        pos_ = 0;
+}
+
+int Recordset::FieldCount() const
+{
+    exigeAberto();
+    return int(t_->colunas.size());
+}
+
+int Recordset::IndiceCampo(const QString& nome) const
+{
+    exigeAberto();
+    for (size_t i = 0; i < t_->colunas.size(); ++i)
+        if (t_->colunas[i].nome.compare(nome, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+Campo Recordset::Fields(int indice) const
+{
+    exigeAberto();
+    if (indice < 0 || indice >= int(t_->colunas.size()))
+        falhaRecordset(erros::ItemNaoEncontrado,
+                       QStringLiteral("O item não pode ser encontrado na coleção correspondente ao nome ou ordinal solicitado."));
+    const qsizetype linha = pos_ >= 0 && pos_ < qsizetype(visao_.size()) ? visao_[size_t(pos_)] : -1;
+    return Campo(t_.get(), indice, linha);
+}
+
+Campo Recordset::Fields(const QString& nome) const
+{
+    const int i = IndiceCampo(nome);
+    if (i < 0)
+        falhaRecordset(erros::ItemNaoEncontrado,
+                       QStringLiteral("O item não pode ser encontrado na coleção correspondente ao nome ou ordinal solicitado. (%1)").arg(nome));
+    return Fields(i);
+}
+
+Recordset Recordset::Clone() const
+{
+    exigeAberto();
+    Recordset c;
+    c.t_ = t_;
+    c.visao_ = visao_;
+    c.filtro_ = filtro_;
+    c.ordem_ = ordem_;
+    c.pos_ = 0;
+    return c;
+}
+
+// ---- Filter and Sort -------------------------------------------------------
+
+namespace {
+
+// Order of two values of one column: Null first, numbers as numbers, text without case.
+int comparaValores(const QVariant& a, const QVariant& b)
+{
+    const bool na = EhNulo(a) || EhVazio(a), nb = EhNulo(b) || EhVazio(b);
+    if (na || nb)
+        return na == nb ? 0 : (na ? -1 : 1);
+    const QMetaType dec = QMetaType::fromType<Decimal>();
+    if (a.metaType() == dec && b.metaType() == dec)
+        return Decimal::compara(a.value<Decimal>(), b.value<Decimal>());
+    auto numerico = [&](const QVariant& v) {
+        const int id = v.metaType().id();
+        return v.metaType() == dec || id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::Double
+            || id == QMetaType::Bool;
+    };
+    if (numerico(a) && numerico(b)) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    auto temporal = [](const QVariant& v) {
+        const int id = v.metaType().id();
+        return id == QMetaType::QDate || id == QMetaType::QDateTime;
+    };
+    if (temporal(a) || temporal(b)) {
+        const QDateTime x = a.toDateTime(), y = b.toDateTime();
+        if (x.isValid() && y.isValid())
+            return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    const int c = a.toString().compare(b.toString(), Qt::CaseInsensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+bool casaLike(const QString& texto, const QString& padrao)
+{
+    QString re;
+    for (const QChar c : padrao) {
+        if (c == u'*' || c == u'%')
+            re += u".*"_s;
+        else if (c == u'_')
+            re += u'.';
+        else
+            re += QRegularExpression::escape(QString(c));
+    }
+    return QRegularExpression(QRegularExpression::anchoredPattern(re), QRegularExpression::CaseInsensitiveOption
+                                                                            | QRegularExpression::DotMatchesEverythingOption)
+        .match(texto)
+        .hasMatch();
+}
+
+struct Condicao {
+    int coluna = -1;
+    QString operador;
+    QVariant valor;   // Nulo() for NULL
+};
+
+// Criteria as ADO takes them: clauses joined by AND / OR (AND binds tighter).
+struct Criterio {
+    QList<QList<Condicao>> grupos;   // OR of ANDs
+};
+
+[[noreturn]] void criterioInvalido(const QString& texto)
+{
+    falhaRecordset(erros::FalhaGeral, QStringLiteral("Critério de filtro inválido: %1").arg(texto));
+}
+
+Criterio interpretaCriterio(const QString& texto, const Recordset& rs)
+{
+    static const QRegularExpression clausula(QStringLiteral(
+        "\\s*\\(?\\s*\\[?([A-Za-z_][\\w.]*)\\]?\\s*(<=|>=|<>|=|<|>|\\bLIKE\\b)\\s*"
+        "('(?:[^']|'')*'|#[^#]*#|NULL\\b|[-+]?\\d+(?:[.,]\\d+)?)\\s*\\)?\\s*(AND\\b|OR\\b|$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    Criterio c;
+    c.grupos.append(QList<Condicao>());
+    qsizetype pos = 0;
+    while (pos < texto.size()) {
+        const auto m = clausula.match(texto, pos, QRegularExpression::NormalMatch,
+                                      QRegularExpression::AnchorAtOffsetMatchOption);
+        if (!m.hasMatch())
+            criterioInvalido(texto);
+        Condicao cond;
+        cond.coluna = rs.IndiceCampo(m.captured(1));
+        if (cond.coluna < 0)
+            criterioInvalido(texto);
+        cond.operador = m.captured(2).toUpper();
+        const QString v = m.captured(3);
+        if (v.startsWith(u'\''))
+            cond.valor = v.mid(1, v.size() - 2).replace(u"''"_s, u"'"_s);
+        else if (v.startsWith(u'#')) {
+            const QString d = v.mid(1, v.size() - 2).trimmed();
+            QDate data = QDate::fromString(d.left(10), Qt::ISODate);
+            if (!data.isValid())
+                data = QDate::fromString(d.left(10), QStringLiteral("MM/dd/yyyy"));
+            if (!data.isValid())
+                criterioInvalido(texto);
+            cond.valor = data;
+        } else if (v.compare(u"NULL", Qt::CaseInsensitive) == 0)
+            cond.valor = Nulo();
+        else
+            cond.valor = QVariant::fromValue(Decimal::DeTexto(QString(v).replace(u',', u'.')));
+        c.grupos.last().append(cond);
+        if (m.captured(4).compare(u"OR", Qt::CaseInsensitive) == 0)
+            c.grupos.append(QList<Condicao>());
+        pos = m.capturedEnd(0);
+    }
+    return c;
+}
+
+bool satisfaz(const Condicao& c, const QVariant& v)
+{
+    if (EhNulo(c.valor)) {
+        const bool nulo = EhNulo(v) || EhVazio(v);
+        return c.operador == u"=" ? nulo : (c.operador == u"<>" ? !nulo : false);
+    }
+    if (EhNulo(v))
+        return false;
+    if (c.operador == u"LIKE")
+        return casaLike(v.toString(), c.valor.toString());
+    const int r = comparaValores(v, c.valor);
+    if (c.operador == u"=") return r == 0;
+    if (c.operador == u"<>") return r != 0;
+    if (c.operador == u"<") return r < 0;
+    if (c.operador == u">") return r > 0;
+    if (c.operador == u"<=") return r <= 0;
+    return r >= 0;
+}
+
+} // namespace
+
+void Recordset::aplicaVisao()
+{
+    visao_.clear();
+    pos_ = 0;
+    if (!t_)
+        return;
+    const qsizetype n = t_->linhas();
+    const size_t cols = t_->colunas.size();
+    Criterio criterio;
+    const bool filtra = !filtro_.trimmed().isEmpty();
+    if (filtra)
+        criterio = interpretaCriterio(filtro_, *this);
+    visao_.reserve(size_t(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        bool aceita = !filtra;
+        for (const auto& grupo : criterio.grupos) {
+            bool todas = true;
+            for (const Condicao& c : grupo)
+                if (!satisfaz(c, t_->valores[size_t(i) * cols + c.coluna])) {
+                    todas = false;
+                    break;
+                }
+            if (todas) {
+                aceita = true;
+                break;
+            }
+        }
+        if (aceita)
+            visao_.push_back(i);
+    }
+    if (ordem_.trimmed().isEmpty())
+        return;
+    struct Chave {
+        int coluna;
+        bool desc;
+    };
+    QList<Chave> chaves;
+    for (const QString& parte : ordem_.split(u',', Qt::SkipEmptyParts)) {
+        const QStringList p = parte.simplified().split(u' ');
+        const int col = IndiceCampo(QString(p.value(0)).remove(u'[').remove(u']'));
+        if (col < 0 || p.size() > 2
+            || (p.size() == 2 && p[1].compare(u"ASC", Qt::CaseInsensitive) != 0
+                && p[1].compare(u"DESC", Qt::CaseInsensitive) != 0))
+            falhaRecordset(erros::FalhaGeral, QStringLiteral("Ordenação inválida: %1").arg(ordem_));
+        chaves.append(Chave{col, p.size() == 2 && p[1].compare(u"DESC", Qt::CaseInsensitive) == 0});
+    }
+    std::stable_sort(visao_.begin(), visao_.end(), [&](qsizetype a, qsizetype b) {
+        for (const Chave& k : chaves) {
+            const int r = comparaValores(t_->valores[size_t(a) * cols + k.coluna], t_->valores[size_t(b) * cols + k.coluna]);
+            if (r != 0)
+                return k.desc ? r > 0 : r < 0;
+        }
+        return false;
+    });
+}
+
+// A criterion or order that cannot be read leaves the view as it was.
+void Recordset::trocaVisao(QString& campo, const QString& novo)
+{
+    exigeAberto();
+    const QString anterior = campo;
+    campo = novo;
+    try {
+        aplicaVisao();
+    } catch (...) {
+        campo = anterior;
+        aplicaVisao();
+        throw;
+    }
+}
+
+void Recordset::setFilter(const QString& criterio)
+{
+    trocaVisao(filtro_, criterio);
+}
+
+void Recordset::setSort(const QString& ordem)
+{
+    trocaVisao(ordem_, ordem);
+}
+
+// ---- Statements of a script ------------------------------------------------
+
+QStringList DivideComandos(const QString& script)
+{
+    QStringList comandos;
+    QString atual;
+    const qsizetype n = script.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = script[i];
+        if (c == u'\'' || c == u'"') {
+            const qsizetype fim = script.indexOf(c, i + 1);
+            const qsizetype ate = fim < 0 ? n : fim + 1;
+            atual += script.mid(i, ate - i);
+            i = ate - 1;
+        } else if (c == u'-' && i + 1 < n && script[i + 1] == u'-') {
+            const qsizetype fim = script.indexOf(u'\n', i);
+            i = fim < 0 ? n : fim;
+            atual += u'\n';
+        } else if (c == u'/' && i + 1 < n && script[i + 1] == u'*') {
+            const qsizetype fim = script.indexOf(u"*/"_s, i + 2);
+            i = fim < 0 ? n : fim + 1;
+            atual += u' ';
+        } else if (c == u';') {
+            if (!atual.trimmed().isEmpty())
+                comandos << atual.trimmed();
+            atual.clear();
+        } else {
+            atual += c;
+        }
+    }
+    if (!atual.trimmed().isEmpty())
+        comandos << atual.trimmed();
+    return comandos;
+}
+
+// ---- Commands with parameters ----------------------------------------------
+
+Parametro& Parametros::Item(const QString& nome)
+{
+    for (Parametro& p : itens_)
+        if (p.Name.compare(nome, Qt::CaseInsensitive) == 0)
+            return p;
+    throw Erro(erros::ItemNaoEncontrado, QStringLiteral("ADODB.Parameters"),
+               QStringLiteral("O item não pode ser encontrado na coleção correspondente ao nome ou ordinal solicitado. (%1)").arg(nome));
+}
+
+Parametro Comando::CreateParameter(const QString& nome, int tipo, int direcao, long tamanho, const QVariant& valor)
+{
+    return Parametro{nome, tipo, direcao, tamanho, valor};
+}
+
+Recordset Comando::Execute(long* registrosAfetados, int opcoes)
+{
+    if (!ActiveConnection || ActiveConnection->State() != adStateOpen)
+        throw Erro(erros::OperacaoObjetoFechado, QStringLiteral("ADODB.Command"),
+                   QStringLiteral("A conexão do comando não está aberta."));
+    Conexao& c = *ActiveConnection;
+    c.Errors().Clear();
+    auto& d = c.interno();
+    auto& lista = parametros_.lista();
+    QVariantList valores;
+    QList<QVariant> saidas;
+    for (const Parametro& p : lista) {
+        if (p.Direction == adParamReturnValue)
+            continue;
+        valores << p.Value;
+        saidas << QVariant(p.Direction == adParamOutput || p.Direction == adParamInputOutput ? 1 : 0);
+    }
+    if (CommandType == adCmdStoredProc) {
+        if (const auto* proc = procedimentos::Busca(CommandText); proc && !d.servidorTemProcedimento(CommandText)) {
+            Recordset rs = (*proc)(c, valores);
+            int k = 0;
+            for (Parametro& p : lista)
+                if (p.Direction != adParamReturnValue) {
+                    if (p.Direction != adParamInput)
+                        p.Value = valores.value(k);
+                    ++k;
+                }
+            if (registrosAfetados)
+                *registrosAfetados = -1;
+            return opcoes != adOptionUnspecified && (opcoes & adExecuteNoRecords) ? Recordset() : rs;
+        }
+        QStringList marcas;
+        for (qsizetype i = 0; i < valores.size(); ++i)
+            marcas << QStringLiteral("?");
+        const QString sql = u"{CALL "_s + CommandText + u'(' + marcas.join(u',') + u")}"_s;
+        Recordset rs = d.executaUm(c.Errors(), sql, registrosAfetados, opcoes, CommandTimeout, &valores, &saidas);
+        int k = 0;
+        for (Parametro& p : lista)
+            if (p.Direction != adParamReturnValue) {
+                if (p.Direction != adParamInput)
+                    p.Value = saidas.value(k);
+                ++k;
+            }
+        return rs;
+    }
+    return d.executaUm(c.Errors(), CommandText, registrosAfetados, opcoes, CommandTimeout,
+                       valores.isEmpty() ? nullptr : &valores, nullptr);
+}
+
+} // namespace kadrel::ado

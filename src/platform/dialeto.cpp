@@ -1,0 +1,158 @@
+#include "platform/dialeto.h"
+
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace kadrel::dialeto {
+
+Familia FamiliaDe(const QString& tipoBanco)
+{
+    const QString t = tipoBanco.trimmed().toUpper();
+    if (t == u"SQL SERVER" || t == u"MSDE")
+        return Familia::SqlServer;
+    if (t == u"SQLITE")
+        return Familia::SQLite;
+    if (t == u"POSTGRESQL")
+        return Familia::PostgreSQL;
+    if (t == u"ORACLE")
+        return Familia::Oracle;
+    if (t == u"DB2")
+        return Familia::DB2;
+    if (t.startsWith(u"ACCESS"))
+        return Familia::Access;
+    return Familia::Outra;
+}
+
+QString TextoSql(const QString& texto)
+{
+    return u'\'' + QString(texto).replace(u'\'', u"''"_s) + u'\'';
+}
+
+QString ReescreveTop(const QString& tipoBanco, const QString& sql)
+{
+    const Familia f = FamiliaDe(tipoBanco);
+    if (f == Familia::SqlServer || f == Familia::Access || f == Familia::Outra)
+        return sql;
+    static const QRegularExpression top(QStringLiteral("^(\\s*select\\s+(?:distinct\\s+)?)top\\s+(\\d+)\\s+"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const auto m = top.match(sql);
+    if (!m.hasMatch())
+        return sql;
+    QString resto = m.captured(1) + sql.mid(m.capturedEnd(0));
+    QString fim;
+    while (!resto.isEmpty() && (resto.back().isSpace() || resto.back() == u';'))
+        resto.chop(1);
+    if (f == Familia::SQLite || f == Familia::PostgreSQL)
+        fim = u" LIMIT "_s + m.captured(2);
+    else
+        fim = u" FETCH FIRST "_s + m.captured(2) + u" ROWS ONLY"_s;
+    return resto + fim;
+}
+
+QString SubstituiNulo(const QString& tipoBanco, const QString& expressao, const QString& valor,
+                      const QString& separador)
+{
+    switch (FamiliaDe(tipoBanco)) {
+    case Familia::SqlServer:
+    case Familia::Outra: return u"ISNULL("_s + expressao + separador + valor + u')';
+    case Familia::Oracle: return u"NVL("_s + expressao + separador + valor + u')';
+    case Familia::Access: return u"IIF(ISNULL("_s + expressao + u")"_s + separador + valor + separador + expressao + u')';
+    default: return u"COALESCE("_s + expressao + separador + valor + u')';
+    }
+}
+
+QString Concatena(const QString& tipoBanco, const QStringList& partes, const QString& separador)
+{
+    const Familia f = FamiliaDe(tipoBanco);
+    QString sep = separador;
+    if (f == Familia::Access)
+        sep.replace(u'+', u'&');
+    else if (f != Familia::SqlServer && f != Familia::Outra)
+        sep.replace(u"+"_s, u"||"_s);
+    return partes.join(sep);
+}
+
+QString ConsultaDataHoraServidor(const QString& tipoBanco)
+{
+    switch (FamiliaDe(tipoBanco)) {
+    case Familia::SQLite: return u"SELECT datetime('now','localtime')"_s;
+    case Familia::PostgreSQL: return u"SELECT LOCALTIMESTAMP(0)"_s;
+    case Familia::Oracle: return u"SELECT SYSDATE FROM DUAL"_s;
+    case Familia::DB2: return u"SELECT CURRENT TIMESTAMP FROM SYSIBM.SYSDUMMY1"_s;
+    case Familia::Access: return u"SELECT Now()"_s;
+    default: return u"SELECT GETDATE()"_s;
+    }
+}
+
+QString ConsultaDataServidor(const QString& tipoBanco)
+{
+    switch (FamiliaDe(tipoBanco)) {
+    case Familia::SQLite: return u"SELECT date('now','localtime')"_s;
+    case Familia::PostgreSQL: return u"SELECT Current_Date"_s;
+    case Familia::Oracle: return u"SELECT TRUNC(SYSDATE) FROM DUAL"_s;
+    case Familia::DB2: return u"SELECT CURRENT DATE FROM SYSIBM.SYSDUMMY1"_s;
+    case Familia::Access: return u"SELECT Date()"_s;
+    default: return u"SELECT GETDATE()"_s;
+    }
+}
+
+QString DicaBloqueio(const QString& tipoBanco)
+{
+    return FamiliaDe(tipoBanco) == Familia::SqlServer ? u" WITH (TABLOCKX, HOLDLOCK) "_s : QString();
+}
+
+QString NomeTabelaTemporaria(const QString& tipoBanco, const QString& nome)
+{
+    const Familia f = FamiliaDe(tipoBanco);
+    if (f == Familia::SqlServer || f == Familia::Outra)
+        return nome;
+    QString n = nome;
+    while (n.startsWith(u'#'))
+        n.remove(0, 1);
+    return n;
+}
+
+QString CriaTabelaTemporaria(const QString& tipoBanco, const QString& nome, const QString& colunas)
+{
+    const QString n = NomeTabelaTemporaria(tipoBanco, nome);
+    switch (FamiliaDe(tipoBanco)) {
+    case Familia::SQLite: return u"CREATE TEMP TABLE "_s + n + u'(' + colunas + u')';
+    case Familia::PostgreSQL: return u"CREATE TEMPORARY TABLE "_s + n + u'(' + colunas + u')';
+    case Familia::Oracle: return u"CREATE GLOBAL TEMPORARY TABLE "_s + n + u'(' + colunas + u") ON COMMIT PRESERVE ROWS"_s;
+    case Familia::DB2: return u"DECLARE GLOBAL TEMPORARY TABLE "_s + n + u'(' + colunas + u") NOT LOGGED"_s;
+    default: return u"CREATE TABLE "_s + n + u'(' + colunas + u") "_s;
+    }
+}
+
+QString ApagaTabelaTemporaria(const QString& tipoBanco, const QString& nome)
+{
+    const QString n = NomeTabelaTemporaria(tipoBanco, nome);
+    switch (FamiliaDe(tipoBanco)) {
+    case Familia::SQLite: return u"DROP TABLE IF EXISTS temp."_s + n;
+    // pg_temp names the session's own temporary schema, never a permanent table.
+    case Familia::PostgreSQL: return u"DROP TABLE IF EXISTS pg_temp."_s + n;
+    case Familia::Oracle: return u"DROP TABLE "_s + n;
+    case Familia::DB2: return u"DROP TABLE SESSION."_s + n;
+    default: return u"IF OBJECT_ID('tempdb.."_s + n + u"') IS NOT NULL DROP TABLE "_s + n;
+    }
+}
+
+QString ExecutaSequencia(const QString& tipoBanco, const QString& tabelaTemporaria, qint64 empresa,
+                         const QString& tabela, const QString& campo, const QString& condicao)
+{
+    const QString chamada = u" EXEC P_CONTROLE_SEQUENCIA "_s + QString::number(empresa) + u",'"_s + tabela
+        + u"','"_s + campo + u"','"_s + QString(condicao).replace(u'\'', u'>') + u'\'';
+    const QString destino = u"INSERT INTO "_s + NomeTabelaTemporaria(tipoBanco, tabelaTemporaria) + u"(RetValor) "_s;
+    switch (FamiliaDe(tipoBanco)) {
+    case Familia::SQLite:
+    case Familia::PostgreSQL:
+        // Run by the connection's stand-in of the procedure, which locks on its own.
+        return destino + chamada;
+    default:
+        return u"SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED BEGIN TRAN;"_s + destino + chamada
+            + u" ;COMMIT;"_s;
+    }
+}
+
+} // namespace kadrel::dialeto

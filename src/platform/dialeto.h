@@ -1,0 +1,52 @@
+#pragma once
+// The pieces of SQL text that differ between database kinds. The kind is the
+// INI's database kind ("SQL SERVER", "MSDE", "ORACLE", "POSTGRESQL", "DB2",
+// "ACCESS97", "ACCESS2000", "SQLITE"), compared without case. The SQL SERVER and
+// MSDE kinds get the statements as the program has always sent them; SQLITE and
+// POSTGRESQL get statements that return the same rows.
+#include <QString>
+#include <QStringList>
+
+namespace kadrel::dialeto {
+
+enum class Familia { SqlServer, SQLite, PostgreSQL, Oracle, DB2, Access, Outra };
+Familia FamiliaDe(const QString& tipoBanco);
+
+// User text as an SQL text literal: between apostrophes, each apostrophe doubled.
+QString TextoSql(const QString& texto);
+
+// A select whose list begins with "TOP n" (after an optional DISTINCT), limited
+// the kind's way: unchanged for SQL Server and Access, "... LIMIT n" for SQLite and
+// PostgreSQL, "... FETCH FIRST n ROWS ONLY" for Oracle and DB2.
+QString ReescreveTop(const QString& tipoBanco, const QString& sql);
+
+// ISNULL(expr<sep>valor) / COALESCE(...). PostgreSQL wants both of one type: the
+// caller passes a replacement of the expression's type.
+QString SubstituiNulo(const QString& tipoBanco, const QString& expressao, const QString& valor,
+                      const QString& separador = QStringLiteral(","));
+
+// Text concatenation: the parts joined by the separator, whose "+" becomes "||"
+// where the kind concatenates with it.
+QString Concatena(const QString& tipoBanco, const QStringList& partes,
+                  const QString& separador = QStringLiteral("+"));
+
+// One-row, one-column queries for the server's current date and time, and date
+// alone (local time on every engine).
+QString ConsultaDataHoraServidor(const QString& tipoBanco);
+QString ConsultaDataServidor(const QString& tipoBanco);
+
+// Table lock hint written after the table name (empty where the engine has none:
+// SQLite locks the whole file for a writer, PostgreSQL locks rows as it writes).
+QString DicaBloqueio(const QString& tipoBanco);
+
+// Temporary tables: "#Nome" in SQL Server text.
+QString NomeTabelaTemporaria(const QString& tipoBanco, const QString& nome);
+QString CriaTabelaTemporaria(const QString& tipoBanco, const QString& nome, const QString& colunas);
+QString ApagaTabelaTemporaria(const QString& tipoBanco, const QString& nome);
+
+// The statement that puts the next number of a sequence (P_CONTROLE_SEQUENCIA)
+// into the temporary table; the condition goes with its apostrophes as ">".
+QString ExecutaSequencia(const QString& tipoBanco, const QString& tabelaTemporaria, qint64 empresa,
+                         const QString& tabela, const QString& campo, const QString& condicao);
+
+} // namespace kadrel::dialeto

@@ -1,0 +1,165 @@
+// The ado stand-in's parts that need no database server.
+#include "platform/ado.h"
+#include "platform/procedimentos.h"
+#include "platform/valor.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kadrel;
+using namespace kadrel::ado;
+
+namespace {
+QString u8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+} // namespace
+
+// Each kind's connection string as the connection opener builds it either opens
+// its engine or fails with a clear error, never a crash, and never shows the password.
+TEST(Conexao, CadaTipoAbreOuFalhaComErroClaro)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("k.db"));
+    { QFile f(arquivo); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); }
+    const QString senha = QStringLiteral("S3nh4Secreta");
+    struct Caso {
+        const char* tipo;
+        QString string;
+        bool abre;
+        const char* trechoErro;   // part of the error text ("" when any clear text will do)
+    } casos[] = {
+        {"SQLITE", u8("Provider=SQLite;Data Source=") + arquivo, true, ""},
+        {"SQLITE sem arquivo", u8("Provider=SQLite;Data Source=") + pasta.filePath(u8("nao.db")), false,
+         "Arquivo de banco de dados não encontrado"},
+        {"DB2", u8("Provider=MSDASQL.1;Persist Security Info=False;User ID=db2;Data Source=Kadr_db2"), false, ""},
+        {"MSDE OLE DB",
+         u8("Provider=SQLOLEDB.1;Persist Security Info=False;Initial Catalog=kadrel;User ID=sa;PWD=") + senha
+             + u8(";Data Source=127.0.0.1,1"),
+         false, ""},
+        {"MSDE ODBC", u8("Provider=MSDASQL.1;Password=") + senha + u8(";Persist Security Info=True;User ID=sa;Data Source=nao_ha"),
+         false, ""},
+        {"SQL SERVER",
+         u8("Provider=SQLOLEDB.1;Persist Security Info=False;Initial Catalog=kadrel;User ID=sa; ConnectionTimeout =0 ; "
+            "Network Library=DBMSSOCN;PWD=")
+             + senha + u8(";Data Source=127.0.0.1,1;Application Name=kadrel-export"),
+         false, ""},
+        {"SQL SERVER integrada",
+         u8("Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info=False;Initial Catalog=kadrel;Data "
+            "Source=127.0.0.1,1"),
+         false, ""},
+        {"ACCESS97", u8("Provider=Microsoft.Jet.OLEDB.3.51;Persist Security Info=False;Data Source=c:\\dados\\k.mdb"),
+         false, "Bancos de dados Access não podem ser abertos neste sistema."},
+        {"ACCESS2000",
+         u8("Provider=Microsoft.Jet.OLEDB.4.0;Password=") + senha + u8(";Data Source=c:\\dados\\k.mdb;Persist Security Info=True"),
+         false, "Bancos de dados Access não podem ser abertos neste sistema."},
+        {"ORACLE OLE DB",
+         u8("Provider=OraOLEDB.Oracle.1;Persist Security Info=False;Data Source=ORCL;User ID=k;Password=") + senha
+             + u8(";PLSQLRSet=1;"),
+         false, ""},
+        {"desconhecido", u8("Provider=Qualquer;Data Source=x"), false, "Provedor de banco de dados não suportado"},
+    };
+    for (const Caso& c : casos) {
+        Conexao con;
+        con.ConnectionTimeout = 3;
+        try {
+            con.Open(c.string);
+            EXPECT_TRUE(c.abre) << c.tipo;
+            EXPECT_EQ(con.State(), adStateOpen) << c.tipo;
+        } catch (const Erro& e) {
+            EXPECT_FALSE(c.abre) << c.tipo << ": " << e.descricao().toStdString();
+            EXPECT_EQ(e.numero(), ado::erros::FalhaGeral) << c.tipo;
+            EXPECT_FALSE(e.descricao().trimmed().isEmpty()) << c.tipo;
+            EXPECT_TRUE(e.descricao().contains(u8(c.trechoErro))) << c.tipo << ": " << e.descricao().toStdString();
+            EXPECT_FALSE(e.descricao().contains(senha)) << c.tipo;
+            EXPECT_EQ(con.Errors().Count(), 1) << c.tipo;
+            EXPECT_EQ(con.State(), adStateClosed) << c.tipo;
+        }
+    }
+}
+
+TEST(Decimal, LeOTextoDoBancoEComparaPorValor)
+{
+    struct Caso {
+        const char* entrada;
+        const char* texto;
+        double valor;
+    } casos[] = {
+        {"12.50", "12.50", 12.5}, {"-0.10", "-0.10", -0.1}, {"007", "7", 7}, {".5", "0.5", 0.5},
+        {"-0.00", "0.00", 0}, {" 1234567890123.45 ", "1234567890123.45", 1234567890123.45},
+    };
+    for (const auto& c : casos) {
+        Decimal d;
+        ASSERT_TRUE(Decimal::DeTexto(u8(c.entrada), d)) << c.entrada;
+        EXPECT_EQ(d.texto(), u8(c.texto));
+        EXPECT_DOUBLE_EQ(d.toDouble(), c.valor);
+        const QVariant v = QVariant::fromValue(d);
+        EXPECT_EQ(v.toString(), u8(c.texto));
+        EXPECT_DOUBLE_EQ(v.toDouble(), c.valor);
+    }
+    Decimal d;
+    for (const char* ruim : {"", "1e3", "1,5", "abc", "1.2.3"})
+        EXPECT_FALSE(Decimal::DeTexto(u8(ruim), d)) << ruim;
+    EXPECT_EQ(Decimal::compara(Decimal::DeTexto(u8("1.50")), Decimal::DeTexto(u8("1.5"))), 0);
+    EXPECT_EQ(Decimal::compara(Decimal::DeTexto(u8("-2")), Decimal::DeTexto(u8("-10"))), 1);
+    EXPECT_EQ(Decimal::compara(Decimal::DeTexto(u8("9.99")), Decimal::DeTexto(u8("10"))), -1);
+    EXPECT_EQ(Decimal::DeDouble(9.300000000000001, 1).texto(), u8("9.3"));
+    EXPECT_EQ(Decimal::DeDouble(0.1 + 0.2, 2).texto(), u8("0.30"));
+}
+
+TEST(Valor, NuloVazioEValoresSaoDistintos)
+{
+    EXPECT_TRUE(EhNulo(Nulo()));
+    EXPECT_FALSE(EhVazio(Nulo()));
+    EXPECT_TRUE(EhVazio(QVariant()));
+    EXPECT_FALSE(EhNulo(QVariant()));
+    for (const QVariant& v : {QVariant(0), QVariant(QString()), QVariant(QString(u8(""))), QVariant(false)}) {
+        EXPECT_FALSE(EhNulo(v));
+        EXPECT_FALSE(EhVazio(v));
+    }
+}
+
+TEST(Procedimentos, InterpretaOExecDoTexto)
+{
+    struct Caso {
+        const char* sql;
+        bool reconhece;
+        const char* destino;
+        const char* nome;
+        QVariantList args;
+    } casos[] = {
+        {"INSERT INTO TmpRetornoSeq(RetValor)  EXEC P_CONTROLE_SEQUENCIA 1,'GLB_FRMS','CD_FRM',''", true, "TmpRetornoSeq",
+         "P_CONTROLE_SEQUENCIA", {1, u8("GLB_FRMS"), u8("CD_FRM"), u8("")}},
+        {"exec dbo.P_X 'a''b', NULL, -2.5 ;", true, "", "dbo.P_X",
+         {u8("a'b"), Nulo(), QVariant::fromValue(Decimal::DeTexto(u8("-2.5")))}},
+        {"EXECUTE P_Y", true, "", "P_Y", {}},
+        {"SELECT 1", false, "", "", {}},
+        {"EXEC P_Z 1,", false, "", "", {}},
+        {"EXEC P_Z COLUNA", false, "", "", {}},
+    };
+    for (const auto& c : casos) {
+        procedimentos::ChamadaTexto ch;
+        ASSERT_EQ(procedimentos::InterpretaExec(u8(c.sql), ch), c.reconhece) << c.sql;
+        if (!c.reconhece)
+            continue;
+        EXPECT_EQ(ch.tabelaDestino, u8(c.destino));
+        EXPECT_EQ(ch.nome, u8(c.nome));
+        ASSERT_EQ(ch.argumentos.size(), c.args.size()) << c.sql;
+        for (int i = 0; i < c.args.size(); ++i) {
+            EXPECT_EQ(ch.argumentos[i].toString(), c.args[i].toString()) << c.sql << " #" << i;
+            EXPECT_EQ(EhNulo(ch.argumentos[i]), EhNulo(c.args[i]));
+        }
+    }
+    EXPECT_NE(procedimentos::Busca(u8("dbo.p_controle_sequencia")), nullptr);
+    EXPECT_EQ(procedimentos::Busca(u8("P_NAO_REGISTRADO")), nullptr);
+}
+
+TEST(Script, DivideComandosForaDeAspasEComentarios)
+{
+    const QString script = u8("-- cabeçalho; com ponto e vírgula\nCREATE TABLE A (X VARCHAR(3));\n"
+                              "INSERT INTO A VALUES ('a;b');  /* nota; */ INSERT INTO A VALUES ('c''d');\n\n;");
+    const QStringList esperado = {u8("CREATE TABLE A (X VARCHAR(3))"), u8("INSERT INTO A VALUES ('a;b')"),
+                                  u8("INSERT INTO A VALUES ('c''d')")};
+    EXPECT_EQ(DivideComandos(script), esperado);
+}
