@@ -168,10 +168,10 @@ QString ExtraiNumeros(const QString& Texto)
 
 QString SubstituiTexto(QVariant& Texto, const QVariant& Procura, const QVariant& Substitui)
 {
-    if (EhNull(Texto))
+    if (EhNulo(Texto))
         return {};
     QString t = TextoPadrao(Texto);
-    if (EhNull(Procura) || EhNull(Substitui))
+    if (EhNulo(Procura) || EhNulo(Substitui))
         return t;
     const QString procura = TextoPadrao(Procura);
     const QString substitui = TextoPadrao(Substitui);

@@ -174,7 +174,7 @@ std::optional<Numero> deTextoRegional(const QString& t)
 // Null used where a value is needed: error 94.
 void recusaNull(const QVariant& v)
 {
-    if (EhNull(v))
+    if (EhNulo(v))
         throw Erro(erros::UsoInvalidoNull, QStringLiteral("Conversao"), QStringLiteral("Invalid use of Null"));
 }
 
@@ -234,7 +234,7 @@ Numero numeroDe(const QVariant& v)
     if (v.typeId() == QMetaType::Float)
         return deDouble(v.toFloat(), 7);
     if (v.typeId() == QMetaType::fromType<Decimal>().id()) {
-        if (auto n = deTextoC(v.value<Decimal>().texto))
+        if (auto n = deTextoC(v.value<Decimal>().texto()))
             return *n;
     } else if (v.typeId() == QMetaType::QString) {
         if (auto n = deTextoRegional(v.toString()))
@@ -570,10 +570,6 @@ QByteArray ParaWindows1252(const QString& texto)
     return r;
 }
 
-bool EhVazio(const QVariant& valor) { return !valor.isValid(); }
-
-bool EhNull(const QVariant& valor) { return valor.isValid() && valor.isNull(); }
-
 QDate DataZero() { return QDate(1899, 12, 30); }
 
 QString TextoNumero(double valor) { return textoDouble(valor, 15, SeparadorDecimal); }
@@ -605,7 +601,7 @@ QString TextoPadrao(const QVariant& valor)
 
 QString Formata(const QVariant& valor, const QString& padraoDado)
 {
-    if (EhVazio(valor) || EhNull(valor))
+    if (EhVazio(valor) || EhNulo(valor))
         return {};
     const QString padrao = padraoNomeado(padraoDado);
     if (padrao.isEmpty() || padrao.compare(u"general date", Qt::CaseInsensitive) == 0
@@ -675,7 +671,7 @@ double ValorNumerico(const QString& texto)
 
 bool EhNumerico(const QVariant& valor)
 {
-    if (EhNull(valor))
+    if (EhNulo(valor))
         return false;
     if (ehDataHora(valor))
         return false;

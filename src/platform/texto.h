@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <optional>
 
+#include "platform/valor.h"
+
 // Text conversions as the original runtime made them on a Brazilian Windows:
 // the ANSI code page (Windows-1252), the default text of numbers and dates,
 // Format patterns and text-to-number conversions. The regional settings are
@@ -14,13 +16,6 @@
 
 namespace kadrel {
 
-// An exact decimal as the database layer hands over NUMERIC and DECIMAL
-// columns ("-1234.5000", point as separator). Kept apart from QString so that
-// it prints as a number ("-1234,5") and not as the text it travels in.
-struct Decimal {
-    QString texto;
-    bool operator==(const Decimal&) const = default;
-};
 
 // ---- Windows-1252 -------------------------------------------------------
 // Every byte maps to one character and back (the five bytes the code page
@@ -29,11 +24,8 @@ struct Decimal {
 QString DeWindows1252(const QByteArray& bytes);
 QByteArray ParaWindows1252(const QString& texto);
 
-// ---- Null and Empty -----------------------------------------------------
-// A QVariant without a type is the runtime's Empty; a typed one without a
-// value (what Qt SQL gives for a database NULL) is Null.
-bool EhVazio(const QVariant& valor);
-bool EhNull(const QVariant& valor);
+// Null and Empty: see platform/valor.h (EhNulo, EhVazio). Exact NUMERIC values
+// travel as Decimal and print as numbers ("-1234.5000" gives "-1234,5").
 
 // ---- Default text (CStr) ------------------------------------------------
 // Numbers with the decimal comma, no grouping, no trailing zeros, at most 15
@@ -88,4 +80,3 @@ QDate DataZero();
 
 } // namespace kadrel
 
-Q_DECLARE_METATYPE(kadrel::Decimal)

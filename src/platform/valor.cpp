@@ -15,7 +15,9 @@ QVariant Nulo()
 
 bool EhNulo(const QVariant& v)
 {
-    return v.metaType().id() == QMetaType::Nullptr;
+    // Ours is a nullptr; a typed QVariant without a value (as Qt SQL hands a
+    // NULL) counts too.
+    return v.isValid() && v.isNull();
 }
 
 bool EhVazio(const QVariant& v)
