@@ -1,0 +1,32 @@
+#pragma once
+#include "platform/ado.h"
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+namespace kadrel {
+
+// Makes sure the connection is open: reads the INI entry (taken once per
+// process), builds the connection string for the database kind, pings a
+// PostgreSQL server, opens the connection and sets the kind's date settings.
+// False when the kind is none the program knows or the user answered Cancelar.
+bool ConectaBanco(ado::Conexao& ConexaoAdo);
+
+// Three ICMP echoes; true when the last one was answered.
+bool PingServidor(const QString& EnderecoServidor);
+// The 32-bit address of a dotted IPv4 text (first part in the lowest byte); 0
+// unless the text has exactly four parts.
+qint32 EnderecoParaLong(const QString& EnderecoIp);
+
+// The credentials scrambler; each undoes the other.
+QString CodificaTexto(const QVariant& Texto);
+QString DecodificaTexto(const QVariant& Texto);
+
+// The connection-parameters dialog is shown through this hook, which the
+// dialog's own code installs; without it ConectaBanco tells the user which INI
+// file is missing.
+void DefineDialogoParametrosConexao(std::function<void()> mostra);
+void MostraParametrosConexao();
+
+} // namespace kadrel

@@ -1,0 +1,52 @@
+#pragma once
+#include "platform/ado.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <cstdint>
+
+namespace kadrel {
+
+class ListaItens;
+
+// The data layer: statements built from the shared SQL parts (or a ready
+// text), run on the shared connection after ConectaBanco, logged to the trace
+// log and kept in UltimoSql. Flags: any value other than 0 means yes.
+
+bool SelecionaRegistros(ado::Recordset& Registros, const QString& Tabela, const QString& Campos,
+                        const QString& Condicao = {}, const QString& Ordem = {}, int16_t Reservado = 0,
+                        int16_t SemTempoLimite = 0, const QString& SqlPronto = {},
+                        int16_t SomentePrimeiro = 0);
+
+bool InsereRegistro(const QString& Tabela, const QVariantList& NomesCampos,
+                    const QVariantList& ValoresCampos, int16_t MantemCaixa = 0,
+                    int16_t SemTempoLimite = 0, const QString& SqlPronto = {});
+
+bool AlteraRegistro(const QString& Tabela, const QVariantList& NomesCampos,
+                    const QVariantList& ValoresCampos, const QString& Condicao,
+                    long* RegistrosAfetados = nullptr, int16_t SemTempoLimite = 0,
+                    int16_t MantemCaixa = 0);
+
+bool ExcluiRegistro(const QString& Tabela, const QString& Condicao, int16_t* RetornoExclusao = nullptr,
+                    int16_t SemTempoLimite = 0);
+
+// The first field of the first row; Empty (an invalid QVariant) when there is
+// no row or the value is Null.
+QVariant BuscaValorCampo(const QString& Tabela, const QString& Campo, const QString& Condicao = {},
+                         int16_t SqlCompleto = 0, int16_t BloqueiaTabela = 0);
+
+QString ProximaSequencia(const QString& Tabela, const QString& CampoSequencia,
+                         const QString& CondicaoSequencia, int16_t Reservado1 = 0,
+                         int16_t Reservado2 = 0);
+
+void CarregaLista(ListaItens& Lista, const QString& Tabela, const QString& CampoTexto,
+                  const QString& CampoDados, const QString& Condicao = {}, const QString& Ordem = {},
+                  int16_t MarcaItens = 0, int16_t SemDistinct = 0, int16_t IniciaisMaiusculas = 0);
+
+bool ExisteTabela(const QString& NomeTabela);
+
+void GravaLog(const QString& Comando);
+void CriaPastaLogs();
+
+} // namespace kadrel
