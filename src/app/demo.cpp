@@ -1,0 +1,93 @@
+// kadrel-demo: writes a small, plausible company into a new SQLite database
+// and an INI file in the Windows directory that points the program at it.
+//   kadrel-demo [--banco FILE] [--escala N] [--sem-ini]
+// --escala multiplies the movement rows (for benchmarks); the master data
+// stays the same size.
+#include "core/arquivo_ini.h"
+#include "platform/ado.h"
+#include "platform/dialeto.h"
+#include "platform/esquema.h"
+#include "platform/pastas.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include "app/demo_dados.h"
+
+using namespace kadrel;
+
+namespace {
+
+QString LeEsquema()
+{
+    QFile f(QStringLiteral(":/db/schema.sql"));
+    if (!f.open(QIODevice::ReadOnly))
+        throw Erro(erros::AcessoArquivo, QStringLiteral("kadrel-demo"), QStringLiteral("Esquema do banco não encontrado."));
+    return QString::fromUtf8(f.readAll());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kadrel-demo"));
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("Cria a empresa de demonstração do Kadrel."));
+    p.addHelpOption();
+    QCommandLineOption banco(QStringLiteral("banco"), QStringLiteral("Arquivo do banco SQLite."), QStringLiteral("arquivo"),
+                             QDir(PastaPrograma()).filePath(QStringLiteral("demo/kadrel-demo.db")));
+    QCommandLineOption escala(QStringLiteral("escala"), QStringLiteral("Multiplica o movimento."), QStringLiteral("n"),
+                              QStringLiteral("1"));
+    QCommandLineOption semIni(QStringLiteral("sem-ini"), QStringLiteral("Não grava o VOPA2.INI."));
+    p.addOptions({banco, escala, semIni});
+    p.process(app);
+
+    bool ok = false;
+    const int n = p.value(escala).toInt(&ok);
+    if (!ok || n < 1) {
+        QTextStream(stderr) << "kadrel-demo: --escala deve ser um número inteiro maior que zero.\n";
+        return 2;
+    }
+    const QString arquivo = QFileInfo(p.value(banco)).absoluteFilePath();
+    try {
+        QDir().mkpath(QFileInfo(arquivo).absolutePath());
+        // Built under a temporary name and renamed when complete: a failed run
+        // never leaves a half-made database under the final name.
+        const QString temporario = arquivo + QStringLiteral(".novo");
+        esquema::CriaBancoSQLite(temporario, LeEsquema());
+        {
+            ado::Conexao c;
+            c.Open(QStringLiteral("Provider=SQLite;Data Source=") + temporario);
+            c.BeginTrans();
+            demo::Preenche(c, n);
+            c.CommitTrans();
+            c.Close();
+        }
+        QFile::remove(arquivo);
+        if (!QFile::rename(temporario, arquivo))
+            throw Erro(erros::AcessoArquivo, QStringLiteral("kadrel-demo"),
+                       QStringLiteral("Não foi possível gravar \"%1\".").arg(arquivo));
+        if (!p.isSet(semIni)) {
+            const QString ini = DiretorioWindows() + QStringLiteral("\\VOPA2.INI");
+            // A plain entry: the program scrambles it at its first connection.
+            GravaIni(QStringLiteral("Banco de Dados"), QStringLiteral("Nome"), QStringLiteral("SQLITE"), ini);
+            GravaIni(QStringLiteral("Banco de Dados"), QStringLiteral("Servidor"), QStringLiteral("localhost"), ini);
+            GravaIni(QStringLiteral("Banco de Dados"), QStringLiteral("Arquivo Dados"), arquivo, ini);
+            GravaIni(QStringLiteral("Banco de Dados"), QStringLiteral("User Name"), QString(), ini);
+            GravaIni(QStringLiteral("Banco de Dados"), QStringLiteral("Password"), QString(), ini);
+            GravaIni(QStringLiteral("Banco de Dados"), QStringLiteral("Conexao"), QStringLiteral("0"), ini);
+            GravaIni(QStringLiteral("Banco de Dados"), QStringLiteral("Security"), QStringLiteral("0"), ini);
+            GravaIni(QStringLiteral("Outros Parametros"), QStringLiteral("Gerar Log Consulta"), QStringLiteral("0"), ini);
+        }
+        QTextStream(stdout) << "Banco de demonstração: " << arquivo << "\n";
+        return 0;
+    } catch (const Erro& e) {
+        QTextStream(stderr) << "kadrel-demo: " << e.descricao() << "\n";
+        return 1;
+    }
+}
