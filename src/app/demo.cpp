@@ -20,18 +20,6 @@
 
 using namespace kadrel;
 
-namespace {
-
-QString LeEsquema()
-{
-    QFile f(QStringLiteral(":/db/schema.sql"));
-    if (!f.open(QIODevice::ReadOnly))
-        throw Erro(erros::AcessoArquivo, QStringLiteral("kadrel-demo"), QStringLiteral("Esquema do banco não encontrado."));
-    return QString::fromUtf8(f.readAll());
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -58,20 +46,7 @@ int main(int argc, char** argv)
         QDir().mkpath(QFileInfo(arquivo).absolutePath());
         // Built under a temporary name and renamed when complete: a failed run
         // never leaves a half-made database under the final name.
-        const QString temporario = arquivo + QStringLiteral(".novo");
-        esquema::CriaBancoSQLite(temporario, LeEsquema());
-        {
-            ado::Conexao c;
-            c.Open(QStringLiteral("Provider=SQLite;Data Source=") + temporario);
-            c.BeginTrans();
-            demo::Preenche(c, n);
-            c.CommitTrans();
-            c.Close();
-        }
-        QFile::remove(arquivo);
-        if (!QFile::rename(temporario, arquivo))
-            throw Erro(erros::AcessoArquivo, QStringLiteral("kadrel-demo"),
-                       QStringLiteral("Não foi possível gravar \"%1\".").arg(arquivo));
+        demo::CriaBanco(arquivo, n);
         if (!p.isSet(semIni)) {
             const QString ini = DiretorioWindows() + QStringLiteral("\\VOPA2.INI");
             // A plain entry: the program scrambles it at its first connection.

@@ -1,4 +1,7 @@
 #include "app/demo_dados.h"
+#include "platform/esquema.h"
+
+#include <QFile>
 
 #include <QStringList>
 
@@ -23,6 +26,35 @@ void Preenche(ado::Conexao& c, int escala)
         QStringLiteral("INSERT INTO BRELK_CH_VERSION (VERSION) VALUES (3604)"),
         QStringLiteral("INSERT INTO BRELK_CH_VERSION (VERSION) VALUES (3605)"),
     });
+}
+
+QString Esquema()
+{
+    QFile f(QStringLiteral(":/db/schema.sql"));
+    if (!f.open(QIODevice::ReadOnly))
+        throw Erro(erros::AcessoArquivo, QStringLiteral("kadrel-demo"), QStringLiteral("Esquema do banco não encontrado."));
+    return QString::fromUtf8(f.readAll());
+}
+
+void CriaBanco(const QString& arquivo, int escala)
+{
+    const QString temporario = arquivo + QStringLiteral(".novo");
+    esquema::CriaBancoSQLite(temporario, Esquema());
+    try {
+        ado::Conexao c;
+        c.Open(QStringLiteral("Provider=SQLite;Data Source=") + temporario);
+        c.BeginTrans();
+        Preenche(c, escala);
+        c.CommitTrans();
+        c.Close();
+    } catch (...) {
+        QFile::remove(temporario);
+        throw;
+    }
+    QFile::remove(arquivo);
+    if (!QFile::rename(temporario, arquivo))
+        throw Erro(erros::AcessoArquivo, QStringLiteral("kadrel-demo"),
+                   QStringLiteral("Não foi possível gravar \"%1\".").arg(arquivo));
 }
 
 } // namespace kadrel::demo

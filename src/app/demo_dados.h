@@ -7,4 +7,12 @@ namespace kadrel::demo {
 // movement is multiplied by `escala`.
 void Preenche(ado::Conexao& c, int escala);
 
+// The suite's schema as the program carries it.
+QString Esquema();
+
+// A new SQLite file with the schema and the demo company. Built under a
+// temporary name and renamed when complete: a failed run never leaves a
+// half-made database under the final name.
+void CriaBanco(const QString& arquivo, int escala);
+
 } // namespace kadrel::demo
