@@ -219,6 +219,10 @@ QString OcultaSenhas(const QString& Comando)
         const auto m = atribuicao.match(t, de);
         if (!m.hasMatch())
             break;
+        if (t.left(m.capturedStart(0)).count(u'\'') % 2 != 0) {
+            de = m.capturedStart(0) + 1;   // inside a text literal
+            continue;
+        }
         const QString novo = mascara(m.captured(2));
         t.replace(m.capturedStart(2), m.capturedLength(2), novo);
         de = m.capturedStart(2) + novo.size();
