@@ -3,7 +3,6 @@
 //   kadrel-demo [--banco FILE] [--escala N] [--sem-ini]
 // --escala multiplies the movement rows (for benchmarks); the master data
 // stays the same size.
-#include "core/arquivo_ini.h"
 #include "platform/ado.h"
 #include "platform/dialeto.h"
 #include "platform/esquema.h"
@@ -47,18 +46,8 @@ int main(int argc, char** argv)
         // Built under a temporary name and renamed when complete: a failed run
         // never leaves a half-made database under the final name.
         demo::CriaBanco(arquivo, n);
-        if (!p.isSet(semIni)) {
-            const QString ini = DiretorioWindows() + QStringLiteral("\\VOPA2.INI");
-            // A plain entry: the program scrambles it at its first connection.
-            GravaIni(QStringLiteral("Banco de Dados"), QStringLiteral("Nome"), QStringLiteral("SQLITE"), ini);
-            GravaIni(QStringLiteral("Banco de Dados"), QStringLiteral("Servidor"), QStringLiteral("localhost"), ini);
-            GravaIni(QStringLiteral("Banco de Dados"), QStringLiteral("Arquivo Dados"), arquivo, ini);
-            GravaIni(QStringLiteral("Banco de Dados"), QStringLiteral("User Name"), QString(), ini);
-            GravaIni(QStringLiteral("Banco de Dados"), QStringLiteral("Password"), QString(), ini);
-            GravaIni(QStringLiteral("Banco de Dados"), QStringLiteral("Conexao"), QStringLiteral("0"), ini);
-            GravaIni(QStringLiteral("Banco de Dados"), QStringLiteral("Security"), QStringLiteral("0"), ini);
-            GravaIni(QStringLiteral("Outros Parametros"), QStringLiteral("Gerar Log Consulta"), QStringLiteral("0"), ini);
-        }
+        if (!p.isSet(semIni))
+            demo::GravaIniDemo(arquivo);
         QTextStream(stdout) << "Banco de demonstração: " << arquivo << "\n";
         return 0;
     } catch (const Erro& e) {

@@ -1,4 +1,5 @@
 #include "app/demo_dados.h"
+#include "core/arquivo_ini.h"
 #include "platform/esquema.h"
 
 #include <QFile>
@@ -55,6 +56,20 @@ void CriaBanco(const QString& arquivo, int escala)
     if (!QFile::rename(temporario, arquivo))
         throw Erro(erros::AcessoArquivo, QStringLiteral("kadrel-demo"),
                    QStringLiteral("Não foi possível gravar \"%1\".").arg(arquivo));
+}
+
+void GravaIniDemo(const QString& arquivo)
+{
+    const QString ini = DiretorioWindows() + QStringLiteral("\\VOPA2.INI");
+    const QString secao = QStringLiteral("Banco de Dados");
+    GravaIni(secao, QStringLiteral("Nome"), QStringLiteral("SQLITE"), ini);
+    GravaIni(secao, QStringLiteral("Servidor"), QStringLiteral("localhost"), ini);
+    GravaIni(secao, QStringLiteral("Arquivo Dados"), arquivo, ini);
+    GravaIni(secao, QStringLiteral("User Name"), QString(), ini);
+    GravaIni(secao, QStringLiteral("Password"), QString(), ini);
+    GravaIni(secao, QStringLiteral("Conexao"), QStringLiteral("0"), ini);
+    GravaIni(secao, QStringLiteral("Security"), QStringLiteral("0"), ini);
+    GravaIni(QStringLiteral("Outros Parametros"), QStringLiteral("Gerar Log Consulta"), QStringLiteral("0"), ini);
 }
 
 } // namespace kadrel::demo

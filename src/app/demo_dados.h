@@ -15,4 +15,8 @@ QString Esquema();
 // half-made database under the final name.
 void CriaBanco(const QString& arquivo, int escala);
 
+// VOPA2.INI in the Windows directory pointing at the SQLite file, its entry
+// plain ("Security" 0): the program scrambles it at its first connection.
+void GravaIniDemo(const QString& arquivo);
+
 } // namespace kadrel::demo
