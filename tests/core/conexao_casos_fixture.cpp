@@ -2,6 +2,7 @@
 #include "conexao_ini.h"
 #include "core/conexao.h"
 #include "core/configuracao.h"
+#include "core/datas_sql.h"
 #include "core/escolha_banco.h"
 #include "platform/dialeto.h"
 #include "platform/pastas.h"
@@ -214,6 +215,24 @@ TEST_P(ConexaoIniMotores, ConfiguracaoPorUsuarioInsereUmaVezEDepoisAltera)
     ado::Recordset r = EstadoDoCore().ConexaoBanco->Execute(u"SELECT COUNT(*) FROM GLB_KADREL_SETTING"_s);
     EXPECT_EQ(r.Fields(0).Value().toInt(), 1);
     EXPECT_TRUE(dialogos.Caixas().isEmpty());
+}
+
+} // namespace kadrel::teste
+
+namespace kadrel::teste {
+
+TEST_P(ConexaoIniMotores, DataEHoraDoServidorEmHoraLocal)
+{
+    escreveEntrada(entradaDoBanco());
+    ASSERT_TRUE(conecta());
+    const QDate hoje = QDate::currentDate();
+    EXPECT_EQ(FormataDataBanco(), u"'"_s + hoje.toString(u"yyyy-MM-dd"_s) + u"'"_s);
+    EXPECT_EQ(FormataDataBanco(std::nullopt, -1), hoje.toString(u"dd/MM/yyyy"_s));
+    const QString hora = FormataHoraBanco();
+    ASSERT_TRUE(hora.startsWith(u'\'') && hora.endsWith(u'\'')) << hora.toStdString();
+    const QDateTime lida = QDateTime::fromString(hora.mid(1, hora.size() - 2), u"yyyy-MM-dd hh:mm:ss"_s);
+    ASSERT_TRUE(lida.isValid()) << hora.toStdString();
+    EXPECT_LE(std::abs(lida.secsTo(QDateTime::currentDateTime())), 5);
 }
 
 } // namespace kadrel::teste
