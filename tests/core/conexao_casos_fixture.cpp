@@ -236,3 +236,27 @@ TEST_P(ConexaoIniMotores, DataEHoraDoServidorEmHoraLocal)
 }
 
 } // namespace kadrel::teste
+
+namespace kadrel::teste {
+
+TEST_P(ConexaoIniMotores, ServidorDadoPorNomeEResolvidoAntesDoPing)
+{
+    EntradaIni entrada = entradaDoBanco();
+    entrada.servidor = u"localhost"_s;
+    escreveEntrada(entrada);
+    ASSERT_TRUE(conecta());
+    EXPECT_EQ(EstadoDoCore().ConexaoBanco->State(), ado::adStateOpen);
+    EXPECT_TRUE(dialogos.Caixas().isEmpty());
+}
+
+TEST_P(ConexaoIniMotores, BuscaParametroComValorNuloMostraOErroSoComCancelar)
+{
+    escreveEntrada(entradaDoBanco());
+    ASSERT_TRUE(conecta());
+    executa(u"INSERT INTO PRC_EMP_CONFIG (CD_EMP, CD_CHAVE, VALOR) VALUES (0, 'CHAVE_NULA', NULL)"_s);
+    dialogos.RespondeModal(u"GLB_ERR_SIST"_s, u"REPETIR"_s);   // not offered: nothing is repeated
+    EXPECT_EQ(BuscaParametro(u"MDI_MENU"_s, u"CHAVE_NULA"_s), QString());
+    EXPECT_EQ(dialogos.FormsMostrados(), QStringList{u"GLB_ERR_SIST"_s});
+}
+
+} // namespace kadrel::teste
