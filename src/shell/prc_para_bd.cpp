@@ -375,16 +375,18 @@ void PRC_PARA_BD::montaSistema(QWidget* pagina)
     g->addWidget(new QLabel(u"Disponível"_s, memoria), 1, 0);
     g->addWidget(lblMemFisicaDisp, 1, 1);
     g->addWidget(barra(u"shpFisica"_s, shpFisica), 2, 0, 1, 2);
-    g->addWidget(new QLabel(u"Virtual Total"_s, memoria), 0, 2);
-    g->addWidget(lblMemVirtual, 0, 3);
-    g->addWidget(new QLabel(u"Disponível"_s, memoria), 1, 2);
-    g->addWidget(lblMemVirtualDisp, 1, 3);
-    g->addWidget(barra(u"shpVirtual"_s, shpVirtual), 2, 2, 1, 2);
+    g->setColumnMinimumWidth(2, 24);
+    g->addWidget(new QLabel(u"Virtual Total"_s, memoria), 0, 3);
+    g->addWidget(lblMemVirtual, 0, 4);
+    g->addWidget(new QLabel(u"Disponível"_s, memoria), 1, 3);
+    g->addWidget(lblMemVirtualDisp, 1, 4);
+    g->addWidget(barra(u"shpVirtual"_s, shpVirtual), 2, 3, 1, 2);
     imgFiguras = figurasDisco();
     imgDisco = new QLabel(memoria);
     imgDisco->setObjectName(u"imgDisco"_s);
     imgDisco->setPixmap(imgFiguras.first());
-    g->addWidget(imgDisco, 0, 4, 3, 1, Qt::AlignCenter);
+    g->setColumnMinimumWidth(5, 24);
+    g->addWidget(imgDisco, 0, 6, 3, 1, Qt::AlignCenter);
 
     auto* pastas = new QGroupBox(u"Diretórios do"_s, pagina);
     pastas->setObjectName(u"fraDirWindows"_s);
