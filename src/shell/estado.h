@@ -2,6 +2,7 @@
 #include "platform/widgets/linhas_dados.h"
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 
 namespace kadrel {
@@ -10,6 +11,11 @@ namespace kadrel {
 struct EstadoShell {
     // Handle of the popup menu while it is on screen; 0 when none is.
     quintptr MenuContexto = 0;
+
+    // Answers of the supervisor-authorisation dialogs of the rights check
+    // (non-zero = authorised); the dialogs set them before they close.
+    int16_t AutorizacaoProcedimento = 0;
+    int16_t AutorizacaoDesconto = 0;
 
     // Until the data layer and the message boxes are wired in, the control
     // helpers reach them through these two links.
