@@ -13,6 +13,7 @@
 #include "platform/widgets/teclas.h"
 #include "shell/controles.h"
 #include "shell/reparo_banco.h"
+#include "shell/usuario.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -153,7 +154,8 @@ bool permiteAbrir()
 {
     if (!conexaoAberta())
         return true;
-    return true;
+    return VerificaPermissao(EstadoDoCore().UsuarioAtual, acoes::OutroProcedimento, u"PRC_PARA_BD"_s, 46,
+                             u"ABERTURA DA TELA DE PARAMETROS DO SISTEMA"_s, 0, 0, 0, 0, 1);
 }
 
 } // namespace
@@ -698,7 +700,7 @@ void PRC_PARA_BD::grava()
     // The screens of the other module that would follow are not part of this
     // system; the user is told when the new parameters take effect instead.
     try {
-        // InicializaCadastroBase();  (wired once the user context is merged)
+        InicializaCadastroBase();
     } catch (const Erro& e) {
         MsgInconsistencia(e.descricao());
     }
