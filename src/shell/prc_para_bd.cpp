@@ -787,12 +787,14 @@ bool PRC_PARA_BD::eventFilter(QObject* alvo, QEvent* evento)
 
 void MostraPRC_PARA_BD()
 {
+    // Loaded before it is shown, so that a test can find and drive it.
+    PRC_PARA_BD dialogo(QApplication::activeWindow());
+    if (!dialogo.Carrega())
+        return;
     DialogosAtuais().Modal(
         u"PRC_PARA_BD"_s,
-        [] {
-            PRC_PARA_BD dialogo(QApplication::activeWindow());
-            if (dialogo.Carrega())
-                dialogo.exec();
+        [&] {
+            dialogo.exec();
             return QVariant();
         },
         QVariant());
