@@ -7,6 +7,7 @@
 #include "platform/dialogos.h"
 #include "shell/prc_para_bd.h"
 #include "support/banco_teste.h"
+#include "support/filhos.h"
 #include "support/pastas_temporarias.h"
 
 #include <QComboBox>
@@ -68,13 +69,6 @@ protected:
         return r.Fields(0).Value().toString();
     }
 
-    template <typename T>
-    T* campo(PRC_PARA_BD& d, const char* nome)
-    {
-        T* w = d.findChild<T*>(nome);
-        EXPECT_TRUE(w) << nome;
-        return w;
-    }
 
     PastasTemporarias pastas;
     teste::BancoTeste banco{teste::MotorTeste::SQLite};
@@ -90,10 +84,10 @@ TEST_F(DialogoComConexao, UmaReconexaoQueFalhaDizQueFalhouEODialogoFica)
     escreveIni(pastas.windows() + "/falta/kadrel.db");
     PRC_PARA_BD d;
     ASSERT_TRUE(d.Carrega());
-    campo<QPushButton>(d, "Cmd_Grv")->click();
+    teste::Filho<QPushButton>(&d, "Cmd_Grv")->click();
 
     EXPECT_NE(d.result(), QDialog::Accepted);
-    EXPECT_FALSE(campo<QLabel>(d, "LBLInf")->isVisibleTo(&d));
+    EXPECT_FALSE(teste::Filho<QLabel>(&d, "LBLInf")->isVisibleTo(&d));
     EXPECT_TRUE(dialogos.FormsMostrados().contains("GLB_ERR_SIST"));
     ASSERT_FALSE(dialogos.Caixas().isEmpty());
     EXPECT_EQ(dialogos.Caixas().last().icone, Icone::Critico);
@@ -108,12 +102,12 @@ TEST_F(DialogoComConexao, OReparoCompactaOBancoEmUsoEGuardaCadaLinha)
     const qint64 tamanhoAntes = QFileInfo(arquivoBanco).size();
     PRC_PARA_BD d;
     ASSERT_TRUE(d.Carrega());
-    ASSERT_TRUE(campo<QPushButton>(d, "CMD_REPA_BD")->isEnabled());
+    ASSERT_TRUE(teste::Filho<QPushButton>(&d, "CMD_REPA_BD")->isEnabled());
 
-    campo<QPushButton>(d, "CMD_REPA_BD")->click();
+    teste::Filho<QPushButton>(&d, "CMD_REPA_BD")->click();
 
     EXPECT_TRUE(dialogos.Caixas().isEmpty()) << dialogos.Caixas().value(0).texto.toStdString();
-    EXPECT_EQ(campo<QLabel>(d, "LBLInf")->text(), "Verificação efetuada com sucesso");
+    EXPECT_EQ(teste::Filho<QLabel>(&d, "LBLInf")->text(), "Verificação efetuada com sucesso");
     ASSERT_EQ(EstadoDoCore().ConexaoBanco->State(), ado::adStateOpen);
     EXPECT_EQ(linhas(), antes);
     EXPECT_LT(QFileInfo(arquivoBanco).size(), tamanhoAntes);
@@ -130,11 +124,11 @@ TEST_F(DialogoComConexao, UmReparoQueFalhaDeixaOBancoComoEstava)
     QDir().mkpath(pastas.windows() + "/bdtemp.db/ocupado");
     PRC_PARA_BD d;
     ASSERT_TRUE(d.Carrega());
-    campo<QPushButton>(d, "CMD_REPA_BD")->click();
+    teste::Filho<QPushButton>(&d, "CMD_REPA_BD")->click();
 
     ASSERT_EQ(dialogos.Caixas().size(), 1);
     EXPECT_EQ(dialogos.Caixas()[0].texto, "Solicite a todos os usuários que fechem os sistemas!");
-    EXPECT_EQ(campo<QLabel>(d, "LBLInf")->text(), "Verificando integridade do banco de dados, aguarde...");
+    EXPECT_EQ(teste::Filho<QLabel>(&d, "LBLInf")->text(), "Verificando integridade do banco de dados, aguarde...");
     EXPECT_EQ(PastasTemporarias::Le(arquivoBanco), bytes);
     EXPECT_EQ(EstadoDoCore().ConexaoBanco->State(), ado::adStateOpen);
 }

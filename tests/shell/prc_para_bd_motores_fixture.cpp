@@ -6,6 +6,7 @@
 #include "core/estado.h"
 #include "platform/dialogos.h"
 #include "shell/prc_para_bd.h"
+#include "support/filhos.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -40,14 +41,6 @@ DialogoNoBanco::Campos DialogoNoBanco::campos()
 
 namespace {
 
-template <typename T>
-T* campo(QWidget* d, const char* nome)
-{
-    T* w = d->findChild<T*>(nome);
-    EXPECT_TRUE(w) << nome;
-    return w;
-}
-
 QWidget* janela(const QString& nome)
 {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -72,13 +65,13 @@ TEST_P(DialogoNoBanco, PrimeiroInicioGravaOIniEAConexaoAbreOBanco)
             return;
         QWidget* d = janela(nome);
         ASSERT_TRUE(d);
-        campo<QComboBox>(d, "Cbo_BD")->setEditText(c.tipo);
-        campo<QLineEdit>(d, "Txt_Servidor")->setText(c.servidor);
-        campo<QComboBox>(d, "Cbo_Fomat_Data")->setCurrentIndex(0);
-        campo<QLineEdit>(d, "Txt_Local_BD")->setText(c.local);
-        campo<QLineEdit>(d, "Txt_User")->setText(c.usuario);
-        campo<QPushButton>(d, "Cmd_Grv")->click();
-        aviso = campo<QLabel>(d, "LBLInf")->text();
+        Filho<QComboBox>(d, "Cbo_BD")->setEditText(c.tipo);
+        Filho<QLineEdit>(d, "Txt_Servidor")->setText(c.servidor);
+        Filho<QComboBox>(d, "Cbo_Fomat_Data")->setCurrentIndex(0);
+        Filho<QLineEdit>(d, "Txt_Local_BD")->setText(c.local);
+        Filho<QLineEdit>(d, "Txt_User")->setText(c.usuario);
+        Filho<QPushButton>(d, "Cmd_Grv")->click();
+        aviso = Filho<QLabel>(d, "LBLInf")->text();
         aceito = static_cast<QDialog*>(d)->result() == QDialog::Accepted;
     });
 
@@ -124,14 +117,14 @@ TEST_P(DialogoNoBanco, UmaEntradaExistenteApareceClaraEVoltaCodificada)
     DialogosRoteirizados dialogos;
     PRC_PARA_BD d;
     ASSERT_TRUE(d.Carrega());
-    EXPECT_EQ(campo<QComboBox>(&d, "Cbo_BD")->currentText(), c.tipo);
-    EXPECT_EQ(campo<QLineEdit>(&d, "Txt_Servidor")->text(), c.servidor);
-    EXPECT_EQ(campo<QLineEdit>(&d, "Txt_Local_BD")->text(), c.local);
-    EXPECT_EQ(campo<QLineEdit>(&d, "Txt_User")->text(), c.usuario);
-    EXPECT_EQ(campo<QLineEdit>(&d, "Txt_Senha")->text(), "senha");
-    EXPECT_EQ(campo<QComboBox>(&d, "CBO_TP_CON")->currentText(), "ODBC");
+    EXPECT_EQ(Filho<QComboBox>(&d, "Cbo_BD")->currentText(), c.tipo);
+    EXPECT_EQ(Filho<QLineEdit>(&d, "Txt_Servidor")->text(), c.servidor);
+    EXPECT_EQ(Filho<QLineEdit>(&d, "Txt_Local_BD")->text(), c.local);
+    EXPECT_EQ(Filho<QLineEdit>(&d, "Txt_User")->text(), c.usuario);
+    EXPECT_EQ(Filho<QLineEdit>(&d, "Txt_Senha")->text(), "senha");
+    EXPECT_EQ(Filho<QComboBox>(&d, "CBO_TP_CON")->currentText(), "ODBC");
 
-    campo<QPushButton>(&d, "Cmd_Grv")->click();
+    Filho<QPushButton>(&d, "Cmd_Grv")->click();
 
     QStringList depois;
     for (const QString& k : chaves)
@@ -139,7 +132,7 @@ TEST_P(DialogoNoBanco, UmaEntradaExistenteApareceClaraEVoltaCodificada)
     EXPECT_EQ(depois, antes);
     EXPECT_EQ(LeIni("Banco de Dados", "Conexao", ini), "1");
     EXPECT_EQ(d.result(), QDialog::Accepted);
-    EXPECT_EQ(campo<QLabel>(&d, "LBLInf")->text(), "Alteração do Arquivo Arquivo INI Realizada com Sucesso!!");
+    EXPECT_EQ(Filho<QLabel>(&d, "LBLInf")->text(), "Alteração do Arquivo Arquivo INI Realizada com Sucesso!!");
     auto& estado = EstadoDoCore();
     EXPECT_EQ(estado.ConexaoBanco->State(), ado::adStateOpen);
     ASSERT_EQ(dialogos.Caixas().size(), 1);

@@ -3,6 +3,7 @@
 #include "platform/dialogos.h"
 #include "platform/pastas.h"
 #include "shell/prc_para_bd.h"
+#include "support/filhos.h"
 #include "support/pastas_temporarias.h"
 
 #include <QApplication>
@@ -30,13 +31,6 @@ protected:
     void escreveIni(const QByteArray& texto) { PastasTemporarias::Escreve(pastas.windows() + "/VOPA2.INI", texto); }
     QString arquivoIni() const { return pastas.windows() + "/VOPA2.INI"; }
 
-    template <typename T>
-    T* campo(PRC_PARA_BD& d, const char* nome)
-    {
-        T* w = d.findChild<T*>(nome);
-        EXPECT_TRUE(w) << nome;
-        return w;
-    }
 
     PastasTemporarias pastas;
     DialogosRoteirizados dialogos;
@@ -70,11 +64,11 @@ TEST_F(DialogoParametros, ValidaRecusaNaOrdemEPoeOFocoNoCampo)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.mensagem);
         dialogos.Limpa();
-        campo<QComboBox>(d, "Cbo_BD")->setEditText(c.tipo);
-        campo<QLineEdit>(d, "Txt_Servidor")->setText(c.servidor);
-        campo<QComboBox>(d, "Cbo_Fomat_Data")->setEditText(c.formato);
-        campo<QLineEdit>(d, "Txt_Local_BD")->setText(c.local);
-        campo<QLineEdit>(d, "Txt_User")->setFocus();
+        teste::Filho<QComboBox>(&d, "Cbo_BD")->setEditText(c.tipo);
+        teste::Filho<QLineEdit>(&d, "Txt_Servidor")->setText(c.servidor);
+        teste::Filho<QComboBox>(&d, "Cbo_Fomat_Data")->setEditText(c.formato);
+        teste::Filho<QLineEdit>(&d, "Txt_Local_BD")->setText(c.local);
+        teste::Filho<QLineEdit>(&d, "Txt_User")->setFocus();
 
         EXPECT_FALSE(d.Valida());
 
@@ -92,7 +86,7 @@ TEST_F(DialogoParametros, ValidaRecusaNaOrdemEPoeOFocoNoCampo)
 TEST_F(DialogoParametros, OfereceSoOsTiposQueAConexaoAbre)
 {
     PRC_PARA_BD d;
-    auto* tipos = campo<QComboBox>(d, "Cbo_BD");
+    auto* tipos = teste::Filho<QComboBox>(&d, "Cbo_BD");
     QStringList itens;
     for (int i = 0; i < tipos->count(); ++i)
         itens << tipos->itemText(i);
@@ -109,12 +103,12 @@ TEST_F(DialogoParametros, OTipoEscolhidoDecideProcurarEORotuloDoLocal)
     PRC_PARA_BD d;
     d.Carrega();
     d.show();
-    auto* tipos = campo<QComboBox>(d, "Cbo_BD");
+    auto* tipos = teste::Filho<QComboBox>(&d, "Cbo_BD");
     for (const Caso& c : casos) {
         tipos->setCurrentIndex(c.posicao);
         emit tipos->activated(c.posicao);
-        EXPECT_EQ(campo<QPushButton>(d, "BTProc")->isVisible(), c.procurar) << c.posicao;
-        EXPECT_EQ(campo<QLabel>(d, "Label3")->text(), c.rotulo);
+        EXPECT_EQ(teste::Filho<QPushButton>(&d, "BTProc")->isVisible(), c.procurar) << c.posicao;
+        EXPECT_EQ(teste::Filho<QLabel>(&d, "Label3")->text(), c.rotulo);
     }
 }
 
@@ -125,19 +119,19 @@ TEST_F(DialogoParametros, UmArquivoAccessMostraAsInformacoesEHabilitaOReparo)
     PRC_PARA_BD d;
     d.Carrega();
     d.show();
-    EXPECT_EQ(campo<QLabel>(d, "lblConectadoBanco")->text(), "ACCESS2000");
-    EXPECT_EQ(campo<QLabel>(d, "lblNomeServidor")->text(), "maquina");
-    EXPECT_EQ(campo<QLabel>(d, "lblDataCriacaoBanco")->text(), "Ultima Atualização ");
-    EXPECT_EQ(campo<QLabel>(d, "lblSysdate")->text(), "ACCESS2000 não possue data de servidor");
-    EXPECT_TRUE(campo<QPushButton>(d, "CMD_REPA_BD")->isEnabled());
-    EXPECT_FALSE(campo<QPushButton>(d, "BTProc")->isVisible());
-    EXPECT_EQ(campo<QLabel>(d, "Label3")->text(), "Nome DSN do Banco");
+    EXPECT_EQ(teste::Filho<QLabel>(&d, "lblConectadoBanco")->text(), "ACCESS2000");
+    EXPECT_EQ(teste::Filho<QLabel>(&d, "lblNomeServidor")->text(), "maquina");
+    EXPECT_EQ(teste::Filho<QLabel>(&d, "lblDataCriacaoBanco")->text(), "Ultima Atualização ");
+    EXPECT_EQ(teste::Filho<QLabel>(&d, "lblSysdate")->text(), "ACCESS2000 não possue data de servidor");
+    EXPECT_TRUE(teste::Filho<QPushButton>(&d, "CMD_REPA_BD")->isEnabled());
+    EXPECT_FALSE(teste::Filho<QPushButton>(&d, "BTProc")->isVisible());
+    EXPECT_EQ(teste::Filho<QLabel>(&d, "Label3")->text(), "Nome DSN do Banco");
 
     // There is no Access engine here: the repair says so and touches nothing.
-    campo<QPushButton>(d, "CMD_REPA_BD")->click();
+    teste::Filho<QPushButton>(&d, "CMD_REPA_BD")->click();
     ASSERT_EQ(dialogos.Caixas().size(), 1);
     EXPECT_EQ(dialogos.Caixas()[0].texto, "Bancos de dados ACCESS não podem ser reparados neste sistema.");
-    EXPECT_FALSE(campo<QLabel>(d, "LBLInf")->isVisible());
+    EXPECT_FALSE(teste::Filho<QLabel>(&d, "LBLInf")->isVisible());
 }
 
 TEST_F(DialogoParametros, UmArquivoComVariasEntradasAbreSemCortarOsValores)
@@ -147,21 +141,21 @@ TEST_F(DialogoParametros, UmArquivoComVariasEntradasAbreSemCortarOsValores)
                + "\r\nConexao=0\xD7x\r\nSecurity=0\r\n");
     PRC_PARA_BD d;
     d.Carrega();
-    EXPECT_EQ(campo<QLineEdit>(d, "Txt_Servidor")->text(), servidores);
-    EXPECT_EQ(campo<QComboBox>(d, "CBO_TP_CON")->currentText(), QString("0") + QChar(0xD7) + "x");
+    EXPECT_EQ(teste::Filho<QLineEdit>(&d, "Txt_Servidor")->text(), servidores);
+    EXPECT_EQ(teste::Filho<QComboBox>(&d, "CBO_TP_CON")->currentText(), QString("0") + QChar(0xD7) + "x");
 }
 
 TEST_F(DialogoParametros, ProcurarTomaOArquivoEscolhidoEUmCancelamentoGuardaOCampo)
 {
     PRC_PARA_BD d;
     d.Carrega();
-    auto* local = campo<QLineEdit>(d, "Txt_Local_BD");
+    auto* local = teste::Filho<QLineEdit>(&d, "Txt_Local_BD");
     local->setText("/dados/antigo.db");
     dialogos.RespondeModal("CMD", QString());
-    campo<QPushButton>(d, "BTProc")->click();
+    teste::Filho<QPushButton>(&d, "BTProc")->click();
     EXPECT_EQ(local->text(), "/dados/antigo.db");
     dialogos.RespondeModal("CMD", QString("/dados/novo.db"));
-    campo<QPushButton>(d, "BTProc")->click();
+    teste::Filho<QPushButton>(&d, "BTProc")->click();
     EXPECT_EQ(local->text(), "/dados/novo.db");
     EXPECT_EQ(dialogos.FormsMostrados(), (QStringList{"CMD", "CMD"}));
 }
@@ -171,12 +165,12 @@ TEST_F(DialogoParametros, AsPastasTemUmBrancoNaFrenteESemSeparadorNoFim)
     PRC_PARA_BD d;
     d.Carrega();
     d.Ativa();
-    EXPECT_EQ(campo<QLabel>(d, "lblWindows")->text(), " " + QDir::toNativeSeparators(pastas.windows()));
-    const QString temp = campo<QLabel>(d, "lblTemp")->text();
+    EXPECT_EQ(teste::Filho<QLabel>(&d, "lblWindows")->text(), " " + QDir::toNativeSeparators(pastas.windows()));
+    const QString temp = teste::Filho<QLabel>(&d, "lblTemp")->text();
     EXPECT_TRUE(temp.startsWith(' '));
     EXPECT_FALSE(temp.size() > 2 && temp.endsWith('/'));
-    EXPECT_FALSE(campo<QLabel>(d, "lblSystem")->text().trimmed().isEmpty());
-    EXPECT_TRUE(campo<QLabel>(d, "lblMemFisica")->text().endsWith('K'));
+    EXPECT_FALSE(teste::Filho<QLabel>(&d, "lblSystem")->text().trimmed().isEmpty());
+    EXPECT_TRUE(teste::Filho<QLabel>(&d, "lblMemFisica")->text().endsWith('K'));
 }
 
 TEST(MemoriaDoSistema, LeMeminfoEMedeAsBarras)
