@@ -112,10 +112,11 @@ QString nomeExecutavel()
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
 
-// The connection string and date settings of the kind; false for a kind the
-// program does not know.
-bool ajustaTipo(EstadoCore& e)
+} // namespace
+
+bool MontaStringConexao()
 {
+    EstadoCore& e = EstadoDoCore();
     const QString tipo = e.TipoBanco.toUpper();
     QString cs;
     QString delimitador = u"'"_s;
@@ -181,6 +182,8 @@ bool ajustaTipo(EstadoCore& e)
     e.FormatoDataSql = formato;
     return true;
 }
+
+namespace {
 
 // Steps of ConectaBanco; an error repeats the step that failed when the user
 // answers Repetir.
@@ -272,15 +275,17 @@ bool ConectaBanco(ado::Conexao& ConexaoAdo)
                     }
                     const QStringList linhas =
                         LinhasEscolhaBanco(l.servidor, l.arquivo, l.usuario, l.senha, l.conexao, l.seguranca);
-                    e.IndiceBanco = DialogosAtuais()
-                                        .Modal(QString::fromLatin1(EscolhaBanco::Nome),
-                                               [&] {
-                                                   EscolhaBanco escolha(linhas);
-                                                   escolha.exec();
-                                                   return QVariant(escolha.IndiceEscolhido());
-                                               },
-                                               QVariant(-1))
-                                        .toInt();
+                    {
+                        EscolhaBanco escolha(linhas);
+                        e.IndiceBanco = DialogosAtuais()
+                                            .Modal(QString::fromLatin1(EscolhaBanco::Nome),
+                                                   [&] {
+                                                       escolha.exec();
+                                                       return QVariant(escolha.IndiceEscolhido());
+                                                   },
+                                                   QVariant(-1))
+                                            .toInt();
+                    }
                     if (e.IndiceBanco == -1) {
                         MsgInformacao(u"Nenhum banco foi selecionado. O sistema irá fechar."_s);
                         QCoreApplication::processEvents();
@@ -352,7 +357,7 @@ bool ConectaBanco(ado::Conexao& ConexaoAdo)
                 break;
 
             case StringDoTipo:
-                if (!ajustaTipo(e)) {
+                if (!MontaStringConexao()) {
                     MsgInconsistencia(u"Tipo de Banco de Dados não compatível!"_s);
                     return false;
                 }

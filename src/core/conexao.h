@@ -11,9 +11,16 @@ namespace kadrel {
 // process), builds the connection string for the database kind, pings a
 // PostgreSQL server, opens the connection and sets the kind's date settings.
 // False when the kind is none the program knows or the user answered Cancelar.
+// An unusable INI file, no database chosen or a silent server end the program
+// through EncerraPrograma (core/fim_programa.h).
 bool ConectaBanco(ado::Conexao& ConexaoAdo);
 
-// Three ICMP echoes; true when the last one was answered.
+// Sets StringConexao, DelimitadorData, DelimitadorHora and FormatoDataSql
+// from TipoBanco and the entry taken; false for a kind the program does not
+// know (nothing changed then).
+bool MontaStringConexao();
+
+// Three ICMP echoes to the server, a host name being resolved first; true when the last one was answered.
 bool PingServidor(const QString& EnderecoServidor);
 // The 32-bit address of a dotted IPv4 text (first part in the lowest byte); 0
 // unless the text has exactly four parts.

@@ -18,7 +18,9 @@ using FuncaoEncerramento = std::function<void(int)>;
 // puts the default back.
 FuncaoEncerramento DefineEncerramento(FuncaoEncerramento encerra);
 
-// What the simulated ending throws.
+// What the simulated ending throws. Deliberately not a std::exception, so
+// that handlers catching std::exception let it pass; a catch (...) must
+// rethrow it.
 struct ProgramaEncerrado {
     int codigo = 0;
 };
