@@ -25,17 +25,6 @@ namespace {
 
 const QString TabelaSequencia = u"#TmpRetornoSeq"_s;
 
-// The runtime's Trim: blanks only.
-QString semBrancos(const QString& t)
-{
-    qsizetype i = 0, f = t.size();
-    while (i < f && t[i] == u' ')
-        ++i;
-    while (f > i && t[f - 1] == u' ')
-        --f;
-    return t.mid(i, f - i);
-}
-
 // A value of the name/value arrays as it goes into the text; Null and Empty
 // add nothing, as in a string concatenation of the runtime.
 QString textoDe(const QVariant& v)
@@ -219,6 +208,10 @@ QString OcultaSenhas(const QString& Comando)
         const auto m = atribuicao.match(t, de);
         if (!m.hasMatch())
             break;
+        if (t.left(m.capturedStart(0)).count(u'\'') % 2 != 0) {
+            de = m.capturedStart(0) + 1;   // inside a text literal
+            continue;
+        }
         const QString novo = mascara(m.captured(2));
         t.replace(m.capturedStart(2), m.capturedLength(2), novo);
         de = m.capturedStart(2) + novo.size();
@@ -263,7 +256,7 @@ bool SelecionaRegistros(ado::Recordset& Registros, const QString& Tabela, const 
     bool resultado = false;
     try {
         garanteConexao();
-        e.UltimoSql = semBrancos(SqlPronto).isEmpty()
+        e.UltimoSql = SemBrancos(SqlPronto).isEmpty()
             ? TextoSelecao(e.TipoBanco, Tabela, Campos, Condicao, Ordem, SomentePrimeiro)
             : dialeto::ReescreveTop(e.TipoBanco, SqlPronto);
         auto c = e.ConexaoBanco;
@@ -431,7 +424,7 @@ void CarregaLista(ListaItens& Lista, const QString& Tabela, const QString& Campo
     if (SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, sql)) {
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
             // Null text raises error 94 to the caller, as adding Null to a list did.
-            const QString texto = semBrancos(TextoPadrao(rs.Fields(0).Value()));
+            const QString texto = SemBrancos(TextoPadrao(rs.Fields(0).Value()));
             Lista.AddItem(IniciaisMaiusculas != 0 ? PrimeiraMaiuscula(texto) : texto.toUpper());
             if (!CampoDados.isEmpty())
                 Lista.SetItemData(Lista.NewIndex(), ParaLong(rs.Fields(1).Value()));

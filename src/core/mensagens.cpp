@@ -25,17 +25,6 @@ QString titulo(const char16_t* tipo)
     return QString::fromUtf16(tipo) + u' ' + VersaoPrograma();
 }
 
-// Trim of blanks only, as the runtime's Trim.
-QString semBrancos(const QString& t)
-{
-    qsizetype i = 0, f = t.size();
-    while (i < f && t[i] == u' ')
-        ++i;
-    while (f > i && t[f - 1] == u' ')
-        --f;
-    return t.mid(i, f - i);
-}
-
 QString digitos(const QString& t)
 {
     QString r;
@@ -151,7 +140,7 @@ QString PrimeiraMaiuscula(const QString& Texto)
             palavra = palavra.left(1).toUpper() + palavra.mid(1);
         r += u' ' + palavra;
     }
-    return semBrancos(r);
+    return SemBrancos(r);
 }
 
 QString SomenteNumeros(const QString& Texto)

@@ -574,6 +574,16 @@ QDate DataZero() { return QDate(1899, 12, 30); }
 
 QString TextoNumero(double valor) { return textoDouble(valor, 15, SeparadorDecimal); }
 
+QString SemBrancos(const QString& texto)
+{
+    qsizetype i = 0, f = texto.size();
+    while (i < f && texto[i] == u' ')
+        ++i;
+    while (f > i && texto[f - 1] == u' ')
+        --f;
+    return texto.mid(i, f - i);
+}
+
 QString TextoFixo(double valor)
 {
     const QString t = textoDouble(valor, 15, QStringLiteral("."));

@@ -35,6 +35,9 @@ QByteArray ParaWindows1252(const QString& texto);
 QString TextoPadrao(const QVariant& valor);
 QString TextoNumero(double valor);
 
+// Trim: blanks removed at both ends (tabs and line breaks stay).
+QString SemBrancos(const QString& texto);
+
 // Str(): the locale-independent text of a number: a leading blank for zero
 // and positive numbers, a point as decimal separator, no trailing zeros.
 QString TextoFixo(double valor);
