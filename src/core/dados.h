@@ -49,4 +49,24 @@ bool ExisteTabela(const QString& NomeTabela);
 void GravaLog(const QString& Comando);
 void CriaPastaLogs();
 
+// The statements the operations send, built for the database kind TipoBanco:
+// the SQL SERVER and MSDE kinds get the text as it has always been sent, the
+// other kinds an equivalent (first rows, lock hint).
+QString TextoSelecao(const QString& TipoBanco, const QString& Tabela, const QString& Campos,
+                     const QString& Condicao, const QString& Ordem, int16_t SomentePrimeiro);
+QString TextoInsercao(const QString& Tabela, const QVariantList& NomesCampos, const QVariantList& ValoresCampos,
+                      int16_t MantemCaixa);
+QString TextoAlteracao(const QString& Tabela, const QVariantList& NomesCampos, const QVariantList& ValoresCampos,
+                       const QString& Condicao, int16_t MantemCaixa);
+QString TextoExclusao(const QString& Tabela, const QString& Condicao);
+QString TextoBuscaValor(const QString& TipoBanco, const QString& Tabela, const QString& Campo,
+                        const QString& Condicao, int16_t SqlCompleto, int16_t BloqueiaTabela);
+QString TextoCarregaLista(const QString& TipoBanco, const QString& Tabela, const QString& CampoTexto,
+                          const QString& CampoDados, const QString& Condicao, const QString& Ordem,
+                          int16_t SemDistinct);
+
+// The statement with the values of password columns (SENHA, PASSWORD, PWD ...)
+// replaced by asterisks: what the trace log and the error dialog show.
+QString OcultaSenhas(const QString& Comando);
+
 } // namespace kadrel

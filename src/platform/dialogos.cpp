@@ -129,6 +129,8 @@ QVariant DialogosRoteirizados::Modal(const QString& nomeForm, const std::functio
                                      const QVariant& padrao)
 {
     formsMostrados_.append(nomeForm);
+    if (aoMostrar_)
+        aoMostrar_(nomeForm);
     auto fila = modais_.find(nomeForm);
     if (fila == modais_.end() || fila->isEmpty())
         return padrao;

@@ -81,6 +81,10 @@ public:
 
     void Responde(int resposta) { respostas_.append(resposta); }
     void RespondeModal(const QString& nomeForm, const QVariant& resposta) { modais_[nomeForm].append(resposta); }
+    // Called with the form's name each time a modal form would be shown, before
+    // the queued answer is taken: a test finds the form (loaded, not shown)
+    // among the top-level widgets by that name and inspects or drives it.
+    void AoMostrarModal(std::function<void(const QString& nomeForm)> f) { aoMostrar_ = std::move(f); }
 
     const QList<CaixaMensagem>& Caixas() const { return caixas_; }
     const QStringList& FormsMostrados() const { return formsMostrados_; }
@@ -96,6 +100,7 @@ private:
     QMap<QString, QList<QVariant>> modais_;
     QList<CaixaMensagem> caixas_;
     QStringList formsMostrados_;
+    std::function<void(const QString&)> aoMostrar_;
 };
 
 } // namespace kadrel

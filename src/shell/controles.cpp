@@ -1,4 +1,7 @@
 #include "shell/controles.h"
+#include "core/dados.h"
+#include "core/mensagens.h"
+#include "platform/texto.h"
 #include "platform/erro.h"
 #include "platform/widgets/area_transferencia.h"
 #include "platform/widgets/ponteiro.h"
@@ -14,8 +17,6 @@
 #include <QWidget>
 
 #include <cmath>
-#include <limits>
-#include <optional>
 
 namespace kadrel {
 
@@ -29,65 +30,6 @@ void passaPorCima(Passo passo)
         passo();
     } catch (const std::exception&) {
     }
-}
-
-// A text that reads as a number under the Brazilian defaults ("1.234,56").
-std::optional<double> numeroTexto(const QString& texto)
-{
-    QString t = texto.trimmed();
-    bool negativo = false;
-    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
-        negativo = t[0] == QLatin1Char('-');
-        t = t.mid(1).trimmed();
-    }
-    bool temDigito = false;
-    int virgulas = 0;
-    for (QChar c : t) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            temDigito = true;
-        else if (c == QLatin1Char(','))
-            ++virgulas;
-        else if (c != QLatin1Char('.'))
-            return std::nullopt;
-    }
-    if (!temDigito || virgulas > 1)
-        return std::nullopt;
-    t.remove(QLatin1Char('.'));
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double n = t.toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return negativo ? -n : n;
-}
-
-// A value as a 32-bit integer, rounding halves to even; error 13 for a text
-// that is not a number, error 6 beyond the range.
-qint32 inteiro32(const QVariant& valor)
-{
-    double n = 0;
-    switch (valor.typeId()) {
-    case QMetaType::Bool: n = valor.toBool() ? -1 : 0; break;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float: n = valor.toDouble(); break;
-    default: {
-        const auto lido = numeroTexto(valor.toString());
-        if (!lido)
-            throw Erro(erros::TipoIncompativel, QStringLiteral("CarregaListaVetor"),
-                       QStringLiteral("Tipo incompatível"));
-        n = *lido;
-    }
-    }
-    n = std::nearbyint(n);
-    if (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
-        throw Erro(6, QStringLiteral("CarregaListaVetor"), QStringLiteral("Estouro"));
-    return qint32(n);
 }
 
 bool vazio(const QVariant& v)
@@ -109,23 +51,20 @@ int trocaCaixa(int codigo, bool maiuscula)
     return novo;
 }
 
-void avisa(const QString& texto)
+// The rows of a recordset, from its first, as the list controls take them.
+LinhasDados linhasDe(const ado::Recordset& registros)
 {
-    if (estadoShell().ligacoes.advertencia)
-        estadoShell().ligacoes.advertencia(texto);
-}
-
-void informa(const QString& texto)
-{
-    if (estadoShell().ligacoes.informacao)
-        estadoShell().ligacoes.informacao(texto);
-}
-
-LinhasDados seleciona(const QString& campos, const QString& tabela, const QString& condicao,
-                      const QString& ordem, const QString& sqlPronto)
-{
-    const auto& f = estadoShell().ligacoes.selecionaLinhas;
-    return f ? f(campos, tabela, condicao, ordem, sqlPronto) : LinhasDados{};
+    LinhasDados linhas;
+    for (int c = 0; c < registros.FieldCount(); ++c)
+        linhas.campos << registros.Fields(c).Name();
+    ado::Recordset copia = registros.Clone();
+    for (copia.MoveFirst(); !copia.Eof(); copia.MoveNext()) {
+        QVariantList linha;
+        for (int c = 0; c < copia.FieldCount(); ++c)
+            linha << copia.Fields(c).Value();
+        linhas.linhas << linha;
+    }
+    return linhas;
 }
 
 } // namespace
@@ -246,7 +185,7 @@ void CarregaListaVetor(ListaItens& Lista, const QList<QVariantList>& Vetor, int 
         Lista.AddItem(texto);
         const QVariant dado = linha.value(1);
         if (!vazio(dado))
-            Lista.SetItemData(Lista.NewIndex(), inteiro32(dado));
+            Lista.SetItemData(Lista.NewIndex(), ParaLong(dado));
         Lista.SetSelected(Lista.NewIndex(), MarcaItens != 0);
     }
 }
@@ -293,8 +232,8 @@ double SomaColunaGrid(GradeFlex& Grade, int Coluna, int SomenteMarcadas, const Q
     double soma = 0;
     const int linhas = Grade.Rows();
     for (int l = 1; l < linhas; ++l) {
-        const auto valor = numeroTexto(Grade.TextMatrix(l, Coluna));
-        if (!valor)
+        const QString texto = Grade.TextMatrix(l, Coluna);
+        if (!EhNumerico(texto))
             continue;
         bool conta;
         if (SomenteMarcadas == -1)
@@ -302,7 +241,7 @@ double SomaColunaGrid(GradeFlex& Grade, int Coluna, int SomenteMarcadas, const Q
         else
             conta = TextoFiltro.trimmed().isEmpty() || Grade.TextMatrix(l, ColunaFiltro).trimmed() == TextoFiltro;
         if (conta)
-            soma += *valor;
+            soma += ParaDouble(texto);
     }
     return soma;
 }
@@ -369,7 +308,7 @@ void CopiaGridMemoria(GradeFlex& Grade, int IncluiColunasOcultas)
     if (!temConteudo) {
         passaPorCima([] { LimpaAreaTransferencia(); });
         CursorNormal(nullptr);
-        avisa(MsgGridSemRegistros);
+        MsgAdvertencia(MsgGridSemRegistros);
         return;
     }
     QString texto;
@@ -399,7 +338,7 @@ void CopiaGridMemoria(GradeFlex& Grade, int IncluiColunasOcultas)
         LimpaAreaTransferencia();
         DefineTextoAreaTransferencia(texto);
     });
-    informa(MsgDadosCopiados);
+    MsgInformacao(MsgDadosCopiados);
 }
 
 // ---- Array-bound grids
@@ -417,24 +356,30 @@ void AssociaVetorGrid(GradeVetor& Grade, VetorGrade& Vetor, qint32 Linhas, int& 
 void CarregaValoresColunaGrid(GradeVetor& Grade, int Coluna, const QString& Tabela, const QString& Condicao,
                               const QString& CampoValor, const QString& CampoTexto, int ValidaValores,
                               const QString& Ordem, const QString& SqlPronto,
-                              const LinhasDados* RegistrosValores, int UsaRegistros, int MaximoItens)
+                              const ado::Recordset* RegistrosValores, int UsaRegistros, int MaximoItens)
 {
-    LinhasDados linhas;
+    ado::Recordset registros;
     if (UsaRegistros == -1) {
-        if (!RegistrosValores || RegistrosValores->vazio())
-            throw Erro(3021, QStringLiteral("ADODB.Recordset"),
-                       QStringLiteral("BOF ou EOF é verdadeiro, ou o registro atual foi excluído. "
-                                      "A operação solicitada requer um registro atual."));
-        linhas = *RegistrosValores;
-    } else {
-        linhas = seleciona(CampoValor + QLatin1Char(',') + CampoTexto, Tabela, Condicao, Ordem, SqlPronto);
-        if (linhas.vazio())
-            return;
+        if (!RegistrosValores)
+            throw Erro(91, QStringLiteral("CarregaValoresColunaGrid"),
+                       QStringLiteral("Variável de objeto ou variável de bloco With não definida"));
+        registros = RegistrosValores->Clone();
+    } else if (!SelecionaRegistros(registros, Tabela, CampoValor + QLatin1Char(',') + CampoTexto, Condicao, Ordem, 0,
+                                   0, SqlPronto)) {
+        return;
     }
+    registros.MoveFirst();
+    // An empty recordset has no first row to read.
+    if (registros.Eof())
+        throw Erro(ado::erros::SemRegistroAtual, QStringLiteral("ADODB.Recordset"),
+                   QStringLiteral("BOF ou EOF é verdadeiro, ou o registro atual foi excluído. "
+                                  "A operação solicitada requer um registro atual."));
     ListaValores& lista = Grade.Columns(Coluna).ValueItems;
     lista.Clear();
-    for (const QVariantList& linha : linhas.linhas)
-        lista.Add(linha.value(0), linha.value(1).toString());
+    for (; !registros.Eof(); registros.MoveNext()) {
+        const QVariant texto = registros.Fields(1).Value();
+        lista.Add(registros.Fields(0).Value(), EhNulo(texto) ? QString() : TextoPadrao(texto));
+    }
     lista.Translate = true;
     lista.Validate = ValidaValores != 0;
     lista.CycleOnClick = false;
@@ -464,7 +409,7 @@ void CopiaGridVetorMemoria(GradeVetor& Grade, VetorGrade& Vetor, int IncluiColun
     if (!temConteudo) {
         passaPorCima([] { LimpaAreaTransferencia(); });
         CursorNormal(nullptr);
-        avisa(MsgGridSemRegistros);
+        MsgAdvertencia(MsgGridSemRegistros);
         return;
     }
 
@@ -494,7 +439,7 @@ void CopiaGridVetorMemoria(GradeVetor& Grade, VetorGrade& Vetor, int IncluiColun
     }
     passaPorCima([] { LimpaAreaTransferencia(); });
     CursorNormal(nullptr);
-    informa(MsgDadosCopiados);
+    MsgInformacao(MsgDadosCopiados);
     passaPorCima([&] { DefineTextoAreaTransferencia(texto); });
 }
 
@@ -504,9 +449,10 @@ bool CarregaDataCombo(DataCombo& Combo, const QString& Tabela, const QString& Ca
                       const QString& Ordem, int MostraPrimeiro)
 {
     Combo.ClearRowSource();
-    const LinhasDados linhas = seleciona(Campos, Tabela, Condicao, Ordem, QString());
-    if (linhas.vazio())
+    ado::Recordset registros;
+    if (!SelecionaRegistros(registros, Tabela, Campos, Condicao, Ordem))
         return false;
+    const LinhasDados linhas = linhasDe(registros);
     Combo.SetRowSource(linhas);
     if (MostraPrimeiro == -1)
         Combo.SetBoundText(linhas.linhas.first().value(0));

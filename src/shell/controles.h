@@ -1,8 +1,8 @@
 #pragma once
+#include "platform/ado.h"
 #include "platform/widgets/data_combo.h"
 #include "platform/widgets/grade_flex.h"
 #include "platform/widgets/grade_vetor.h"
-#include "platform/widgets/linhas_dados.h"
 #include "platform/widgets/lista_itens.h"
 #include "platform/widgets/lista_visao.h"
 #include "platform/widgets/vetor_grade.h"
@@ -67,7 +67,7 @@ void AssociaVetorGrid(GradeVetor& Grade, VetorGrade& Vetor, qint32 Linhas, int& 
 void CarregaValoresColunaGrid(GradeVetor& Grade, int Coluna, const QString& Tabela, const QString& Condicao,
                               const QString& CampoValor, const QString& CampoTexto, int ValidaValores,
                               const QString& Ordem, const QString& SqlPronto,
-                              const LinhasDados* RegistrosValores, int UsaRegistros, int MaximoItens);
+                              const ado::Recordset* RegistrosValores, int UsaRegistros, int MaximoItens);
 void AtualizaCelulaGrid(GradeVetor& Grade);
 void CopiaGridVetorMemoria(GradeVetor& Grade, VetorGrade& Vetor, int IncluiColunasOcultas);
 

@@ -6,6 +6,10 @@
 #include "shell/controles.h"
 #include "shell/estado.h"
 #include "shell/menu_contexto.h"
+#include "core/estado.h"
+#include "platform/dialogos.h"
+#include "platform/esquema.h"
+#include "support/banco_teste.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,32 +18,54 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace kadrel;
 
 namespace {
 
-// Resets the shell state and records the message boxes and the selects.
+// Resets the shell and core state, records the message boxes, and opens the
+// shared connection on a fresh SQLite database with a centre-of-cost table.
 class Controles : public ::testing::Test {
 protected:
     void SetUp() override
     {
         reiniciaEstadoShell();
-        auto& l = estadoShell().ligacoes;
-        l.advertencia = [this](const QString& t) { avisos << "A:" + t; };
-        l.informacao = [this](const QString& t) { avisos << "I:" + t; };
-        l.selecionaLinhas = [this](const QString& campos, const QString& tabela, const QString& condicao,
-                                   const QString& ordem, const QString& sqlPronto) {
-            consultas << QStringList{campos, tabela, condicao, ordem, sqlPronto}.join('|');
-            return resposta;
-        };
+        ReiniciaEstadoCore();
+        auto& e = EstadoDoCore();
+        e.TipoBanco = banco.tipoBanco();
+        e.ConexaoBanco = banco.abre();
+        esquema::Aplica(*e.ConexaoBanco, "CREATE TABLE CTB_CENTRO_CUSTO (CD_EMP INTEGER, CD_CENTRO_CTB INTEGER, "
+                                         "DS_CENTRO_CTB VARCHAR(60), CNT_LANCTO INTEGER)");
         DefineTextoAreaTransferencia("antes");
     }
-    void TearDown() override { reiniciaEstadoShell(); }
+    void TearDown() override
+    {
+        reiniciaEstadoShell();
+        ReiniciaEstadoCore();
+    }
 
-    QStringList avisos;
-    QStringList consultas;
-    LinhasDados resposta;
+    // The boxes shown, "A:" for a warning and "I:" for an information.
+    QStringList avisos() const
+    {
+        QStringList r;
+        for (const CaixaMensagem& c : roteiro.Caixas())
+            r << (c.icone == Icone::Exclamacao ? "A:" : c.icone == Icone::Informacao ? "I:" : "?:") + c.texto;
+        return r;
+    }
+    // Rows of CTB_CENTRO_CUSTO: company, code, text, posting flag.
+    void centros(std::initializer_list<std::tuple<int, int, const char*, int>> linhas)
+    {
+        EstadoDoCore().ConexaoBanco->Execute("DELETE FROM CTB_CENTRO_CUSTO", nullptr, ado::adExecuteNoRecords);
+        for (const auto& [emp, cd, ds, lancto] : linhas)
+            EstadoDoCore().ConexaoBanco->Execute(
+                QStringLiteral("INSERT INTO CTB_CENTRO_CUSTO VALUES (%1, %2, '%3', %4)").arg(emp).arg(cd).arg(
+                    QString::fromUtf8(ds)).arg(lancto),
+                nullptr, ado::adExecuteNoRecords);
+    }
+
+    teste::BancoTeste banco{teste::MotorTeste::SQLite};
+    DialogosRoteirizados roteiro;
 };
 
 QByteArray bytes(const QString& s) { return s.toUtf8(); }
@@ -426,10 +452,10 @@ TEST_F(Controles, CopiaGridMemoriaByteAByte)
     for (const Caso& c : casos) {
         GradeFlex grade("Flex_Mov_Morvane");
         preencheGradeMovimento(grade);
-        avisos.clear();
+        roteiro.Limpa();
         CopiaGridMemoria(grade, c.incluiOcultas);
         EXPECT_EQ(bytes(TextoAreaTransferencia()), QByteArray(c.texto)) << c.incluiOcultas;
-        EXPECT_EQ(avisos, QStringList{"I:" + MsgDadosCopiados});
+        EXPECT_EQ(avisos(), QStringList{"I:" + MsgDadosCopiados});
     }
 }
 
@@ -449,11 +475,11 @@ TEST_F(Controles, CopiaGridMemoriaMarcaXEGridSemRegistros)
     soColuna0.SetTextMatrix(0, 0, "Data");
     soColuna0.SetTextMatrix(1, 0, "01/01/2024");
     soColuna0.SetTextMatrix(1, 2, "   ");
-    avisos.clear();
+    roteiro.Limpa();
     DefineTextoAreaTransferencia("antes");
     CopiaGridMemoria(soColuna0, -1);
     EXPECT_EQ(TextoAreaTransferencia(), "");
-    EXPECT_EQ(avisos, QStringList{"A:" + MsgGridSemRegistros});
+    EXPECT_EQ(avisos(), QStringList{"A:" + MsgGridSemRegistros});
 }
 
 // ---- array-bound grids
@@ -494,10 +520,10 @@ TEST_F(Controles, CopiaGridVetorMemoriaByteAByte)
         for (int l = 0; l < c.linhas.size(); ++l)
             for (int col = 0; col < c.linhas[l].size(); ++col)
                 g.vetor.SetValue(l + 1, col + 1, c.linhas[l][col]);
-        avisos.clear();
+        roteiro.Limpa();
         CopiaGridVetorMemoria(g.grade, g.vetor, c.incluiOcultas);
         EXPECT_EQ(bytes(TextoAreaTransferencia()), bytes(QString::fromUtf8(c.texto))) << c.nome;
-        EXPECT_EQ(avisos, QStringList{"I:" + MsgDadosCopiados}) << c.nome;
+        EXPECT_EQ(avisos(), QStringList{"I:" + MsgDadosCopiados}) << c.nome;
         EXPECT_EQ(PonteiroTela(), ponteiros::Padrao);
     }
 }
@@ -508,7 +534,7 @@ TEST_F(Controles, CopiaGridVetorMemoriaSemValorNaPrimeiraColuna)
     g.vetor.SetValue(2, 2, "SÓ NOME");
     CopiaGridVetorMemoria(g.grade, g.vetor, -1);
     EXPECT_EQ(TextoAreaTransferencia(), "");
-    EXPECT_EQ(avisos, QStringList{"A:" + MsgGridSemRegistros});
+    EXPECT_EQ(avisos(), QStringList{"A:" + MsgGridSemRegistros});
 }
 
 TEST_F(Controles, AssociaVetorGridDimensionaELimpa)
@@ -534,8 +560,9 @@ TEST_F(Controles, EdicoesDaGradeVoltamAoVetor)
 {
     GradeComVetor g(3);
     g.grade.show();
-    resposta = {{"CD", "DS"}, {{10, "DEZ"}, {20, "VINTE"}}};
-    CarregaValoresColunaGrid(g.grade, 0, "T", "", "CD", "DS", -1, "", "", nullptr, 0, 0);
+    centros({{1, 10, "DEZ", 1}, {1, 20, "VINTE", 1}});
+    CarregaValoresColunaGrid(g.grade, 0, "CTB_CENTRO_CUSTO", "", "CD_CENTRO_CTB", "DS_CENTRO_CTB", -1,
+                             "CD_CENTRO_CTB", "", nullptr, 0, 0);
 
     // A text cell edited through its editor.
     const QModelIndex nome = g.grade.model()->index(1, 1);
@@ -571,18 +598,21 @@ TEST_F(Controles, CarregaValoresColunaGrid)
     g.grade.Columns(1).ValueItems.Add(1, "ANTIGO");
 
     // No rows: the list stays as it was.
+    centros({{2, 5, "OUTRA EMPRESA", 1}});
     CarregaValoresColunaGrid(g.grade, 1, "CTB_CENTRO_CUSTO", "CD_EMP=1", "CD_CENTRO_CTB", "DS_CENTRO_CTB", 0,
                              "DS_CENTRO_CTB", "", nullptr, 0, 12);
-    EXPECT_EQ(consultas, QStringList{"CD_CENTRO_CTB,DS_CENTRO_CTB|CTB_CENTRO_CUSTO|CD_EMP=1|DS_CENTRO_CTB|"});
+    EXPECT_EQ(EstadoDoCore().UltimoSql,
+              "Select CD_CENTRO_CTB,DS_CENTRO_CTB From CTB_CENTRO_CUSTO Where CD_EMP=1 Order By DS_CENTRO_CTB");
     EXPECT_EQ(g.grade.Columns(1).ValueItems.itens.size(), 1);
 
     struct Caso {
         int maximo, esperado;
     } casos[] = {{3, 5}, {5, 5}, {12, 12}};
+    centros({{1, 7, "SETE", 1}, {1, 8, "OITO", 1}});
     for (const Caso& c : casos) {
-        resposta = {{"CD", "DS"}, {{7, "SETE"}, {8, "OITO"}}};
         g.grade.Columns(1).ValueItems.MaxComboItems = 5;
-        CarregaValoresColunaGrid(g.grade, 1, "T", "", "CD", "DS", 0, "", "SELECT CD, DS FROM T", nullptr, 0,
+        CarregaValoresColunaGrid(g.grade, 1, "T", "", "CD", "DS", 0, "",
+                                 "SELECT CD_CENTRO_CTB, DS_CENTRO_CTB FROM CTB_CENTRO_CUSTO ORDER BY 1", nullptr, 0,
                                  c.maximo);
         const ListaValores& lista = g.grade.Columns(1).ValueItems;
         ASSERT_EQ(lista.itens.size(), 2);
@@ -593,14 +623,23 @@ TEST_F(Controles, CarregaValoresColunaGrid)
         EXPECT_EQ(lista.Presentation, ListaValores::ApresentacaoCombo);
         EXPECT_EQ(lista.MaxComboItems, c.esperado);
     }
-    EXPECT_TRUE(consultas.last().endsWith("|SELECT CD, DS FROM T"));
+    // A ready text runs as it stands.
+    EXPECT_EQ(EstadoDoCore().UltimoSql, "SELECT CD_CENTRO_CTB, DS_CENTRO_CTB FROM CTB_CENTRO_CUSTO ORDER BY 1");
 
-    const LinhasDados registros{{"A", "B"}, {{3, "TRÊS"}}};
+    // From a recordset: a clone is read, the caller's position stays.
+    centros({{1, 3, "TRÊS", 1}});
+    ado::Recordset registros;
+    registros.Open("SELECT CD_CENTRO_CTB, DS_CENTRO_CTB FROM CTB_CENTRO_CUSTO", *EstadoDoCore().ConexaoBanco);
+    registros.MoveNext();
     CarregaValoresColunaGrid(g.grade, 0, "", "", "", "", -1, "", "", &registros, -1, 0);
-    EXPECT_EQ(g.grade.Columns(0).ValueItems.itens.size(), 1);
+    ASSERT_EQ(g.grade.Columns(0).ValueItems.itens.size(), 1);
+    EXPECT_EQ(g.grade.Columns(0).ValueItems.itens[0].DisplayValue, "TRÊS");
     EXPECT_TRUE(g.grade.Columns(0).ValueItems.Validate);
+    EXPECT_TRUE(registros.Eof());
 
-    const LinhasDados semLinhas;
+    ado::Recordset semLinhas;
+    semLinhas.Open("SELECT CD_CENTRO_CTB, DS_CENTRO_CTB FROM CTB_CENTRO_CUSTO WHERE 1 = 0",
+                   *EstadoDoCore().ConexaoBanco);
     try {
         CarregaValoresColunaGrid(g.grade, 0, "", "", "", "", 0, "", "", &semLinhas, -1, 0);
         FAIL() << "sem erro";
@@ -618,25 +657,26 @@ TEST_F(Controles, CarregaDataCombo)
     combo.SetBoundColumn("CD_CENTRO_CTB");
 
     struct Caso {
-        LinhasDados linhas;
         int mostraPrimeiro;
-        bool resultado;
+        bool comLinhas;
         QString vinculado, texto;
     } casos[] = {
-        {{{"CD_CENTRO_CTB", "DS_CENTRO_CTB"}, {{3, "LOJA"}, {4, "DEPÓSITO"}}}, -1, true, "3", "LOJA"},
-        {{{"CD_CENTRO_CTB", "DS_CENTRO_CTB"}, {{3, "LOJA"}, {4, "DEPÓSITO"}}}, 0, true, "", ""},
-        {{{"CD_CENTRO_CTB", "DS_CENTRO_CTB"}, {}}, -1, false, "", ""},
+        {-1, true, "3", "LOJA"},
+        {0, true, "", ""},
+        {-1, false, "", ""},
     };
     for (const Caso& c : casos) {
-        resposta = c.linhas;
-        consultas.clear();
+        if (c.comLinhas)
+            centros({{1, 3, "LOJA", 1}, {1, 4, "DEPÓSITO", 1}, {1, 5, "SEM LANÇAMENTO", 0}});
+        else
+            centros({});
         EXPECT_EQ(CarregaDataCombo(combo, "CTB_CENTRO_CUSTO", "CD_CENTRO_CTB,DS_CENTRO_CTB ",
                                    "CD_EMP=1 AND CNT_LANCTO=1", "CD_CENTRO_CTB", c.mostraPrimeiro),
-                  c.resultado);
-        EXPECT_EQ(consultas, QStringList{"CD_CENTRO_CTB,DS_CENTRO_CTB |CTB_CENTRO_CUSTO|CD_EMP=1 AND "
-                                         "CNT_LANCTO=1|CD_CENTRO_CTB|"});
-        EXPECT_EQ(combo.HasRowSource(), c.resultado);
-        EXPECT_EQ(combo.ListCount(), c.linhas.linhas.size());
+                  c.comLinhas);
+        EXPECT_EQ(EstadoDoCore().UltimoSql, "Select CD_CENTRO_CTB,DS_CENTRO_CTB  From CTB_CENTRO_CUSTO Where "
+                                            "CD_EMP=1 AND CNT_LANCTO=1 Order By CD_CENTRO_CTB");
+        EXPECT_EQ(combo.HasRowSource(), c.comLinhas);
+        EXPECT_EQ(combo.ListCount(), c.comLinhas ? 2 : 0);
         EXPECT_EQ(combo.BoundText(), c.vinculado);
         EXPECT_EQ(combo.Text(), c.texto);
     }

@@ -1,5 +1,6 @@
 #include "platform/widgets/grade_flex.h"
 #include "platform/erro.h"
+#include "platform/texto.h"
 #include "platform/widgets/cores.h"
 
 #include <QHeaderView>
@@ -31,15 +32,6 @@ private:
     GradeFlex* grade_;
 };
 
-bool pareceNumero(const QString& texto)
-{
-    bool ok = false;
-    QString t = texto.trimmed();
-    t.remove(QLatin1Char('.'));
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    t.toDouble(&ok);
-    return ok;
-}
 } // namespace
 
 GradeFlex::GradeFlex(const QString& nome, QWidget* pai) : QTableWidget(pai)
@@ -128,7 +120,7 @@ void GradeFlex::aplicaAlinhamento_(QTableWidgetItem* item, int coluna) const
     case AlinhaCentro: h = Qt::AlignHCenter; break;
     case AlinhaDireita: h = Qt::AlignRight; break;
     case AlinhaEsquerda: h = Qt::AlignLeft; break;
-    default: h = pareceNumero(item->text()) ? Qt::AlignRight : Qt::AlignLeft; break;
+    default: h = EhNumerico(item->text()) ? Qt::AlignRight : Qt::AlignLeft; break;
     }
     item->setTextAlignment(h | Qt::AlignVCenter);
 }

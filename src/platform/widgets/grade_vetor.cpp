@@ -1,5 +1,6 @@
 #include "platform/widgets/grade_vetor.h"
 #include "platform/erro.h"
+#include "platform/texto.h"
 
 #include <QAbstractTableModel>
 #include <QComboBox>
@@ -16,19 +17,7 @@ namespace {
 // A cell value as text, under the Brazilian defaults the forms show.
 QString textoValor(const QVariant& v)
 {
-    if (!v.isValid() || v.isNull())
-        return QString();
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return QString::number(v.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
-    case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("Verdadeiro") : QStringLiteral("Falso");
-    default:
-        return v.toString();
-    }
+    return EhVazio(v) || EhNulo(v) ? QString() : TextoPadrao(v);
 }
 
 const ItemValor* itemPorValor(const ListaValores& lista, const QVariant& valor)

@@ -1,4 +1,5 @@
 #include "platform/widgets/vetor_grade.h"
+#include "platform/texto.h"
 #include "platform/erro.h"
 
 #include <cmath>
@@ -54,9 +55,7 @@ int VetorGrade::Find(int linhaInicial, int coluna, qint64 valor) const
 {
     for (int l = std::max(linhaInicial, linha0_); l <= UpperBound(1); ++l) {
         const QVariant v = Value(l, coluna);
-        bool ok = false;
-        const double n = v.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-        if (v.isValid() && ok && n == double(valor))
+        if (!EhVazio(v) && EhNumerico(v) && ParaDouble(v) == double(valor))
             return l;
     }
     return -1;

@@ -1,0 +1,503 @@
+#include "core/dados.h"
+
+#include "core/arquivo_ini.h"
+#include "core/conexao.h"
+#include "core/estado.h"
+#include "core/mensagens.h"
+#include "core/trata_erro.h"
+#include "core/versao_gerada.h"
+#include "platform/dialeto.h"
+#include "platform/pastas.h"
+#include "platform/texto.h"
+#include "platform/widgets/lista_itens.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace kadrel {
+
+namespace {
+
+const QString TabelaSequencia = u"#TmpRetornoSeq"_s;
+
+// The runtime's Trim: blanks only.
+QString semBrancos(const QString& t)
+{
+    qsizetype i = 0, f = t.size();
+    while (i < f && t[i] == u' ')
+        ++i;
+    while (f > i && t[f - 1] == u' ')
+        --f;
+    return t.mid(i, f - i);
+}
+
+// A value of the name/value arrays as it goes into the text; Null and Empty
+// add nothing, as in a string concatenation of the runtime.
+QString textoDe(const QVariant& v)
+{
+    if (EhVazio(v) || EhNulo(v))
+        return {};
+    return TextoPadrao(v);
+}
+
+bool vazio(const QVariant& v)
+{
+    return EhVazio(v) || EhNulo(v) || textoDe(v).isEmpty();
+}
+
+bool ehTexto(const QVariant& v, const char16_t* t)
+{
+    return v.typeId() == QMetaType::QString && v.toString() == QStringView(t);
+}
+
+// What every operation does first; ConectaBanco itself returns at once for an
+// open connection, so an open one is not handed to it.
+void garanteConexao()
+{
+    auto c = EstadoDoCore().ConexaoBanco;
+    if (c->State() != ado::adStateOpen)
+        ConectaBanco(*c);
+}
+
+void verificaErrosConexao(ado::Conexao& c)
+{
+    if (c.Errors().Count() > 0)
+        throw Erro(erros::BancoDados, u"Erro banco de dados"_s, c.Errors().Item(0).Description);
+}
+
+const QString& tipoBanco()
+{
+    return EstadoDoCore().TipoBanco;
+}
+
+bool ehColunaSenha(QString nome)
+{
+    static const QRegularExpression senha(u"SENHA|PASSWORD|PASSWD|PWD"_s, QRegularExpression::CaseInsensitiveOption);
+    return senha.match(nome.trimmed()).hasMatch();
+}
+
+QString mascara(const QString& valor)
+{
+    const QString v = valor.trimmed();
+    if (v.isEmpty() || v.compare(u"NULL", Qt::CaseInsensitive) == 0)
+        return valor;
+    return v.startsWith(u'\'') ? u"'****'"_s : u"****"_s;
+}
+
+// Top-level items of a comma list that starts at `inicio` (just after "(")
+// and ends at the matching ")": their spans, and the position of that ")".
+struct Item {
+    qsizetype inicio, fim;
+};
+qsizetype itensLista(const QString& t, qsizetype inicio, QList<Item>& itens)
+{
+    int nivel = 0;
+    bool aspas = false;
+    qsizetype comeco = inicio;
+    for (qsizetype i = inicio; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (aspas) {
+            if (c == u'\'')
+                aspas = false;   // a doubled quote reopens at once
+            continue;
+        }
+        if (c == u'\'')
+            aspas = true;
+        else if (c == u'(')
+            ++nivel;
+        else if (c == u')' && nivel > 0)
+            --nivel;
+        else if ((c == u',' || c == u')') && nivel == 0) {
+            itens.append({comeco, i});
+            if (c == u')')
+                return i;
+            comeco = i + 1;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+// ---- Statement texts ----------------------------------------------------
+
+QString TextoSelecao(const QString& TipoBanco, const QString& Tabela, const QString& Campos,
+                     const QString& Condicao, const QString& Ordem, int16_t SomentePrimeiro)
+{
+    QString sql = (SomentePrimeiro != 0 ? u"Select top 1 "_s : u"Select "_s) + Campos + u" From "_s + Tabela;
+    if (!Condicao.isEmpty())
+        sql += u" Where "_s + Condicao;
+    if (!Ordem.isEmpty())
+        sql += u" Order By "_s + Ordem;
+    return dialeto::ReescreveTop(TipoBanco, sql);
+}
+
+QString TextoInsercao(const QString& Tabela, const QVariantList& NomesCampos, const QVariantList& ValoresCampos,
+                      int16_t MantemCaixa)
+{
+    QString colunas = u"Insert Into "_s + Tabela + u'(' + textoDe(NomesCampos.value(0));
+    QString valores = u") Values ("_s + textoDe(ValoresCampos.value(0));
+    for (qsizetype i = 1; i < NomesCampos.size(); ++i) {
+        const QVariant& v = ValoresCampos.value(i);
+        if (ehTexto(v, u"NULL") || ehTexto(v, u"##") || vazio(v))
+            continue;
+        colunas += u',' + textoDe(NomesCampos[i]);
+        valores += u',' + textoDe(v);
+    }
+    const QString sql = colunas + valores + u')';
+    return MantemCaixa == 0 ? sql.toUpper() : sql;
+}
+
+QString TextoAlteracao(const QString& Tabela, const QVariantList& NomesCampos, const QVariantList& ValoresCampos,
+                       const QString& Condicao, int16_t MantemCaixa)
+{
+    QString sql = u"UPDATE "_s + Tabela + u" SET "_s + textoDe(NomesCampos.value(0)) + u" = "_s
+        + textoDe(ValoresCampos.value(0));
+    for (qsizetype i = 1; i < NomesCampos.size(); ++i) {
+        const QVariant& v = ValoresCampos.value(i);
+        if (ehTexto(v, u"##") || vazio(v))
+            continue;
+        sql += u',' + textoDe(NomesCampos[i]) + u" = "_s + textoDe(v);
+    }
+    if (!Condicao.isEmpty())
+        sql += u" Where "_s + Condicao;
+    return MantemCaixa == 0 ? sql.toUpper() : sql;
+}
+
+QString TextoExclusao(const QString& Tabela, const QString& Condicao)
+{
+    QString sql = u"DELETE FROM "_s + Tabela;
+    if (!Condicao.isEmpty())
+        sql += u" WHERE "_s + Condicao;
+    return sql;
+}
+
+QString TextoBuscaValor(const QString& TipoBanco, const QString& Tabela, const QString& Campo,
+                        const QString& Condicao, int16_t SqlCompleto, int16_t BloqueiaTabela)
+{
+    const QString dica = BloqueiaTabela != 0 ? dialeto::DicaBloqueio(TipoBanco) : QString();
+    QString sql;
+    if (SqlCompleto != 0) {
+        sql = u"Select "_s + Tabela + dica;
+    } else {
+        sql = u"Select "_s + Campo + u" From "_s + Tabela;
+        if (!Condicao.isEmpty())
+            sql += dica + u" Where "_s + Condicao;
+    }
+    return dialeto::ReescreveTop(TipoBanco, sql);
+}
+
+QString TextoCarregaLista(const QString& TipoBanco, const QString& Tabela, const QString& CampoTexto,
+                          const QString& CampoDados, const QString& Condicao, const QString& Ordem,
+                          int16_t SemDistinct)
+{
+    QString sql = (SemDistinct != 0 ? u"Select  top 32767 "_s : u"Select DISTINCT top 32767 "_s) + CampoTexto;
+    if (!CampoDados.isEmpty())
+        sql += u',' + CampoDados;
+    sql += u" From "_s + Tabela;
+    if (!Condicao.isEmpty())
+        sql += u" Where "_s + Condicao;
+    if (!Ordem.isEmpty())
+        sql += u" Order By "_s + Ordem;
+    return dialeto::ReescreveTop(TipoBanco, sql);
+}
+
+QString OcultaSenhas(const QString& Comando)
+{
+    QString t = Comando;
+
+    // "SENHA = 'x'" in updates and conditions, "PWD=x" in connection strings.
+    static const QRegularExpression atribuicao(
+        u"(\\b[\\w.]*(?:SENHA|PASSWORD|PASSWD|PWD)\\w*\\s*=\\s*)('(?:[^']|'')*'|[^\\s,;)]+)"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    for (qsizetype de = 0;;) {
+        const auto m = atribuicao.match(t, de);
+        if (!m.hasMatch())
+            break;
+        if (t.left(m.capturedStart(0)).count(u'\'') % 2 != 0) {
+            de = m.capturedStart(0) + 1;   // inside a text literal
+            continue;
+        }
+        const QString novo = mascara(m.captured(2));
+        t.replace(m.capturedStart(2), m.capturedLength(2), novo);
+        de = m.capturedStart(2) + novo.size();
+    }
+
+    // Inserts: the values at the places of password columns.
+    static const QRegularExpression insercao(u"INSERT\\s+INTO\\s+[^\\s(]+\\s*\\("_s,
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression valores(u"^\\s*VALUES\\s*\\("_s, QRegularExpression::CaseInsensitiveOption);
+    for (qsizetype de = 0;;) {
+        const auto m = insercao.match(t, de);
+        if (!m.hasMatch())
+            break;
+        de = m.capturedEnd(0);
+        QList<Item> colunas, itens;
+        const qsizetype fimColunas = itensLista(t, m.capturedEnd(0), colunas);
+        if (fimColunas < 0)
+            break;
+        const auto mv = valores.match(QStringView(t).mid(fimColunas + 1));
+        if (!mv.hasMatch())
+            continue;
+        const qsizetype inicioValores = fimColunas + 1 + mv.capturedEnd(0);
+        if (itensLista(t, inicioValores, itens) < 0 || itens.size() != colunas.size())
+            continue;
+        for (qsizetype i = itens.size() - 1; i >= 0; --i) {
+            if (!ehColunaSenha(t.mid(colunas[i].inicio, colunas[i].fim - colunas[i].inicio)))
+                continue;
+            const QString valor = t.mid(itens[i].inicio, itens[i].fim - itens[i].inicio);
+            t.replace(itens[i].inicio, valor.size(), mascara(valor));
+        }
+    }
+    return t;
+}
+
+// ---- Operations ---------------------------------------------------------
+
+bool SelecionaRegistros(ado::Recordset& Registros, const QString& Tabela, const QString& Campos,
+                        const QString& Condicao, const QString& Ordem, int16_t, int16_t SemTempoLimite,
+                        const QString& SqlPronto, int16_t SomentePrimeiro)
+{
+    auto& e = EstadoDoCore();
+    bool resultado = false;
+    try {
+        garanteConexao();
+        e.UltimoSql = semBrancos(SqlPronto).isEmpty()
+            ? TextoSelecao(e.TipoBanco, Tabela, Campos, Condicao, Ordem, SomentePrimeiro)
+            : dialeto::ReescreveTop(e.TipoBanco, SqlPronto);
+        auto c = e.ConexaoBanco;
+        c->CommandTimeout = SemTempoLimite != 0 ? 0 : 500;
+        Registros = ado::Recordset();
+        GravaLog(e.UltimoSql);
+        Registros.Open(e.UltimoSql, *c, ado::adOpenForwardOnly, ado::adLockReadOnly);
+        c->CommandTimeout = 60;
+        resultado = !Registros.Eof();
+        verificaErrosConexao(*c);
+    } catch (const Erro& erro) {
+        resultado = false;
+        if (erro.numero() == ado::erros::FalhaGeral) {
+            // A lost connection: open it again without bothering the user.
+            auto c = e.ConexaoBanco;
+            try {
+                c->Close();
+            } catch (const Erro&) {
+            }
+            try {
+                ConectaBanco(*c);
+            } catch (const Erro& outro) {
+                int16_t conexaoPedida = 0;
+                TrataErro(outro, -1, 0, 0, &conexaoPedida, 0, QString());
+            }
+        } else {
+            int16_t conexaoPedida = 0;
+            TrataErro(erro, -1, 0, 0, &conexaoPedida, 0, QString());
+        }
+    }
+    return resultado;
+}
+
+bool InsereRegistro(const QString& Tabela, const QVariantList& NomesCampos, const QVariantList& ValoresCampos,
+                    int16_t MantemCaixa, int16_t SemTempoLimite, const QString& SqlPronto)
+{
+    auto& e = EstadoDoCore();
+    garanteConexao();
+    auto c = e.ConexaoBanco;
+    if (!SqlPronto.isEmpty()) {
+        // A ready text runs as it is, unlogged, with the connection's time-out.
+        e.UltimoSql = SqlPronto;
+    } else {
+        e.UltimoSql = TextoInsercao(Tabela, NomesCampos, ValoresCampos, MantemCaixa);
+        c->CommandTimeout = SemTempoLimite != 0 ? 0 : 500;
+        GravaLog(e.UltimoSql);
+    }
+    c->Execute(e.UltimoSql, nullptr, ado::adExecuteNoRecords);
+    verificaErrosConexao(*c);
+    return true;
+}
+
+bool AlteraRegistro(const QString& Tabela, const QVariantList& NomesCampos, const QVariantList& ValoresCampos,
+                    const QString& Condicao, long* RegistrosAfetados, int16_t SemTempoLimite, int16_t MantemCaixa)
+{
+    auto& e = EstadoDoCore();
+    garanteConexao();
+    auto c = e.ConexaoBanco;
+    e.UltimoSql = TextoAlteracao(Tabela, NomesCampos, ValoresCampos, Condicao, MantemCaixa);
+    c->CommandTimeout = SemTempoLimite != 0 ? 0 : 500;
+    GravaLog(e.UltimoSql);
+    long afetados = 0;
+    c->Execute(e.UltimoSql, &afetados, ado::adExecuteNoRecords);
+    if (RegistrosAfetados)
+        *RegistrosAfetados = afetados;
+    c->CommandTimeout = 60;
+    verificaErrosConexao(*c);
+    return true;
+}
+
+bool ExcluiRegistro(const QString& Tabela, const QString& Condicao, int16_t* RetornoExclusao, int16_t SemTempoLimite)
+{
+    auto& e = EstadoDoCore();
+    if (RetornoExclusao)
+        *RetornoExclusao = 0;
+    garanteConexao();
+    auto c = e.ConexaoBanco;
+    e.UltimoSql = TextoExclusao(Tabela, Condicao);
+    c->CommandTimeout = SemTempoLimite != 0 ? 0 : 500;
+    GravaLog(e.UltimoSql);
+    c->Execute(e.UltimoSql, nullptr, ado::adExecuteNoRecords);
+    c->CommandTimeout = 60;
+    verificaErrosConexao(*c);
+    return true;
+}
+
+QVariant BuscaValorCampo(const QString& Tabela, const QString& Campo, const QString& Condicao, int16_t SqlCompleto,
+                         int16_t BloqueiaTabela)
+{
+    auto& e = EstadoDoCore();
+    QVariant resultado;
+    ado::Recordset rs;
+    // Repetir in the error dialog runs the failed step again.
+    int passo = 0;
+    for (;;) {
+        try {
+            if (passo == 0) {
+                garanteConexao();
+                passo = 1;
+            }
+            if (passo == 1) {
+                e.UltimoSql = TextoBuscaValor(e.TipoBanco, Tabela, Campo, Condicao, SqlCompleto, BloqueiaTabela);
+                GravaLog(e.UltimoSql);
+                passo = 2;
+            }
+            if (passo == 2) {
+                rs = e.ConexaoBanco->Execute(e.UltimoSql);
+                passo = 3;
+            }
+            if (passo == 3) {
+                if (rs.State() == ado::adStateOpen && rs.RecordCount() > 0 && !EhNulo(rs.Fields(0).Value()))
+                    resultado = rs.Fields(0).Value();
+                passo = 4;
+            }
+            if (rs.State() == ado::adStateOpen)
+                rs.Close();
+            return resultado;
+        } catch (const Erro& erro) {
+            int16_t conexaoPedida = 0;
+            if (!TrataErro(erro, -1, -1, 0, &conexaoPedida, 0, QString()))
+                return resultado;
+        }
+    }
+}
+
+QString ProximaSequencia(const QString& Tabela, const QString& CampoSequencia, const QString& CondicaoSequencia,
+                         int16_t, int16_t)
+{
+    auto& e = EstadoDoCore();
+    const QString& tipo = tipoBanco();
+    QString resultado = u"1"_s;
+    // The temporary table lives only on the connection that made it: every
+    // statement goes to ConexaoBanco.
+    const QString apaga = dialeto::ApagaTabelaTemporaria(tipo, TabelaSequencia);
+    e.ConexaoBanco->Execute(apaga, nullptr, ado::adExecuteNoRecords);
+
+    const QString cria = dialeto::CriaTabelaTemporaria(tipo, TabelaSequencia, u"RetValor BIGINT"_s);
+    GravaLog(cria);
+    e.ConexaoBanco->Execute(cria, nullptr, ado::adExecuteNoRecords);
+
+    const QString executa = dialeto::ExecutaSequencia(tipo, TabelaSequencia, e.EmpresaAtual, Tabela, CampoSequencia,
+                                                      CondicaoSequencia);
+    GravaLog(executa);
+    e.ConexaoBanco->Execute(executa, nullptr, ado::adExecuteNoRecords);
+
+    ado::Recordset rs;
+    if (SelecionaRegistros(rs, dialeto::NomeTabelaTemporaria(tipo, TabelaSequencia), u"RetValor"_s, {}, {}, 0, -1)) {
+        const QVariant v = rs.Fields(u"RetValor"_s).Value();
+        if (!vazio(v))
+            resultado = textoDe(v);
+    }
+
+    GravaLog(apaga);
+    e.ConexaoBanco->Execute(apaga, nullptr, ado::adExecuteNoRecords);
+    return resultado;
+}
+
+void CarregaLista(ListaItens& Lista, const QString& Tabela, const QString& CampoTexto, const QString& CampoDados,
+                  const QString& Condicao, const QString& Ordem, int16_t MarcaItens, int16_t SemDistinct,
+                  int16_t IniciaisMaiusculas)
+{
+    Lista.Clear();
+    const QString sql = TextoCarregaLista(tipoBanco(), Tabela, CampoTexto, CampoDados, Condicao, Ordem, SemDistinct);
+    ado::Recordset rs;
+    if (SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, sql)) {
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            // Null text raises error 94 to the caller, as adding Null to a list did.
+            const QString texto = semBrancos(TextoPadrao(rs.Fields(0).Value()));
+            Lista.AddItem(IniciaisMaiusculas != 0 ? PrimeiraMaiuscula(texto) : texto.toUpper());
+            if (!CampoDados.isEmpty())
+                Lista.SetItemData(Lista.NewIndex(), ParaLong(rs.Fields(1).Value()));
+            Lista.SetSelected(Lista.NewIndex(), MarcaItens != 0);
+        }
+    }
+    if (Lista.ListCount() > 0)
+        Lista.SetListIndex(0);
+}
+
+bool ExisteTabela(const QString& NomeTabela)
+{
+    auto c = EstadoDoCore().ConexaoBanco;
+    try {
+        if (dialeto::FamiliaDe(tipoBanco()) == dialeto::Familia::PostgreSQL) {
+            // A failing probe would abort an open transaction there: ask the catalogue.
+            ado::Recordset rs = c->Execute(u"SELECT to_regclass("_s + dialeto::TextoSql(NomeTabela) + u")::text"_s);
+            return !rs.Eof() && !EhNulo(rs.Fields(0).Value());
+        }
+        c->Execute(dialeto::ReescreveTop(tipoBanco(), u"SELECT TOP 1 1 FROM "_s + NomeTabela));
+        return true;
+    } catch (const Erro&) {
+        return false;
+    }
+}
+
+// ---- Trace log ----------------------------------------------------------
+
+void CriaPastaLogs()
+{
+    const QString pasta = PastaPrograma() + u"/Logs"_s;
+    if (!QDir(pasta).exists() && !QDir().mkpath(pasta))
+        throw Erro(erros::AcessoArquivo, QStringLiteral(KADREL_TITULO), u"Erro de caminho/acesso ao arquivo"_s);
+}
+
+void GravaLog(const QString& Comando)
+{
+    const QString chave = LeIni(u"Outros Parametros"_s, u"Gerar Log Consulta"_s, EstadoDoCore().ArquivoIni);
+    const double numero = EhNumerico(chave) ? ParaDouble(chave) : 0;
+    // Rounded as CInt rounds: halves to even.
+    if (std::nearbyint(numero) == 0)
+        return;
+    QFile arquivo;
+    try {
+        CriaPastaLogs();
+        const QDateTime agora = QDateTime::currentDateTime();
+        arquivo.setFileName(PastaPrograma() + u"/Logs/Kadrel-"_s + QStringLiteral(KADREL_TITULO) + u'-'
+                            + agora.toString(u"ddMMyyyy"_s) + u".log"_s);
+        if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append))
+            throw Erro(erros::AcessoArquivo, QStringLiteral(KADREL_TITULO), u"Erro de caminho/acesso ao arquivo"_s);
+        const QString entrada = QString(100, u'-') + u"\r\n"_s + agora.toString(u"yyyy-MM-dd hh:mm:ss"_s)
+            + u" - "_s + OcultaSenhas(Comando) + u"\r\n"_s;
+        const QByteArray bytes = ParaWindows1252(entrada);
+        if (arquivo.write(bytes) != bytes.size())
+            throw Erro(erros::AcessoArquivo, QStringLiteral(KADREL_TITULO), u"Erro de caminho/acesso ao arquivo"_s);
+        arquivo.close();
+    } catch (const Erro& erro) {
+        if (arquivo.isOpen())
+            arquivo.close();
+        MsgInconsistencia(u"Erro ao registrar o log do Sistema."_s + u"\r\n"_s + u"Erro : "_s
+                          + QString::number(erro.numero()) + u'-' + erro.descricao());
+    }
+}
+
+} // namespace kadrel

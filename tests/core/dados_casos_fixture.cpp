@@ -1,0 +1,279 @@
+// Data-layer cases that run alike on every engine (instantiated in
+// dados_test.cpp for SQLite and in dados_pgtest.cpp for PostgreSQL).
+#include "dados_motores.h"
+
+#include "core/arquivo_ini.h"
+#include "core/dados.h"
+#include "core/estado.h"
+#include "platform/esquema.h"
+#include "platform/texto.h"
+#include "platform/widgets/lista_itens.h"
+#include "platform/widgets/ponteiro.h"
+#include "support/numero_do_erro.h"
+
+#include <QDate>
+
+using namespace kadrel;
+using kadrel::teste::DadosMotores;
+
+namespace kadrel::teste {
+
+void DadosMotores::SetUp()
+{
+    TesteMotores::SetUp();
+    if (IsSkipped())
+        return;
+    pastas = std::make_unique<PastasTemporarias>();
+    roteiro = std::make_unique<DialogosRoteirizados>();
+    ReiniciaEstadoCore();
+    auto& e = EstadoDoCore();
+    e.ArquivoIni = pastas->windows() + QStringLiteral("/VOPA2.INI");
+    GravaIni(QStringLiteral("Outros Parametros"), QStringLiteral("Gerar Log Consulta"), QStringLiteral("1"), e.ArquivoIni);
+    e.TipoBanco = banco().tipoBanco();
+    e.ConexaoBanco = banco().abre();
+    e.EmpresaAtual = 1;
+    esquema::Aplica(*e.ConexaoBanco,
+                    QStringLiteral("CREATE TABLE T_DADOS (ID INTEGER NOT NULL PRIMARY KEY, NM VARCHAR(60), "
+                                   "VALOR NUMERIC(15,2), SENHA VARCHAR(30))"));
+}
+
+void DadosMotores::TearDown()
+{
+    DefinePonteiroTela(ponteiros::Padrao);
+    ReiniciaEstadoCore();
+    roteiro.reset();
+    pastas.reset();
+}
+
+QStringList DadosMotores::comandosRegistrados() const
+{
+    const QString arquivo = pastas->programa() + QStringLiteral("/Logs/Kadrel-Kadrel-")
+        + QDate::currentDate().toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".log");
+    const QStringList linhas = DeWindows1252(PastasTemporarias::Le(arquivo)).split(QStringLiteral("\r\n"));
+    QStringList comandos;
+    for (qsizetype i = 1; i < linhas.size(); i += 2)
+        comandos << linhas[i].mid(22);
+    return comandos;
+}
+
+} // namespace kadrel::teste
+
+namespace {
+
+QString u8(const char* s) { return QString::fromUtf8(s); }
+
+long conta(const QString& condicao)
+{
+    ado::Recordset rs =
+        EstadoDoCore().ConexaoBanco->Execute(u8("SELECT COUNT(*) FROM T_DADOS WHERE ") + condicao);
+    return long(rs.Fields(0).Value().toLongLong());
+}
+
+void insere(int id, const char* nm)
+{
+    EstadoDoCore().ConexaoBanco->Execute(
+        QStringLiteral("INSERT INTO T_DADOS (ID, NM) VALUES (%1, %2)").arg(id).arg(nm ? u8(nm) : u8("NULL")),
+        nullptr, ado::adExecuteNoRecords);
+}
+
+} // namespace
+
+TEST_P(DadosMotores, InsereComoAsPartesPedem)
+{
+    auto& e = EstadoDoCore();
+    struct Caso {
+        QVariantList nomes, valores;
+        int16_t mantemCaixa, semTempoLimite;
+        const char* sql;
+        const char* condicao;   // the row the insert must have made
+        int tempoLimite;
+    } casos[] = {
+        {{u8("ID"), u8("NM"), u8("VALOR")}, {u8("1"), u8("'ab'"), u8("NULL")}, 0, 0,
+         "INSERT INTO T_DADOS(ID,NM) VALUES (1,'AB')", "ID = 1 AND NM = 'AB' AND VALOR IS NULL", 500},
+        {{u8("ID"), u8("NM"), u8("VALOR")}, {u8("2"), u8("'ab'"), u8("12.5")}, -1, -1,
+         "Insert Into T_DADOS(ID,NM,VALOR) Values (2,'ab',12.5)", "ID = 2 AND NM = 'ab' AND VALOR = 12.5", 0},
+        {{u8("ID"), u8("NM"), u8("SENHA")}, {u8("3"), u8("##"), u8("'Segredo'")}, -1, 0,
+         "Insert Into T_DADOS(ID,SENHA) Values (3,'Segredo')", "ID = 3 AND NM IS NULL AND SENHA = 'Segredo'", 500},
+    };
+    QStringList registrados;
+    for (const Caso& c : casos) {
+        e.ConexaoBanco->CommandTimeout = 7;
+        EXPECT_TRUE(InsereRegistro(u8("T_DADOS"), c.nomes, c.valores, c.mantemCaixa, c.semTempoLimite));
+        EXPECT_EQ(e.UltimoSql, u8(c.sql));
+        EXPECT_EQ(conta(u8(c.condicao)), 1) << c.sql;
+        EXPECT_EQ(e.ConexaoBanco->CommandTimeout, c.tempoLimite) << c.sql;
+        registrados << OcultaSenhas(u8(c.sql));
+    }
+    // A ready text runs as it is, unlogged and with the time-out it finds.
+    e.ConexaoBanco->CommandTimeout = 7;
+    EXPECT_TRUE(InsereRegistro({}, {}, {}, 0, 0, u8("insert into T_DADOS (ID, NM) values (4, 'x')")));
+    EXPECT_EQ(conta(u8("ID = 4 AND NM = 'x'")), 1);
+    EXPECT_EQ(e.ConexaoBanco->CommandTimeout, 7);
+    EXPECT_EQ(comandosRegistrados(), registrados);
+    EXPECT_FALSE(comandosRegistrados().join(u' ').contains(u8("Segredo")));
+
+    // A failing statement reaches the caller with the provider's error.
+    EXPECT_NE(teste::NumeroDoErro([] { InsereRegistro(u8("T_NAO_EXISTE"), {u8("A")}, {u8("1")}); }), 0);
+    EXPECT_TRUE(roteiro->FormsMostrados().isEmpty());
+}
+
+TEST_P(DadosMotores, AlteraEExclui)
+{
+    auto& e = EstadoDoCore();
+    for (int id = 1; id <= 3; ++id)
+        insere(id, "'a'");
+    long afetados = -1;
+    EXPECT_TRUE(AlteraRegistro(u8("T_DADOS"), {u8("NM"), u8("VALOR"), u8("SENHA")}, {u8("'b'"), u8("NULL"), u8("##")},
+                               u8("ID >= 2"), &afetados, 0, -1));
+    EXPECT_EQ(afetados, 2);
+    EXPECT_EQ(e.UltimoSql, u8("UPDATE T_DADOS SET NM = 'b',VALOR = NULL Where ID >= 2"));
+    EXPECT_EQ(e.ConexaoBanco->CommandTimeout, 60);
+    EXPECT_EQ(conta(u8("NM = 'b'")), 2);
+
+    // Without a condition every row changes; upper case unless kept.
+    EXPECT_TRUE(AlteraRegistro(u8("T_DADOS"), {u8("NM")}, {u8("'c'")}, QString(), &afetados));
+    EXPECT_EQ(afetados, 3);
+    EXPECT_EQ(conta(u8("NM = 'C'")), 3);
+
+    int16_t retorno = 5;
+    EXPECT_TRUE(ExcluiRegistro(u8("T_DADOS"), u8("ID = 1"), &retorno));
+    EXPECT_EQ(retorno, 0);
+    EXPECT_EQ(e.UltimoSql, u8("DELETE FROM T_DADOS WHERE ID = 1"));
+    EXPECT_EQ(conta(u8("1 = 1")), 2);
+    EXPECT_TRUE(ExcluiRegistro(u8("T_DADOS"), QString(), &retorno, -1));
+    EXPECT_EQ(conta(u8("1 = 1")), 0);
+    EXPECT_EQ(e.ConexaoBanco->CommandTimeout, 60);
+    EXPECT_EQ(comandosRegistrados().size(), 4);
+}
+
+TEST_P(DadosMotores, Seleciona)
+{
+    auto& e = EstadoDoCore();
+    insere(1, "'um'");
+    insere(2, "'dois'");
+    struct Caso {
+        const char* tabela;
+        const char* campos;
+        const char* condicao;
+        const char* ordem;
+        const char* pronto;
+        int16_t primeiro;
+        bool achou;
+        int linhas;
+    } casos[] = {
+        {"T_DADOS", "ID,NM", "", "ID DESC", "", 0, true, 2},
+        {"T_DADOS", "ID,NM", "", "ID DESC", "   ", -1, true, 1},
+        {"T_DADOS", "NM", "ID = 9", "", "", 0, false, 0},
+        {"", "", "", "", "Select top 1 NM From T_DADOS Order By ID", 0, true, 1},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(SelecionaRegistros(e.RecordsetGlobal, u8(c.tabela), u8(c.campos), u8(c.condicao), u8(c.ordem), 0, 0,
+                                     u8(c.pronto), c.primeiro),
+                  c.achou)
+            << e.UltimoSql.toStdString();
+        EXPECT_EQ(e.RecordsetGlobal.RecordCount(), c.linhas) << e.UltimoSql.toStdString();
+        EXPECT_EQ(e.ConexaoBanco->CommandTimeout, 60);
+    }
+    EXPECT_EQ(comandosRegistrados().size(), 4);
+    EXPECT_EQ(comandosRegistrados().last(), e.UltimoSql);
+
+    // A failing select shows the error dialog offering Cancelar alone and returns False.
+    EXPECT_FALSE(SelecionaRegistros(e.RecordsetAuxiliar, u8("T_NAO_EXISTE"), u8("A")));
+    EXPECT_EQ(roteiro->FormsMostrados(), QStringList{u8("GLB_ERR_SIST")});
+    EXPECT_EQ(e.RespostaErro, u8("CANCELAR"));
+}
+
+TEST_P(DadosMotores, BuscaValorCampo)
+{
+    auto& e = EstadoDoCore();
+    insere(1, "'um'");
+    insere(2, nullptr);
+    struct Caso {
+        const char* tabela;
+        const char* campo;
+        const char* condicao;
+        int16_t completo, bloqueia;
+        QVariant esperado;
+    } casos[] = {
+        {"T_DADOS", "NM", "ID = 1", 0, 0, u8("um")},
+        {"T_DADOS", "NM", "ID = 1", 0, -1, u8("um")},
+        {"T_DADOS", "NM", "ID = 2", 0, 0, QVariant()},
+        {"T_DADOS", "NM", "ID = 3", 0, 0, QVariant()},
+        {"MAX(ID) FROM T_DADOS", "", "", -1, -1, 2},
+    };
+    for (const Caso& c : casos) {
+        const QVariant v = BuscaValorCampo(u8(c.tabela), u8(c.campo), u8(c.condicao), c.completo, c.bloqueia);
+        EXPECT_EQ(EhVazio(v), EhVazio(c.esperado)) << e.UltimoSql.toStdString();
+        if (!EhVazio(c.esperado)) {
+            EXPECT_EQ(TextoPadrao(v), TextoPadrao(c.esperado)) << e.UltimoSql.toStdString();
+        }
+    }
+    EXPECT_EQ(comandosRegistrados().size(), 5);
+
+    // A failure offers Cancelar and Repetir; Repetir runs the failed step again.
+    roteiro->RespondeModal(u8("GLB_ERR_SIST"), u8("REPETIR"));
+    EXPECT_TRUE(EhVazio(BuscaValorCampo(u8("T_NAO_EXISTE"), u8("A"))));
+    EXPECT_EQ(roteiro->FormsMostrados().size(), 2);
+}
+
+TEST_P(DadosMotores, ProximaSequencia)
+{
+    auto& e = EstadoDoCore();
+    insere(1, "'X'");
+    insere(5, "'Y'");
+    EXPECT_EQ(ProximaSequencia(u8("T_DADOS"), u8("ID"), QString()), u8("6"));
+    EXPECT_EQ(ProximaSequencia(u8("T_DADOS"), u8("ID"), QString()), u8("7"));
+    EXPECT_EQ(ProximaSequencia(u8("T_DADOS"), u8("ID"), u8("NM = 'X'")), u8("2"));
+    const QStringList log = comandosRegistrados();
+    ASSERT_EQ(log.size(), 12);
+    // Create, fill, read and drop: the first clean-up is not logged.
+    EXPECT_TRUE(log[8].contains(u8("TmpRetornoSeq(RetValor BIGINT)"))) << log[8].toStdString();
+    EXPECT_TRUE(log[9].endsWith(u8("EXEC P_CONTROLE_SEQUENCIA 1,'T_DADOS','ID','NM = >X>'"))) << log[9].toStdString();
+    EXPECT_EQ(log[10], e.UltimoSql);
+    EXPECT_TRUE(log[11].startsWith(u8("DROP TABLE"))) << log[11].toStdString();
+    EXPECT_TRUE(e.UltimoSql.startsWith(u8("Select RetValor From "))) << e.UltimoSql.toStdString();
+}
+
+TEST_P(DadosMotores, CarregaLista)
+{
+    EstadoDoCore().ConexaoBanco->Execute(
+        u8("INSERT INTO T_DADOS (ID, NM) VALUES (1, ' ana da silva '), (2, 'beto'), (3, 'beto')"), nullptr,
+        ado::adExecuteNoRecords);
+    struct Caso {
+        const char* dados;
+        int16_t marca, semDistinct, iniciais;
+        QStringList textos;
+        QList<int> itemData;
+    } casos[] = {
+        {"", -1, 0, 0, {u8("ANA DA SILVA"), u8("BETO")}, {0, 0}},
+        {"ID", 0, 0, -1, {u8("Ana da Silva"), u8("Beto"), u8("Beto")}, {1, 2, 3}},
+        {"", 0, -1, 0, {u8("ANA DA SILVA"), u8("BETO"), u8("BETO")}, {0, 0, 0}},
+    };
+    for (const Caso& c : casos) {
+        ListaItens lista(u8("LST_TESTE"), nullptr, 1);
+        lista.AddItem(u8("antigo"));
+        CarregaLista(lista, u8("T_DADOS"), u8("NM"), u8(c.dados), u8("ID > 0"), u8(*c.dados ? "ID" : "NM"), c.marca,
+                     c.semDistinct, c.iniciais);
+        ASSERT_EQ(lista.ListCount(), c.textos.size()) << EstadoDoCore().UltimoSql.toStdString();
+        for (int i = 0; i < lista.ListCount(); ++i) {
+            EXPECT_EQ(lista.List(i), c.textos[i]);
+            EXPECT_EQ(lista.ItemData(i), c.itemData[i]);
+        }
+        EXPECT_EQ(lista.SelCount(), c.marca ? lista.ListCount() : 0);
+        EXPECT_EQ(lista.ListIndex(), 0);
+    }
+}
+
+TEST_P(DadosMotores, ExisteTabela)
+{
+    auto& c = *EstadoDoCore().ConexaoBanco;
+    c.BeginTrans();
+    EXPECT_TRUE(ExisteTabela(u8("T_DADOS")));
+    EXPECT_FALSE(ExisteTabela(u8("T_NAO_EXISTE")));
+    // The open transaction is still usable after a probe that found nothing.
+    c.Execute(u8("INSERT INTO T_DADOS (ID) VALUES (1)"), nullptr, ado::adExecuteNoRecords);
+    c.CommitTrans();
+    EXPECT_EQ(conta(u8("ID = 1")), 1);
+    EXPECT_TRUE(comandosRegistrados().isEmpty());
+    EXPECT_TRUE(EstadoDoCore().UltimoSql.isEmpty());
+}

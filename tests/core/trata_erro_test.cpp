@@ -1,0 +1,282 @@
+#include "core/erro_sistema.h"
+#include "core/estado.h"
+#include "core/fim_programa.h"
+#include "core/trata_erro.h"
+#include "platform/ado.h"
+#include "platform/dialogos.h"
+#include "platform/widgets/ponteiro.h"
+#include "support/banco_teste.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+#include <optional>
+
+using namespace kadrel;
+
+namespace {
+
+QString u8(const char* s) { return QString::fromUtf8(s); }
+
+GLB_ERR_SIST* dialogoAberto()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == u"GLB_ERR_SIST")
+            return qobject_cast<GLB_ERR_SIST*>(w);
+    return nullptr;
+}
+
+// What the dialog showed when it would have been shown.
+struct Visto {
+    QString titulo, rotulo, explicacao, detalhes, versao, botaoDetalhes;
+    bool repetir = false, cancelar = false, abortar = false, conexao = false, detalhesAbertos = false;
+    bool detalhesHabilitados = false;
+    int altura = 0, largura = 0;
+};
+
+class TrataErroTeste : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ReiniciaEstadoCore();
+        EstadoDoCore().Versao = {4, 11, 3605};
+        EstadoDoCore().VersaoBase = u8("812");
+        roteiro.AoMostrarModal([this](const QString& nome) {
+            ASSERT_EQ(nome, u8("GLB_ERR_SIST"));
+            GLB_ERR_SIST* d = dialogoAberto();
+            ASSERT_NE(d, nullptr);
+            Visto v;
+            v.titulo = d->windowTitle();
+            v.rotulo = d->LblNmTelaProcedimento->text();
+            // A text box keeps its lines apart with LF; the texts are written with CR LF.
+            v.explicacao = d->lblErro->toPlainText().replace(u'\n', u8("\r\n"));
+            v.detalhes = d->txtErro->toPlainText();
+            v.versao = d->lblVersion->text();
+            v.botaoDetalhes = d->btnDetalhes->text();
+            v.repetir = d->btnRepetir->isEnabled();
+            v.cancelar = d->btnCancelar->isEnabled();
+            v.abortar = d->btnAbortar->isEnabled();
+            v.conexao = d->btnParamConexao->isEnabled();
+            v.detalhesAbertos = d->DetalhesAbertos();
+            v.detalhesHabilitados = d->txtErro->isEnabled();
+            v.altura = d->height();
+            v.largura = d->width();
+            visto = v;
+            if (acao)
+                acao(*d);
+        });
+    }
+    void TearDown() override
+    {
+        DefinePonteiroTela(ponteiros::Padrao);
+        ReiniciaEstadoCore();
+    }
+    DialogosRoteirizados roteiro;
+    std::optional<Visto> visto;
+    std::function<void(GLB_ERR_SIST&)> acao;
+};
+
+TEST_F(TrataErroTeste, RespostasDoDialogo)
+{
+    struct Caso {
+        const char* resposta;   // nullptr: the close box (no answer queued)
+        bool resultado;
+        int16_t conexaoPedida;
+        int ponteiro;
+    } casos[] = {
+        {"CANCELAR", false, 0, ponteiros::Padrao},
+        {nullptr, false, 0, ponteiros::Padrao},
+        {"REPETIR", true, 0, ponteiros::Ampulheta},
+        {"CONEXAO", true, -1, ponteiros::Padrao},
+    };
+    for (const Caso& c : casos) {
+        DefinePonteiroTela(ponteiros::Ampulheta);
+        if (c.resposta)
+            roteiro.RespondeModal(u8("GLB_ERR_SIST"), u8(c.resposta));
+        int16_t conexaoPedida = 0;
+        const bool r = TrataErro(Erro(13, u8("Kadrel"), u8("Tipos incompatíveis")), -1, -1, 0, &conexaoPedida, -1,
+                                 u8("  CTB_CONF  "));
+        const char* nome = c.resposta ? c.resposta : "(close box)";
+        EXPECT_EQ(r, c.resultado) << nome;
+        EXPECT_EQ(conexaoPedida, c.conexaoPedida) << nome;
+        EXPECT_EQ(PonteiroTela(), c.ponteiro) << nome;
+        EXPECT_EQ(EstadoDoCore().RespostaErro, u8(c.resposta ? c.resposta : "CANCELAR")) << nome;
+    }
+    EXPECT_EQ(roteiro.FormsMostrados().size(), 4);
+    EXPECT_TRUE(roteiro.Caixas().isEmpty());
+    EXPECT_EQ(dialogoAberto(), nullptr);   // unloaded after each call
+}
+
+TEST_F(TrataErroTeste, BotoesSeguemOsFlagsEOTextoSegueONumero)
+{
+    struct Caso {
+        int numero;
+        int16_t cancelar, repetir, conexao;
+        const char* explicacao;
+    } casos[] = {
+        {3704, -1, 0, 0, " Erro não interpretado.\r\n  Clique no botão Detalhes para maiores informações."},
+        {94, 0, -1, 0,
+         "Código de Erro gerado pelo programa.\r\nCampo no banco de dados se encontra nulo.\r\nClique no botão "
+         "Detalhes para maiores informações."},
+        {70, 0, 0, -1, "Código de Erro gerado pelo programa.\r\n\r\nArquivo sendo usado, Por favor verifique"},
+        {ado::erros::FalhaGeral, -1, -1, -1,
+         "Código de Erro gerado pelo programa.\r\n\r\nClique no botão Detalhes para maiores informações."},
+        {ado::erros::ErroComando, -1, 0, 0,
+         "Código de Erro gerado pelo programa.\r\nCampo para pesquisa em branco\r\nCaso não deseja efetuar pesquisa "
+         "clique em cancelar\r\nClique no botão Detalhes para maiores informações."},
+    };
+    for (const Caso& c : casos) {
+        visto.reset();
+        int16_t conexaoPedida = 0;
+        TrataErro(Erro(c.numero, u8("Kadrel"), u8("descrição")), c.cancelar, c.repetir, 0, &conexaoPedida, c.conexao,
+                  u8("  GLB_GERA_ARQ "));
+        ASSERT_TRUE(visto) << c.numero;
+        EXPECT_EQ(visto->explicacao, u8(c.explicacao)) << c.numero;
+        EXPECT_EQ(visto->detalhes, QString::number(c.numero) + u8(" - descrição")) << c.numero;
+        EXPECT_EQ(visto->cancelar, c.cancelar != 0) << c.numero;
+        EXPECT_EQ(visto->repetir, c.repetir != 0) << c.numero;
+        EXPECT_EQ(visto->conexao, c.conexao != 0) << c.numero;
+        EXPECT_TRUE(visto->abortar) << c.numero;
+        EXPECT_EQ(visto->titulo, u8("Kadrel"));
+        EXPECT_EQ(visto->rotulo, u8("GLB_GERA_ARQ"));
+        EXPECT_EQ(visto->versao, u8("Versão.: 04.11.3605     Versão BD: 812"));
+        EXPECT_FALSE(visto->detalhesAbertos);
+        EXPECT_FALSE(visto->detalhesHabilitados);
+        EXPECT_EQ(visto->botaoDetalhes, u8("D&etalhes"));
+        EXPECT_EQ(visto->altura, GLB_ERR_SIST::AlturaFechadaTwips / GLB_ERR_SIST::TwipsPorPixel);
+        EXPECT_EQ(visto->largura, GLB_ERR_SIST::LarguraTwips / GLB_ERR_SIST::TwipsPorPixel);
+    }
+}
+
+TEST_F(TrataErroTeste, Erro9999AbreDetalhesSemAbortar)
+{
+    int16_t conexaoPedida = 0;
+    EXPECT_FALSE(TrataErro(Erro(9999, u8("Erro banco de dados"), u8("violação de chave")), -1, 0, 0, &conexaoPedida,
+                           0, QString()));
+    ASSERT_TRUE(visto);
+    EXPECT_EQ(visto->titulo, u8("Erro banco de dados"));
+    EXPECT_FALSE(visto->abortar);
+    EXPECT_TRUE(visto->detalhesAbertos);
+    EXPECT_TRUE(visto->detalhesHabilitados);
+    EXPECT_EQ(visto->botaoDetalhes, u8("&Detalhes <<"));
+    EXPECT_EQ(visto->altura, GLB_ERR_SIST::AlturaAbertaTwips / GLB_ERR_SIST::TwipsPorPixel);
+    EXPECT_EQ(visto->detalhes, u8("9999 - violação de chave"));
+    EXPECT_EQ(visto->explicacao,
+              u8("Erro gerado por inconsistência de dados informados pelo usuário.\r\nClique no botão Detalhes para "
+                 "maiores informações."));
+}
+
+TEST_F(TrataErroTeste, Erro438NaoMostraNadaNemDesfaz)
+{
+    teste::BancoTeste banco(teste::MotorTeste::SQLite);
+    EstadoDoCore().ConexaoBanco = banco.abre();
+    auto& c = *EstadoDoCore().ConexaoBanco;
+    c.BeginTrans();
+    int16_t conexaoPedida = 0;
+    EXPECT_FALSE(TrataErro(Erro(438, u8("Kadrel"), u8("membro")), -1, -1, -1, &conexaoPedida, -1, QString()));
+    EXPECT_TRUE(roteiro.FormsMostrados().isEmpty());
+    EXPECT_EQ(c.NivelTransacao(), 1);
+    c.RollbackTrans();
+}
+
+TEST_F(TrataErroTeste, SqlEDetalhes)
+{
+    EstadoDoCore().UltimoSql = u8("UPDATE GLB_USU SET SENHA = 'X' WHERE CD_USU = 1");
+    QString depoisSql, botao1, botao2;
+    int altura1 = 0, altura2 = 0;
+    acao = [&](GLB_ERR_SIST& d) {
+        d.BTN_SQL->click();
+        depoisSql = d.lblErro->toPlainText();
+        d.btnDetalhes->click();
+        botao1 = d.btnDetalhes->text();
+        altura1 = d.height();
+        d.btnDetalhes->click();
+        botao2 = d.btnDetalhes->text();
+        altura2 = d.height();
+    };
+    int16_t conexaoPedida = 0;
+    TrataErro(Erro(3704, u8("Kadrel"), u8("fechado")), -1, 0, 0, &conexaoPedida, 0, QString());
+    // The statement replaces the explanation, with the password hidden.
+    EXPECT_EQ(depoisSql, u8("UPDATE GLB_USU SET SENHA = '****' WHERE CD_USU = 1"));
+    EXPECT_EQ(botao1, u8("&Detalhes <<"));
+    EXPECT_EQ(altura1, GLB_ERR_SIST::AlturaAbertaTwips / GLB_ERR_SIST::TwipsPorPixel);
+    EXPECT_EQ(botao2, u8("&Detalhes >>"));
+    EXPECT_EQ(altura2, GLB_ERR_SIST::AlturaFechadaTwips / GLB_ERR_SIST::TwipsPorPixel);
+}
+
+TEST_F(TrataErroTeste, BotoesDoDialogoGravamAResposta)
+{
+    struct Caso {
+        const char* botao;
+        const char* resposta;
+    } casos[] = {{"btnRepetir", "REPETIR"}, {"btnCancelar", "CANCELAR"}, {"btnParamConexao", "CONEXAO"}};
+    for (const Caso& c : casos) {
+        GLB_ERR_SIST d;
+        EstadoDoCore().RespostaErro = u8("CANCELAR");
+        d.findChild<QPushButton*>(u8(c.botao))->click();
+        EXPECT_EQ(EstadoDoCore().RespostaErro, u8(c.resposta)) << c.botao;
+    }
+}
+
+TEST_F(TrataErroTeste, AbortarEncerraOPrograma)
+{
+    EncerramentoSimulado simulado;
+    roteiro.RespondeModal(u8("GLB_ERR_SIST"), u8("ABORTAR"));
+    int16_t conexaoPedida = 0;
+    try {
+        TrataErro(Erro(13, u8("Kadrel"), u8("x")), -1, -1, 0, &conexaoPedida, 0, QString());
+        FAIL() << "TrataErro returned after Abortar";
+    } catch (const ProgramaEncerrado&) {
+    }
+}
+
+TEST_F(TrataErroTeste, DesfazTransacao)
+{
+    teste::BancoTeste banco(teste::MotorTeste::SQLite);
+    EstadoDoCore().ConexaoBanco = banco.abre();
+    auto& c = *EstadoDoCore().ConexaoBanco;
+    int16_t conexaoPedida = 0;
+
+    // An open transaction is rolled back before the dialog.
+    c.BeginTrans();
+    c.Execute(u8("INSERT INTO PRC_EMP (CD_EMP, NM_FANT) VALUES (1, 'A')"), nullptr, ado::adExecuteNoRecords);
+    TrataErro(Erro(13, u8("Kadrel"), u8("x")), -1, 0, -1, &conexaoPedida, 0, QString());
+    EXPECT_EQ(c.NivelTransacao(), 0);
+    EXPECT_EQ(c.Execute(u8("SELECT COUNT(*) FROM PRC_EMP")).Fields(0).Value().toInt(), 0);
+
+    // None open: no message, the dialog as usual.
+    TrataErro(Erro(13, u8("Kadrel"), u8("x")), -1, 0, -1, &conexaoPedida, 0, QString());
+    EXPECT_TRUE(roteiro.Caixas().isEmpty());
+    EXPECT_EQ(roteiro.FormsMostrados().size(), 2);
+
+    // A closed connection: the failure in its own box, then the dialog.
+    c.Close();
+    EXPECT_FALSE(TrataErro(Erro(13, u8("Kadrel"), u8("x")), -1, 0, -1, &conexaoPedida, 0, QString()));
+    ASSERT_EQ(roteiro.Caixas().size(), 1);
+    EXPECT_EQ(roteiro.Caixas()[0].titulo, u8("Falha Geral versão 04.11.36.05"));
+    EXPECT_TRUE(roteiro.Caixas()[0].texto.startsWith(u8("3704 - "))) << roteiro.Caixas()[0].texto.toStdString();
+    EXPECT_EQ(roteiro.Caixas()[0].icone, Icone::Critico);
+    EXPECT_EQ(roteiro.FormsMostrados().size(), 3);
+}
+
+TEST(ErroAtual, DaExcecaoCorrente)
+{
+    try {
+        throw Erro(75, u8("X"), u8("acesso"));
+    } catch (...) {
+        const Erro e = ErroAtual();
+        EXPECT_EQ(e.numero(), 75);
+        EXPECT_EQ(e.origem(), u8("X"));
+    }
+    try {
+        throw std::runtime_error("quebrou");
+    } catch (...) {
+        const Erro e = ErroAtual();
+        EXPECT_EQ(e.numero(), 5);
+        EXPECT_EQ(e.descricao(), u8("quebrou"));
+    }
+}
+
+} // namespace
