@@ -1,0 +1,431 @@
+#include "core/conexao.h"
+#include "core/arquivo_ini.h"
+#include "core/configuracao.h"
+#include "core/dados.h"
+#include "core/escolha_banco.h"
+#include "core/estado.h"
+#include "core/fim_programa.h"
+#include "core/mensagens.h"
+#include "core/trata_erro.h"
+#include "platform/dialogos.h"
+#include "platform/pastas.h"
+#include "platform/texto.h"
+#include "platform/widgets/ponteiro.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace kadrel {
+
+namespace {
+
+const QString SecaoBanco = u"Banco de Dados"_s;
+constexpr QChar Separador(0x00D7);   // "×", byte 0xD7 of the file
+
+// Exit codes of the ends ConectaBanco decides.
+constexpr int FimConfiguracaoInvalida = 2;
+constexpr int FimSemBanco = 3;
+constexpr int FimServidorMudo = 4;
+
+std::function<void()>& dialogoParametros()
+{
+    static std::function<void()> mostra;
+    return mostra;
+}
+
+// The eight list keys of the entry, each split at "×".
+struct Listas {
+    QStringList servidor, arquivo, ambiente, usuario, senha, conexao, autentica, seguranca;
+};
+
+QStringList divide(const QString& valor)
+{
+    return valor.isEmpty() ? QStringList() : valor.split(Separador);
+}
+
+Listas leListas(const QString& ini)
+{
+    auto le = [&](const char* chave) { return divide(LeIni(SecaoBanco, QString::fromLatin1(chave), ini)); };
+    return {le("Servidor"), le("Arquivo Dados"), le("Ambiente"), le("User Name"),
+            le("Password"), le("Conexao"), le("Autentica Windows"), le("Security")};
+}
+
+Erro foraDoIntervalo()
+{
+    return Erro(9, u"Kadrel"_s, u"Subscrito fora do intervalo"_s);
+}
+
+// Entry `indice` (from 1) of a list.
+const QString& itemDe(const QStringList& lista, int32_t indice)
+{
+    if (indice < 1 || indice > lista.size())
+        throw foraDoIntervalo();
+    return lista.at(indice - 1);
+}
+
+// Sets entry `indice` (from 1), lengthening a list that a missing key left
+// short.
+void poeItem(QStringList& lista, int32_t indice, const QString& valor)
+{
+    if (indice < 1)
+        throw foraDoIntervalo();
+    while (lista.size() < indice)
+        lista.append(QString());
+    lista[indice - 1] = valor;
+}
+
+// The entry's credentials and "Security" written back; the file is then left
+// readable by its owner only, whoever created it.
+void gravaCredenciais(const Listas& l, const QString& ini)
+{
+    GravaIni(SecaoBanco, u"User Name"_s, l.usuario.join(Separador), ini);
+    GravaIni(SecaoBanco, u"Password"_s, l.senha.join(Separador), ini);
+    GravaIni(SecaoBanco, u"Arquivo Dados"_s, l.arquivo.join(Separador), ini);
+    GravaIni(SecaoBanco, u"Servidor"_s, l.servidor.join(Separador), ini);
+    GravaIni(SecaoBanco, u"Security"_s, l.seguranca.join(Separador), ini);
+    QFile::setPermissions(CaminhoLocal(ini), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+int16_t inteiroDoTexto(const QString& t)
+{
+    return ParaInteiro(QVariant(t));
+}
+
+int16_t inteiroDoValor(const QString& t)
+{
+    return ParaInteiro(QVariant(ValorNumerico(t)));
+}
+
+uint8_t byteDoValor(const QString& t)
+{
+    const int16_t v = inteiroDoValor(t);
+    if (v < 0 || v > 255)
+        throw Erro(erros::Estouro, u"Conversao"_s, u"Overflow"_s);
+    return uint8_t(v);
+}
+
+QString nomeExecutavel()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+// The connection string and date settings of the kind; false for a kind the
+// program does not know.
+bool ajustaTipo(EstadoCore& e)
+{
+    const QString tipo = e.TipoBanco.toUpper();
+    QString cs;
+    QString delimitador = u"'"_s;
+    QString formato;
+    if (tipo == u"DB2") {
+        cs = u"Provider=MSDASQL.1;Persist Security Info=False;User ID=db2;Data Source=Kadr_db2"_s;
+        formato = u"yyyy-mm-dd"_s;
+    } else if (tipo == u"MSDE") {
+        if (e.ConexaoOdbc == 0)
+            cs = u"Provider=SQLOLEDB.1;Persist Security Info=False;Initial Catalog="_s + e.NomeBanco + u";User ID="_s
+                + e.UsuarioBanco + u";PWD="_s + e.SenhaBanco + u";Data Source="_s + e.ServidorBanco;
+        else
+            cs = u"Provider=MSDASQL.1;Password="_s + e.SenhaBanco + u";Persist Security Info=True;User ID="_s
+                + e.UsuarioBanco + u";Data Source="_s + e.NomeBanco;
+        formato = u"dd/mm/yyyy"_s;
+    } else if (tipo == u"SQL SERVER") {
+        if (e.ConexaoOdbc == 0 && e.AutenticaWindows == 0)
+            cs = u"Provider=SQLOLEDB.1;Persist Security Info=False;Initial Catalog="_s + e.NomeBanco + u";User ID="_s
+                + e.UsuarioBanco + u"; ConnectionTimeout =0 ; Network Library=DBMSSOCN;PWD="_s + e.SenhaBanco
+                + u";Data Source="_s + e.ServidorBanco + u";Application Name="_s + nomeExecutavel();
+        else if (e.ConexaoOdbc == 0)
+            cs = u"Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info=False;Initial Catalog="_s
+                + e.NomeBanco + u";Data Source="_s + e.ServidorBanco;
+        else if (e.AutenticaWindows == 0)
+            cs = u"Provider=MSDASQL.1;Password="_s + e.SenhaBanco + u";Persist Security Info=True;User ID="_s
+                + e.UsuarioBanco + u";Data Source="_s + e.NomeBanco;
+        else
+            cs = u"Provider=MSDASQL.1;Persist Security Info=False;Data Source="_s + e.NomeBanco;
+        formato = u"mm/dd/yyyy"_s;
+    } else if (tipo == u"ACCESS97") {
+        cs = u"Provider=Microsoft.Jet.OLEDB.3.51;Persist Security Info=False;Data Source="_s + e.NomeBanco;
+        delimitador = u"#"_s;
+        formato = u"mm/dd/yyyy"_s;
+    } else if (tipo == u"ACCESS2000") {
+        if (e.SenhaBanco.isEmpty())
+            cs = u"Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False;Data Source="_s + e.NomeBanco;
+        else
+            cs = u"Provider=Microsoft.Jet.OLEDB.4.0;Password="_s + e.SenhaBanco + u";Data Source="_s + e.NomeBanco
+                + u";Persist Security Info=True"_s;
+        delimitador = u"#"_s;
+        formato = u"mm/dd/yyyy"_s;
+    } else if (tipo == u"ORACLE") {
+        if (e.ConexaoOdbc == 0)
+            cs = u"Provider=OraOLEDB.Oracle.1;Persist Security Info=False;Data Source="_s + e.NomeBanco
+                + u";User ID="_s + e.UsuarioBanco + u";Password="_s + e.SenhaBanco + u";PLSQLRSet=1;"_s;
+        else
+            cs = u"Provider=MSDASQL.1;Password="_s + e.SenhaBanco + u";Persist Security Info=True;User ID="_s
+                + e.UsuarioBanco + u";Data Source="_s + e.NomeBanco;
+        formato = u"dd/mm/yyyy"_s;
+    } else if (tipo == u"POSTGRESQL") {
+        cs = u"Provider=MSDASQL.1;Persist Security Info=False;User ID="_s + e.UsuarioBanco + u";Data Source="_s
+            + e.NomeBanco;
+        formato = u"yyyy-mm-dd"_s;
+    } else if (tipo == u"SQLITE") {
+        cs = u"Provider=SQLite;Data Source="_s + e.NomeBanco;
+        formato = u"yyyy-mm-dd"_s;
+    } else {
+        return false;
+    }
+    e.StringConexao = cs;
+    e.DelimitadorData = delimitador;
+    e.DelimitadorHora = delimitador;
+    e.FormatoDataSql = formato;
+    return true;
+}
+
+// Steps of ConectaBanco; an error repeats the step that failed when the user
+// answers Repetir.
+enum Passo {
+    CaminhoIni,
+    ArquivoAusente,
+    LeListas,
+    TomaTipo,
+    EscolheEntrada,
+    TomaValores,
+    Credenciais,
+    JaAberta,
+    TempoLimite,
+    StringDoTipo,
+    Abre,
+    Indice,
+    ParametrosEmpresa,
+    Ambiente,
+    Pronto,
+};
+
+} // namespace
+
+void DefineDialogoParametrosConexao(std::function<void()> mostra)
+{
+    dialogoParametros() = std::move(mostra);
+}
+
+void MostraParametrosConexao()
+{
+    if (const auto& mostra = dialogoParametros()) {
+        mostra();
+        return;
+    }
+    const QString caminho = CaminhoLocal(EstadoDoCore().ArquivoIni);
+    if (QFileInfo::exists(caminho))
+        MsgInconsistencia(u"Verifique os parâmetros de conexão no arquivo "_s + caminho + u'.');
+    else
+        MsgInconsistencia(u"Arquivo de configuração não encontrado: "_s + caminho);
+}
+
+bool ConectaBanco(ado::Conexao& ConexaoAdo)
+{
+    EstadoCore& e = EstadoDoCore();
+    Listas l;
+    bool tomando = false;     // this call takes the entry (the first of the process)
+    uint8_t seguranca = 0;    // the entry's "Security"
+    QString usuarioCfg, senhaCfg, servidorCfg, nomeCfg;
+
+    int passo = CaminhoIni;
+    for (;;) {
+        try {
+            switch (passo) {
+            case CaminhoIni:
+                if (!e.IniAlternativo.isEmpty())
+                    e.ArquivoIni = DiretorioWindows() + u'\\' + e.IniAlternativo;
+                else if (e.ArquivoIni.trimmed().isEmpty())
+                    e.ArquivoIni = DiretorioWindows() + u"\\VOPA2.INI"_s;
+                break;
+
+            case ArquivoAusente:
+                if (!QFileInfo::exists(CaminhoLocal(e.ArquivoIni))) {
+                    DefinePonteiroTela(ponteiros::Ampulheta);
+                    MostraParametrosConexao();
+                    DefinePonteiroTela(ponteiros::Padrao);
+                }
+                break;
+
+            case LeListas:
+                l = leListas(e.ArquivoIni);
+                break;
+
+            case TomaTipo:
+                tomando = e.TipoBanco.isEmpty();
+                if (tomando) {
+                    e.IndiceBanco = -1;
+                    e.TipoBanco = LeIni(SecaoBanco, u"Nome"_s, e.ArquivoIni);
+                }
+                break;
+
+            case EscolheEntrada:
+                if (tomando && l.servidor.size() > 1) {
+                    const qsizetype n = l.servidor.size();
+                    if (l.arquivo.size() != n || l.usuario.size() != n || l.senha.size() != n
+                        || l.conexao.size() != n || l.autentica.size() != n || l.seguranca.size() != n) {
+                        MsgAdvertencia(u"Alguns erros de configuração foram encontrados no arquivos de configuração "
+                                       u"do sistema. Favor contate o suporte técnico. O sistema irá fechar."_s);
+                        EncerraPrograma(FimConfiguracaoInvalida);
+                    }
+                    const QStringList linhas =
+                        LinhasEscolhaBanco(l.servidor, l.arquivo, l.usuario, l.senha, l.conexao, l.seguranca);
+                    e.IndiceBanco = DialogosAtuais()
+                                        .Modal(QString::fromLatin1(EscolhaBanco::Nome),
+                                               [&] {
+                                                   EscolhaBanco escolha(linhas);
+                                                   escolha.exec();
+                                                   return QVariant(escolha.IndiceEscolhido());
+                                               },
+                                               QVariant(-1))
+                                        .toInt();
+                    if (e.IndiceBanco == -1) {
+                        MsgInformacao(u"Nenhum banco foi selecionado. O sistema irá fechar."_s);
+                        QCoreApplication::processEvents();
+                        EncerraPrograma(FimSemBanco);
+                    }
+                }
+                break;
+
+            case TomaValores:
+                if (!tomando)
+                    break;
+                if (l.servidor.size() > 1) {
+                    const int32_t i = e.IndiceBanco;
+                    e.ServidorBanco = itemDe(l.servidor, i);
+                    e.NomeBanco = itemDe(l.arquivo, i);
+                    e.AmbienteBanco = l.ambiente.value(i - 1);
+                    e.UsuarioBanco = itemDe(l.usuario, i);
+                    e.SenhaBanco = itemDe(l.senha, i);
+                    e.ConexaoOdbc = inteiroDoTexto(itemDe(l.conexao, i));
+                    e.AutenticaWindows = inteiroDoValor(itemDe(l.autentica, i));
+                    seguranca = byteDoValor(itemDe(l.seguranca, i));
+                } else {
+                    if (!l.servidor.isEmpty())
+                        e.ServidorBanco = l.servidor.first();
+                    if (!l.arquivo.isEmpty())
+                        e.NomeBanco = l.arquivo.first().trimmed();
+                    if (!l.ambiente.isEmpty())
+                        e.AmbienteBanco = l.ambiente.first().trimmed();
+                    if (!l.usuario.isEmpty())
+                        e.UsuarioBanco = l.usuario.first();
+                    if (!l.senha.isEmpty())
+                        e.SenhaBanco = l.senha.first();
+                    e.ConexaoOdbc = l.conexao.isEmpty() || l.conexao.first().isEmpty()
+                        ? 0 : inteiroDoTexto(l.conexao.first());
+                    e.AutenticaWindows = l.autentica.isEmpty() ? 0 : inteiroDoValor(l.autentica.first());
+                    seguranca = l.seguranca.isEmpty() ? 0 : byteDoValor(l.seguranca.first());
+                }
+                break;
+
+            case Credenciais:
+                if (!tomando)
+                    break;
+                if (seguranca == 0) {
+                    // A plain entry: scrambled in the file from now on.
+                    if (l.servidor.size() == 1)
+                        e.IndiceBanco = 1;
+                    const int32_t i = e.IndiceBanco;
+                    poeItem(l.servidor, i, CodificaTexto(l.servidor.value(i - 1)));
+                    poeItem(l.arquivo, i, CodificaTexto(l.arquivo.value(i - 1)));
+                    poeItem(l.usuario, i, CodificaTexto(l.usuario.value(i - 1)));
+                    poeItem(l.senha, i, CodificaTexto(l.senha.value(i - 1)));
+                    poeItem(l.seguranca, i, u"1"_s);
+                    gravaCredenciais(l, e.ArquivoIni);
+                } else {
+                    e.SenhaBanco = DecodificaTexto(e.SenhaBanco);
+                    e.UsuarioBanco = DecodificaTexto(e.UsuarioBanco);
+                    e.NomeBanco = DecodificaTexto(e.NomeBanco).trimmed();
+                    e.ServidorBanco = DecodificaTexto(e.ServidorBanco);
+                }
+                break;
+
+            case JaAberta:
+                if (ConexaoAdo.State() == ado::adStateOpen)
+                    return true;
+                break;
+
+            case TempoLimite:
+                ConexaoAdo.CommandTimeout = 0;
+                break;
+
+            case StringDoTipo:
+                if (!ajustaTipo(e)) {
+                    MsgInconsistencia(u"Tipo de Banco de Dados não compatível!"_s);
+                    return false;
+                }
+                break;
+
+            case Abre:
+                if (ConexaoAdo.State() == ado::adStateClosed) {
+                    if (e.TipoBanco.toUpper() == u"POSTGRESQL" && !PingServidor(e.ServidorBanco)) {
+                        MsgInformacao(u"Servidor nao responde."_s);
+                        EncerraPrograma(FimServidorMudo);
+                    }
+                    ConexaoAdo.CursorLocation = ado::adUseClient;
+                    ConexaoAdo.Open(e.StringConexao, QString(), QString());
+                }
+                break;
+
+            case Indice:
+                if (l.servidor.size() == 1)
+                    e.IndiceBanco = 1;
+                break;
+
+            case ParametrosEmpresa: {
+                const QString form = u"MDI_MENU"_s;
+                usuarioCfg = BuscaParametro(form, u"ACESSO_USUARIO_BANCO_DE_DADOS"_s, 0);
+                senhaCfg = DecodificaTexto(BuscaParametro(form, u"ACESSO_SENHA_BANCO_DE_DADOS"_s, 0));
+                servidorCfg = BuscaParametro(form, u"ACESSO_SERVIDOR_BANCO_DE_DADOS"_s, 0);
+                nomeCfg = BuscaParametro(form, u"ACESSO_NOME_BANCO_DE_DADOS"_s, 0);
+
+                // The company's credentials replace the entry in use when they
+                // differ from it; they take effect at the next start.
+                const int32_t i = e.IndiceBanco;
+                const QString servidor = DecodificaTexto(itemDe(l.servidor, i));
+                const QString arquivo = DecodificaTexto(l.arquivo.value(i - 1));
+                const QString usuario = DecodificaTexto(l.usuario.value(i - 1));
+                const QString senha = DecodificaTexto(l.senha.value(i - 1));
+                if (!senhaCfg.trimmed().isEmpty()
+                    && (senhaCfg.trimmed() != senha.trimmed() || usuarioCfg.trimmed() != usuario.trimmed()
+                        || servidorCfg.trimmed() != servidor.trimmed() || nomeCfg.trimmed() != arquivo.trimmed())) {
+                    poeItem(l.servidor, i, CodificaTexto(servidorCfg.trimmed()));
+                    poeItem(l.arquivo, i, CodificaTexto(nomeCfg.trimmed()));
+                    poeItem(l.usuario, i, CodificaTexto(usuarioCfg.trimmed()));
+                    poeItem(l.senha, i, CodificaTexto(senhaCfg));
+                    poeItem(l.seguranca, i, u"1"_s);
+                    gravaCredenciais(l, e.ArquivoIni);
+                }
+                break;
+            }
+
+            case Ambiente:
+                if (l.ambiente.join(Separador).isEmpty()) {
+                    const QVariant nome = BuscaValorCampo(u"PRC_EMP"_s, u" REPLACE(NM_FANT,' ','')"_s,
+                                                          u"CD_EMP="_s + QString::number(e.EmpresaAtual));
+                    e.AmbienteBanco = EhVazio(nome) ? QString() : TextoPadrao(nome);
+                    GravaIni(SecaoBanco, u"Ambiente"_s, e.AmbienteBanco, e.ArquivoIni);
+                }
+                break;
+
+            case Pronto:
+                return true;
+            }
+            ++passo;
+        } catch (const std::exception& falha) {
+            const Erro* erro = dynamic_cast<const Erro*>(&falha);
+            int16_t solicitaConexao = 0;
+            if (!TrataErro(erro ? *erro : ErroAtual(), -1, -1, 0, &solicitaConexao, -1, QString()))
+                return false;
+            if (solicitaConexao == -1) {
+                MostraParametrosConexao();
+                return true;
+            }
+            // Repetir: the step that failed runs again.
+        }
+    }
+}
+
+} // namespace kadrel
