@@ -142,7 +142,7 @@ TEST_P(TesteSessao, CarregaFiliaisAplicaCadaFiltro)
                        c.gruposPreco, c.regioesFilial, c.dre, c.inativas);
         EXPECT_EQ(codigos(lista), c.esperado) << EstadoDoCore().UltimoSql.toStdString();
         EXPECT_EQ(lista.ListIndex(), c.esperado.isEmpty() ? -1 : 0);
-        EXPECT_EQ(lista.SelCount(), c.marca == -1 ? lista.ListCount() : (lista.ListCount() ? 1 : 0));
+        EXPECT_EQ(lista.SelCount(), c.marca == -1 ? lista.ListCount() : 0);
         EXPECT_EQ(EstadoDoCore().OrdemPesquisa, u" PRC_FILIAL.ORDEM_LST_FILIAL"_s);
     }
 }
