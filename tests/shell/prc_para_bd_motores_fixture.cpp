@@ -39,18 +39,6 @@ DialogoNoBanco::Campos DialogoNoBanco::campos()
     return {"POSTGRESQL", "127.0.0.1", qEnvironmentVariable("KADREL_PG_DSN"), qEnvironmentVariable("KADREL_PG_USER")};
 }
 
-namespace {
-
-QWidget* janela(const QString& nome)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == nome)
-            return w;
-    return nullptr;
-}
-
-} // namespace
-
 // The first start: no INI file, ConectaBanco shows the dialog, the user fills
 // it in and saves, closes it, and the connection opens on what was written.
 TEST_P(DialogoNoBanco, PrimeiroInicioGravaOIniEAConexaoAbreOBanco)
@@ -63,7 +51,7 @@ TEST_P(DialogoNoBanco, PrimeiroInicioGravaOIniEAConexaoAbreOBanco)
     dialogos.AoMostrarModal([&](const QString& nome) {
         if (nome != "PRC_PARA_BD")
             return;
-        QWidget* d = janela(nome);
+        QWidget* d = FormAberto(nome);
         ASSERT_TRUE(d);
         Filho<QComboBox>(d, "Cbo_BD")->setEditText(c.tipo);
         Filho<QLineEdit>(d, "Txt_Servidor")->setText(c.servidor);
