@@ -73,6 +73,48 @@ QString Concatena(const QString& tipoBanco, const QStringList& partes, const QSt
     return partes.join(sep);
 }
 
+QString NumeroComoTexto(const QString& tipoBanco, const QString& expressao)
+{
+    switch (FamiliaDe(tipoBanco)) {
+    case Familia::SQLite: return u"CAST("_s + expressao + u" AS TEXT)"_s;
+    case Familia::PostgreSQL:
+    case Familia::Oracle:
+    case Familia::DB2: return u"CAST("_s + expressao + u" AS VARCHAR(30))"_s;
+    case Familia::Access: return u"CStr("_s + expressao + u')';
+    default: return u"convert(varchar,"_s + expressao + u",10)"_s;
+    }
+}
+
+QString PreencheEsquerda(const QString& tipoBanco, const QString& expressao, QChar caractere, int tamanho)
+{
+    const QString c = caractere == u'\'' ? u"''"_s : QString(caractere);
+    const QString n = QString::number(tamanho);
+    switch (FamiliaDe(tipoBanco)) {
+    case Familia::SQLite:
+        return u"CASE WHEN length("_s + expressao + u") >= "_s + n + u" THEN "_s + expressao + u" ELSE substr('"_s
+            + c.repeated(tamanho) + u"' || "_s + expressao + u", -"_s + n + u") END"_s;
+    case Familia::PostgreSQL:
+    case Familia::Oracle:
+    case Familia::DB2:
+        return u"CASE WHEN length("_s + expressao + u") >= "_s + n + u" THEN "_s + expressao + u" ELSE lpad("_s
+            + expressao + u", "_s + n + u", '"_s + c + u"') END"_s;
+    default: return u"DBO.F_PAD_STRING("_s + expressao + u",'"_s + c + u"',"_s + n + u",0)"_s;
+    }
+}
+
+QString DescontoPadraoProduto(const QString& tipoBanco, qint64 empresa, qint64 filial, qint64 produto,
+                              double valorReferencia, qint64 codReferencia)
+{
+    const Familia f = FamiliaDe(tipoBanco);
+    if (f == Familia::SqlServer || f == Familia::Outra)
+        return u"dbo.UFD_BUSCA_EST_PROD_TBL_DESC_PADRAO("_s + QString::number(empresa) + u',' + QString::number(filial)
+            + u',' + QString::number(produto) + u',' + QString::number(valorReferencia, 'g', 15) + u','
+            + QString::number(codReferencia) + u')';
+    return u"(SELECT PERC_DESC FROM EST_PROD_TBL_DESC_PADRAO WHERE CD_EMP = "_s + QString::number(empresa)
+        + u" AND CD_FILIAL = "_s + QString::number(filial) + u" AND CD_PROD = "_s + QString::number(produto)
+        + u") DESC_PADRAO"_s;
+}
+
 QString ConsultaDataHoraServidor(const QString& tipoBanco)
 {
     switch (FamiliaDe(tipoBanco)) {

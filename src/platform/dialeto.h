@@ -30,6 +30,21 @@ QString SubstituiNulo(const QString& tipoBanco, const QString& expressao, const 
 QString Concatena(const QString& tipoBanco, const QStringList& partes,
                   const QString& separador = QStringLiteral("+"));
 
+// A number as text, for concatenation: convert(varchar,expr,10) in SQL Server text.
+QString NumeroComoTexto(const QString& tipoBanco, const QString& expressao);
+
+// Stand-in of the server function DBO.F_PAD_STRING(expr,'c',n,0): the text
+// filled on the left with the character up to n characters (a longer text is
+// left whole).
+QString PreencheEsquerda(const QString& tipoBanco, const QString& expressao, QChar caractere, int tamanho);
+
+// Stand-in of the server function dbo.UFD_BUSCA_EST_PROD_TBL_DESC_PADRAO: a
+// table expression with the column PERC_DESC, the standard discount of a
+// product in a company and branch. Elsewhere than on SQL Server it reads the
+// table EST_PROD_TBL_DESC_PADRAO.
+QString DescontoPadraoProduto(const QString& tipoBanco, qint64 empresa, qint64 filial, qint64 produto,
+                              double valorReferencia, qint64 codReferencia);
+
 // One-row, one-column queries for the server's current date and time, and date
 // alone (local time on every engine).
 QString ConsultaDataHoraServidor(const QString& tipoBanco);

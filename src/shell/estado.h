@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <cstdint>
 
 namespace kadrel {
 
@@ -7,6 +8,11 @@ namespace kadrel {
 struct EstadoShell {
     // Handle of the popup menu while it is on screen; 0 when none is.
     quintptr MenuContexto = 0;
+
+    // Answers of the supervisor-authorisation dialogs of the rights check
+    // (non-zero = authorised); the dialogs set them before they close.
+    int16_t AutorizacaoProcedimento = 0;
+    int16_t AutorizacaoDesconto = 0;
 };
 
 EstadoShell& estadoShell();

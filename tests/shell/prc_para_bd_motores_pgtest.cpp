@@ -1,0 +1,5 @@
+#include "prc_para_bd_motores.h"
+
+using namespace kadrel::teste;
+
+INSTANTIATE_TEST_SUITE_P(PostgreSQL, DialogoNoBanco, ::testing::Values(MotorTeste::PostgreSQL), NomeMotor);
