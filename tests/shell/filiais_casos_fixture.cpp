@@ -305,3 +305,30 @@ TEST_P(TesteSessao, CabecalhoFilialDeCadaTipo)
         EXPECT_EQ(teste::NumeroDoErro([&] { CabecalhoFilial(uint8_t(tipo), 4); }), 94) << tipo;
     }
 }
+
+TEST_P(TesteSessao, CarregaFiliaisMandaAoSqlServerOTextoDeSempre)
+{
+    // The statement is built for SQL Server; this engine refuses it, and the
+    // data layer keeps its text.
+    EstadoDoCore().TipoBanco = u"SQL SERVER"_s;
+    ListaItens lista(u"LST_FILIAL"_s);
+    const struct {
+        int16_t codigoCgc;
+        QString sql;
+    } casos[] = {
+        {0, u"Select DISTINCT top 32767 ISNULL (PRC_FILIAL.NM_FILIAL_LISTA, PRC_FILIAL.NM_FANT) NM_FANT,"
+            "PRC_FILIAL.CD_FILIAL , PRC_FILIAL.ORDEM_LST_FILIAL  From GLB_USU_FILIAL,PRC_FILIAL Where  "
+            "GLB_USU_FILIAL.CD_EMP = PRC_FILIAL.CD_EMP AND GLB_USU_FILIAL.CD_FILIAL = PRC_FILIAL.CD_FILIAL AND "
+            "GLB_USU_FILIAL.CD_EMP =1 AND GLB_USU_FILIAL.CD_USU =1 AND PRC_FILIAL.STS_FILIAL=0 "
+            "Order By  PRC_FILIAL.ORDEM_LST_FILIAL"_s},
+        {1, u"Select DISTINCT top 32767 ISNULL((DBO.F_PAD_STRING(convert(varchar,PRC_FILIAL.CD_FILIAL,10),'0',4,0)+ "
+            "' / ' + PRC_FILIAL.CGC),NM_FANT) NM_FANT,PRC_FILIAL.CD_FILIAL  From GLB_USU_FILIAL,PRC_FILIAL Where  "
+            "GLB_USU_FILIAL.CD_EMP = PRC_FILIAL.CD_EMP AND GLB_USU_FILIAL.CD_FILIAL = PRC_FILIAL.CD_FILIAL AND "
+            "GLB_USU_FILIAL.CD_EMP =1 AND GLB_USU_FILIAL.CD_USU =1 AND PRC_FILIAL.STS_FILIAL=0"_s},
+    };
+    for (const auto& c : casos) {
+        CarregaFiliais(lista, 0, 0, {}, 0, 0, 0, {}, 0, {}, 0, {}, 0, 0, {}, c.codigoCgc);
+        EXPECT_EQ(EstadoDoCore().UltimoSql, c.sql);
+        EXPECT_EQ(lista.ListCount(), 0);
+    }
+}
