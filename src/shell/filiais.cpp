@@ -128,20 +128,18 @@ void CarregaFiliais(ListaItens& Lista, int16_t CodGrupoEconomico, int16_t MarcaI
             + n(c.EmpresaAtual) + u" AND GLB_USU_FILIAL.CD_USU ="_s + n(c.UsuarioAtual);
         if (IncluiInativas == 0)
             condicao += u" AND PRC_FILIAL.STS_FILIAL=0"_s;
+        // A table of branch settings joined to the branch.
+        auto ligada = [](const QString& t) {
+            return u" AND "_s + t + u".CD_EMP = PRC_FILIAL.CD_EMP AND "_s + t + u".CD_FILIAL = PRC_FILIAL.CD_FILIAL"_s;
+        };
         if (polo)
-            condicao += u" AND TELE_PRC_FILIAL.CD_EMP = PRC_FILIAL.CD_EMP AND"_s
-                        u" TELE_PRC_FILIAL.CD_FILIAL = PRC_FILIAL.CD_FILIAL"_s
-                        u" AND TELE_PRC_FILIAL.FILIAL_POLO=1"_s;
+            condicao += ligada(u"TELE_PRC_FILIAL"_s) + u" AND TELE_PRC_FILIAL.FILIAL_POLO=1"_s;
         if (!RegioesFiscais.isEmpty())
-            condicao += u" AND PRC_REGIAO_FISCAL_PRC_FILIAL.CD_EMP = PRC_FILIAL.CD_EMP AND"_s
-                        u" PRC_REGIAO_FISCAL_PRC_FILIAL.CD_FILIAL = PRC_FILIAL.CD_FILIAL"_s
-                        u" AND PRC_REGIAO_FISCAL_PRC_FILIAL.CD_REGIAO_FISCAL IN ("_s
-                + RegioesFiscais + u')';
+            condicao += ligada(u"PRC_REGIAO_FISCAL_PRC_FILIAL"_s)
+                + u" AND PRC_REGIAO_FISCAL_PRC_FILIAL.CD_REGIAO_FISCAL IN ("_s + RegioesFiscais + u')';
         if (!RegioesFilial.isEmpty())
-            condicao += u" AND PRC_REGIAO_FILIAL_PRC_FILIAL.CD_EMP = PRC_FILIAL.CD_EMP AND"_s
-                        u" PRC_REGIAO_FILIAL_PRC_FILIAL.CD_FILIAL = PRC_FILIAL.CD_FILIAL"_s
-                        u" AND PRC_REGIAO_FILIAL_PRC_FILIAL.CD_REGIAO_FILIAL IN ("_s
-                + RegioesFilial + u')';
+            condicao += ligada(u"PRC_REGIAO_FILIAL_PRC_FILIAL"_s)
+                + u" AND PRC_REGIAO_FILIAL_PRC_FILIAL.CD_REGIAO_FILIAL IN ("_s + RegioesFilial + u')';
         if (SemOperadorLog == -1)
             condicao += u" AND PRC_FILIAL.FLAG_OPERADOR_LOG=0"_s;
         const QString juncaoDeposito = u" AND PRC_FILIAL.CD_EMP = V_PRC_FILIAL_DEPOSITO.CD_EMP AND"_s
@@ -149,10 +147,8 @@ void CarregaFiliais(ListaItens& Lista, int16_t CodGrupoEconomico, int16_t MarcaI
         if (CodFilialDeposito > 0)
             condicao += juncaoDeposito + u" AND CD_FILIAL_DEPO = "_s + n(CodFilialDeposito);
         if (!GruposPreco.isEmpty())
-            condicao += u" AND EST_PRECIFICACAO_GRP_PRECO_FILIAL.CD_EMP = PRC_FILIAL.CD_EMP AND"_s
-                        u" EST_PRECIFICACAO_GRP_PRECO_FILIAL.CD_FILIAL = PRC_FILIAL.CD_FILIAL"_s
-                        u" AND EST_PRECIFICACAO_GRP_PRECO_FILIAL.CD_GRUPO IN ("_s
-                + GruposPreco + u')';
+            condicao += ligada(u"EST_PRECIFICACAO_GRP_PRECO_FILIAL"_s)
+                + u" AND EST_PRECIFICACAO_GRP_PRECO_FILIAL.CD_GRUPO IN ("_s + GruposPreco + u')';
         if (CodControleDeposito > 0)
             condicao += juncaoDeposito + u" AND CD_CTR_DEPO = "_s + n(CodControleDeposito);
         if (AnaliseDre == 1)

@@ -36,6 +36,23 @@ const Caso casos[] = {
     {"top da sonda de tabela",
      [](const QString& t) { return dialeto::ReescreveTop(t, u8("SELECT TOP 1 1 FROM GLB_FRMS")); },
      "SELECT TOP 1 1 FROM GLB_FRMS", "SELECT 1 FROM GLB_FRMS LIMIT 1", "SELECT 1 FROM GLB_FRMS LIMIT 1"},
+    {"código da filial com zeros e CGC",
+     [](const QString& t) {
+         const QString codigo =
+             dialeto::PreencheEsquerda(t, dialeto::NumeroComoTexto(t, u8("PRC_FILIAL.CD_FILIAL")), QLatin1Char('0'), 4);
+         return dialeto::SubstituiNulo(
+             t, u8("(") + dialeto::Concatena(t, {codigo, u8(" ' / ' "), u8(" PRC_FILIAL.CGC")}) + u8(")"), u8("NM_FANT"));
+     },
+     "ISNULL((DBO.F_PAD_STRING(convert(varchar,PRC_FILIAL.CD_FILIAL,10),'0',4,0)+ ' / ' + PRC_FILIAL.CGC),NM_FANT)",
+     "COALESCE((CASE WHEN length(CAST(PRC_FILIAL.CD_FILIAL AS TEXT)) >= 4 THEN CAST(PRC_FILIAL.CD_FILIAL AS TEXT) "
+     "ELSE substr('0000' || CAST(PRC_FILIAL.CD_FILIAL AS TEXT), -4) END|| ' / ' || PRC_FILIAL.CGC),NM_FANT)",
+     "COALESCE((CASE WHEN length(CAST(PRC_FILIAL.CD_FILIAL AS VARCHAR(30))) >= 4 THEN CAST(PRC_FILIAL.CD_FILIAL AS "
+     "VARCHAR(30)) ELSE lpad(CAST(PRC_FILIAL.CD_FILIAL AS VARCHAR(30)), 4, '0') END|| ' / ' || PRC_FILIAL.CGC),NM_FANT)"},
+    {"desconto padrão do produto",
+     [](const QString& t) { return dialeto::DescontoPadraoProduto(t, 1, 2, 77, 0, 0); },
+     "dbo.UFD_BUSCA_EST_PROD_TBL_DESC_PADRAO(1,2,77,0,0)",
+     "(SELECT PERC_DESC FROM EST_PROD_TBL_DESC_PADRAO WHERE CD_EMP = 1 AND CD_FILIAL = 2 AND CD_PROD = 77) DESC_PADRAO",
+     "(SELECT PERC_DESC FROM EST_PROD_TBL_DESC_PADRAO WHERE CD_EMP = 1 AND CD_FILIAL = 2 AND CD_PROD = 77) DESC_PADRAO"},
     {"sem top nada muda", [](const QString& t) { return dialeto::ReescreveTop(t, u8("Select TOPO From T")); },
      "Select TOPO From T", "Select TOPO From T", "Select TOPO From T"},
     {"nulo", [](const QString& t) { return dialeto::SubstituiNulo(t, u8("LIBERADO"), u8("'S'")); },

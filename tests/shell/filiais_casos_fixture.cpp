@@ -305,3 +305,67 @@ TEST_P(TesteSessao, CabecalhoFilialDeCadaTipo)
         EXPECT_EQ(teste::NumeroDoErro([&] { CabecalhoFilial(uint8_t(tipo), 4); }), 94) << tipo;
     }
 }
+
+TEST_P(TesteSessao, CarregaFiliaisMandaAoSqlServerOTextoDeSempre)
+{
+    // The statement is built for SQL Server; this engine refuses it, and the
+    // data layer keeps its text.
+    EstadoDoCore().TipoBanco = u"SQL SERVER"_s;
+    ListaItens lista(u"LST_FILIAL"_s);
+    const struct {
+        int16_t codigoCgc;
+        QString sql;
+    } casos[] = {
+        {0, u"Select DISTINCT top 32767 ISNULL (PRC_FILIAL.NM_FILIAL_LISTA, PRC_FILIAL.NM_FANT) NM_FANT,"
+            "PRC_FILIAL.CD_FILIAL , PRC_FILIAL.ORDEM_LST_FILIAL  From GLB_USU_FILIAL,PRC_FILIAL Where  "
+            "GLB_USU_FILIAL.CD_EMP = PRC_FILIAL.CD_EMP AND GLB_USU_FILIAL.CD_FILIAL = PRC_FILIAL.CD_FILIAL AND "
+            "GLB_USU_FILIAL.CD_EMP =1 AND GLB_USU_FILIAL.CD_USU =1 AND PRC_FILIAL.STS_FILIAL=0 "
+            "Order By  PRC_FILIAL.ORDEM_LST_FILIAL"_s},
+        {1, u"Select DISTINCT top 32767 ISNULL((DBO.F_PAD_STRING(convert(varchar,PRC_FILIAL.CD_FILIAL,10),'0',4,0)+ "
+            "' / ' + PRC_FILIAL.CGC),NM_FANT) NM_FANT,PRC_FILIAL.CD_FILIAL  From GLB_USU_FILIAL,PRC_FILIAL Where  "
+            "GLB_USU_FILIAL.CD_EMP = PRC_FILIAL.CD_EMP AND GLB_USU_FILIAL.CD_FILIAL = PRC_FILIAL.CD_FILIAL AND "
+            "GLB_USU_FILIAL.CD_EMP =1 AND GLB_USU_FILIAL.CD_USU =1 AND PRC_FILIAL.STS_FILIAL=0"_s},
+    };
+    for (const auto& c : casos) {
+        CarregaFiliais(lista, 0, 0, {}, 0, 0, 0, {}, 0, {}, 0, {}, 0, 0, {}, c.codigoCgc);
+        EXPECT_EQ(EstadoDoCore().UltimoSql, c.sql);
+        EXPECT_EQ(lista.ListCount(), 0);
+    }
+
+    CarregaFiliais(lista, 2, 0, u"AND X=1"_s, -1, 0, -1, {}, -1, u"7"_s, 0, {}, 9, 0, {}, 0, u"3"_s, u"8"_s, 1, 0);
+    EXPECT_EQ(EstadoDoCore().TabelaPesquisa,
+              u"GLB_USU_FILIAL,PRC_FILIAL,PRC_GRP_ECON_PRC_FILIAL,GLB_USU_PRC_GRP_ECON,TELE_PRC_FILIAL,"
+              "PRC_REGIAO_FISCAL_PRC_FILIAL,PRC_REGIAO_FILIAL_PRC_FILIAL,V_PRC_FILIAL_DEPOSITO,"
+              "EST_PRECIFICACAO_GRP_PRECO_FILIAL"_s);
+    EXPECT_EQ(EstadoDoCore().CondicaoPesquisa,
+              u"PRC_FILIAL.CD_EMP = PRC_GRP_ECON_PRC_FILIAL.CD_EMP "
+              " AND PRC_FILIAL.CD_FILIAL = PRC_GRP_ECON_PRC_FILIAL.CD_FILIAL "
+              " AND GLB_USU_FILIAL.CD_USU = GLB_USU_PRC_GRP_ECON.CD_USU"
+              " AND PRC_GRP_ECON_PRC_FILIAL.CD_GRP_ECON = GLB_USU_PRC_GRP_ECON.CD_GRP_ECON"
+              " AND PRC_GRP_ECON_PRC_FILIAL.CD_GRP_ECON = 2"
+              " AND "
+              " GLB_USU_FILIAL.CD_EMP = PRC_FILIAL.CD_EMP AND"
+              " GLB_USU_FILIAL.CD_FILIAL = PRC_FILIAL.CD_FILIAL AND"
+              " GLB_USU_FILIAL.CD_EMP =1"
+              " AND GLB_USU_FILIAL.CD_USU =1"
+              " AND PRC_FILIAL.STS_FILIAL=0"
+              " AND TELE_PRC_FILIAL.CD_EMP = PRC_FILIAL.CD_EMP AND"
+              " TELE_PRC_FILIAL.CD_FILIAL = PRC_FILIAL.CD_FILIAL"
+              " AND TELE_PRC_FILIAL.FILIAL_POLO=1"
+              " AND PRC_REGIAO_FISCAL_PRC_FILIAL.CD_EMP = PRC_FILIAL.CD_EMP AND"
+              " PRC_REGIAO_FISCAL_PRC_FILIAL.CD_FILIAL = PRC_FILIAL.CD_FILIAL"
+              " AND PRC_REGIAO_FISCAL_PRC_FILIAL.CD_REGIAO_FISCAL IN (7)"
+              " AND PRC_REGIAO_FILIAL_PRC_FILIAL.CD_EMP = PRC_FILIAL.CD_EMP AND"
+              " PRC_REGIAO_FILIAL_PRC_FILIAL.CD_FILIAL = PRC_FILIAL.CD_FILIAL"
+              " AND PRC_REGIAO_FILIAL_PRC_FILIAL.CD_REGIAO_FILIAL IN (8)"
+              " AND PRC_FILIAL.FLAG_OPERADOR_LOG=0"
+              " AND PRC_FILIAL.CD_EMP = V_PRC_FILIAL_DEPOSITO.CD_EMP AND"
+              " PRC_FILIAL.CD_FILIAL = V_PRC_FILIAL_DEPOSITO.CD_FILIAL"
+              " AND CD_FILIAL_DEPO = 9"
+              " AND EST_PRECIFICACAO_GRP_PRECO_FILIAL.CD_EMP = PRC_FILIAL.CD_EMP AND"
+              " EST_PRECIFICACAO_GRP_PRECO_FILIAL.CD_FILIAL = PRC_FILIAL.CD_FILIAL"
+              " AND EST_PRECIFICACAO_GRP_PRECO_FILIAL.CD_GRUPO IN (3)"
+              " AND PRC_FILIAL.FLAG_ANALISE_DRE = 1"
+              " AND X=1"
+              " AND  PRC_FILIAL.ESPECIE_FILIAL = 1"_s);
+}
