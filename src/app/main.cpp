@@ -1,7 +1,26 @@
+#include "shell/mdi_menu.h"
+#include "shell/prc_para_bd.h"
+
 #include <QApplication>
+#include <QScreen>
+#include <QStringList>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("kadrel-export"));
+
+    // ConectaBanco shows the connection-parameters dialog through this hook.
+    kadrel::InstalaParametrosConexao();
+
+    kadrel::MDI_MENU janela;
+    // The command line as one text: the alternative INI file name, when given.
+    const QString linhaComando = QApplication::arguments().mid(1).join(QLatin1Char(' '));
+    if (!janela.Carrega(linhaComando))
+        return 1;
+    // Maximised also where no window manager does it.
+    if (QScreen* tela = QGuiApplication::primaryScreen())
+        janela.setGeometry(tela->availableGeometry());
+    janela.showMaximized();
+    return app.exec();
 }

@@ -155,8 +155,9 @@ void MDI_MENU::montaBarras()
         QStyle::SP_DialogResetButton,    QStyle::SP_DialogApplyButton,      // extcut, extcopy
         QStyle::SP_DialogYesButton,      QStyle::SP_TrashIcon,              // extpaste, extdelete
     };
+    // From a pixmap, so that a disabled button draws its picture greyed.
     for (auto f : figuras)
-        imlMenu_.append(style()->standardIcon(f));
+        imlMenu_.append(QIcon(style()->standardIcon(f).pixmap(16, 16)));
 
     toolbar1_ = addToolBar(QStringLiteral("Toolbar1"));
     toolbar1_->setObjectName(QStringLiteral("Toolbar1"));

@@ -1,15 +1,68 @@
-#include "shell/mdi_menu.h"
+#include "core/conexao.h"
+#include "core/dados.h"
+#include "core/estado.h"
+#include "core/fim_programa.h"
+#include "core/mensagens.h"
+#include "core/trata_erro.h"
+#include "platform/dialogos.h"
+#include "platform/texto.h"
 #include "shell/barra_ferramentas.h"
-#include "platform/erro.h"
+#include "shell/mdi_menu.h"
+#include "shell/usuario.h"
 
 #include <QMetaObject>
 
 namespace kadrel {
 
-bool MDI_MENU::Carrega(const QString&)
+namespace {
+
+// Runs one step of the Load; a step that fails is passed over (ending the
+// program is not a failure).
+template <typename F>
+void passo(F&& f)
 {
+    try {
+        f();
+    } catch (const ProgramaEncerrado&) {
+        throw;
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+bool MDI_MENU::Carrega(const QString& linhaComando)
+{
+    EstadoCore& e = EstadoDoCore();
+    e.ConexaoBanco = std::make_shared<ado::Conexao>();
+
+    // The first database access: the connection comes from the default INI
+    // file, since the command line has not been read yet.
+    passo([&] { RegistraForm(this, QString(), false); });
+
+    if (!linhaComando.trimmed().isEmpty())
+        e.IniAlternativo = linhaComando;
+
+    bool conectou = false;
+    passo([&] { conectou = ConectaBanco(*e.ConexaoBanco); });
+    if (!conectou) {
+        MsgInconsistencia(QStringLiteral(
+            "Não foi possivel abrir conexão com o banco de dados. Verifique os parâmetros de conexão."));
+        return false;
+    }
+
+    passo([&] {
+        e.CamposPesquisa = QStringLiteral("MAX(VERSION) AS VERSAO");
+        e.TabelaPesquisa = QStringLiteral("BRELK_CH_VERSION");
+        e.VersaoBase = TextoPadrao(BuscaValorCampo(e.TabelaPesquisa, e.CamposPesquisa, QString(), 0, 0));
+    });
+    e.EmpresaAtual = 1;
+    e.FilialAtual = 1;
+    e.UsuarioAtual = 1;
+    defineTextoPainel(1, QStringLiteral("Versão do banco de dados: ") + e.VersaoBase);
+    setEnabled(true);
     EstadoTela = 0;
-    AtualizaBarraFerramentas(EstadoTela, 0);
+    passo([&] { AtualizaBarraFerramentas(EstadoTela, 0); });
     return true;
 }
 
@@ -18,9 +71,24 @@ void MDI_MENU::clicaBotaoToolbar1(int posicao)
     if (posicao < 1 || posicao > 9 || posicao % 2 == 0)
         return;
     static const char* const membros[] = {"Acao_momento", "Limpar", "Excluir", "Pesquisar", "Fechar"};
-    QWidget* form = formularioAtivo();
-    if (form)
-        QMetaObject::invokeMethod(form, membros[(posicao - 1) / 2], Qt::DirectConnection);
+    const char* membro = membros[(posicao - 1) / 2];
+    try {
+        if (posicao == 3 && MsgPergunta(QStringLiteral("Deseja Cancelar a digitação atual?")) == respostas::Nao)
+            return;
+        QWidget* form = formularioAtivo();
+        if (!form)
+            throw Erro(91, QStringLiteral("Kadrel"),
+                       QStringLiteral("Object variable or With block variable not set"));
+        if (!QMetaObject::invokeMethod(form, membro, Qt::DirectConnection))
+            throw Erro(erros::MembroNaoSuportado, QStringLiteral("Kadrel"),
+                       QStringLiteral("Object doesn't support this property or method"));
+    } catch (const Erro& erro) {
+        int16_t ignorado = 0;
+        TrataErro(erro, -1, -1, 0, &ignorado, 0, QString());
+    } catch (...) {
+        int16_t ignorado = 0;
+        TrataErro(ErroAtual(), -1, -1, 0, &ignorado, 0, QString());
+    }
 }
 
 } // namespace kadrel

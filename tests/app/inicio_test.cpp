@@ -1,0 +1,172 @@
+#include "app/demo_dados.h"
+#include "core/arquivo_ini.h"
+#include "core/conexao.h"
+#include "core/estado.h"
+#include "core/fim_programa.h"
+#include "platform/dialogos.h"
+#include "shell/estado.h"
+#include "shell/mdi_menu.h"
+#include "support/pastas_temporarias.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMdiArea>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace kadrel;
+
+namespace {
+
+// A child form that answers some of the toolbar's members and counts calls.
+class FormTeste : public QWidget {
+    Q_OBJECT
+public:
+    FormTeste() { setObjectName(QStringLiteral("FORM_TESTE")); }
+    Q_INVOKABLE void Limpar() { ++limpar; }
+    Q_INVOKABLE void Fechar() { ++fechar; }
+    int limpar = 0;
+    int fechar = 0;
+};
+
+class Inicio : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ReiniciaEstadoCore();
+        reiniciaEstadoShell();
+        DefineDialogoParametrosConexao({});
+        MDI_MENU::limpaRegistroFormularios();
+        banco = QDir(pastas.programa()).filePath(QStringLiteral("demo.db"));
+        QDir().mkpath(pastas.programa());
+        demo::CriaBanco(banco, 1);
+        demo::GravaIniDemo(banco);
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        EstadoDoCore().ConexaoBanco->Close();
+        MDI_MENU::limpaRegistroFormularios();
+    }
+
+    QVariant consulta(const QString& sql)
+    {
+        ado::Recordset r = EstadoDoCore().ConexaoBanco->Execute(sql);
+        return r.Eof() ? QVariant() : r.Fields(0).Value();
+    }
+
+    teste::PastasTemporarias pastas;
+    DialogosRoteirizados dialogos;
+    EncerramentoSimulado encerramento;
+    QString banco;
+    std::unique_ptr<MDI_MENU> janela = std::make_unique<MDI_MENU>();
+};
+
+} // namespace
+
+TEST_F(Inicio, StartsOnTheDemoDatabase)
+{
+    ASSERT_TRUE(janela->Carrega(QString()));
+    const EstadoCore& e = EstadoDoCore();
+    EXPECT_EQ(janela->textoPainel(1), QStringLiteral("Versão do banco de dados: 3605"));
+    EXPECT_EQ(e.VersaoBase, QStringLiteral("3605"));
+    EXPECT_EQ(e.EmpresaAtual, 1);
+    EXPECT_EQ(e.FilialAtual, 1);
+    EXPECT_EQ(e.UsuarioAtual, 1);
+    EXPECT_TRUE(e.IniAlternativo.isEmpty());
+    for (int p : {1, 3, 5, 7, 9})
+        EXPECT_FALSE(janela->botaoToolbar1(p)->isEnabled()) << p;
+    EXPECT_EQ(janela->botaoToolbar1(1)->toolTip(), QStringLiteral("Incluir Registro"));
+    EXPECT_EQ(consulta(QStringLiteral("SELECT COUNT(*) FROM GLB_FRMS WHERE NM_FRM = 'MDI_MENU'")).toInt(), 1);
+    EXPECT_TRUE(dialogos.Caixas().isEmpty());
+    EXPECT_EQ(janela->windowTitle(), QStringLiteral("Kadrel  - Módulo Exportação"));
+}
+
+TEST_F(Inicio, CommandLineNamesTheIniOfLaterReads)
+{
+    // The alternative file points nowhere: the first connection still comes
+    // from VOPA2.INI, and the later reads take the other file.
+    GravaIni(QStringLiteral("Outros Parametros"), QStringLiteral("Gerar Log Consulta"), QStringLiteral("0"),
+             DiretorioWindows() + QStringLiteral("\\OUTRO.INI"));
+    ASSERT_TRUE(janela->Carrega(QStringLiteral("OUTRO.INI")));
+    EXPECT_EQ(EstadoDoCore().IniAlternativo, QStringLiteral("OUTRO.INI"));
+    EXPECT_TRUE(EstadoDoCore().ArquivoIni.endsWith(QStringLiteral("OUTRO.INI")));
+    EXPECT_EQ(janela->textoPainel(1), QStringLiteral("Versão do banco de dados: 3605"));
+
+    // Blanks only leave it empty.
+    ReiniciaEstadoCore();
+    MDI_MENU outra;
+    ASSERT_TRUE(outra.Carrega(QStringLiteral("   ")));
+    EXPECT_TRUE(EstadoDoCore().IniAlternativo.isEmpty());
+}
+
+TEST_F(Inicio, UnknownKindEndsWithTheMessage)
+{
+    GravaIni(QStringLiteral("Banco de Dados"), QStringLiteral("Nome"), QStringLiteral("SYBASE"),
+             DiretorioWindows() + QStringLiteral("\\VOPA2.INI"));
+    EXPECT_FALSE(janela->Carrega(QString()));
+    // The registration's data access and the connection check each refuse the
+    // kind; then the start-up gives up.
+    ASSERT_GE(dialogos.Caixas().size(), 2);
+    EXPECT_EQ(dialogos.Caixas().first().texto, QStringLiteral("Tipo de Banco de Dados não compatível!"));
+    EXPECT_EQ(dialogos.Caixas().last().texto,
+              QStringLiteral("Não foi possivel abrir conexão com o banco de dados. Verifique os parâmetros de conexão."));
+    EXPECT_EQ(dialogos.Caixas().last().icone, Icone::Critico);
+    EXPECT_FALSE(janela->isVisible());
+}
+
+TEST_F(Inicio, ToolbarCallsTheActiveFormByName)
+{
+    ASSERT_TRUE(janela->Carrega(QString()));
+    FormTeste* form = nullptr;
+    MDI_MENU::registraFormulario(QStringLiteral("FORM_TESTE"), [&] { return form = new FormTeste; });
+    ASSERT_TRUE(janela->mostraFormulario(QStringLiteral("FORM_TESTE")));
+    ASSERT_EQ(janela->formularioAtivo(), form);
+
+    // Limpar only after Yes to the question.
+    dialogos.Responde(respostas::Nao);
+    janela->clicaBotaoToolbar1(3);
+    EXPECT_EQ(form->limpar, 0);
+    ASSERT_EQ(dialogos.Caixas().size(), 1);
+    EXPECT_EQ(dialogos.Caixas().at(0).texto, QStringLiteral("Deseja Cancelar a digitação atual?"));
+    EXPECT_EQ(dialogos.Caixas().at(0).botoes, Botoes::SimNao);
+    dialogos.Responde(respostas::Sim);
+    janela->clicaBotaoToolbar1(3);
+    EXPECT_EQ(form->limpar, 1);
+
+    // A member the form lacks: nothing, and no error dialog.
+    janela->clicaBotaoToolbar1(5);
+    janela->clicaBotaoToolbar1(7);
+    janela->clicaBotaoToolbar1(1);
+    EXPECT_FALSE(dialogos.FormsMostrados().contains(QStringLiteral("GLB_ERR_SIST")));
+
+    // Separators do nothing; Fechar reaches the form.
+    janela->clicaBotaoToolbar1(2);
+    janela->clicaBotaoToolbar1(9);
+    EXPECT_EQ(form->fechar, 1);
+
+    // The same menu entry brings the open form forward instead of a second copy.
+    FormTeste* primeiro = form;
+    janela->mostraFormulario(QStringLiteral("FORM_TESTE"));
+    EXPECT_EQ(form, primeiro);
+    EXPECT_EQ(janela->areaMdi()->subWindowList().size(), 1);
+}
+
+TEST_F(Inicio, ToolbarWithoutActiveFormShowsTheErrorDialog)
+{
+    ASSERT_TRUE(janela->Carrega(QString()));
+    dialogos.RespondeModal(QStringLiteral("GLB_ERR_SIST"), QStringLiteral("REPETIR"));
+    janela->clicaBotaoToolbar1(9);
+    EXPECT_TRUE(dialogos.FormsMostrados().contains(QStringLiteral("GLB_ERR_SIST")));
+}
+
+TEST_F(Inicio, FormMenuItemsWaitForTheirForms)
+{
+    auto* item = janela->findChild<QAction*>(QStringLiteral("MNU_CTB_MOV_FISCAL"));
+    ASSERT_TRUE(item);
+    EXPECT_FALSE(item->isEnabled());
+    MDI_MENU::registraFormulario(QStringLiteral("GLB_GERA_ARQ"), [] { return new QWidget; });
+    EXPECT_TRUE(item->isEnabled());
+}
+
+#include "inicio_test.moc"
