@@ -1,0 +1,52 @@
+#pragma once
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace kadrel {
+
+// The fiscal exchange file of one run: Windows-1252 text, one record a line,
+// lines separated by CR LF. A record is "|" + type + "|" and each field
+// followed by "|". Before a record the line left open by the previous one is
+// ended (nothing at the start of a line); records 0000, the branch's 0010,
+// 4700 and 4750 end their own line at once, the others leave it open.
+//
+// The run writes into a work file beside the final one; only Conclui() gives
+// it the final name, so a run that fails never leaves a half-written file
+// that looks like a finished export.
+class ArquivoFiscal {
+public:
+    ArquivoFiscal();
+    ~ArquivoFiscal();   // an open work file is discarded
+    ArquivoFiscal(const ArquivoFiscal&) = delete;
+    ArquivoFiscal& operator=(const ArquivoFiscal&) = delete;
+
+    // Opens the work file for `caminhoFinal` (a local path); error 75 when it cannot.
+    void Abre(const QString& caminhoFinal);
+    bool Aberto() const;
+    const QString& CaminhoFinal() const { return final_; }
+
+    // One record from its type and fields; `terminaLinha` ends its line at once.
+    void Registro(const QString& tipo, const QStringList& campos, bool terminaLinha = false);
+    // A record built by plain concatenation ("|0000|" + digits + "|"), framed like the others.
+    void Linha(const QString& texto, bool terminaLinha = false);
+    // Record 4750: no line check before it (it always follows a line already ended), ends its line.
+    void Registro4750(const QStringList& campos);
+
+    // Closes the work file and gives it the final name, replacing a file of that name.
+    void Conclui();
+    // Closes and removes the work file.
+    void Descarta();
+
+private:
+    void escreve(const QString& texto);
+    std::unique_ptr<QFile> arquivo_;
+    QString final_;
+    bool linhaAberta_ = false;
+};
+
+// The record line of a type and its fields: "|0150|UN|UN|".
+QString LinhaRegistro(const QString& tipo, const QStringList& campos);
+
+} // namespace kadrel

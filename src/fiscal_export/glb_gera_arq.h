@@ -1,0 +1,118 @@
+#pragma once
+#include "fiscal_export/arquivo_fiscal.h"
+
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace kadrel {
+
+class Abas;
+class CaixaMascara;
+class ListaItens;
+class PreVisaoTeclas;
+
+// The fiscal exchange file form ("Movimentação Fiscal"): tab 0 writes the
+// "|"-separated file of one branch and a period; tab 1 keeps the accumulators
+// by CFOP. The record writers are members (Gera plus the record number) and
+// share the run state below; each is implemented beside its records.
+class GLB_GERA_ARQ : public QWidget {
+    Q_OBJECT
+public:
+    explicit GLB_GERA_ARQ(QWidget* parent = nullptr);
+    ~GLB_GERA_ARQ() override;
+
+    // The form's Load.
+    void Carrega();
+
+    // Members the main toolbar calls by name.
+    Q_INVOKABLE void Limpar();
+    Q_INVOKABLE void Fechar();
+
+    bool Valida();
+    // The Click of CMD_GERA: question, checks, run, success message.
+    void ClicaGerar();
+    // The generation run; its outcome is ArquivoGerado.
+    void GeraArquivo();
+    void CarregaAliquotasPisCofins();
+    bool CarregaCstPisCofins(int16_t& CodFilial);
+    int16_t BuscaAcumulador(QString& CFOP, int16_t& SemMovimento, int16_t& Cancelamento, int16_t& Desconto);
+
+    // ---- Record writers, in the order of the file.
+    void Gera0000_IdentEmpresa();
+    void GeraParticipantes();
+    void Gera0010_Clientes(int32_t& CodCliente);
+    void Gera0020_Fornecedores(int32_t& CodFornecedor);
+    void Gera0020_Filiais(int32_t& CodFilial);
+    void Gera0100_Produtos();
+    void Gera0150_UnidadesdeMedida();
+    void Gera0160_GrupoProdutos();
+    void Gera0200_ContaContabil();
+    void Gera0220_HistoricosContabeis();
+    void Gera0240_CentroCusto();
+    void Gera0300_MaquinasECF();
+    void Gera0420_GrupoContabil();
+    void Gera1000_NotasFiscais_Entradas();
+    void Gera2000_NotasFiscais_Saidas();
+    void Gera4000_Reducoes();
+    void Gera4010_ReducaoZ_SituacaoTributaria(int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa);
+    void Gera4015_ReducaoZ_SituacaoTributaria(int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa,
+                                              QString& SituacaoTributaria, int16_t& AliquotaIcms);
+    void Gera4020_ReducaoZ_Impostos(int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa);
+    void Gera4700_CuponsFiscais(int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa);
+    void Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa, int32_t& CodVenda,
+                                int16_t& SituacaoCupom);
+    void Gera4750_Situacoes_Tributarias(int16_t& CodFilial, int32_t& CodVenda);
+
+    // ---- What the writers share.
+    // The branch condition "CD_FILIAL IN (7)" and the period's SQL date literals.
+    QString CondicaoFilial() const;
+    QString DataInicialSql() const;
+    QString DataFinalSql() const;
+    // Lets the window repaint between rows while the form stays disabled.
+    void DeixaEventosRodarem();
+
+    // ---- Run state (fields of the form; kept from one run to the next).
+    ArquivoFiscal NumArquivo;          // the open fiscal file of the run
+    QString CaminhoArquivo;
+    int32_t FilialEscolhida = 0;
+    QString UfFilial;
+    double AliquotaPis = 0;
+    double AliquotaCofins = 0;
+    int16_t CstPisCofins[3][2] = {};   // by product list (0..2) and transaction type (0 entry, 1 exit)
+    QString NaturezaReceita[3][2];
+    int16_t AcumuladorAtual = 0;
+    bool ArquivoGerado = false;
+    bool TodasNaturezas = false;
+
+    // ---- Controls of tab 0 (object names as on the form).
+    Abas* SSTab2 = nullptr;
+    ListaItens* LST_FILIAL = nullptr;
+    CaixaMascara* MSK_DT_INI = nullptr;
+    CaixaMascara* MSK_DT_FIM = nullptr;
+    QCheckBox* CHK_CENTRO_CUSTO = nullptr;
+    QCheckBox* CHK_CNT_CTB = nullptr;
+    QCheckBox* CHK_UNIDADE = nullptr;
+    QCheckBox* CHK_CONS_FINAL = nullptr;
+    QCheckBox* CHK_UN = nullptr;
+    QCheckBox* CHK_LISTA_PIS_COFINS = nullptr;
+    QComboBox* CBO_CFOP = nullptr;
+    QLabel* TXT_CAM = nullptr;
+    QPushButton* CMD_GERA = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QLabel* LBL_INF = nullptr;
+    QLabel* lblVersion = nullptr;
+
+private:
+    void montaAba0(QWidget* pagina);
+    void montaAba1(QWidget* pagina);
+    PreVisaoTeclas* teclas_ = nullptr;
+};
+
+} // namespace kadrel

@@ -1,0 +1,72 @@
+#include "fiscal_export/arquivo_fiscal.h"
+#include "platform/erro.h"
+
+#include <QTemporaryDir>
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace kadrel;
+
+namespace {
+QByteArray Le(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+TEST(ArquivoFiscal, FramesRecordsAndLineBreaks)
+{
+    QTemporaryDir pasta;
+    const QString caminho = QDir(pasta.path()).filePath(QStringLiteral("D01012025.txt"));
+    ArquivoFiscal a;
+    a.Abre(caminho);
+    a.Linha(QStringLiteral("|0000|12345678000195|"), true);
+    a.Registro(QStringLiteral("0150"), {QStringLiteral("UN"), QStringLiteral("UN")});
+    a.Registro(QStringLiteral("0240"), {QStringLiteral("1"), QString(), QStringLiteral("Ação")});
+    a.Registro(QStringLiteral("4700"), {QStringLiteral("9")}, true);
+    a.Registro4750({QStringLiteral("T"), QStringLiteral("18")});
+    a.Registro(QStringLiteral("4710"), {QStringLiteral("1")});
+    EXPECT_FALSE(QFile::exists(caminho));   // not under its name before the end
+    a.Conclui();
+    EXPECT_EQ(Le(caminho), QByteArray("|0000|12345678000195|\r\n|0150|UN|UN|\r\n|0240|1||A\xe7\xe3o|\r\n"
+                                       "|4700|9|\r\n|4750|T|18|\r\n|4710|1|"));
+    EXPECT_FALSE(QFile::exists(caminho + QStringLiteral(".parcial")));
+}
+
+TEST(ArquivoFiscal, DiscardLeavesNoFileAndReplacesOnlyOnSuccess)
+{
+    QTemporaryDir pasta;
+    const QString caminho = QDir(pasta.path()).filePath(QStringLiteral("D.txt"));
+    {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("anterior");
+    }
+    {
+        ArquivoFiscal a;
+        a.Abre(caminho);
+        a.Registro(QStringLiteral("0150"), {QStringLiteral("UN")});
+        a.Descarta();
+    }
+    EXPECT_EQ(Le(caminho), QByteArray("anterior"));
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files).size(), 1);
+    ArquivoFiscal b;
+    b.Abre(caminho);
+    b.Registro(QStringLiteral("0150"), {QStringLiteral("UN")});
+    b.Conclui();
+    EXPECT_EQ(Le(caminho), QByteArray("|0150|UN|"));
+}
+
+TEST(ArquivoFiscal, UnwritableFolderIsError75)
+{
+    ArquivoFiscal a;
+    try {
+        a.Abre(QStringLiteral("/nao/existe/D.txt"));
+        FAIL() << "no error";
+    } catch (const Erro& e) {
+        EXPECT_EQ(e.numero(), 75);
+    }
+}
