@@ -78,6 +78,12 @@ void MDI_MENU::limpaRegistroFormularios()
         g_janela->atualizaMenusFormularios();
 }
 
+QWidget* MDI_MENU::criaFormulario(const QString& nomeForm)
+{
+    auto fabrica = fabricas().value(nomeForm);
+    return fabrica ? fabrica() : nullptr;
+}
+
 void MDI_MENU::montaMenus()
 {
     QMenu* arquivo = menuBar()->addMenu(QStringLiteral("&Arquivo"));
@@ -259,10 +265,7 @@ QWidget* MDI_MENU::mostraFormulario(const QString& nomeForm)
 {
     QPointer<QMdiSubWindow> sub = janelasAbertas_.value(nomeForm);
     if (!sub) {
-        auto fabrica = fabricas().value(nomeForm);
-        if (!fabrica)
-            return nullptr;
-        QWidget* form = fabrica();
+        QWidget* form = criaFormulario(nomeForm);
         if (!form)
             return nullptr;
         form->setAttribute(Qt::WA_DeleteOnClose);

@@ -31,6 +31,8 @@ public:
     // has no factory stays disabled.
     static void registraFormulario(const QString& nomeForm, FabricaFormulario fabrica);
     static void limpaRegistroFormularios();
+    // A new instance of a registered form; nullptr when it has no factory.
+    static QWidget* criaFormulario(const QString& nomeForm);
 
     // Start-up (the window's Load); false when the program must end.
     bool Carrega(const QString& linhaComando);
