@@ -115,29 +115,28 @@ QString DescontoPadraoProduto(const QString& tipoBanco, qint64 empresa, qint64 f
         + u") DESC_PADRAO"_s;
 }
 
-QString ConsultaDataHoraServidor(const QString& tipoBanco)
+namespace {
+// The query of the server's current date and of its date and time, per family.
+struct ConsultasServidor {
+    QString data, dataHora;
+};
+ConsultasServidor consultasServidor(const QString& tipoBanco)
 {
     switch (FamiliaDe(tipoBanco)) {
-    case Familia::SQLite: return u"SELECT datetime('now','localtime')"_s;
-    case Familia::PostgreSQL: return u"SELECT LOCALTIMESTAMP(0)"_s;
-    case Familia::Oracle: return u"SELECT SYSDATE FROM DUAL"_s;
-    case Familia::DB2: return u"SELECT CURRENT TIMESTAMP FROM SYSIBM.SYSDUMMY1"_s;
-    case Familia::Access: return u"SELECT Now()"_s;
-    default: return u"SELECT GETDATE()"_s;
+    case Familia::SQLite: return {u"SELECT date('now','localtime')"_s, u"SELECT datetime('now','localtime')"_s};
+    case Familia::PostgreSQL: return {u"SELECT Current_Date"_s, u"SELECT LOCALTIMESTAMP(0)"_s};
+    case Familia::Oracle: return {u"SELECT TRUNC(SYSDATE) FROM DUAL"_s, u"SELECT SYSDATE FROM DUAL"_s};
+    case Familia::DB2:
+        return {u"SELECT CURRENT DATE FROM SYSIBM.SYSDUMMY1"_s, u"SELECT CURRENT TIMESTAMP FROM SYSIBM.SYSDUMMY1"_s};
+    case Familia::Access: return {u"SELECT Date()"_s, u"SELECT Now()"_s};
+    default: return {u"SELECT GETDATE()"_s, u"SELECT GETDATE()"_s};
     }
 }
+} // namespace
 
-QString ConsultaDataServidor(const QString& tipoBanco)
-{
-    switch (FamiliaDe(tipoBanco)) {
-    case Familia::SQLite: return u"SELECT date('now','localtime')"_s;
-    case Familia::PostgreSQL: return u"SELECT Current_Date"_s;
-    case Familia::Oracle: return u"SELECT TRUNC(SYSDATE) FROM DUAL"_s;
-    case Familia::DB2: return u"SELECT CURRENT DATE FROM SYSIBM.SYSDUMMY1"_s;
-    case Familia::Access: return u"SELECT Date()"_s;
-    default: return u"SELECT GETDATE()"_s;
-    }
-}
+QString ConsultaDataHoraServidor(const QString& tipoBanco) { return consultasServidor(tipoBanco).dataHora; }
+
+QString ConsultaDataServidor(const QString& tipoBanco) { return consultasServidor(tipoBanco).data; }
 
 QString DicaBloqueio(const QString& tipoBanco)
 {

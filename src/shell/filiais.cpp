@@ -18,6 +18,15 @@ namespace {
 
 QString n(qint64 v) { return QString::number(v); }
 
+// " AND " + the column compared with one code when there is one, else with the
+// list: `igual` is the column and its "=" as the statement spells it.
+QString umOuLista(const QString& igual, qint64 codigo, const QString& lista)
+{
+    if (codigo > 0)
+        return u" AND "_s + igual + n(codigo);
+    return u" AND "_s + igual.left(igual.indexOf(u'=')).trimmed() + u" IN ( "_s + lista + u')';
+}
+
 bool ehSqlServer(const QString& tipoBanco)
 {
     const auto f = dialeto::FamiliaDe(tipoBanco);
@@ -102,10 +111,7 @@ void CarregaFiliais(ListaItens& Lista, int16_t CodGrupoEconomico, int16_t MarcaI
         case Primario::Bandeira:
             condicao = u"PRC_FILIAL.CD_EMP = PRC_BANDEIRA_PRC_FILIAL.CD_EMP "_s
                 u" AND PRC_FILIAL.CD_FILIAL = PRC_BANDEIRA_PRC_FILIAL.CD_FILIAL "_s;
-            if (CodBandeira > 0)
-                condicao += u" AND PRC_BANDEIRA_PRC_FILIAL.CD_BANDEIRA= "_s + n(CodBandeira);
-            else
-                condicao += u" AND PRC_BANDEIRA_PRC_FILIAL.CD_BANDEIRA IN ( "_s + Bandeiras + u')';
+            condicao += umOuLista(u"PRC_BANDEIRA_PRC_FILIAL.CD_BANDEIRA= "_s, CodBandeira, Bandeiras);
             condicao += u" AND "_s;
             break;
         case Primario::Grupo:
@@ -113,10 +119,7 @@ void CarregaFiliais(ListaItens& Lista, int16_t CodGrupoEconomico, int16_t MarcaI
                 u" AND PRC_FILIAL.CD_FILIAL = PRC_GRP_ECON_PRC_FILIAL.CD_FILIAL "_s
                 u" AND GLB_USU_FILIAL.CD_USU = GLB_USU_PRC_GRP_ECON.CD_USU"_s
                 u" AND PRC_GRP_ECON_PRC_FILIAL.CD_GRP_ECON = GLB_USU_PRC_GRP_ECON.CD_GRP_ECON"_s;
-            if (CodGrupoEconomico > 0)
-                condicao += u" AND PRC_GRP_ECON_PRC_FILIAL.CD_GRP_ECON = "_s + n(CodGrupoEconomico);
-            else
-                condicao += u" AND PRC_GRP_ECON_PRC_FILIAL.CD_GRP_ECON IN ( "_s + GruposEconomicos + u')';
+            condicao += umOuLista(u"PRC_GRP_ECON_PRC_FILIAL.CD_GRP_ECON = "_s, CodGrupoEconomico, GruposEconomicos);
             condicao += u" AND "_s;
             break;
         case Primario::Nenhum: break;

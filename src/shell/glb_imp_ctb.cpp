@@ -1,125 +1,127 @@
 #include "shell/glb_imp_ctb.h"
+
 #include "core/conexao.h"
 #include "core/estado.h"
 #include "core/fim_programa.h"
+#include "platform/dialogos.h"
 #include "platform/widgets/teclas.h"
 #include "shell/controles.h"
 #include "shell/mdi_menu.h"
+#include "shell/passo_a_passo.h"
 #include "shell/usuario.h"
 
 #include <QCloseEvent>
-#include <QDialog>
+#include <QEventLoop>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
 
 namespace kadrel {
 
 namespace {
-
-QPushButton* botao(const char* nome, const QString& legenda, QWidget* pai)
+QPushButton* botaoNegrito(const QString& nome, const QString& legenda, QWidget* pai)
 {
     auto* b = new QPushButton(legenda, pai);
-    b->setObjectName(QString::fromLatin1(nome));
+    b->setObjectName(nome);
     QFont f = b->font();
     f.setBold(true);
     b->setFont(f);
     b->setMinimumHeight(36);
     return b;
 }
-
-template <typename F>
-void passo(F&& f)
-{
-    try {
-        f();
-    } catch (const ProgramaEncerrado&) {
-        throw;
-    } catch (...) {
-    }
-}
-
 } // namespace
 
-GLB_IMP_CTB::GLB_IMP_CTB(QWidget* parent) : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint |
-                                                                Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+GLB_IMP_CTB::GLB_IMP_CTB(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
-    setObjectName(QStringLiteral("GLB_IMP_CTB"));
-    setWindowTitle(QStringLiteral("Configuração\\Exportação contábil e Fiscal "));
+    setObjectName(u"GLB_IMP_CTB"_s);
+    setWindowTitle(u"Configuração\\Exportação contábil e Fiscal "_s);
     setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
-    auto* quadro = new QGroupBox(this);
-    quadro->setObjectName(QStringLiteral("Frame1"));
-    CmdConf_ = botao("CmdConf", QStringLiteral("Configuração"), quadro);
-    CMD_FISCAL_ = botao("CMD_FISCAL", QStringLiteral("Movimento fiscal"), quadro);
-    CMD_BANC_ = botao("CMD_BANC", QStringLiteral("Movimento contábil"), quadro);
-    auto* lq = new QVBoxLayout(quadro);
-    lq->addWidget(CmdConf_);
-    lq->addWidget(CMD_FISCAL_);
-    lq->addWidget(CMD_BANC_);
-    LBL_VERSAO_ = new QLabel(this);
-    LBL_VERSAO_->setObjectName(QStringLiteral("LBL_VERSAO"));
-    LBL_VERSAO_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    LBL_VERSAO_->setToolTip(QStringLiteral("Versão do consolidador de dados"));
-    QFont f = LBL_VERSAO_->font();
-    f.setBold(true);
-    LBL_VERSAO_->setFont(f);
-    auto* l = new QVBoxLayout(this);
-    l->addWidget(quadro);
-    l->addWidget(LBL_VERSAO_);
-    setFixedSize(320, 200);
 
-    connect(CmdConf_, &QPushButton::clicked, this, [this] { mostraModal(CmdConf_, QStringLiteral("CTB_CONF")); });
-    connect(CMD_FISCAL_, &QPushButton::clicked, this,
-            [this] { mostraModal(CMD_FISCAL_, QStringLiteral("GLB_GERA_ARQ")); });
-    connect(CMD_BANC_, &QPushButton::clicked, this,
-            [this] { mostraModal(CMD_BANC_, QStringLiteral("CTB_EXP_LANCTO_CONT")); });
-    // Letters to upper case, Enter to the next control.
+    auto* moldura = new QGroupBox(this);
+    moldura->setObjectName(u"Frame1"_s);
+    CmdConf = botaoNegrito(u"CmdConf"_s, u"Configuração"_s, moldura);
+    CMD_FISCAL = botaoNegrito(u"CMD_FISCAL"_s, u"Movimento fiscal"_s, moldura);
+    CMD_BANC = botaoNegrito(u"CMD_BANC"_s, u"Movimento contábil"_s, moldura);
+    // Disabled until the Load has run.
+    CMD_FISCAL->setEnabled(false);
+    auto* botoes = new QVBoxLayout(moldura);
+    botoes->addWidget(CmdConf);
+    botoes->addWidget(CMD_FISCAL);
+    botoes->addWidget(CMD_BANC);
+
+    LBL_VERSAO = new QLabel(this);
+    LBL_VERSAO->setObjectName(u"LBL_VERSAO"_s);
+    LBL_VERSAO->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LBL_VERSAO->setToolTip(u"Versão do consolidador de dados"_s);
+    QFont f = LBL_VERSAO->font();
+    f.setBold(true);
+    LBL_VERSAO->setFont(f);
+
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(moldura);
+    v->addWidget(LBL_VERSAO);
+    v->setSizeConstraint(QLayout::SetFixedSize);
+    setMinimumWidth(300);
+
+    connect(CmdConf, &QPushButton::clicked, this, [this] { abreFormulario(CmdConf, u"CTB_CONF"_s); });
+    connect(CMD_FISCAL, &QPushButton::clicked, this, [this] { abreFormulario(CMD_FISCAL, u"GLB_GERA_ARQ"_s); });
+    connect(CMD_BANC, &QPushButton::clicked, this,
+            [this] { abreFormulario(CMD_BANC, u"CTB_EXP_LANCTO_CONT"_s); });
+
     teclas_ = new PreVisaoTeclas(this, [](int& codigo, QWidget*) { TrataTecla(codigo, 0); });
 }
 
 void GLB_IMP_CTB::Carrega()
 {
-    passo([&] {
-        if (QScreen* tela = QGuiApplication::primaryScreen())
-            move(tela->availableGeometry().topLeft());
-    });
-    const VersaoNumeros v = EstadoDoCore().Versao;
-    LBL_VERSAO_->setText(QStringLiteral("Versão %1.%2.%3").arg(v.maior).arg(v.menor).arg(v.revisao));
     EstadoCore& e = EstadoDoCore();
+    PassoIgnorandoErros([&] { move(0, 0); });
+    PassoIgnorandoErros([&] {
+        LBL_VERSAO->setText(u"Versão "_s + QString::number(e.Versao.maior) + u'.' + QString::number(e.Versao.menor)
+                            + u'.' + QString::number(e.Versao.revisao));
+    });
     e.EmpresaAtual = 1;
     e.FilialAtual = 1;
     e.UsuarioAtual = 1;
-    e.ConexaoBanco = std::make_shared<ado::Conexao>();
-    passo([&] { ConectaBanco(*e.ConexaoBanco); });
-    passo([&] { RegistraForm(this, QString(), false); });
-    CMD_FISCAL_->setEnabled(true);
+    PassoIgnorandoErros([&] {
+        e.ConexaoBanco = std::make_shared<ado::Conexao>();
+        ConectaBanco(*e.ConexaoBanco);
+    });
+    PassoIgnorandoErros([&] { RegistraForm(this, QString(), false); });
+    CMD_FISCAL->setEnabled(true);
 }
 
-void GLB_IMP_CTB::mostraModal(QPushButton* botao, const QString& nomeForm)
+void GLB_IMP_CTB::abreFormulario(QPushButton* botao, const QString& nomeForm)
 {
-    const QList<QPushButton*> outros = {CmdConf_, CMD_FISCAL_, CMD_BANC_};
-    for (QPushButton* b : outros)
+    const QList<QPushButton*> todos = {CmdConf, CMD_FISCAL, CMD_BANC};
+    for (QPushButton* b : todos)
         if (b != botao)
             b->setEnabled(false);
-    // The working forms are child windows of the main window; here each is
-    // wrapped in a modal window of its own.
-    if (QWidget* form = MDI_MENU::criaFormulario(nomeForm)) {
+    // The forms are child windows of the main window elsewhere: here each is
+    // a window of its own, held modal until it closes.
+    QPointer<QWidget> form = MDI_MENU::criaFormulario(nomeForm);
+    if (form) {
         form->setAttribute(Qt::WA_DeleteOnClose);
-        QDialog janela(this);
-        janela.setWindowTitle(form->windowTitle());
-        auto* l = new QVBoxLayout(&janela);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(form);
-        connect(form, &QObject::destroyed, &janela, &QDialog::accept);
-        janela.exec();
+        form->setWindowModality(Qt::ApplicationModal);
+        DialogosAtuais().Modal(
+            nomeForm,
+            [form] {
+                QEventLoop laco;
+                QObject::connect(form, &QObject::destroyed, &laco, &QEventLoop::quit);
+                form->show();
+                laco.exec();
+                return QVariant();
+            },
+            QVariant());
+        delete form.data();
     }
-    for (QPushButton* b : outros)
-        if (b != botao)
-            b->setEnabled(true);
+    for (QPushButton* b : todos)
+        b->setEnabled(true);
 }
 
 void GLB_IMP_CTB::closeEvent(QCloseEvent* evento)

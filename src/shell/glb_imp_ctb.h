@@ -8,29 +8,31 @@ namespace kadrel {
 
 class PreVisaoTeclas;
 
-// The launcher: the three working forms as buttons, each shown modally. No
-// screen of the program opens it; closing it ends the program.
+// The launcher: a small window that offers the three working forms as
+// buttons, each shown modally. Nothing in the program opens it; closing it
+// ends the program.
 class GLB_IMP_CTB : public QWidget {
     Q_OBJECT
 public:
     explicit GLB_IMP_CTB(QWidget* parent = nullptr);
 
-    // The Load: top left of the screen, version label, session 1, a new
+    // The window's Load: version label, company, branch and user 1, the
     // connection, the forms registry.
     void Carrega();
 
-    // Shows the form modally with the other two buttons disabled meanwhile.
-    void mostraModal(QPushButton* botao, const QString& nomeForm);
+    QPushButton* CmdConf = nullptr;
+    QPushButton* CMD_FISCAL = nullptr;
+    QPushButton* CMD_BANC = nullptr;
+    QLabel* LBL_VERSAO = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* evento) override;
 
 private:
-    QPushButton* CmdConf_;
-    QPushButton* CMD_FISCAL_;
-    QPushButton* CMD_BANC_;
-    QLabel* LBL_VERSAO_;
-    PreVisaoTeclas* teclas_;
+    // Shows the form modally with the other two buttons disabled meanwhile.
+    void abreFormulario(QPushButton* botao, const QString& nomeForm);
+
+    PreVisaoTeclas* teclas_ = nullptr;
 };
 
 } // namespace kadrel

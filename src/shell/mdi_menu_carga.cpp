@@ -8,28 +8,12 @@
 #include "platform/texto.h"
 #include "shell/barra_ferramentas.h"
 #include "shell/mdi_menu.h"
+#include "shell/passo_a_passo.h"
 #include "shell/usuario.h"
 
 #include <QMetaObject>
 
 namespace kadrel {
-
-namespace {
-
-// Runs one step of the Load; a step that fails is passed over (ending the
-// program is not a failure).
-template <typename F>
-void passo(F&& f)
-{
-    try {
-        f();
-    } catch (const ProgramaEncerrado&) {
-        throw;
-    } catch (...) {
-    }
-}
-
-} // namespace
 
 bool MDI_MENU::Carrega(const QString& linhaComando)
 {
@@ -38,20 +22,20 @@ bool MDI_MENU::Carrega(const QString& linhaComando)
 
     // The first database access: the connection comes from the default INI
     // file, since the command line has not been read yet.
-    passo([&] { RegistraForm(this, QString(), false); });
+    PassoIgnorandoErros([&] { RegistraForm(this, QString(), false); });
 
     if (!linhaComando.trimmed().isEmpty())
         e.IniAlternativo = linhaComando;
 
     bool conectou = false;
-    passo([&] { conectou = ConectaBanco(*e.ConexaoBanco); });
+    PassoIgnorandoErros([&] { conectou = ConectaBanco(*e.ConexaoBanco); });
     if (!conectou) {
         MsgInconsistencia(QStringLiteral(
             "Não foi possivel abrir conexão com o banco de dados. Verifique os parâmetros de conexão."));
         return false;
     }
 
-    passo([&] {
+    PassoIgnorandoErros([&] {
         e.CamposPesquisa = QStringLiteral("MAX(VERSION) AS VERSAO");
         e.TabelaPesquisa = QStringLiteral("BRELK_CH_VERSION");
         e.VersaoBase = TextoPadrao(BuscaValorCampo(e.TabelaPesquisa, e.CamposPesquisa, QString(), 0, 0));
@@ -62,7 +46,7 @@ bool MDI_MENU::Carrega(const QString& linhaComando)
     defineTextoPainel(1, QStringLiteral("Versão do banco de dados: ") + e.VersaoBase);
     setEnabled(true);
     EstadoTela = 0;
-    passo([&] { AtualizaBarraFerramentas(EstadoTela, 0); });
+    PassoIgnorandoErros([&] { AtualizaBarraFerramentas(EstadoTela, 0); });
     return true;
 }
 

@@ -49,6 +49,15 @@ constexpr int TwipsPorPixel = 15;
 constexpr int LarguraMolduraBarra = 2685;
 constexpr int LarguraMaximaBarra = 2655;
 
+// A tab page holds its frames at the top, one under the other.
+void empilha(QWidget* pagina, std::initializer_list<QWidget*> molduras)
+{
+    auto* v = new QVBoxLayout(pagina);
+    for (QWidget* m : molduras)
+        v->addWidget(m);
+    v->addStretch();
+}
+
 bool ehArquivoSQLite(const QString& tipo) { return tipo.compare(u"SQLITE"_s, Qt::CaseInsensitive) == 0; }
 bool ehAccess(const QString& tipo) { return tipo.toUpper().startsWith(u"ACCESS"_s); }
 
@@ -314,9 +323,7 @@ void PRC_PARA_BD::montaConexao(QWidget* pagina)
     poe(u"Endereço servidor"_s, Txt_End_Serv);
     g->setColumnMinimumWidth(1, 300);
 
-    auto* v = new QVBoxLayout(pagina);
-    v->addWidget(moldura);
-    v->addStretch();
+    empilha(pagina, {moldura});
 }
 
 void PRC_PARA_BD::montaImpressoras(QWidget* pagina)
@@ -344,9 +351,7 @@ void PRC_PARA_BD::montaImpressoras(QWidget* pagina)
         g->addWidget(*l.campo, linha++, 1);
     }
     g->setColumnStretch(1, 1);
-    auto* v = new QVBoxLayout(pagina);
-    v->addWidget(moldura);
-    v->addStretch();
+    empilha(pagina, {moldura});
 }
 
 void PRC_PARA_BD::montaSistema(QWidget* pagina)
@@ -404,10 +409,7 @@ void PRC_PARA_BD::montaSistema(QWidget* pagina)
     p->addWidget(lblTemp, 2, 1);
     p->setColumnStretch(1, 1);
 
-    auto* v = new QVBoxLayout(pagina);
-    v->addWidget(memoria);
-    v->addWidget(pastas);
-    v->addStretch();
+    empilha(pagina, {memoria, pastas});
 }
 
 void PRC_PARA_BD::montaBanco(QWidget* pagina)
@@ -431,9 +433,7 @@ void PRC_PARA_BD::montaBanco(QWidget* pagina)
         g->addWidget(valor, linha++, 1);
     }
     g->setColumnStretch(1, 1);
-    auto* v = new QVBoxLayout(pagina);
-    v->addWidget(moldura);
-    v->addStretch();
+    empilha(pagina, {moldura});
 }
 
 QList<QComboBox*> PRC_PARA_BD::impressoras() const

@@ -5,10 +5,13 @@
 #include "core/fim_programa.h"
 #include "platform/dialogos.h"
 #include "shell/estado.h"
+#include "shell/glb_imp_ctb.h"
 #include "shell/mdi_menu.h"
 #include "support/pastas_temporarias.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QPushButton>
 #include <QDir>
 #include <QMdiArea>
 #include <QWidget>
@@ -167,6 +170,53 @@ TEST_F(Inicio, FormMenuItemsWaitForTheirForms)
     EXPECT_FALSE(item->isEnabled());
     MDI_MENU::registraFormulario(QStringLiteral("GLB_GERA_ARQ"), [] { return new QWidget; });
     EXPECT_TRUE(item->isEnabled());
+}
+
+TEST_F(Inicio, LauncherLoadsAndShowsEachFormModally)
+{
+    GLB_IMP_CTB lancador;
+    EXPECT_EQ(lancador.windowTitle(), QStringLiteral("Configuração\\Exportação contábil e Fiscal "));
+    EXPECT_FALSE(lancador.CMD_FISCAL->isEnabled());
+    lancador.Carrega();
+
+    const VersaoNumeros v = EstadoDoCore().Versao;
+    EXPECT_EQ(lancador.LBL_VERSAO->text(),
+              QStringLiteral("Versão %1.%2.%3").arg(v.maior).arg(v.menor).arg(v.revisao));
+    EXPECT_EQ(lancador.LBL_VERSAO->toolTip(), QStringLiteral("Versão do consolidador de dados"));
+    EXPECT_EQ(EstadoDoCore().UsuarioAtual, 1);
+    EXPECT_EQ(EstadoDoCore().ConexaoBanco->State(), ado::adStateOpen);
+    EXPECT_EQ(consulta(QStringLiteral("SELECT COUNT(*) FROM GLB_FRMS WHERE NM_FRM = 'GLB_IMP_CTB'")).toInt(), 1);
+    EXPECT_TRUE(lancador.CMD_FISCAL->isEnabled());
+
+    const struct {
+        QPushButton* botao;
+        const char* legenda;
+        const char* form;
+    } casos[] = {{lancador.CmdConf, "Configuração", "CTB_CONF"},
+                 {lancador.CMD_FISCAL, "Movimento fiscal", "GLB_GERA_ARQ"},
+                 {lancador.CMD_BANC, "Movimento contábil", "CTB_EXP_LANCTO_CONT"}};
+    for (const auto& c : casos) {
+        const QString form = QString::fromUtf8(c.form);
+        EXPECT_EQ(c.botao->text(), QString::fromUtf8(c.legenda));
+        EXPECT_TRUE(c.botao->font().bold());
+        MDI_MENU::registraFormulario(form, [form] {
+            auto* w = new QWidget;
+            w->setObjectName(form);
+            return w;
+        });
+        // While the form is up only its own button stays enabled.
+        QList<bool> habilitados;
+        dialogos.AoMostrarModal([&](const QString&) {
+            for (const auto& b : casos)
+                habilitados << b.botao->isEnabled();
+        });
+        c.botao->click();
+        EXPECT_EQ(dialogos.FormsMostrados().last(), form);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(habilitados.value(i), casos[i].botao == c.botao) << c.form << " " << i;
+        for (const auto& b : casos)
+            EXPECT_TRUE(b.botao->isEnabled());
+    }
 }
 
 #include "inicio_test.moc"

@@ -1,5 +1,6 @@
 // End-to-end cases of the connection from the INI file, run on every engine.
 #include "conexao_ini.h"
+#include "support/filhos.h"
 #include "core/conexao.h"
 #include "core/configuracao.h"
 #include "core/datas_sql.h"
@@ -18,13 +19,6 @@ namespace kadrel::teste {
 namespace {
 const QString Sep = QString(QChar(0x00D7));
 
-QWidget* formAberto(const QString& nome)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == nome)
-            return w;
-    return nullptr;
-}
 } // namespace
 
 TEST_P(ConexaoIniMotores, EntradaSimplesEmbaralhadaNoArquivoEReaproveitadaNoProximoInicio)
@@ -109,7 +103,7 @@ TEST_P(ConexaoIniMotores, VariasEntradasOEscolhidoNoSeletorEAbertoEOSoEleEmbaral
     QStringList linhasVistas;
     int larguraSenha = -1;
     dialogos.AoMostrarModal([&](const QString& nome) {
-        auto* escolha = qobject_cast<EscolhaBanco*>(formAberto(nome));
+        auto* escolha = qobject_cast<EscolhaBanco*>(FormAberto(nome));
         if (!escolha)
             return;
         GradeFlex* grade = escolha->findChild<GradeFlex*>(u"Grid_Bancos"_s);
@@ -134,7 +128,7 @@ TEST_P(ConexaoIniMotores, ChavesDaEmpresaSubstituemAEntradaSemMexerNaConexaoAber
 {
     const EntradaIni plana = entradaDoBanco();
     escreveEntrada(plana);
-    executa(u"INSERT INTO PRC_EMP_CONFIG (CD_EMP, CD_CHAVE, VALOR) VALUES "
+    executaNoBanco(u"INSERT INTO PRC_EMP_CONFIG (CD_EMP, CD_CHAVE, VALOR) VALUES "
             u"(0, 'ACESSO_USUARIO_BANCO_DE_DADOS', ' novo_usuario '), "
             u"(0, 'ACESSO_SENHA_BANCO_DE_DADOS', "_s + dialeto::TextoSql(CodificaTexto(u"nova senha"_s)) + u"), "
             u"(0, 'ACESSO_SERVIDOR_BANCO_DE_DADOS', 'servidor2'), "
@@ -154,7 +148,7 @@ TEST_P(ConexaoIniMotores, AmbienteVazioTomaONomeFantasiaDaEmpresaSemBrancos)
 {
     const EntradaIni plana = entradaDoBanco();
     escreveEntrada(plana);
-    executa(u"INSERT INTO PRC_EMP (CD_EMP, NM_FANT) VALUES (0, 'Loja do Centro')"_s);
+    executaNoBanco(u"INSERT INTO PRC_EMP (CD_EMP, NM_FANT) VALUES (0, 'Loja do Centro')"_s);
     ASSERT_TRUE(conecta());
     EXPECT_EQ(EstadoDoCore().AmbienteBanco, u"LojadoCentro"_s);
     EXPECT_EQ(chaveIni(u"Ambiente"_s), u"LojadoCentro"_s);
@@ -173,8 +167,8 @@ TEST_P(ConexaoIniMotores, BuscaParametroRegistraAChaveUmaVezPorTela)
 {
     escreveEntrada(entradaDoBanco());
     ASSERT_TRUE(conecta());
-    executa(u"INSERT INTO GLB_FRMS (CD_FRM, NM_FRM) VALUES (7, 'CTB_EXP_LANCTO_CONT')"_s);
-    executa(u"INSERT INTO PRC_EMP_CONFIG (CD_EMP, CD_CHAVE, VALOR) VALUES (1, 'CHAVE_COM_VALOR', 'abc')"_s);
+    executaNoBanco(u"INSERT INTO GLB_FRMS (CD_FRM, NM_FRM) VALUES (7, 'CTB_EXP_LANCTO_CONT')"_s);
+    executaNoBanco(u"INSERT INTO PRC_EMP_CONFIG (CD_EMP, CD_CHAVE, VALOR) VALUES (1, 'CHAVE_COM_VALOR', 'abc')"_s);
     EstadoDoCore().EmpresaAtual = 1;
     EstadoDoCore().FilialAtual = 3;
 
@@ -253,7 +247,7 @@ TEST_P(ConexaoIniMotores, BuscaParametroComValorNuloMostraOErroSoComCancelar)
 {
     escreveEntrada(entradaDoBanco());
     ASSERT_TRUE(conecta());
-    executa(u"INSERT INTO PRC_EMP_CONFIG (CD_EMP, CD_CHAVE, VALOR) VALUES (0, 'CHAVE_NULA', NULL)"_s);
+    executaNoBanco(u"INSERT INTO PRC_EMP_CONFIG (CD_EMP, CD_CHAVE, VALOR) VALUES (0, 'CHAVE_NULA', NULL)"_s);
     dialogos.RespondeModal(u"GLB_ERR_SIST"_s, u"REPETIR"_s);   // not offered: nothing is repeated
     EXPECT_EQ(BuscaParametro(u"MDI_MENU"_s, u"CHAVE_NULA"_s), QString());
     EXPECT_EQ(dialogos.FormsMostrados(), QStringList{u"GLB_ERR_SIST"_s});

@@ -3,9 +3,7 @@
 // INI file in the temporary Windows directory and ConectaBanco.
 #include "core/estado.h"
 #include "core/fim_programa.h"
-#include "platform/dialogos.h"
-#include "support/banco_teste.h"
-#include "support/pastas_temporarias.h"
+#include "support/sessao_teste.h"
 
 #include <QList>
 #include <QPair>
@@ -18,12 +16,8 @@ struct EntradaIni {
     QString nome, servidor, arquivo, usuario, senha, conexao, seguranca, ambiente;
 };
 
-class ConexaoIniMotores : public TesteMotores {
+class ConexaoIniMotores : public SessaoTeste {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    QString caminhoIni() const;
     // The plain entry that reaches this test's database.
     EntradaIni entradaDoBanco();
     // Writes section "Banco de Dados" with the keys in order (Windows-1252,
@@ -34,10 +28,8 @@ protected:
     // ConectaBanco on the shared connection.
     bool conecta();
     // A statement on the test database, through a connection of its own.
-    void executa(const QString& sql);
+    void executaNoBanco(const QString& sql);
 
-    PastasTemporarias pastas;
-    DialogosRoteirizados dialogos;
     EncerramentoSimulado fim;
 };
 

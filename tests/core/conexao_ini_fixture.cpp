@@ -7,23 +7,6 @@ using namespace Qt::StringLiterals;
 
 namespace kadrel::teste {
 
-void ConexaoIniMotores::SetUp()
-{
-    TesteMotores::SetUp();
-    ReiniciaEstadoCore();
-}
-
-void ConexaoIniMotores::TearDown()
-{
-    EstadoDoCore().ConexaoBanco->Close();
-    ReiniciaEstadoCore();
-}
-
-QString ConexaoIniMotores::caminhoIni() const
-{
-    return pastas.windows() + u"/VOPA2.INI"_s;
-}
-
 EntradaIni ConexaoIniMotores::entradaDoBanco()
 {
     EntradaIni e;
@@ -75,7 +58,7 @@ bool ConexaoIniMotores::conecta()
     return ConectaBanco(*EstadoDoCore().ConexaoBanco);
 }
 
-void ConexaoIniMotores::executa(const QString& sql)
+void ConexaoIniMotores::executaNoBanco(const QString& sql)
 {
     banco().abre()->Execute(sql);
 }

@@ -20,19 +20,12 @@ namespace kadrel::teste {
 
 void DadosMotores::SetUp()
 {
-    TesteMotores::SetUp();
+    SessaoTeste::SetUp();
     if (IsSkipped())
         return;
-    pastas = std::make_unique<PastasTemporarias>();
-    roteiro = std::make_unique<DialogosRoteirizados>();
-    ReiniciaEstadoCore();
-    auto& e = EstadoDoCore();
-    e.ArquivoIni = pastas->windows() + QStringLiteral("/VOPA2.INI");
-    GravaIni(QStringLiteral("Outros Parametros"), QStringLiteral("Gerar Log Consulta"), QStringLiteral("1"), e.ArquivoIni);
-    e.TipoBanco = banco().tipoBanco();
-    e.ConexaoBanco = banco().abre();
-    e.EmpresaAtual = 1;
-    esquema::Aplica(*e.ConexaoBanco,
+    abreSessao();
+    ligaLog();
+    esquema::Aplica(*EstadoDoCore().ConexaoBanco,
                     QStringLiteral("CREATE TABLE T_DADOS (ID INTEGER NOT NULL PRIMARY KEY, NM VARCHAR(60), "
                                    "VALOR NUMERIC(15,2), SENHA VARCHAR(30))"));
 }
@@ -40,20 +33,7 @@ void DadosMotores::SetUp()
 void DadosMotores::TearDown()
 {
     DefinePonteiroTela(ponteiros::Padrao);
-    ReiniciaEstadoCore();
-    roteiro.reset();
-    pastas.reset();
-}
-
-QStringList DadosMotores::comandosRegistrados() const
-{
-    const QString arquivo = pastas->programa() + QStringLiteral("/Logs/Kadrel-Kadrel-")
-        + QDate::currentDate().toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".log");
-    const QStringList linhas = DeWindows1252(PastasTemporarias::Le(arquivo)).split(QStringLiteral("\r\n"));
-    QStringList comandos;
-    for (qsizetype i = 1; i < linhas.size(); i += 2)
-        comandos << linhas[i].mid(22);
-    return comandos;
+    SessaoTeste::TearDown();
 }
 
 } // namespace kadrel::teste
@@ -61,13 +41,6 @@ QStringList DadosMotores::comandosRegistrados() const
 namespace {
 
 QString u8(const char* s) { return QString::fromUtf8(s); }
-
-long conta(const QString& condicao)
-{
-    ado::Recordset rs =
-        EstadoDoCore().ConexaoBanco->Execute(u8("SELECT COUNT(*) FROM T_DADOS WHERE ") + condicao);
-    return long(rs.Fields(0).Value().toLongLong());
-}
 
 void insere(int id, const char* nm)
 {
@@ -100,21 +73,21 @@ TEST_P(DadosMotores, InsereComoAsPartesPedem)
         e.ConexaoBanco->CommandTimeout = 7;
         EXPECT_TRUE(InsereRegistro(u8("T_DADOS"), c.nomes, c.valores, c.mantemCaixa, c.semTempoLimite));
         EXPECT_EQ(e.UltimoSql, u8(c.sql));
-        EXPECT_EQ(conta(u8(c.condicao)), 1) << c.sql;
+        EXPECT_EQ(conta(u8("T_DADOS"), u8(c.condicao)), 1) << c.sql;
         EXPECT_EQ(e.ConexaoBanco->CommandTimeout, c.tempoLimite) << c.sql;
         registrados << OcultaSenhas(u8(c.sql));
     }
     // A ready text runs as it is, unlogged and with the time-out it finds.
     e.ConexaoBanco->CommandTimeout = 7;
     EXPECT_TRUE(InsereRegistro({}, {}, {}, 0, 0, u8("insert into T_DADOS (ID, NM) values (4, 'x')")));
-    EXPECT_EQ(conta(u8("ID = 4 AND NM = 'x'")), 1);
+    EXPECT_EQ(conta(u8("T_DADOS"), u8("ID = 4 AND NM = 'x'")), 1);
     EXPECT_EQ(e.ConexaoBanco->CommandTimeout, 7);
     EXPECT_EQ(comandosRegistrados(), registrados);
     EXPECT_FALSE(comandosRegistrados().join(u' ').contains(u8("Segredo")));
 
     // A failing statement reaches the caller with the provider's error.
     EXPECT_NE(teste::NumeroDoErro([] { InsereRegistro(u8("T_NAO_EXISTE"), {u8("A")}, {u8("1")}); }), 0);
-    EXPECT_TRUE(roteiro->FormsMostrados().isEmpty());
+    EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
 }
 
 TEST_P(DadosMotores, AlteraEExclui)
@@ -128,20 +101,20 @@ TEST_P(DadosMotores, AlteraEExclui)
     EXPECT_EQ(afetados, 2);
     EXPECT_EQ(e.UltimoSql, u8("UPDATE T_DADOS SET NM = 'b',VALOR = NULL Where ID >= 2"));
     EXPECT_EQ(e.ConexaoBanco->CommandTimeout, 60);
-    EXPECT_EQ(conta(u8("NM = 'b'")), 2);
+    EXPECT_EQ(conta(u8("T_DADOS"), u8("NM = 'b'")), 2);
 
     // Without a condition every row changes; upper case unless kept.
     EXPECT_TRUE(AlteraRegistro(u8("T_DADOS"), {u8("NM")}, {u8("'c'")}, QString(), &afetados));
     EXPECT_EQ(afetados, 3);
-    EXPECT_EQ(conta(u8("NM = 'C'")), 3);
+    EXPECT_EQ(conta(u8("T_DADOS"), u8("NM = 'C'")), 3);
 
     int16_t retorno = 5;
     EXPECT_TRUE(ExcluiRegistro(u8("T_DADOS"), u8("ID = 1"), &retorno));
     EXPECT_EQ(retorno, 0);
     EXPECT_EQ(e.UltimoSql, u8("DELETE FROM T_DADOS WHERE ID = 1"));
-    EXPECT_EQ(conta(u8("1 = 1")), 2);
+    EXPECT_EQ(conta(u8("T_DADOS"), u8("1 = 1")), 2);
     EXPECT_TRUE(ExcluiRegistro(u8("T_DADOS"), QString(), &retorno, -1));
-    EXPECT_EQ(conta(u8("1 = 1")), 0);
+    EXPECT_EQ(conta(u8("T_DADOS"), u8("1 = 1")), 0);
     EXPECT_EQ(e.ConexaoBanco->CommandTimeout, 60);
     EXPECT_EQ(comandosRegistrados().size(), 4);
 }
@@ -179,7 +152,7 @@ TEST_P(DadosMotores, Seleciona)
 
     // A failing select shows the error dialog offering Cancelar alone and returns False.
     EXPECT_FALSE(SelecionaRegistros(e.RecordsetAuxiliar, u8("T_NAO_EXISTE"), u8("A")));
-    EXPECT_EQ(roteiro->FormsMostrados(), QStringList{u8("GLB_ERR_SIST")});
+    EXPECT_EQ(dialogos.FormsMostrados(), QStringList{u8("GLB_ERR_SIST")});
     EXPECT_EQ(e.RespostaErro, u8("CANCELAR"));
 }
 
@@ -211,9 +184,9 @@ TEST_P(DadosMotores, BuscaValorCampo)
     EXPECT_EQ(comandosRegistrados().size(), 5);
 
     // A failure offers Cancelar and Repetir; Repetir runs the failed step again.
-    roteiro->RespondeModal(u8("GLB_ERR_SIST"), u8("REPETIR"));
+    dialogos.RespondeModal(u8("GLB_ERR_SIST"), u8("REPETIR"));
     EXPECT_TRUE(EhVazio(BuscaValorCampo(u8("T_NAO_EXISTE"), u8("A"))));
-    EXPECT_EQ(roteiro->FormsMostrados().size(), 2);
+    EXPECT_EQ(dialogos.FormsMostrados().size(), 2);
 }
 
 TEST_P(DadosMotores, ProximaSequencia)
@@ -273,7 +246,7 @@ TEST_P(DadosMotores, ExisteTabela)
     // The open transaction is still usable after a probe that found nothing.
     c.Execute(u8("INSERT INTO T_DADOS (ID) VALUES (1)"), nullptr, ado::adExecuteNoRecords);
     c.CommitTrans();
-    EXPECT_EQ(conta(u8("ID = 1")), 1);
+    EXPECT_EQ(conta(u8("T_DADOS"), u8("ID = 1")), 1);
     EXPECT_TRUE(comandosRegistrados().isEmpty());
     EXPECT_TRUE(EstadoDoCore().UltimoSql.isEmpty());
 }

@@ -250,13 +250,13 @@ TEST_P(TesteSessao, UsuarioAutorizadoFilialEMatriz)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
-        dialogos->Limpa();
+        dialogos.Limpa();
         EstadoDoCore().FilialAtual = c.filialAtual;
         EXPECT_EQ(UsuarioAutorizadoFilial(c.usuario, c.filial), c.esperado);
-        ASSERT_EQ(dialogos->Caixas().size(), c.mensagem.isEmpty() ? 0 : 1);
+        ASSERT_EQ(dialogos.Caixas().size(), c.mensagem.isEmpty() ? 0 : 1);
         if (!c.mensagem.isEmpty()) {
-            EXPECT_EQ(dialogos->Caixas().first().texto, c.mensagem);
-            EXPECT_EQ(dialogos->Caixas().first().icone, Icone::Critico);
+            EXPECT_EQ(dialogos.Caixas().first().texto, c.mensagem);
+            EXPECT_EQ(dialogos.Caixas().first().icone, Icone::Critico);
         }
     }
     EstadoDoCore().EmpresaAtual = 1;

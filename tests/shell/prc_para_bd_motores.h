@@ -1,16 +1,14 @@
 #pragma once
 // The connection-parameters dialog against a real database: the cases run on
 // SQLite (prc_para_bd_motores_test.cpp) and on PostgreSQL (..._pgtest.cpp).
-#include "support/banco_teste.h"
-#include "support/pastas_temporarias.h"
+#include "support/sessao_teste.h"
 
 #include <QString>
 
 namespace kadrel::teste {
 
-class DialogoNoBanco : public TesteMotores {
+class DialogoNoBanco : public SessaoTeste {
 protected:
-    void SetUp() override;
     void TearDown() override;
 
     // What the dialog's fields take for this engine.
@@ -18,9 +16,6 @@ protected:
         QString tipo, servidor, local, usuario;
     };
     Campos campos();
-    QString arquivoIni() const { return pastas.windows() + "/VOPA2.INI"; }
-
-    PastasTemporarias pastas;
 };
 
 } // namespace kadrel::teste

@@ -16,16 +16,9 @@
 
 namespace kadrel::teste {
 
-void DialogoNoBanco::SetUp()
-{
-    ReiniciaEstadoCore();
-    TesteMotores::SetUp();
-}
-
 void DialogoNoBanco::TearDown()
 {
-    EstadoDoCore().ConexaoBanco->Close();
-    ReiniciaEstadoCore();
+    SessaoTeste::TearDown();
     DefineDialogoParametrosConexao({});
 }
 
@@ -45,7 +38,6 @@ TEST_P(DialogoNoBanco, PrimeiroInicioGravaOIniEAConexaoAbreOBanco)
 {
     const Campos c = campos();
     InstalaParametrosConexao();
-    DialogosRoteirizados dialogos;
     QString aviso;
     bool aceito = true;
     dialogos.AoMostrarModal([&](const QString& nome) {
@@ -74,7 +66,7 @@ TEST_P(DialogoNoBanco, PrimeiroInicioGravaOIniEAConexaoAbreOBanco)
     EXPECT_EQ(estado.TipoBanco, c.tipo);
     EXPECT_EQ(estado.NomeBanco, c.local);
     // The credentials went to the file scrambled.
-    const QString ini = arquivoIni();
+    const QString ini = caminhoIni();
     EXPECT_EQ(LeIni("Banco de Dados", "Security", ini), "1");
     EXPECT_EQ(LeIni("Banco de Dados", "Servidor", ini), CodificaTexto(c.servidor));
     EXPECT_NE(LeIni("Banco de Dados", "Arquivo Dados", ini), c.local);
@@ -88,7 +80,7 @@ TEST_P(DialogoNoBanco, PrimeiroInicioGravaOIniEAConexaoAbreOBanco)
 TEST_P(DialogoNoBanco, UmaEntradaExistenteApareceClaraEVoltaCodificada)
 {
     const Campos c = campos();
-    const QString ini = arquivoIni();
+    const QString ini = caminhoIni();
     GravaIni("Banco de Dados", "Nome", c.tipo, ini);
     GravaIni("Banco de Dados", "Servidor", CodificaTexto(c.servidor), ini);
     GravaIni("Banco de Dados", "Formato Data", "dd/mm/yyyy", ini);
@@ -102,7 +94,6 @@ TEST_P(DialogoNoBanco, UmaEntradaExistenteApareceClaraEVoltaCodificada)
     for (const QString& k : chaves)
         antes << LeIni("Banco de Dados", k, ini);
 
-    DialogosRoteirizados dialogos;
     PRC_PARA_BD d;
     ASSERT_TRUE(d.Carrega());
     EXPECT_EQ(Filho<QComboBox>(&d, "Cbo_BD")->currentText(), c.tipo);

@@ -151,9 +151,9 @@ TEST_P(TesteSessao, VerificaPermissaoSegueOsGruposDoUsuario)
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
         executa({u"UPDATE PRC_EMP SET TP_CTR_PERC_DESC = "_s + QString::number(caso.tipoControle)});
-        dialogos->Limpa();
-        dialogos->RespondeModal(u"GLB_AUTORIZA_PROCD"_s, caso.respostaModal);
-        dialogos->RespondeModal(u"GLB_AUTORIZA_DESC"_s, caso.respostaModal);
+        dialogos.Limpa();
+        dialogos.RespondeModal(u"GLB_AUTORIZA_PROCD"_s, caso.respostaModal);
+        dialogos.RespondeModal(u"GLB_AUTORIZA_DESC"_s, caso.respostaModal);
         auto& core = EstadoDoCore();
         core.UsuarioAtual = caso.usuarioAtual;
         core.UltimoSql.clear();
@@ -170,8 +170,8 @@ TEST_P(TesteSessao, VerificaPermissaoSegueOsGruposDoUsuario)
         EXPECT_EQ(conta(u"GLB_USU_AUDITORIA"_s) - auditorias, caso.auditorias);
         EXPECT_EQ(conta(u"GLB_PROCD_OUTR"_s) - procedimentos, caso.procedimentosNovos);
         EXPECT_EQ(conta(u"GLB_PROCD_OUTR_GLB_FRMS"_s) - ligacoes, caso.ligacoesNovas);
-        EXPECT_EQ(textos(dialogos->Caixas()), caso.caixas);
-        EXPECT_EQ(dialogos->FormsMostrados(), caso.forms);
+        EXPECT_EQ(textos(dialogos.Caixas()), caso.caixas);
+        EXPECT_EQ(dialogos.FormsMostrados(), caso.forms);
         if (caso.usuarioAtual == 1) {
             EXPECT_TRUE(core.UltimoSql.isEmpty());
         }
@@ -355,7 +355,7 @@ TEST_P(TesteSessao, DialogosDoSupervisorConferemSenhaEGrupo)
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        dialogos->Limpa();
+        dialogos.Limpa();
         std::unique_ptr<DialogoAutorizacao> dialogo;
         if (caso.desconto) {
             auto d = std::make_unique<GLB_AUTORIZA_DESC>();
@@ -374,7 +374,7 @@ TEST_P(TesteSessao, DialogosDoSupervisorConferemSenhaEGrupo)
         const int16_t resposta =
             caso.desconto ? estadoShell().AutorizacaoDesconto : estadoShell().AutorizacaoProcedimento;
         EXPECT_EQ(resposta, caso.resposta);
-        EXPECT_EQ(dialogos->Caixas().size(), caso.resposta ? 0 : 1);
+        EXPECT_EQ(dialogos.Caixas().size(), caso.resposta ? 0 : 1);
         EXPECT_EQ(dialogo->result(), caso.resposta ? QDialog::Accepted : QDialog::Rejected);
     }
 }
