@@ -8,6 +8,7 @@
 #include "platform/texto.h"
 #include "platform/valor.h"
 #include "shell/filiais.h"
+#include "shell/partes_sql.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -41,14 +42,16 @@ QDate dataServidor()
     return dataDe(Formata(QVariant(agora), u"dd/mm/yyyy"_s)).date();
 }
 
-// Runs the reader's query, left in the shared SQL parts; true when a row came.
-bool seleciona(ado::Recordset& rs, const QString& tabela, const QString& campos, const QString& condicao)
+// A row of the branch whose date column compares with the day as asked;
+// pending window messages are let through first.
+bool haLinhaDaFilial(const QString& tabela, const QString& coluna, const QString& comparacao, const QString& Data,
+                     int32_t CodFilial)
 {
-    auto& e = EstadoDoCore();
-    e.TabelaPesquisa = tabela;
-    e.CamposPesquisa = campos;
-    e.CondicaoPesquisa = condicao;
-    return SelecionaRegistros(rs, e.TabelaPesquisa, e.CamposPesquisa, e.CondicaoPesquisa);
+    QCoreApplication::processEvents();
+    const QString condicao = coluna + comparacao + literalDe(Data) + u" AND CD_EMP = "_s
+        + n(EstadoDoCore().EmpresaAtual) + u" AND CD_FILIAL = "_s + n(CodFilial);
+    ado::Recordset rs;
+    return SelecionaPelasPartes(rs, u"TOP 1 "_s + coluna, tabela, condicao);
 }
 
 bool bloqueado(const QVariant& liberado)
@@ -180,7 +183,7 @@ bool VerificaExportacao(int32_t CodFilial, const QString& Data, int16_t TipoExpo
 
     ado::Recordset rs;
     const QString campos = dialeto::SubstituiNulo(e.TipoBanco, u"LIBERADO"_s, u"'S'"_s) + u" AS LIBERADO"_s;
-    if (!seleciona(rs, u"CTB_EXP_CTR"_s, campos, condicao))
+    if (!SelecionaPelasPartes(rs, campos, u"CTB_EXP_CTR"_s, condicao))
         return false;
     if (!bloqueado(rs.Fields(u"LIBERADO"_s).Value()))
         return false;
@@ -198,7 +201,7 @@ bool VerificaBloqueioContabil(const QDate& Data, int32_t CodFilial, const QStrin
                                : u" AND DT_EXPORT >= "_s + literal + u" AND LIBERADO = 'N'"_s;
 
     ado::Recordset rs;
-    if (!seleciona(rs, u"CTB_CONTROLE_EXPORTACAO"_s, u"LIBERADO"_s, condicao))
+    if (!SelecionaPelasPartes(rs, u"LIBERADO"_s, u"CTB_CONTROLE_EXPORTACAO"_s, condicao))
         return false;
     if (!bloqueado(rs.Fields(u"LIBERADO"_s).Value()))
         return false;
@@ -217,7 +220,7 @@ bool VerificaFechamentoEstoque(const QString& Data, int16_t Silencioso, int16_t 
         + Formata(QVariant(data), u"yyyy"_s) + u" AND PRC_FILIAL_EST_FECHA.MES_FECHA="_s + n(data.month());
 
     ado::Recordset rs;
-    if (!seleciona(rs, u"PRC_FILIAL_EST_FECHA"_s, u"TOP 1 PRC_FILIAL_EST_FECHA.MES_FECHA"_s, condicao))
+    if (!SelecionaPelasPartes(rs, u"TOP 1 PRC_FILIAL_EST_FECHA.MES_FECHA"_s, u"PRC_FILIAL_EST_FECHA"_s, condicao))
         return false;
     if (Silencioso != 0)
         return true;
@@ -238,7 +241,7 @@ bool VerificaBalanco(const QString& Data, int16_t Silencioso, int16_t TipoMensag
                                              : u" AND DT_CAD >= "_s + literal;
 
     ado::Recordset rs;
-    if (!seleciona(rs, u"EST_PROD_BALAN"_s, u"TOP 1 CD_BALAN"_s, condicao))
+    if (!SelecionaPelasPartes(rs, u"TOP 1 CD_BALAN"_s, u"EST_PROD_BALAN"_s, condicao))
         return false;
     if (Silencioso != 0)
         return true;
@@ -253,23 +256,21 @@ bool VerificaBalanco(const QString& Data, int16_t Silencioso, int16_t TipoMensag
 
 bool VerificaInventario(int32_t CodFilial, const QString& Data)
 {
-    QCoreApplication::processEvents();
-    const QString condicao = u"DT_REF >= "_s + literalDe(Data) + u" AND CD_EMP = "_s
-        + n(EstadoDoCore().EmpresaAtual) + u" AND CD_FILIAL = "_s + n(CodFilial);
-    ado::Recordset rs;
-    return seleciona(rs, u"EST_PROD_INVENTARIO"_s, u"TOP 1 DT_REF"_s, condicao);
+    return haLinhaDaFilial(u"EST_PROD_INVENTARIO"_s, u"DT_REF"_s, u" >= "_s, Data, CodFilial);
 }
 
 bool VerificaConciliacao(const QString& Data)
 {
     ado::Recordset rs;
-    return seleciona(rs, u"BC_LANC_DT_CONC_BLQ"_s, u"TOP 1 DT_LANCTO"_s, u"DT_LANCTO >= "_s + literalDe(Data));
+    return SelecionaPelasPartes(rs, u"TOP 1 DT_LANCTO"_s, u"BC_LANC_DT_CONC_BLQ"_s,
+                                u"DT_LANCTO >= "_s + literalDe(Data));
 }
 
 bool VerificaVencimentoBloqueado(const QString& Data)
 {
     ado::Recordset rs;
-    if (!seleciona(rs, u"PG_CRED_VENCTO_BLQ"_s, u"TOP 1 DT_VENCTO"_s, u"DT_VENCTO >= "_s + literalDe(Data)))
+    if (!SelecionaPelasPartes(rs, u"TOP 1 DT_VENCTO"_s, u"PG_CRED_VENCTO_BLQ"_s,
+                              u"DT_VENCTO >= "_s + literalDe(Data)))
         return false;
     MsgInconsistencia(u"Data de vencimento bloqueada para lançamento de títtulos."_s + quebra
                       + u"Caminho da tela:Contas a pagar>>Lançamentos>>Bloqueio de data de vencimento para lançamento."_s);
@@ -278,18 +279,14 @@ bool VerificaVencimentoBloqueado(const QString& Data)
 
 bool VerificaInicioSistema(int32_t CodFilial, const QString& Data)
 {
-    QCoreApplication::processEvents();
-    const QString condicao = u"DT_INI_SISTEMA <= "_s + literalDe(Data) + u" AND CD_EMP = "_s
-        + n(EstadoDoCore().EmpresaAtual) + u" AND CD_FILIAL = "_s + n(CodFilial);
-    ado::Recordset rs;
-    return !seleciona(rs, u"PRC_FILIAL"_s, u"TOP 1 DT_INI_SISTEMA"_s, condicao);
+    return !haLinhaDaFilial(u"PRC_FILIAL"_s, u"DT_INI_SISTEMA"_s, u" <= "_s, Data, CodFilial);
 }
 
 QString DataInicioFilial(int16_t CodFilial)
 {
     const QString condicao = u"CD_EMP ="_s + n(EstadoDoCore().EmpresaAtual) + u" AND CD_FILIAL ="_s + n(CodFilial);
     ado::Recordset rs;
-    if (!seleciona(rs, u"PRC_FILIAL"_s, u"DT_INI_SISTEMA"_s, condicao))
+    if (!SelecionaPelasPartes(rs, u"DT_INI_SISTEMA"_s, u"PRC_FILIAL"_s, condicao))
         return {};
     const QVariant valor = rs.Fields(u"DT_INI_SISTEMA"_s).Value();
     return EhNulo(valor) ? QString() : TextoPadrao(valor);

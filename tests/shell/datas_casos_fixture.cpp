@@ -37,7 +37,8 @@ void TesteDatas::SetUp()
         u"INSERT INTO PRC_FILIAL (CD_EMP, CD_FILIAL, NM_FANT, FILIAL_MTZ, DT_INI_SISTEMA) "
         "VALUES (1, 1, 'Matriz', 1, '2024-03-01')"_s,
         u"INSERT INTO PRC_FILIAL (CD_EMP, CD_FILIAL, NM_FANT) VALUES (1, 2, 'Loja Norte')"_s,
-        u"INSERT INTO PRC_FILIAL (CD_EMP, CD_FILIAL, NM_FANT, DT_INI_SISTEMA) VALUES (1, 3, 'Loja Sul', '2024-03-05')"_s,
+        u"INSERT INTO PRC_FILIAL (CD_EMP, CD_FILIAL, NM_FANT, DT_INI_SISTEMA) "
+        "VALUES (1, 3, 'Loja Sul', '2024-03-05')"_s,
         u"INSERT INTO CTB_EXP_CTR (CD_EMP, CD_FILIAL, DT_EXP, TP_EXP, LIBERADO) VALUES (1, 2, '2024-03-05', 0, NULL)"_s,
         u"INSERT INTO CTB_EXP_CTR (CD_EMP, CD_FILIAL, DT_EXP, TP_EXP, CD_USU, LIBERADO, DT_CAD_LIBERACAO, "
         "CD_USU_LIBERACAO) VALUES (1, 2, '2024-03-06', 0, 4, 'S', '2024-03-07 08:00:00', 4)"_s,
@@ -206,13 +207,16 @@ TEST_P(TesteDatas, DataDoServidor)
     };
     const Caso casos[] = {
         {"FuturaHojePassa", 0, {.futura = -1}, true, {}},
-        {"FuturaAmanhaRecusada", 1, {.futura = -1}, false, u"Data de lançamento não poderá ser superior a data atual."_s},
+        {"FuturaAmanhaRecusada", 1, {.futura = -1}, false,
+         u"Data de lançamento não poderá ser superior a data atual."_s},
         {"FuturaNaPesquisa", 1, {.futura = -1, .pesquisa = 1}, false,
          u"Data pesquisada não poderá ser superior a data atual."_s},
         {"FuturaFlagUmNaoLiga", 1, {.futura = 1}, true, {}},
         {"PassadaHojePassa", 0, {.passada = -1}, true, {}},
-        {"PassadaOntemRecusada", -1, {.passada = -1}, false, u"Data de lançamento não poderá ser inferior a data atual."_s},
-        {"ExigeFuturaHojeRecusada", 0, {.exigeFutura = -1}, false, u"Data de lançamento deverá ser superior a data atual."_s},
+        {"PassadaOntemRecusada", -1, {.passada = -1}, false,
+         u"Data de lançamento não poderá ser inferior a data atual."_s},
+        {"ExigeFuturaHojeRecusada", 0, {.exigeFutura = -1}, false,
+         u"Data de lançamento deverá ser superior a data atual."_s},
         {"ExigeFuturaAmanhaPassa", 1, {.exigeFutura = -1}, true, {}},
     };
     for (const Caso& c : casos) {
@@ -302,7 +306,8 @@ TEST_P(TesteDatas, RegistraExportacaoTravaDeNovoODiaLiberado)
 {
     auto& e = EstadoDoCore();
     e.UsuarioAtual = 7;
-    executa({u"INSERT INTO CTB_EXP_CTR (CD_EMP, CD_FILIAL, DT_EXP, TP_EXP, LIBERADO) VALUES (1, 2, '2024-03-06', 3, 'S')"_s});
+    executa({u"INSERT INTO CTB_EXP_CTR (CD_EMP, CD_FILIAL, DT_EXP, TP_EXP, LIBERADO) "
+             "VALUES (1, 2, '2024-03-06', 3, 'S')"_s});
     ASSERT_FALSE(VerificaExportacao(2, u"06/03/2024"_s, 0, 0, {}, 1));
 
     RegistraExportacao(2, u"06/03/2024"_s, 0);
