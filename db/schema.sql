@@ -248,3 +248,66 @@ CREATE TABLE KADREL_CONTROLE_SEQUENCIA (
     ULTIMO_VALOR  BIGINT        NOT NULL,
     PRIMARY KEY (CD_EMP, NM_TABELA, NM_CAMPO, CONDICAO)
 );
+
+-- Date locks and closings that the shared date validation can test. A day of a
+-- branch is locked for the fiscal export while CTB_EXP_CTR holds its row with
+-- TP_EXP 0 and LIBERADO 'N' (NULL or 'S' released), for the accounting export
+-- while CTB_CONTROLE_EXPORTACAO holds one with LIBERADO 'N'.
+CREATE TABLE CTB_EXP_CTR (
+    CD_EMP            INTEGER   NOT NULL,
+    CD_FILIAL         INTEGER   NOT NULL,
+    DT_EXP            DATE      NOT NULL,
+    TP_EXP            SMALLINT  NOT NULL,
+    DT_CAD            DATETIME,
+    CD_USU            INTEGER,
+    LIBERADO          CHAR(1),
+    DT_CAD_LIBERACAO  DATETIME,
+    CD_USU_LIBERACAO  INTEGER,
+    PRIMARY KEY (CD_EMP, CD_FILIAL, DT_EXP, TP_EXP)
+);
+
+CREATE TABLE CTB_CONTROLE_EXPORTACAO (
+    CD_EMP     INTEGER  NOT NULL,
+    CD_FILIAL  INTEGER  NOT NULL,
+    DT_EXPORT  DATE     NOT NULL,
+    LIBERADO   CHAR(1),
+    PRIMARY KEY (CD_EMP, CD_FILIAL, DT_EXPORT)
+);
+
+-- Months closed for stock per branch; stock balances (STS_BALAN 2 finished)
+-- and inventories.
+CREATE TABLE PRC_FILIAL_EST_FECHA (
+    CD_EMP     INTEGER   NOT NULL,
+    CD_FILIAL  INTEGER   NOT NULL,
+    ANO_FECHA  SMALLINT  NOT NULL,
+    MES_FECHA  SMALLINT  NOT NULL,
+    PRIMARY KEY (CD_EMP, CD_FILIAL, ANO_FECHA, MES_FECHA)
+);
+
+CREATE TABLE EST_PROD_BALAN (
+    CD_EMP     INTEGER   NOT NULL,
+    CD_FILIAL  INTEGER   NOT NULL,
+    CD_BALAN   INTEGER   NOT NULL,
+    DT_CAD     DATETIME,
+    STS_BALAN  SMALLINT,
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_BALAN)
+);
+
+CREATE TABLE EST_PROD_INVENTARIO (
+    CD_EMP     INTEGER  NOT NULL,
+    CD_FILIAL  INTEGER  NOT NULL,
+    DT_REF     DATE     NOT NULL
+);
+
+-- Days blocked by a bank reconciliation and due dates blocked for new
+-- payables (whole database).
+CREATE TABLE BC_LANC_DT_CONC_BLQ (
+    DT_LANCTO  DATE  NOT NULL
+);
+
+CREATE TABLE PG_CRED_VENCTO_BLQ (
+    DT_VENCTO  DATE  NOT NULL
+);
+
+-- The branch's start of activities.
+ALTER TABLE PRC_FILIAL ADD COLUMN DT_INI_SISTEMA DATE;

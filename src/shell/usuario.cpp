@@ -13,6 +13,7 @@
 #include "shell/autorizacao.h"
 #include "shell/controles.h"
 #include "shell/estado.h"
+#include "shell/partes_sql.h"
 
 #include <QCoreApplication>
 #include <QSysInfo>
@@ -39,16 +40,6 @@ QString textoAcao(int32_t acao, const QString& descricaoProcedimento)
     }
 }
 
-// The shared SQL parts, then a select of the check's own.
-bool seleciona(ado::Recordset& rs, const QString& campos, const QString& tabela, const QString& condicao)
-{
-    auto& c = EstadoDoCore();
-    c.CamposPesquisa = campos;
-    c.TabelaPesquisa = tabela;
-    c.CondicaoPesquisa = condicao;
-    return SelecionaRegistros(rs, c.TabelaPesquisa, c.CamposPesquisa, c.CondicaoPesquisa);
-}
-
 void insere(const QString& tabela, const QVariantList& campos, const QVariantList& valores)
 {
     auto& c = EstadoDoCore();
@@ -60,7 +51,7 @@ void insere(const QString& tabela, const QVariantList& campos, const QVariantLis
 bool membroPrivilegioTotal(int32_t codUsuario)
 {
     ado::Recordset rs;
-    return seleciona(rs, u"GLB_GRP_USU.TD_PRIV"_s, u"GLB_GRP_USU,GLB_USU_GRP"_s,
+    return SelecionaPelasPartes(rs, u"GLB_GRP_USU.TD_PRIV"_s, u"GLB_GRP_USU,GLB_USU_GRP"_s,
                      u"GLB_GRP_USU.CD_GRP = GLB_USU_GRP.CD_GRP AND "_s + u"GLB_GRP_USU.TD_PRIV = 1 AND "_s
                          + u"GLB_USU_GRP.CD_USU ="_s + n(codUsuario));
 }
@@ -85,7 +76,7 @@ void gravaAuditoria(const QString& nomeForm, int32_t acao, const QString& descri
 void registraProcedimento(const QString& nomeForm, int32_t codProcedimento, const QString& descricao)
 {
     ado::Recordset rs;
-    if (!seleciona(rs, u"*"_s, u"GLB_PROCD_OUTR"_s, u"CD_OUTR_PROCD = "_s + n(codProcedimento)))
+    if (!SelecionaPelasPartes(rs, u"*"_s, u"GLB_PROCD_OUTR"_s, u"CD_OUTR_PROCD = "_s + n(codProcedimento)))
         insere(u"GLB_PROCD_OUTR"_s, {u"CD_OUTR_PROCD"_s, u"DS_OUTR_PROCD"_s},
                {n(codProcedimento), dialeto::TextoSql(descricao)});
     const QVariant frm = BuscaValorCampo(u"GLB_FRMS"_s, u"GLB_FRMS.CD_FRM"_s,
@@ -197,7 +188,7 @@ bool VerificaPermissao(int32_t CodUsuario, int32_t AcaoPermissao, const QString&
             CursorNormal();
             return false;
         }
-        if (seleciona(rs, u"GLB_USU_GRP.CD_GRP"_s, u"GLB_USU_GRP,GLB_GRP_USU_AUTR"_s,
+        if (SelecionaPelasPartes(rs, u"GLB_USU_GRP.CD_GRP"_s, u"GLB_USU_GRP,GLB_GRP_USU_AUTR"_s,
                       u"GLB_USU_GRP.CD_GRP = GLB_GRP_USU_AUTR.CD_GRP "_s + u" AND GLB_USU_GRP.CD_USU = "_s
                           + n(CodUsuario) + u" AND GLB_GRP_USU_AUTR.CD_PROCD = "_s + n(CodProcedimento)
                           + u" AND GLB_GRP_USU_AUTR.TP_PROCD = 1 "_s)) {
@@ -213,7 +204,7 @@ bool VerificaPermissao(int32_t CodUsuario, int32_t AcaoPermissao, const QString&
         return resultado;
     }
 
-    if (seleciona(rs, u"GLB_PROCD.STS_PROCD"_s, u"GLB_GRP_USU, GLB_USU_GRP, GLB_PROCD, GLB_FRMS"_s,
+    if (SelecionaPelasPartes(rs, u"GLB_PROCD.STS_PROCD"_s, u"GLB_GRP_USU, GLB_USU_GRP, GLB_PROCD, GLB_FRMS"_s,
                   u"GLB_GRP_USU.CD_GRP = GLB_USU_GRP.CD_GRP AND"_s + u" GLB_GRP_USU.CD_GRP = GLB_PROCD.CD_GRP AND"_s
                       + u" GLB_PROCD.CD_FRM = GLB_FRMS.CD_FRM AND"_s + u" GLB_USU_GRP.CD_USU ="_s + n(CodUsuario)
                       + u" AND GLB_GRP_USU.STS_GRP = 0"_s + u" AND GLB_PROCD.STS_PROCD= 1"_s
@@ -236,7 +227,7 @@ void RegistraForm(QWidget* Formulario, const QString& Sufixo, bool FormRelatorio
     const QString legenda = Formulario->windowTitle();
 
     ado::Recordset rs;
-    if (!seleciona(rs, u"GLB_FRMS.CD_FRM,GLB_FRMS.DS_CAPTION,GLB_FRMS.QT_ACESSOS"_s, u"GLB_FRMS"_s,
+    if (!SelecionaPelasPartes(rs, u"GLB_FRMS.CD_FRM,GLB_FRMS.DS_CAPTION,GLB_FRMS.QT_ACESSOS"_s, u"GLB_FRMS"_s,
                    u" NM_FRM="_s + dialeto::TextoSql(nome))) {
         const QString codigo = n(qint64(ValorNumerico(ProximaSequencia(u"GLB_FRMS"_s, u"CD_FRM"_s, QString(), 0, 0))));
         insere(u"GLB_FRMS"_s,
@@ -314,7 +305,7 @@ bool InicializaCadastroBase()
 bool TemVariasFiliais()
 {
     ado::Recordset rs;
-    return seleciona(rs, u"PRC_FILIAL.CD_EMP"_s, u"PRC_FILIAL"_s, QString()) && rs.RecordCount() > 1;
+    return SelecionaPelasPartes(rs, u"PRC_FILIAL.CD_EMP"_s, u"PRC_FILIAL"_s, QString()) && rs.RecordCount() > 1;
 }
 
 double BuscaPercDescFuncionario(int16_t CodVendedor)
