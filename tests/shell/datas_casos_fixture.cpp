@@ -179,11 +179,11 @@ TEST_P(TesteDatas, RegrasLigadasPeloChamador)
 {
     for (const CasoRegra& c : casosRegras) {
         SCOPED_TRACE(c.nome);
-        dialogos->Limpa();
+        dialogos.Limpa();
         QString mensagem;
         EXPECT_EQ(valida(c.filial, c.inicio, c.fim, mensagem, c.regras), c.aceita);
         EXPECT_EQ(mensagem, c.mensagem);
-        EXPECT_EQ(textos(dialogos->Caixas()), c.caixas);
+        EXPECT_EQ(textos(dialogos.Caixas()), c.caixas);
     }
 }
 
@@ -191,9 +191,9 @@ TEST_P(TesteDatas, BloqueiosDeVencimentoSaoCaixasDeErro)
 {
     QString mensagem;
     valida(1, u"01/04/2024"_s, u"01/04/2024"_s, mensagem, {.contasPagar = -1});
-    ASSERT_EQ(dialogos->Caixas().size(), 1);
-    EXPECT_EQ(dialogos->Caixas()[0].icone, Icone::Critico);
-    EXPECT_TRUE(dialogos->Caixas()[0].titulo.startsWith(u"Inconsistência de dados "_s));
+    ASSERT_EQ(dialogos.Caixas().size(), 1);
+    EXPECT_EQ(dialogos.Caixas()[0].icone, Icone::Critico);
+    EXPECT_TRUE(dialogos.Caixas()[0].titulo.startsWith(u"Inconsistência de dados "_s));
 }
 
 TEST_P(TesteDatas, DataDoServidor)
@@ -245,9 +245,9 @@ TEST_P(TesteDatas, CaixasDaTravaFiscal)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.tipo);
-        dialogos->Limpa();
+        dialogos.Limpa();
         EXPECT_TRUE(VerificaExportacao(3, u"05/03/2024"_s, 0, c.tipo, u"  Dia já enviado "_s, 1));
-        EXPECT_EQ(textos(dialogos->Caixas()), c.caixas);
+        EXPECT_EQ(textos(dialogos.Caixas()), c.caixas);
     }
 }
 
@@ -270,9 +270,9 @@ TEST_P(TesteDatas, CaixasDaTravaContabil)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.tipo);
-        dialogos->Limpa();
+        dialogos.Limpa();
         EXPECT_TRUE(VerificaBloqueioContabil(QDate(2024, 3, 10), 1, c.mensagem, c.tipo, 7));
-        EXPECT_EQ(textos(dialogos->Caixas()), c.caixas);
+        EXPECT_EQ(textos(dialogos.Caixas()), c.caixas);
     }
     // A released day of another branch is no lock, on the day or before it.
     EXPECT_FALSE(VerificaBloqueioContabil(QDate(2024, 3, 10), 2, {}, 0, 1));
@@ -285,14 +285,14 @@ TEST_P(TesteDatas, FechamentoDeEstoqueDevolveAFilialAtual)
     int32_t filial = 0;
     EXPECT_TRUE(VerificaFechamentoEstoque(u"01/02/2024"_s, 0, 1, filial));
     EXPECT_EQ(filial, 1);
-    EXPECT_EQ(textos(dialogos->Caixas()),
+    EXPECT_EQ(textos(dialogos.Caixas()),
               QStringList{u"  Data de entrada da nota fiscal com fechamento de estoque já realizado.\r\n"
                           "                             Cancelamento não efetuado!"_s});
     filial = 2;
     EXPECT_FALSE(VerificaFechamentoEstoque(u"01/02/2024"_s, 0, 0, filial));
     EXPECT_TRUE(VerificaFechamentoEstoque(u"30/04/2024"_s, 0, 5, filial));
     EXPECT_EQ(filial, 2);
-    EXPECT_EQ(dialogos->Caixas().size(), 1);
+    EXPECT_EQ(dialogos.Caixas().size(), 1);
 }
 
 TEST_P(TesteDatas, DataInicioFilial)
@@ -350,7 +350,7 @@ TEST_P(TesteDatas, TextoQueNaoEDataNaoChegaAoBanco)
         }
     }
     EXPECT_EQ(conta(u"CTB_EXP_CTR"_s), 4);
-    EXPECT_TRUE(dialogos->Caixas().isEmpty());
+    EXPECT_TRUE(dialogos.Caixas().isEmpty());
 }
 
 // Callers refill the shared SQL parts: each reader leaves its own query there.
