@@ -284,89 +284,87 @@ void DatabaseExport::ExportToExcel(bool SaveFile, bool VisibleInstance, const QS
                                    const QString& WriteResPassword, bool ReadOnlyRecommended,
                                    const QString& HeaderFont, qint16 HeaderFontSize)
 {
-    Execucao ex(*this, FormatoPlanilha);
-    emit ExportStarted(FormatoPlanilha);
-    try {
-        exportaPlanilha(ex, false, SaveFile, VisibleInstance, Password, WriteResPassword, ReadOnlyRecommended,
-                        HeaderFont, HeaderFontSize);
-        ex.conclui();
-    } catch (const Execucao::Parada&) {
-    }
+    exportaPlanilha(false, SaveFile, VisibleInstance, Password, WriteResPassword, ReadOnlyRecommended, HeaderFont,
+                    HeaderFontSize);
 }
 
 void DatabaseExport::ExportarParaExcel(bool SaveFile, bool VisibleInstance, const QString& Password,
                                        const QString& WriteResPassword, bool ReadOnlyRecommended,
                                        const QString& HeaderFont, qint16 HeaderFontSize)
 {
+    exportaPlanilha(true, SaveFile, VisibleInstance, Password, WriteResPassword, ReadOnlyRecommended, HeaderFont,
+                    HeaderFontSize);
+}
+
+void DatabaseExport::exportaPlanilha(bool divergencia, bool SaveFile, bool VisibleInstance, const QString& Password,
+                                     const QString& WriteResPassword, bool ReadOnlyRecommended,
+                                     const QString& HeaderFont, qint16 HeaderFontSize)
+{
     Execucao ex(*this, FormatoPlanilha);
     emit ExportStarted(FormatoPlanilha);
     try {
-        exportaPlanilha(ex, true, SaveFile, VisibleInstance, Password, WriteResPassword, ReadOnlyRecommended,
-                        HeaderFont, HeaderFontSize);
-        ex.passo([] { CursorNormal(); });
+        Planilha* pasta = nullptr;
+        const auto folha = [&]() -> Planilha& {
+            if (!pasta)
+                naoDefinido(u"Workbook"_s);
+            return *pasta;
+        };
+        ex.passo([&] { registros().MoveFirst(); });
+        aplicativo_.reset();
+        ex.passo([&] {
+            aplicativo_ = CriaAplicativo();
+            if (!aplicativo_)
+                naoDefinido(u"Excel.Application"_s);
+            aplicativo_->Visible = VisibleInstance;
+            pasta = &aplicativo_->AdicionaPasta();
+        });
+
+        if (divergencia) {
+            TitulosDivergencia();
+            for (int k = 0; k < titulosDivergencia_.size(); ++k) {
+                ex.passo([&] {
+                    folha().DefineValor(1, k + 1, titulosDivergencia_[k]);
+                    folha().Fonte(1, k + 1) = FonteCelula{u"Tahoma"_s, 12, true};
+                });
+            }
+            ex.passo([&] { folha().DefineNegrito(u"A1:K1"_s, true); });
+            ex.passo([&] { folha().CopiaRecordset(registros(), 2, 1); });
+        } else {
+            int campos = 0;
+            ex.passo([&] { campos = registros().FieldCount(); });
+            for (int k = 0; k < campos; ++k) {
+                ex.passo([&] {
+                    folha().DefineValor(1, k + 1, registros().Fields(k).Name());
+                    folha().Fonte(1, k + 1) = FonteCelula{HeaderFont, double(HeaderFontSize), true};
+                });
+            }
+            ex.passo([&] { preparaBarra(); });
+            ex.linhas(
+                [&] {
+                    long posicao = 0;
+                    ex.passo([&] { posicao = registros().AbsolutePosition(); });
+                    for (int k = 0; k < campos; ++k)
+                        ex.passo([&] { folha().DefineValor(int(posicao) + 1, k + 1, registros().Fields(k).Value()); });
+                },
+                true);
+        }
+
+        ex.passo([&] { folha().AjustaColunas(1, 1); });
+        if (SaveFile)
+            ex.passo([&] { folha().SalvaComo(caminho_, Password, WriteResPassword, ReadOnlyRecommended); });
+        ex.passo([&] {
+            if (!aplicativo_)
+                naoDefinido(u"Application"_s);
+            if (VisibleInstance)
+                aplicativo_->Mostra(SaveFile ? Planilha::NomeArquivo(caminho_) : QString());
+            else
+                aplicativo_->Quit();
+        });
+        if (divergencia)
+            ex.passo([] { CursorNormal(); });
         ex.conclui();
     } catch (const Execucao::Parada&) {
     }
-}
-
-void DatabaseExport::exportaPlanilha(Execucao& ex, bool divergencia, bool SaveFile, bool VisibleInstance,
-                                     const QString& Password, const QString& WriteResPassword,
-                                     bool ReadOnlyRecommended, const QString& HeaderFont, qint16 HeaderFontSize)
-{
-    Planilha* pasta = nullptr;
-    const auto folha = [&]() -> Planilha& {
-        if (!pasta)
-            naoDefinido(u"Workbook"_s);
-        return *pasta;
-    };
-    ex.passo([&] { registros().MoveFirst(); });
-    ex.passo([&] {
-        aplicativo_ = CriaAplicativo();
-        aplicativo_->Visible = VisibleInstance;
-        pasta = &aplicativo_->AdicionaPasta();
-    });
-
-    if (divergencia) {
-        TitulosDivergencia();
-        for (int k = 0; k < titulosDivergencia_.size(); ++k) {
-            ex.passo([&] {
-                folha().DefineValor(1, k + 1, titulosDivergencia_[k]);
-                folha().Fonte(1, k + 1) = FonteCelula{u"Tahoma"_s, 12, true};
-            });
-        }
-        ex.passo([&] { folha().DefineNegrito(u"A1:K1"_s, true); });
-        ex.passo([&] { folha().CopiaRecordset(registros(), 2, 1); });
-    } else {
-        int campos = 0;
-        ex.passo([&] { campos = registros().FieldCount(); });
-        for (int k = 0; k < campos; ++k) {
-            ex.passo([&] {
-                folha().DefineValor(1, k + 1, registros().Fields(k).Name());
-                folha().Fonte(1, k + 1) = FonteCelula{HeaderFont, double(HeaderFontSize), true};
-            });
-        }
-        ex.passo([&] { preparaBarra(); });
-        ex.linhas(
-            [&] {
-                long posicao = 0;
-                ex.passo([&] { posicao = registros().AbsolutePosition(); });
-                for (int k = 0; k < campos; ++k)
-                    ex.passo([&] { folha().DefineValor(int(posicao) + 1, k + 1, registros().Fields(k).Value()); });
-            },
-            true);
-    }
-
-    ex.passo([&] { folha().AjustaColunas(1, 1); });
-    if (SaveFile)
-        ex.passo([&] { folha().SalvaComo(caminho_, Password, WriteResPassword, ReadOnlyRecommended); });
-    ex.passo([&] {
-        if (!aplicativo_)
-            naoDefinido(u"Application"_s);
-        if (VisibleInstance)
-            aplicativo_->Mostra(SaveFile ? Planilha::NomeArquivo(caminho_) : QString());
-        else
-            aplicativo_->Quit();
-    });
 }
 
 void DatabaseExport::TitulosDivergencia()

@@ -80,9 +80,9 @@ private:
     void avancaBarra();
     long ProcessaFilaMensagens();
     void TitulosDivergencia();
-    void exportaPlanilha(Execucao& ex, bool divergencia, bool SaveFile, bool VisibleInstance,
-                         const QString& Password, const QString& WriteResPassword, bool ReadOnlyRecommended,
-                         const QString& HeaderFont, qint16 HeaderFontSize);
+    void exportaPlanilha(bool divergencia, bool SaveFile, bool VisibleInstance, const QString& Password,
+                         const QString& WriteResPassword, bool ReadOnlyRecommended, const QString& HeaderFont,
+                         qint16 HeaderFontSize);
 
     ado::Recordset* registros_ = nullptr;
     QPointer<QProgressBar> barra_;
