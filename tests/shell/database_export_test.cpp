@@ -332,3 +332,17 @@ TEST(DialogoComum, CancelarComCancelErrorLevantaOErro)
         EXPECT_EQ(e.numero(), erros::DialogoCancelado);
     }
 }
+
+TEST_F(ExportacaoTest, RecordsetVazioDaSoOsTitulos)
+{
+    rs = ado::Recordset::DeLinhas({{"A"}, {"B"}}, {});
+    Ouvinte ouvinte(exportador);
+    exportador.setFilePath(arquivo("vazio.csv"));
+    exportador.ExportToCSV(true);
+    exportador.ExportToExcel(false, true, "", "", false, "Tahoma", 9);
+    EXPECT_EQ(ouvinte.eventos, (QStringList{"Started 0", "Complete 0 True", "Started 2", "Complete 2 True"}));
+    EXPECT_EQ(PastasTemporarias::Le(arquivo("vazio.csv")), "A,B\r\n");
+    ASSERT_TRUE(app && app->PastaAtiva());
+    EXPECT_EQ(app->PastaAtiva()->UltimaLinha(), 1);
+    EXPECT_EQ(barra.maximum(), 0);
+}
