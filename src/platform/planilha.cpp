@@ -1,0 +1,408 @@
+#include "platform/planilha.h"
+
+#include "platform/pastas.h"
+#include "platform/texto.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <xlsxwriter.h>
+
+namespace kadrel {
+
+namespace {
+
+constexpr double LarguraPadrao = 8.43;
+constexpr double LarguraMaxima = 255;
+constexpr int MaximoLinhas = 1048576;
+constexpr int MaximoColunas = 16384;
+
+[[noreturn]] void falha(int numero, const QString& descricao)
+{
+    throw Erro(numero, QStringLiteral("Planilha"), descricao);
+}
+
+void exigeCelula(int linha, int coluna)
+{
+    if (linha < 1 || coluna < 1 || linha > MaximoLinhas || coluna > MaximoColunas)
+        falha(erros::ArgumentoInvalido, QStringLiteral("Célula fora da planilha."));
+}
+
+bool ehDataOuHora(const QVariant& v)
+{
+    const int t = v.typeId();
+    return t == QMetaType::QDate || t == QMetaType::QDateTime || t == QMetaType::QTime;
+}
+
+bool ehNumero(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
+    case QMetaType::Double: case QMetaType::Float:
+        return true;
+    default:
+        return v.typeId() == QMetaType::fromType<Decimal>().id();
+    }
+}
+
+// The number format a date or time gets, as the regional settings show it.
+QString formatoData(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QTime: return QStringLiteral("hh:mm:ss");
+    case QMetaType::QDate: return QStringLiteral("dd/mm/yyyy");
+    default:
+        return v.toDateTime().time() == QTime(0, 0) ? QStringLiteral("dd/mm/yyyy")
+                                                    : QStringLiteral("dd/mm/yyyy hh:mm:ss");
+    }
+}
+
+// The text a cell shows, for fitting its column.
+QString textoExibido(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? QStringLiteral("VERDADEIRO") : QStringLiteral("FALSO");
+    if (ehDataOuHora(v))
+        return formatoData(v);
+    if (ehNumero(v))
+        return TextoPadrao(v).left(11);   // the General format shows at most 11 characters
+    return v.toString();
+}
+
+int numeroColuna(const QString& letras)
+{
+    int n = 0;
+    for (QChar c : letras)
+        n = n * 26 + (c.toUpper().unicode() - u'A' + 1);
+    return n;
+}
+
+} // namespace
+
+Planilha::Celula* Planilha::celula(int linha, int coluna, bool cria)
+{
+    exigeCelula(linha, coluna);
+    if (size_t(linha) > linhas_.size()) {
+        if (!cria)
+            return nullptr;
+        linhas_.resize(size_t(linha));
+    }
+    auto& l = linhas_[size_t(linha) - 1];
+    if (size_t(coluna) > l.size()) {
+        if (!cria)
+            return nullptr;
+        l.resize(size_t(coluna));
+    }
+    return &l[size_t(coluna) - 1];
+}
+
+const Planilha::Celula* Planilha::celula(int linha, int coluna) const
+{
+    if (linha < 1 || coluna < 1 || size_t(linha) > linhas_.size())
+        return nullptr;
+    const auto& l = linhas_[size_t(linha) - 1];
+    return size_t(coluna) > l.size() ? nullptr : &l[size_t(coluna) - 1];
+}
+
+bool Planilha::ocupada(int linha, int coluna) const
+{
+    const Celula* c = celula(linha, coluna);
+    return c && c->valor.isValid();
+}
+
+void Planilha::DefineValor(int linha, int coluna, const QVariant& valor)
+{
+    exigeCelula(linha, coluna);
+    QVariant v;
+    if (!EhVazio(valor) && !EhNulo(valor)) {
+        if (valor.typeId() != QMetaType::QString && valor.typeId() != QMetaType::Bool && !ehNumero(valor)
+            && !ehDataOuHora(valor))
+            throw Erro(erros::TipoIncompativel, QStringLiteral("Planilha"), QStringLiteral("Type mismatch"));
+        v = valor;
+    }
+    Celula* c = celula(linha, coluna, v.isValid());
+    if (c)
+        c->valor = v;
+}
+
+QVariant Planilha::Valor(int linha, int coluna) const
+{
+    const Celula* c = celula(linha, coluna);
+    return c ? c->valor : QVariant();
+}
+
+FonteCelula& Planilha::Fonte(int linha, int coluna)
+{
+    Celula* c = celula(linha, coluna, true);
+    c->temFonte = true;
+    return c->fonte;
+}
+
+FonteCelula Planilha::FonteDe(int linha, int coluna) const
+{
+    const Celula* c = celula(linha, coluna);
+    return c ? c->fonte : FonteCelula{};
+}
+
+void Planilha::DefineNegrito(const QString& intervalo, bool negrito)
+{
+    static const QRegularExpression forma(QStringLiteral("^([A-Za-z]{1,3})(\\d+)(?::([A-Za-z]{1,3})(\\d+))?$"));
+    const auto m = forma.match(intervalo.trimmed());
+    if (!m.hasMatch())
+        falha(erros::ArgumentoInvalido, QStringLiteral("Intervalo inválido: %1").arg(intervalo));
+    const int l1 = m.captured(2).toInt(), c1 = numeroColuna(m.captured(1));
+    const int l2 = m.captured(4).isEmpty() ? l1 : m.captured(4).toInt();
+    const int c2 = m.captured(3).isEmpty() ? c1 : numeroColuna(m.captured(3));
+    exigeCelula(l1, c1);
+    exigeCelula(l2, c2);
+    for (int l = std::min(l1, l2); l <= std::max(l1, l2); ++l)
+        for (int c = std::min(c1, c2); c <= std::max(c1, c2); ++c)
+            Fonte(l, c).negrito = negrito;
+}
+
+void Planilha::CopiaRecordset(ado::Recordset& registros, int linha, int coluna)
+{
+    const int campos = registros.FieldCount();
+    for (int l = linha; !registros.Eof(); ++l) {
+        for (int k = 0; k < campos; ++k)
+            DefineValor(l, coluna + k, registros.Fields(k).Value());
+        registros.MoveNext();
+    }
+}
+
+int Planilha::UltimaColuna() const
+{
+    size_t n = 0;
+    for (const auto& l : linhas_)
+        n = std::max(n, l.size());
+    return int(n);
+}
+
+Planilha::Regiao Planilha::RegiaoAtual(int linha, int coluna) const
+{
+    Regiao r{linha, coluna, linha, coluna};
+    const auto linhaOcupada = [&](int l) {
+        for (int c = std::max(1, r.coluna1 - 1); c <= r.coluna2 + 1; ++c)
+            if (ocupada(l, c))
+                return true;
+        return false;
+    };
+    const auto colunaOcupada = [&](int c) {
+        for (int l = std::max(1, r.linha1 - 1); l <= r.linha2 + 1; ++l)
+            if (ocupada(l, c))
+                return true;
+        return false;
+    };
+    // Grows the block while a neighbouring row or column (diagonals included)
+    // holds a value.
+    for (bool cresceu = true; cresceu;) {
+        cresceu = false;
+        while (r.linha1 > 1 && linhaOcupada(r.linha1 - 1))
+            --r.linha1, cresceu = true;
+        while (r.linha2 < UltimaLinha() && linhaOcupada(r.linha2 + 1))
+            ++r.linha2, cresceu = true;
+        while (r.coluna1 > 1 && colunaOcupada(r.coluna1 - 1))
+            --r.coluna1, cresceu = true;
+        while (r.coluna2 < UltimaColuna() && colunaOcupada(r.coluna2 + 1))
+            ++r.coluna2, cresceu = true;
+    }
+    return r;
+}
+
+void Planilha::AjustaColunas(int linha, int coluna)
+{
+    exigeCelula(linha, coluna);
+    const Regiao r = RegiaoAtual(linha, coluna);
+    for (int c = r.coluna1; c <= r.coluna2; ++c) {
+        double largura = 0;
+        for (int l = r.linha1; l <= r.linha2; ++l) {
+            const Celula* cel = celula(l, c);
+            if (!cel || !cel->valor.isValid())
+                continue;
+            // Character widths scale with the font; bold letters are a little wider.
+            const double escala = cel->fonte.tamanho / 11.0 * (cel->fonte.negrito ? 1.1 : 1.0);
+            largura = std::max(largura, textoExibido(cel->valor).size() * escala + 0.71);
+        }
+        if (largura == 0)
+            continue;
+        if (larguras_.size() < size_t(c))
+            larguras_.resize(size_t(c), LarguraPadrao);
+        larguras_[size_t(c) - 1] = std::min(LarguraMaxima, std::round(largura * 100) / 100);
+    }
+}
+
+double Planilha::LarguraColuna(int coluna) const
+{
+    return coluna >= 1 && size_t(coluna) <= larguras_.size() ? larguras_[size_t(coluna) - 1] : LarguraPadrao;
+}
+
+QString Planilha::NomeArquivo(const QString& arquivo)
+{
+    QString nome = CaminhoLocal(arquivo);
+    if (nome.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive))
+        return nome + u'x';
+    if (!nome.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+        nome += QStringLiteral(".xlsx");
+    return nome;
+}
+
+namespace {
+
+// Formats of one workbook, one per distinct font and number format.
+class Formatos {
+public:
+    explicit Formatos(lxw_workbook* pasta) : pasta_(pasta) {}
+    lxw_format* de(const FonteCelula* fonte, const QString& numero)
+    {
+        if (!fonte && numero.isEmpty())
+            return nullptr;
+        const QString chave = fonte ? QStringLiteral("%1|%2|%3|%4")
+                                          .arg(fonte->nome).arg(fonte->tamanho).arg(fonte->negrito).arg(numero)
+                                    : QStringLiteral("|||") + numero;
+        auto [it, novo] = cache_.try_emplace(chave, nullptr);
+        if (novo) {
+            lxw_format* f = workbook_add_format(pasta_);
+            if (fonte) {
+                format_set_font_name(f, fonte->nome.toUtf8().constData());
+                format_set_font_size(f, fonte->tamanho);
+                if (fonte->negrito)
+                    format_set_bold(f);
+            }
+            if (!numero.isEmpty())
+                format_set_num_format(f, numero.toUtf8().constData());
+            it->second = f;
+        }
+        return it->second;
+    }
+
+private:
+    lxw_workbook* pasta_;
+    std::map<QString, lxw_format*> cache_;
+};
+
+lxw_datetime dataPlanilha(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QTime) {
+        const QTime t = v.toTime();
+        return {0, 0, 0, uint8_t(t.hour()), uint8_t(t.minute()), t.second() + t.msec() / 1000.0};
+    }
+    const QDateTime d = v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+    const QTime t = d.time();
+    return {d.date().year(), uint8_t(d.date().month()), uint8_t(d.date().day()), uint8_t(t.hour()),
+            uint8_t(t.minute()), t.second() + t.msec() / 1000.0};
+}
+
+void confere(lxw_error e)
+{
+    if (e != LXW_NO_ERROR)
+        falha(erros::AcessoArquivo, QString::fromUtf8(lxw_strerror(e)));
+}
+
+} // namespace
+
+void Planilha::SalvaComo(const QString& arquivo, const QString& senha, const QString& senhaGravacao,
+                         bool somenteLeituraRecomendado) const
+{
+    if (!senha.isEmpty() || !senhaGravacao.isEmpty())
+        falha(erros::ArgumentoInvalido, QStringLiteral("O arquivo de planilha não pode ser protegido por senha."));
+    const QString destino = NomeArquivo(arquivo);
+    const QFileInfo info(destino);
+    if (!info.absoluteDir().exists())
+        falha(erros::AcessoArquivo, QStringLiteral("Path/File access error"));
+    const QString temporario = info.absoluteDir().filePath(
+        QStringLiteral(".~%1.%2.tmp").arg(info.fileName()).arg(QCoreApplication::applicationPid()));
+    const QByteArray nomeTemporario = QFile::encodeName(temporario);
+
+    lxw_workbook* pasta = workbook_new(nomeTemporario.constData());
+    if (!pasta)
+        falha(erros::AcessoArquivo, QStringLiteral("Path/File access error"));
+    try {
+        lxw_doc_properties propriedades{};
+        propriedades.created = (Criacao.isValid() ? Criacao : QDateTime::currentDateTime()).toSecsSinceEpoch();
+        confere(workbook_set_properties(pasta, &propriedades));
+        if (somenteLeituraRecomendado)
+            workbook_read_only_recommended(pasta);
+        lxw_worksheet* folha = workbook_add_worksheet(pasta, "Planilha1");
+        Formatos formatos(pasta);
+        for (size_t c = 0; c < larguras_.size(); ++c)
+            if (larguras_[c] != LarguraPadrao)
+                confere(worksheet_set_column(folha, lxw_col_t(c), lxw_col_t(c), larguras_[c], nullptr));
+        for (size_t l = 0; l < linhas_.size(); ++l) {
+            for (size_t c = 0; c < linhas_[l].size(); ++c) {
+                const Celula& cel = linhas_[l][c];
+                const FonteCelula* fonte = cel.temFonte ? &cel.fonte : nullptr;
+                const auto linha = lxw_row_t(l);
+                const auto coluna = lxw_col_t(c);
+                const QVariant& v = cel.valor;
+                if (!v.isValid()) {
+                    if (fonte)
+                        confere(worksheet_write_blank(folha, linha, coluna, formatos.de(fonte, {})));
+                } else if (v.typeId() == QMetaType::QString) {
+                    confere(worksheet_write_string(folha, linha, coluna, v.toString().toUtf8().constData(),
+                                                   formatos.de(fonte, {})));
+                } else if (v.typeId() == QMetaType::Bool) {
+                    confere(worksheet_write_boolean(folha, linha, coluna, v.toBool(), formatos.de(fonte, {})));
+                } else if (ehDataOuHora(v)) {
+                    lxw_datetime d = dataPlanilha(v);
+                    confere(worksheet_write_datetime(folha, linha, coluna, &d, formatos.de(fonte, formatoData(v))));
+                } else {
+                    confere(worksheet_write_number(folha, linha, coluna, v.toDouble(), formatos.de(fonte, {})));
+                }
+            }
+        }
+    } catch (...) {
+        workbook_close(pasta);
+        QFile::remove(temporario);
+        throw;
+    }
+    const lxw_error fim = workbook_close(pasta);
+    if (fim != LXW_NO_ERROR || std::rename(nomeTemporario.constData(), QFile::encodeName(destino).constData()) != 0) {
+        QFile::remove(temporario);
+        falha(erros::AcessoArquivo, fim != LXW_NO_ERROR ? QString::fromUtf8(lxw_strerror(fim))
+                                                       : QStringLiteral("Path/File access error"));
+    }
+}
+
+Planilha& AplicativoPlanilha::AdicionaPasta()
+{
+    if (!aberto_)
+        falha(erros::ObjetoNaoDefinido, QStringLiteral("O aplicativo de planilha foi encerrado."));
+    pastas_.push_back(std::make_unique<Planilha>());
+    return *pastas_.back();
+}
+
+Planilha* AplicativoPlanilha::PastaAtiva()
+{
+    return aberto_ && !pastas_.empty() ? pastas_.back().get() : nullptr;
+}
+
+void AplicativoPlanilha::Quit()
+{
+    pastas_.clear();
+    aberto_ = false;
+}
+
+void AplicativoPlanilha::Mostra(const QString& arquivoSalvo)
+{
+    QString arquivo = arquivoSalvo;
+    if (arquivo.isEmpty()) {
+        Planilha* pasta = PastaAtiva();
+        if (!pasta)
+            return;
+        arquivo = QDir::temp().filePath(
+            QStringLiteral("kadrel-planilha-%1.xlsx").arg(QDateTime::currentDateTime().toString(u"yyyyMMddhhmmsszzz")));
+        pasta->SalvaComo(arquivo);
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo));
+}
+
+} // namespace kadrel

@@ -1,0 +1,95 @@
+#pragma once
+// Stand-in for the spreadsheet application driven by automation: a workbook
+// of one sheet kept in memory (values with their types, fonts, column widths)
+// and saved as a real .xlsx file through libxlsxwriter.
+#include "platform/ado.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+namespace kadrel {
+
+struct FonteCelula {
+    QString nome = QStringLiteral("Calibri");
+    double tamanho = 11;
+    bool negrito = false;
+    bool operator==(const FonteCelula&) const = default;
+};
+
+class Planilha {
+public:
+    // Rows and columns count from 1. A value keeps its type: text, numbers
+    // (Decimal too), booleans, dates and times; Null and Empty leave the cell
+    // blank; any other type raises error 13.
+    void DefineValor(int linha, int coluna, const QVariant& valor);
+    QVariant Valor(int linha, int coluna) const;   // Empty for a blank cell
+    FonteCelula& Fonte(int linha, int coluna);
+    FonteCelula FonteDe(int linha, int coluna) const;
+    // A range in A1 form ("A1:K1" or "B2").
+    void DefineNegrito(const QString& intervalo, bool negrito);
+
+    // Copies the rows from the recordset's position to its end, the first row
+    // at (linha, coluna); the recordset ends at EOF.
+    void CopiaRecordset(ado::Recordset& registros, int linha, int coluna);
+
+    // Auto-fits the columns of the current region around the cell: the block
+    // of non-blank cells connected to it, bounded by blank rows and columns.
+    void AjustaColunas(int linha, int coluna);
+    struct Regiao { int linha1, coluna1, linha2, coluna2; };
+    Regiao RegiaoAtual(int linha, int coluna) const;
+    double LarguraColuna(int coluna) const;   // in characters; 8.43 until fitted
+
+    int UltimaLinha() const { return int(linhas_.size()); }
+    int UltimaColuna() const;
+
+    // Written into the file as its creation time; the current time when unset.
+    QDateTime Criacao;
+
+    // Saves as `arquivo` (a "C:\..." path is mapped): ".xls" becomes ".xlsx"
+    // and a name without ".xlsx" gets it. The file appears only once complete.
+    // This format offers no password to open nor a write-reservation password:
+    // a non-empty one raises error 5 and nothing is written, rather than
+    // leaving an unprotected file behind. Failures raise error 75.
+    void SalvaComo(const QString& arquivo, const QString& senha = {}, const QString& senhaGravacao = {},
+                   bool somenteLeituraRecomendado = false) const;
+    static QString NomeArquivo(const QString& arquivo);
+
+private:
+    struct Celula {
+        QVariant valor;
+        FonteCelula fonte;
+        bool temFonte = false;
+    };
+    Celula* celula(int linha, int coluna, bool cria);
+    const Celula* celula(int linha, int coluna) const;
+    bool ocupada(int linha, int coluna) const;
+
+    std::vector<std::vector<Celula>> linhas_;
+    std::vector<double> larguras_;
+};
+
+// The application: visible or not, with the workbooks it added, until Quit.
+class AplicativoPlanilha {
+public:
+    virtual ~AplicativoPlanilha() = default;
+
+    bool Visible = false;
+    virtual Planilha& AdicionaPasta();
+    Planilha* PastaAtiva();   // the last one added; nullptr once quit or before
+    void Quit();
+    bool Aberto() const { return aberto_; }
+
+    // Leaves the workbook with the user: opens the saved file (or, when it was
+    // not saved, a copy in the temporary folder) in the desktop's spreadsheet
+    // program.
+    virtual void Mostra(const QString& arquivoSalvo);
+
+private:
+    std::vector<std::unique_ptr<Planilha>> pastas_;
+    bool aberto_ = true;
+};
+
+} // namespace kadrel

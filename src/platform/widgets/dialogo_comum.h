@@ -1,0 +1,36 @@
+#pragma once
+#include <QObject>
+#include <QString>
+
+class QWidget;
+
+namespace kadrel {
+
+// The common-dialog control, for its save dialog. The dialog is shown as the
+// modal form named as the control (see DialogosAtuais), whose answer is the
+// chosen file name, "" when cancelled.
+class DialogoComum : public QObject {
+    Q_OBJECT
+public:
+    explicit DialogoComum(const QString& nome, QWidget* formulario = nullptr);
+
+    bool CancelError = false;   // a cancel raises error 32755
+    QString DialogTitle;
+    QString FileName;
+    QString Filter;             // "description|patterns|description|patterns"
+    int FilterIndex = 0;
+
+    void ShowSave();
+
+    // The filter as Qt's file dialogs take it: "Arquivo CSV (*.csv);;Text Files (*.txt)".
+    static QString FiltroQt(const QString& filtro);
+
+private:
+    QWidget* formulario_;
+};
+
+namespace erros {
+constexpr int DialogoCancelado = 32755;
+}
+
+} // namespace kadrel

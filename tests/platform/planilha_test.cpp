@@ -1,0 +1,228 @@
+#include "platform/erro.h"
+#include "platform/planilha.h"
+#include "support/golden.h"
+#include "support/numero_do_erro.h"
+#include "support/pastas_temporarias.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPoint>
+#include <gtest/gtest.h>
+
+using namespace kadrel;
+using kadrel::teste::ConfereGolden;
+using kadrel::teste::PastasTemporarias;
+using kadrel::teste::NumeroDoErro;
+
+namespace {
+
+const QDateTime Criacao(QDate(2024, 3, 15), QTime(10, 30), Qt::UTC);
+
+ado::Recordset registros()
+{
+    return ado::Recordset::DeLinhas(
+        {{"CODIGO", ado::adInteger}, {"NOME", ado::adVarChar}, {"VALOR", ado::adNumeric}, {"DATA", ado::adDBTimeStamp}},
+        {{1, QString("Ação Ltda"), QVariant::fromValue(Decimal::DeTexto("1234.50")), QDate(2024, 1, 31)},
+         {2, Nulo(), QVariant::fromValue(Decimal::DeTexto("-0.05")), QDateTime(QDate(2024, 2, 1), QTime(8, 5, 9))}});
+}
+
+// A small sheet with every kind of value, a bold title row and fitted columns.
+Planilha planilhaExemplo()
+{
+    Planilha p;
+    p.Criacao = Criacao;
+    const QStringList titulos{"CODIGO", "NOME", "VALOR", "DATA"};
+    for (int k = 0; k < titulos.size(); ++k) {
+        p.DefineValor(1, k + 1, titulos[k]);
+        p.Fonte(1, k + 1) = {"Tahoma", 9, true};
+    }
+    auto rs = registros();
+    p.CopiaRecordset(rs, 2, 1);
+    p.DefineValor(4, 1, true);
+    p.DefineValor(4, 2, QTime(13, 45, 0));
+    p.AjustaColunas(1, 1);
+    return p;
+}
+
+} // namespace
+
+TEST(Planilha, ValoresGuardamOTipoENuloDeixaACelulaEmBranco)
+{
+    struct Caso {
+        QVariant valor;
+        QVariant guardado;
+        int erro;
+    } casos[] = {
+        {QString("texto"), QString("texto"), 0},
+        {42, 42, 0},
+        {2.5, 2.5, 0},
+        {QVariant::fromValue(Decimal::DeTexto("12.50")), QVariant::fromValue(Decimal::DeTexto("12.50")), 0},
+        {QDate(2024, 5, 1), QDate(2024, 5, 1), 0},
+        {true, true, 0},
+        {Nulo(), QVariant(), 0},
+        {QVariant(), QVariant(), 0},
+        {QByteArray("\x01\x02"), QVariant(), erros::TipoIncompativel},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.valor.typeName() ? caso.valor.typeName() : "Empty");
+        Planilha p;
+        p.DefineValor(2, 3, QString("antes"));
+        EXPECT_EQ(NumeroDoErro([&] { p.DefineValor(2, 3, caso.valor); }), caso.erro);
+        if (caso.erro == 0) {
+            EXPECT_EQ(p.Valor(2, 3), caso.guardado);
+            EXPECT_EQ(p.Valor(2, 3).typeId(), caso.guardado.typeId());
+        }
+    }
+    Planilha p;
+    EXPECT_EQ(NumeroDoErro([&] { p.DefineValor(0, 1, 1); }), erros::ArgumentoInvalido);
+}
+
+TEST(Planilha, CopiaRecordsetDaPosicaoAtualAteOFim)
+{
+    Planilha p;
+    auto rs = registros();
+    p.CopiaRecordset(rs, 2, 1);
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_EQ(p.UltimaLinha(), 3);
+    EXPECT_EQ(p.UltimaColuna(), 4);
+    EXPECT_EQ(p.Valor(2, 2), QString("Ação Ltda"));
+    EXPECT_FALSE(p.Valor(3, 2).isValid());
+    EXPECT_EQ(p.Valor(3, 4), QDateTime(QDate(2024, 2, 1), QTime(8, 5, 9)));
+}
+
+TEST(Planilha, RegiaoAtualVaiAteLinhasEColunasEmBranco)
+{
+    struct Caso {
+        const char* nome;
+        QList<QPoint> celulas;   // (column, row)
+        Planilha::Regiao esperada;
+    } casos[] = {
+        {"bloco", {{1, 1}, {2, 1}, {1, 2}, {2, 2}}, {1, 1, 2, 2}},
+        {"coluna em branco separa", {{1, 1}, {1, 2}, {3, 1}, {3, 2}}, {1, 1, 2, 1}},
+        {"titulo liga colunas de nulos", {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {3, 2}, {1, 3}}, {1, 1, 3, 3}},
+        {"diagonal liga", {{1, 1}, {2, 2}, {3, 3}}, {1, 1, 3, 3}},
+        {"linha em branco separa", {{1, 1}, {1, 3}}, {1, 1, 1, 1}},
+        {"celula vazia", {{2, 2}}, {1, 1, 2, 2}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        Planilha p;
+        for (const QPoint& c : caso.celulas)
+            p.DefineValor(c.y(), c.x(), QString("x"));
+        const auto r = p.RegiaoAtual(1, 1);
+        EXPECT_EQ(r.linha1, caso.esperada.linha1);
+        EXPECT_EQ(r.coluna1, caso.esperada.coluna1);
+        EXPECT_EQ(r.linha2, caso.esperada.linha2);
+        EXPECT_EQ(r.coluna2, caso.esperada.coluna2);
+    }
+}
+
+TEST(Planilha, AjusteDasColunasSegueOTextoMaisLargoDaRegiao)
+{
+    Planilha p;
+    p.DefineValor(1, 1, QString("CODIGO"));
+    p.DefineValor(2, 1, QString("um texto bem mais comprido"));
+    p.DefineValor(1, 2, QString("N"));
+    p.DefineValor(1, 5, QString("fora da região, também comprido"));
+    p.AjustaColunas(1, 1);
+    EXPECT_GT(p.LarguraColuna(1), 20);
+    EXPECT_LT(p.LarguraColuna(2), 8.43);
+    EXPECT_DOUBLE_EQ(p.LarguraColuna(5), 8.43);
+
+    Planilha negrito;
+    negrito.DefineValor(1, 1, QString("CODIGO"));
+    negrito.Fonte(1, 1) = {"Tahoma", 12, true};
+    negrito.AjustaColunas(1, 1);
+    Planilha simples;
+    simples.DefineValor(1, 1, QString("CODIGO"));
+    simples.AjustaColunas(1, 1);
+    EXPECT_GT(negrito.LarguraColuna(1), simples.LarguraColuna(1));
+}
+
+TEST(Planilha, NegritoEmIntervalo)
+{
+    Planilha p;
+    p.DefineNegrito("A1:K1", true);
+    EXPECT_TRUE(p.FonteDe(1, 1).negrito);
+    EXPECT_TRUE(p.FonteDe(1, 11).negrito);
+    EXPECT_FALSE(p.FonteDe(1, 12).negrito);
+    EXPECT_FALSE(p.FonteDe(2, 1).negrito);
+    p.DefineNegrito("c3", true);
+    EXPECT_TRUE(p.FonteDe(3, 3).negrito);
+    EXPECT_EQ(NumeroDoErro([&] { p.DefineNegrito("A1:", true); }), erros::ArgumentoInvalido);
+}
+
+TEST(Planilha, NomeDoArquivoLevaAExtensaoXlsx)
+{
+    PastasTemporarias pastas;
+    struct Caso {
+        QString dado, esperado;
+    } casos[] = {
+        {"c:\\Fornecedores\\Cad_Forn.xls", pastas.unidadeC() + "/Fornecedores/Cad_Forn.xlsx"},
+        {"/tmp/lista", "/tmp/lista.xlsx"},
+        {"/tmp/lista.XLSX", "/tmp/lista.XLSX"},
+        {"/tmp/lista.csv", "/tmp/lista.csv.xlsx"},
+    };
+    for (const Caso& caso : casos)
+        EXPECT_EQ(Planilha::NomeArquivo(caso.dado), caso.esperado) << caso.dado.toStdString();
+}
+
+TEST(Planilha, SalvaUmXlsxReproduzivel)
+{
+    PastasTemporarias pastas;
+    const Planilha p = planilhaExemplo();
+    const QString arquivo = pastas.unidadeC() + "/lista.xls";
+    p.SalvaComo(arquivo);
+    const QByteArray bytes = PastasTemporarias::Le(arquivo + "x");
+    ASSERT_FALSE(bytes.isEmpty());
+    EXPECT_TRUE(bytes.startsWith("PK\x03\x04"));
+    EXPECT_TRUE(ConfereGolden(bytes, "planilha/exemplo.xlsx"));
+
+    // Saved again over the first one, the same bytes, and nothing else left.
+    p.SalvaComo(arquivo);
+    EXPECT_EQ(PastasTemporarias::Le(arquivo + "x"), bytes);
+    EXPECT_EQ(QDir(pastas.unidadeC()).entryList(QDir::Files | QDir::Hidden), QStringList{"lista.xlsx"});
+}
+
+TEST(Planilha, SalvarRecusaSenhaEPastaInexistenteSemDeixarArquivo)
+{
+    PastasTemporarias pastas;
+    const Planilha p = planilhaExemplo();
+    struct Caso {
+        QString arquivo, senha, senhaGravacao;
+        int erro;
+    } casos[] = {
+        {"c:\\lista.xlsx", "segredo", "", erros::ArgumentoInvalido},
+        {"c:\\lista.xlsx", "", "reserva", erros::ArgumentoInvalido},
+        {"c:\\Fornecedores\\lista.xlsx", "", "", erros::AcessoArquivo},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.arquivo.toStdString());
+        EXPECT_EQ(NumeroDoErro([&] { p.SalvaComo(caso.arquivo, caso.senha, caso.senhaGravacao); }), caso.erro);
+        EXPECT_TRUE(QDir(pastas.unidadeC()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+}
+
+TEST(Planilha, LeituraRecomendadaMudaOArquivo)
+{
+    PastasTemporarias pastas;
+    const Planilha p = planilhaExemplo();
+    p.SalvaComo(pastas.unidadeC() + "/a.xlsx");
+    p.SalvaComo(pastas.unidadeC() + "/b.xlsx", {}, {}, true);
+    const QByteArray a = PastasTemporarias::Le(pastas.unidadeC() + "/a.xlsx");
+    const QByteArray b = PastasTemporarias::Le(pastas.unidadeC() + "/b.xlsx");
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(ConfereGolden(b, "planilha/leitura_recomendada.xlsx"));
+}
+
+TEST(AplicativoPlanilha, QuitFechaAsPastas)
+{
+    AplicativoPlanilha app;
+    EXPECT_EQ(app.PastaAtiva(), nullptr);
+    Planilha& p = app.AdicionaPasta();
+    EXPECT_EQ(app.PastaAtiva(), &p);
+    app.Quit();
+    EXPECT_FALSE(app.Aberto());
+    EXPECT_EQ(app.PastaAtiva(), nullptr);
+    EXPECT_EQ(NumeroDoErro([&] { app.AdicionaPasta(); }), erros::ObjetoNaoDefinido);
+}
