@@ -8,6 +8,8 @@
 #include "shell/glb_pesquisa.h"
 
 #include <QApplication>
+#include <initializer_list>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -23,9 +25,18 @@ void dimensiona(int linhasCriterios, int linhasPadroes, int colunasPadroes)
     s.PadroesPesquisa = MatrizVariantes(linhasPadroes, QVariantList(colunasPadroes));
 }
 
-void criterio(int linha, const QString& titulo, const QString& coluna)
+using Criterio = std::pair<QString, QString>;   // caption, searched column
+
+// Fills the criteria rows from the first, all searched with LIKE; a criterion
+// without a caption leaves its row empty.
+void criterios(std::initializer_list<Criterio> linhas)
 {
-    estadoShell().CriteriosPesquisa[linha] = {titulo, coluna, u"LIKE"_s};
+    int linha = 0;
+    for (const auto& [titulo, coluna] : linhas) {
+        if (!titulo.isEmpty())
+            estadoShell().CriteriosPesquisa[linha] = {titulo, coluna, u"LIKE"_s};
+        ++linha;
+    }
 }
 
 void padrao(int linha, int numero, const QString& formato)
@@ -67,7 +78,7 @@ void mostraDialogo(const QString& titulo, const QString& layout, const QVariant&
 void PesquisaCentroCusto(int16_t ModoPesquisa)
 {
     dimensiona(3, 3, 3);
-    criterio(0, u"Descrição do Centro"_s, u"DS_CENTRO_CTB"_s);
+    criterios({{u"Descrição do Centro"_s, u"DS_CENTRO_CTB"_s}});
     padrao(0, 0, u"0000"_s);
     QString condicao = u"CD_EMP="_s + empresa();
     if (ModoPesquisa == 1)
@@ -81,13 +92,12 @@ void PesquisaCliente(int16_t ModoPesquisa, int16_t SemAdministradoraCartao, cons
 {
     dimensiona(6, 3, 3);
     const bool sap = ofereceCodigoSap();
-    criterio(0, u"Nome razão social"_s, u"RZ_CLI"_s);
-    criterio(1, u"Nome fantasia"_s, u"NM_FANT"_s);
-    criterio(2, u"CGC/CPF "_s, u"CGC_CPF"_s);
-    criterio(3, u"Nr. Cartão"_s, u"V_RC_CLI_FIDELI_CARTAO.NR_CARTAO"_s);
-    criterio(4, u"Código do Cliente"_s, u"RC_CLI.CD_CLI"_s);
-    if (sap)
-        criterio(5, u"Cód. Cliente SAP"_s, u"D_P.FK_REG"_s);
+    criterios({{u"Nome razão social"_s, u"RZ_CLI"_s},
+               {u"Nome fantasia"_s, u"NM_FANT"_s},
+               {u"CGC/CPF "_s, u"CGC_CPF"_s},
+               {u"Nr. Cartão"_s, u"V_RC_CLI_FIDELI_CARTAO.NR_CARTAO"_s},
+               {u"Código do Cliente"_s, u"RC_CLI.CD_CLI"_s},
+               sap ? Criterio{u"Cód. Cliente SAP"_s, u"D_P.FK_REG"_s} : Criterio{}});
     padrao(0, 0, u"0000"_s);
 
     // The card of the client's agreement link, else the client's own card.
@@ -124,9 +134,9 @@ void PesquisaCliente(int16_t ModoPesquisa, int16_t SemAdministradoraCartao, cons
 void PesquisaDespesaReceita(int16_t ModoPesquisa, int16_t TipoDespesaReceita)
 {
     dimensiona(3, 2, 2);
-    criterio(0, u"Descrição"_s, u"GLB_DESP_REC.DS_DESP_REC"_s);
-    criterio(1, u"Código contabil"_s, u"GLB_DESP_REC.Nr_Cnt"_s);
-    criterio(2, u"Histórico"_s, u"GLB_DESP_REC.DS_HIST"_s);
+    criterios({{u"Descrição"_s, u"GLB_DESP_REC.DS_DESP_REC"_s},
+               {u"Código contabil"_s, u"GLB_DESP_REC.Nr_Cnt"_s},
+               {u"Histórico"_s, u"GLB_DESP_REC.DS_HIST"_s}});
     padrao(0, 0, u"0000"_s);
     padrao(1, 4, u"standard"_s);
 
@@ -148,11 +158,10 @@ void PesquisaFornecedor(int16_t ModoPesquisa, int16_t IncluiInativos, const QStr
 {
     dimensiona(4, 3, 3);
     const bool sap = ofereceCodigoSap();
-    criterio(0, u"Nome Razão Social"_s, u"RZ_FORN"_s);
-    criterio(1, u"Nome Fantasia"_s, u"NM_FANT"_s);
-    criterio(2, u"CGC/CPF "_s, u"CGC_CPF"_s);
-    if (sap)
-        criterio(3, u"Cód. Forn. SAP"_s, u"D_P.FK_REG"_s);
+    criterios({{u"Nome Razão Social"_s, u"RZ_FORN"_s},
+               {u"Nome Fantasia"_s, u"NM_FANT"_s},
+               {u"CGC/CPF "_s, u"CGC_CPF"_s},
+               sap ? Criterio{u"Cód. Forn. SAP"_s, u"D_P.FK_REG"_s} : Criterio{}});
     padrao(0, 0, u"0000"_s);
 
     QString tabela = u"GLB_CID"_s + u" INNER JOIN PG_FORN ON"_s + u" GLB_CID.CD_CID = PG_FORN.CD_CID "_s;
