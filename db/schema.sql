@@ -311,3 +311,110 @@ CREATE TABLE PG_CRED_VENCTO_BLQ (
 
 -- The branch's start of activities.
 ALTER TABLE PRC_FILIAL ADD COLUMN DT_INI_SISTEMA DATE;
+
+-- Search dialog: cost centres, clients with their agreements and loyalty
+-- cards, expense and revenue items, suppliers, their cities and the
+-- cross-reference of external codes.
+-- CNT_LANCTO 1: the cost centre takes entries.
+CREATE TABLE CTB_CENTRO_CUSTO (
+    CD_EMP              INTEGER      NOT NULL,
+    CD_CENTRO_CTB       INTEGER      NOT NULL,
+    CD_CENTRO_CTB_REDU  INTEGER,
+    CNT_CENTRO_CTB      VARCHAR(30),
+    DS_CENTRO_CTB       VARCHAR(60),
+    CNT_LANCTO          SMALLINT     DEFAULT 0,
+    PRIMARY KEY (CD_EMP, CD_CENTRO_CTB)
+);
+
+CREATE TABLE GLB_CID (
+    CD_CID      INTEGER      NOT NULL PRIMARY KEY,
+    DS_CID      VARCHAR(60)
+);
+
+CREATE TABLE RC_CLI (
+    CD_EMP      INTEGER      NOT NULL,
+    CD_CLI      INTEGER      NOT NULL,
+    RZ_CLI      VARCHAR(100),
+    NM_FANT     VARCHAR(60),
+    CGC_CPF     VARCHAR(18),
+    CD_CID      INTEGER,
+    PRIMARY KEY (CD_EMP, CD_CLI)
+);
+
+-- Agreements and the clients that belong to them.
+CREATE TABLE RC_CLI_CONV (
+    CD_EMP      INTEGER      NOT NULL,
+    CD_CONV     INTEGER      NOT NULL,
+    DS_CONV     VARCHAR(60),
+    PRIMARY KEY (CD_EMP, CD_CONV)
+);
+
+CREATE TABLE RC_CLI_CONV_RC_CLI (
+    CD_EMP      INTEGER      NOT NULL,
+    CD_CONV     INTEGER      NOT NULL,
+    CD_CLI      INTEGER      NOT NULL,
+    PRIMARY KEY (CD_EMP, CD_CONV, CD_CLI)
+);
+
+-- Loyalty cards: of a client within an agreement, and of the client itself.
+CREATE TABLE RC_CLI_FIDELI_CARTAO_CONV (
+    CD_EMP      INTEGER      NOT NULL,
+    CD_CLI      INTEGER      NOT NULL,
+    CD_CONV     INTEGER      NOT NULL,
+    NR_CARTAO   VARCHAR(30),
+    PRIMARY KEY (CD_EMP, CD_CLI, CD_CONV)
+);
+
+CREATE TABLE RC_CLI_FIDELI_CARTAO (
+    CD_EMP      INTEGER      NOT NULL,
+    CD_CLI      INTEGER      NOT NULL,
+    NR_CARTAO   VARCHAR(30),
+    PRIMARY KEY (CD_EMP, CD_CLI)
+);
+
+CREATE VIEW V_RC_CLI_FIDELI_CARTAO AS
+    SELECT CD_EMP, CD_CLI, NR_CARTAO FROM RC_CLI_FIDELI_CARTAO;
+
+-- Clients linked to a card administrator.
+CREATE TABLE RC_ADM_CARTAO_RC_CLI (
+    CD_EMP          INTEGER      NOT NULL,
+    CD_ADM_CARTAO   INTEGER      NOT NULL,
+    CD_CLI          INTEGER      NOT NULL,
+    PRIMARY KEY (CD_EMP, CD_ADM_CARTAO, CD_CLI)
+);
+
+-- External codes of records by kind (TP_REG 'SAP_CLI', 'SAP_FOR'): PK_REG
+-- the record's own code, FK_REG the external one.
+CREATE TABLE GLB_DEPARA (
+    TP_REG      VARCHAR(20)  NOT NULL,
+    PK_REG      INTEGER      NOT NULL,
+    FK_REG      VARCHAR(60),
+    PRIMARY KEY (TP_REG, PK_REG)
+);
+
+-- Expense (TP_DESP_REC 0) and revenue (1) items; STS_CNT 0 active,
+-- LIB_BC 'S' released.
+CREATE TABLE GLB_DESP_REC (
+    CD_EMP       INTEGER      NOT NULL,
+    CD_DESP_REC  INTEGER      NOT NULL,
+    DS_DESP_REC  VARCHAR(60),
+    NR_CNT       VARCHAR(30),
+    DS_HIST      VARCHAR(100),
+    STS_CNT      SMALLINT     DEFAULT 0,
+    LIB_BC       VARCHAR(1),
+    TP           SMALLINT,
+    TP_DESP_REC  SMALLINT,
+    PRIMARY KEY (CD_EMP, CD_DESP_REC)
+);
+
+-- Suppliers; STS_FORN 0 (or NULL) active.
+CREATE TABLE PG_FORN (
+    CD_EMP      INTEGER      NOT NULL,
+    CD_FORN     INTEGER      NOT NULL,
+    RZ_FORN     VARCHAR(100),
+    NM_FANT     VARCHAR(60),
+    CGC_CPF     VARCHAR(18),
+    CD_CID      INTEGER,
+    STS_FORN    SMALLINT,
+    PRIMARY KEY (CD_EMP, CD_FORN)
+);

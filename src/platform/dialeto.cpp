@@ -196,4 +196,11 @@ QString ExecutaSequencia(const QString& tipoBanco, const QString& tabelaTemporar
     }
 }
 
+QString Semelhante(const QString& tipoBanco, const QString& expressao, const QString& literal)
+{
+    if (FamiliaDe(tipoBanco) == Familia::PostgreSQL)
+        return u"CAST("_s + expressao + u" AS TEXT) ILIKE "_s + literal;
+    return expressao + u" LIKE "_s + literal;
+}
+
 } // namespace kadrel::dialeto

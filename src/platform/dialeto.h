@@ -64,4 +64,9 @@ QString ApagaTabelaTemporaria(const QString& tipoBanco, const QString& nome);
 QString ExecutaSequencia(const QString& tipoBanco, const QString& tabelaTemporaria, qint64 empresa,
                          const QString& tabela, const QString& campo, const QString& condicao);
 
+// "expr LIKE literal" that matches user text in a column of any type (numbers
+// too) without regard to case: SQL Server and SQLite compare so by themselves;
+// PostgreSQL compares the column's text with ILIKE.
+QString Semelhante(const QString& tipoBanco, const QString& expressao, const QString& literal);
+
 } // namespace kadrel::dialeto

@@ -87,6 +87,8 @@ const Caso casos[] = {
      "P_CONTROLE_SEQUENCIA 1,'GLB_FRMS','CD_FRM','NM_FRM = >X>' ;COMMIT;",
      "INSERT INTO TmpRetornoSeq(RetValor)  EXEC P_CONTROLE_SEQUENCIA 1,'GLB_FRMS','CD_FRM','NM_FRM = >X>'",
      "INSERT INTO TmpRetornoSeq(RetValor)  EXEC P_CONTROLE_SEQUENCIA 1,'GLB_FRMS','CD_FRM','NM_FRM = >X>'"},
+    {"texto semelhante", [](const QString& t) { return dialeto::Semelhante(t, u8("RC_CLI.CD_CLI"), u8("'%12%'")); },
+     "RC_CLI.CD_CLI LIKE '%12%'", "RC_CLI.CD_CLI LIKE '%12%'", "CAST(RC_CLI.CD_CLI AS TEXT) ILIKE '%12%'"},
 };
 
 } // namespace
