@@ -344,10 +344,16 @@ std::shared_ptr<const Tabela> LeTabela(QSqlQuery& q, Motor motor)
     if (n == 0)
         return t;
     const QVariant nulo = Nulo();
+    // Qt's SQLite driver hands a NULL as a typed value without one, which
+    // EhNulo tells without asking the query a second time; the ODBC driver
+    // hands some as empty values, so there the query is asked.
+    const bool nuloNoValor = motor == Motor::SQLite;
     while (q.next()) {
         for (int i = 0; i < n; ++i) {
-            // Qt SQL hands a NULL as a typed value without one: EhNulo tells it
-            // without asking the query a second time.
+            if (!nuloNoValor && q.isNull(i)) {
+                t->valores.push_back(nulo);
+                continue;
+            }
             QVariant v = q.value(i);
             if (EhNulo(v))
                 t->valores.push_back(nulo);
