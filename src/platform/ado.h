@@ -125,29 +125,43 @@ struct Coluna {
 };
 
 // Values in blocks of fixed size: a growing recordset never moves what it holds.
+// A block's slots are built as values arrive, so no slot is made twice.
 class Valores {
 public:
     static constexpr size_t bitsBloco = 15;
     static constexpr size_t tamanhoBloco = size_t(1) << bitsBloco;
-    void push_back(QVariant v)
+    Valores() = default;
+    Valores(const Valores&) = delete;
+    Valores& operator=(const Valores&) = delete;
+    ~Valores();
+    void push_back(QVariant&& v)
     {
         if ((n_ & (tamanhoBloco - 1)) == 0)
-            blocos_.push_back(std::make_unique<QVariant[]>(tamanhoBloco));
-        blocos_.back()[n_ & (tamanhoBloco - 1)] = std::move(v);
+            novoBloco();
+        new (&blocos_.back()[n_ & (tamanhoBloco - 1)]) QVariant(std::move(v));
         ++n_;
     }
-    const QVariant& operator[](size_t i) const { return blocos_[i >> bitsBloco][i & (tamanhoBloco - 1)]; }
+    void push_back(const QVariant& v) { push_back(QVariant(v)); }
+    const QVariant& operator[](size_t i) const
+    {
+        return blocos_[i >> bitsBloco][i & (tamanhoBloco - 1)];
+    }
     size_t size() const { return n_; }
 
 private:
-    std::vector<std::unique_ptr<QVariant[]>> blocos_;
+    struct Livre {
+        void operator()(QVariant* p) const;
+    };
+    void novoBloco();
+    std::vector<std::unique_ptr<QVariant[], Livre>> blocos_;
     size_t n_ = 0;
 };
 
 struct Tabela {
     std::vector<Coluna> colunas;
-    Valores valores;   // row after row, colunas.size() per row
-    qsizetype linhas() const { return colunas.empty() ? 0 : qsizetype(valores.size() / colunas.size()); }
+    Valores valores;       // row after row, colunas.size() per row
+    qsizetype nLinhas = 0; // kept by whoever fills valores
+    qsizetype linhas() const { return nLinhas; }
 };
 
 // One field of the current record (a light view; read it right away).
@@ -156,9 +170,16 @@ public:
     Campo(const Tabela* t, int coluna, qsizetype linha) : t_(t), col_(coluna), linha_(linha) {}
     const QString& Name() const { return t_->colunas[col_].nome; }
     int Type() const { return t_->colunas[col_].tipo; }
-    const QVariant& Value() const;   // throws 3021 when there is no current record
+    // Throws 3021 when there is no current record. Inline: a walk reads every cell.
+    const QVariant& Value() const
+    {
+        if (linha_ < 0 || linha_ >= t_->linhas())
+            semRegistroAtual();
+        return t_->valores[size_t(linha_) * t_->colunas.size() + size_t(col_)];
+    }
 
 private:
+    [[noreturn]] static void semRegistroAtual();
     const Tabela* t_;
     int col_;
     qsizetype linha_;
@@ -186,7 +207,13 @@ public:
     void MoveLast();
 
     int FieldCount() const;
-    Campo Fields(int indice) const;
+    Campo Fields(int indice) const
+    {
+        if (!t_ || indice < 0 || size_t(indice) >= t_->colunas.size())
+            campoInvalido();
+        const qsizetype linha = pos_ >= 0 && pos_ < qsizetype(visao_.size()) ? visao_[size_t(pos_)] : -1;
+        return Campo(t_.get(), indice, linha);
+    }
     Campo Fields(const QString& nome) const;   // case-insensitive; throws 3265 when absent
     int IndiceCampo(const QString& nome) const; // -1 when absent
 
@@ -203,6 +230,7 @@ public:
     const QString& Sort() const { return ordem_; }
 
 private:
+    [[noreturn]] void campoInvalido() const;
     void aplicaVisao();
     void trocaVisao(QString& campo, const QString& novo);
     void exigeAberto() const;

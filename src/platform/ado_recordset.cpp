@@ -189,6 +189,13 @@ QVariant dataDeTextoLivre(const QString& s)
     return dt.isValid() ? QVariant(dt) : QVariant();
 }
 
+// The value a QVariant holds when its type is known to be T (no conversion, no copy).
+template <class T>
+const T& como(const QVariant& v)
+{
+    return *static_cast<const T*>(v.constData());
+}
+
 QVariant converte(QVariant v, const Leitura& l)
 {
     const int id = v.metaType().id();
@@ -197,7 +204,9 @@ QVariant converte(QVariant v, const Leitura& l)
     case Conv::Binario:
         return v;
     case Conv::Inteiro:
-        if (id == QMetaType::LongLong || id == QMetaType::ULongLong || id == QMetaType::Long)
+        if (id == QMetaType::LongLong)
+            return inteiro(como<qlonglong>(v));
+        if (id == QMetaType::ULongLong || id == QMetaType::Long)
             return inteiro(v.toLongLong());
         if (id == QMetaType::QString) {   // a bigint through ODBC
             bool ok = false;
@@ -217,19 +226,19 @@ QVariant converte(QVariant v, const Leitura& l)
     case Conv::Numero: {
         Decimal dec;
         if (id == QMetaType::Double)
-            return QVariant::fromValue(Decimal::DeDouble(v.toDouble(), l.escala));
+            return QVariant::fromValue(Decimal::DeDouble(como<double>(v), l.escala));
         if (id == QMetaType::LongLong || id == QMetaType::Int) {
-            const qlonglong n = v.toLongLong();
+            const qlonglong n = id == QMetaType::LongLong ? como<qlonglong>(v) : como<int>(v);
             return QVariant::fromValue(l.escala > 0 ? Decimal::DeDouble(double(n), l.escala)
                                                     : Decimal::DeTexto(QString::number(n)));
         }
-        if (Decimal::DeTexto(v.toString(), dec))
+        if (id == QMetaType::QString ? Decimal::DeTexto(como<QString>(v), dec) : Decimal::DeTexto(v.toString(), dec))
             return QVariant::fromValue(dec);
         return v;
     }
     case Conv::Data:
         if (id == QMetaType::QString) {
-            const QDate d = dataDeTexto(v.toString());
+            const QDate d = dataDeTexto(como<QString>(v));
             if (d.isValid())
                 return d;
         } else if (id == QMetaType::QDateTime) {
@@ -238,7 +247,7 @@ QVariant converte(QVariant v, const Leitura& l)
         return v;
     case Conv::DataHora:
         if (id == QMetaType::QString) {
-            const QDateTime dt = dataHoraDeTexto(v.toString());
+            const QDateTime dt = dataHoraDeTexto(como<QString>(v));
             if (dt.isValid())
                 return dt;
         } else if (id == QMetaType::QDate) {
@@ -258,7 +267,7 @@ QVariant converte(QVariant v, const Leitura& l)
         return v.toLongLong() != 0;
     case Conv::Auto:
         if (id == QMetaType::LongLong)
-            return inteiro(v.toLongLong());
+            return inteiro(como<qlonglong>(v));
         if (id == QMetaType::QString) {
             if (QVariant d = dataDeTextoLivre(v.toString()); d.isValid())
                 return d;
@@ -294,6 +303,24 @@ int tipoDeValor(const QVariant& v)
 
 } // namespace
 
+void Valores::Livre::operator()(QVariant* p) const
+{
+    ::operator delete(static_cast<void*>(p));
+}
+
+void Valores::novoBloco()
+{
+    blocos_.emplace_back(static_cast<QVariant*>(::operator new(tamanhoBloco * sizeof(QVariant))));
+}
+
+// Last made, first freed (as delete[] does): the allocator then gives the
+// memory back to the top of the heap instead of merging scattered pieces.
+Valores::~Valores()
+{
+    for (size_t i = n_; i-- > 0;)
+        blocos_[i >> bitsBloco][i & (tamanhoBloco - 1)].~QVariant();
+}
+
 std::shared_ptr<const Tabela> LeTabela(QSqlQuery& q, Motor motor)
 {
     auto t = std::make_shared<Tabela>();
@@ -317,13 +344,23 @@ std::shared_ptr<const Tabela> LeTabela(QSqlQuery& q, Motor motor)
     if (n == 0)
         return t;
     const QVariant nulo = Nulo();
+    // Qt's SQLite driver hands a NULL as a typed value without one, which
+    // EhNulo tells without asking the query a second time; the ODBC driver
+    // hands some as empty values, so there the query is asked.
+    const bool nuloNoValor = motor == Motor::SQLite;
     while (q.next()) {
         for (int i = 0; i < n; ++i) {
-            if (q.isNull(i))
+            if (!nuloNoValor && q.isNull(i)) {
+                t->valores.push_back(nulo);
+                continue;
+            }
+            QVariant v = q.value(i);
+            if (EhNulo(v))
                 t->valores.push_back(nulo);
             else
-                t->valores.push_back(converte(q.value(i), leituras[i]));
+                t->valores.push_back(converte(std::move(v), leituras[i]));
         }
+        ++t->nLinhas;
     }
     // An expression's type is that of its first value that is not Null.
     for (int i = 0; i < n; ++i) {
@@ -338,12 +375,9 @@ std::shared_ptr<const Tabela> LeTabela(QSqlQuery& q, Motor motor)
     return t;
 }
 
-const QVariant& Campo::Value() const
+void Campo::semRegistroAtual()
 {
-    if (linha_ < 0 || linha_ >= t_->linhas())
-        falhaRecordset(erros::SemRegistroAtual,
-                       QStringLiteral("BOF ou EOF é verdadeiro, ou o registro atual foi excluído."));
-    return t_->valores[size_t(linha_) * t_->colunas.size() + col_];
+    falhaRecordset(erros::SemRegistroAtual, QStringLiteral("BOF ou EOF é verdadeiro, ou o registro atual foi excluído."));
 }
 
 Recordset::Recordset() = default;
@@ -355,6 +389,7 @@ Recordset Recordset::DeLinhas(std::vector<Coluna> colunas, const QList<QVariantL
     for (const QVariantList& l : linhas)
         for (size_t i = 0; i < t->colunas.size(); ++i)
             t->valores.push_back(qsizetype(i) < l.size() ? l[qsizetype(i)] : Nulo());
+    t->nLinhas = t->colunas.empty() ? 0 : linhas.size();
     Recordset rs;
     rs.t_ = t;
     rs.aplicaVisao();
@@ -472,14 +507,11 @@ int Recordset::IndiceCampo(const QString& nome) const
     return -1;
 }
 
-Campo Recordset::Fields(int indice) const
+void Recordset::campoInvalido() const
 {
     exigeAberto();
-    if (indice < 0 || indice >= int(t_->colunas.size()))
-        falhaRecordset(erros::ItemNaoEncontrado,
-                       QStringLiteral("O item não pode ser encontrado na coleção correspondente ao nome ou ordinal solicitado."));
-    const qsizetype linha = pos_ >= 0 && pos_ < qsizetype(visao_.size()) ? visao_[size_t(pos_)] : -1;
-    return Campo(t_.get(), indice, linha);
+    falhaRecordset(erros::ItemNaoEncontrado,
+                   QStringLiteral("O item não pode ser encontrado na coleção correspondente ao nome ou ordinal solicitado."));
 }
 
 Campo Recordset::Fields(const QString& nome) const

@@ -1,10 +1,11 @@
 #include "platform/valor.h"
 
+#include <QVarLengthArray>
+
 #include <charconv>
+#include <cstring>
 #include <cmath>
-#include <cstdlib>
 #include <mutex>
-#include <string>
 
 namespace kadrel {
 
@@ -13,34 +14,73 @@ QVariant Nulo()
     return QVariant::fromValue(nullptr);
 }
 
-bool EhNulo(const QVariant& v)
+namespace {
+
+constexpr int maxDigitosCurto = 18;   // below 10^18: fits in a qint64
+
+constexpr qint64 potencia10(int n)
 {
-    // Ours is a nullptr; a typed QVariant without a value (as Qt SQL hands a
-    // NULL) counts too.
-    return v.isValid() && v.isNull();
+    qint64 p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
 }
 
-bool EhVazio(const QVariant& v)
+} // namespace
+
+Decimal Decimal::DeDigitos(bool negativo, const char* inteira, qsizetype nInteira, const char* fracao,
+                           qsizetype nFracao)
 {
-    return !v.isValid();
+    while (nInteira > 0 && *inteira == '0') {
+        ++inteira;
+        --nInteira;
+    }
+    bool zero = nInteira == 0;
+    for (qsizetype i = 0; zero && i < nFracao; ++i)
+        zero = fracao[i] == '0';
+    if (zero)
+        negativo = false;   // no "-0.00"
+    Decimal d;
+    if (nInteira + nFracao <= maxDigitosCurto) {
+        qint64 m = 0;
+        for (qsizetype i = 0; i < nInteira; ++i)
+            m = m * 10 + (inteira[i] - '0');
+        for (qsizetype i = 0; i < nFracao; ++i)
+            m = m * 10 + (fracao[i] - '0');
+        d.mantissa_ = negativo ? -m : m;
+        d.escala_ = int(nFracao);
+        return d;
+    }
+    QString t;
+    t.reserve(nInteira + nFracao + 3);
+    if (negativo)
+        t += u'-';
+    t += nInteira ? QLatin1StringView(inteira, nInteira) : QLatin1StringView("0");
+    if (nFracao) {
+        t += u'.';
+        t += QLatin1StringView(fracao, nFracao);
+    }
+    d.largo_ = new Largo;
+    d.largo_->texto = std::move(t);
+    d.escala_ = int(nFracao);
+    return d;
 }
 
 bool Decimal::DeTexto(const QString& texto, Decimal& saida)
 {
     const QString t = texto.trimmed();
-    int i = 0;
-    QString sinal;
+    qsizetype i = 0;
+    bool negativo = false;
     if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) {
-        if (t[i] == u'-')
-            sinal = QStringLiteral("-");
+        negativo = t[i] == u'-';
         ++i;
     }
-    QString inteira, fracao;
+    QVarLengthArray<char, 64> inteira, fracao;
     bool ponto = false;
     for (; i < t.size(); ++i) {
-        const QChar c = t[i];
-        if (c.isDigit() && c.unicode() < 128)
-            (ponto ? fracao : inteira).append(c);
+        const char16_t c = t[i].unicode();
+        if (c >= u'0' && c <= u'9')
+            (ponto ? fracao : inteira).append(char(c));
         else if (c == u'.' && !ponto)
             ponto = true;
         else
@@ -48,12 +88,7 @@ bool Decimal::DeTexto(const QString& texto, Decimal& saida)
     }
     if (inteira.isEmpty() && fracao.isEmpty())
         return false;
-    while (inteira.size() > 1 && inteira[0] == u'0')
-        inteira.remove(0, 1);
-    if (inteira.isEmpty())
-        inteira = QStringLiteral("0");
-    const bool zero = inteira == u"0" && fracao.count(u'0') == fracao.size();
-    saida.texto_ = (zero ? QString() : sinal) + inteira + (fracao.isEmpty() ? QString() : u'.' + fracao);
+    saida = DeDigitos(negativo, inteira.data(), inteira.size(), fracao.data(), fracao.size());
     return true;
 }
 
@@ -69,76 +104,121 @@ Decimal Decimal::DeDouble(double valor, int escala)
     // A value that came through a double (SQLite's REAL storage): its 15
     // significant digits, the decimal text a person typed, rounded half away
     // from zero to the column's scale (2.675 in a scale-2 column is 2.68).
-    Decimal d;
+    // Worked in one buffer: recordsets make one of these per cell.
     if (!std::isfinite(valor))
-        return d;
+        return Decimal();
     char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf - 1, valor, std::chars_format::scientific, 14);
-    *r.ptr = '\0';
+    const auto r = std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::scientific, 14);
     // buf: [-]d.dddddddddddddde[+-]xx
     const char* p = buf;
     const bool negativo = *p == '-';
     if (negativo)
         ++p;
-    std::string dig;
-    dig += p[0];
-    dig.append(p + 2, 14);
-    const int exp10 = std::atoi(p + 17);
-    // Digits dig with the point after position exp10 + 1.
+    int exp10 = 0;
+    std::from_chars(p + (p[17] == '+' ? 18 : 17), r.ptr, exp10);
+    // dig holds the digits with the point after position ponto.
     int ponto = exp10 + 1;
-    if (ponto <= 0) {
-        dig.insert(0, size_t(1 - ponto), '0');
+    const int zeros = ponto <= 0 ? 1 - ponto : 0;
+    QVarLengthArray<char, 128> dig;
+    dig.resize(zeros + 15);
+    std::memset(dig.data(), '0', size_t(zeros));
+    dig[zeros] = p[0];
+    std::memcpy(dig.data() + zeros + 1, p + 2, 14);
+    if (zeros)
         ponto = 1;
-    } else if (ponto > int(dig.size())) {
-        dig.append(size_t(ponto - int(dig.size())), '0');
-    }
+    if (ponto > dig.size())
+        dig.resize(ponto, '0');
     if (escala >= 0) {
         const int fim = ponto + escala;
-        if (fim < int(dig.size())) {
-            const bool sobe = dig[size_t(fim)] >= '5';
-            dig.resize(size_t(fim));
+        if (fim < dig.size()) {
+            const bool sobe = dig[fim] >= '5';
+            dig.resize(fim);
             for (int i = fim - 1; sobe && i >= 0; --i) {
-                if (dig[size_t(i)] == '9') {
-                    dig[size_t(i)] = '0';
-                    if (i == 0) {
-                        dig.insert(0, 1, '1');
-                        ++ponto;
-                    }
-                } else {
-                    ++dig[size_t(i)];
+                if (dig[i] != '9') {
+                    ++dig[i];
                     break;
+                }
+                dig[i] = '0';
+                if (i == 0) {
+                    dig.insert(dig.cbegin(), '1');
+                    ++ponto;
                 }
             }
         } else {
-            dig.append(size_t(fim - int(dig.size())), '0');
+            dig.resize(fim, '0');
         }
     } else {
-        while (int(dig.size()) > ponto && dig.back() == '0')
-            dig.pop_back();
+        while (dig.size() > ponto && dig.back() == '0')
+            dig.removeLast();
     }
-    std::string t = (negativo ? "-" : "") + dig.substr(0, size_t(ponto));
-    if (int(dig.size()) > ponto)
-        t += '.' + dig.substr(size_t(ponto));
-    if (dig.find_first_not_of("0.") == std::string::npos && negativo)
-        t.erase(0, 1);   // no "-0.00"
-    d.texto_ = QString::fromLatin1(t.data(), qsizetype(t.size()));
-    return d;
+    return DeDigitos(negativo, dig.data(), ponto, dig.data() + ponto, dig.size() - ponto);
+}
+
+QString Decimal::texto() const
+{
+    if (largo_)
+        return largo_->texto;
+    // The digits of the magnitude, at least one before the point.
+    char buf[32];
+    const quint64 m = mantissa_ < 0 ? 0 - quint64(mantissa_) : quint64(mantissa_);
+    auto r = std::to_chars(buf, buf + sizeof buf, m);
+    qsizetype n = r.ptr - buf;
+    char saida[48];
+    char* o = saida;
+    if (mantissa_ < 0)
+        *o++ = '-';
+    const qsizetype nInteira = n - escala_;
+    if (nInteira <= 0) {
+        *o++ = '0';
+        *o++ = '.';
+        for (qsizetype i = nInteira; i < 0; ++i)
+            *o++ = '0';
+        std::memcpy(o, buf, size_t(n));
+        o += n;
+    } else {
+        std::memcpy(o, buf, size_t(nInteira));
+        o += nInteira;
+        if (escala_ > 0) {
+            *o++ = '.';
+            std::memcpy(o, buf + nInteira, size_t(escala_));
+            o += escala_;
+        }
+    }
+    return QString::fromLatin1(saida, o - saida);
 }
 
 double Decimal::toDouble() const
 {
-    return texto_.toDouble();
+    // Both parts exact in a double: one division rounds as reading the text would.
+    constexpr qint64 exato = qint64(1) << 53;
+    if (!largo_ && mantissa_ < exato && mantissa_ > -exato && escala_ <= 22) {
+        static constexpr double potencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        return double(mantissa_) / potencias[escala_];
+    }
+    return texto().toDouble();
 }
 
 int Decimal::escala() const
 {
-    const qsizetype p = texto_.indexOf(u'.');
-    return p < 0 ? 0 : int(texto_.size() - p - 1);
+    return escala_;
 }
 
 int Decimal::compara(const Decimal& a, const Decimal& b)
 {
-    const bool na = a.texto_.startsWith(u'-'), nb = b.texto_.startsWith(u'-');
+    if (!a.largo_ && !b.largo_) {
+        // Brought to the same scale; one that leaves 64 bits is past the
+        // other (below 10^18) in its own direction.
+        qint64 ma = a.mantissa_, mb = b.mantissa_;
+        if (a.escala_ < b.escala_ && __builtin_mul_overflow(ma, potencia10(b.escala_ - a.escala_), &ma))
+            return a.mantissa_ < 0 ? -1 : 1;
+        if (b.escala_ < a.escala_ && __builtin_mul_overflow(mb, potencia10(a.escala_ - b.escala_), &mb))
+            return b.mantissa_ < 0 ? 1 : -1;
+        return ma < mb ? -1 : (ma > mb ? 1 : 0);
+    }
+    const QString ta = a.texto(), tb = b.texto();
+    const bool na = ta.startsWith(u'-'), nb = tb.startsWith(u'-');
     if (na != nb)
         return na ? -1 : 1;
     auto partes = [](const QString& t, QString& in, QString& fr) {
@@ -148,8 +228,8 @@ int Decimal::compara(const Decimal& a, const Decimal& b)
         fr = p < 0 ? QString() : s.mid(p + 1);
     };
     QString ia, fa, ib, fb;
-    partes(a.texto_, ia, fa);
-    partes(b.texto_, ib, fb);
+    partes(ta, ia, fa);
+    partes(tb, ib, fb);
     int r = 0;
     if (ia.size() != ib.size())
         r = ia.size() < ib.size() ? -1 : 1;

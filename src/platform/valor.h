@@ -1,5 +1,6 @@
 #pragma once
 #include <QMetaType>
+#include <QSharedData>
 #include <QString>
 #include <QVariant>
 
@@ -15,8 +16,9 @@ namespace kadrel {
 //  - Dates QDate, date and time QDateTime, integers int (qlonglong when wider),
 //    floating columns double, text QString.
 QVariant Nulo();
-bool EhNulo(const QVariant& v);
-bool EhVazio(const QVariant& v);
+// Ours is a nullptr; a typed QVariant without a value (as Qt SQL hands a NULL) counts too.
+inline bool EhNulo(const QVariant& v) { return v.isValid() && v.isNull(); }
+inline bool EhVazio(const QVariant& v) { return !v.isValid(); }
 
 // An exact decimal number as the database gave it: optional "-", digits,
 // optional "." and the decimals (the column's scale is kept: "12.50").
@@ -29,7 +31,7 @@ public:
     static Decimal DeTexto(const QString& texto);   // invalid text gives 0
     static Decimal DeDouble(double valor, int escala);
 
-    const QString& texto() const { return texto_; }
+    QString texto() const;
     double toDouble() const;
     int escala() const;
     // Numeric comparison: -1, 0, 1 ("1.50" equals "1.5").
@@ -37,7 +39,17 @@ public:
     bool operator==(const Decimal& o) const { return compara(*this, o) == 0; }
 
 private:
-    QString texto_ = QStringLiteral("0");
+    struct Largo : QSharedData {
+        QString texto;
+    };
+    static Decimal DeDigitos(bool negativo, const char* inteira, qsizetype nInteira, const char* fracao,
+                             qsizetype nFracao);
+    // Up to 18 digits (nearly every value of a database) fit in an integer
+    // and the count of decimals: 12.50 is 1250 and 2, and a QVariant holds it
+    // with no allocation. Longer numbers keep their text in largo_.
+    qint64 mantissa_ = 0;
+    int escala_ = 0;
+    QExplicitlySharedDataPointer<Largo> largo_;
 };
 
 // Registers the conversions of Decimal with Qt's meta-type system (once).
@@ -45,4 +57,6 @@ void RegistraTiposValor();
 
 } // namespace kadrel
 
+// Relocatable and small: a QVariant keeps it in place instead of in a block of its own.
+Q_DECLARE_TYPEINFO(kadrel::Decimal, Q_RELOCATABLE_TYPE);
 Q_DECLARE_METATYPE(kadrel::Decimal)

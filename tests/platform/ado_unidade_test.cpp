@@ -88,6 +88,9 @@ TEST(Decimal, LeOTextoDoBancoEComparaPorValor)
     } casos[] = {
         {"12.50", "12.50", 12.5}, {"-0.10", "-0.10", -0.1}, {"007", "7", 7}, {".5", "0.5", 0.5},
         {"-0.00", "0.00", 0}, {" 1234567890123.45 ", "1234567890123.45", 1234567890123.45},
+        {"-999999999999999999", "-999999999999999999", -999999999999999999.0},
+        {"12345678901234567890.1234567890", "12345678901234567890.1234567890", 12345678901234567890.123456789},
+        {"-0.0000000000000000000012", "-0.0000000000000000000012", -1.2e-21},
     };
     for (const auto& c : casos) {
         Decimal d;
@@ -101,11 +104,31 @@ TEST(Decimal, LeOTextoDoBancoEComparaPorValor)
     Decimal d;
     for (const char* ruim : {"", "1e3", "1,5", "abc", "1.2.3"})
         EXPECT_FALSE(Decimal::DeTexto(u8(ruim), d)) << ruim;
-    EXPECT_EQ(Decimal::compara(Decimal::DeTexto(u8("1.50")), Decimal::DeTexto(u8("1.5"))), 0);
-    EXPECT_EQ(Decimal::compara(Decimal::DeTexto(u8("-2")), Decimal::DeTexto(u8("-10"))), 1);
-    EXPECT_EQ(Decimal::compara(Decimal::DeTexto(u8("9.99")), Decimal::DeTexto(u8("10"))), -1);
-    EXPECT_EQ(Decimal::DeDouble(9.300000000000001, 1).texto(), u8("9.3"));
-    EXPECT_EQ(Decimal::DeDouble(0.1 + 0.2, 2).texto(), u8("0.30"));
+    const struct {
+        const char *a, *b;
+        int r;
+    } comparacoes[] = {
+        {"1.50", "1.5", 0}, {"-2", "-10", 1}, {"9.99", "10", -1},
+        {"99999999999999999.9", "0.000000000000000001", 1},   // scales 1 and 18, past 64 bits together
+        {"-99999999999999999.9", "0.000000000000000001", -1},
+        {"0.000000000000000001", "-99999999999999999.9", 1},
+        {"12345678901234567890", "9.5", 1}, {"-12345678901234567890.5", "-12345678901234567890.50", 0},
+    };
+    for (const auto& c : comparacoes) {
+        EXPECT_EQ(Decimal::compara(Decimal::DeTexto(u8(c.a)), Decimal::DeTexto(u8(c.b))), c.r) << c.a << " " << c.b;
+        EXPECT_EQ(Decimal::compara(Decimal::DeTexto(u8(c.b)), Decimal::DeTexto(u8(c.a))), -c.r) << c.b << " " << c.a;
+    }
+    const struct {
+        double valor;
+        int escala;
+        const char* texto;
+    } deDouble[] = {
+        {9.300000000000001, 1, "9.3"}, {0.1 + 0.2, 2, "0.30"}, {2.675, 2, "2.68"}, {-2.675, 2, "-2.68"},
+        {9.995, 2, "10.00"}, {-0.001, 2, "0.00"}, {123.0, -1, "123"}, {0.000125, -1, "0.000125"},
+        {1e20, 2, "100000000000000000000.00"}, {1234567.125, 3, "1234567.125"},
+    };
+    for (const auto& c : deDouble)
+        EXPECT_EQ(Decimal::DeDouble(c.valor, c.escala).texto(), u8(c.texto)) << c.valor;
 }
 
 TEST(Valor, NuloVazioEValoresSaoDistintos)
