@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QStyle>
@@ -23,6 +24,26 @@ namespace kadrel {
 
 using relatorios::Ferramenta;
 
+namespace {
+
+// A small green sheet with an "X".
+QPixmap figuraExportar()
+{
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter t(&p);
+    t.setRenderHint(QPainter::Antialiasing);
+    t.setBrush(QColor(33, 115, 70));
+    t.setPen(Qt::NoPen);
+    t.drawRoundedRect(QRectF(1, 1, 14, 14), 2, 2);
+    t.setPen(QPen(Qt::white, 2));
+    t.drawLine(QPointF(5, 4.5), QPointF(11, 11.5));
+    t.drawLine(QPointF(11, 4.5), QPointF(5, 11.5));
+    return p;
+}
+
+} // namespace
+
 GLB_RELAPREV::GLB_RELAPREV(QWidget* parent)
     : QDialog(parent)
 {
@@ -30,7 +51,7 @@ GLB_RELAPREV::GLB_RELAPREV(QWidget* parent)
     // The two pictures of the tools added to the viewer, behind it.
     Picture1_ = new QLabel(this);
     Picture1_->setObjectName(u"Picture1"_s);
-    Picture1_->setPixmap(style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(16, 16));
+    Picture1_->setPixmap(figuraExportar());
     Picture1_->setGeometry(0, 0, 16, 16);
     Picture2_ = new QLabel(this);
     Picture2_->setObjectName(u"Picture2"_s);

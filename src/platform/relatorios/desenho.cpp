@@ -43,8 +43,9 @@ void DesenhaPagina(QPainter& painter, const Pagina& pagina, int totalPaginas)
 
 void ImprimePaginas(QPrinter& impressora, const QPageLayout& papel, const QList<Pagina>& paginas)
 {
-    impressora.setFullPage(true);
+    // A new page layout resets the full-page mode: the pages carry their margins.
     impressora.setPageLayout(papel);
+    impressora.setFullPage(true);
     QPainter painter;
     if (!painter.begin(&impressora))
         throw Erro(erros::AcessoArquivo, QStringLiteral("Impressora"), QStringLiteral("Erro de acesso a caminho/arquivo"));

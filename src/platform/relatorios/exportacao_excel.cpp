@@ -102,6 +102,8 @@ void ExportacaoExcel::Export(const QList<Pagina>& paginas) const
     if (FileName.trimmed().isEmpty())
         throw falha(QStringLiteral("Nome de arquivo inválido"));
     const QString destino = QFileInfo(NomeArquivo()).absoluteFilePath();
+    if (!QFileInfo(destino).absoluteDir().exists())
+        throw falha(QStringLiteral("Erro de acesso a caminho/arquivo: %1").arg(QDir::toNativeSeparators(destino)));
     // Made by the library itself, so that the file gets the usual permissions.
     const QString temporario = destino + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
     const QByteArray nomeTemporario = QFile::encodeName(temporario);

@@ -66,6 +66,7 @@ public:
     // fields took the values of the row; it may hide the band or its items.
     std::function<void()> aoFormatar;
 
+    // Items are drawn in the order they are added: a band behind a line first.
     Item& Rotulo(const QString& nome, const QRectF& area, const QString& texto);
     Item& Campo(const QString& nome, const QRectF& area, const QString& coluna, const QString& formato = {});
     Item& Soma(const QString& nome, const QRectF& area, const QString& coluna, const QString& formato = {});

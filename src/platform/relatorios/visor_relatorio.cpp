@@ -43,7 +43,6 @@ VisorRelatorio::VisorRelatorio(QWidget* parent)
 {
     barra_->setObjectName(QStringLiteral("barra"));
     barra_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    impressoraPrevia_->setFullPage(true);
     previa_ = new QPrintPreviewWidget(impressoraPrevia_.get(), this);
     previa_->setObjectName(QStringLiteral("previa"));
     auto* l = new QVBoxLayout(this);
@@ -64,7 +63,7 @@ VisorRelatorio::VisorRelatorio(QWidget* parent)
     const Propria proprias[] = {
         {F::Conteudo, "", "Table of Contents", QStyle::SP_FileDialogListView},
         {F::Separador, "", "", QStyle::SP_CustomBase},
-        {F::Imprimir, "&Print...", "Print", QStyle::SP_DialogSaveButton},
+        {F::Imprimir, "&Print...", "Print", QStyle::SP_CustomBase},
         {F::Separador, "", "", QStyle::SP_CustomBase},
         {F::Copiar, "", "Copy", QStyle::SP_FileDialogContentsView},
         {F::Separador, "", "", QStyle::SP_CustomBase},
@@ -86,7 +85,9 @@ VisorRelatorio::VisorRelatorio(QWidget* parent)
     };
     for (const Propria& p : proprias) {
         Ferramenta& f = cria(NumeroFerramentas(), p.acao, QString::fromUtf8(p.caption), QString::fromUtf8(p.dica));
-        if (p.figura != QStyle::SP_CustomBase)
+        if (p.acao == F::Imprimir)
+            f.setPicture(QIcon::fromTheme(QStringLiteral("document-print"), s->standardIcon(QStyle::SP_ComputerIcon)));
+        else if (p.figura != QStyle::SP_CustomBase)
             f.setPicture(s->standardIcon(p.figura));
     }
 
@@ -171,6 +172,7 @@ void VisorRelatorio::setReportSource(Relatorio* relatorio)
     posicaoHistorico_ = -1;
     if (relatorio_) {
         impressoraPrevia_->setPageLayout(relatorio_->pagina);
+        impressoraPrevia_->setFullPage(true);   // the pages carry their margins
         // New pages are gathered for a moment: the preview redraws them all.
         connect(relatorio_, &Relatorio::paginaPronta, this, [this] {
             if (!atualizacao_->isActive())
