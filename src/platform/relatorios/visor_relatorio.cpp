@@ -185,8 +185,7 @@ void VisorRelatorio::setReportSource(Relatorio* relatorio)
 
 const QList<Pagina>& VisorRelatorio::Pages() const
 {
-    static const QList<Pagina> nenhuma;
-    return relatorio_ ? relatorio_->Paginas() : nenhuma;
+    return relatorio_ ? relatorio_->Paginas() : semPaginas_;
 }
 
 void VisorRelatorio::atualizaPrevia()

@@ -92,6 +92,7 @@ private:
     QTimer* atualizacao_;
     std::vector<std::unique_ptr<Ferramenta>> ferramentas_;
     QPointer<Relatorio> relatorio_;
+    const QList<Pagina> semPaginas_;
     int zoom_ = 100;
     QList<int> historico_;   // pages visited, for Voltar and Avançar
     int posicaoHistorico_ = -1;
