@@ -1,0 +1,461 @@
+#include "platform/relatorios/relatorio.h"
+
+#include "platform/texto.h"
+#include "platform/valor.h"
+
+#include <QTimer>
+
+namespace kadrel::relatorios {
+
+namespace {
+
+Erro itemAusente(const QString& relatorio, const QString& nome)
+{
+    return Erro(ado::erros::ItemNaoEncontrado, relatorio,
+                QStringLiteral("O item não pode ser encontrado na coleção correspondente ao nome ou ordinal solicitado. (%1)")
+                    .arg(nome));
+}
+
+bool ehNumero(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Double: case QMetaType::Float:
+        return true;
+    default:
+        return v.typeId() == qMetaTypeId<Decimal>();
+    }
+}
+
+// Whether a group column keeps its value from one row to the next.
+bool mesmoValor(const QVariant& a, const QVariant& b)
+{
+    const bool nadaA = EhNulo(a) || EhVazio(a), nadaB = EhNulo(b) || EhVazio(b);
+    if (nadaA || nadaB)
+        return nadaA && nadaB;
+    if (a.typeId() == qMetaTypeId<Decimal>() && b.typeId() == qMetaTypeId<Decimal>())
+        return Decimal::compara(a.value<Decimal>(), b.value<Decimal>()) == 0;
+    if (ehNumero(a) && ehNumero(b))
+        return a.toDouble() == b.toDouble();
+    return a.toString() == b.toString();
+}
+
+constexpr double TwipsPorPonto = 20.0;
+
+} // namespace
+
+QString TextoElemento(const Elemento& e, int totalPaginas)
+{
+    return e.totalPaginas ? QString::number(totalPaginas) : e.texto;
+}
+
+QString FormataSaida(const QVariant& valor, const QString& formato)
+{
+    return Formata(valor, formato);
+}
+
+// ---- Secao --------------------------------------------------------------
+
+Item& Secao::adiciona(Item item)
+{
+    itens_.push_back(std::move(item));
+    return itens_.back();
+}
+
+Item& Secao::Rotulo(const QString& nome, const QRectF& area, const QString& texto)
+{
+    Item i;
+    i.nome = nome;
+    i.area = area;
+    i.texto = texto;
+    return adiciona(std::move(i));
+}
+
+Item& Secao::Campo(const QString& nome, const QRectF& area, const QString& coluna, const QString& formato)
+{
+    Item i;
+    i.nome = nome;
+    i.tipo = TipoItem::Campo;
+    i.area = area;
+    i.coluna = coluna;
+    i.formato = formato;
+    return adiciona(std::move(i));
+}
+
+Item& Secao::Soma(const QString& nome, const QRectF& area, const QString& coluna, const QString& formato)
+{
+    Item& i = Campo(nome, area, coluna, formato);
+    i.tipo = TipoItem::Soma;
+    return i;
+}
+
+Item& Secao::TotalPaginas(const QString& nome, const QRectF& area)
+{
+    Item& i = Rotulo(nome, area, QString());
+    i.tipo = TipoItem::TotalPaginas;
+    return i;
+}
+
+Item& Secao::Retangulo(const QString& nome, const QRectF& area, const QColor& cor)
+{
+    Item& i = Rotulo(nome, area, QString());
+    i.tipo = TipoItem::Retangulo;
+    i.cor = cor;
+    return i;
+}
+
+Item& Secao::Linha(const QString& nome, const QRectF& area, bool tracejada)
+{
+    Item& i = Rotulo(nome, area, QString());
+    i.tipo = TipoItem::Linha;
+    i.tracejada = tracejada;
+    return i;
+}
+
+Item* Secao::procura(const QString& nome)
+{
+    for (Item& i : itens_)
+        if (i.nome.compare(nome, Qt::CaseInsensitive) == 0)
+            return &i;
+    return nullptr;
+}
+
+// ---- Relatorio: layout ----------------------------------------------------
+
+Relatorio::Relatorio(const QString& nomeRelatorio, const QString& nomeControleDados, QObject* parent)
+    : QObject(parent)
+    , nome(nomeRelatorio)
+    , pagina(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(36, 36, 36, 36), QPageLayout::Point)
+{
+    setObjectName(nomeRelatorio);
+    dados_.nome = nomeControleDados;
+}
+
+Relatorio::~Relatorio() = default;
+
+Secao& Relatorio::AdicionaGrupo(const QString& nomeCabecalho, const QString& coluna, const QString& nomeRodape)
+{
+    grupos_.push_back(Grupo{Secao(TipoSecao::CabecalhoGrupo, nomeCabecalho),
+                            Secao(TipoSecao::RodapeGrupo,
+                                  nomeRodape.isEmpty() ? nomeCabecalho + QStringLiteral(" rodapé") : nomeRodape)});
+    grupos_.back().cabecalho.colunaGrupo = coluna;
+    return grupos_.back().cabecalho;
+}
+
+Secao& Relatorio::RodapeGrupo(const QString& nomeCabecalho)
+{
+    for (Grupo& g : grupos_)
+        if (g.cabecalho.nome.compare(nomeCabecalho, Qt::CaseInsensitive) == 0)
+            return g.rodape;
+    throw itemAusente(nome, nomeCabecalho);
+}
+
+QList<Secao*> Relatorio::todas()
+{
+    QList<Secao*> r{&cabecalhoRelatorio_, &cabecalhoPagina_};
+    for (Grupo& g : grupos_)
+        r.append(&g.cabecalho);
+    r.append(&detalhe_);
+    for (auto g = grupos_.rbegin(); g != grupos_.rend(); ++g)
+        r.append(&g->rodape);
+    r.append({&rodapePagina_, &rodapeRelatorio_});
+    return r;
+}
+
+Secao& Relatorio::secao(const QString& nomeSecao)
+{
+    for (Secao* s : todas())
+        if (s->nome.compare(nomeSecao, Qt::CaseInsensitive) == 0)
+            return *s;
+    throw itemAusente(nome, nomeSecao);
+}
+
+Item& Relatorio::item(const QString& nomeItem)
+{
+    for (Secao* s : todas())
+        if (Item* i = s->procura(nomeItem))
+            return *i;
+    throw itemAusente(nome, nomeItem);
+}
+
+QVariant Relatorio::Valor(const QString& coluna) const
+{
+    const QVariantList* linha = linhaFormatando_ ? linhaFormatando_ : &atual_;
+    if (!temLinhas_)
+        return {};
+    const int i = linhas_.IndiceCampo(coluna);
+    return i >= 0 && i < linha->size() ? linha->at(i) : QVariant();
+}
+
+// ---- Relatorio: run -------------------------------------------------------
+
+void Relatorio::Executa()
+{
+    inicia();
+    try {
+        passo();
+    } catch (...) {
+        executando_ = false;
+        throw;
+    }
+    if (!executando_)
+        return;
+    // The other pages come one per turn of the event loop, so that the viewer
+    // pages through them meanwhile and the user may stop the run.
+    struct Turno {
+        static void agenda(Relatorio* r, int g)
+        {
+            QTimer::singleShot(0, r, [r, g] {
+                if (g != r->geracao_ || !r->executando_)
+                    return;
+                try {
+                    r->passo();
+                } catch (const Erro& e) {
+                    r->erroPendente_ = e;
+                } catch (const std::exception& e) {
+                    r->erroPendente_ = Erro(0, r->nome, QString::fromUtf8(e.what()));
+                }
+                if (r->erroPendente_) {
+                    r->executando_ = false;
+                    emit r->terminou();
+                } else if (r->executando_) {
+                    agenda(r, g);
+                }
+            });
+        }
+    };
+    Turno::agenda(this, geracao_);
+}
+
+void Relatorio::ExecutaAteOFim()
+{
+    inicia();
+    try {
+        while (executando_)
+            passo();
+    } catch (...) {
+        executando_ = false;
+        throw;
+    }
+}
+
+void Relatorio::Para()
+{
+    if (!executando_)
+        return;
+    executando_ = false;
+    ++geracao_;
+    if (paginaAberta_)
+        fechaPagina();
+    emit terminou();
+}
+
+void Relatorio::Encerra()
+{
+    Para();
+    linhas_ = ado::Recordset();
+    temLinhas_ = false;
+    atual_.clear();
+    anterior_.clear();
+    if (erroPendente_) {
+        const Erro e = *erroPendente_;
+        erroPendente_.reset();
+        throw e;
+    }
+}
+
+void Relatorio::inicia()
+{
+    ++geracao_;
+    erroPendente_.reset();
+    paginas_.clear();
+    paginaAtual_ = {};
+    paginaAberta_ = false;
+    numeroPagina_ = 0;
+    primeiraLinha_ = true;
+    atual_.clear();
+    anterior_.clear();
+    linhaFormatando_ = nullptr;
+    temLinhas_ = dados_.Recordset.State() == ado::adStateOpen;
+    linhas_ = temLinhas_ ? dados_.Recordset.Clone() : ado::Recordset();
+
+    somas_.clear();
+    for (Secao* s : todas())
+        for (Item& i : s->itens())
+            if (i.tipo == TipoItem::Soma)
+                somas_.emplace_back(&i, nivelSoma(*s));
+    totais_.assign(somas_.size(), 0.0);
+
+    executando_ = true;
+    abrePagina();
+}
+
+int Relatorio::nivelSoma(const Secao& s) const
+{
+    for (size_t g = 0; g < grupos_.size(); ++g)
+        if (&grupos_[g].rodape == &s)
+            return int(g);
+    return -1;
+}
+
+void Relatorio::passo()
+{
+    const qsizetype alvo = paginas_.size() + 1;
+    while (executando_ && paginas_.size() < alvo)
+        if (!processaLinha())
+            termina();
+}
+
+bool Relatorio::processaLinha()
+{
+    if (!temLinhas_ || linhas_.Eof())
+        return false;
+    atual_.clear();
+    for (int i = 0; i < linhas_.FieldCount(); ++i)
+        atual_.append(linhas_.Fields(i).Value());
+
+    const int n = int(grupos_.size());
+    int nivel = primeiraLinha_ ? 0 : n;
+    if (!primeiraLinha_)
+        for (int g = 0; g < n; ++g) {
+            const int c = linhas_.IndiceCampo(grupos_[size_t(g)].cabecalho.colunaGrupo);
+            if (c >= 0 && !mesmoValor(atual_.value(c), anterior_.value(c))) {
+                nivel = g;
+                break;
+            }
+        }
+    if (!primeiraLinha_)
+        for (int g = n - 1; g >= nivel; --g)
+            coloca(grupos_[size_t(g)].rodape, &anterior_);
+    zeraSomas(nivel);
+    for (int g = nivel; g < n; ++g)
+        coloca(grupos_[size_t(g)].cabecalho, &atual_);
+    somaLinha();
+    coloca(detalhe_, &atual_);
+
+    anterior_ = atual_;
+    primeiraLinha_ = false;
+    linhas_.MoveNext();
+    return true;
+}
+
+void Relatorio::termina()
+{
+    if (!primeiraLinha_)
+        for (int g = int(grupos_.size()) - 1; g >= 0; --g)
+            coloca(grupos_[size_t(g)].rodape, &anterior_);
+    coloca(rodapeRelatorio_, primeiraLinha_ ? nullptr : &anterior_);
+    if (paginaAberta_)
+        fechaPagina();
+    executando_ = false;
+    emit terminou();
+}
+
+void Relatorio::zeraSomas(int nivelDe)
+{
+    for (size_t i = 0; i < somas_.size(); ++i)
+        if (somas_[i].second >= nivelDe)
+            totais_[i] = 0;
+}
+
+void Relatorio::somaLinha()
+{
+    for (size_t i = 0; i < somas_.size(); ++i) {
+        const int c = linhas_.IndiceCampo(somas_[i].first->coluna);
+        const QVariant v = c >= 0 ? atual_.value(c) : QVariant();
+        if (!EhNulo(v) && !EhVazio(v))
+            totais_[i] += ParaDouble(v);
+    }
+}
+
+double Relatorio::limiteCorpo() const
+{
+    const QRectF papel = pagina.fullRect(QPageLayout::Point);
+    return papel.height() * TwipsPorPonto - pagina.margins(QPageLayout::Point).bottom() * TwipsPorPonto
+         - rodapePagina_.altura;
+}
+
+void Relatorio::abrePagina()
+{
+    ++numeroPagina_;
+    paginaAtual_ = {};
+    paginaAberta_ = true;
+    y_ = pagina.margins(QPageLayout::Point).top() * TwipsPorPonto;
+    if (numeroPagina_ == 1)
+        coloca(cabecalhoRelatorio_, nullptr);
+    coloca(cabecalhoPagina_, nullptr);
+    topoCorpo_ = y_;
+}
+
+void Relatorio::fechaPagina()
+{
+    y_ = limiteCorpo();
+    coloca(rodapePagina_, primeiraLinha_ ? nullptr : &anterior_);
+    paginaAberta_ = false;
+    paginas_.append(paginaAtual_);
+    paginaAtual_ = {};
+    emit paginaPronta(int(paginas_.size()) - 1);
+}
+
+void Relatorio::coloca(Secao& secao, const QVariantList* linha)
+{
+    // Fields take the row's values before the band's handler runs, so that the
+    // handler can read what they will print.
+    linhaFormatando_ = linha;
+    for (Item& i : secao.itens()) {
+        if (i.tipo == TipoItem::Campo) {
+            const int c = temLinhas_ && linha ? linhas_.IndiceCampo(i.coluna) : -1;
+            i.texto = c >= 0 ? FormataSaida(linha->value(c), i.formato) : QString();
+        } else if (i.tipo == TipoItem::Soma) {
+            for (size_t s = 0; s < somas_.size(); ++s)
+                if (somas_[s].first == &i)
+                    i.texto = FormataSaida(totais_[s], i.formato);
+        }
+    }
+    if (secao.aoFormatar)
+        secao.aoFormatar();
+    linhaFormatando_ = nullptr;
+    if (!secao.visivel)
+        return;
+
+    // The report header and the page bands are placed by the page itself.
+    const bool corpo = secao.tipo() != TipoSecao::CabecalhoPagina && secao.tipo() != TipoSecao::RodapePagina
+                    && secao.tipo() != TipoSecao::CabecalhoRelatorio;
+    if (corpo) {
+        // A band taller than an empty page goes on it all the same.
+        if (paginaAberta_ && y_ > topoCorpo_ && y_ + secao.altura > limiteCorpo())
+            fechaPagina();
+        if (!paginaAberta_)
+            abrePagina();
+    }
+
+    const double x0 = pagina.margins(QPageLayout::Point).left() * TwipsPorPonto;
+    for (const Item& i : secao.itens()) {
+        if (!i.visivel)
+            continue;
+        Elemento e;
+        e.area = i.area.translated(x0, y_);
+        e.cor = i.cor;
+        e.alinhamento = i.alinhamento;
+        e.negrito = i.negrito;
+        e.tamanhoFonte = i.tamanhoFonte;
+        e.tracejada = i.tracejada;
+        switch (i.tipo) {
+        case TipoItem::Retangulo:
+            e.tipo = Elemento::Retangulo;
+            break;
+        case TipoItem::Linha:
+            e.tipo = Elemento::Linha;
+            break;
+        case TipoItem::TotalPaginas:
+            e.totalPaginas = true;
+            break;
+        default:
+            e.texto = i.texto;
+        }
+        paginaAtual_.elementos.append(e);
+    }
+    y_ += secao.altura;
+}
+
+} // namespace kadrel::relatorios

@@ -1,0 +1,206 @@
+#include "shell/glb_relaprev.h"
+
+#include "core/mensagens.h"
+#include "core/trata_erro.h"
+#include "platform/dialogos.h"
+#include "platform/pastas.h"
+#include "platform/relatorios/exportacao_excel.h"
+#include "platform/relatorios/relatorio.h"
+#include "platform/relatorios/visor_relatorio.h"
+#include "platform/widgets/dialogo_arquivo.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QStyle>
+
+using namespace Qt::StringLiterals;
+
+namespace kadrel {
+
+using relatorios::Ferramenta;
+
+namespace {
+
+// A small green sheet with an "X".
+QPixmap figuraExportar()
+{
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter t(&p);
+    t.setRenderHint(QPainter::Antialiasing);
+    t.setBrush(QColor(33, 115, 70));
+    t.setPen(Qt::NoPen);
+    t.drawRoundedRect(QRectF(1, 1, 14, 14), 2, 2);
+    t.setPen(QPen(Qt::white, 2));
+    t.drawLine(QPointF(5, 4.5), QPointF(11, 11.5));
+    t.drawLine(QPointF(11, 4.5), QPointF(5, 11.5));
+    return p;
+}
+
+} // namespace
+
+GLB_RELAPREV::GLB_RELAPREV(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(u"GLB_RELAPREV"_s);
+    // The two pictures of the tools added to the viewer, behind it.
+    Picture1_ = new QLabel(this);
+    Picture1_->setObjectName(u"Picture1"_s);
+    Picture1_->setPixmap(figuraExportar());
+    Picture1_->setGeometry(0, 0, 16, 16);
+    Picture2_ = new QLabel(this);
+    Picture2_->setObjectName(u"Picture2"_s);
+    Picture2_->setPixmap(style()->standardIcon(QStyle::SP_BrowserStop).pixmap(16, 16));
+    Picture2_->setGeometry(16, 0, 16, 16);
+    Arv_ = new relatorios::VisorRelatorio(this);
+    Arv_->setObjectName(u"Arv"_s);
+    Cdlg_ = new DialogoArquivo(this, u"Cdlg"_s);
+    Cdlg_->DefaultExt = u"xlsx"_s;
+    Cdlg_->Filter = u"Excel (*.xlsx)|*.xlsx"_s;
+    connect(Arv_, &relatorios::VisorRelatorio::ToolClick, this, &GLB_RELAPREV::aoClicarFerramenta);
+    resize(800, 600);
+}
+
+void GLB_RELAPREV::Carrega()
+{
+    ConfiguraForm();
+    repaint();
+    setWindowState(windowState() | Qt::WindowMaximized);
+    QPixmap vazio(16, 16);
+    vazio.fill(Qt::transparent);
+    setWindowIcon(QIcon(vazio));
+}
+
+void GLB_RELAPREV::ConfiguraForm()
+{
+    Arv_->InsereFerramenta(1, u"Exportar"_s);
+    Arv_->InsereFerramenta(22, u"Parar"_s);
+
+    struct Texto {
+        int posicao;
+        const char16_t* caption;   // nullptr: the viewer's own
+        const char16_t* dica;
+    };
+    static const Texto textos[] = {
+        {0, nullptr, u"Conteúdo"},
+        {1, u"Exportar", u"Exportar para excel"},
+        {3, u"Imprimir", u"Imprimir"},
+        {5, nullptr, u"Copiar"},
+        {7, nullptr, u"Localizar"},
+        {9, nullptr, u"Visualizar única página"},
+        {10, nullptr, u"Visualizar varias páginas"},
+        {12, nullptr, u"Aumentar Zoom"},
+        {13, nullptr, u"Diminuir Zoom"},
+        {16, nullptr, u"Voltar"},
+        {17, nullptr, u"Avançar"},
+        {18, nullptr, u"Número da página"},
+        {20, u"Voltar", u"Voltar página"},
+        {21, u"Avançar", u"Avançar para proxima página"},
+        {22, u"Parar", u"Parar Visualização"},
+    };
+    for (const Texto& t : textos) {
+        Ferramenta& f = Arv_->ferramenta(t.posicao);
+        if (t.caption)
+            f.setCaption(QString::fromUtf16(t.caption));
+        f.setToolTip(QString::fromUtf16(t.dica));
+    }
+
+    // Each picture goes to its tool through the bitmap file "icone.bmp" in the
+    // program folder; when the folder cannot hold it, the picture goes as it is.
+    const QString arquivo = QDir(PastaPrograma()).filePath(u"icone.bmp"_s);
+    QDir().mkpath(PastaPrograma());
+    const std::pair<int, QLabel*> figuras[] = {{1, Picture1_}, {22, Picture2_}};
+    for (const auto& [posicao, quadro] : figuras) {
+        QPixmap figura = quadro->pixmap();
+        QPixmap lida;
+        if (figura.save(arquivo, "BMP") && lida.load(arquivo, "BMP"))
+            figura = lida;
+        Arv_->ferramenta(posicao).setPicture(QIcon(figura));
+    }
+
+    Arv_->setZoom(100);
+    repaint();
+    QFile::remove(arquivo);
+}
+
+void GLB_RELAPREV::resizeEvent(QResizeEvent* evento)
+{
+    QDialog::resizeEvent(evento);
+    Arv_->setGeometry(0, 0, width(), height());
+}
+
+void GLB_RELAPREV::aoClicarFerramenta(Ferramenta& ferramenta)
+{
+    if (ferramenta.Caption() == u"Exportar"_s) {
+        exporta();
+    } else if (ferramenta.Caption() == u"Parar"_s) {
+        if (relatorios::Relatorio* r = Arv_->ReportSource()) {
+            unsetCursor();
+            r->Para();
+        }
+    }
+}
+
+void GLB_RELAPREV::exporta()
+{
+    Cdlg_->FileName = RemoveAcentos(windowTitle());
+    Cdlg_->FilterIndex = 1;
+    if (!Cdlg_->ShowSave())
+        return;
+    // A failed export is told to the user; the window stays open.
+    try {
+        relatorios::ExportacaoExcel filtro;
+        filtro.FileName = Cdlg_->FileName;
+        filtro.Export(Arv_->Pages());
+    } catch (...) {
+        TrataErro(ErroAtual(), -1, 0, 0, nullptr, 0, objectName());
+    }
+}
+
+void VisualizaRelatorio(relatorios::Relatorio& Relatorio, const QString& Titulo, int16_t ModoExibicao)
+{
+    auto* form = new GLB_RELAPREV(QApplication::activeWindow());
+    form->Carrega();
+    try {
+        Relatorio.Executa();
+    } catch (...) {
+        delete form;
+        throw;
+    }
+    form->Arv()->setReportSource(nullptr);
+    form->Arv()->setReportSource(&Relatorio);
+    form->Arv()->setZoom(100);
+    form->setWindowTitle(Titulo);
+    if (ModoExibicao == 1) {
+        DialogosAtuais().Modal(
+            form->objectName(),
+            [form] {
+                form->exec();
+                return QVariant();
+            },
+            QVariant());
+        delete form;
+        Relatorio.Encerra();
+        QApplication::processEvents();
+        return;
+    }
+    // Modeless: the report is ended when its window closes, not while it shows.
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<relatorios::Relatorio> relatorio(&Relatorio);
+    QObject::connect(form, &QObject::destroyed, [relatorio] {
+        try {
+            if (relatorio)
+                relatorio->Encerra();
+        } catch (...) {
+            TrataErro(ErroAtual(), -1, 0, 0, nullptr, 0, u"GLB_RELAPREV"_s);
+        }
+    });
+    form->show();
+}
+
+} // namespace kadrel

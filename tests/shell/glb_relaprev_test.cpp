@@ -1,0 +1,272 @@
+#include "shell/glb_relaprev.h"
+
+#include "platform/dialogos.h"
+#include "platform/relatorios/relatorio.h"
+#include "platform/relatorios/visor_relatorio.h"
+#include "platform/widgets/dialogo_arquivo.h"
+#include "support/filhos.h"
+#include "support/pastas_temporarias.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace kadrel;
+using namespace kadrel::relatorios;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Counts the stops the preview window asks for.
+class RelatorioContado : public Relatorio {
+public:
+    explicit RelatorioContado(int linhas)
+        : Relatorio(u"TESTE"_s)
+    {
+        CabecalhoPagina().altura = 300;
+        CabecalhoPagina().Rotulo(u"TITULO"_s, {0, 0, 4000, 250}, u"Relatório de teste"_s);
+        Detalhe().altura = 250;
+        Detalhe().Campo(u"NUMERO"_s, {0, 0, 1000, 250}, u"NUMERO"_s, u"000000"_s);
+        RodapePagina().altura = 250;
+        RodapePagina().TotalPaginas(u"PAGINAS"_s, {0, 0, 1000, 250});
+        QList<QVariantList> valores;
+        for (int i = 1; i <= linhas; ++i)
+            valores.append(QVariantList{i});
+        dados().Recordset = ado::Recordset::DeLinhas({{u"NUMERO"_s}}, valores);
+    }
+    void Para() override
+    {
+        ++paradas;
+        Relatorio::Para();
+    }
+    int paradas = 0;
+};
+
+GLB_RELAPREV* Janela()
+{
+    return qobject_cast<GLB_RELAPREV*>(teste::FormAberto(u"GLB_RELAPREV"_s));
+}
+
+int JanelasAbertas()
+{
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        n += w->objectName() == u"GLB_RELAPREV"_s;
+    return n;
+}
+
+class PreVisualizacao : public ::testing::Test {
+protected:
+    teste::PastasTemporarias pastas;
+    DialogosRoteirizados dialogos;
+};
+
+} // namespace
+
+TEST_F(PreVisualizacao, BarraDoVisorEmPortuguesComAsDuasFerramentasProprias)
+{
+    GLB_RELAPREV form;
+    form.Carrega();
+    VisorRelatorio proprio;   // the viewer as it comes
+    VisorRelatorio* arv = teste::Filho<VisorRelatorio>(&form, "Arv");
+    ASSERT_EQ(arv, form.Arv());
+    ASSERT_EQ(arv->NumeroFerramentas(), proprio.NumeroFerramentas() + 2);
+
+    struct Linha {
+        int posicao;
+        const char16_t* caption;   // nullptr: the viewer's own
+        const char16_t* dica;
+    };
+    const Linha tabela[] = {
+        {0, nullptr, u"Conteúdo"},
+        {1, u"Exportar", u"Exportar para excel"},
+        {3, u"Imprimir", u"Imprimir"},
+        {5, nullptr, u"Copiar"},
+        {7, nullptr, u"Localizar"},
+        {9, nullptr, u"Visualizar única página"},
+        {10, nullptr, u"Visualizar varias páginas"},
+        {12, nullptr, u"Aumentar Zoom"},
+        {13, nullptr, u"Diminuir Zoom"},
+        {16, nullptr, u"Voltar"},
+        {17, nullptr, u"Avançar"},
+        {18, nullptr, u"Número da página"},
+        {20, u"Voltar", u"Voltar página"},
+        {21, u"Avançar", u"Avançar para proxima página"},
+        {22, u"Parar", u"Parar Visualização"},
+    };
+    for (const Linha& l : tabela) {
+        Ferramenta& f = arv->ferramenta(l.posicao);
+        const int antes = l.posicao == 0 ? 0 : l.posicao - 1;   // its position before "Exportar" came in
+        const QString caption = l.caption ? QString::fromUtf16(l.caption) : proprio.ferramenta(antes).Caption();
+        EXPECT_EQ(f.Caption(), caption) << l.posicao;
+        EXPECT_EQ(f.ToolTip(), QString::fromUtf16(l.dica)) << l.posicao;
+    }
+    EXPECT_EQ(arv->ferramenta(1).acao(), Ferramenta::DoUsuario);
+    EXPECT_EQ(arv->ferramenta(22).acao(), Ferramenta::DoUsuario);
+    EXPECT_FALSE(arv->ferramenta(1).Picture().isNull());
+    EXPECT_FALSE(arv->ferramenta(22).Picture().isNull());
+    EXPECT_EQ(arv->Zoom(), 100);
+    EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);
+    // The picture file lives only while the toolbar is set up.
+    EXPECT_FALSE(QFile::exists(QDir(pastas.programa()).filePath(u"icone.bmp"_s)));
+}
+
+TEST_F(PreVisualizacao, PastaDoProgramaSemLugarParaAFiguraNaoImpedeAJanela)
+{
+    const QString arquivo = QDir(pastas.programa()).filePath(u"ocupado"_s);
+    teste::PastasTemporarias::Escreve(arquivo, "x");
+    qputenv("KADREL_HOME", QFile::encodeName(arquivo + u"/dentro"_s));   // a folder under a file
+    GLB_RELAPREV form;
+    form.Carrega();
+    EXPECT_FALSE(form.Arv()->ferramenta(1).Picture().isNull());
+    EXPECT_FALSE(form.Arv()->ferramenta(22).Picture().isNull());
+}
+
+TEST_F(PreVisualizacao, CadaVisualizacaoTemJanelaPropriaFechadaAntesDaSeguinte)
+{
+    RelatorioContado relatorio(10);
+    QStringList vistos;
+    dialogos.AoMostrarModal([&](const QString& nome) {
+        ASSERT_EQ(nome, u"GLB_RELAPREV"_s);
+        EXPECT_EQ(JanelasAbertas(), 1);
+        GLB_RELAPREV* form = Janela();
+        ASSERT_TRUE(form);
+        vistos.append(form->windowTitle());
+        EXPECT_EQ(form->Arv()->NumeroFerramentas(), 23);
+        EXPECT_EQ(form->Arv()->ferramenta(22).Caption(), u"Parar"_s);
+        EXPECT_EQ(form->Arv()->ReportSource(), &relatorio);
+        EXPECT_EQ(form->Arv()->Zoom(), 100);
+        EXPECT_EQ(form->Arv()->Pages().size(), 1);
+    });
+    VisualizaRelatorio(relatorio, u"Movimentos com saldo"_s, 1);
+    VisualizaRelatorio(relatorio, u"Movimentos de devolução de vendas"_s, 1);
+    EXPECT_EQ(vistos, (QStringList{u"Movimentos com saldo"_s, u"Movimentos de devolução de vendas"_s}));
+    EXPECT_EQ(JanelasAbertas(), 0);
+    EXPECT_FALSE(relatorio.Executando());
+}
+
+TEST_F(PreVisualizacao, ExportarPropoeOTituloSemAcentosEGravaSoQuandoConfirmado)
+{
+    QTemporaryDir pasta;
+    const QString atual = QDir::currentPath();
+    QDir::setCurrent(pasta.path());
+    struct Caso {
+        QString resposta;   // empty: Cancelar
+        QString arquivo;    // the file expected in the folder afterwards
+        bool erro;
+    };
+    const Caso casos[] = {
+        {QString(), QString(), false},
+        {pasta.filePath(u"Conferencia"_s), u"Conferencia.xlsx"_s, false},
+        {pasta.filePath(u"Saldo.xls"_s), u"Saldo.xlsx"_s, false},
+        {pasta.filePath(u"nao/existe/Saldo"_s), QString(), true},
+    };
+    for (const Caso& c : casos) {
+        RelatorioContado relatorio(5);
+        dialogos.Limpa();
+        for (const QString& f : QDir(pasta.path()).entryList(QDir::Files))
+            QFile::remove(pasta.filePath(f));
+        dialogos.RespondeModal(u"Cdlg"_s, c.resposta);
+        QString proposto;
+        dialogos.AoMostrarModal([&](const QString& nome) {
+            GLB_RELAPREV* form = Janela();
+            ASSERT_TRUE(form);
+            if (nome == u"GLB_RELAPREV"_s)
+                form->Arv()->Clica(1);
+            else if (nome == u"Cdlg"_s)
+                proposto = teste::Filho<DialogoArquivo>(form, "Cdlg")->FileName;
+        });
+        VisualizaRelatorio(relatorio, u"Relatório de Conferência - 1ª Via"_s, 1);
+        EXPECT_EQ(proposto, u"Relatorio de Conferencia   1  Via"_s);
+        const QStringList arquivos = QDir(pasta.path()).entryList(QDir::Files);
+        EXPECT_EQ(arquivos, c.arquivo.isEmpty() ? QStringList() : QStringList{c.arquivo}) << c.resposta.toStdString();
+        if (!c.arquivo.isEmpty()) {
+            EXPECT_TRUE(teste::PastasTemporarias::Le(pasta.filePath(c.arquivo)).startsWith("PK"));
+        }
+        EXPECT_EQ(dialogos.FormsMostrados().contains(u"GLB_ERR_SIST"_s), c.erro) << c.resposta.toStdString();
+    }
+    QDir::setCurrent(atual);
+}
+
+TEST_F(PreVisualizacao, PararDetemORelatorioQueAindaProduzPaginas)
+{
+    RelatorioContado relatorio(3000);
+    qsizetype paginas = 0;
+    dialogos.AoMostrarModal([&](const QString&) {
+        GLB_RELAPREV* form = Janela();
+        ASSERT_TRUE(relatorio.Executando());
+        form->setCursor(Qt::WaitCursor);
+        form->Arv()->Clica(22);
+        EXPECT_EQ(relatorio.paradas, 1);
+        EXPECT_FALSE(relatorio.Executando());
+        EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor);
+        paginas = relatorio.Paginas().size();
+    });
+    VisualizaRelatorio(relatorio, u"Movimento contábil"_s, 1);
+    EXPECT_GE(paginas, 1);
+    EXPECT_LT(paginas, 50);   // 3000 lines make 51 pages
+    EXPECT_EQ(relatorio.Paginas().size(), paginas);
+}
+
+TEST_F(PreVisualizacao, PararNumRelatorioTerminadoChamaAParadaSemMudarNada)
+{
+    RelatorioContado relatorio(200);
+    dialogos.AoMostrarModal([&](const QString&) {
+        GLB_RELAPREV* form = Janela();
+        for (int i = 0; i < 1000 && relatorio.Executando(); ++i)
+            QApplication::processEvents();
+        ASSERT_FALSE(relatorio.Executando());
+        const qsizetype paginas = relatorio.Paginas().size();
+        EXPECT_EQ(paginas, 4);
+        form->Arv()->Clica(22);
+        EXPECT_EQ(relatorio.paradas, 1);
+        EXPECT_EQ(relatorio.Paginas().size(), paginas);
+        EXPECT_EQ(form->Arv()->Pages().size(), paginas);
+    });
+    VisualizaRelatorio(relatorio, u"Movimento contábil"_s, 1);
+}
+
+TEST_F(PreVisualizacao, PararSemRelatorioNaoFazNada)
+{
+    GLB_RELAPREV form;
+    form.Carrega();
+    form.setCursor(Qt::WaitCursor);
+    form.Arv()->Clica(22);
+    EXPECT_EQ(form.cursor().shape(), Qt::WaitCursor);
+    EXPECT_EQ(form.Arv()->ReportSource(), nullptr);
+}
+
+TEST_F(PreVisualizacao, OVisorPreencheAJanelaAoRedimensionarEMaximizar)
+{
+    GLB_RELAPREV form;
+    form.Carrega();
+    form.showNormal();
+    struct Caso {
+        int largura, altura;
+    };
+    for (const Caso c : {Caso{640, 480}, Caso{300, 200}, Caso{1024, 700}}) {
+        form.resize(c.largura, c.altura);
+        QApplication::processEvents();
+        EXPECT_EQ(form.Arv()->geometry(), form.rect());
+    }
+    form.showMaximized();
+    QApplication::processEvents();
+    EXPECT_EQ(form.Arv()->geometry(), form.rect());
+}
+
+TEST_F(PreVisualizacao, SemModalAJanelaFicaEORelatorioTerminaQuandoElaFecha)
+{
+    RelatorioContado relatorio(3000);
+    VisualizaRelatorio(relatorio, u"Movimento contábil"_s, 0);
+    GLB_RELAPREV* form = Janela();
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(relatorio.Executando());
+    form->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(JanelasAbertas(), 0);
+    EXPECT_FALSE(relatorio.Executando());
+}
