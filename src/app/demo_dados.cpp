@@ -83,8 +83,9 @@ void PreencheFiscalCadastros(ado::Conexao& c, int escala)
                        " (1, 1, 1005, 6, 1), (1, 2, 1001, 0, 0), (1, 3, 1001, 0, 0)"),
         QStringLiteral("INSERT INTO CTB_HIST (CD_HIST, DS_HIST) VALUES (1, 'VENDA A VISTA'), (2, 'VENDA A PRAZO'),"
                        " (3, 'COMPRA DE MERCADORIA'), (4, 'DEVOLUCAO DE VENDA')"),
-        QStringLiteral("INSERT INTO CTB_CENTRO_CUSTO (CD_CENTRO_CTB, DS_CENTRO_CTB) VALUES (1, 'ADMINISTRATIVO'),"
-                       " (2, 'LOJA CENTRO'), (3, 'LOJA ASA NORTE'), (4, 'LOJA TAGUATINGA')"),
+        QStringLiteral("INSERT INTO CTB_CENTRO_CUSTO (CD_EMP, CD_CENTRO_CTB, DS_CENTRO_CTB, CNT_LANCTO) VALUES"
+                       " (1, 1, 'ADMINISTRATIVO', 0), (1, 2, 'LOJA CENTRO', 1), (1, 3, 'LOJA ASA NORTE', 1),"
+                       " (1, 4, 'LOJA TAGUATINGA', 1)"),
         QStringLiteral("INSERT INTO PDV_CX (CD_EMP, CD_FILIAL, CD_CX, NM_TERM, NR_SERIE_IMP, MDL_IMP_FC) VALUES"
                        " (1, 1, 1, 'CAIXA 01', 'BE0912345678901', 'DARUMA FS700'),"
                        " (1, 1, 2, 'CAIXA 02', 'BE0912345678902', 'DARUMA FS700'),"
