@@ -1,6 +1,7 @@
 // "Movimentação Fiscal" on the demo company: the menu opens the fiscal export
 // form loaded, and a whole run goes as far as the writers that exist.
-#include "app/demo_dados.h"
+#include "demo_aberto.h"
+
 #include "core/conexao.h"
 #include "core/erro_sistema.h"
 #include "core/estado.h"
@@ -30,26 +31,13 @@ using namespace kadrel;
 
 namespace {
 
-class MovimentacaoFiscal : public ::testing::Test {
+class MovimentacaoFiscal : public teste::DemoAberto {
 protected:
     void SetUp() override
     {
-        ReiniciaEstadoCore();
-        reiniciaEstadoShell();
-        DefineDialogoParametrosConexao({});
-        MDI_MENU::limpaRegistroFormularios();
-        const QString banco = QDir(pastas.programa()).filePath(u"demo.db"_s);
-        QDir().mkpath(pastas.programa());
-        demo::CriaBanco(banco, 1);
-        demo::GravaIniDemo(banco);
+        DemoAberto::SetUp();
         ASSERT_TRUE(janela->Carrega(QString()));
         RegistraFormularioFiscal();
-    }
-    void TearDown() override
-    {
-        janela.reset();
-        EstadoDoCore().ConexaoBanco->Close();
-        MDI_MENU::limpaRegistroFormularios();
     }
 
     GLB_GERA_ARQ* abrePeloMenu()
@@ -61,11 +49,6 @@ protected:
         item->trigger();
         return qobject_cast<GLB_GERA_ARQ*>(janela->formularioAtivo());
     }
-
-    teste::PastasTemporarias pastas;
-    DialogosRoteirizados dialogos;
-    EncerramentoSimulado encerramento;
-    std::unique_ptr<MDI_MENU> janela = std::make_unique<MDI_MENU>();
 };
 
 GLB_ERR_SIST* dialogoDeErro()
