@@ -16,11 +16,119 @@ void Executa(ado::Conexao& c, const QStringList& comandos)
         c.Execute(sql, nullptr, ado::adExecuteNoRecords);
 }
 
+// The fiscal file's registers for the demo company, and the participants'
+// movement of March 2025 in branch 1 (multiplied by `escala`). Movement keys
+// start at 900000, clear of the rows of the invoices and Z reductions.
+void PreencheFiscalCadastros(ado::Conexao& c, int escala)
+{
+    Executa(c, {
+        QStringLiteral("INSERT INTO GLB_PAIS (CD_PAIS, NM_PAIS) VALUES (1058, 'BRASIL')"),
+        QStringLiteral("INSERT INTO GLB_CID (CD_CID, DS_CID, UF, CD_PAIS) VALUES (1, 'BRASILIA', 'DF', 1058),"
+                       " (2, 'GOIANIA', 'GO', 1058), (3, 'TAGUATINGA', 'DF', 1058)"),
+        QStringLiteral("INSERT INTO GLB_MUNICIPIO (CD_MUNICIPIO, COD_MUNICIPIO_SINTEGRA) VALUES (1, '5300108'), (2, '5208707')"),
+        QStringLiteral("INSERT INTO GLB_CID_GLB_MUNICIPIO (CD_CID, CD_MUNICIPIO) VALUES (1, 1), (2, 2), (3, 1)"),
+        QStringLiteral("UPDATE PRC_FILIAL SET CD_CID = 1, BAIRRO = 'ASA SUL', CEP = '70302-000', INSC_EST = '0745612300155',"
+                       " FAX = '(61) 3321-4401', EMAIL = 'centro@kadrel.com.br', DT_INI_SISTEMA = '2020-01-02'"
+                       " WHERE CD_EMP = 1 AND CD_FILIAL = 1"),
+        QStringLiteral("UPDATE PRC_FILIAL SET CD_CID = 1, BAIRRO = 'ASA NORTE', CEP = '70747-010', INSC_EST = 'ISENTO',"
+                       " FAX = '(61) 3340-1021', EMAIL = 'asanorte@kadrel.com.br', DT_INI_SISTEMA = '2021-05-03'"
+                       " WHERE CD_EMP = 1 AND CD_FILIAL = 2"),
+        QStringLiteral("UPDATE PRC_FILIAL SET CD_CID = 3, BAIRRO = 'TAGUATINGA NORTE', CEP = '72115-010',"
+                       " INSC_EST = '0745612300317', FAX = '(61) 3351-7789', EMAIL = 'taguatinga@kadrel.com.br',"
+                       " DT_INI_SISTEMA = '2022-08-01' WHERE CD_EMP = 1 AND CD_FILIAL = 3"),
+        // PIS and COFINS rates and the CST of each product list per branch.
+        QStringLiteral("INSERT INTO GLB_IMPOSTOS (TIPO_IMPOSTO, PERC_IMP) VALUES (1, 1.65), (2, 7.6)"),
+        QStringLiteral("INSERT INTO LISTA_PROD_CST_PIS_COFINS (CD_FILIAL, CD_LISTA, TP_TRANSA, CD_CST, CD_NAT_RECEITA) VALUES"
+                       " (1, 0, 0, '50', NULL), (1, 0, 1, '01', NULL), (1, 1, 0, '70', NULL), (1, 1, 1, '04', '101'),"
+                       " (1, 2, 0, '73', NULL), (1, 2, 1, '06', '201'),"
+                       " (2, 0, 0, '50', NULL), (2, 0, 1, '01', NULL), (3, 0, 0, '50', NULL), (3, 0, 1, '01', NULL)"),
+        // Natures of operation and the accumulators of the outside accounting system.
+        QStringLiteral("INSERT INTO GLB_NT_OP (CD_NT_OP, CD_NT_OP_FC, DS_NT_OP, TP_TRANSA) VALUES"
+                       " (1, '1.102', 'COMPRA PARA COMERCIALIZACAO', 0), (2, '1.403', 'COMPRA COM ST', 0),"
+                       " (3, '5.102', 'VENDA DE MERCADORIA', 1), (4, '5.405', 'VENDA COM ST', 1),"
+                       " (5, '5.403', 'VENDA COM ST SUBSTITUTO', 1), (6, '5.929', 'VENDA EM CUPOM FISCAL', 1)"),
+        QStringLiteral("INSERT INTO CTB_MORVANE_ACUMULADOR (CD_ACUMULADOR, DS_ACUMULADOR, REDUCAO_SEM_MOV, FLAG_DESC, FLAG_CANC)"
+                       " VALUES (1, 'COMPRAS', 0, 0, 0), (2, 'VENDAS', 0, 0, 0), (3, 'VENDAS COM ST', 0, 0, 0),"
+                       " (4, 'CANCELAMENTOS', 0, 0, 1), (5, 'DESCONTOS', 0, 1, 0), (6, 'REDUCAO SEM MOVIMENTO', 1, 0, 0)"),
+        QStringLiteral("INSERT INTO CTB_MORVANE_ACUMULADOR_GLB_NT_OP (CD_ACUMULADOR, CD_NT_OP) VALUES"
+                       " (1, 1), (1, 2), (2, 3), (2, 6), (3, 4), (3, 5), (4, 6), (5, 6), (6, 6)"),
+        // Clients (9 the final consumer) and suppliers, with their ledger accounts.
+        QStringLiteral("INSERT INTO RC_CLI (CD_EMP, CD_CLI, CGC_CPF, RZ_CLI, END_CLI, BAIRRO, CD_CID, CEP, INSC_EST, INSC_MUNI,"
+                       " SUFRAMA, DDD_TEL, TEL, FAX, CONTRIBUINTE, CONS_FINAL, DT_CAD) VALUES"
+                       " (1, 9, '000.000.000-00', 'CONSUMIDOR FINAL', NULL, NULL, NULL, NULL, '', NULL, NULL, NULL, NULL,"
+                       " NULL, 0, 1, '2019-01-01'),"
+                       " (1, 10, '123.456.789-09', 'JOAO DA SILVA COMERCIO', 'QNM 12 CONJUNTO A CASA 5', 'CEILANDIA', 1,"
+                       " '72210-120', 'ISENTO', NULL, NULL, '(61)', '3371-2020', NULL, 1, 0, '2024-02-15'),"
+                       " (1, 11, '987.654.321-00', 'MARIA PEREIRA', 'SQS 105 BLOCO B', 'ASA SUL', 1, '70344-020', '', NULL,"
+                       " NULL, '61', '3244-1010', NULL, 0, 0, NULL),"
+                       " (1, 12, '45.987.123/0001-40', 'CLINICA VIDA SAUDAVEL LTDA', 'SGAS 915 LOTE 69', 'ASA SUL', 1,"
+                       " '70390-150', '0733344400190', NULL, NULL, '(61)', '3245-9000', '3245-9001', 1, 0, '2022-06-10')"),
+        QStringLiteral("INSERT INTO RC_CLI_CNT_CTB (CD_EMP, CD_CLI, TP_CNT_CTB, CD_CTB_CNT, CD_CTB_CNT_RED) VALUES"
+                       " (1, 10, 0, '1.1.2.01.0010', 3101), (1, 11, 0, '1.1.2.01.0011', 3102),"
+                       " (1, 12, 0, '1.1.2.01.0012', 3103)"),
+        QStringLiteral("INSERT INTO PG_FORN (CD_EMP, CD_FORN, CGC_CPF, RZ_FORN, NM_FANT, END_FORN, BAIRRO_FORN, CD_CID, CEP,"
+                       " INSC_EST, INSC_MUNI, TEL, FAX, EMAIL, DT_CAD) VALUES"
+                       " (1, 20, '98.765.432/0001-10', 'DISTRIBUIDORA FARMA BRASIL LTDA', 'FARMA BRASIL DISTRIBUIDORA',"
+                       " 'RUA 7 QUADRA 12', 'SETOR CENTRAL', 2, '74015-010', 'ISENTO', NULL, '(62) 3212-0000',"
+                       " '(62) 3212-0001', 'nfe@farmabrasil.com.br', '2023-11-30'),"
+                       " (1, 21, '11.222.333/0001-81', 'LABORATORIO CERRADO S.A.', 'LAB CERRADO', 'SIA TRECHO 3 LOTE 625',"
+                       " 'ZONA INDUSTRIAL', 1, '71200-030', '0712345600188', '123456', '(61) 3403-5500',"
+                       " '(61) 3403-5501', 'fiscal@labcerrado.com.br', '2021-03-08')"),
+        QStringLiteral("INSERT INTO PG_FORN_CNT_CTB (CD_EMP, CD_FORN, TP_CNT_CTB, CD_CTB_CNT, CD_CTB_CNT_RED) VALUES"
+                       " (1, 20, 0, '2.1.1.01.0020', 2101), (1, 21, 0, '2.1.1.01.0021', 2102)"),
+        // Units, product types, histories, cost centres, tills and accounting groups.
+        QStringLiteral("INSERT INTO EST_PROD_UN_MED (CD_UN, DS_UN) VALUES (1, 'UN'), (2, 'CX'), (3, 'FR'), (4, 'CP')"),
+        QStringLiteral("INSERT INTO EST_PROD_CPL (CD_EMP, CD_FILIAL, CD_PROD, TP_PROD, STS_PROD) VALUES"
+                       " (1, 1, 1001, 0, 0), (1, 1, 1002, 0, 0), (1, 1, 1003, 7, 0), (1, 1, 1004, 10, 0),"
+                       " (1, 1, 1005, 6, 1), (1, 2, 1001, 0, 0), (1, 3, 1001, 0, 0)"),
+        QStringLiteral("INSERT INTO CTB_HIST (CD_HIST, DS_HIST) VALUES (1, 'VENDA A VISTA'), (2, 'VENDA A PRAZO'),"
+                       " (3, 'COMPRA DE MERCADORIA'), (4, 'DEVOLUCAO DE VENDA')"),
+        QStringLiteral("INSERT INTO CTB_CENTRO_CUSTO (CD_EMP, CD_CENTRO_CTB, DS_CENTRO_CTB, CNT_LANCTO) VALUES"
+                       " (1, 1, 'ADMINISTRATIVO', 0), (1, 2, 'LOJA CENTRO', 1), (1, 3, 'LOJA ASA NORTE', 1),"
+                       " (1, 4, 'LOJA TAGUATINGA', 1)"),
+        QStringLiteral("INSERT INTO PDV_CX (CD_EMP, CD_FILIAL, CD_CX, NM_TERM, NR_SERIE_IMP, MDL_IMP_FC) VALUES"
+                       " (1, 1, 1, 'CAIXA 01', 'BE0912345678901', 'DARUMA FS700'),"
+                       " (1, 1, 2, 'CAIXA 02', 'BE0912345678902', 'DARUMA FS700'),"
+                       " (1, 2, 1, 'CAIXA 01', 'BE0912345678903', 'BEMATECH MP-4000'),"
+                       " (1, 3, 1, 'CAIXA 01', 'BE0912345678904', 'BEMATECH MP-4000')"),
+        QStringLiteral("INSERT INTO CTB_CENTRO_GRP (CD_GRP, DS_GRP) VALUES (1, 'DESPESAS OPERACIONAIS'), (2, 'DESPESAS COMERCIAIS')"),
+    });
+    // The period's movement of branch 1: purchases from the suppliers and
+    // from branch 2, sales to the clients, coupons with and without a client.
+    QStringList movimento;
+    for (int i = 0; i < 4 * escala; ++i) {
+        const QString dia = QStringLiteral("'2025-03-%1'").arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+        movimento << QStringLiteral("INSERT INTO EST_NF_ENT (CD_EMP, CD_FILIAL, NR_NF, CD_ORIG, DEST_ORIG, DT_ENT) VALUES"
+                                    " (1, 1, %1, %2, %3, %4)")
+                         .arg(900000 + i)
+                         .arg(i % 4 == 3 ? 2 : 20 + i % 2)
+                         .arg(i % 4 == 3 ? 2 : 1)
+                         .arg(dia);
+        movimento << QStringLiteral("INSERT INTO EST_NF_SAI (CD_EMP, CD_FILIAL, NR_NF, CD_CLI, DEST_ORIG, DT_EMI_NF) VALUES"
+                                    " (1, 1, %1, 12, 0, %2)")
+                         .arg(900000 + i)
+                         .arg(dia);
+    }
+    for (int i = 0; i < 20 * escala; ++i) {
+        const QString dia = QStringLiteral("'2025-03-%1'").arg(1 + i % 31, 2, 10, QLatin1Char('0'));
+        const int cliente = i % 3 == 0 ? 10 : (i % 3 == 1 ? 11 : 9);
+        movimento << QStringLiteral("INSERT INTO PDV_VD (CD_EMP, CD_FILIAL, CD_VD, CD_CX, CD_CLI, DT_VD) VALUES"
+                                    " (1, 1, %1, %2, %3, %4)")
+                         .arg(900000 + i)
+                         .arg(1 + i % 2)
+                         .arg(cliente)
+                         .arg(dia);
+        movimento << QStringLiteral("INSERT INTO PDV_VD_IT (CD_EMP, CD_FILIAL, CD_VD, NR_ITEM, CD_PROD) VALUES"
+                                    " (1, 1, %1, 1, 1001), (1, 1, %1, 2, 1002)")
+                         .arg(900000 + i);
+    }
+    Executa(c, movimento);
+}
+
 } // namespace
 
 void Preenche(ado::Conexao& c, int escala)
 {
-    Q_UNUSED(escala);   // no movement yet: the master data has one size
     Executa(c, {
         // The company, its economic group and three branches (1 the head office).
         QStringLiteral("INSERT INTO PRC_EMP (CD_EMP, NM_FANT, TP_CTR_PERC_DESC) VALUES (1, 'DROGARIA KADREL', 0)"),
@@ -45,6 +153,7 @@ void Preenche(ado::Conexao& c, int escala)
         // Structure versions applied to the database.
         QStringLiteral("INSERT INTO BRELK_CH_VERSION (VERSION) VALUES (3603), (3604), (3605)"),
     });
+    PreencheFiscalCadastros(c, escala);
 }
 
 QString Esquema()

@@ -7,7 +7,7 @@
 #include "platform/widgets/teclas.h"
 #include "shell/controles.h"
 #include "shell/mdi_menu.h"
-#include "shell/passo_a_passo.h"
+#include "core/fim_programa.h"
 #include "shell/usuario.h"
 
 #include <QCloseEvent>
@@ -80,19 +80,19 @@ GLB_IMP_CTB::GLB_IMP_CTB(QWidget* parent)
 void GLB_IMP_CTB::Carrega()
 {
     EstadoCore& e = EstadoDoCore();
-    PassoIgnorandoErros([&] { move(0, 0); });
-    PassoIgnorandoErros([&] {
+    PassaPorCima([&] { move(0, 0); });
+    PassaPorCima([&] {
         LBL_VERSAO->setText(u"Versão "_s + QString::number(e.Versao.maior) + u'.' + QString::number(e.Versao.menor)
                             + u'.' + QString::number(e.Versao.revisao));
     });
     e.EmpresaAtual = 1;
     e.FilialAtual = 1;
     e.UsuarioAtual = 1;
-    PassoIgnorandoErros([&] {
+    PassaPorCima([&] {
         e.ConexaoBanco = std::make_shared<ado::Conexao>();
         ConectaBanco(*e.ConexaoBanco);
     });
-    PassoIgnorandoErros([&] { RegistraForm(this, QString(), false); });
+    PassaPorCima([&] { RegistraForm(this, QString(), false); });
     CMD_FISCAL->setEnabled(true);
 }
 

@@ -8,7 +8,7 @@
 #include "platform/texto.h"
 #include "shell/barra_ferramentas.h"
 #include "shell/mdi_menu.h"
-#include "shell/passo_a_passo.h"
+#include "core/fim_programa.h"
 #include "shell/usuario.h"
 
 #include <QMetaObject>
@@ -22,20 +22,20 @@ bool MDI_MENU::Carrega(const QString& linhaComando)
 
     // The first database access: the connection comes from the default INI
     // file, since the command line has not been read yet.
-    PassoIgnorandoErros([&] { RegistraForm(this, QString(), false); });
+    PassaPorCima([&] { RegistraForm(this, QString(), false); });
 
     if (!linhaComando.trimmed().isEmpty())
         e.IniAlternativo = linhaComando;
 
     bool conectou = false;
-    PassoIgnorandoErros([&] { conectou = ConectaBanco(*e.ConexaoBanco); });
+    PassaPorCima([&] { conectou = ConectaBanco(*e.ConexaoBanco); });
     if (!conectou) {
         MsgInconsistencia(QStringLiteral(
             "Não foi possivel abrir conexão com o banco de dados. Verifique os parâmetros de conexão."));
         return false;
     }
 
-    PassoIgnorandoErros([&] {
+    PassaPorCima([&] {
         e.CamposPesquisa = QStringLiteral("MAX(VERSION) AS VERSAO");
         e.TabelaPesquisa = QStringLiteral("BRELK_CH_VERSION");
         e.VersaoBase = TextoPadrao(BuscaValorCampo(e.TabelaPesquisa, e.CamposPesquisa, QString(), 0, 0));
@@ -46,7 +46,7 @@ bool MDI_MENU::Carrega(const QString& linhaComando)
     defineTextoPainel(1, QStringLiteral("Versão do banco de dados: ") + e.VersaoBase);
     setEnabled(true);
     EstadoTela = 0;
-    PassoIgnorandoErros([&] { AtualizaBarraFerramentas(EstadoTela, 0); });
+    PassaPorCima([&] { AtualizaBarraFerramentas(EstadoTela, 0); });
     return true;
 }
 

@@ -24,7 +24,7 @@ using namespace kadrel;
 namespace {
 
 // Resets the shell and core state, records the message boxes, and opens the
-// shared connection on a fresh SQLite database.
+// shared connection on a fresh SQLite database (its centre-of-cost table included).
 class Controles : public ::testing::Test {
 protected:
     void SetUp() override
