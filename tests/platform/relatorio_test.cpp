@@ -347,24 +347,6 @@ TEST(Relatorio, ImpressaoEmPdfTemUmaFolhaPorPagina)
     EXPECT_EQ(conteudo.count(QRegularExpression(u"/Type\\s*/Page\\b"_s)), 3);
 }
 
-TEST(ExportacaoExcel, NomeDoArquivoLevaXlsx)
-{
-    struct Caso {
-        QString escolhido, gravado;
-    };
-    const Caso casos[] = {
-        {u"/tmp/Movimentos"_s, u"/tmp/Movimentos.xlsx"_s},
-        {u"/tmp/Movimentos.xls"_s, u"/tmp/Movimentos.xlsx"_s},
-        {u"/tmp/Movimentos.XLSX"_s, u"/tmp/Movimentos.XLSX"_s},
-        {u"/tmp/Mov.2024"_s, u"/tmp/Mov.2024.xlsx"_s},
-    };
-    for (const Caso& c : casos) {
-        ExportacaoExcel f;
-        f.FileName = c.escolhido;
-        EXPECT_EQ(f.NomeArquivo(), c.gravado);
-    }
-}
-
 TEST(ExportacaoExcel, TextosDaMesmaAlturaFormamUmaLinhaEAsPaginasSeSeguem)
 {
     const auto texto = [](double x, double y, const QString& t) {

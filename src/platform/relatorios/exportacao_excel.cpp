@@ -87,11 +87,6 @@ Planilha MontaPlanilha(const QList<Pagina>& paginas)
     return r;
 }
 
-QString ExportacaoExcel::NomeArquivo() const
-{
-    return Planilha::NomeArquivo(FileName);
-}
-
 void ExportacaoExcel::Export(const QList<Pagina>& paginas) const
 {
     if (FileName.trimmed().isEmpty())

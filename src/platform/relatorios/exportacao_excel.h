@@ -20,11 +20,9 @@ public:
     // Stored in the workbook; the same pages and date give the same bytes.
     QDateTime DataCriacao = QDateTime::currentDateTime();
 
-    // The name the file gets: FileName ending in ".xlsx" ("x.xls" becomes "x.xlsx").
-    QString NomeArquivo() const;
-
-    // Saves the workbook (see Planilha::SalvaComo: complete or not at all);
-    // error 75 when it cannot be written.
+    // Saves the workbook as Planilha::SalvaComo does: named with ".xlsx"
+    // ("x.xls" becomes "x.xlsx"), complete or not at all; error 75 when it
+    // cannot be written.
     void Export(const QList<Pagina>& paginas) const;
 };
 
