@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -169,6 +170,17 @@ void Planilha::DefineNegrito(const QString& intervalo, bool negrito)
             Fonte(l, c).negrito = negrito;
 }
 
+void Planilha::DefineAlinhamento(int linha, int coluna, Qt::Alignment alinhamento)
+{
+    celula(linha, coluna, true)->alinhamento = alinhamento & Qt::AlignHorizontal_Mask;
+}
+
+Qt::Alignment Planilha::AlinhamentoDe(int linha, int coluna) const
+{
+    const Celula* c = celula(linha, coluna);
+    return c ? c->alinhamento : Qt::Alignment();
+}
+
 void Planilha::CopiaRecordset(ado::Recordset& registros, int linha, int coluna)
 {
     const int campos = registros.FieldCount();
@@ -245,6 +257,14 @@ double Planilha::LarguraColuna(int coluna) const
     return coluna >= 1 && size_t(coluna) <= larguras_.size() ? larguras_[size_t(coluna) - 1] : LarguraPadrao;
 }
 
+void Planilha::DefineLarguraColuna(int coluna, double largura)
+{
+    exigeCelula(1, coluna);
+    if (larguras_.size() < size_t(coluna))
+        larguras_.resize(size_t(coluna), LarguraPadrao);
+    larguras_[size_t(coluna) - 1] = std::clamp(largura, 0.0, LarguraMaxima);
+}
+
 QString Planilha::NomeArquivo(const QString& arquivo)
 {
     QString nome = CaminhoLocal(arquivo);
@@ -261,13 +281,13 @@ namespace {
 class Formatos {
 public:
     explicit Formatos(lxw_workbook* pasta) : pasta_(pasta) {}
-    lxw_format* de(const FonteCelula* fonte, const QString& numero)
+    lxw_format* de(const FonteCelula* fonte, const QString& numero, Qt::Alignment alinhamento)
     {
-        if (!fonte && numero.isEmpty())
+        if (!fonte && numero.isEmpty() && !alinhamento)
             return nullptr;
-        const QString chave = fonte ? QStringLiteral("%1|%2|%3|%4")
-                                          .arg(fonte->nome).arg(fonte->tamanho).arg(fonte->negrito).arg(numero)
-                                    : QStringLiteral("|||") + numero;
+        const QString chave = (fonte ? QStringLiteral("%1|%2|%3|").arg(fonte->nome).arg(fonte->tamanho).arg(fonte->negrito)
+                                     : QStringLiteral("|||"))
+                              + QStringLiteral("%1|%2").arg(numero).arg(int(alinhamento));
         auto [it, novo] = cache_.try_emplace(chave, nullptr);
         if (novo) {
             lxw_format* f = workbook_add_format(pasta_);
@@ -279,6 +299,12 @@ public:
             }
             if (!numero.isEmpty())
                 format_set_num_format(f, numero.toUtf8().constData());
+            if (alinhamento & Qt::AlignRight)
+                format_set_align(f, LXW_ALIGN_RIGHT);
+            else if (alinhamento & Qt::AlignHCenter)
+                format_set_align(f, LXW_ALIGN_CENTER);
+            else if (alinhamento & Qt::AlignLeft)
+                format_set_align(f, LXW_ALIGN_LEFT);
             it->second = f;
         }
         return it->second;
@@ -343,19 +369,19 @@ void Planilha::SalvaComo(const QString& arquivo, const QString& senha, const QSt
                 const auto linha = lxw_row_t(l);
                 const auto coluna = lxw_col_t(c);
                 const QVariant& v = cel.valor;
+                const auto formato = [&](const QString& numero) { return formatos.de(fonte, numero, cel.alinhamento); };
                 if (!v.isValid()) {
-                    if (fonte)
-                        confere(worksheet_write_blank(folha, linha, coluna, formatos.de(fonte, {})));
+                    if (lxw_format* f = formato({}))
+                        confere(worksheet_write_blank(folha, linha, coluna, f));
                 } else if (v.typeId() == QMetaType::QString) {
-                    confere(worksheet_write_string(folha, linha, coluna, v.toString().toUtf8().constData(),
-                                                   formatos.de(fonte, {})));
+                    confere(worksheet_write_string(folha, linha, coluna, v.toString().toUtf8().constData(), formato({})));
                 } else if (v.typeId() == QMetaType::Bool) {
-                    confere(worksheet_write_boolean(folha, linha, coluna, v.toBool(), formatos.de(fonte, {})));
+                    confere(worksheet_write_boolean(folha, linha, coluna, v.toBool(), formato({})));
                 } else if (ehDataOuHora(v)) {
                     lxw_datetime d = dataPlanilha(v);
-                    confere(worksheet_write_datetime(folha, linha, coluna, &d, formatos.de(fonte, formatoData(v))));
+                    confere(worksheet_write_datetime(folha, linha, coluna, &d, formato(formatoData(v))));
                 } else {
-                    confere(worksheet_write_number(folha, linha, coluna, v.toDouble(), formatos.de(fonte, {})));
+                    confere(worksheet_write_number(folha, linha, coluna, v.toDouble(), formato({})));
                 }
             }
         }

@@ -30,6 +30,9 @@ public:
     FonteCelula FonteDe(int linha, int coluna) const;
     // A range in A1 form ("A1:K1" or "B2").
     void DefineNegrito(const QString& intervalo, bool negrito);
+    // Horizontal alignment (left, right or centre); none is the General one.
+    void DefineAlinhamento(int linha, int coluna, Qt::Alignment alinhamento);
+    Qt::Alignment AlinhamentoDe(int linha, int coluna) const;
 
     // Copies the rows from the recordset's position to its end, the first row
     // at (linha, coluna); the recordset ends at EOF.
@@ -41,6 +44,7 @@ public:
     struct Regiao { int linha1, coluna1, linha2, coluna2; };
     Regiao RegiaoAtual(int linha, int coluna) const;
     double LarguraColuna(int coluna) const;   // in characters; 8.43 until fitted
+    void DefineLarguraColuna(int coluna, double largura);
 
     int UltimaLinha() const { return int(linhas_.size()); }
     int UltimaColuna() const;
@@ -62,6 +66,7 @@ private:
         QVariant valor;
         FonteCelula fonte;
         bool temFonte = false;
+        Qt::Alignment alinhamento;
     };
     Celula* celula(int linha, int coluna, bool cria);
     const Celula* celula(int linha, int coluna) const;

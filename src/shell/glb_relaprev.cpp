@@ -7,7 +7,7 @@
 #include "platform/relatorios/exportacao_excel.h"
 #include "platform/relatorios/relatorio.h"
 #include "platform/relatorios/visor_relatorio.h"
-#include "platform/widgets/dialogo_arquivo.h"
+#include "platform/widgets/dialogo_comum.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,7 +59,7 @@ GLB_RELAPREV::GLB_RELAPREV(QWidget* parent)
     Picture2_->setGeometry(16, 0, 16, 16);
     Arv_ = new relatorios::VisorRelatorio(this);
     Arv_->setObjectName(u"Arv"_s);
-    Cdlg_ = new DialogoArquivo(this, u"Cdlg"_s);
+    Cdlg_ = new DialogoComum(u"Cdlg"_s, this);
     Cdlg_->DefaultExt = u"xlsx"_s;
     Cdlg_->Filter = u"Excel (*.xlsx)|*.xlsx"_s;
     connect(Arv_, &relatorios::VisorRelatorio::ToolClick, this, &GLB_RELAPREV::aoClicarFerramenta);

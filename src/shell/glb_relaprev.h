@@ -6,7 +6,7 @@ class QLabel;
 
 namespace kadrel {
 
-class DialogoArquivo;
+class DialogoComum;
 namespace relatorios {
 class Ferramenta;
 class Relatorio;
@@ -35,7 +35,7 @@ private:
     void exporta();
 
     relatorios::VisorRelatorio* Arv_;
-    DialogoArquivo* Cdlg_;
+    DialogoComum* Cdlg_;
     QLabel* Picture1_;
     QLabel* Picture2_;
 };

@@ -162,6 +162,8 @@ TEST(Planilha, NomeDoArquivoLevaAExtensaoXlsx)
         {"/tmp/lista", "/tmp/lista.xlsx"},
         {"/tmp/lista.XLSX", "/tmp/lista.XLSX"},
         {"/tmp/lista.csv", "/tmp/lista.csv.xlsx"},
+        {"/tmp/Movimentos.xls", "/tmp/Movimentos.xlsx"},
+        {"/tmp/Mov.2024", "/tmp/Mov.2024.xlsx"},
     };
     for (const Caso& caso : casos)
         EXPECT_EQ(Planilha::NomeArquivo(caso.dado), caso.esperado) << caso.dado.toStdString();

@@ -3,6 +3,7 @@
 #include "platform/relatorios/relatorio.h"
 #include "platform/texto.h"
 #include "platform/valor.h"
+#include "support/golden.h"
 #include "support/numero_do_erro.h"
 
 #include <QCoreApplication>
@@ -346,24 +347,6 @@ TEST(Relatorio, ImpressaoEmPdfTemUmaFolhaPorPagina)
     EXPECT_EQ(conteudo.count(QRegularExpression(u"/Type\\s*/Page\\b"_s)), 3);
 }
 
-TEST(ExportacaoExcel, NomeDoArquivoLevaXlsx)
-{
-    struct Caso {
-        QString escolhido, gravado;
-    };
-    const Caso casos[] = {
-        {u"/tmp/Movimentos"_s, u"/tmp/Movimentos.xlsx"_s},
-        {u"/tmp/Movimentos.xls"_s, u"/tmp/Movimentos.xlsx"_s},
-        {u"/tmp/Movimentos.XLSX"_s, u"/tmp/Movimentos.XLSX"_s},
-        {u"/tmp/Mov.2024"_s, u"/tmp/Mov.2024.xlsx"_s},
-    };
-    for (const Caso& c : casos) {
-        ExportacaoExcel f;
-        f.FileName = c.escolhido;
-        EXPECT_EQ(f.NomeArquivo(), c.gravado);
-    }
-}
-
 TEST(ExportacaoExcel, TextosDaMesmaAlturaFormamUmaLinhaEAsPaginasSeSeguem)
 {
     const auto texto = [](double x, double y, const QString& t) {
@@ -381,11 +364,36 @@ TEST(ExportacaoExcel, TextosDaMesmaAlturaFormamUmaLinhaEAsPaginasSeSeguem)
     p2.elementos.append(paginas);
     const Planilha f = MontaPlanilha({p1, p2});
     QStringList celulas;
-    for (const CelulaPlanilha& c : f.celulas)
-        celulas.append(u"%1,%2=%3"_s.arg(c.linha).arg(c.coluna).arg(c.texto));
-    EXPECT_EQ(celulas, (QStringList{u"0,0=Filial"_s, u"0,1=Valor"_s, u"1,0=01"_s, u"1,1=10,00"_s, u"2,0=02"_s,
-                                    u"2,1=5,00"_s, u"3,2=2"_s}));
-    EXPECT_EQ(f.largurasColunas.size(), 3);
+    for (int l = 1; l <= f.UltimaLinha(); ++l)
+        for (int c = 1; c <= f.UltimaColuna(); ++c)
+            if (f.Valor(l, c).isValid())
+                celulas.append(u"%1,%2=%3"_s.arg(l).arg(c).arg(f.Valor(l, c).toString()));
+    EXPECT_EQ(celulas, (QStringList{u"1,1=Filial"_s, u"1,2=Valor"_s, u"2,1=01"_s, u"2,2=10,00"_s, u"3,1=02"_s,
+                                    u"3,2=5,00"_s, u"4,3=2"_s}));
+    // From one column's left edge to the next; the last one to its widest text.
+    EXPECT_EQ((QList<double>{f.LarguraColuna(1), f.LarguraColuna(2), f.LarguraColuna(3)}), (QList<double>{19, 12, 10}));
+}
+
+TEST(ExportacaoExcel, TextosDaMesmaCelulaSeJuntamComOAspectoDoPrimeiro)
+{
+    const auto texto = [](double x, const QString& t, bool negrito, Qt::Alignment alinhamento) {
+        Elemento e;
+        e.area = QRectF(x, 720, 1000, 250);
+        e.texto = t;
+        e.negrito = negrito;
+        e.alinhamento = alinhamento;
+        return e;
+    };
+    Pagina p;
+    p.elementos = {texto(720, u"Total"_s, true, Qt::AlignLeft), texto(750, u"geral"_s, false, Qt::AlignRight),
+                   texto(2700, u"1,00"_s, false, Qt::AlignRight)};
+    const Planilha f = MontaPlanilha({p});
+    EXPECT_EQ(f.Valor(1, 1).toString(), u"Total geral"_s);
+    EXPECT_TRUE(f.FonteDe(1, 1).negrito);
+    EXPECT_EQ(f.AlinhamentoDe(1, 1), Qt::Alignment());
+    EXPECT_EQ(f.Valor(1, 2).toString(), u"1,00"_s);
+    EXPECT_FALSE(f.FonteDe(1, 2).negrito);
+    EXPECT_EQ(f.AlinhamentoDe(1, 2), Qt::Alignment(Qt::AlignRight));
 }
 
 TEST(ExportacaoExcel, GravaOLivroComoOArquivoDeReferencia)
@@ -400,15 +408,9 @@ TEST(ExportacaoExcel, GravaOLivroComoOArquivoDeReferencia)
     f.DataCriacao = QDateTime(QDate(2024, 3, 5), QTime(10, 0), QTimeZone::utc());
     f.Export(r.Paginas());
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList{u"Conferencia.xlsx"_s});
-    QFile gravado(pasta.filePath(u"Conferencia.xlsx"_s)), referencia(QStringLiteral(KADREL_TESTS_DIR "/platform/golden/conferencia.xlsx"));
+    QFile gravado(pasta.filePath(u"Conferencia.xlsx"_s));
     ASSERT_TRUE(gravado.open(QIODevice::ReadOnly));
-    if (qEnvironmentVariableIsSet("KADREL_GRAVA_REFERENCIAS")) {
-        ASSERT_TRUE(referencia.open(QIODevice::WriteOnly));
-        referencia.write(gravado.readAll());
-        return;
-    }
-    ASSERT_TRUE(referencia.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(gravado.readAll() == referencia.readAll());
+    EXPECT_TRUE(teste::ConfereGolden(gravado.readAll(), u"relatorios/conferencia.xlsx"_s));
 }
 
 TEST(ExportacaoExcel, PastaInexistenteEErro75ENadaFica)

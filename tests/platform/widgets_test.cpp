@@ -1,7 +1,9 @@
+#include "platform/dialogos.h"
 #include "platform/erro.h"
 #include "platform/widgets/abas.h"
 #include "platform/widgets/caixa_mascara.h"
 #include "platform/widgets/data_combo.h"
+#include "platform/widgets/dialogo_comum.h"
 #include "platform/widgets/grade_flex.h"
 #include "platform/widgets/grade_vetor.h"
 #include "platform/widgets/lista_itens.h"
@@ -9,6 +11,7 @@
 #include "platform/widgets/ponteiro.h"
 #include "platform/widgets/teclas.h"
 #include "platform/widgets/vetor_grade.h"
+#include "support/numero_do_erro.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -18,18 +21,7 @@
 
 using namespace kadrel;
 
-namespace {
-template <class T>
-int numeroErro(T&& acao)
-{
-    try {
-        acao();
-    } catch (const Erro& e) {
-        return e.numero();
-    }
-    return 0;
-}
-} // namespace
+using teste::NumeroDoErro;
 
 TEST(Widgets, CadaControleTemONomeDoFormulario)
 {
@@ -65,7 +57,7 @@ TEST(ListaItens, SelecaoUnicaTornaOItemAtualEDisparaClick)
     lista.SetSelected(1, true);
     EXPECT_FALSE(lista.Selected(2));
     EXPECT_EQ(lista.ItemData(1), 11);
-    EXPECT_EQ(numeroErro([&] { lista.ItemData(3); }), 381);
+    EXPECT_EQ(NumeroDoErro([&] { lista.ItemData(3); }), 381);
 }
 
 TEST(ListaItens, MultiplaEMarcadaGuardamASelecaoAoMoverOItemAtual)
@@ -123,8 +115,8 @@ TEST(GradeFlex, CelulaAtualLevaCoresNegritoEDadoDeLinha)
     EXPECT_EQ(grade.item(1, 1)->foreground().color(), QColor(255, 0, 0));
     EXPECT_TRUE(grade.CellFontBold());
     EXPECT_EQ(grade.RowData(2), 7);
-    EXPECT_EQ(numeroErro([&] { grade.SetRow(3); }), 30009);
-    EXPECT_EQ(numeroErro([&] { grade.TextMatrix(0, 2); }), 381);
+    EXPECT_EQ(NumeroDoErro([&] { grade.SetRow(3); }), 30009);
+    EXPECT_EQ(NumeroDoErro([&] { grade.TextMatrix(0, 2); }), 381);
 }
 
 TEST(GradeFlex, AddItemERemoveItemGuardamUmaLinhaDeDados)
@@ -137,7 +129,7 @@ TEST(GradeFlex, AddItemERemoveItemGuardamUmaLinhaDeDados)
     EXPECT_EQ(grade.TextMatrix(2, 1), "b");
     grade.RemoveItem(1);
     EXPECT_EQ(grade.TextMatrix(1, 2), "c");
-    EXPECT_EQ(numeroErro([&] { grade.RemoveItem(1); }), 30015);
+    EXPECT_EQ(NumeroDoErro([&] { grade.RemoveItem(1); }), 30015);
 }
 
 TEST(VetorGrade, ValoresDentroDosLimitesRedimECLear)
@@ -157,7 +149,7 @@ TEST(VetorGrade, ValoresDentroDosLimitesRedimECLear)
     EXPECT_EQ(v.UpperBound(1), 5);
     EXPECT_FALSE(v.Value(3, 2).isValid());
     for (auto [l, c] : {std::pair{0, 1}, {6, 1}, {1, 0}, {1, 3}})
-        EXPECT_EQ(numeroErro([&] { v.SetValue(l, c, 1); }), VetorGrade::SubscritoForaIntervalo) << l << "," << c;
+        EXPECT_EQ(NumeroDoErro([&] { v.SetValue(l, c, 1); }), VetorGrade::SubscritoForaIntervalo) << l << "," << c;
 }
 
 TEST(CaixaMascara, DataVaziaMostraOsMarcadores)
@@ -238,4 +230,54 @@ TEST(Ponteiro, AmpulhetaNaTelaENoFormulario)
     EXPECT_EQ(PonteiroTela(), ponteiros::Padrao);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(PonteiroFormulario(&form), ponteiros::Padrao);
+}
+
+TEST(DialogoComum, FiltroNaFormaDoQt)
+{
+    struct Caso {
+        QString filtro, qt;
+    } casos[] = {
+        {"Arquivo CSV (*.csv)|*.csv|Text Files (*.txt)|*.txt|Todos os arquivos (*.*)|*.*",
+         "Arquivo CSV (*.csv);;Text Files (*.txt);;Todos os arquivos (*.*)"},
+        {"Arquivo HTML (*.htm,*.html)|*.htm;*.html|", "Arquivo HTML (*.htm *.html)"},
+        {"Excel (*.xlsx)|*.xlsx", "Excel (*.xlsx)"},
+        {"", ""},
+    };
+    for (const Caso& caso : casos)
+        EXPECT_EQ(DialogoComum::FiltroQt(caso.filtro), caso.qt) << caso.filtro.toStdString();
+}
+
+TEST(DialogoComum, CancelarComCancelErrorLevantaOErro)
+{
+    DialogosRoteirizados dialogos;
+    DialogoComum cmdlg("CMD");
+    cmdlg.FileName = "x";
+    EXPECT_FALSE(cmdlg.ShowSave());
+    EXPECT_EQ(cmdlg.FileName, "x");
+    cmdlg.CancelError = true;
+    EXPECT_EQ(NumeroDoErro([&] { cmdlg.ShowSave(); }), erros::DialogoCancelado);
+    EXPECT_EQ(cmdlg.FileName, "x");
+}
+
+TEST(DialogoComum, NomeEscolhidoSemExtensaoGanhaAPadrao)
+{
+    struct Caso {
+        QString extensao, resposta, nome;
+    } casos[] = {
+        {"xlsx", "/tmp/Conferencia", "/tmp/Conferencia.xlsx"},
+        {"xlsx", "/tmp/Saldo.xls", "/tmp/Saldo.xls"},
+        {"", "/tmp/Conferencia", "/tmp/Conferencia"},
+    };
+    for (const Caso& caso : casos) {
+        DialogosRoteirizados dialogos;
+        QWidget form;
+        auto* cdlg = new DialogoComum("Cdlg", &form);
+        cdlg->DefaultExt = caso.extensao;
+        cdlg->FileName = "proposto";
+        dialogos.RespondeModal("Cdlg", caso.resposta);
+        EXPECT_TRUE(cdlg->ShowSave());
+        EXPECT_EQ(dialogos.FormsMostrados(), QStringList{"Cdlg"});
+        EXPECT_EQ(cdlg->FileName, caso.nome) << caso.resposta.toStdString();
+        EXPECT_EQ(form.findChild<DialogoComum*>("Cdlg"), cdlg);
+    }
 }

@@ -303,36 +303,6 @@ TEST_F(ExportacaoTest, ShowSaveMontaOFiltroEDevolveOArquivoEscolhido)
     }
 }
 
-TEST(DialogoComum, FiltroNaFormaDoQt)
-{
-    struct Caso {
-        QString filtro, qt;
-    } casos[] = {
-        {"Arquivo CSV (*.csv)|*.csv|Text Files (*.txt)|*.txt|Todos os arquivos (*.*)|*.*",
-         "Arquivo CSV (*.csv);;Text Files (*.txt);;Todos os arquivos (*.*)"},
-        {"Arquivo HTML (*.htm,*.html)|*.htm;*.html|", "Arquivo HTML (*.htm *.html)"},
-        {"", ""},
-    };
-    for (const Caso& caso : casos)
-        EXPECT_EQ(DialogoComum::FiltroQt(caso.filtro), caso.qt) << caso.filtro.toStdString();
-}
-
-TEST(DialogoComum, CancelarComCancelErrorLevantaOErro)
-{
-    DialogosRoteirizados dialogos;
-    DialogoComum cmdlg("CMD");
-    cmdlg.FileName = "x";
-    cmdlg.ShowSave();
-    EXPECT_EQ(cmdlg.FileName, "x");
-    cmdlg.CancelError = true;
-    try {
-        cmdlg.ShowSave();
-        FAIL() << "no error";
-    } catch (const Erro& e) {
-        EXPECT_EQ(e.numero(), erros::DialogoCancelado);
-    }
-}
-
 TEST_F(ExportacaoTest, RecordsetVazioDaSoOsTitulos)
 {
     rs = ado::Recordset::DeLinhas({{"A"}, {"B"}}, {});

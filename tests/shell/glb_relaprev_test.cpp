@@ -3,7 +3,7 @@
 #include "platform/dialogos.h"
 #include "platform/relatorios/relatorio.h"
 #include "platform/relatorios/visor_relatorio.h"
-#include "platform/widgets/dialogo_arquivo.h"
+#include "platform/widgets/dialogo_comum.h"
 #include "support/filhos.h"
 #include "support/pastas_temporarias.h"
 
@@ -177,7 +177,7 @@ TEST_F(PreVisualizacao, ExportarPropoeOTituloSemAcentosEGravaSoQuandoConfirmado)
             if (nome == u"GLB_RELAPREV"_s)
                 form->Arv()->Clica(1);
             else if (nome == u"Cdlg"_s)
-                proposto = teste::Filho<DialogoArquivo>(form, "Cdlg")->FileName;
+                proposto = teste::Filho<DialogoComum>(form, "Cdlg")->FileName;
         });
         VisualizaRelatorio(relatorio, u"Relatório de Conferência - 1ª Via"_s, 1);
         EXPECT_EQ(proposto, u"Relatorio de Conferencia   1  Via"_s);

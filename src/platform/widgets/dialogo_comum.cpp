@@ -4,8 +4,10 @@
 #include "platform/erro.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 
 namespace kadrel {
 
@@ -34,24 +36,33 @@ QString DialogoComum::FiltroQt(const QString& filtro)
     return filtros.join(QStringLiteral(";;"));
 }
 
-void DialogoComum::ShowSave()
+bool DialogoComum::ShowSave()
 {
-    const QStringList filtros = FiltroQt(Filter).split(QStringLiteral(";;"));
+    const QStringList filtros = FiltroQt(Filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
     const QVariant escolhido = DialogosAtuais().Modal(
         objectName(),
         [&] {
-            QString selecionado = filtros.value(std::max(0, FilterIndex - 1));
-            return QVariant(QFileDialog::getSaveFileName(formulario_, DialogTitle, FileName,
-                                                         filtros.join(QStringLiteral(";;")), &selecionado));
+            QFileDialog d(formulario_, DialogTitle);
+            d.setAcceptMode(QFileDialog::AcceptSave);
+            d.setNameFilters(filtros);
+            if (!filtros.isEmpty())
+                d.selectNameFilter(filtros.value(std::max(0, FilterIndex - 1)));
+            d.setDefaultSuffix(DefaultExt);
+            d.selectFile(FileName);
+            return QVariant(d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first()
+                                                                                          : QString());
         },
         QVariant(QString()));
-    const QString nome = escolhido.toString();
+    QString nome = escolhido.toString();
     if (nome.isEmpty()) {
         if (CancelError)
             throw Erro(erros::DialogoCancelado, QStringLiteral("CommonDialog"), QStringLiteral("Cancel was selected."));
-        return;
+        return false;
     }
+    if (QFileInfo(nome).suffix().isEmpty() && !DefaultExt.isEmpty())
+        nome += u'.' + DefaultExt;
     FileName = nome;
+    return true;
 }
 
 } // namespace kadrel

@@ -16,11 +16,13 @@ public:
 
     bool CancelError = false;   // a cancel raises error 32755
     QString DialogTitle;
-    QString FileName;
+    QString FileName;           // proposed before, chosen after
     QString Filter;             // "description|patterns|description|patterns"
-    int FilterIndex = 0;
+    int FilterIndex = 0;        // the pattern selected, from 1 (0 is the first too)
+    QString DefaultExt;         // added to a chosen name without extension
 
-    void ShowSave();
+    // True when the user chose a name; a cancel leaves FileName as it was.
+    bool ShowSave();
 
     // The filter as Qt's file dialogs take it: "Arquivo CSV (*.csv);;Text Files (*.txt)".
     static QString FiltroQt(const QString& filtro);
