@@ -248,3 +248,140 @@ CREATE TABLE KADREL_CONTROLE_SEQUENCIA (
     ULTIMO_VALOR  BIGINT        NOT NULL,
     PRIMARY KEY (CD_EMP, NM_TABELA, NM_CAMPO, CONDICAO)
 );
+
+-- Fiscal exchange file: Z reductions and coupons.
+-- Z reductions of the tills' fiscal printers, one row per reading (CD_CTR),
+-- with their tax rows (TIPO_IMPOSTO 0 ICMS, at the rate TX_ICMS).
+CREATE TABLE PDV_MAPA_RESUMO (
+    CD_EMP              INTEGER      NOT NULL,
+    CD_FILIAL           INTEGER      NOT NULL,
+    CD_CTR              INTEGER      NOT NULL,
+    CD_CX               INTEGER      NOT NULL,
+    DT_ECF              DATETIME     NOT NULL,
+    CONT_REINICIO       INTEGER,
+    CONT_RED_Z          INTEGER,
+    CONT_ORD_OP_INI     INTEGER,
+    CONT_ORD_OP_FIN     INTEGER,
+    VLR_GT_INI          NUMERIC(17,2),
+    VLR_GT_FIN          NUMERIC(17,2),
+    VLR_CONTAB          NUMERIC(15,2),
+    VLR_CANC            NUMERIC(15,2),
+    VLR_DESC            NUMERIC(15,2),
+    VLR_ISSQN           NUMERIC(15,2),
+    VLR_CANCEL_ISSQN    NUMERIC(15,2),
+    VLR_DESC_ISSQN      NUMERIC(15,2),
+    VLR_BASE_ICMS_SUBS  NUMERIC(15,2),
+    VLR_ISENTAS         NUMERIC(15,2),
+    VLR_N_TRIB          NUMERIC(15,2),
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_CTR)
+);
+
+CREATE TABLE PDV_MAPA_RESUMO_CPL (
+    CD_EMP        INTEGER      NOT NULL,
+    CD_FILIAL     INTEGER      NOT NULL,
+    CD_CTR        INTEGER      NOT NULL,
+    TIPO_IMPOSTO  SMALLINT     NOT NULL,
+    TX_ICMS       NUMERIC(7,2),
+    BASE_CALC     NUMERIC(15,2)
+);
+
+-- Tills with their fiscal printers.
+CREATE TABLE PDV_CX (
+    CD_EMP        INTEGER      NOT NULL,
+    CD_FILIAL     INTEGER      NOT NULL,
+    CD_CX         INTEGER      NOT NULL,
+    NR_SERIE_IMP  VARCHAR(30),
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_CX)
+);
+
+-- Clients and their cities.
+CREATE TABLE GLB_CID (
+    CD_CID  INTEGER      NOT NULL PRIMARY KEY,
+    UF      VARCHAR(2)
+);
+
+CREATE TABLE RC_CLI (
+    CD_EMP   INTEGER      NOT NULL,
+    CD_CLI   INTEGER      NOT NULL,
+    CGC_CPF  VARCHAR(18),
+    CD_CID   INTEGER,
+    PRIMARY KEY (CD_EMP, CD_CLI)
+);
+
+-- Products: PIS_COFINS 1 pays PIS and COFINS; CD_UN_VD the sales unit; per
+-- branch TP_PROD 10 a service.
+CREATE TABLE EST_PROD (
+    CD_EMP      INTEGER      NOT NULL,
+    CD_PROD     INTEGER      NOT NULL,
+    PIS_COFINS  SMALLINT     DEFAULT 0,
+    CD_UN_VD    INTEGER,
+    PRIMARY KEY (CD_EMP, CD_PROD)
+);
+
+CREATE TABLE EST_PROD_UN_MED (
+    CD_EMP     INTEGER      NOT NULL,
+    CD_CTR_UN  INTEGER      NOT NULL,
+    DS_UN      VARCHAR(10),
+    PRIMARY KEY (CD_EMP, CD_CTR_UN)
+);
+
+CREATE TABLE EST_PROD_CPL (
+    CD_EMP     INTEGER      NOT NULL,
+    CD_FILIAL  INTEGER      NOT NULL,
+    CD_PROD    INTEGER      NOT NULL,
+    TP_PROD    SMALLINT,
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_PROD)
+);
+
+-- Coupons of the tills (ST_VD 0 valid, 1 cancelled) and their items (ST_IT 2
+-- cancelled; LISTA_PROD the product's PIS/COFINS list 0 to 2).
+CREATE TABLE PDV_VD (
+    CD_EMP          INTEGER      NOT NULL,
+    CD_FILIAL       INTEGER      NOT NULL,
+    CD_VD           INTEGER      NOT NULL,
+    CD_CX           INTEGER,
+    CD_CLI          INTEGER,
+    DT_VD           DATETIME,
+    NR_ECF          VARCHAR(10),
+    VLR_VD          NUMERIC(15,2),
+    VLR_DESC_ITENS  NUMERIC(15,2),
+    ST_VD           SMALLINT     DEFAULT 0,
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_VD)
+);
+
+CREATE TABLE PDV_VD_IT (
+    CD_EMP        INTEGER      NOT NULL,
+    CD_FILIAL     INTEGER      NOT NULL,
+    CD_VD         INTEGER      NOT NULL,
+    NR_ITEM       INTEGER      NOT NULL,
+    CD_PROD       INTEGER,
+    QT_IT         NUMERIC(15,3),
+    VLR_IT        NUMERIC(15,2),
+    VLR_DESC_IT   NUMERIC(15,2),
+    TOT_IT_BRUTO  NUMERIC(15,2),
+    TOT_IT        NUMERIC(15,2),
+    CD_TRIB_FC    VARCHAR(3),
+    TX_ICMS_IT    NUMERIC(7,2),
+    ST_IT         SMALLINT     DEFAULT 0,
+    LISTA_PROD    SMALLINT,
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_VD, NR_ITEM)
+);
+
+-- The items sold (valid items of valid coupons) and the cancelled ones
+-- (cancelled items, or any item of a cancelled coupon), with their coupon's
+-- day, till and client.
+CREATE VIEW V_PDV_VD_IT AS
+    SELECT IT.CD_EMP, IT.CD_FILIAL, IT.CD_VD, IT.NR_ITEM, IT.CD_PROD, VD.CD_CLI, VD.DT_VD, VD.CD_CX,
+           VD.NR_ECF, IT.QT_IT, IT.VLR_IT, IT.VLR_DESC_IT, IT.TOT_IT_BRUTO, IT.TOT_IT, IT.CD_TRIB_FC,
+           IT.TX_ICMS_IT, IT.LISTA_PROD
+    FROM PDV_VD_IT IT INNER JOIN PDV_VD VD
+        ON VD.CD_EMP = IT.CD_EMP AND VD.CD_FILIAL = IT.CD_FILIAL AND VD.CD_VD = IT.CD_VD
+    WHERE COALESCE(IT.ST_IT, 0) <> 2 AND COALESCE(VD.ST_VD, 0) = 0;
+
+CREATE VIEW V_PDV_VD_IT_CANCEL AS
+    SELECT IT.CD_EMP, IT.CD_FILIAL, IT.CD_VD, IT.NR_ITEM, IT.CD_PROD, VD.CD_CLI, VD.DT_VD, VD.CD_CX,
+           VD.NR_ECF, IT.QT_IT, IT.VLR_IT, IT.VLR_DESC_IT, IT.TOT_IT_BRUTO, IT.TOT_IT, IT.CD_TRIB_FC,
+           IT.TX_ICMS_IT, IT.LISTA_PROD
+    FROM PDV_VD_IT IT INNER JOIN PDV_VD VD
+        ON VD.CD_EMP = IT.CD_EMP AND VD.CD_FILIAL = IT.CD_FILIAL AND VD.CD_VD = IT.CD_VD
+    WHERE COALESCE(IT.ST_IT, 0) = 2 OR COALESCE(VD.ST_VD, 0) <> 0;
