@@ -15,6 +15,8 @@ CREATE TABLE PRC_FILIAL_CONFIG (
     CD_FILIAL   INTEGER      NOT NULL,
     CD_CHAVE    VARCHAR(100) NOT NULL,
     VALOR       VARCHAR(255),
+    CD_USU      INTEGER,
+    DT_ULT_ALT  DATETIME,
     PRIMARY KEY (CD_EMP, CD_FILIAL, CD_CHAVE)
 );
 
@@ -68,6 +70,14 @@ CREATE TABLE PRC_FILIAL (
     FLAG_ANALISE_DRE     SMALLINT     DEFAULT 0,
     FILIAL_MTZ           SMALLINT     DEFAULT 0,
     FILIAL_MTZ_GRP_ECON  SMALLINT     DEFAULT 0,
+    CD_CID               INTEGER,
+    BAIRRO               VARCHAR(60),
+    CEP                  VARCHAR(10),
+    INSC_EST             VARCHAR(20),
+    INSC_MUNI            VARCHAR(20),
+    FAX                  VARCHAR(20),
+    EMAIL                VARCHAR(100),
+    DT_INI_SISTEMA       DATETIME,
     PRIMARY KEY (CD_EMP, CD_FILIAL)
 );
 
@@ -249,6 +259,198 @@ CREATE TABLE KADREL_CONTROLE_SEQUENCIA (
     PRIMARY KEY (CD_EMP, NM_TABELA, NM_CAMPO, CONDICAO)
 );
 
+-- Fiscal exchange file: the run's rates and the branch's UF.
+-- GLB_IMPOSTOS: TIPO_IMPOSTO 1 PIS, 2 COFINS.
+CREATE TABLE GLB_IMPOSTOS (
+    TIPO_IMPOSTO  SMALLINT     NOT NULL PRIMARY KEY,
+    PERC_IMP      NUMERIC(9,4)
+);
+
+CREATE TABLE GLB_PAIS (
+    CD_PAIS   INTEGER      NOT NULL PRIMARY KEY,
+    NM_PAIS   VARCHAR(60)
+);
+
+CREATE TABLE GLB_CID (
+    CD_CID    INTEGER      NOT NULL PRIMARY KEY,
+    NM_CID    VARCHAR(60),
+    UF        VARCHAR(2),
+    CD_PAIS   INTEGER
+);
+
+CREATE TABLE GLB_MUNICIPIO (
+    CD_MUNICIPIO            INTEGER      NOT NULL PRIMARY KEY,
+    COD_MUNICIPIO_SINTEGRA  VARCHAR(10)
+);
+
+CREATE TABLE GLB_CID_GLB_MUNICIPIO (
+    CD_CID        INTEGER NOT NULL,
+    CD_MUNICIPIO  INTEGER NOT NULL,
+    PRIMARY KEY (CD_CID, CD_MUNICIPIO)
+);
+
+-- Fiscal exchange file: the branch's CST PIS/COFINS per product list (0 to 2)
+-- and transaction type (0 entry, 1 exit).
+CREATE TABLE LISTA_PROD_CST_PIS_COFINS (
+    CD_FILIAL       INTEGER      NOT NULL,
+    CD_LISTA        SMALLINT     NOT NULL,
+    TP_TRANSA       SMALLINT     NOT NULL,
+    CD_CST          VARCHAR(3),
+    CD_NAT_RECEITA  VARCHAR(10)
+);
+
+-- Fiscal exchange file: accumulators by CFOP and their natures of operation.
+-- GLB_NT_OP.TP_TRANSA 0 entry, 1 exit.
+CREATE TABLE GLB_NT_OP (
+    CD_NT_OP     INTEGER      NOT NULL PRIMARY KEY,
+    CD_NT_OP_FC  VARCHAR(10),
+    DS_NT_OP     VARCHAR(100),
+    TP_TRANSA    SMALLINT
+);
+
+CREATE TABLE CTB_MORVANE_ACUMULADOR (
+    CD_ACUMULADOR    INTEGER      NOT NULL PRIMARY KEY,
+    DS_ACUMULADOR    VARCHAR(100),
+    REDUCAO_SEM_MOV  SMALLINT,
+    FLAG_DESC        SMALLINT,
+    FLAG_CANC        SMALLINT
+);
+
+CREATE TABLE CTB_MORVANE_ACUMULADOR_GLB_NT_OP (
+    CD_ACUMULADOR  INTEGER NOT NULL,
+    CD_NT_OP       INTEGER NOT NULL
+);
+
+-- Fiscal exchange file: participants and master records.
+-- Clients (CONS_FINAL 1: the final consumer; CONTRIBUINTE not 0: pays ICMS).
+CREATE TABLE RC_CLI (
+    CD_EMP        INTEGER      NOT NULL,
+    CD_CLI        INTEGER      NOT NULL,
+    CGC_CPF       VARCHAR(18),
+    RZ_CLI        VARCHAR(100),
+    END_CLI       VARCHAR(100),
+    BAIRRO        VARCHAR(60),
+    CD_CID        INTEGER,
+    CEP           VARCHAR(10),
+    INSC_EST      VARCHAR(20),
+    INSC_MUNI     VARCHAR(20),
+    SUFRAMA       VARCHAR(20),
+    DDD_TEL       VARCHAR(6),
+    TEL           VARCHAR(20),
+    FAX           VARCHAR(20),
+    CONTRIBUINTE  SMALLINT,
+    CONS_FINAL    SMALLINT     DEFAULT 0,
+    DT_CAD        DATETIME,
+    PRIMARY KEY (CD_EMP, CD_CLI)
+);
+
+-- Inbound invoices (CD_ORIG the supplier or branch, DEST_ORIG 1 supplier,
+-- other values a branch) and outbound invoices (CD_CLI the recipient, DEST_ORIG
+-- 0 client); the views are what the fiscal writers read.
+CREATE TABLE EST_NF_ENT (
+    CD_EMP     INTEGER      NOT NULL,
+    CD_FILIAL  INTEGER      NOT NULL,
+    NR_NF      INTEGER      NOT NULL,
+    CD_ORIG    INTEGER,
+    DEST_ORIG  SMALLINT,
+    DT_ENT     DATETIME
+);
+
+CREATE VIEW V_EST_NF_ENT AS
+    SELECT CD_EMP, CD_FILIAL, NR_NF, CD_ORIG, DEST_ORIG, DT_ENT FROM EST_NF_ENT;
+
+CREATE TABLE EST_NF_SAI (
+    CD_EMP     INTEGER      NOT NULL,
+    CD_FILIAL  INTEGER      NOT NULL,
+    NR_NF      INTEGER      NOT NULL,
+    CD_CLI     INTEGER,
+    DEST_ORIG  SMALLINT,
+    DT_EMI_NF  DATETIME
+);
+
+CREATE VIEW V_EST_NF_SAI AS
+    SELECT CD_EMP, CD_FILIAL, NR_NF, CD_CLI, DEST_ORIG, DT_EMI_NF FROM EST_NF_SAI;
+
+-- Units, product types per branch (STS_PROD 0 active), histories, cost
+-- centres, tills with their fiscal printers and accounting groups.
+CREATE TABLE EST_PROD_UN_MED (
+    CD_EMP     INTEGER,
+    CD_CTR_UN  INTEGER,
+    CD_UN      INTEGER,
+    DS_UN      VARCHAR(10)
+);
+
+CREATE TABLE EST_PROD_CPL (
+    CD_EMP     INTEGER      NOT NULL,
+    CD_FILIAL  INTEGER      NOT NULL,
+    CD_PROD    INTEGER      NOT NULL,
+    TP_PROD    SMALLINT,
+    STS_PROD   SMALLINT     DEFAULT 0,
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_PROD)
+);
+
+CREATE TABLE CTB_HIST (
+    CD_HIST  INTEGER      NOT NULL PRIMARY KEY,
+    DS_HIST  VARCHAR(100)
+);
+
+CREATE TABLE CTB_CENTRO_CUSTO (
+    CD_CENTRO_CTB  INTEGER      NOT NULL PRIMARY KEY,
+    DS_CENTRO_CTB  VARCHAR(100)
+);
+
+CREATE TABLE PDV_CX (
+    CD_EMP        INTEGER      NOT NULL,
+    CD_FILIAL     INTEGER      NOT NULL,
+    CD_CX         INTEGER      NOT NULL,
+    NM_TERM       VARCHAR(30),
+    NR_SERIE_IMP  VARCHAR(30),
+    MDL_IMP_FC    VARCHAR(30),
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_CX)
+);
+
+CREATE TABLE CTB_CENTRO_GRP (
+    CD_GRP  INTEGER      NOT NULL PRIMARY KEY,
+    DS_GRP  VARCHAR(100)
+);
+
+-- Fiscal exchange file: suppliers and the ledger accounts of clients and
+-- suppliers (CD_CTB_CNT_RED the reduced code the 0200 records carry).
+CREATE TABLE PG_FORN (
+    CD_EMP       INTEGER      NOT NULL,
+    CD_FORN      INTEGER      NOT NULL,
+    CGC_CPF      VARCHAR(18),
+    RZ_FORN      VARCHAR(100),
+    NM_FANT      VARCHAR(60),
+    END_FORN     VARCHAR(100),
+    BAIRRO_FORN  VARCHAR(60),
+    CD_CID       INTEGER,
+    CEP          VARCHAR(10),
+    INSC_EST     VARCHAR(20),
+    INSC_MUNI    VARCHAR(20),
+    TEL          VARCHAR(20),
+    FAX          VARCHAR(20),
+    EMAIL        VARCHAR(100),
+    DT_CAD       DATETIME,
+    PRIMARY KEY (CD_EMP, CD_FORN)
+);
+
+CREATE TABLE PG_FORN_CNT_CTB (
+    CD_EMP          INTEGER      NOT NULL,
+    CD_FORN         INTEGER      NOT NULL,
+    TP_CNT_CTB      SMALLINT     NOT NULL,
+    CD_CTB_CNT      VARCHAR(30),
+    CD_CTB_CNT_RED  INTEGER
+);
+
+CREATE TABLE RC_CLI_CNT_CTB (
+    CD_EMP          INTEGER      NOT NULL,
+    CD_CLI          INTEGER      NOT NULL,
+    TP_CNT_CTB      SMALLINT     NOT NULL,
+    CD_CTB_CNT      VARCHAR(30),
+    CD_CTB_CNT_RED  INTEGER
+);
+
 -- Fiscal exchange file: Z reductions and coupons.
 -- Z reductions of the tills' fiscal printers, one row per reading (CD_CTR),
 -- with their tax rows (TIPO_IMPOSTO 0 ICMS, at the rate TX_ICMS).
@@ -285,52 +487,14 @@ CREATE TABLE PDV_MAPA_RESUMO_CPL (
     BASE_CALC     NUMERIC(15,2)
 );
 
--- Tills with their fiscal printers.
-CREATE TABLE PDV_CX (
-    CD_EMP        INTEGER      NOT NULL,
-    CD_FILIAL     INTEGER      NOT NULL,
-    CD_CX         INTEGER      NOT NULL,
-    NR_SERIE_IMP  VARCHAR(30),
-    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_CX)
-);
-
--- Clients and their cities.
-CREATE TABLE GLB_CID (
-    CD_CID  INTEGER      NOT NULL PRIMARY KEY,
-    UF      VARCHAR(2)
-);
-
-CREATE TABLE RC_CLI (
-    CD_EMP   INTEGER      NOT NULL,
-    CD_CLI   INTEGER      NOT NULL,
-    CGC_CPF  VARCHAR(18),
-    CD_CID   INTEGER,
-    PRIMARY KEY (CD_EMP, CD_CLI)
-);
-
--- Products: PIS_COFINS 1 pays PIS and COFINS; CD_UN_VD the sales unit; per
--- branch TP_PROD 10 a service.
+-- Products: PIS_COFINS 1 pays PIS and COFINS; CD_UN_VD the sales unit (its
+-- EST_PROD_UN_MED.CD_CTR_UN); per branch (EST_PROD_CPL) TP_PROD 10 a service.
 CREATE TABLE EST_PROD (
     CD_EMP      INTEGER      NOT NULL,
     CD_PROD     INTEGER      NOT NULL,
     PIS_COFINS  SMALLINT     DEFAULT 0,
     CD_UN_VD    INTEGER,
     PRIMARY KEY (CD_EMP, CD_PROD)
-);
-
-CREATE TABLE EST_PROD_UN_MED (
-    CD_EMP     INTEGER      NOT NULL,
-    CD_CTR_UN  INTEGER      NOT NULL,
-    DS_UN      VARCHAR(10),
-    PRIMARY KEY (CD_EMP, CD_CTR_UN)
-);
-
-CREATE TABLE EST_PROD_CPL (
-    CD_EMP     INTEGER      NOT NULL,
-    CD_FILIAL  INTEGER      NOT NULL,
-    CD_PROD    INTEGER      NOT NULL,
-    TP_PROD    SMALLINT,
-    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_PROD)
 );
 
 -- Coupons of the tills (ST_VD 0 valid, 1 cancelled) and their items (ST_IT 2
