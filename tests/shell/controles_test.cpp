@@ -35,6 +35,8 @@ protected:
         auto& e = EstadoDoCore();
         e.TipoBanco = banco.tipoBanco();
         e.ConexaoBanco = banco.abre();
+        // A table of the test's own shape, whatever the schema gives the suite's.
+        esquema::Aplica(*e.ConexaoBanco, "DROP TABLE IF EXISTS CTB_CENTRO_CUSTO");
         esquema::Aplica(*e.ConexaoBanco, "CREATE TABLE CTB_CENTRO_CUSTO (CD_EMP INTEGER, CD_CENTRO_CTB INTEGER, "
                                          "DS_CENTRO_CTB VARCHAR(60), CNT_LANCTO INTEGER)");
         DefineTextoAreaTransferencia("antes");
