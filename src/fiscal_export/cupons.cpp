@@ -1,6 +1,7 @@
 // Records 4700 (fiscal coupons), 4710 (their items) and 4750 (their totals by
 // tax situation) of the fiscal exchange file.
 #include "fiscal_export/reducoes.h"
+#include "fiscal_export/valores_registro.h"
 
 #include "core/dados.h"
 #include "core/estado.h"
@@ -168,7 +169,7 @@ void GLB_GERA_ARQ::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
         r[9] = situacao;
         r[10] = cfop;
         // A Null code is written empty (its situation is "N").
-        r[11] = EhNulo(codigo) ? QString() : TextoPadrao(codigo);
+        r[11] = fiscal::TextoOuVazio(codigo);
         if (txIcms > 0)
             r[12] = Campo(rs, u"TOT_IT"_s);
         r[13] = Campo(rs, u"TX_ICMS_IT"_s);
@@ -205,30 +206,31 @@ void Gera4750_Situacoes_Tributarias_ant(GLB_GERA_ARQ& form, int16_t& CodFilial, 
     const QString comImpostos = u" FROM PDV_MAPA_RESUMO R INNER JOIN PDV_MAPA_RESUMO_CPL C ON C.CD_EMP = R.CD_EMP"
                                 " AND C.CD_FILIAL = R.CD_FILIAL AND C.CD_CTR = R.CD_CTR"_s;
     const QString soReducao = u" FROM PDV_MAPA_RESUMO R"_s;
-    const auto soma = [&](const QString& sit, const QString& coluna, const QString& origem) {
-        return u"SELECT '"_s + sit + u"' AS SIT_TRIB, 0 AS ALIQ_ICMS, SUM("_s + ZeroSeNulo(coluna)
-            + u") AS VLR_OPERACAO, 0 AS VLR_ICMS"_s + origem + reducao;
+    // ORDEM keeps the situations in this order on every engine.
+    const auto soma = [&](int ordem, const QString& sit, const QString& coluna, const QString& origem) {
+        return u"SELECT "_s + QString::number(ordem) + u" AS ORDEM, '"_s + sit + u"' AS SIT_TRIB, 0 AS ALIQ_ICMS, SUM("_s
+            + ZeroSeNulo(coluna) + u") AS VLR_OPERACAO, 0 AS VLR_ICMS"_s + origem + reducao;
     };
-    const auto cancelados = [&](const QString& sit, const QString& codigo) {
-        return u"SELECT '"_s + sit + u"' AS SIT_TRIB, 0 AS ALIQ_ICMS, SUM(IT.VLR_IT * IT.QT_IT) AS VLR_OPERACAO,"
-                                     " 0 AS VLR_ICMS"_s
-            + itens + u" AND IT.CD_TRIB_FC = '"_s + codigo + u'\'';
+    const auto cancelados = [&](int ordem, const QString& sit, const QString& codigo) {
+        return u"SELECT "_s + QString::number(ordem) + u" AS ORDEM, '"_s + sit
+            + u"' AS SIT_TRIB, 0 AS ALIQ_ICMS, SUM(IT.VLR_IT * IT.QT_IT) AS VLR_OPERACAO, 0 AS VLR_ICMS"_s + itens
+            + u" AND IT.CD_TRIB_FC = '"_s + codigo + u'\'';
     };
     const QStringList partes = {
-        u"SELECT 'T' AS SIT_TRIB, C.TX_ICMS AS ALIQ_ICMS, SUM("_s + ZeroSeNulo(u"C.BASE_CALC"_s)
+        u"SELECT 1 AS ORDEM, 'T' AS SIT_TRIB, C.TX_ICMS AS ALIQ_ICMS, SUM("_s + ZeroSeNulo(u"C.BASE_CALC"_s)
             + u") AS VLR_OPERACAO, C.BASE_CALC * C.TX_ICMS / 100.0 AS VLR_ICMS"_s + comImpostos + reducao
             + u" AND C.TIPO_IMPOSTO = 0 GROUP BY C.TX_ICMS, C.BASE_CALC"_s,
-        cancelados(u"CAN-T"_s, u"000"_s),
-        soma(u"F"_s, u"R.VLR_BASE_ICMS_SUBS"_s, soReducao),
-        soma(u"AS"_s, u"R.VLR_ISSQN"_s, soReducao),
-        soma(u"DS"_s, u"R.VLR_DESC_ISSQN"_s, comImpostos),
-        soma(u"Can-S"_s, u"R.VLR_CANCEL_ISSQN"_s, comImpostos),
-        cancelados(u"CAN-O"_s, u"041"_s),
-        soma(u"I"_s, u"R.VLR_ISENTAS"_s, comImpostos),
-        soma(u"N"_s, u"R.VLR_N_TRIB"_s, comImpostos),
+        cancelados(2, u"CAN-T"_s, u"000"_s),
+        soma(3, u"F"_s, u"R.VLR_BASE_ICMS_SUBS"_s, soReducao),
+        soma(4, u"AS"_s, u"R.VLR_ISSQN"_s, soReducao),
+        soma(5, u"DS"_s, u"R.VLR_DESC_ISSQN"_s, comImpostos),
+        soma(6, u"Can-S"_s, u"R.VLR_CANCEL_ISSQN"_s, comImpostos),
+        cancelados(7, u"CAN-O"_s, u"041"_s),
+        soma(8, u"I"_s, u"R.VLR_ISENTAS"_s, comImpostos),
+        soma(9, u"N"_s, u"R.VLR_N_TRIB"_s, comImpostos),
     };
     ado::Recordset rs;
-    if (!SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, partes.join(u" UNION "_s)))
+    if (!SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, partes.join(u" UNION "_s) + u" ORDER BY 1, 3"_s))
         return;
     for (; !rs.Eof(); rs.MoveNext()) {
         const std::optional<double> valor = fiscal::Numero(rs, u"VLR_OPERACAO"_s);

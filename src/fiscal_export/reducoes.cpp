@@ -1,6 +1,7 @@
 // Records 4000 (Z reductions), 4010 and 4015 (tax situations and their CFOP
 // details) and 4020 (PIS and COFINS) of the fiscal exchange file.
 #include "fiscal_export/reducoes.h"
+#include "fiscal_export/valores_registro.h"
 
 #include "core/dados.h"
 #include "core/datas_sql.h"
@@ -66,8 +67,10 @@ void GLB_GERA_ARQ::Gera4000_Reducoes()
         " ORDER BY PDV_MAPA_RESUMO.DT_ECF, PDV_MAPA_RESUMO.CD_CX, PDV_MAPA_RESUMO.CD_CTR"_s;
     if (!SelecionaRegistros(e.RecordsetGlobal, {}, {}, {}, {}, 0, -1, sql))
         return;
-    // The rows stay in RecordsetGlobal for the whole loop: nothing called below reads into it.
-    ado::Recordset& rs = e.RecordsetGlobal;
+    // The loop walks its own view of the rows: the rate loader that the 4020
+    // writer runs reads into RecordsetGlobal, which would end the loop after
+    // the first Z reduction.
+    ado::Recordset rs = e.RecordsetGlobal;
     for (; !rs.Eof(); rs.MoveNext()) {
         QString DataReducao = Campo(rs, u"DT_ECF"_s);
         LBL_INF->setText(u"Exportando Reduções Z - Filial "_s + Formata(rs.Fields(u"CD_FILIAL"_s).Value(), u"0000"_s)
@@ -77,7 +80,7 @@ void GLB_GERA_ARQ::Gera4000_Reducoes()
         int16_t CodCaixa = ParaInteiro(rs.Fields(u"CD_CX"_s).Value());
         const int16_t cancelados = BuscaCancelmentos(*this, CodFilial, DataReducao, CodCaixa);
         NumArquivo.Registro(u"4000"_s, {Campo(rs, u"NR_SERIE_IMP"_s), Campo(rs, u"CONT_REINICIO"_s),
-                                        Formata(rs.Fields(u"DT_ECF"_s).Value(), u"dd/mm/yyyy"_s),
+                                        fiscal::Data(rs.Fields(u"DT_ECF"_s).Value()),
                                         Campo(rs, u"CONT_RED_Z"_s), Campo(rs, u"CONT_ORD_OP_INI"_s),
                                         Campo(rs, u"CONT_ORD_OP_FIN"_s), QString::number(cancelados),
                                         Campo(rs, u"CD_CX"_s), Campo(rs, u"CD_CTR"_s), Campo(rs, u"VLR_GT_INI"_s),
