@@ -531,21 +531,16 @@ CREATE TABLE PDV_VD_IT (
     PRIMARY KEY (CD_EMP, CD_FILIAL, CD_VD, NR_ITEM)
 );
 
--- The items sold (valid items of valid coupons) and the cancelled ones
--- (cancelled items, or any item of a cancelled coupon), with their coupon's
--- day, till and client.
-CREATE VIEW V_PDV_VD_IT AS
-    SELECT IT.CD_EMP, IT.CD_FILIAL, IT.CD_VD, IT.NR_ITEM, IT.CD_PROD, VD.CD_CLI, VD.DT_VD, VD.CD_CX,
-           VD.NR_ECF, IT.QT_IT, IT.VLR_IT, IT.VLR_DESC_IT, IT.TOT_IT_BRUTO, IT.TOT_IT, IT.CD_TRIB_FC,
-           IT.TX_ICMS_IT, IT.LISTA_PROD
+-- Every coupon item with its coupon's day, till, client and state; the items
+-- sold (valid items of valid coupons) and the cancelled ones (cancelled items,
+-- or any item of a cancelled coupon).
+CREATE VIEW V_PDV_VD_IT_TODOS AS
+    SELECT IT.*, VD.CD_CLI, VD.DT_VD, VD.CD_CX, VD.NR_ECF, VD.ST_VD
     FROM PDV_VD_IT IT INNER JOIN PDV_VD VD
-        ON VD.CD_EMP = IT.CD_EMP AND VD.CD_FILIAL = IT.CD_FILIAL AND VD.CD_VD = IT.CD_VD
-    WHERE COALESCE(IT.ST_IT, 0) <> 2 AND COALESCE(VD.ST_VD, 0) = 0;
+        ON VD.CD_EMP = IT.CD_EMP AND VD.CD_FILIAL = IT.CD_FILIAL AND VD.CD_VD = IT.CD_VD;
+
+CREATE VIEW V_PDV_VD_IT AS
+    SELECT * FROM V_PDV_VD_IT_TODOS WHERE COALESCE(ST_IT, 0) <> 2 AND COALESCE(ST_VD, 0) = 0;
 
 CREATE VIEW V_PDV_VD_IT_CANCEL AS
-    SELECT IT.CD_EMP, IT.CD_FILIAL, IT.CD_VD, IT.NR_ITEM, IT.CD_PROD, VD.CD_CLI, VD.DT_VD, VD.CD_CX,
-           VD.NR_ECF, IT.QT_IT, IT.VLR_IT, IT.VLR_DESC_IT, IT.TOT_IT_BRUTO, IT.TOT_IT, IT.CD_TRIB_FC,
-           IT.TX_ICMS_IT, IT.LISTA_PROD
-    FROM PDV_VD_IT IT INNER JOIN PDV_VD VD
-        ON VD.CD_EMP = IT.CD_EMP AND VD.CD_FILIAL = IT.CD_FILIAL AND VD.CD_VD = IT.CD_VD
-    WHERE COALESCE(IT.ST_IT, 0) = 2 OR COALESCE(VD.ST_VD, 0) <> 0;
+    SELECT * FROM V_PDV_VD_IT_TODOS WHERE COALESCE(ST_IT, 0) = 2 OR COALESCE(ST_VD, 0) <> 0;

@@ -60,43 +60,42 @@ QString Dinheiro(qint64 centavos)
 // Goiás.
 void PreencheFiscalReducoes(ado::Conexao& c, int escala)
 {
-    Executa(c, {
-        SeFaltar(QStringLiteral("GLB_CID"), QStringLiteral("CD_CID, NM_CID, UF"), QStringLiteral("1, 'BRASILIA', 'DF'"),
-                 QStringLiteral("CD_CID = 1")),
-        SeFaltar(QStringLiteral("GLB_CID"), QStringLiteral("CD_CID, NM_CID, UF"), QStringLiteral("2, 'GOIANIA', 'GO'"),
-                 QStringLiteral("CD_CID = 2")),
-        QStringLiteral("UPDATE PRC_FILIAL SET CD_CID = 1 WHERE CD_CID IS NULL"),
-        SeFaltar(QStringLiteral("RC_CLI"), QStringLiteral("CD_EMP, CD_CLI, CGC_CPF, CD_CID, CONS_FINAL"),
-                 QStringLiteral("1, 1, '000.000.000-00', 1, 1"), QStringLiteral("CD_EMP = 1 AND CD_CLI = 1")),
-        SeFaltar(QStringLiteral("RC_CLI"), QStringLiteral("CD_EMP, CD_CLI, CGC_CPF, CD_CID, CONS_FINAL"),
-                 QStringLiteral("1, 2, '04.252.011/0001-10', 2, 0"), QStringLiteral("CD_EMP = 1 AND CD_CLI = 2")),
-        SeFaltar(QStringLiteral("EST_PROD_UN_MED"), QStringLiteral("CD_EMP, CD_CTR_UN, DS_UN"), QStringLiteral("1, 1, 'UN'"),
-                 QStringLiteral("CD_EMP = 1 AND CD_CTR_UN = 1")),
-        SeFaltar(QStringLiteral("EST_PROD_UN_MED"), QStringLiteral("CD_EMP, CD_CTR_UN, DS_UN"), QStringLiteral("1, 2, 'CX'"),
-                 QStringLiteral("CD_EMP = 1 AND CD_CTR_UN = 2")),
+    // Master rows: table, columns, values and the key that tells whether the row is there.
+    const struct {
+        const char* tabela;
+        const char* colunas;
+        const char* valores;
+        const char* chave;
+    } cadastros[] = {
+        {"GLB_CID", "CD_CID, NM_CID, UF", "1, 'BRASILIA', 'DF'", "CD_CID = 1"},
+        {"GLB_CID", "CD_CID, NM_CID, UF", "2, 'GOIANIA', 'GO'", "CD_CID = 2"},
+        {"RC_CLI", "CD_EMP, CD_CLI, CGC_CPF, CD_CID, CONS_FINAL", "1, 1, '000.000.000-00', 1, 1", "CD_EMP = 1 AND CD_CLI = 1"},
+        {"RC_CLI", "CD_EMP, CD_CLI, CGC_CPF, CD_CID, CONS_FINAL", "1, 2, '04.252.011/0001-10', 2, 0",
+         "CD_EMP = 1 AND CD_CLI = 2"},
+        {"EST_PROD_UN_MED", "CD_EMP, CD_CTR_UN, DS_UN", "1, 1, 'UN'", "CD_EMP = 1 AND CD_CTR_UN = 1"},
+        {"EST_PROD_UN_MED", "CD_EMP, CD_CTR_UN, DS_UN", "1, 2, 'CX'", "CD_EMP = 1 AND CD_CTR_UN = 2"},
         // 1001 a medicine under tax substitution, 1002 a cosmetic taxed at 18%
         // paying PIS/COFINS, 1003 an exempt item.
-        SeFaltar(QStringLiteral("EST_PROD"), QStringLiteral("CD_EMP, CD_PROD, PIS_COFINS, CD_UN_VD"),
-                 QStringLiteral("1, 1001, 0, 2"), QStringLiteral("CD_EMP = 1 AND CD_PROD = 1001")),
-        SeFaltar(QStringLiteral("EST_PROD"), QStringLiteral("CD_EMP, CD_PROD, PIS_COFINS, CD_UN_VD"),
-                 QStringLiteral("1, 1002, 1, 1"), QStringLiteral("CD_EMP = 1 AND CD_PROD = 1002")),
-        SeFaltar(QStringLiteral("EST_PROD"), QStringLiteral("CD_EMP, CD_PROD, PIS_COFINS, CD_UN_VD"),
-                 QStringLiteral("1, 1003, 0, 1"), QStringLiteral("CD_EMP = 1 AND CD_PROD = 1003")),
-        SeFaltar(QStringLiteral("EST_PROD_CPL"), QStringLiteral("CD_EMP, CD_FILIAL, CD_PROD, TP_PROD"),
-                 QStringLiteral("1, 1, 1001, 0"), QStringLiteral("CD_EMP = 1 AND CD_FILIAL = 1 AND CD_PROD = 1001")),
-        SeFaltar(QStringLiteral("EST_PROD_CPL"), QStringLiteral("CD_EMP, CD_FILIAL, CD_PROD, TP_PROD"),
-                 QStringLiteral("1, 1, 1002, 0"), QStringLiteral("CD_EMP = 1 AND CD_FILIAL = 1 AND CD_PROD = 1002")),
-        SeFaltar(QStringLiteral("EST_PROD_CPL"), QStringLiteral("CD_EMP, CD_FILIAL, CD_PROD, TP_PROD"),
-                 QStringLiteral("1, 1, 1003, 0"), QStringLiteral("CD_EMP = 1 AND CD_FILIAL = 1 AND CD_PROD = 1003")),
-        SeFaltar(QStringLiteral("GLB_IMPOSTOS"), QStringLiteral("TIPO_IMPOSTO, PERC_IMP"), QStringLiteral("1, 1.65"),
-                 QStringLiteral("TIPO_IMPOSTO = 1")),
-        SeFaltar(QStringLiteral("GLB_IMPOSTOS"), QStringLiteral("TIPO_IMPOSTO, PERC_IMP"), QStringLiteral("2, 7.60"),
-                 QStringLiteral("TIPO_IMPOSTO = 2")),
-        SeFaltar(QStringLiteral("PDV_CX"), QStringLiteral("CD_EMP, CD_FILIAL, CD_CX, NR_SERIE_IMP"),
-                 QStringLiteral("1, 1, 1, 'BE091010100011200001'"), QStringLiteral("CD_EMP = 1 AND CD_FILIAL = 1 AND CD_CX = 1")),
-        SeFaltar(QStringLiteral("PDV_CX"), QStringLiteral("CD_EMP, CD_FILIAL, CD_CX, NR_SERIE_IMP"),
-                 QStringLiteral("1, 1, 2, 'BE091010100011200002'"), QStringLiteral("CD_EMP = 1 AND CD_FILIAL = 1 AND CD_CX = 2")),
-    });
+        {"EST_PROD", "CD_EMP, CD_PROD, PIS_COFINS, CD_UN_VD", "1, 1001, 0, 2", "CD_EMP = 1 AND CD_PROD = 1001"},
+        {"EST_PROD", "CD_EMP, CD_PROD, PIS_COFINS, CD_UN_VD", "1, 1002, 1, 1", "CD_EMP = 1 AND CD_PROD = 1002"},
+        {"EST_PROD", "CD_EMP, CD_PROD, PIS_COFINS, CD_UN_VD", "1, 1003, 0, 1", "CD_EMP = 1 AND CD_PROD = 1003"},
+        {"EST_PROD_CPL", "CD_EMP, CD_FILIAL, CD_PROD, TP_PROD", "1, 1, 1001, 0",
+         "CD_EMP = 1 AND CD_FILIAL = 1 AND CD_PROD = 1001"},
+        {"EST_PROD_CPL", "CD_EMP, CD_FILIAL, CD_PROD, TP_PROD", "1, 1, 1002, 0",
+         "CD_EMP = 1 AND CD_FILIAL = 1 AND CD_PROD = 1002"},
+        {"EST_PROD_CPL", "CD_EMP, CD_FILIAL, CD_PROD, TP_PROD", "1, 1, 1003, 0",
+         "CD_EMP = 1 AND CD_FILIAL = 1 AND CD_PROD = 1003"},
+        {"GLB_IMPOSTOS", "TIPO_IMPOSTO, PERC_IMP", "1, 1.65", "TIPO_IMPOSTO = 1"},
+        {"GLB_IMPOSTOS", "TIPO_IMPOSTO, PERC_IMP", "2, 7.60", "TIPO_IMPOSTO = 2"},
+        {"PDV_CX", "CD_EMP, CD_FILIAL, CD_CX, NR_SERIE_IMP", "1, 1, 1, 'BE091010100011200001'",
+         "CD_EMP = 1 AND CD_FILIAL = 1 AND CD_CX = 1"},
+        {"PDV_CX", "CD_EMP, CD_FILIAL, CD_CX, NR_SERIE_IMP", "1, 1, 2, 'BE091010100011200002'",
+         "CD_EMP = 1 AND CD_FILIAL = 1 AND CD_CX = 2"},
+    };
+    for (const auto& r : cadastros)
+        Executa(c, {SeFaltar(QString::fromUtf8(r.tabela), QString::fromUtf8(r.colunas), QString::fromUtf8(r.valores),
+                             QString::fromUtf8(r.chave))});
+    Executa(c, {QStringLiteral("UPDATE PRC_FILIAL SET CD_CID = 1 WHERE CD_CID IS NULL")});
     // The branch's CST PIS/COFINS and nature of revenue per product list and direction.
     for (int lista = 0; lista < 3; ++lista)
         for (int tipo = 0; tipo < 2; ++tipo)
