@@ -56,8 +56,9 @@ QString Dinheiro(qint64 centavos)
 
 // The head office's tills in March 2025: a Z reduction per till and day with
 // its ICMS rows, and its coupons (3 x escala a day per till, two items each;
-// every twentieth cancelled), sold to the final consumer or to a client in
-// Goiás.
+// every twentieth cancelled), sold to the final consumer (no city), to a
+// client in Brasília or to one in Goiás. The items' product lists are 1 and 2,
+// whose exit side carries a nature of revenue.
 void PreencheFiscalReducoes(ado::Conexao& c, int escala)
 {
     // Master rows: table, columns, values and the key that tells whether the row is there.
@@ -69,9 +70,12 @@ void PreencheFiscalReducoes(ado::Conexao& c, int escala)
     } cadastros[] = {
         {"GLB_CID", "CD_CID, NM_CID, UF", "1, 'BRASILIA', 'DF'", "CD_CID = 1"},
         {"GLB_CID", "CD_CID, NM_CID, UF", "2, 'GOIANIA', 'GO'", "CD_CID = 2"},
-        {"RC_CLI", "CD_EMP, CD_CLI, CGC_CPF, CD_CID, CONS_FINAL", "1, 1, '000.000.000-00', 1, 1", "CD_EMP = 1 AND CD_CLI = 1"},
-        {"RC_CLI", "CD_EMP, CD_CLI, CGC_CPF, CD_CID, CONS_FINAL", "1, 2, '04.252.011/0001-10', 2, 0",
-         "CD_EMP = 1 AND CD_CLI = 2"},
+        {"RC_CLI", "CD_EMP, CD_CLI, CGC_CPF, CD_CID, CONS_FINAL", "1, 9, '000.000.000-00', NULL, 1",
+         "CD_EMP = 1 AND CD_CLI = 9"},
+        {"RC_CLI", "CD_EMP, CD_CLI, CGC_CPF, CD_CID, CONS_FINAL", "1, 10, '123.456.789-09', 1, 0",
+         "CD_EMP = 1 AND CD_CLI = 10"},
+        {"RC_CLI", "CD_EMP, CD_CLI, CGC_CPF, CD_CID, CONS_FINAL", "1, 13, '04.252.011/0001-10', 2, 0",
+         "CD_EMP = 1 AND CD_CLI = 13"},
         {"EST_PROD_UN_MED", "CD_EMP, CD_CTR_UN, DS_UN", "1, 1, 'UN'", "CD_EMP = 1 AND CD_CTR_UN = 1"},
         {"EST_PROD_UN_MED", "CD_EMP, CD_CTR_UN, DS_UN", "1, 2, 'CX'", "CD_EMP = 1 AND CD_CTR_UN = 2"},
         // 1001 a medicine under tax substitution, 1002 a cosmetic taxed at 18%
@@ -92,6 +96,7 @@ void PreencheFiscalReducoes(ado::Conexao& c, int escala)
         {"PDV_CX", "CD_EMP, CD_FILIAL, CD_CX, NR_SERIE_IMP", "1, 1, 2, 'BE091010100011200002'",
          "CD_EMP = 1 AND CD_FILIAL = 1 AND CD_CX = 2"},
     };
+    Executa(c, {QStringLiteral("UPDATE EST_PROD_UN_MED SET CD_EMP = 1, CD_CTR_UN = CD_UN WHERE CD_CTR_UN IS NULL")});
     for (const auto& r : cadastros)
         Executa(c, {SeFaltar(QString::fromUtf8(r.tabela), QString::fromUtf8(r.colunas), QString::fromUtf8(r.valores),
                              QString::fromUtf8(r.chave))});
@@ -129,7 +134,7 @@ void PreencheFiscalReducoes(ado::Conexao& c, int escala)
             for (int k = 0; k < porDia; ++k) {
                 ++cupom;
                 const bool cancelada = cupom % 20 == 0;
-                const int cliente = cupom % 7 == 0 ? 2 : 1;
+                const int cliente = cupom % 7 == 0 ? 13 : cupom % 2 == 0 ? 10 : 9;
                 const qint64 preco1 = 1290 + (cupom % 9) * 150;    // cosmetic, 18%
                 const qint64 preco2 = 2450 + (cupom % 5) * 310;    // medicine, two boxes
                 const qint64 desc1 = cupom % 4 == 0 ? 100 : 0;
@@ -140,13 +145,12 @@ void PreencheFiscalReducoes(ado::Conexao& c, int escala)
                                     .arg(cupom, 6, 10, QLatin1Char('0'))
                                     .arg(Dinheiro(total + desc1), Dinheiro(desc1))
                                     .arg(cancelada ? 1 : 0));
-                itens.adiciona(QStringLiteral("1, 1, %1, 1, %2, 1, %3, %4, %3, %5, '%6', %7, 0, %8")
+                itens.adiciona(QStringLiteral("1, 1, %1, 1, %2, 1, %3, %4, %3, %5, '%6', %7, 0, 2")
                                    .arg(cupom).arg(isento ? 1003 : 1002)
                                    .arg(Dinheiro(preco1), Dinheiro(desc1), Dinheiro(preco1 - desc1))
                                    .arg(isento ? QStringLiteral("040") : QStringLiteral("000"))
-                                   .arg(isento ? QStringLiteral("0") : QStringLiteral("18"))
-                                   .arg(isento ? 2 : 1));
-                itens.adiciona(QStringLiteral("1, 1, %1, 2, 1001, 2, %2, 0, %3, %3, '060', 0, 0, 0")
+                                   .arg(isento ? QStringLiteral("0") : QStringLiteral("18")));
+                itens.adiciona(QStringLiteral("1, 1, %1, 2, 1001, 2, %2, 0, %3, %3, '060', 0, 0, 1")
                                    .arg(cupom).arg(Dinheiro(preco2), Dinheiro(2 * preco2)));
                 if (cancelada) {
                     cancelado += total;
