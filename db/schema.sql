@@ -535,36 +535,13 @@ CREATE TABLE EST_NF_SAI (
 CREATE VIEW V_EST_NF_SAI AS
     SELECT CD_EMP, CD_FILIAL, NR_NF, CD_CLI, DEST_ORIG, DT_EMI_NF FROM EST_NF_SAI;
 
--- Coupons (sales of the tills) and their items.
-CREATE TABLE PDV_VD (
-    CD_EMP     INTEGER      NOT NULL,
-    CD_FILIAL  INTEGER      NOT NULL,
-    CD_VD      INTEGER      NOT NULL,
-    CD_CX      INTEGER,
-    CD_CLI     INTEGER,
-    DT_VD      DATETIME,
-    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_VD)
-);
-
-CREATE TABLE PDV_VD_IT (
-    CD_EMP     INTEGER      NOT NULL,
-    CD_FILIAL  INTEGER      NOT NULL,
-    CD_VD      INTEGER      NOT NULL,
-    NR_ITEM    INTEGER      NOT NULL,
-    CD_PROD    INTEGER,
-    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_VD, NR_ITEM)
-);
-
-CREATE VIEW V_PDV_VD_IT AS
-    SELECT IT.CD_EMP, IT.CD_FILIAL, IT.CD_VD, IT.NR_ITEM, IT.CD_PROD, VD.CD_CLI, VD.DT_VD
-    FROM PDV_VD_IT IT INNER JOIN PDV_VD VD
-        ON VD.CD_EMP = IT.CD_EMP AND VD.CD_FILIAL = IT.CD_FILIAL AND VD.CD_VD = IT.CD_VD;
-
 -- Units, product types per branch (STS_PROD 0 active), histories, cost
 -- centres, tills with their fiscal printers and accounting groups.
 CREATE TABLE EST_PROD_UN_MED (
-    CD_UN   INTEGER      NOT NULL PRIMARY KEY,
-    DS_UN   VARCHAR(10)
+    CD_EMP     INTEGER,
+    CD_CTR_UN  INTEGER,
+    CD_UN      INTEGER,
+    DS_UN      VARCHAR(10)
 );
 
 CREATE TABLE EST_PROD_CPL (
@@ -613,3 +590,97 @@ CREATE TABLE RC_CLI_CNT_CTB (
     CD_CTB_CNT      VARCHAR(30),
     CD_CTB_CNT_RED  INTEGER
 );
+
+-- Fiscal exchange file: Z reductions and coupons.
+-- Z reductions of the tills' fiscal printers, one row per reading (CD_CTR),
+-- with their tax rows (TIPO_IMPOSTO 0 ICMS, at the rate TX_ICMS).
+CREATE TABLE PDV_MAPA_RESUMO (
+    CD_EMP              INTEGER      NOT NULL,
+    CD_FILIAL           INTEGER      NOT NULL,
+    CD_CTR              INTEGER      NOT NULL,
+    CD_CX               INTEGER      NOT NULL,
+    DT_ECF              DATETIME     NOT NULL,
+    CONT_REINICIO       INTEGER,
+    CONT_RED_Z          INTEGER,
+    CONT_ORD_OP_INI     INTEGER,
+    CONT_ORD_OP_FIN     INTEGER,
+    VLR_GT_INI          NUMERIC(17,2),
+    VLR_GT_FIN          NUMERIC(17,2),
+    VLR_CONTAB          NUMERIC(15,2),
+    VLR_CANC            NUMERIC(15,2),
+    VLR_DESC            NUMERIC(15,2),
+    VLR_ISSQN           NUMERIC(15,2),
+    VLR_CANCEL_ISSQN    NUMERIC(15,2),
+    VLR_DESC_ISSQN      NUMERIC(15,2),
+    VLR_BASE_ICMS_SUBS  NUMERIC(15,2),
+    VLR_ISENTAS         NUMERIC(15,2),
+    VLR_N_TRIB          NUMERIC(15,2),
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_CTR)
+);
+
+CREATE TABLE PDV_MAPA_RESUMO_CPL (
+    CD_EMP        INTEGER      NOT NULL,
+    CD_FILIAL     INTEGER      NOT NULL,
+    CD_CTR        INTEGER      NOT NULL,
+    TIPO_IMPOSTO  SMALLINT     NOT NULL,
+    TX_ICMS       NUMERIC(7,2),
+    BASE_CALC     NUMERIC(15,2)
+);
+
+-- Products: PIS_COFINS 1 pays PIS and COFINS; CD_UN_VD the sales unit (its
+-- EST_PROD_UN_MED.CD_CTR_UN); per branch (EST_PROD_CPL) TP_PROD 10 a service.
+CREATE TABLE EST_PROD (
+    CD_EMP      INTEGER      NOT NULL,
+    CD_PROD     INTEGER      NOT NULL,
+    PIS_COFINS  SMALLINT     DEFAULT 0,
+    CD_UN_VD    INTEGER,
+    PRIMARY KEY (CD_EMP, CD_PROD)
+);
+
+-- Coupons of the tills (ST_VD 0 valid, 1 cancelled) and their items (ST_IT 2
+-- cancelled; LISTA_PROD the product's PIS/COFINS list 0 to 2).
+CREATE TABLE PDV_VD (
+    CD_EMP          INTEGER      NOT NULL,
+    CD_FILIAL       INTEGER      NOT NULL,
+    CD_VD           INTEGER      NOT NULL,
+    CD_CX           INTEGER,
+    CD_CLI          INTEGER,
+    DT_VD           DATETIME,
+    NR_ECF          VARCHAR(10),
+    VLR_VD          NUMERIC(15,2),
+    VLR_DESC_ITENS  NUMERIC(15,2),
+    ST_VD           SMALLINT     DEFAULT 0,
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_VD)
+);
+
+CREATE TABLE PDV_VD_IT (
+    CD_EMP        INTEGER      NOT NULL,
+    CD_FILIAL     INTEGER      NOT NULL,
+    CD_VD         INTEGER      NOT NULL,
+    NR_ITEM       INTEGER      NOT NULL,
+    CD_PROD       INTEGER,
+    QT_IT         NUMERIC(15,3),
+    VLR_IT        NUMERIC(15,2),
+    VLR_DESC_IT   NUMERIC(15,2),
+    TOT_IT_BRUTO  NUMERIC(15,2),
+    TOT_IT        NUMERIC(15,2),
+    CD_TRIB_FC    VARCHAR(3),
+    TX_ICMS_IT    NUMERIC(7,2),
+    ST_IT         SMALLINT     DEFAULT 0,
+    LISTA_PROD    SMALLINT,
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_VD, NR_ITEM)
+);
+
+-- Every coupon item with its coupon's day, till, client and state; the items
+-- sold (valid items of valid coupons) and the cancelled ones (cancelled items,
+-- or any item of a cancelled coupon).
+CREATE VIEW V_PDV_VD_IT_TODOS AS
+    SELECT IT.*, VD.CD_CLI, VD.DT_VD, VD.CD_CX, VD.NR_ECF, VD.ST_VD
+    FROM PDV_VD_IT IT INNER JOIN PDV_VD VD
+        ON VD.CD_EMP = IT.CD_EMP AND VD.CD_FILIAL = IT.CD_FILIAL AND VD.CD_VD = IT.CD_VD;
+
+CREATE VIEW V_PDV_VD_IT AS
+    SELECT * FROM V_PDV_VD_IT_TODOS WHERE COALESCE(ST_IT, 0) <> 2 AND COALESCE(ST_VD, 0) = 0;
+
+CREATE VIEW V_PDV_VD_IT_CANCEL AS
+    SELECT * FROM V_PDV_VD_IT_TODOS WHERE COALESCE(ST_IT, 0) = 2 OR COALESCE(ST_VD, 0) <> 0;

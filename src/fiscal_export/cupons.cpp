@@ -1,0 +1,243 @@
+// Records 4700 (fiscal coupons), 4710 (their items) and 4750 (their totals by
+// tax situation) of the fiscal exchange file.
+#include "fiscal_export/reducoes.h"
+#include "fiscal_export/valores_registro.h"
+
+#include "core/dados.h"
+#include "core/estado.h"
+#include "core/mensagens.h"
+#include "fiscal_export/glb_gera_arq.h"
+#include "platform/texto.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QProgressBar>
+
+using namespace Qt::StringLiterals;
+
+namespace kadrel {
+
+using fiscal::Campo;
+using fiscal::ZeroSeNulo;
+
+namespace {
+
+bool CodigoEntre(const QVariant& codigo, std::initializer_list<QStringView> codigos)
+{
+    if (EhNulo(codigo) || EhVazio(codigo))
+        return false;
+    const QString texto = codigo.toString();
+    for (QStringView c : codigos)
+        if (texto == c)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void GLB_GERA_ARQ::Gera4700_CuponsFiscais(int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa)
+{
+    // Run straight on the connection, as the suite has always read its coupons:
+    // no trace log, UltimoSql untouched. Ordered by coupon for a stable file.
+    const QString sql =
+        u"SELECT PDV_VD.NR_ECF, RC_CLI.CGC_CPF, PDV_VD.VLR_VD AS VLR_PROD, PDV_VD.VLR_DESC_ITENS AS VLR_DESC,"
+        " PDV_VD.ST_VD AS SITUACAO, PDV_VD.CD_VD FROM PDV_VD INNER JOIN RC_CLI ON RC_CLI.CD_EMP = PDV_VD.CD_EMP"
+        " AND RC_CLI.CD_CLI = PDV_VD.CD_CLI WHERE "_s
+        + fiscal::CondicaoReducao(u"PDV_VD."_s, u"DT_VD"_s, CodFilial, DataReducao, CodCaixa)
+        + u" AND PDV_VD.VLR_VD > 0 ORDER BY PDV_VD.CD_VD"_s;
+    ado::Recordset rs = EstadoDoCore().ConexaoBanco->Execute(sql);
+    ProgressBar1->setValue(0);
+    if (rs.State() != ado::adStateOpen || rs.RecordCount() <= 0)
+        return;
+    ProgressBar1->setMaximum(int(rs.RecordCount()) + 1);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const double liquido = ParaDouble(rs.Fields(u"VLR_PROD"_s).Value()) - ParaDouble(rs.Fields(u"VLR_DESC"_s).Value());
+        int32_t CodVenda = ParaLong(rs.Fields(u"CD_VD"_s).Value());
+        int16_t SituacaoCupom = ParaInteiro(rs.Fields(u"SITUACAO"_s).Value());
+        QString documento;
+        if (CHK_CONS_FINAL->isChecked()) {
+            documento = u"00000000000"_s;
+        } else {
+            const QVariant cgc = rs.Fields(u"CGC_CPF"_s).Value();
+            if (!EhNulo(cgc))
+                documento = SomenteNumeros(TextoPadrao(cgc));
+        }
+        NumArquivo.Registro(u"4700"_s,
+                            {Campo(rs, u"NR_ECF"_s), documento, Campo(rs, u"VLR_PROD"_s), Campo(rs, u"VLR_DESC"_s),
+                             TextoNumero(liquido), SituacaoCupom == 1 ? u"2"_s : u"0"_s},
+                            true);
+        if (UfFilial == u"DF")
+            Gera4750_Situacoes_Tributarias(CodFilial, CodVenda);
+        Gera4710_CuponsFiscais(CodFilial, DataReducao, CodCaixa, CodVenda, SituacaoCupom);
+        ProgressBar1->setValue(ProgressBar1->value() + 1);
+    }
+}
+
+void GLB_GERA_ARQ::Gera4750_Situacoes_Tributarias(int16_t& CodFilial, int32_t& CodVenda)
+{
+    const QString sql = u"SELECT CD_TRIB_FC, TX_ICMS_IT, SUM(TOT_IT * TX_ICMS_IT / 100.0) AS VLR_ICMS,"
+                        " SUM(TOT_IT) AS VLR_OPERACAO FROM V_PDV_VD_IT WHERE CD_FILIAL = "_s
+        + QString::number(CodFilial) + u" AND CD_VD = "_s + QString::number(CodVenda)
+        + u" GROUP BY CD_TRIB_FC, TX_ICMS_IT ORDER BY CD_TRIB_FC, TX_ICMS_IT"_s;
+    ado::Recordset rs;
+    if (!SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, sql))
+        return;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QVariant codigo = rs.Fields(u"CD_TRIB_FC"_s).Value();
+        const QString letra = CodigoEntre(codigo, {u"060", u"010"}) ? u"F"_s
+            : CodigoEntre(codigo, {u"040"})                        ? u"I"_s
+            : CodigoEntre(codigo, {u"000"})                        ? u"T"_s
+                                                                   : u"N"_s;
+        NumArquivo.Registro4750({letra, Campo(rs, u"VLR_OPERACAO"_s), Campo(rs, u"TX_ICMS_IT"_s),
+                                 Campo(rs, u"VLR_ICMS"_s)});
+    }
+}
+
+void GLB_GERA_ARQ::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa,
+                                          int32_t& CodVenda, int16_t& SituacaoCupom)
+{
+    const bool cancelado = SituacaoCupom != 0;
+    const QString visao = cancelado ? u"V_PDV_VD_IT_CANCEL"_s : u"V_PDV_VD_IT"_s;
+    const QString condicao = fiscal::CondicaoReducao(cancelado ? u"I."_s : u"PDV_VD."_s, u"DT_VD"_s, CodFilial,
+                                                     DataReducao, CodCaixa, false)
+        + (cancelado ? u" AND I.CD_VD = "_s : u" AND PDV_VD.CD_VD = "_s) + QString::number(CodVenda);
+    const QString sql =
+        u"SELECT I.CD_PROD, P.PIS_COFINS, C.TP_PROD + 1 AS TP_PROD, I.TX_ICMS_IT, U.DS_UN, I.CD_TRIB_FC, I.QT_IT,"
+        " I.VLR_IT, I.VLR_DESC_IT, I.TOT_IT, I.TOT_IT_BRUTO, "_s
+        + (cancelado ? u"0"_s : u"I.TOT_IT * I.TX_ICMS_IT / 100.0"_s)
+        + u" AS VLR_IMPOSTOS, CASE WHEN I.CD_TRIB_FC = '040' THEN I.TOT_IT ELSE 0 END AS VLR_ISENTO,"
+          " CASE WHEN I.CD_TRIB_FC = '041' THEN I.TOT_IT ELSE 0 END AS VLR_N_TRIB, G.UF AS UF_CLI, I.LISTA_PROD"
+          " FROM "_s
+        + visao
+        + u" I INNER JOIN PDV_VD ON PDV_VD.CD_EMP = I.CD_EMP AND PDV_VD.CD_FILIAL = I.CD_FILIAL AND PDV_VD.CD_VD = I.CD_VD"
+          " INNER JOIN EST_PROD P ON P.CD_EMP = I.CD_EMP AND P.CD_PROD = I.CD_PROD"
+          " INNER JOIN EST_PROD_UN_MED U ON P.CD_EMP = U.CD_EMP AND P.CD_UN_VD = U.CD_CTR_UN"
+          " INNER JOIN EST_PROD_CPL C ON C.CD_EMP = I.CD_EMP AND C.CD_FILIAL = I.CD_FILIAL AND C.CD_PROD = I.CD_PROD"
+          " INNER JOIN RC_CLI ON RC_CLI.CD_EMP = I.CD_EMP AND RC_CLI.CD_CLI = I.CD_CLI"
+          " LEFT JOIN GLB_CID G ON G.CD_CID = RC_CLI.CD_CID WHERE "_s
+        + condicao + u" ORDER BY I.NR_ITEM"_s;
+    ado::Recordset rs;
+    if (!SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, sql))
+        return;
+
+    const QString sufixo = CBO_CFOP->currentText().right(3);
+    int16_t natureza = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QVariant lista = rs.Fields(u"LISTA_PROD"_s).Value();
+        if (!EhNulo(lista) && !EhVazio(lista)) {
+            const double l = ParaDouble(lista);
+            if (l == 0 || l == 1 || l == 2)
+                natureza = ParaInteiro(QVariant(NaturezaReceita[int(l)][1]));
+        }
+
+        const QVariant codigo = rs.Fields(u"CD_TRIB_FC"_s).Value();
+        const bool tributado = CodigoEntre(codigo, {u"000", u"020"});
+        const bool substituicao = CodigoEntre(codigo, {u"010", u"060"});
+        QString situacao;
+        if (cancelado)
+            situacao = tributado ? u"Can-T"_s : u"N"_s;
+        else
+            situacao = tributado ? u"T"_s
+                : substituicao   ? u"F"_s
+                : CodigoEntre(codigo, {u"040"}) ? u"I"_s
+                                                : u"N"_s;
+        const QVariant ufCliente = rs.Fields(u"UF_CLI"_s).Value();
+        const bool noEstado = CHK_CONS_FINAL->isChecked()
+            || (!EhNulo(ufCliente) && !EhVazio(ufCliente) && ufCliente.toString() == UfFilial);
+        const QString cfop = substituicao ? (noEstado ? u"5."_s : u"6."_s) + sufixo
+                                          : (noEstado ? u"5.102"_s : u"6.102"_s);
+
+        const double totIt = ParaDouble(rs.Fields(u"TOT_IT"_s).Value());
+        const double txIcms = ParaDouble(rs.Fields(u"TX_ICMS_IT"_s).Value());
+        const QVariant pisCofins = rs.Fields(u"PIS_COFINS"_s).Value();
+        const bool comPisCofins = !EhNulo(pisCofins) && !EhVazio(pisCofins) && ParaDouble(pisCofins) == 1;
+        const QVariant tipo = rs.Fields(u"TP_PROD"_s).Value();
+        const bool tipo9 = !EhNulo(tipo) && !EhVazio(tipo) && ParaDouble(tipo) == 10;
+
+        QStringList r(37);
+        r[0] = Campo(rs, u"CD_PROD"_s);
+        r[1] = Campo(rs, u"QT_IT"_s);
+        if (cancelado)
+            r[2] = Campo(rs, u"QT_IT"_s);
+        r[3] = CHK_UN->isChecked() ? u"UN"_s : Campo(rs, u"DS_UN"_s);
+        r[4] = Campo(rs, u"VLR_IT"_s);
+        r[5] = Campo(rs, u"TOT_IT_BRUTO"_s);
+        r[6] = Campo(rs, u"VLR_DESC_IT"_s);
+        if (cancelado)
+            r[7] = Campo(rs, u"TOT_IT"_s);
+        r[8] = Campo(rs, u"TOT_IT"_s);
+        r[9] = situacao;
+        r[10] = cfop;
+        // A Null code is written empty (its situation is "N").
+        r[11] = fiscal::TextoOuVazio(codigo);
+        if (txIcms > 0)
+            r[12] = Campo(rs, u"TOT_IT"_s);
+        r[13] = Campo(rs, u"TX_ICMS_IT"_s);
+        r[14] = Campo(rs, u"VLR_IMPOSTOS"_s);
+        if (comPisCofins) {
+            const QString pis = TextoNumero(AliquotaPis * totIt / 100);
+            const QString cofins = TextoNumero(AliquotaCofins * totIt / 100);
+            r[15] = r[18] = Campo(rs, u"TOT_IT"_s);
+            r[16] = TextoNumero(AliquotaPis);
+            r[17] = r[31] = pis;
+            r[19] = TextoNumero(AliquotaCofins);
+            r[20] = r[34] = cofins;
+            r[29] = r[32] = Campo(rs, u"QT_IT"_s);
+            r[30] = r[33] = Campo(rs, u"VLR_IT"_s);
+        }
+        r[22] = Campo(rs, u"VLR_ISENTO"_s);
+        r[23] = Campo(rs, u"VLR_N_TRIB"_s);
+        if (tipo9)
+            r[25] = TextoNumero(txIcms * totIt / 100);
+        r[35] = QString::number(natureza);
+        NumArquivo.Registro(u"4710"_s, r);
+        DeixaEventosRodarem();
+    }
+}
+
+void Gera4750_Situacoes_Tributarias_ant(GLB_GERA_ARQ& form, int16_t& CodFilial, QString& DataReducao,
+                                        int16_t& CodCaixa)
+{
+    const QString reducao = u" WHERE "_s + fiscal::CondicaoReducao(u"R."_s, u"DT_ECF"_s, CodFilial, DataReducao, CodCaixa);
+    const QString itens =
+        u" FROM PDV_VD_IT IT INNER JOIN PDV_VD VD ON VD.CD_VD = IT.CD_VD AND VD.CD_FILIAL = IT.CD_FILIAL"
+        " AND VD.CD_EMP = IT.CD_EMP WHERE "_s
+        + fiscal::CondicaoReducao(u"VD."_s, u"DT_VD"_s, CodFilial, DataReducao, CodCaixa) + u" AND IT.ST_IT = 2"_s;
+    const QString comImpostos = u" FROM PDV_MAPA_RESUMO R INNER JOIN PDV_MAPA_RESUMO_CPL C ON C.CD_EMP = R.CD_EMP"
+                                " AND C.CD_FILIAL = R.CD_FILIAL AND C.CD_CTR = R.CD_CTR"_s;
+    const QString soReducao = u" FROM PDV_MAPA_RESUMO R"_s;
+    // ORDEM keeps the situations in this order on every engine.
+    const auto soma = [&](int ordem, const QString& sit, const QString& coluna, const QString& origem) {
+        return u"SELECT "_s + QString::number(ordem) + u" AS ORDEM, '"_s + sit + u"' AS SIT_TRIB, 0 AS ALIQ_ICMS, SUM("_s
+            + ZeroSeNulo(coluna) + u") AS VLR_OPERACAO, 0 AS VLR_ICMS"_s + origem + reducao;
+    };
+    const auto cancelados = [&](int ordem, const QString& sit, const QString& codigo) {
+        return u"SELECT "_s + QString::number(ordem) + u" AS ORDEM, '"_s + sit
+            + u"' AS SIT_TRIB, 0 AS ALIQ_ICMS, SUM(IT.VLR_IT * IT.QT_IT) AS VLR_OPERACAO, 0 AS VLR_ICMS"_s + itens
+            + u" AND IT.CD_TRIB_FC = '"_s + codigo + u'\'';
+    };
+    const QStringList partes = {
+        u"SELECT 1 AS ORDEM, 'T' AS SIT_TRIB, C.TX_ICMS AS ALIQ_ICMS, SUM("_s + ZeroSeNulo(u"C.BASE_CALC"_s)
+            + u") AS VLR_OPERACAO, C.BASE_CALC * C.TX_ICMS / 100.0 AS VLR_ICMS"_s + comImpostos + reducao
+            + u" AND C.TIPO_IMPOSTO = 0 GROUP BY C.TX_ICMS, C.BASE_CALC"_s,
+        cancelados(2, u"CAN-T"_s, u"000"_s),
+        soma(3, u"F"_s, u"R.VLR_BASE_ICMS_SUBS"_s, soReducao),
+        soma(4, u"AS"_s, u"R.VLR_ISSQN"_s, soReducao),
+        soma(5, u"DS"_s, u"R.VLR_DESC_ISSQN"_s, comImpostos),
+        soma(6, u"Can-S"_s, u"R.VLR_CANCEL_ISSQN"_s, comImpostos),
+        cancelados(7, u"CAN-O"_s, u"041"_s),
+        soma(8, u"I"_s, u"R.VLR_ISENTAS"_s, comImpostos),
+        soma(9, u"N"_s, u"R.VLR_N_TRIB"_s, comImpostos),
+    };
+    ado::Recordset rs;
+    if (!SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, partes.join(u" UNION "_s) + u" ORDER BY 1, 3"_s))
+        return;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const std::optional<double> valor = fiscal::Numero(rs, u"VLR_OPERACAO"_s);
+        if (valor && *valor > 0)
+            form.NumArquivo.Registro4750({Campo(rs, u"SIT_TRIB"_s), Campo(rs, u"VLR_OPERACAO"_s),
+                                          Campo(rs, u"ALIQ_ICMS"_s), Campo(rs, u"VLR_ICMS"_s)});
+    }
+}
+
+} // namespace kadrel

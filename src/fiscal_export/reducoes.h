@@ -1,0 +1,38 @@
+#pragma once
+// The Z-reduction and coupon group of the fiscal exchange file: what its
+// writers share beyond the members of GLB_GERA_ARQ.
+#include "platform/ado.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace kadrel {
+
+class GLB_GERA_ARQ;
+
+// The number of cancelled coupon items of one Z reduction (branch, day, till),
+// for field 7 of record 4000; 0 when there is none.
+int16_t BuscaCancelmentos(GLB_GERA_ARQ& form, int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa);
+
+// The older writer of records 4750, by Z reduction (branch, day, till), built
+// from the Z reduction's totals and the cancelled items; kept beside the one
+// in use, nothing calls it.
+void Gera4750_Situacoes_Tributarias_ant(GLB_GERA_ARQ& form, int16_t& CodFilial, QString& DataReducao,
+                                        int16_t& CodCaixa);
+
+namespace fiscal {
+
+// A column of the current row in its text form for the file (Null: error 94).
+QString Campo(const ado::Recordset& rs, const QString& coluna);
+// A column as a number; nothing when it is Null.
+std::optional<double> Numero(const ado::Recordset& rs, const QString& coluna);
+// "expr" with Null as 0, in the dialect of the database in use.
+QString ZeroSeNulo(const QString& expressao);
+// "<prefix>CD_EMP = 1 AND <prefix>CD_FILIAL = 7 AND <prefix><date column> = '2025-03-01' AND <prefix>CD_CX = 2":
+// the rows of one Z reduction's company, branch, day and till.
+QString CondicaoReducao(const QString& prefixo, const QString& colunaData, int16_t CodFilial,
+                        const QString& DataReducao, int16_t CodCaixa, bool comEmpresa = true);
+
+} // namespace fiscal
+} // namespace kadrel
