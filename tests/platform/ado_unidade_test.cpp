@@ -4,6 +4,7 @@
 #include "platform/valor.h"
 
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace kadrel;
@@ -129,6 +130,64 @@ TEST(Decimal, LeOTextoDoBancoEComparaPorValor)
     };
     for (const auto& c : deDouble)
         EXPECT_EQ(Decimal::DeDouble(c.valor, c.escala).texto(), u8(c.texto)) << c.valor;
+}
+
+// A double read into a column of known scale gives its 15 significant digits
+// rounded half away from zero, whatever route the conversion takes: values on
+// and beside halves, small and large, against that rule worked on the text.
+TEST(Decimal, DeDoubleArredondaOsQuinzeDigitosNaEscala)
+{
+    const auto esperado = [](double v, int escala) {
+        // "d.dddddddddddddde±x": the digits with the point placed, then rounded on the text.
+        const QString e = QString::number(std::fabs(v), 'e', 14);
+        const qsizetype pe = e.indexOf(u'e');
+        QString dig = e.left(1) + e.mid(2, pe - 2);
+        qsizetype ponto = e.mid(pe + 1).toInt() + 1;
+        if (ponto <= 0) {
+            dig = QString(1 - ponto, u'0') + dig;
+            ponto = 1;
+        }
+        if (dig.size() < ponto + escala + 1)
+            dig = dig.leftJustified(ponto + escala + 1, u'0');
+        const bool sobe = dig[ponto + escala] >= u'5';
+        dig.truncate(ponto + escala);
+        for (qsizetype i = dig.size() - 1; sobe; --i) {
+            if (i < 0) {
+                dig.prepend(u'1');
+                ++ponto;
+                break;
+            }
+            if (dig[i] != u'9') {
+                dig[i] = QChar(dig[i].unicode() + 1);
+                break;
+            }
+            dig[i] = u'0';
+        }
+        return Decimal::DeTexto((v < 0 ? QStringLiteral("-") : QString()) + dig.left(ponto) + QStringLiteral(".")
+                                + dig.mid(ponto))
+            .texto();
+    };
+    quint64 semente = 88172645463325252ULL;
+    const auto aleatorio = [&] {
+        semente ^= semente << 13;
+        semente ^= semente >> 7;
+        semente ^= semente << 17;
+        return semente;
+    };
+    for (int escala = 0; escala <= 9; ++escala) {
+        const double p = std::pow(10.0, escala);
+        for (int k = 0; k < 20000; ++k) {
+            const double magnitude = std::pow(10.0, double(aleatorio() % 17) - 3);
+            const double inteiro = std::floor(double(aleatorio() % 1000000) / 1000000 * magnitude * p);
+            const double meio = (inteiro + 0.5) / p;   // a half as written, e.g. 2.675
+            const double livre = double(aleatorio() % 100000000) / 1000000 * magnitude;
+            for (double v : {meio, std::nextafter(meio, 0.0), std::nextafter(meio, 1e300), livre, -meio, -livre}) {
+                const QString e = esperado(v, escala);
+                ASSERT_EQ(Decimal::DeDouble(v, escala).texto(), e) << qPrintable(QString::number(v, 'g', 17)) << " @" << escala;
+                ASSERT_EQ(Decimal::DeDouble(v, escala), Decimal::DeTexto(e));
+            }
+        }
+    }
 }
 
 TEST(Valor, NuloVazioEValoresSaoDistintos)
