@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 #include <cmath>
+#include <ctime>
 #include <gtest/gtest.h>
 
 using namespace kadrel;
@@ -188,6 +189,58 @@ TEST(Decimal, DeDoubleArredondaOsQuinzeDigitosNaEscala)
             }
         }
     }
+}
+
+// Dates and times read from SQLite are local-time values equal in every respect
+// to the ones Qt builds from their parts: across both daylight-saving changes of
+// a zone that has them, read again and again, and many enough to share slots.
+TEST(Recordset, DataHoraLocalIgualADoQtMesmoRepetidaENasMudancasDeHora)
+{
+    if (!QFile::exists(QStringLiteral("/usr/share/zoneinfo/Europe/Lisbon")))
+        GTEST_SKIP() << "no zone data";
+    struct Zona {
+        QByteArray antes = qgetenv("TZ");
+        bool tinha = qEnvironmentVariableIsSet("TZ");
+        Zona() { qputenv("TZ", "Europe/Lisbon"), tzset(); }
+        ~Zona() { tinha ? qputenv("TZ", antes) : qunsetenv("TZ"), tzset(); }
+    } zona;
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("dst.db"));
+    { QFile f(arquivo); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); }
+    Conexao c;
+    c.Open(QStringLiteral("Provider=SQLite;Data Source=") + arquivo);
+    c.Execute(QStringLiteral("CREATE TABLE T_DH (ID INTEGER, DH DATETIME)"), nullptr, adExecuteNoRecords);
+    QList<QDateTime> esperados;
+    c.BeginTrans();
+    const auto insere = [&](QDate d, QTime t) {
+        c.Execute(QStringLiteral("INSERT INTO T_DH VALUES (%1, '%2')")
+                      .arg(esperados.size())
+                      .arg(d.toString(Qt::ISODate) + u' ' + t.toString(QStringLiteral("HH:mm:ss"))),
+                  nullptr, adExecuteNoRecords);
+        esperados << QDateTime(d, t);
+    };
+    // Lisbon 2024: 01:00 becomes 02:00 on 31 March; 02:00 goes back to 01:00 on 27 October.
+    for (QDate d : {QDate(2008, 3, 30), QDate(2024, 3, 31), QDate(2024, 10, 27)})
+        for (int repete = 0; repete < 2; ++repete)
+            for (int minuto = 0; minuto < 4 * 60; minuto += 10)
+                insere(d, QTime(minuto / 60, minuto % 60));
+    for (int k = 0; k < 9000; ++k)   // more values than the slots that keep them
+        insere(QDate(2024, 1, 1).addDays(k % 366), QTime(0, 0).addSecs(k * 37 % 86400));
+    c.CommitTrans();
+    for (int leitura = 0; leitura < 2; ++leitura) {
+        Recordset rs = c.Execute(QStringLiteral("SELECT DH FROM T_DH ORDER BY ID"));
+        for (const QDateTime& e : esperados) {
+            ASSERT_FALSE(rs.Eof());
+            const QDateTime v = rs.Fields(0).Value().toDateTime();
+            ASSERT_EQ(v, e) << qPrintable(e.toString(Qt::ISODate));
+            ASSERT_EQ(v.timeSpec(), Qt::LocalTime);
+            ASSERT_EQ(v.toString(Qt::ISODateWithMs), e.toString(Qt::ISODateWithMs));
+            ASSERT_EQ(v.toMSecsSinceEpoch(), e.toMSecsSinceEpoch());
+            ASSERT_EQ(v.offsetFromUtc(), e.offsetFromUtc());
+            rs.MoveNext();
+        }
+    }
+    c.Close();
 }
 
 TEST(Valor, NuloVazioEValoresSaoDistintos)
