@@ -9,6 +9,7 @@
 #include <QSqlResult>
 #include <QHash>
 #include <algorithm>
+#include <array>
 
 #include <sql.h>
 #include <sqlext.h>
@@ -139,7 +140,7 @@ QDate dataDeTexto(const QString& s)
 // A local date and time. Building one from its parts makes the C library search
 // for the zone offset (mktime); the offset of each hour is found once and then
 // the instant is made from the epoch, which costs one plain conversion.
-QDateTime dataHoraLocal(QDate d, QTime t)
+QDateTime dataHoraLocalNovo(QDate d, QTime t, qint64 parede)
 {
     thread_local QHash<qint64, int> deslocamentos;
     const qint64 chave = d.toJulianDay() * 24 + t.hour();
@@ -149,11 +150,30 @@ QDateTime dataHoraLocal(QDate d, QTime t)
             deslocamentos.clear();
         it = deslocamentos.insert(chave, QDateTime(d, QTime(t.hour(), 0)).offsetFromUtc());
     }
-    const qint64 parede = (d.toJulianDay() - 2440588) * 86400000LL + t.msecsSinceStartOfDay();
     QDateTime r = QDateTime::fromMSecsSinceEpoch(parede - qint64(*it) * 1000);
     if (r.date() != d || r.time() != t)   // the hour changes its offset (daylight saving)
         r = QDateTime(d, t);
     return r;
+}
+
+// Even that conversion asks the C library for the zone. Columns repeat their
+// values (a day's midnight, one timestamp for a whole batch), so the last value
+// made for each slot of a small table is handed out again as a plain copy.
+QDateTime dataHoraLocal(QDate d, QTime t)
+{
+    struct Feito {
+        qint64 parede = 0;
+        QDateTime valor;
+    };
+    constexpr int bits = 12;
+    thread_local std::array<Feito, size_t(1) << bits> feitos;
+    const qint64 parede = (d.toJulianDay() - 2440588) * 86400000LL + t.msecsSinceStartOfDay();
+    Feito& f = feitos[size_t((quint64(parede) * 0x9E3779B97F4A7C15ULL) >> (64 - bits))];
+    if (f.parede != parede || !f.valor.isValid()) {
+        f.valor = dataHoraLocalNovo(d, t, parede);
+        f.parede = parede;
+    }
+    return f.valor;
 }
 
 QDateTime dataHoraDeTexto(const QString& s)

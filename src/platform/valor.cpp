@@ -26,7 +26,34 @@ constexpr qint64 potencia10(int n)
     return p;
 }
 
+constexpr double potenciasDouble[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 } // namespace
+
+// DeDouble without the text: the value scaled to the column's scale is rounded
+// half away from zero directly. Reading the 15 significant digits first moves
+// the scaled value by less than |x| * 5e-15 (and the product by far less), so
+// the result is the same unless x lies that close to a half; those, and values
+// too large for the margin to hold, take the text route.
+bool Decimal::deDoubleDireto(double valor, int escala, Decimal& saida)
+{
+    if (escala > 9)
+        return false;
+    const double x = valor * potenciasDouble[escala];
+    const double ax = std::fabs(x);
+    if (!(ax < 1e13))
+        return false;
+    const double inteira = std::trunc(ax);
+    const double resto = ax - inteira;   // exact
+    if (std::fabs(resto - 0.5) <= ax * 1e-13 + 1e-300)
+        return false;
+    const qint64 m = qint64(inteira) + (resto > 0.5 ? 1 : 0);
+    saida.mantissa_ = x < 0 ? -m : m;
+    saida.escala_ = escala;
+    return true;
+}
 
 Decimal Decimal::DeDigitos(bool negativo, const char* inteira, qsizetype nInteira, const char* fracao,
                            qsizetype nFracao)
@@ -107,6 +134,8 @@ Decimal Decimal::DeDouble(double valor, int escala)
     // Worked in one buffer: recordsets make one of these per cell.
     if (!std::isfinite(valor))
         return Decimal();
+    if (Decimal d; escala >= 0 && deDoubleDireto(valor, escala, d))
+        return d;
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::scientific, 14);
     // buf: [-]d.dddddddddddddde[+-]xx
@@ -192,10 +221,7 @@ double Decimal::toDouble() const
     // Both parts exact in a double: one division rounds as reading the text would.
     constexpr qint64 exato = qint64(1) << 53;
     if (!largo_ && mantissa_ < exato && mantissa_ > -exato && escala_ <= 22) {
-        static constexpr double potencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-        return double(mantissa_) / potencias[escala_];
+        return double(mantissa_) / potenciasDouble[escala_];
     }
     return texto().toDouble();
 }

@@ -42,6 +42,7 @@ private:
     struct Largo : QSharedData {
         QString texto;
     };
+    static bool deDoubleDireto(double valor, int escala, Decimal& saida);
     static Decimal DeDigitos(bool negativo, const char* inteira, qsizetype nInteira, const char* fracao,
                              qsizetype nFracao);
     // Up to 18 digits (nearly every value of a database) fit in an integer

@@ -4,6 +4,8 @@
 #include "platform/valor.h"
 
 #include <QTemporaryDir>
+#include <cmath>
+#include <ctime>
 #include <gtest/gtest.h>
 
 using namespace kadrel;
@@ -129,6 +131,116 @@ TEST(Decimal, LeOTextoDoBancoEComparaPorValor)
     };
     for (const auto& c : deDouble)
         EXPECT_EQ(Decimal::DeDouble(c.valor, c.escala).texto(), u8(c.texto)) << c.valor;
+}
+
+// A double read into a column of known scale gives its 15 significant digits
+// rounded half away from zero, whatever route the conversion takes: values on
+// and beside halves, small and large, against that rule worked on the text.
+TEST(Decimal, DeDoubleArredondaOsQuinzeDigitosNaEscala)
+{
+    const auto esperado = [](double v, int escala) {
+        // "d.dddddddddddddde±x": the digits with the point placed, then rounded on the text.
+        const QString e = QString::number(std::fabs(v), 'e', 14);
+        const qsizetype pe = e.indexOf(u'e');
+        QString dig = e.left(1) + e.mid(2, pe - 2);
+        qsizetype ponto = e.mid(pe + 1).toInt() + 1;
+        if (ponto <= 0) {
+            dig = QString(1 - ponto, u'0') + dig;
+            ponto = 1;
+        }
+        if (dig.size() < ponto + escala + 1)
+            dig = dig.leftJustified(ponto + escala + 1, u'0');
+        const bool sobe = dig[ponto + escala] >= u'5';
+        dig.truncate(ponto + escala);
+        for (qsizetype i = dig.size() - 1; sobe; --i) {
+            if (i < 0) {
+                dig.prepend(u'1');
+                ++ponto;
+                break;
+            }
+            if (dig[i] != u'9') {
+                dig[i] = QChar(dig[i].unicode() + 1);
+                break;
+            }
+            dig[i] = u'0';
+        }
+        return Decimal::DeTexto((v < 0 ? QStringLiteral("-") : QString()) + dig.left(ponto) + QStringLiteral(".")
+                                + dig.mid(ponto))
+            .texto();
+    };
+    quint64 semente = 88172645463325252ULL;
+    const auto aleatorio = [&] {
+        semente ^= semente << 13;
+        semente ^= semente >> 7;
+        semente ^= semente << 17;
+        return semente;
+    };
+    for (int escala = 0; escala <= 9; ++escala) {
+        const double p = std::pow(10.0, escala);
+        for (int k = 0; k < 20000; ++k) {
+            const double magnitude = std::pow(10.0, double(aleatorio() % 17) - 3);
+            const double inteiro = std::floor(double(aleatorio() % 1000000) / 1000000 * magnitude * p);
+            const double meio = (inteiro + 0.5) / p;   // a half as written, e.g. 2.675
+            const double livre = double(aleatorio() % 100000000) / 1000000 * magnitude;
+            for (double v : {meio, std::nextafter(meio, 0.0), std::nextafter(meio, 1e300), livre, -meio, -livre}) {
+                const QString e = esperado(v, escala);
+                ASSERT_EQ(Decimal::DeDouble(v, escala).texto(), e) << qPrintable(QString::number(v, 'g', 17)) << " @" << escala;
+                ASSERT_EQ(Decimal::DeDouble(v, escala), Decimal::DeTexto(e));
+            }
+        }
+    }
+}
+
+// Dates and times read from SQLite are local-time values equal in every respect
+// to the ones Qt builds from their parts: across both daylight-saving changes of
+// a zone that has them, read again and again, and many enough to share slots.
+TEST(Recordset, DataHoraLocalIgualADoQtMesmoRepetidaENasMudancasDeHora)
+{
+    if (!QFile::exists(QStringLiteral("/usr/share/zoneinfo/Europe/Lisbon")))
+        GTEST_SKIP() << "no zone data";
+    struct Zona {
+        QByteArray antes = qgetenv("TZ");
+        bool tinha = qEnvironmentVariableIsSet("TZ");
+        Zona() { qputenv("TZ", "Europe/Lisbon"), tzset(); }
+        ~Zona() { tinha ? qputenv("TZ", antes) : qunsetenv("TZ"), tzset(); }
+    } zona;
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("dst.db"));
+    { QFile f(arquivo); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); }
+    Conexao c;
+    c.Open(QStringLiteral("Provider=SQLite;Data Source=") + arquivo);
+    c.Execute(QStringLiteral("CREATE TABLE T_DH (ID INTEGER, DH DATETIME)"), nullptr, adExecuteNoRecords);
+    QList<QDateTime> esperados;
+    c.BeginTrans();
+    const auto insere = [&](QDate d, QTime t) {
+        c.Execute(QStringLiteral("INSERT INTO T_DH VALUES (%1, '%2')")
+                      .arg(esperados.size())
+                      .arg(d.toString(Qt::ISODate) + u' ' + t.toString(QStringLiteral("HH:mm:ss"))),
+                  nullptr, adExecuteNoRecords);
+        esperados << QDateTime(d, t);
+    };
+    // Lisbon 2024: 01:00 becomes 02:00 on 31 March; 02:00 goes back to 01:00 on 27 October.
+    for (QDate d : {QDate(2008, 3, 30), QDate(2024, 3, 31), QDate(2024, 10, 27)})
+        for (int repete = 0; repete < 2; ++repete)
+            for (int minuto = 0; minuto < 4 * 60; minuto += 10)
+                insere(d, QTime(minuto / 60, minuto % 60));
+    for (int k = 0; k < 9000; ++k)   // more values than the slots that keep them
+        insere(QDate(2024, 1, 1).addDays(k % 366), QTime(0, 0).addSecs(k * 37 % 86400));
+    c.CommitTrans();
+    for (int leitura = 0; leitura < 2; ++leitura) {
+        Recordset rs = c.Execute(QStringLiteral("SELECT DH FROM T_DH ORDER BY ID"));
+        for (const QDateTime& e : esperados) {
+            ASSERT_FALSE(rs.Eof());
+            const QDateTime v = rs.Fields(0).Value().toDateTime();
+            ASSERT_EQ(v, e) << qPrintable(e.toString(Qt::ISODate));
+            ASSERT_EQ(v.timeSpec(), Qt::LocalTime);
+            ASSERT_EQ(v.toString(Qt::ISODateWithMs), e.toString(Qt::ISODateWithMs));
+            ASSERT_EQ(v.toMSecsSinceEpoch(), e.toMSecsSinceEpoch());
+            ASSERT_EQ(v.offsetFromUtc(), e.offsetFromUtc());
+            rs.MoveNext();
+        }
+    }
+    c.Close();
 }
 
 TEST(Valor, NuloVazioEValoresSaoDistintos)
