@@ -15,6 +15,8 @@ CREATE TABLE PRC_FILIAL_CONFIG (
     CD_FILIAL   INTEGER      NOT NULL,
     CD_CHAVE    VARCHAR(100) NOT NULL,
     VALOR       VARCHAR(255),
+    CD_USU      INTEGER,
+    DT_ULT_ALT  DATETIME,
     PRIMARY KEY (CD_EMP, CD_FILIAL, CD_CHAVE)
 );
 
@@ -68,7 +70,14 @@ CREATE TABLE PRC_FILIAL (
     FLAG_ANALISE_DRE     SMALLINT     DEFAULT 0,
     FILIAL_MTZ           SMALLINT     DEFAULT 0,
     FILIAL_MTZ_GRP_ECON  SMALLINT     DEFAULT 0,
-    DT_INI_SISTEMA       DATE,
+    CD_CID               INTEGER,
+    BAIRRO               VARCHAR(60),
+    CEP                  VARCHAR(10),
+    INSC_EST             VARCHAR(20),
+    INSC_MUNI            VARCHAR(20),
+    FAX                  VARCHAR(20),
+    EMAIL                VARCHAR(100),
+    DT_INI_SISTEMA       DATETIME,
     PRIMARY KEY (CD_EMP, CD_FILIAL)
 );
 
@@ -250,6 +259,173 @@ CREATE TABLE KADREL_CONTROLE_SEQUENCIA (
     PRIMARY KEY (CD_EMP, NM_TABELA, NM_CAMPO, CONDICAO)
 );
 
+-- Fiscal exchange file: the run's rates and the branch's UF.
+-- GLB_IMPOSTOS: TIPO_IMPOSTO 1 PIS, 2 COFINS.
+CREATE TABLE GLB_IMPOSTOS (
+    TIPO_IMPOSTO  SMALLINT     NOT NULL PRIMARY KEY,
+    PERC_IMP      NUMERIC(9,4)
+);
+
+CREATE TABLE GLB_PAIS (
+    CD_PAIS   INTEGER      NOT NULL PRIMARY KEY,
+    NM_PAIS   VARCHAR(60)
+);
+
+CREATE TABLE GLB_CID (
+    CD_CID    INTEGER      NOT NULL PRIMARY KEY,
+    NM_CID    VARCHAR(60),
+    UF        VARCHAR(2),
+    CD_PAIS   INTEGER
+);
+
+CREATE TABLE GLB_MUNICIPIO (
+    CD_MUNICIPIO            INTEGER      NOT NULL PRIMARY KEY,
+    COD_MUNICIPIO_SINTEGRA  VARCHAR(10)
+);
+
+CREATE TABLE GLB_CID_GLB_MUNICIPIO (
+    CD_CID        INTEGER NOT NULL,
+    CD_MUNICIPIO  INTEGER NOT NULL,
+    PRIMARY KEY (CD_CID, CD_MUNICIPIO)
+);
+
+-- Fiscal exchange file: the branch's CST PIS/COFINS per product list (0 to 2)
+-- and transaction type (0 entry, 1 exit).
+CREATE TABLE LISTA_PROD_CST_PIS_COFINS (
+    CD_FILIAL       INTEGER      NOT NULL,
+    CD_LISTA        SMALLINT     NOT NULL,
+    TP_TRANSA       SMALLINT     NOT NULL,
+    CD_CST          VARCHAR(3),
+    CD_NAT_RECEITA  VARCHAR(10)
+);
+
+-- Fiscal exchange file: accumulators by CFOP and their natures of operation.
+-- GLB_NT_OP.TP_TRANSA 0 entry, 1 exit.
+CREATE TABLE GLB_NT_OP (
+    CD_NT_OP     INTEGER      NOT NULL PRIMARY KEY,
+    CD_NT_OP_FC  VARCHAR(10),
+    DS_NT_OP     VARCHAR(100),
+    TP_TRANSA    SMALLINT
+);
+
+CREATE TABLE CTB_MORVANE_ACUMULADOR (
+    CD_ACUMULADOR    INTEGER      NOT NULL PRIMARY KEY,
+    DS_ACUMULADOR    VARCHAR(100),
+    REDUCAO_SEM_MOV  SMALLINT,
+    FLAG_DESC        SMALLINT,
+    FLAG_CANC        SMALLINT
+);
+
+CREATE TABLE CTB_MORVANE_ACUMULADOR_GLB_NT_OP (
+    CD_ACUMULADOR  INTEGER NOT NULL,
+    CD_NT_OP       INTEGER NOT NULL
+);
+
+-- Fiscal exchange file: participants and master records.
+-- Clients (CONS_FINAL 1: the final consumer; CONTRIBUINTE not 0: pays ICMS).
+CREATE TABLE RC_CLI (
+    CD_EMP        INTEGER      NOT NULL,
+    CD_CLI        INTEGER      NOT NULL,
+    CGC_CPF       VARCHAR(18),
+    RZ_CLI        VARCHAR(100),
+    END_CLI       VARCHAR(100),
+    BAIRRO        VARCHAR(60),
+    CD_CID        INTEGER,
+    CEP           VARCHAR(10),
+    INSC_EST      VARCHAR(20),
+    INSC_MUNI     VARCHAR(20),
+    SUFRAMA       VARCHAR(20),
+    DDD_TEL       VARCHAR(6),
+    TEL           VARCHAR(20),
+    FAX           VARCHAR(20),
+    CONTRIBUINTE  SMALLINT,
+    CONS_FINAL    SMALLINT     DEFAULT 0,
+    DT_CAD        DATETIME,
+    PRIMARY KEY (CD_EMP, CD_CLI)
+);
+
+-- Units, product types per branch (STS_PROD 0 active), histories, cost
+-- centres, tills with their fiscal printers and accounting groups.
+CREATE TABLE EST_PROD_UN_MED (
+    CD_UN      INTEGER      NOT NULL PRIMARY KEY,
+    CD_EMP     INTEGER,
+    CD_CTR_UN  INTEGER,
+    DS_UN      VARCHAR(10)
+);
+
+CREATE TABLE EST_PROD_CPL (
+    CD_EMP     INTEGER      NOT NULL,
+    CD_FILIAL  INTEGER      NOT NULL,
+    CD_PROD    INTEGER      NOT NULL,
+    TP_PROD    SMALLINT,
+    STS_PROD   SMALLINT     DEFAULT 0,
+    VLR_CONS   NUMERIC(15,4),
+    QT_EST     NUMERIC(15,3),
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_PROD)
+);
+
+CREATE TABLE CTB_HIST (
+    CD_HIST  INTEGER      NOT NULL PRIMARY KEY,
+    DS_HIST  VARCHAR(100)
+);
+
+CREATE TABLE CTB_CENTRO_CUSTO (
+    CD_CENTRO_CTB  INTEGER      NOT NULL PRIMARY KEY,
+    DS_CENTRO_CTB  VARCHAR(100)
+);
+
+CREATE TABLE PDV_CX (
+    CD_EMP        INTEGER      NOT NULL,
+    CD_FILIAL     INTEGER      NOT NULL,
+    CD_CX         INTEGER      NOT NULL,
+    NM_TERM       VARCHAR(30),
+    NR_SERIE_IMP  VARCHAR(30),
+    MDL_IMP_FC    VARCHAR(30),
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_CX)
+);
+
+CREATE TABLE CTB_CENTRO_GRP (
+    CD_GRP  INTEGER      NOT NULL PRIMARY KEY,
+    DS_GRP  VARCHAR(100)
+);
+
+-- Fiscal exchange file: suppliers and the ledger accounts of clients and
+-- suppliers (CD_CTB_CNT_RED the reduced code the 0200 records carry).
+CREATE TABLE PG_FORN (
+    CD_EMP       INTEGER      NOT NULL,
+    CD_FORN      INTEGER      NOT NULL,
+    CGC_CPF      VARCHAR(18),
+    RZ_FORN      VARCHAR(100),
+    NM_FANT      VARCHAR(60),
+    END_FORN     VARCHAR(100),
+    BAIRRO_FORN  VARCHAR(60),
+    CD_CID       INTEGER,
+    CEP          VARCHAR(10),
+    INSC_EST     VARCHAR(20),
+    INSC_MUNI    VARCHAR(20),
+    TEL          VARCHAR(20),
+    FAX          VARCHAR(20),
+    EMAIL        VARCHAR(100),
+    DT_CAD       DATETIME,
+    PRIMARY KEY (CD_EMP, CD_FORN)
+);
+
+CREATE TABLE PG_FORN_CNT_CTB (
+    CD_EMP          INTEGER      NOT NULL,
+    CD_FORN         INTEGER      NOT NULL,
+    TP_CNT_CTB      SMALLINT     NOT NULL,
+    CD_CTB_CNT      VARCHAR(30),
+    CD_CTB_CNT_RED  INTEGER
+);
+
+CREATE TABLE RC_CLI_CNT_CTB (
+    CD_EMP          INTEGER      NOT NULL,
+    CD_CLI          INTEGER      NOT NULL,
+    TP_CNT_CTB      SMALLINT     NOT NULL,
+    CD_CTB_CNT      VARCHAR(30),
+    CD_CTB_CNT_RED  INTEGER
+);
+
 -- Fiscal file, products: the product register, its data per branch (TP_PROD
 -- type, VLR_CONS cost, QT_EST stock), units, bar codes, merchandise tree, and
 -- the coupons whose items move products (ST_VD 0 valid, otherwise cancelled;
@@ -263,23 +439,6 @@ CREATE TABLE EST_PROD (
     APRES_QT_CP  NUMERIC(15,3),
     APRES_QT_VD  NUMERIC(15,3),
     PRIMARY KEY (CD_EMP, CD_PROD)
-);
-
-CREATE TABLE EST_PROD_CPL (
-    CD_EMP     INTEGER       NOT NULL,
-    CD_FILIAL  INTEGER       NOT NULL,
-    CD_PROD    INTEGER       NOT NULL,
-    TP_PROD    SMALLINT,
-    VLR_CONS   NUMERIC(15,4),
-    QT_EST     NUMERIC(15,3),
-    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_PROD)
-);
-
-CREATE TABLE EST_PROD_UN_MED (
-    CD_EMP     INTEGER      NOT NULL,
-    CD_CTR_UN  INTEGER      NOT NULL,
-    DS_UN      VARCHAR(10),
-    PRIMARY KEY (CD_EMP, CD_CTR_UN)
 );
 
 CREATE TABLE EST_PROD_CD_BARRA (
@@ -307,8 +466,8 @@ CREATE TABLE PDV_VD (
     CD_EMP     INTEGER  NOT NULL,
     CD_FILIAL  INTEGER  NOT NULL,
     CD_VD      INTEGER  NOT NULL,
-    CD_CX      SMALLINT,
-    DT_VD      DATE,
+    CD_CX      INTEGER,
+    DT_VD      DATETIME,
     CD_CLI     INTEGER,
     ST_VD      SMALLINT DEFAULT 0,
     PRIMARY KEY (CD_EMP, CD_FILIAL, CD_VD)
@@ -344,32 +503,6 @@ CREATE VIEW V_PDV_VD_IT_CANCEL AS
 -- suppliers, invoice series, the invoices with the issuer's data as printed
 -- and their items (read through V_EST_NF_ENT, one row per item), electronic
 -- invoice authorisations, issuer control, batches and consumer prices.
-CREATE TABLE GLB_PAIS (
-    CD_PAIS  INTEGER NOT NULL PRIMARY KEY
-);
-
-CREATE TABLE GLB_CID (
-    CD_CID   INTEGER NOT NULL PRIMARY KEY,
-    CD_PAIS  INTEGER
-);
-
-CREATE TABLE GLB_MUNICIPIO (
-    CD_MUNICIPIO            INTEGER NOT NULL PRIMARY KEY,
-    COD_MUNICIPIO_SINTEGRA  VARCHAR(10)
-);
-
-CREATE TABLE GLB_CID_GLB_MUNICIPIO (
-    CD_CID        INTEGER NOT NULL,
-    CD_MUNICIPIO  INTEGER NOT NULL,
-    PRIMARY KEY (CD_CID, CD_MUNICIPIO)
-);
-
-CREATE TABLE PG_FORN (
-    CD_EMP      INTEGER NOT NULL,
-    CD_FORN     INTEGER NOT NULL,
-    INSC_MUNI   VARCHAR(20),
-    PRIMARY KEY (CD_EMP, CD_FORN)
-);
 
 CREATE TABLE EST_NF_SERIE (
     CD_NF_SERIE  INTEGER NOT NULL PRIMARY KEY
@@ -380,6 +513,8 @@ CREATE TABLE EST_NF_ENT (
     CD_FILIAL           INTEGER       NOT NULL,
     CD_NF               INTEGER       NOT NULL,
     CD_FORN             INTEGER,
+    CD_ORIG             INTEGER,
+    DEST_ORIG           SMALLINT,
     CD_CID              INTEGER,
     CD_NF_SERIE         INTEGER,
     NR_NF               INTEGER,
@@ -387,8 +522,8 @@ CREATE TABLE EST_NF_ENT (
     CGC_CPF             VARCHAR(18),
     INSC_EST            VARCHAR(20),
     CFOP                VARCHAR(5),
-    DT_ENT              DATE,
-    DT_EMI_NF           DATE,
+    DT_ENT              DATETIME,
+    DT_EMI_NF           DATETIME,
     VLR_NF              NUMERIC(15,2),
     VLR_FRETE           NUMERIC(15,2),
     VLR_TOT_PROD        NUMERIC(15,2),
@@ -437,7 +572,7 @@ CREATE TABLE EST_NF_ENT_IT (
 );
 
 CREATE VIEW V_EST_NF_ENT AS
-    SELECT NF.CD_EMP, NF.CD_FILIAL, NF.CD_NF, NF.CD_FORN, NF.CD_CID, NF.CD_NF_SERIE, NF.NR_NF, NF.SERIE,
+    SELECT NF.CD_EMP, NF.CD_FILIAL, NF.CD_NF, NF.CD_FORN, NF.CD_ORIG, NF.DEST_ORIG, NF.CD_CID, NF.CD_NF_SERIE, NF.NR_NF, NF.SERIE,
            NF.CGC_CPF, NF.INSC_EST, NF.CFOP, NF.DT_ENT, NF.DT_EMI_NF, NF.VLR_NF, NF.VLR_FRETE,
            NF.VLR_TOT_PROD, NF.VLR_BASE_ICMS, NF.VLR_ICMS, NF.VLR_BASE_ICMS_SUBS, NF.VRL_ISENTAS,
            NF.VLR_OUTROS, NF.OBS1, NF.OBS2, NF.OBS3, NF.OBS4, NF.OBS5, NF.OBS6, NF.OBS7,
@@ -497,17 +632,13 @@ CREATE TABLE EST_PROD_PRECO (
 -- Fiscal file, outbound invoices: clients, the invoices with the receiver's
 -- data as printed and their items (read through V_EST_NF_SAI, one row per
 -- item), electronic invoice authorisations and the coupons an invoice covers.
-CREATE TABLE RC_CLI (
-    CD_EMP  INTEGER NOT NULL,
-    CD_CLI  INTEGER NOT NULL,
-    PRIMARY KEY (CD_EMP, CD_CLI)
-);
 
 CREATE TABLE EST_NF_SAI (
     CD_EMP         INTEGER       NOT NULL,
     CD_FILIAL      INTEGER       NOT NULL,
     CD_NF          INTEGER       NOT NULL,
     CD_CLI         INTEGER,
+    DEST_ORIG      SMALLINT,
     CD_CID         INTEGER,
     CD_NF_SERIE    INTEGER,
     NF_NF          INTEGER,
@@ -517,8 +648,8 @@ CREATE TABLE EST_NF_SAI (
     INSC_MUNI      VARCHAR(20),
     UF             VARCHAR(2),
     CD_NT_OP_FC    VARCHAR(5),
-    DT_CAD         DATE,
-    DT_EMI_NF      DATE,
+    DT_CAD         DATETIME,
+    DT_EMI_NF      DATETIME,
     VLR_NF         NUMERIC(15,2),
     VLR_FRETE      NUMERIC(15,2),
     VLR_TOT_PROD   NUMERIC(15,2),
@@ -556,7 +687,7 @@ CREATE TABLE EST_NF_SAI_IT (
 );
 
 CREATE VIEW V_EST_NF_SAI AS
-    SELECT NF.CD_EMP, NF.CD_FILIAL, NF.CD_NF, NF.CD_CLI, NF.CD_CID, NF.CD_NF_SERIE, NF.NF_NF, NF.SERIE,
+    SELECT NF.CD_EMP, NF.CD_FILIAL, NF.CD_NF, NF.CD_CLI, NF.DEST_ORIG, NF.CD_CID, NF.CD_NF_SERIE, NF.NF_NF, NF.SERIE,
            NF.CGC_CPF, NF.INSC_EST, NF.INSC_MUNI, NF.UF, NF.CD_NT_OP_FC, NF.DT_CAD, NF.DT_EMI_NF,
            NF.VLR_NF, NF.VLR_FRETE, NF.VLR_TOT_PROD, NF.VLR_BASE_ICMS, NF.VLR_ICMS, NF.VLR_ISENTO,
            NF.VLR_OUTROS, NF.SUBS_TRIB, NF.OBS1, NF.OBS2, NF.OBS3, NF.OBS4,

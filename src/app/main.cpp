@@ -1,3 +1,4 @@
+#include "fiscal_export/operacoes_form.h"
 #include "shell/mdi_menu.h"
 #include "shell/prc_para_bd.h"
 
@@ -12,6 +13,8 @@ int main(int argc, char** argv)
 
     // ConectaBanco shows the connection-parameters dialog through this hook.
     kadrel::InstalaParametrosConexao();
+    // The working forms the menus open.
+    kadrel::RegistraFormularioFiscal();
 
     kadrel::MDI_MENU janela;
     // The command line as one text: the alternative INI file name, when given.

@@ -1,13 +1,35 @@
 #include "fiscal_export/glb_gera_arq.h"
+#include "core/conexao.h"
+#include "core/dados.h"
 #include "core/datas_sql.h"
+#include "core/estado.h"
+#include "core/fim_programa.h"
+#include "core/mensagens.h"
+#include "core/trata_erro.h"
+#include "fiscal_export/operacoes_form.h"
+#include "platform/dialeto.h"
+#include "platform/dialogos.h"
+#include "platform/pastas.h"
+#include "platform/registro.h"
+#include "platform/texto.h"
 #include "platform/widgets/abas.h"
 #include "platform/widgets/caixa_mascara.h"
 #include "platform/widgets/lista_itens.h"
+#include "platform/widgets/teclas.h"
 #include "shell/controles.h"
+#include "shell/filiais.h"
+#include "shell/mdi_menu.h"
+#include "shell/usuario.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QEvent>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -18,6 +40,45 @@
 namespace kadrel {
 
 namespace {
+
+// The per-user setting of the CFOP choice: application, section and key.
+const QString AplicacaoRegistro = QStringLiteral("Vantrel");
+const QString SecaoCfop = QStringLiteral("CFOP");
+const QString ChaveCfop = QStringLiteral("0");
+
+const QString PastaExportacao = QStringLiteral("C:\\MORVANE");
+const QString MsgSemCst = QStringLiteral(
+    "Não foram encontrados códigos CST Pis e Cofins para esta filial. Faça a configuração no Kadrel "
+    "configuração >> Cadastros especiais >>  vinculo da lista de produto ao CST PIS/COFINS");
+
+// Steps whose failure is passed over: the next one runs. The end of the
+// program is no failure to pass over.
+template <typename F>
+void passo(F&& f)
+{
+    try {
+        f();
+    } catch (const ProgramaEncerrado&) {
+        throw;
+    } catch (...) {
+    }
+}
+
+// GotFocus of the date fields and of the CFOP choice: the whole text is selected.
+class SelecaoAoEntrar : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::FocusIn)
+            if (auto* w = qobject_cast<QWidget*>(alvo))
+                QTimer::singleShot(0, w, [w] { SelecionaTexto(w); });
+        return false;
+    }
+};
+
 QCheckBox* caixa(const char* nome, const QString& legenda, QWidget* pai)
 {
     auto* c = new QCheckBox(legenda, pai);
@@ -37,6 +98,29 @@ GLB_GERA_ARQ::GLB_GERA_ARQ(QWidget* parent) : QWidget(parent)
     l->addWidget(SSTab2);
     montaAba0(SSTab2->Pagina(0));
     montaAba1(SSTab2->Pagina(1));
+
+    // Key preview: letters in upper case, Enter moves on; the accumulator code
+    // takes only digits and the decimal signs.
+    teclas_ = new PreVisaoTeclas(this, [this](int& codigo, QWidget* controle) {
+        TrataTecla(codigo, 0);
+        if (controle && controle->objectName() == QLatin1String("MSK_ACUM_CFOP") && codigo != 0)
+            ValidaTeclaNumerica(codigo, 0);
+    });
+    auto* selecao = new SelecaoAoEntrar(this);
+    for (QWidget* w : {static_cast<QWidget*>(CBO_CFOP->lineEdit()), static_cast<QWidget*>(MSK_DT_INI),
+                       static_cast<QWidget*>(MSK_DT_FIM)})
+        w->installEventFilter(selecao);
+
+    connect(LST_FILIAL, &ListaItens::Click, this, [this] {
+        FilialEscolhida = int32_t(ValorNumerico(ItensSelecionados(*LST_FILIAL, 1)));
+    });
+    // Only the user's choice is remembered; Limpar's own setting of the index stores nothing new.
+    connect(CBO_CFOP, &QComboBox::activated, this, [this](int indice) {
+        passo([&] { GravaRegistro(AplicacaoRegistro, SecaoCfop, ChaveCfop, QString::number(indice)); });
+    });
+    connect(CHK_UN, &QCheckBox::toggled, this, [this](bool marcado) { CHK_UNIDADE->setEnabled(!marcado); });
+    connect(CHK_UNIDADE, &QCheckBox::toggled, this, [this](bool marcado) { CHK_UN->setEnabled(!marcado); });
+    connect(CMD_GERA, &QPushButton::clicked, this, [this] { ClicaGerar(); });
 }
 
 GLB_GERA_ARQ::~GLB_GERA_ARQ() = default;
@@ -113,5 +197,267 @@ QString GLB_GERA_ARQ::DataInicialSql() const { return FormataDataBanco(QVariant(
 QString GLB_GERA_ARQ::DataFinalSql() const { return FormataDataBanco(QVariant(MSK_DT_FIM->Text())); }
 
 void GLB_GERA_ARQ::DeixaEventosRodarem() { QCoreApplication::processEvents(); }
+
+// ---- Load, reset, close
+
+void GLB_GERA_ARQ::Carrega()
+{
+    // At the top left of the main window's client area, once the form is in its child window.
+    QTimer::singleShot(0, this, [this] {
+        if (auto* janela = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            janela->move(0, 0);
+    });
+    passo([&] { CursorAmpulheta(this); });
+    passo([&] {
+        const VersaoNumeros& v = EstadoDoCore().Versao;
+        lblVersion->setText(QStringLiteral("Version %1.%2.%3").arg(v.maior).arg(v.menor).arg(v.revisao));
+    });
+    passo([&] { SSTab2->SetTab(0); });
+    auto& e = EstadoDoCore();
+    e.EmpresaAtual = 1;
+    e.FilialAtual = 1;
+    e.UsuarioAtual = 1;
+    // A connection of its own takes the place of the shared one; every later access uses it.
+    passo([&] {
+        e.ConexaoBanco = std::make_shared<ado::Conexao>();
+        ConectaBanco(*e.ConexaoBanco);
+    });
+    passo([&] { RegistraForm(this, QString(), false); });
+    passo([&] {
+        CarregaFiliais(*LST_FILIAL);
+        if (LST_FILIAL->ListCount() > 0)
+            LST_FILIAL->SetSelected(0, true);
+    });
+    Limpar();
+    passo([&] { CursorNormal(this); });
+}
+
+void GLB_GERA_ARQ::Limpar()
+{
+    passo([&] {
+        CBO_CFOP->clear();
+        CBO_CFOP->addItems({QStringLiteral("5.403"), QStringLiteral("5.405")});
+        // No choice until the user has made one.
+        CBO_CFOP->setCurrentIndex(-1);
+        CBO_CFOP->setEditText(QString());
+        const QString guardado = LeRegistro(AplicacaoRegistro, SecaoCfop, ChaveCfop);
+        if (!guardado.isEmpty()) {
+            const int indice = ParaInteiro(guardado);
+            if (indice >= -1 && indice < CBO_CFOP->count())
+                CBO_CFOP->setCurrentIndex(indice);
+        }
+    });
+    passo([&] { LimpaAcumuladores(*this); });
+    passo([&] { TXT_CAM->setText(CaminhoLocal(PastaExportacao)); });
+    passo([&] {
+        ProgressBar1->setMinimum(0);
+        ProgressBar1->setValue(ProgressBar1->minimum());
+    });
+}
+
+void GLB_GERA_ARQ::Fechar()
+{
+    if (auto* janela = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        janela->close();
+    else
+        close();
+}
+
+// ---- Checks and the run
+
+bool GLB_GERA_ARQ::Valida()
+{
+    if (CBO_CFOP->currentText().isEmpty()) {
+        MsgAdvertencia(QStringLiteral("Informe o CFOP do produto Substituição no cupom!"));
+        PoeFoco(CBO_CFOP);
+        return false;
+    }
+    if (SemBrancos(TXT_CAM->text()).isEmpty()) {
+        MsgAdvertencia(QStringLiteral("Informe a caminho do arquivo!"));
+        return false;
+    }
+    if (ValorNumerico(SomenteNumeros(ItensSelecionados(*LST_FILIAL, 1))) == 0) {
+        MsgAdvertencia(QStringLiteral("Informe a filial!"));
+        PoeFoco(LST_FILIAL);
+        return false;
+    }
+    for (CaixaMascara* data : {MSK_DT_INI, MSK_DT_FIM}) {
+        if (!EhData(data->Text())) {
+            MsgAdvertencia(QStringLiteral("Data inválida!"));
+            PoeFoco(data);
+            return false;
+        }
+    }
+    return true;
+}
+
+void GLB_GERA_ARQ::ClicaGerar()
+{
+    if (MsgPergunta(QStringLiteral("Confirma a exportação do Layout ?")) != respostas::Sim)
+        return;
+    if (!Valida())
+        return;
+    CursorAmpulheta(this);
+    GeraArquivo();
+    if (ArquivoGerado)
+        MsgInformacao(QStringLiteral("Arquivo gerado com sucesso!"));
+    CursorNormal(this);
+}
+
+void GLB_GERA_ARQ::GeraArquivo()
+{
+    LBL_INF->setText(QStringLiteral("Exportando registros..."));
+    DeixaEventosRodarem();
+    if (!Valida())
+        return;
+    setEnabled(false);
+    CursorAmpulheta(this);
+    CMD_GERA->setEnabled(false);
+    auto liberaForm = [this] {
+        setEnabled(true);
+        CMD_GERA->setEnabled(true);
+    };
+    try {
+        QDir().mkpath(CaminhoLocal(PastaExportacao));
+        ArquivoGerado = false;
+        const QDateTime agora = QDateTime::currentDateTime();
+        CaminhoArquivo = QDir(TXT_CAM->text()).filePath(QStringLiteral("D") + agora.toString(QStringLiteral("ddMMyyyy"))
+                                                        + agora.toString(QStringLiteral("HHmm")) + QStringLiteral(".txt"));
+        // The file takes its name only when the run ends well (ArquivoFiscal::Conclui).
+        NumArquivo.Abre(CaminhoArquivo);
+        LBL_INF->setVisible(true);
+
+        const QVariant uf = BuscaValorCampo(QStringLiteral("GLB_CID CID INNER JOIN PRC_FILIAL FIL ON  FIL.CD_CID = CID.CD_CID "),
+                                            QStringLiteral("UF"), CondicaoFilial());
+        UfFilial = EhVazio(uf) ? QString() : TextoPadrao(uf);
+        CarregaAliquotasPisCofins();
+        int16_t filial = ParaInteiro(FilialEscolhida);
+        if (!CarregaCstPisCofins(filial)) {
+            MsgInconsistencia(MsgSemCst);
+            // Nothing was exported: no file is left that looks like an export.
+            NumArquivo.Descarta();
+            liberaForm();
+            return;
+        }
+
+        Gera0000_IdentEmpresa();
+        GeraParticipantes();
+        Gera0100_Produtos();
+        Gera0150_UnidadesdeMedida();
+        Gera0160_GrupoProdutos();
+        if (CHK_CNT_CTB->isChecked())
+            Gera0200_ContaContabil();
+        Gera0220_HistoricosContabeis();
+        if (CHK_CENTRO_CUSTO->isChecked())
+            Gera0240_CentroCusto();
+        Gera0300_MaquinasECF();
+        Gera0420_GrupoContabil();
+        Gera1000_NotasFiscais_Entradas();
+        Gera2000_NotasFiscais_Saidas();
+        Gera4000_Reducoes();
+
+        NumArquivo.Conclui();
+        ArquivoGerado = true;
+        LBL_INF->setVisible(false);
+        liberaForm();
+        CursorNormal(this);
+        ProgressBar1->setValue(ProgressBar1->minimum());
+    } catch (const ProgramaEncerrado&) {
+        throw;
+    } catch (...) {
+        // Any failure, a file that cannot be written included, ends the run:
+        // no file under the final name and no success message.
+        const Erro erro = ErroAtual();
+        liberaForm();
+        CursorNormal(this);
+        NumArquivo.Descarta();
+        TrataErro(erro, -1, -1, -1, nullptr, 0, QString());
+    }
+}
+
+void GLB_GERA_ARQ::CarregaAliquotasPisCofins()
+{
+    auto& e = EstadoDoCore();
+    e.CamposPesquisa = QStringLiteral("PERC_IMP, TIPO_IMPOSTO");
+    e.TabelaPesquisa = QStringLiteral("GLB_IMPOSTOS");
+    e.CondicaoPesquisa = QStringLiteral("TIPO_IMPOSTO IN (1,2)");
+    if (!SelecionaRegistros(e.RecordsetGlobal, e.TabelaPesquisa, e.CamposPesquisa, e.CondicaoPesquisa))
+        return;
+    ado::Recordset& rs = e.RecordsetGlobal;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        const qint32 tipo = ParaLong(rs.Fields(QStringLiteral("TIPO_IMPOSTO")).Value());
+        if (tipo == 1)
+            AliquotaPis = ParaDouble(rs.Fields(QStringLiteral("PERC_IMP")).Value());
+        else if (tipo == 2)
+            AliquotaCofins = ParaDouble(rs.Fields(QStringLiteral("PERC_IMP")).Value());
+    }
+}
+
+bool GLB_GERA_ARQ::CarregaCstPisCofins(int16_t& CodFilial)
+{
+    for (int lista = 0; lista < 3; ++lista)
+        for (int tipo = 0; tipo < 2; ++tipo) {
+            CstPisCofins[lista][tipo] = 0;
+            NaturezaReceita[lista][tipo].clear();
+        }
+    ado::Recordset rs;
+    const QString campos = QStringLiteral("CD_LISTA, CD_CST, TP_TRANSA, ")
+        + dialeto::SubstituiNulo(EstadoDoCore().TipoBanco, QStringLiteral("CD_NAT_RECEITA"), QStringLiteral("''"))
+        + QStringLiteral(" AS CD_NAT_RECEITA");
+    if (!SelecionaRegistros(rs, QStringLiteral("LISTA_PROD_CST_PIS_COFINS"), campos,
+                            QStringLiteral("CD_FILIAL = ") + QString::number(CodFilial)))
+        return false;
+    // A number of a slot, or -1 for a missing one (a row without a slot).
+    auto indice = [](const QVariant& v) { return EhNulo(v) || EhVazio(v) ? -1.0 : ParaDouble(v); };
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        const double lista = indice(rs.Fields(QStringLiteral("CD_LISTA")).Value());
+        const double tipo = indice(rs.Fields(QStringLiteral("TP_TRANSA")).Value());
+        if ((lista != 0 && lista != 1 && lista != 2) || (tipo != 0 && tipo != 1))
+            continue;
+        CstPisCofins[int(lista)][int(tipo)] = ParaInteiro(rs.Fields(QStringLiteral("CD_CST")).Value());
+        NaturezaReceita[int(lista)][int(tipo)] = TextoPadrao(rs.Fields(QStringLiteral("CD_NAT_RECEITA")).Value());
+    }
+    return true;
+}
+
+// ---- Helpers no control runs, and the registration
+
+void AtualizaFilial(GLB_GERA_ARQ& form)
+{
+    if (form.FilialEscolhida != 0)
+        emit form.LST_FILIAL->Click();
+}
+
+bool GravaConfigFilial(GLB_GERA_ARQ& form, const QString& Chave, int16_t Valor)
+{
+    const auto& e = EstadoDoCore();
+    const QString condicao = QStringLiteral("CD_EMP = %1 AND CD_FILIAL = %2 AND CD_CHAVE = %3")
+                                 .arg(e.EmpresaAtual)
+                                 .arg(form.FilialEscolhida)
+                                 .arg(dialeto::TextoSql(Chave));
+    const QVariant existe = BuscaValorCampo(QStringLiteral("PRC_FILIAL_CONFIG"), QStringLiteral("CD_CHAVE"), condicao);
+    const QString valor = dialeto::TextoSql(QString::number(Valor));
+    const QString usuario = QString::number(e.UsuarioAtual);
+    const QString hoje = FormataDataBanco();
+    if (!EhVazio(existe))
+        return AlteraRegistro(QStringLiteral("PRC_FILIAL_CONFIG"),
+                              {QStringLiteral("VALOR"), QStringLiteral("CD_USU"), QStringLiteral("DT_ULT_ALT")},
+                              {valor, usuario, hoje}, condicao, nullptr, 0, -1);
+    return InsereRegistro(QStringLiteral("PRC_FILIAL_CONFIG"),
+                          {QStringLiteral("CD_EMP"), QStringLiteral("CD_FILIAL"), QStringLiteral("CD_CHAVE"),
+                           QStringLiteral("VALOR"), QStringLiteral("CD_USU"), QStringLiteral("DT_ULT_ALT")},
+                          {QString::number(e.EmpresaAtual), QString::number(form.FilialEscolhida),
+                           dialeto::TextoSql(Chave), valor, usuario, hoje},
+                          -1);
+}
+
+void RegistraFormularioFiscal()
+{
+    MDI_MENU::registraFormulario(QStringLiteral("GLB_GERA_ARQ"), [] {
+        auto* form = new GLB_GERA_ARQ;
+        form->Carrega();
+        return form;
+    });
+}
 
 } // namespace kadrel
