@@ -5,23 +5,12 @@
 
 namespace kadrel {
 
-QString CampoValor(const QVariant& valor) { return TextoPadrao(valor); }
-
-QString CampoOuVazio(const QVariant& valor)
-{
-    if (EhNulo(valor) || EhVazio(valor))
-        return {};
-    return TextoPadrao(valor);
-}
-
 QString CampoData(const QVariant& valor)
 {
     if (EhNulo(valor))
         throw Erro(erros::UsoInvalidoNull, QStringLiteral("Kadrel"), QStringLiteral("Invalid use of Null"));
     return Formata(valor, QStringLiteral("dd/mm/yyyy"));
 }
-
-QString CampoNumero(double valor) { return TextoNumero(valor); }
 
 bool MaiorQueZero(const QVariant& valor)
 {

@@ -20,14 +20,8 @@ private:
     QStringList campos_;
 };
 
-// The value's default text; Null raises error 94 (a field that must be filled).
-QString CampoValor(const QVariant& valor);
-// The default text, or "" when the value is Null or missing.
-QString CampoOuVazio(const QVariant& valor);
-// A date as "dd/mm/yyyy"; Null raises error 94.
+// A date that must be filled, as "dd/mm/yyyy"; Null raises error 94.
 QString CampoData(const QVariant& valor);
-// A computed number in its default text.
-QString CampoNumero(double valor);
 // True when the value is a number greater than 0; Null counts as not greater.
 bool MaiorQueZero(const QVariant& valor);
 // The PIS/COFINS product list of a moving row (0, 1 or 2), or -1 when it has none.

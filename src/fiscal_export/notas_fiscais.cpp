@@ -6,6 +6,7 @@
 #include "core/estado.h"
 #include "core/mensagens.h"
 #include "fiscal_export/campos_registro.h"
+#include "fiscal_export/valores_registro.h"
 #include "fiscal_export/glb_gera_arq.h"
 #include "platform/dialeto.h"
 #include "platform/texto.h"
@@ -48,12 +49,12 @@ void PercorreNotas(GLB_GERA_ARQ& form, Cabecalho cabecalho, Item item)
     ado::Recordset& rs = EstadoDoCore().RecordsetGlobal;
     form.ProgressBar1->setMaximum(int(rs.RecordCount()));
     while (!rs.Eof()) {
-        QString cfop = CampoValor(valor(rs, "CD_NT_OP_FC"));
+        QString cfop = fiscal::Texto(valor(rs, "CD_NT_OP_FC"));
         int16_t semMovimento = 0, cancelamento = 0, desconto = 0;
         form.AcumuladorAtual = form.BuscaAcumulador(cfop, semMovimento, cancelamento, desconto);
         cabecalho(rs);
-        const QString nota = CampoValor(valor(rs, "NF_NF"));
-        while (!rs.Eof() && CampoValor(valor(rs, "NF_NF")) == nota) {
+        const QString nota = fiscal::Texto(valor(rs, "NF_NF"));
+        while (!rs.Eof() && fiscal::Texto(valor(rs, "NF_NF")) == nota) {
             item(rs);
             form.ProgressBar1->setValue(int(rs.AbsolutePosition()));
             form.DeixaEventosRodarem();
@@ -120,7 +121,7 @@ void GLB_GERA_ARQ::Gera1000_NotasFiscais_Entradas()
 
         QString observacao;
         for (int i = 1; i <= 7; ++i) {
-            observacao += CampoOuVazio(valor(rs, QStringLiteral("OBS%1").arg(i).toLatin1().constData()));
+            observacao += fiscal::TextoOuVazio(valor(rs, QStringLiteral("OBS%1").arg(i).toLatin1().constData()));
             if (i < 7)
                 observacao += u' ';
         }
@@ -128,55 +129,55 @@ void GLB_GERA_ARQ::Gera1000_NotasFiscais_Entradas()
         const QVariant emissao = valor(rs, "TP_EMIS");
 
         CamposRegistro n(80);
-        n[1] = CampoValor(valor(rs, "CD_NF_SERIE"));
-        n[2] = SomenteNumeros(CampoValor(valor(rs, "CGC_CPF")));
+        n[1] = fiscal::Texto(valor(rs, "CD_NF_SERIE"));
+        n[2] = SomenteNumeros(fiscal::Texto(valor(rs, "CGC_CPF")));
         n[4] = QString::number(AcumuladorAtual);
-        n[5] = CampoValor(valor(rs, "CD_NT_OP_FC"));
-        n[7] = CampoValor(valor(rs, "NF_NF"));
-        n[8] = SomenteNumeros(CampoValor(valor(rs, "SERIE")));
+        n[5] = fiscal::Texto(valor(rs, "CD_NT_OP_FC"));
+        n[7] = fiscal::Texto(valor(rs, "NF_NF"));
+        n[8] = SomenteNumeros(fiscal::Texto(valor(rs, "SERIE")));
         n[9] = n[7];
         n[10] = CampoData(valor(rs, "DT_ENT"));
         n[11] = CampoData(valor(rs, "DT_EMI_NF"));
-        n[12] = CampoValor(valor(rs, "VLR_NF"));
+        n[12] = fiscal::Texto(valor(rs, "VLR_NF"));
         n[14] = observacao;
         n[15] = MaiorQueZero(valor(rs, "VLR_FRETE")) ? u"F"_s : u"C"_s;
         n[16] = !EhNulo(emissao) && ParaDouble(emissao) == 1 ? u"P"_s : u"T"_s;
-        n[25] = CampoValor(valor(rs, "VLR_FRETE"));
-        n[28] = CampoValor(valor(rs, "VLR_PIS"));
-        n[30] = CampoValor(valor(rs, "VLR_COFINS"));
+        n[25] = fiscal::Texto(valor(rs, "VLR_FRETE"));
+        n[28] = fiscal::Texto(valor(rs, "VLR_PIS"));
+        n[30] = fiscal::Texto(valor(rs, "VLR_COFINS"));
         n[33] = MaiorQueZero(valor(rs, "VLR_BASE_ICMS_SUBS")) ? u"1"_s : u"0"_s;
-        n[38] = CampoValor(valor(rs, "VLR_TOT_PROD"));
-        n[39] = CampoValor(valor(rs, "COD_MUNICIPIO_SINTEGRA"));
+        n[38] = fiscal::Texto(valor(rs, "VLR_TOT_PROD"));
+        n[39] = fiscal::Texto(valor(rs, "COD_MUNICIPIO_SINTEGRA"));
         n[42] = u"1"_s;
-        n[43] = CampoValor(valor(rs, "INSC_EST"));
-        n[44] = CampoOuVazio(valor(rs, "INSC_MUNI"));
+        n[43] = fiscal::Texto(valor(rs, "INSC_EST"));
+        n[44] = fiscal::TextoOuVazio(valor(rs, "INSC_MUNI"));
         if (!AutorizadorVazio(autorizador)) {
-            n[53] = CampoValor(autorizador);
+            n[53] = fiscal::Texto(autorizador);
             n[78] = SomenteNumeros(n[53]);
         }
         n[72] = QString::number(cst);
-        n[76] = CampoNumero(AliquotaPis);
-        n[77] = CampoNumero(AliquotaCofins);
+        n[76] = TextoNumero(AliquotaPis);
+        n[77] = TextoNumero(AliquotaCofins);
         NumArquivo.Registro(u"1000"_s, n.lista());
 
         const QVariant percIpi = valor(rs, "Perc_Ipi");
         CamposRegistro t(13);
-        t[3] = CampoValor(valor(rs, "VLR_BASE_ICMS"));
-        t[4] = CampoValor(valor(rs, "ALIQ_ICMS"));
-        t[5] = CampoValor(valor(rs, "VLR_ICMS"));
-        t[6] = CampoValor(valor(rs, "VLR_ISENTO"));
-        t[7] = CampoValor(valor(rs, "VLR_OUTROS"));
+        t[3] = fiscal::Texto(valor(rs, "VLR_BASE_ICMS"));
+        t[4] = fiscal::Texto(valor(rs, "ALIQ_ICMS"));
+        t[5] = fiscal::Texto(valor(rs, "VLR_ICMS"));
+        t[6] = fiscal::Texto(valor(rs, "VLR_ISENTO"));
+        t[7] = fiscal::Texto(valor(rs, "VLR_OUTROS"));
         if (MaiorQueZero(percIpi))
-            t[8] = CampoNumero(ParaDouble(valor(rs, "VLR_TOT_IT")) * ParaDouble(percIpi) / 100);
-        t[9] = CampoValor(valor(rs, "VLR_BASE_ICMS_SUBS"));
-        t[10] = CampoValor(valor(rs, "VLR_TOT_PROD"));
+            t[8] = TextoNumero(ParaDouble(valor(rs, "VLR_TOT_IT")) * ParaDouble(percIpi) / 100);
+        t[9] = fiscal::Texto(valor(rs, "VLR_BASE_ICMS_SUBS"));
+        t[10] = fiscal::Texto(valor(rs, "VLR_TOT_PROD"));
         const QVariant tributacao = valor(rs, "Cd_Trib_Fc");
         if (UfFilial == u"GO" && !EhNulo(tributacao) && tributacao.toString() == u"020") {
             const double total = ParaDouble(valor(rs, "VLR_NF"));
             const double base = ParaDouble(valor(rs, "VLR_BASE_ICMS"));
             const double aliquota = ParaDouble(valor(rs, "ALIQ_ICMS"));
-            t[12] = CampoNumero(total - base);
-            t[13] = CampoNumero(total * aliquota / 100 - aliquota * base / 100);
+            t[12] = TextoNumero(total - base);
+            t[13] = TextoNumero(total * aliquota / 100 - aliquota * base / 100);
         }
         NumArquivo.Registro(u"1020"_s, t.lista());
     };
@@ -185,44 +186,44 @@ void GLB_GERA_ARQ::Gera1000_NotasFiscais_Entradas()
         const QVariant percIpi = valor(rs, "Perc_Ipi");
         const QVariant lote = valor(rs, "CD_LOTE");
         CamposRegistro i(66);
-        i[1] = CampoValor(valor(rs, "CD_PROD"));
-        i[2] = CampoValor(valor(rs, "Qt_It"));
-        i[3] = CampoValor(valor(rs, "VLR_TOT_IT"));
+        i[1] = fiscal::Texto(valor(rs, "CD_PROD"));
+        i[2] = fiscal::Texto(valor(rs, "Qt_It"));
+        i[3] = fiscal::Texto(valor(rs, "VLR_TOT_IT"));
         if (MaiorQueZero(percIpi)) {
-            i[4] = CampoNumero(ParaDouble(valor(rs, "VLR_TOT_IT")) * ParaDouble(percIpi) / 100);
-            i[5] = CampoValor(valor(rs, "VLR_TOT_IT"));
+            i[4] = TextoNumero(ParaDouble(valor(rs, "VLR_TOT_IT")) * ParaDouble(percIpi) / 100);
+            i[5] = fiscal::Texto(valor(rs, "VLR_TOT_IT"));
         }
         i[6] = u"1"_s;
         i[7] = CampoData(valor(rs, "DT_EMI_NF"));
-        i[9] = CampoValor(valor(rs, "Cd_Trib_Fc"));
-        i[10] = CampoNumero(ParaDouble(valor(rs, "Qt_It")) * ParaDouble(valor(rs, "Vlr_It")));
-        i[11] = CampoValor(valor(rs, "Vlr_Desc_It"));
-        i[12] = CampoValor(valor(rs, "VLR_BASE_ICMS_IT"));
-        i[13] = CampoValor(valor(rs, "VLR_BASE_SUBS_IT"));
-        i[14] = CampoValor(valor(rs, "ALIQ_ICMS"));
-        i[21] = CampoValor(valor(rs, "Vlr_Icms_It"));
-        i[22] = CampoValor(valor(rs, "VLR_ICMS_SUBS_IT"));
-        i[26] = CampoValor(valor(rs, "Vlr_It"));
-        i[33] = CampoValor(valor(rs, "CD_NT_OP_FC"));
-        i[35] = CampoValor(valor(rs, "PERC_ALIQ_PIS"));
-        i[36] = CampoValor(valor(rs, "VLR_PIS"));
-        i[37] = CampoValor(valor(rs, "PERC_ALIQ_COFINS"));
-        i[38] = CampoValor(valor(rs, "VLR_COFINS"));
-        i[39] = CampoValor(valor(rs, "VLR_PRC_CUSTO"));
-        i[41] = CampoValor(valor(rs, "VLR_BASE_PIS"));
-        i[43] = CampoValor(valor(rs, "VLR_BASE_COFINS"));
+        i[9] = fiscal::Texto(valor(rs, "Cd_Trib_Fc"));
+        i[10] = TextoNumero(ParaDouble(valor(rs, "Qt_It")) * ParaDouble(valor(rs, "Vlr_It")));
+        i[11] = fiscal::Texto(valor(rs, "Vlr_Desc_It"));
+        i[12] = fiscal::Texto(valor(rs, "VLR_BASE_ICMS_IT"));
+        i[13] = fiscal::Texto(valor(rs, "VLR_BASE_SUBS_IT"));
+        i[14] = fiscal::Texto(valor(rs, "ALIQ_ICMS"));
+        i[21] = fiscal::Texto(valor(rs, "Vlr_Icms_It"));
+        i[22] = fiscal::Texto(valor(rs, "VLR_ICMS_SUBS_IT"));
+        i[26] = fiscal::Texto(valor(rs, "Vlr_It"));
+        i[33] = fiscal::Texto(valor(rs, "CD_NT_OP_FC"));
+        i[35] = fiscal::Texto(valor(rs, "PERC_ALIQ_PIS"));
+        i[36] = fiscal::Texto(valor(rs, "VLR_PIS"));
+        i[37] = fiscal::Texto(valor(rs, "PERC_ALIQ_COFINS"));
+        i[38] = fiscal::Texto(valor(rs, "VLR_COFINS"));
+        i[39] = fiscal::Texto(valor(rs, "VLR_PRC_CUSTO"));
+        i[41] = fiscal::Texto(valor(rs, "VLR_BASE_PIS"));
+        i[43] = fiscal::Texto(valor(rs, "VLR_BASE_COFINS"));
         if (MaiorQueZero(lote)) {
-            i[46] = CampoValor(lote);
-            i[47] = CampoValor(valor(rs, "QTDE_PROD"));
+            i[46] = fiscal::Texto(lote);
+            i[47] = fiscal::Texto(valor(rs, "QTDE_PROD"));
             i[48] = CampoData(valor(rs, "DT_VALID"));
             i[49] = CampoData(valor(rs, "DT_FABR"));
         } else {
             i[49] = u"01/01/2000"_s;
         }
-        i[51] = CampoValor(valor(rs, "PRECO_MAX_CONSUMIDOR"));
+        i[51] = fiscal::Texto(valor(rs, "PRECO_MAX_CONSUMIDOR"));
         i[55] = u"S"_s;
-        i[56] = unidadeFixa ? u"UN"_s : CampoValor(valor(rs, "UN"));
-        i[59] = CampoValor(valor(rs, "Vlr_It"));
+        i[56] = unidadeFixa ? u"UN"_s : fiscal::Texto(valor(rs, "UN"));
+        i[59] = fiscal::Texto(valor(rs, "Vlr_It"));
         NumArquivo.Registro(u"1030"_s, i.lista());
     };
 
@@ -279,69 +280,69 @@ void GLB_GERA_ARQ::Gera2000_NotasFiscais_Saidas()
         const QVariant autorizador = valor(rs, "NR_AUTORIZADOR");
 
         CamposRegistro n(57);
-        n[1] = CampoValor(valor(rs, "CD_NF_SERIE"));
-        n[2] = SomenteNumeros(CampoValor(valor(rs, "CGC_CPF")));
+        n[1] = fiscal::Texto(valor(rs, "CD_NF_SERIE"));
+        n[2] = SomenteNumeros(fiscal::Texto(valor(rs, "CGC_CPF")));
         n[3] = QString::number(AcumuladorAtual);
-        n[4] = CampoValor(valor(rs, "CD_NT_OP_FC"));
-        n[6] = CampoValor(valor(rs, "UF"));
-        n[8] = CampoValor(valor(rs, "NF_NF"));
-        n[9] = SomenteNumeros(CampoValor(valor(rs, "SERIE")));
+        n[4] = fiscal::Texto(valor(rs, "CD_NT_OP_FC"));
+        n[6] = fiscal::Texto(valor(rs, "UF"));
+        n[8] = fiscal::Texto(valor(rs, "NF_NF"));
+        n[9] = SomenteNumeros(fiscal::Texto(valor(rs, "SERIE")));
         n[10] = n[8];
         n[11] = CampoData(valor(rs, "DT_EMI_NF"));
         n[12] = CampoData(valor(rs, "DT_CAD"));
-        n[13] = CampoValor(valor(rs, "VLR_NF"));
-        n[15] = CampoValor(valor(rs, "OBS"));
-        n[16] = CampoValor(valor(rs, "COD_MUNICIPIO_SINTEGRA"));
+        n[13] = fiscal::Texto(valor(rs, "VLR_NF"));
+        n[15] = fiscal::Texto(valor(rs, "OBS"));
+        n[16] = fiscal::Texto(valor(rs, "COD_MUNICIPIO_SINTEGRA"));
         n[17] = MaiorQueZero(valor(rs, "VLR_FRETE")) ? u"F"_s : u"C"_s;
-        n[27] = CampoValor(valor(rs, "VLR_FRETE"));
-        n[30] = CampoValor(valor(rs, "VLR_TOT_PROD"));
-        n[31] = CampoValor(valor(rs, "SUBS_TRIB"));
+        n[27] = fiscal::Texto(valor(rs, "VLR_FRETE"));
+        n[30] = fiscal::Texto(valor(rs, "VLR_TOT_PROD"));
+        n[31] = fiscal::Texto(valor(rs, "SUBS_TRIB"));
         n[39] = u"1"_s;
-        n[42] = CampoValor(valor(rs, "INSC_EST"));
+        n[42] = fiscal::Texto(valor(rs, "INSC_EST"));
         // Most clients have no municipal registration: blank rather than a stop.
-        n[43] = CampoOuVazio(valor(rs, "INSC_MUNI"));
+        n[43] = fiscal::TextoOuVazio(valor(rs, "INSC_MUNI"));
         if (!AutorizadorVazio(autorizador))
-            n[44] = CampoValor(autorizador);
+            n[44] = fiscal::Texto(autorizador);
         n[51] = QString::number(cst);
         n[52] = QString::number(natureza);
-        n[55] = CampoNumero(AliquotaPis);
-        n[56] = CampoNumero(AliquotaCofins);
+        n[55] = TextoNumero(AliquotaPis);
+        n[56] = TextoNumero(AliquotaCofins);
         NumArquivo.Registro(u"2000"_s, n.lista());
 
         // An invoice that covers a coupon carries no ICMS of its own: the coupon did.
         const QVariant cupom = valor(rs, "NOTA_CUPOM");
         const bool semCupom = EhNulo(cupom) || ParaDouble(cupom) == 0;
         CamposRegistro t(10);
-        t[2] = semCupom ? CampoValor(valor(rs, "VLR_BASE_ICMS")) : u"0,00"_s;
-        t[3] = semCupom ? CampoValor(valor(rs, "ALIQ_ICMS")) : u"0,00"_s;
-        t[4] = semCupom ? CampoValor(valor(rs, "VLR_ICMS")) : u"0,00"_s;
-        t[5] = CampoValor(valor(rs, "VLR_ISENTO"));
-        t[6] = CampoValor(valor(rs, "VLR_OUTROS"));
-        t[7] = CampoValor(valor(rs, "VLR_NF"));
+        t[2] = semCupom ? fiscal::Texto(valor(rs, "VLR_BASE_ICMS")) : u"0,00"_s;
+        t[3] = semCupom ? fiscal::Texto(valor(rs, "ALIQ_ICMS")) : u"0,00"_s;
+        t[4] = semCupom ? fiscal::Texto(valor(rs, "VLR_ICMS")) : u"0,00"_s;
+        t[5] = fiscal::Texto(valor(rs, "VLR_ISENTO"));
+        t[6] = fiscal::Texto(valor(rs, "VLR_OUTROS"));
+        t[7] = fiscal::Texto(valor(rs, "VLR_NF"));
         NumArquivo.Registro(u"2020"_s, t.lista());
     };
 
     auto item = [&](const ado::Recordset& rs) {
         const QVariant percIpi = valor(rs, "PERC_IPI");
         CamposRegistro i(68);
-        i[1] = CampoValor(valor(rs, "CD_PROD"));
-        i[2] = CampoValor(valor(rs, "QT_IT"));
-        i[3] = CampoValor(valor(rs, "VLR_TOT_IT"));
+        i[1] = fiscal::Texto(valor(rs, "CD_PROD"));
+        i[2] = fiscal::Texto(valor(rs, "QT_IT"));
+        i[3] = fiscal::Texto(valor(rs, "VLR_TOT_IT"));
         if (MaiorQueZero(percIpi)) {
-            i[4] = CampoNumero(ParaDouble(valor(rs, "VLR_TOT_IT")) * ParaDouble(percIpi) / 100);
-            i[5] = CampoValor(valor(rs, "VLR_TOT_IT"));
+            i[4] = TextoNumero(ParaDouble(valor(rs, "VLR_TOT_IT")) * ParaDouble(percIpi) / 100);
+            i[5] = fiscal::Texto(valor(rs, "VLR_TOT_IT"));
         }
         i[6] = u"1"_s;
         i[7] = CampoData(valor(rs, "DT_EMI_NF"));
-        i[8] = CampoValor(valor(rs, "CD_TRIB_FC"));
-        i[9] = CampoNumero(ParaDouble(valor(rs, "QT_IT")) * ParaDouble(valor(rs, "VLR_IT")));
-        i[10] = CampoValor(valor(rs, "VLR_DESC_IT"));
-        i[11] = CampoValor(valor(rs, "VLR_BASE_ICMS_IT"));
-        i[12] = CampoValor(valor(rs, "VLR_BASE_SUBS"));
-        i[13] = CampoValor(valor(rs, "ALIQ_ICMS"));
-        i[22] = CampoValor(valor(rs, "VLR_ICMS_IT"));
-        i[23] = CampoValor(valor(rs, "VLR_ICMS_SUBS"));
-        i[26] = CampoValor(valor(rs, "VLR_IT"));
+        i[8] = fiscal::Texto(valor(rs, "CD_TRIB_FC"));
+        i[9] = TextoNumero(ParaDouble(valor(rs, "QT_IT")) * ParaDouble(valor(rs, "VLR_IT")));
+        i[10] = fiscal::Texto(valor(rs, "VLR_DESC_IT"));
+        i[11] = fiscal::Texto(valor(rs, "VLR_BASE_ICMS_IT"));
+        i[12] = fiscal::Texto(valor(rs, "VLR_BASE_SUBS"));
+        i[13] = fiscal::Texto(valor(rs, "ALIQ_ICMS"));
+        i[22] = fiscal::Texto(valor(rs, "VLR_ICMS_IT"));
+        i[23] = fiscal::Texto(valor(rs, "VLR_ICMS_SUBS"));
+        i[26] = fiscal::Texto(valor(rs, "VLR_IT"));
         NumArquivo.Registro(u"2030"_s, i.lista());
     };
 

@@ -5,6 +5,7 @@
 #include "core/datas_sql.h"
 #include "core/estado.h"
 #include "fiscal_export/campos_registro.h"
+#include "fiscal_export/valores_registro.h"
 #include "fiscal_export/glb_gera_arq.h"
 #include "platform/texto.h"
 #include "platform/widgets/lista_itens.h"
@@ -104,13 +105,13 @@ void GLB_GERA_ARQ::Gera0100_Produtos()
         const bool compra = ParaLong(tipo) == 0;
 
         CamposRegistro p(77);
-        p[1] = CampoValor(campo("CD_PROD"));
-        p[2] = CampoValor(campo("DS_PROD"));
-        p[4] = CampoOuVazio(campo("NR_NCM"));
-        p[6] = CampoOuVazio(campo("CD_BARRA"));
+        p[1] = fiscal::Texto(campo("CD_PROD"));
+        p[2] = fiscal::Texto(campo("DS_PROD"));
+        p[4] = fiscal::TextoOuVazio(campo("NR_NCM"));
+        p[6] = fiscal::TextoOuVazio(campo("CD_BARRA"));
         // The group code that record 0160 gives the product type.
-        p[8] = CampoNumero(ParaDouble(campo("CD_GRP")) + 1);
-        p[9] = unidadeFixa ? u"UN"_s : CampoOuVazio(campo("DS_UN"));
+        p[8] = TextoNumero(ParaDouble(campo("CD_GRP")) + 1);
+        p[9] = unidadeFixa ? u"UN"_s : fiscal::TextoOuVazio(campo("DS_UN"));
         p[10] = unidades ? u"S"_s : u"N"_s;
         p[11] = u"M"_s;
         const QVariant linha = campo("CD_ARV_MERC_LINHA");
@@ -120,9 +121,9 @@ void GLB_GERA_ARQ::Gera0100_Produtos()
         else if (!EhNulo(dsLinha) && dsLinha.toString() == u"10")
             p[14] = u"0"_s;
         p[15] = u"N"_s;
-        p[17] = CampoValor(campo("VLR_CONS"));
-        p[18] = CampoValor(campo("CD_TRIB_FC"));
-        p[19] = CampoValor(campo("TX_ICMS_IT"));
+        p[17] = fiscal::Texto(campo("VLR_CONS"));
+        p[18] = fiscal::Texto(campo("CD_TRIB_FC"));
+        p[19] = fiscal::Texto(campo("TX_ICMS_IT"));
         p[23] = u"M"_s;
         p[32] = u"N"_s;
         p[36] = u"N"_s;
@@ -152,11 +153,11 @@ void GLB_GERA_ARQ::Gera0100_Produtos()
         NumArquivo.Registro(u"0110"_s, c.lista());
 
         if (unidades)
-            Gera0120_Unidades(*this, CampoValor(campo("DS_UN")), ParaLong(campo("CD_PROD")), ParaInteiro(tipo));
+            Gera0120_Unidades(*this, fiscal::Texto(campo("DS_UN")), ParaLong(campo("CD_PROD")), ParaInteiro(tipo));
 
         const QVariant estoque = campo("QT_EST");
-        NumArquivo.Linha(u"|0140|"_s + hoje + u'|' + (MaiorQueZero(estoque) ? CampoValor(estoque) : u"0"_s) + u'|'
-                         + CampoOuVazio(campo("VLR_CONS")) + u'|' + CampoOuVazio(campo("vlr_total")) + u'|');
+        NumArquivo.Linha(u"|0140|"_s + hoje + u'|' + (MaiorQueZero(estoque) ? fiscal::Texto(estoque) : u"0"_s) + u'|'
+                         + fiscal::TextoOuVazio(campo("VLR_CONS")) + u'|' + fiscal::TextoOuVazio(campo("vlr_total")) + u'|');
 
         ProgressBar1->setValue(int(rs.AbsolutePosition()));
         DeixaEventosRodarem();
@@ -176,7 +177,7 @@ void Gera0120_Unidades(GLB_GERA_ARQ& Form, const QString& Unidade, int32_t CodPr
         return;
     const QString fator = TipoTransacao == 0 ? u"APRES_QT_CP"_s : u"APRES_QT_VD"_s;
     while (!rs.Eof()) {
-        Form.NumArquivo.Registro(u"0120"_s, {Unidade, CampoValor(rs.Fields(fator).Value())});
+        Form.NumArquivo.Registro(u"0120"_s, {Unidade, fiscal::Texto(rs.Fields(fator).Value())});
         Form.DeixaEventosRodarem();
         rs.MoveNext();
     }
