@@ -25,6 +25,7 @@ protected:
     void TearDown() override;
 
 public:
+    using TesteSessao::executa;
     // An INSERT of the defaults with some columns replaced.
     void insere(const QString& tabela, const Colunas& padroes, const Colunas& valores);
     void notaEntrada(int cdNf, const Colunas& valores = {});
