@@ -279,3 +279,4 @@ TEST_P(Notas, NatureBeyondSixteenBitsOverflows)
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, Notas, ::testing::Values(MotorTeste::SQLite), NomeMotor);
+INSTANTIATE_TEST_SUITE_P(SQLite, ProdutosENotas, ::testing::Values(MotorTeste::SQLite), NomeMotor);

@@ -53,4 +53,8 @@ public:
     int erro = 0;
 };
 
+// The cross-engine case (produtos_notas_casos_fixture.cpp); each test program
+// instantiates it with its engine.
+class ProdutosENotas : public TesteProdutosNotas {};
+
 } // namespace kadrel::teste
