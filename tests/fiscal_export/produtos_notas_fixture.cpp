@@ -1,6 +1,4 @@
 #include "produtos_notas_fixture.h"
-// The session fixture lives with the shell's tests; it is compiled in here too.
-#include "shell/sessao_fixture.cpp"
 
 #include "core/estado.h"
 #include "platform/erro.h"
