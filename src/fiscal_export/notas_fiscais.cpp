@@ -41,6 +41,25 @@ QString condicaoNotas(const GLB_GERA_ARQ& form, const QString& visao, const char
         + u" AND "_s + visao + u".CD_FILIAL IN "_s + ItensSelecionados(*form.LST_FILIAL, 0);
 }
 
+// Fields 1 to 7 of an item record, alike in both directions: product,
+// quantity, total, the IPI value and base when the item has IPI, "1" and the
+// issue date. Column names are matched without case.
+CamposRegistro InicioItem(const ado::Recordset& rs, int quantos)
+{
+    const QVariant percIpi = valor(rs, "PERC_IPI");
+    CamposRegistro i(quantos);
+    i[1] = fiscal::Texto(valor(rs, "CD_PROD"));
+    i[2] = fiscal::Texto(valor(rs, "QT_IT"));
+    i[3] = fiscal::Texto(valor(rs, "VLR_TOT_IT"));
+    if (MaiorQueZero(percIpi)) {
+        i[4] = TextoNumero(ParaDouble(valor(rs, "VLR_TOT_IT")) * ParaDouble(percIpi) / 100);
+        i[5] = fiscal::Texto(valor(rs, "VLR_TOT_IT"));
+    }
+    i[6] = u"1"_s;
+    i[7] = CampoData(valor(rs, "DT_EMI_NF"));
+    return i;
+}
+
 // Walks the invoices of the rows in RecordsetGlobal: `cabecalho` writes the
 // header and totals from an invoice's first row, `item` each item line.
 template <typename Cabecalho, typename Item>
@@ -183,18 +202,8 @@ void GLB_GERA_ARQ::Gera1000_NotasFiscais_Entradas()
     };
 
     auto item = [&](const ado::Recordset& rs) {
-        const QVariant percIpi = valor(rs, "Perc_Ipi");
         const QVariant lote = valor(rs, "CD_LOTE");
-        CamposRegistro i(66);
-        i[1] = fiscal::Texto(valor(rs, "CD_PROD"));
-        i[2] = fiscal::Texto(valor(rs, "Qt_It"));
-        i[3] = fiscal::Texto(valor(rs, "VLR_TOT_IT"));
-        if (MaiorQueZero(percIpi)) {
-            i[4] = TextoNumero(ParaDouble(valor(rs, "VLR_TOT_IT")) * ParaDouble(percIpi) / 100);
-            i[5] = fiscal::Texto(valor(rs, "VLR_TOT_IT"));
-        }
-        i[6] = u"1"_s;
-        i[7] = CampoData(valor(rs, "DT_EMI_NF"));
+        CamposRegistro i = InicioItem(rs, 66);
         i[9] = fiscal::Texto(valor(rs, "Cd_Trib_Fc"));
         i[10] = TextoNumero(ParaDouble(valor(rs, "Qt_It")) * ParaDouble(valor(rs, "Vlr_It")));
         i[11] = fiscal::Texto(valor(rs, "Vlr_Desc_It"));
@@ -323,17 +332,7 @@ void GLB_GERA_ARQ::Gera2000_NotasFiscais_Saidas()
     };
 
     auto item = [&](const ado::Recordset& rs) {
-        const QVariant percIpi = valor(rs, "PERC_IPI");
-        CamposRegistro i(68);
-        i[1] = fiscal::Texto(valor(rs, "CD_PROD"));
-        i[2] = fiscal::Texto(valor(rs, "QT_IT"));
-        i[3] = fiscal::Texto(valor(rs, "VLR_TOT_IT"));
-        if (MaiorQueZero(percIpi)) {
-            i[4] = TextoNumero(ParaDouble(valor(rs, "VLR_TOT_IT")) * ParaDouble(percIpi) / 100);
-            i[5] = fiscal::Texto(valor(rs, "VLR_TOT_IT"));
-        }
-        i[6] = u"1"_s;
-        i[7] = CampoData(valor(rs, "DT_EMI_NF"));
+        CamposRegistro i = InicioItem(rs, 68);
         i[8] = fiscal::Texto(valor(rs, "CD_TRIB_FC"));
         i[9] = TextoNumero(ParaDouble(valor(rs, "QT_IT")) * ParaDouble(valor(rs, "VLR_IT")));
         i[10] = fiscal::Texto(valor(rs, "VLR_DESC_IT"));

@@ -34,16 +34,6 @@ protected:
     QByteArray saidas() { return roda([this] { form->Gera2000_NotasFiscais_Saidas(); }); }
 };
 
-// Field `numero` of the lines of one record type, in file order.
-QStringList camposDe(const QByteArray& arquivo, const QString& tipo, int numero)
-{
-    QStringList r;
-    for (const QString& l : TesteProdutosNotas::linhas(arquivo))
-        if (l.section(u'|', 1, 1) == tipo)
-            r << l.split(u'|').value(numero + 1);
-    return r;
-}
-
 TEST_P(Notas, InboundInvoicesMatchGolden)
 {
     // Invoice 1: a batch item (two batches), an item with IPI, the consumer

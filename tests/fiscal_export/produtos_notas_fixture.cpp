@@ -123,34 +123,35 @@ void TesteProdutosNotas::insere(const QString& tabela, const Colunas& padroes, c
              + todas.values().join(u", "_s) + u')'});
 }
 
-void TesteProdutosNotas::notaEntrada(int cdNf, const Colunas& valores)
+void TesteProdutosNotas::linhaComChaves(const QString& tabela, const Colunas& padroes, const Colunas& chaves,
+                                        const Colunas& valores)
 {
     Colunas v = valores;
-    v.insert(u"CD_NF"_s, QString::number(cdNf));
-    insere(u"EST_NF_ENT"_s, notaEntradaPadrao, v);
+    for (auto it = chaves.begin(); it != chaves.end(); ++it)
+        v.insert(it.key(), it.value());
+    insere(tabela, padroes, v);
+}
+
+void TesteProdutosNotas::notaEntrada(int cdNf, const Colunas& valores)
+{
+    linhaComChaves(u"EST_NF_ENT"_s, notaEntradaPadrao, {{u"CD_NF"_s, QString::number(cdNf)}}, valores);
 }
 
 void TesteProdutosNotas::itemEntrada(int cdNf, int item, const Colunas& valores)
 {
-    Colunas v = valores;
-    v.insert(u"CD_NF"_s, QString::number(cdNf));
-    v.insert(u"NR_ITEM"_s, QString::number(item));
-    insere(u"EST_NF_ENT_IT"_s, itemEntradaPadrao, v);
+    linhaComChaves(u"EST_NF_ENT_IT"_s, itemEntradaPadrao,
+                   {{u"CD_NF"_s, QString::number(cdNf)}, {u"NR_ITEM"_s, QString::number(item)}}, valores);
 }
 
 void TesteProdutosNotas::notaSaida(int cdNf, const Colunas& valores)
 {
-    Colunas v = valores;
-    v.insert(u"CD_NF"_s, QString::number(cdNf));
-    insere(u"EST_NF_SAI"_s, notaSaidaPadrao, v);
+    linhaComChaves(u"EST_NF_SAI"_s, notaSaidaPadrao, {{u"CD_NF"_s, QString::number(cdNf)}}, valores);
 }
 
 void TesteProdutosNotas::itemSaida(int cdNf, int item, const Colunas& valores)
 {
-    Colunas v = valores;
-    v.insert(u"CD_NF"_s, QString::number(cdNf));
-    v.insert(u"NR_ITEM"_s, QString::number(item));
-    insere(u"EST_NF_SAI_IT"_s, itemSaidaPadrao, v);
+    linhaComChaves(u"EST_NF_SAI_IT"_s, itemSaidaPadrao,
+                   {{u"CD_NF"_s, QString::number(cdNf)}, {u"NR_ITEM"_s, QString::number(item)}}, valores);
 }
 
 void TesteProdutosNotas::cupom(int cdVd, int situacao, const QString& data)
@@ -163,10 +164,8 @@ void TesteProdutosNotas::cupom(int cdVd, int situacao, const QString& data)
 
 void TesteProdutosNotas::itemCupom(int cdVd, int item, const Colunas& valores)
 {
-    Colunas v = valores;
-    v.insert(u"CD_VD"_s, QString::number(cdVd));
-    v.insert(u"NR_ITEM"_s, QString::number(item));
-    insere(u"PDV_VD_IT"_s, itemCupomPadrao, v);
+    linhaComChaves(u"PDV_VD_IT"_s, itemCupomPadrao,
+                   {{u"CD_VD"_s, QString::number(cdVd)}, {u"NR_ITEM"_s, QString::number(item)}}, valores);
 }
 
 QByteArray TesteProdutosNotas::roda(const std::function<void()>& escritor)
@@ -200,6 +199,15 @@ QStringList TesteProdutosNotas::tipos(const QByteArray& arquivo)
     for (const QString& l : linhas(arquivo))
         t << l.section(u'|', 1, 1);
     return t;
+}
+
+QStringList TesteProdutosNotas::camposDe(const QByteArray& arquivo, const QString& tipo, int numero)
+{
+    QStringList r;
+    for (const QString& l : linhas(arquivo))
+        if (l.section(u'|', 1, 1) == tipo)
+            r << campo(l, numero);
+    return r;
 }
 
 QByteArray TesteProdutosNotas::golden(const QString& nome)

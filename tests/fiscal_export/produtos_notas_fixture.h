@@ -28,6 +28,8 @@ public:
     using TesteSessao::executa;
     // An INSERT of the defaults with some columns replaced.
     void insere(const QString& tabela, const Colunas& padroes, const Colunas& valores);
+    // The same with the row's key columns.
+    void linhaComChaves(const QString& tabela, const Colunas& padroes, const Colunas& chaves, const Colunas& valores);
     void notaEntrada(int cdNf, const Colunas& valores = {});
     void itemEntrada(int cdNf, int item, const Colunas& valores = {});
     void notaSaida(int cdNf, const Colunas& valores = {});
@@ -42,6 +44,8 @@ public:
     static QStringList linhas(const QByteArray& arquivo);
     static QString campo(const QString& linha, int numero);
     static QStringList tipos(const QByteArray& arquivo);
+    // Field `numero` of the lines of one record type, in file order.
+    static QStringList camposDe(const QByteArray& arquivo, const QString& tipo, int numero);
     // The bytes of a golden file, with {HOJE} replaced by today's date.
     static QByteArray golden(const QString& nome);
     // Compares the bytes with a golden file; on a difference the bytes are kept

@@ -27,16 +27,6 @@ protected:
     QByteArray gera() { return roda([this] { form->Gera0100_Produtos(); }); }
 };
 
-// Field `numero` of the lines of one record type, in file order.
-QStringList camposDe(const QByteArray& arquivo, const QString& tipo, int numero)
-{
-    QStringList r;
-    for (const QString& l : TesteProdutosNotas::linhas(arquivo))
-        if (l.section(u'|', 1, 1) == tipo)
-            r << l.split(u'|').value(numero + 1);
-    return r;
-}
-
 TEST_P(Produtos, BlocksOfEveryMovingRowKindWithUnitsMatchGolden)
 {
     cupom(1, 0);
