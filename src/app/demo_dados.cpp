@@ -17,59 +17,126 @@ void Executa(ado::Conexao& c, const QStringList& comandos)
         c.Execute(sql, nullptr, ado::adExecuteNoRecords);
 }
 
-
-// Inserts the row unless a row with the key is there already: the master rows
-// that other parts of the demo may bring too.
-QString SeAusente(const QString& tabela, const QString& colunas, const QString& valores, const QString& chave)
+// The fiscal file's registers for the demo company, and the participants'
+// movement of March 2025 in branch 1 (multiplied by `escala`). Movement keys
+// start at 900000, clear of the rows of the invoices and Z reductions.
+void PreencheFiscalCadastros(ado::Conexao& c, int escala)
 {
-    return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE %4)")
-        .arg(tabela, colunas, valores, chave);
+    Executa(c, {
+        QStringLiteral("INSERT INTO GLB_PAIS (CD_PAIS, NM_PAIS) VALUES (1058, 'BRASIL')"),
+        QStringLiteral("INSERT INTO GLB_CID (CD_CID, NM_CID, UF, CD_PAIS) VALUES (1, 'BRASILIA', 'DF', 1058),"
+                       " (2, 'GOIANIA', 'GO', 1058), (3, 'TAGUATINGA', 'DF', 1058)"),
+        QStringLiteral("INSERT INTO GLB_MUNICIPIO (CD_MUNICIPIO, COD_MUNICIPIO_SINTEGRA) VALUES (1, '5300108'), (2, '5208707')"),
+        QStringLiteral("INSERT INTO GLB_CID_GLB_MUNICIPIO (CD_CID, CD_MUNICIPIO) VALUES (1, 1), (2, 2), (3, 1)"),
+        QStringLiteral("UPDATE PRC_FILIAL SET CD_CID = 1, BAIRRO = 'ASA SUL', CEP = '70302-000', INSC_EST = '0745612300155',"
+                       " FAX = '(61) 3321-4401', EMAIL = 'centro@kadrel.com.br', DT_INI_SISTEMA = '2020-01-02'"
+                       " WHERE CD_EMP = 1 AND CD_FILIAL = 1"),
+        QStringLiteral("UPDATE PRC_FILIAL SET CD_CID = 1, BAIRRO = 'ASA NORTE', CEP = '70747-010', INSC_EST = 'ISENTO',"
+                       " FAX = '(61) 3340-1021', EMAIL = 'asanorte@kadrel.com.br', DT_INI_SISTEMA = '2021-05-03'"
+                       " WHERE CD_EMP = 1 AND CD_FILIAL = 2"),
+        QStringLiteral("UPDATE PRC_FILIAL SET CD_CID = 3, BAIRRO = 'TAGUATINGA NORTE', CEP = '72115-010',"
+                       " INSC_EST = '0745612300317', FAX = '(61) 3351-7789', EMAIL = 'taguatinga@kadrel.com.br',"
+                       " DT_INI_SISTEMA = '2022-08-01' WHERE CD_EMP = 1 AND CD_FILIAL = 3"),
+        // PIS and COFINS rates and the CST of each product list per branch.
+        QStringLiteral("INSERT INTO GLB_IMPOSTOS (TIPO_IMPOSTO, PERC_IMP) VALUES (1, 1.65), (2, 7.6)"),
+        QStringLiteral("INSERT INTO LISTA_PROD_CST_PIS_COFINS (CD_FILIAL, CD_LISTA, TP_TRANSA, CD_CST, CD_NAT_RECEITA) VALUES"
+                       " (1, 0, 0, '50', NULL), (1, 0, 1, '01', NULL), (1, 1, 0, '70', NULL), (1, 1, 1, '04', '101'),"
+                       " (1, 2, 0, '73', NULL), (1, 2, 1, '06', '201'),"
+                       " (2, 0, 0, '50', NULL), (2, 0, 1, '01', NULL), (3, 0, 0, '50', NULL), (3, 0, 1, '01', NULL)"),
+        // Natures of operation and the accumulators of the outside accounting system.
+        QStringLiteral("INSERT INTO GLB_NT_OP (CD_NT_OP, CD_NT_OP_FC, DS_NT_OP, TP_TRANSA) VALUES"
+                       " (1, '1.102', 'COMPRA PARA COMERCIALIZACAO', 0), (2, '1.403', 'COMPRA COM ST', 0),"
+                       " (3, '5.102', 'VENDA DE MERCADORIA', 1), (4, '5.405', 'VENDA COM ST', 1),"
+                       " (5, '5.403', 'VENDA COM ST SUBSTITUTO', 1), (6, '5.929', 'VENDA EM CUPOM FISCAL', 1)"),
+        QStringLiteral("INSERT INTO CTB_MORVANE_ACUMULADOR (CD_ACUMULADOR, DS_ACUMULADOR, REDUCAO_SEM_MOV, FLAG_DESC, FLAG_CANC)"
+                       " VALUES (1, 'COMPRAS', 0, 0, 0), (2, 'VENDAS', 0, 0, 0), (3, 'VENDAS COM ST', 0, 0, 0),"
+                       " (4, 'CANCELAMENTOS', 0, 0, 1), (5, 'DESCONTOS', 0, 1, 0), (6, 'REDUCAO SEM MOVIMENTO', 1, 0, 0)"),
+        QStringLiteral("INSERT INTO CTB_MORVANE_ACUMULADOR_GLB_NT_OP (CD_ACUMULADOR, CD_NT_OP) VALUES"
+                       " (1, 1), (1, 2), (2, 3), (2, 6), (3, 4), (3, 5), (4, 6), (5, 6), (6, 6)"),
+        // Clients (9 the final consumer) and suppliers, with their ledger accounts.
+        QStringLiteral("INSERT INTO RC_CLI (CD_EMP, CD_CLI, CGC_CPF, RZ_CLI, END_CLI, BAIRRO, CD_CID, CEP, INSC_EST, INSC_MUNI,"
+                       " SUFRAMA, DDD_TEL, TEL, FAX, CONTRIBUINTE, CONS_FINAL, DT_CAD) VALUES"
+                       " (1, 9, '000.000.000-00', 'CONSUMIDOR FINAL', NULL, NULL, NULL, NULL, '', NULL, NULL, NULL, NULL,"
+                       " NULL, 0, 1, '2019-01-01'),"
+                       " (1, 10, '123.456.789-09', 'JOAO DA SILVA COMERCIO', 'QNM 12 CONJUNTO A CASA 5', 'CEILANDIA', 1,"
+                       " '72210-120', 'ISENTO', NULL, NULL, '(61)', '3371-2020', NULL, 1, 0, '2024-02-15'),"
+                       " (1, 11, '987.654.321-00', 'MARIA PEREIRA', 'SQS 105 BLOCO B', 'ASA SUL', 1, '70344-020', '', NULL,"
+                       " NULL, '61', '3244-1010', NULL, 0, 0, NULL),"
+                       " (1, 12, '45.987.123/0001-40', 'CLINICA VIDA SAUDAVEL LTDA', 'SGAS 915 LOTE 69', 'ASA SUL', 1,"
+                       " '70390-150', '0733344400190', NULL, NULL, '(61)', '3245-9000', '3245-9001', 1, 0, '2022-06-10')"),
+        QStringLiteral("INSERT INTO RC_CLI_CNT_CTB (CD_EMP, CD_CLI, TP_CNT_CTB, CD_CTB_CNT, CD_CTB_CNT_RED) VALUES"
+                       " (1, 10, 0, '1.1.2.01.0010', 3101), (1, 11, 0, '1.1.2.01.0011', 3102),"
+                       " (1, 12, 0, '1.1.2.01.0012', 3103)"),
+        QStringLiteral("INSERT INTO PG_FORN (CD_EMP, CD_FORN, CGC_CPF, RZ_FORN, NM_FANT, END_FORN, BAIRRO_FORN, CD_CID, CEP,"
+                       " INSC_EST, INSC_MUNI, TEL, FAX, EMAIL, DT_CAD) VALUES"
+                       " (1, 20, '98.765.432/0001-10', 'DISTRIBUIDORA FARMA BRASIL LTDA', 'FARMA BRASIL DISTRIBUIDORA',"
+                       " 'RUA 7 QUADRA 12', 'SETOR CENTRAL', 2, '74015-010', 'ISENTO', NULL, '(62) 3212-0000',"
+                       " '(62) 3212-0001', 'nfe@farmabrasil.com.br', '2023-11-30'),"
+                       " (1, 21, '11.222.333/0001-81', 'LABORATORIO CERRADO S.A.', 'LAB CERRADO', 'SIA TRECHO 3 LOTE 625',"
+                       " 'ZONA INDUSTRIAL', 1, '71200-030', '0712345600188', '123456', '(61) 3403-5500',"
+                       " '(61) 3403-5501', 'fiscal@labcerrado.com.br', '2021-03-08')"),
+        QStringLiteral("INSERT INTO PG_FORN_CNT_CTB (CD_EMP, CD_FORN, TP_CNT_CTB, CD_CTB_CNT, CD_CTB_CNT_RED) VALUES"
+                       " (1, 20, 0, '2.1.1.01.0020', 2101), (1, 21, 0, '2.1.1.01.0021', 2102)"),
+        // Units, product types, histories, cost centres, tills and accounting groups.
+        QStringLiteral("INSERT INTO EST_PROD_UN_MED (CD_UN, DS_UN) VALUES (1, 'UN'), (2, 'CX'), (3, 'FR'), (4, 'CP')"),
+        QStringLiteral("INSERT INTO EST_PROD_CPL (CD_EMP, CD_FILIAL, CD_PROD, TP_PROD, STS_PROD) VALUES"
+                       " (1, 1, 1001, 0, 0), (1, 1, 1002, 0, 0), (1, 1, 1003, 7, 0), (1, 1, 1004, 10, 0),"
+                       " (1, 1, 1005, 6, 1), (1, 2, 1001, 0, 0), (1, 3, 1001, 0, 0)"),
+        QStringLiteral("INSERT INTO CTB_HIST (CD_HIST, DS_HIST) VALUES (1, 'VENDA A VISTA'), (2, 'VENDA A PRAZO'),"
+                       " (3, 'COMPRA DE MERCADORIA'), (4, 'DEVOLUCAO DE VENDA')"),
+        QStringLiteral("INSERT INTO CTB_CENTRO_CUSTO (CD_EMP, CD_CENTRO_CTB, DS_CENTRO_CTB, CNT_LANCTO) VALUES"
+                       " (1, 1, 'ADMINISTRATIVO', 0), (1, 2, 'LOJA CENTRO', 1), (1, 3, 'LOJA ASA NORTE', 1),"
+                       " (1, 4, 'LOJA TAGUATINGA', 1)"),
+        QStringLiteral("INSERT INTO PDV_CX (CD_EMP, CD_FILIAL, CD_CX, NM_TERM, NR_SERIE_IMP, MDL_IMP_FC) VALUES"
+                       " (1, 1, 1, 'CAIXA 01', 'BE0912345678901', 'DARUMA FS700'),"
+                       " (1, 1, 2, 'CAIXA 02', 'BE0912345678902', 'DARUMA FS700'),"
+                       " (1, 2, 1, 'CAIXA 01', 'BE0912345678903', 'BEMATECH MP-4000'),"
+                       " (1, 3, 1, 'CAIXA 01', 'BE0912345678904', 'BEMATECH MP-4000')"),
+        QStringLiteral("INSERT INTO CTB_CENTRO_GRP (CD_GRP, DS_GRP) VALUES (1, 'DESPESAS OPERACIONAIS'), (2, 'DESPESAS COMERCIAIS')"),
+    });
+    // The period's coupons of branch 1, with and without a client; every tenth
+    // one cancelled. The invoices come with their items (PreencheFiscalNotas).
+    QStringList movimento;
+    for (int i = 0; i < 20 * escala; ++i) {
+        const QString dia = QStringLiteral("'2025-03-%1'").arg(1 + i % 31, 2, 10, QLatin1Char('0'));
+        const int cliente = i % 3 == 0 ? 10 : (i % 3 == 1 ? 11 : 9);
+        movimento << QStringLiteral("INSERT INTO PDV_VD (CD_EMP, CD_FILIAL, CD_VD, CD_CX, CD_CLI, DT_VD, ST_VD) VALUES"
+                                    " (1, 1, %1, %2, %3, %4, %5)")
+                         .arg(900000 + i)
+                         .arg(1 + i % 2)
+                         .arg(cliente)
+                         .arg(dia)
+                         .arg(i % 10 == 9 ? 2 : 0);
+        movimento << QStringLiteral("INSERT INTO PDV_VD_IT (CD_EMP, CD_FILIAL, CD_VD, NR_ITEM, CD_PROD, CD_TRIB_FC, TX_ICMS_IT,"
+                                    " LISTA_PROD) VALUES (1, 1, %1, 1, 1001, '060', 0, 1), (1, 1, %1, 2, 1002, '000', 18, 0)")
+                         .arg(900000 + i);
+        if (i % 4 == 0)
+            movimento << QStringLiteral("INSERT INTO PDV_VD_IT (CD_EMP, CD_FILIAL, CD_VD, NR_ITEM, CD_PROD, CD_TRIB_FC,"
+                                        " TX_ICMS_IT, LISTA_PROD) VALUES (1, 1, %1, 3, 1006, '040', 0, 2)")
+                             .arg(900000 + i);
+    }
+    Executa(c, movimento);
 }
 
-// Products and their movement at branch 1 in March 2025 for the fiscal file's
-// product and invoice records: coupons (some cancelled), purchases with
-// batches and sales invoices, `escala` times over.
+// Products and invoices at branch 1 in March 2025 for the fiscal file's
+// product and invoice records, on the registers and coupons above: purchases
+// from the two suppliers and branch 2, with batches, and sales to the clinic,
+// `escala` times over.
 void PreencheFiscalNotas(ado::Conexao& c, int escala)
 {
     QStringList comandos = {
-        SeAusente(QStringLiteral("GLB_PAIS"), QStringLiteral("CD_PAIS, NM_PAIS"), QStringLiteral("1058, 'BRASIL'"),
-                  QStringLiteral("CD_PAIS = 1058")),
-        SeAusente(QStringLiteral("GLB_CID"), QStringLiteral("CD_CID, NM_CID, UF, CD_PAIS"),
-                  QStringLiteral("5300108, 'BRASILIA', 'DF', 1058"), QStringLiteral("CD_CID = 5300108")),
-        SeAusente(QStringLiteral("GLB_CID"), QStringLiteral("CD_CID, NM_CID, UF, CD_PAIS"),
-                  QStringLiteral("5208707, 'GOIANIA', 'GO', 1058"), QStringLiteral("CD_CID = 5208707")),
-        SeAusente(QStringLiteral("GLB_MUNICIPIO"), QStringLiteral("CD_MUNICIPIO, COD_MUNICIPIO_SINTEGRA"),
-                  QStringLiteral("5300108, '5300108'"), QStringLiteral("CD_MUNICIPIO = 5300108")),
-        SeAusente(QStringLiteral("GLB_MUNICIPIO"), QStringLiteral("CD_MUNICIPIO, COD_MUNICIPIO_SINTEGRA"),
-                  QStringLiteral("5208707, '5208707'"), QStringLiteral("CD_MUNICIPIO = 5208707")),
-        SeAusente(QStringLiteral("GLB_CID_GLB_MUNICIPIO"), QStringLiteral("CD_CID, CD_MUNICIPIO"),
-                  QStringLiteral("5300108, 5300108"), QStringLiteral("CD_CID = 5300108")),
-        SeAusente(QStringLiteral("GLB_CID_GLB_MUNICIPIO"), QStringLiteral("CD_CID, CD_MUNICIPIO"),
-                  QStringLiteral("5208707, 5208707"), QStringLiteral("CD_CID = 5208707")),
-        SeAusente(QStringLiteral("PG_FORN"), QStringLiteral("CD_EMP, CD_FORN, CGC_CPF, RZ_FORN, CD_CID, INSC_EST, INSC_MUNI"),
-                  QStringLiteral("1, 901, '98.765.432/0001-10', 'DISTRIBUIDORA FARMA CENTRO-OESTE LTDA', 5208707,"
-                                 " '10.123.456-7', NULL"),
-                  QStringLiteral("CD_EMP = 1 AND CD_FORN = 901")),
-        SeAusente(QStringLiteral("RC_CLI"), QStringLiteral("CD_EMP, CD_CLI, CGC_CPF, RZ_CLI, CD_CID, CONS_FINAL"),
-                  QStringLiteral("1, 901, '04.252.011/0001-10', 'CLINICA VIDA PLENA LTDA', 5300108, 0"),
-                  QStringLiteral("CD_EMP = 1 AND CD_CLI = 901")),
-        SeAusente(QStringLiteral("EST_NF_SERIE"), QStringLiteral("CD_NF_SERIE"), QStringLiteral("1"),
-                  QStringLiteral("CD_NF_SERIE = 1")),
-        SeAusente(QStringLiteral("EST_PROD_UN_MED"), QStringLiteral("CD_UN, CD_EMP, CD_CTR_UN, DS_UN"),
-                  QStringLiteral("1, 1, 1, 'UN'"), QStringLiteral("CD_UN = 1")),
-        SeAusente(QStringLiteral("EST_PROD_UN_MED"), QStringLiteral("CD_UN, CD_EMP, CD_CTR_UN, DS_UN"),
-                  QStringLiteral("2, 1, 2, 'CX'"), QStringLiteral("CD_UN = 2")),
-        QStringLiteral("UPDATE PRC_FILIAL SET DT_INI_SISTEMA = '2019-02-01' WHERE CD_EMP = 1 AND DT_INI_SISTEMA IS NULL"),
+        // Units by the control code the products carry.
+        QStringLiteral("UPDATE EST_PROD_UN_MED SET CD_EMP = 1, CD_CTR_UN = CD_UN"),
+        // Cost and stock at branch 1; 1006 is new (same type as 1001).
+        QStringLiteral("UPDATE EST_PROD_CPL SET VLR_CONS = 2.35, QT_EST = 180 WHERE CD_EMP = 1 AND CD_PROD = 1001"),
+        QStringLiteral("UPDATE EST_PROD_CPL SET VLR_CONS = 3.10, QT_EST = 95 WHERE CD_EMP = 1 AND CD_PROD = 1002"),
+        QStringLiteral("UPDATE EST_PROD_CPL SET VLR_CONS = 8.40, QT_EST = 40 WHERE CD_EMP = 1 AND CD_PROD = 1003"),
+        QStringLiteral("UPDATE EST_PROD_CPL SET VLR_CONS = 1.15, QT_EST = 0 WHERE CD_EMP = 1 AND CD_PROD = 1004"),
+        QStringLiteral("UPDATE EST_PROD_CPL SET VLR_CONS = 21.90, QT_EST = 12 WHERE CD_EMP = 1 AND CD_PROD = 1005"),
+        QStringLiteral("INSERT INTO EST_PROD_CPL (CD_EMP, CD_FILIAL, CD_PROD, TP_PROD, STS_PROD, VLR_CONS, QT_EST) VALUES"
+                       " (1, 1, 1006, 0, 0, 6.80, -3)"),
+        QStringLiteral("INSERT INTO EST_NF_SERIE (CD_NF_SERIE) VALUES (1)"),
     };
-    // The branch's CST PIS/COFINS: list 0 taxed, list 1 single-phase, list 2 zero rate.
-    for (const char* cst : {"0, 0, '50', NULL", "0, 1, '01', NULL", "1, 0, '70', NULL", "1, 1, '04', '0101'",
-                            "2, 0, '73', NULL", "2, 1, '06', '0999'"}) {
-        const QStringList p = QString::fromLatin1(cst).split(QStringLiteral(", "));
-        comandos << SeAusente(QStringLiteral("LISTA_PROD_CST_PIS_COFINS"),
-                              QStringLiteral("CD_FILIAL, CD_LISTA, TP_TRANSA, CD_CST, CD_NAT_RECEITA"),
-                              QStringLiteral("1, ") + QString::fromLatin1(cst),
-                              QStringLiteral("CD_FILIAL = 1 AND CD_LISTA = %1 AND TP_TRANSA = %2").arg(p[0], p[1]));
-    }
     comandos << QStringLiteral("INSERT INTO EST_ARV_MERC_LINHA (CD_EMP, CD_ARV_MERC_LINHA, DS_ARV_MERC_LINHA) VALUES"
                                " (1, 1, 'MEDICAMENTOS'), (1, 2, 'GENERICOS'), (1, 5, '10'), (1, 7, 'PERFUMARIA')")
              << QStringLiteral("INSERT INTO EST_PROD (CD_EMP, CD_PROD, DS_PROD, NR_NCM, CD_UN_VD, APRES_QT_CP, APRES_QT_VD) VALUES"
@@ -79,10 +146,6 @@ void PreencheFiscalNotas(ado::Conexao& c, int escala)
                                " (1, 1004, 'SABONETE GLICERINA 90G', '34011190', 2, 48, 1),"
                                " (1, 1005, 'COLONIA LAVANDA 200ML', '33030010', 1, 12, 1),"
                                " (1, 1006, 'ALCOOL GEL 70 500ML', '22089000', 1, 24, 1)")
-             << QStringLiteral("INSERT INTO EST_PROD_CPL (CD_EMP, CD_FILIAL, CD_PROD, TP_PROD, STS_PROD, VLR_CONS, QT_EST) VALUES"
-                               " (1, 1, 1001, 0, 0, 2.35, 180), (1, 1, 1002, 0, 0, 3.10, 95), (1, 1, 1003, 1, 0, 8.40, 40),"
-                               " (1, 1, 1004, 2, 0, 1.15, 0), (1, 1, 1005, 3, 0, 21.90, 12), (1, 1, 1006, 2, 0, 6.80, -3),"
-                               " (1, 2, 1001, 0, 0, 2.35, 60), (1, 3, 1001, 0, 0, 2.35, 75)")
              << QStringLiteral("INSERT INTO EST_PROD_EST_ARV_MERCADOLOGICA (CD_EMP, CD_PROD, CD_ARV_MERC_LINHA) VALUES"
                                " (1, 1001, 2), (1, 1002, 2), (1, 1003, 1), (1, 1004, 5), (1, 1005, 7), (1, 1006, 7)")
              << QStringLiteral("INSERT INTO EST_PROD_CD_BARRA (CD_EMP, CD_PROD, CD_BARRA) VALUES"
@@ -91,49 +154,29 @@ void PreencheFiscalNotas(ado::Conexao& c, int escala)
              << QStringLiteral("INSERT INTO EST_PROD_PRECO (CD_EMP, CD_FILIAL, CD_PROD, VLR_OFERTA) VALUES"
                                " (1, 1, 1001, 5.49), (1, 1, 1002, 7.99), (1, 1, 1003, 19.90)");
 
-    // Coupons: every day of March, `escala` a day, two items each; every
-    // seventh day's first coupon cancelled.
-    struct Item {
-        int produto;
-        const char* tributacao;
-        const char* icms;
-        int lista;
-    };
-    const Item vendidos[] = {{1001, "060", "0", 1}, {1002, "000", "18", 0}, {1004, "000", "18", 0},
-                             {1005, "000", "25", 0}, {1006, "040", "0", 2}};
-    QStringList cupons, itens;
-    int venda = 0;
-    for (int dia = 1; dia <= 31; ++dia) {
-        const QString data = QDate(2025, 3, dia).toString(QStringLiteral("yyyy-MM-dd"));
-        for (int n = 0; n < escala; ++n) {
-            ++venda;
-            const int situacao = dia % 7 == 0 && n == 0 ? 2 : 0;
-            cupons << QStringLiteral("(1, 1, %1, %2, '%3', %4, %5)").arg(venda).arg(1 + n % 2).arg(data).arg(n % 3 == 0 ? 901 : 0).arg(situacao);
-            for (int k = 0; k < 2; ++k) {
-                const Item& i = vendidos[(venda + k * 2) % 5];
-                itens << QStringLiteral("(1, 1, %1, %2, %3, '%4', %5, %6)")
-                             .arg(venda).arg(k + 1).arg(i.produto).arg(QString::fromLatin1(i.tributacao),
-                                                                       QString::fromLatin1(i.icms)).arg(i.lista);
-            }
-        }
-    }
-    comandos << QStringLiteral("INSERT INTO PDV_VD (CD_EMP, CD_FILIAL, CD_VD, CD_CX, DT_VD, CD_CLI, ST_VD) VALUES ")
-                    + cupons.join(QStringLiteral(", "))
-             << QStringLiteral("INSERT INTO PDV_VD_IT (CD_EMP, CD_FILIAL, CD_VD, NR_ITEM, CD_PROD, CD_TRIB_FC, TX_ICMS_IT,"
-                               " LISTA_PROD) VALUES ")
-                    + itens.join(QStringLiteral(", "));
-
-    // Purchases: four invoices of three items from the distributor, the first
-    // item in a batch; sales: two invoices to the clinic, the first covering a
-    // coupon; both `escala` times over.
+    // Purchases: four invoices of three items, from the two suppliers and
+    // (every fourth) from branch 2, the first item in a batch; sales: two
+    // invoices to the clinic, the first covering a coupon; all `escala` times over.
     QStringList entradas, itensEntrada, lotes, ligacoesLote, autorizacoes, saidas, itensSaida, cupomNota;
     for (int n = 0; n < 4 * escala; ++n) {
         const int nota = n + 1;
+        const bool daFilial = n % 4 == 3;
+        const int fornecedor = 20 + n % 2;
         const QString data = QDate(2025, 3, 3 + (n * 7) % 28).toString(QStringLiteral("yyyy-MM-dd"));
-        entradas << QStringLiteral("(1, 1, %1, 901, 901, 1, 5208707, 1, %2, '1', '98.765.432/0001-10', '10.123.456-7',"
-                                   " '2.102', '%3', '%3', 338.00, %4, 338.00, 338.00, 40.56, 0, 0, 0,"
-                                   " 'PEDIDO %2', NULL, '', '', '', '', '')")
-                        .arg(nota).arg(7000 + nota).arg(data).arg(n % 2 == 0 ? QStringLiteral("15.00") : QStringLiteral("0"));
+        entradas << QStringLiteral("(1, 1, %1, %2, %3, %4, %5, 1, %6, '1', '%7', '%8', '%9', '%10', '%10', 338.00, %11,"
+                                   " 338.00, 338.00, 40.56, 0, 0, 0, 'PEDIDO %6', NULL, '', '', '', '', '')")
+                        .arg(nota)
+                        .arg(fornecedor)
+                        .arg(daFilial ? 2 : fornecedor)
+                        .arg(daFilial ? 2 : 1)
+                        .arg(daFilial ? 1 : 2)
+                        .arg(7000 + nota)
+                        .arg(daFilial ? QStringLiteral("12.345.678/0002-76")
+                                      : fornecedor == 20 ? QStringLiteral("98.765.432/0001-10") : QStringLiteral("11.222.333/0001-81"))
+                        .arg(daFilial ? QStringLiteral("ISENTO") : QStringLiteral("0712345600188"))
+                        .arg(daFilial ? QStringLiteral("1.152") : QStringLiteral("1.102"))
+                        .arg(data)
+                        .arg(n % 2 == 0 ? QStringLiteral("15.00") : QStringLiteral("0"));
         for (int k = 0; k < 3; ++k) {
             const int produto = 1001 + k;
             itensEntrada << QStringLiteral("(1, 1, %1, %2, %3, 40, 2.8167, 0, 112.67, %4, '000', 12, 112.67, 13.52, 0, 0,"
@@ -147,12 +190,12 @@ void PreencheFiscalNotas(ado::Conexao& c, int escala)
     for (int n = 0; n < 2 * escala; ++n) {
         const int nota = n + 1;
         const QString data = QDate(2025, 3, 5 + (n * 11) % 25).toString(QStringLiteral("yyyy-MM-dd"));
-        saidas << QStringLiteral("(1, 1, %1, 901, 0, 5300108, 1, %2, '1', '04.252.011/0001-10', 'ISENTO', NULL, 'DF',"
+        saidas << QStringLiteral("(1, 1, %1, 12, 0, 1, 1, %2, '1', '45.987.123/0001-40', '0733344400190', NULL, 'DF',"
                                  " '5.102', '%3', '%3', 54.90, 0, 54.90, 54.90, 9.88, 0, 0, 0, 'ENTREGA NA CLINICA', '', '', '')")
                       .arg(nota).arg(9000 + nota).arg(data);
         itensSaida << QStringLiteral("(1, 1, %1, 1, 1003, 3, 18.30, 0, 54.90, 0, '000', 18, 54.90, 9.88, 0, 0, 0)").arg(nota);
         if (n == 0)
-            cupomNota << QStringLiteral("(1, 1, %1, 1)").arg(nota);
+            cupomNota << QStringLiteral("(1, 1, %1, 900000)").arg(nota);
     }
     comandos << QStringLiteral("INSERT INTO EST_NF_ENT (CD_EMP, CD_FILIAL, CD_NF, CD_FORN, CD_ORIG, DEST_ORIG, CD_CID, CD_NF_SERIE,"
                                " NR_NF, SERIE, CGC_CPF, INSC_EST, CFOP, DT_ENT, DT_EMI_NF, VLR_NF, VLR_FRETE, VLR_TOT_PROD,"
@@ -213,6 +256,7 @@ void Preenche(ado::Conexao& c, int escala)
         // Structure versions applied to the database.
         QStringLiteral("INSERT INTO BRELK_CH_VERSION (VERSION) VALUES (3603), (3604), (3605)"),
     });
+    PreencheFiscalCadastros(c, escala);
     PreencheFiscalNotas(c, escala);
 }
 

@@ -25,6 +25,20 @@ struct ProgramaEncerrado {
     int codigo = 0;
 };
 
+// Runs a step whose failure is passed over so that the next step runs (the
+// Loads and handlers that go on past a failing step); the end of the program
+// is no failure and still ends it.
+template <typename F>
+void PassaPorCima(F&& passo)
+{
+    try {
+        passo();
+    } catch (const ProgramaEncerrado&) {
+        throw;
+    } catch (...) {
+    }
+}
+
 // For tests: while alive, EncerraPrograma throws ProgramaEncerrado.
 class EncerramentoSimulado {
 public:

@@ -193,21 +193,10 @@ private:
     GLB_GERA_ARQ& f_;
 };
 
-// Handlers of the tab pass over their failures (a view that could not be
-// filled stays as it is); the end of the program still ends it.
-template <typename F>
-void semFalhas(F&& f)
-{
-    try {
-        f();
-    } catch (const ProgramaEncerrado&) {
-        throw;
-    } catch (const Erro&) {
-    }
-}
-
 } // namespace
 
+// The handlers of the tab pass over their failures: a view that could not be
+// filled stays as it is.
 void GLB_GERA_ARQ::montaAba1(QWidget* pagina)
 {
     auto* g = new QGridLayout(pagina);
@@ -272,7 +261,7 @@ void GLB_GERA_ARQ::montaAba1(QWidget* pagina)
 
     connect(SSTab2, &Abas::Click, this, [this](int) {
         if (SSTab2->Tab() == 1)
-            semFalhas([&] {
+            PassaPorCima([&] {
                 CarregaAcumuladores(*this);
                 CarregaNaturezas(*this);
             });
@@ -280,22 +269,22 @@ void GLB_GERA_ARQ::montaAba1(QWidget* pagina)
     for (QRadioButton* o : {sai, ent})
         connect(o, &QRadioButton::toggled, this, [this](bool ligada) {
             if (ligada)
-                semFalhas([&] {
+                PassaPorCima([&] {
                     CarregaNaturezas(*this);
                     LimpaVinculo(*this);
                 });
         });
     connect(gravaAcum, &QPushButton::clicked, this, [this] { GravaAcumulador(*this); });
     connect(gravaVinc, &QPushButton::clicked, this, [this] { clicaGravaVinculo(*this); });
-    connect(todas, &QCheckBox::toggled, this, [this] { semFalhas([&] { clicaTodasNaturezas(*this); }); });
-    connect(naturezas, &ListaItens::Click, this, [this] { semFalhas([&] { clicaNatureza(*this); }); });
-    connect(naturezas, &QListWidget::itemChanged, this, [this] { semFalhas([&] { clicaNatureza(*this); }); });
+    connect(todas, &QCheckBox::toggled, this, [this] { PassaPorCima([&] { clicaTodasNaturezas(*this); }); });
+    connect(naturezas, &ListaItens::Click, this, [this] { PassaPorCima([&] { clicaNatureza(*this); }); });
+    connect(naturezas, &QListWidget::itemChanged, this, [this] { PassaPorCima([&] { clicaNatureza(*this); }); });
     connect(acumuladores, &QTableWidget::cellClicked, this, [this, acumuladores](int linha, int coluna) {
         if (linha < acumuladores->FixedRows())
             return;
         acumuladores->SetRow(linha);
         acumuladores->SetCol(coluna);
-        semFalhas([&] { ClicaAcumulador(*this); });
+        PassaPorCima([&] { ClicaAcumulador(*this); });
     });
     connect(acumuladores, &QWidget::customContextMenuRequested, this, [this, acumuladores](const QPoint& p) {
         MenuAcumulador(*this, acumuladores->viewport()->mapToGlobal(p));
@@ -425,7 +414,7 @@ void SaiCodigoAcumulador(GLB_GERA_ARQ& form)
     Aba1 a(form);
     if (a.MSK_ACUM_CFOP->text().isEmpty())
         return;
-    semFalhas([&] {
+    PassaPorCima([&] {
         a.MSK_ACUM_CFOP->setText(Formata(QVariant(a.MSK_ACUM_CFOP->text()), QStringLiteral("00000")));
         ado::Recordset rs;
         const bool achou = SelecionaRegistros(
@@ -503,7 +492,7 @@ bool GravaAcumulador(GLB_GERA_ARQ& form)
     }
     a.MSK_ACUM_CFOP->clear();
     a.TXT_DS_ACUM_CFOP->clear();
-    semFalhas([&] { CarregaAcumuladores(form); });
+    PassaPorCima([&] { CarregaAcumuladores(form); });
     return true;
 }
 
@@ -585,7 +574,7 @@ void ExcluiAcumulador(GLB_GERA_ARQ& form, int16_t CodAcumulador)
         // What was deleted stays deleted; the lists are not reloaded.
         return;
     }
-    semFalhas([&] {
+    PassaPorCima([&] {
         CarregaAcumuladores(form);
         LimpaVinculo(form);
         CarregaNaturezas(form);

@@ -51,19 +51,6 @@ const QString MsgSemCst = QStringLiteral(
     "Não foram encontrados códigos CST Pis e Cofins para esta filial. Faça a configuração no Kadrel "
     "configuração >> Cadastros especiais >>  vinculo da lista de produto ao CST PIS/COFINS");
 
-// Steps whose failure is passed over: the next one runs. The end of the
-// program is no failure to pass over.
-template <typename F>
-void passo(F&& f)
-{
-    try {
-        f();
-    } catch (const ProgramaEncerrado&) {
-        throw;
-    } catch (...) {
-    }
-}
-
 // GotFocus of the date fields and of the CFOP choice: the whole text is selected.
 class SelecaoAoEntrar : public QObject {
 public:
@@ -116,7 +103,7 @@ GLB_GERA_ARQ::GLB_GERA_ARQ(QWidget* parent) : QWidget(parent)
     });
     // Only the user's choice is remembered; Limpar's own setting of the index stores nothing new.
     connect(CBO_CFOP, &QComboBox::activated, this, [this](int indice) {
-        passo([&] { GravaRegistro(AplicacaoRegistro, SecaoCfop, ChaveCfop, QString::number(indice)); });
+        PassaPorCima([&] { GravaRegistro(AplicacaoRegistro, SecaoCfop, ChaveCfop, QString::number(indice)); });
     });
     connect(CHK_UN, &QCheckBox::toggled, this, [this](bool marcado) { CHK_UNIDADE->setEnabled(!marcado); });
     connect(CHK_UNIDADE, &QCheckBox::toggled, this, [this](bool marcado) { CHK_UN->setEnabled(!marcado); });
@@ -207,34 +194,34 @@ void GLB_GERA_ARQ::Carrega()
         if (auto* janela = qobject_cast<QMdiSubWindow*>(parentWidget()))
             janela->move(0, 0);
     });
-    passo([&] { CursorAmpulheta(this); });
-    passo([&] {
+    PassaPorCima([&] { CursorAmpulheta(this); });
+    PassaPorCima([&] {
         const VersaoNumeros& v = EstadoDoCore().Versao;
         lblVersion->setText(QStringLiteral("Version %1.%2.%3").arg(v.maior).arg(v.menor).arg(v.revisao));
     });
-    passo([&] { SSTab2->SetTab(0); });
+    PassaPorCima([&] { SSTab2->SetTab(0); });
     auto& e = EstadoDoCore();
     e.EmpresaAtual = 1;
     e.FilialAtual = 1;
     e.UsuarioAtual = 1;
     // A connection of its own takes the place of the shared one; every later access uses it.
-    passo([&] {
+    PassaPorCima([&] {
         e.ConexaoBanco = std::make_shared<ado::Conexao>();
         ConectaBanco(*e.ConexaoBanco);
     });
-    passo([&] { RegistraForm(this, QString(), false); });
-    passo([&] {
+    PassaPorCima([&] { RegistraForm(this, QString(), false); });
+    PassaPorCima([&] {
         CarregaFiliais(*LST_FILIAL);
         if (LST_FILIAL->ListCount() > 0)
             LST_FILIAL->SetSelected(0, true);
     });
     Limpar();
-    passo([&] { CursorNormal(this); });
+    PassaPorCima([&] { CursorNormal(this); });
 }
 
 void GLB_GERA_ARQ::Limpar()
 {
-    passo([&] {
+    PassaPorCima([&] {
         CBO_CFOP->clear();
         CBO_CFOP->addItems({QStringLiteral("5.403"), QStringLiteral("5.405")});
         // No choice until the user has made one.
@@ -247,9 +234,9 @@ void GLB_GERA_ARQ::Limpar()
                 CBO_CFOP->setCurrentIndex(indice);
         }
     });
-    passo([&] { LimpaAcumuladores(*this); });
-    passo([&] { TXT_CAM->setText(CaminhoLocal(PastaExportacao)); });
-    passo([&] {
+    PassaPorCima([&] { LimpaAcumuladores(*this); });
+    PassaPorCima([&] { TXT_CAM->setText(CaminhoLocal(PastaExportacao)); });
+    PassaPorCima([&] {
         ProgressBar1->setMinimum(0);
         ProgressBar1->setValue(ProgressBar1->minimum());
     });

@@ -32,17 +32,6 @@ QPushButton* botao(const char* nome, const QString& legenda, QWidget* pai)
     return b;
 }
 
-template <typename F>
-void passo(F&& f)
-{
-    try {
-        f();
-    } catch (const ProgramaEncerrado&) {
-        throw;
-    } catch (...) {
-    }
-}
-
 } // namespace
 
 GLB_IMP_CTB::GLB_IMP_CTB(QWidget* parent) : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint |
@@ -83,7 +72,7 @@ GLB_IMP_CTB::GLB_IMP_CTB(QWidget* parent) : QWidget(parent, Qt::Window | Qt::MSW
 
 void GLB_IMP_CTB::Carrega()
 {
-    passo([&] {
+    PassaPorCima([&] {
         if (QScreen* tela = QGuiApplication::primaryScreen())
             move(tela->availableGeometry().topLeft());
     });
@@ -94,8 +83,8 @@ void GLB_IMP_CTB::Carrega()
     e.FilialAtual = 1;
     e.UsuarioAtual = 1;
     e.ConexaoBanco = std::make_shared<ado::Conexao>();
-    passo([&] { ConectaBanco(*e.ConexaoBanco); });
-    passo([&] { RegistraForm(this, QString(), false); });
+    PassaPorCima([&] { ConectaBanco(*e.ConexaoBanco); });
+    PassaPorCima([&] { RegistraForm(this, QString(), false); });
     CMD_FISCAL_->setEnabled(true);
 }
 

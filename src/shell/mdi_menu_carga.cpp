@@ -14,23 +14,6 @@
 
 namespace kadrel {
 
-namespace {
-
-// Runs one step of the Load; a step that fails is passed over (ending the
-// program is not a failure).
-template <typename F>
-void passo(F&& f)
-{
-    try {
-        f();
-    } catch (const ProgramaEncerrado&) {
-        throw;
-    } catch (...) {
-    }
-}
-
-} // namespace
-
 bool MDI_MENU::Carrega(const QString& linhaComando)
 {
     EstadoCore& e = EstadoDoCore();
@@ -38,20 +21,20 @@ bool MDI_MENU::Carrega(const QString& linhaComando)
 
     // The first database access: the connection comes from the default INI
     // file, since the command line has not been read yet.
-    passo([&] { RegistraForm(this, QString(), false); });
+    PassaPorCima([&] { RegistraForm(this, QString(), false); });
 
     if (!linhaComando.trimmed().isEmpty())
         e.IniAlternativo = linhaComando;
 
     bool conectou = false;
-    passo([&] { conectou = ConectaBanco(*e.ConexaoBanco); });
+    PassaPorCima([&] { conectou = ConectaBanco(*e.ConexaoBanco); });
     if (!conectou) {
         MsgInconsistencia(QStringLiteral(
             "Não foi possivel abrir conexão com o banco de dados. Verifique os parâmetros de conexão."));
         return false;
     }
 
-    passo([&] {
+    PassaPorCima([&] {
         e.CamposPesquisa = QStringLiteral("MAX(VERSION) AS VERSAO");
         e.TabelaPesquisa = QStringLiteral("BRELK_CH_VERSION");
         e.VersaoBase = TextoPadrao(BuscaValorCampo(e.TabelaPesquisa, e.CamposPesquisa, QString(), 0, 0));
@@ -62,7 +45,7 @@ bool MDI_MENU::Carrega(const QString& linhaComando)
     defineTextoPainel(1, QStringLiteral("Versão do banco de dados: ") + e.VersaoBase);
     setEnabled(true);
     EstadoTela = 0;
-    passo([&] { AtualizaBarraFerramentas(EstadoTela, 0); });
+    PassaPorCima([&] { AtualizaBarraFerramentas(EstadoTela, 0); });
     return true;
 }
 

@@ -1,4 +1,5 @@
-#include "app/demo_dados.h"
+#include "demo_aberto.h"
+
 #include "core/arquivo_ini.h"
 #include "core/conexao.h"
 #include "core/estado.h"
@@ -29,38 +30,7 @@ public:
     int fechar = 0;
 };
 
-class Inicio : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ReiniciaEstadoCore();
-        reiniciaEstadoShell();
-        DefineDialogoParametrosConexao({});
-        MDI_MENU::limpaRegistroFormularios();
-        banco = QDir(pastas.programa()).filePath(QStringLiteral("demo.db"));
-        QDir().mkpath(pastas.programa());
-        demo::CriaBanco(banco, 1);
-        demo::GravaIniDemo(banco);
-    }
-    void TearDown() override
-    {
-        janela.reset();
-        EstadoDoCore().ConexaoBanco->Close();
-        MDI_MENU::limpaRegistroFormularios();
-    }
-
-    QVariant consulta(const QString& sql)
-    {
-        ado::Recordset r = EstadoDoCore().ConexaoBanco->Execute(sql);
-        return r.Eof() ? QVariant() : r.Fields(0).Value();
-    }
-
-    teste::PastasTemporarias pastas;
-    DialogosRoteirizados dialogos;
-    EncerramentoSimulado encerramento;
-    QString banco;
-    std::unique_ptr<MDI_MENU> janela = std::make_unique<MDI_MENU>();
-};
+class Inicio : public teste::DemoAberto {};
 
 } // namespace
 

@@ -8,7 +8,6 @@
 #include "shell/menu_contexto.h"
 #include "core/estado.h"
 #include "platform/dialogos.h"
-#include "platform/esquema.h"
 #include "support/banco_teste.h"
 
 #include <QApplication>
@@ -25,7 +24,7 @@ using namespace kadrel;
 namespace {
 
 // Resets the shell and core state, records the message boxes, and opens the
-// shared connection on a fresh SQLite database with a centre-of-cost table.
+// shared connection on a fresh SQLite database (its centre-of-cost table included).
 class Controles : public ::testing::Test {
 protected:
     void SetUp() override
@@ -35,8 +34,6 @@ protected:
         auto& e = EstadoDoCore();
         e.TipoBanco = banco.tipoBanco();
         e.ConexaoBanco = banco.abre();
-        esquema::Aplica(*e.ConexaoBanco, "CREATE TABLE CTB_CENTRO_CUSTO (CD_EMP INTEGER, CD_CENTRO_CTB INTEGER, "
-                                         "DS_CENTRO_CTB VARCHAR(60), CNT_LANCTO INTEGER)");
         DefineTextoAreaTransferencia("antes");
     }
     void TearDown() override

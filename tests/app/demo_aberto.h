@@ -1,0 +1,30 @@
+#pragma once
+// The demo company in a fresh SQLite file with its VOPA2.INI, in temporary
+// folders, scripted dialogs and a simulated program end; the main window is
+// made but not loaded.
+#include "core/fim_programa.h"
+#include "platform/dialogos.h"
+#include "shell/mdi_menu.h"
+#include "support/pastas_temporarias.h"
+
+#include <QVariant>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace kadrel::teste {
+
+class DemoAberto : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The first field of the first row on the shared connection.
+    QVariant consulta(const QString& sql);
+
+    PastasTemporarias pastas;
+    DialogosRoteirizados dialogos;
+    EncerramentoSimulado encerramento;
+    QString banco;
+    std::unique_ptr<MDI_MENU> janela = std::make_unique<MDI_MENU>();
+};
+
+} // namespace kadrel::teste
