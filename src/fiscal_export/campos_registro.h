@@ -1,6 +1,6 @@
 #pragma once
 // Building blocks of the record writers: a record's fields numbered from 1 and
-// the conversions of database values into field texts.
+// the conversions that fiscal_export/valores_registro.h does not cover.
 #include <QString>
 #include <QStringList>
 #include <QVariant>

@@ -71,8 +71,8 @@ QString selecao(const Movimento& m, const QString& filiais, const QString& inici
 // The CST or revenue-nature number as the product record writes it.
 QString numero(int valor) { return QString::number(valor); }
 
-} // namespace
-
+// The product selection of the period: one row per product and moving-row
+// kind, tax code, ICMS rate and product list.
 QString SelecaoProdutos(const GLB_GERA_ARQ& Form)
 {
     const QString filiais = ItensSelecionados(*Form.LST_FILIAL, 0);
@@ -83,6 +83,8 @@ QString SelecaoProdutos(const GLB_GERA_ARQ& Form)
         partes << selecao(m, filiais, inicio, fim);
     return partes.join(u" UNION "_s);
 }
+
+} // namespace
 
 void GLB_GERA_ARQ::Gera0100_Produtos()
 {

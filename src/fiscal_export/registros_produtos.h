@@ -11,8 +11,4 @@ class GLB_GERA_ARQ;
 // purchase row (TipoTransacao 0) and the sales one otherwise.
 void Gera0120_Unidades(GLB_GERA_ARQ& Form, const QString& Unidade, int32_t CodProduto, int16_t TipoTransacao);
 
-// The product selection of the period: one row per product and moving-row
-// kind, tax code, ICMS rate and product list.
-QString SelecaoProdutos(const GLB_GERA_ARQ& Form);
-
 } // namespace kadrel
