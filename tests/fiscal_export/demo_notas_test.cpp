@@ -1,10 +1,9 @@
 // The demo company gives the product and invoice writers a meaningful month.
+#include "form_fiscal.h"
 #include "app/demo_dados.h"
 #include "core/estado.h"
 #include "fiscal_export/glb_gera_arq.h"
 #include "platform/texto.h"
-#include "platform/widgets/caixa_mascara.h"
-#include "platform/widgets/lista_itens.h"
 #include "shell/sessao_fixture.h"
 
 #include <QDir>
@@ -25,11 +24,7 @@ TEST_P(DemoNotas, MarchOfBranchOneHasProductsAndInvoices)
         SetUp();
         demo::Preenche(*EstadoDoCore().ConexaoBanco, escala);
         GLB_GERA_ARQ form;
-        form.LST_FILIAL->AddItem(u"CENTRO"_s);
-        form.LST_FILIAL->SetItemData(0, 1);
-        form.LST_FILIAL->SetSelected(0, true);
-        form.MSK_DT_INI->SetText(u"01/03/2025"_s);
-        form.MSK_DT_FIM->SetText(u"31/03/2025"_s);
+        teste::FilialEmMarco(form, u"CENTRO"_s, 1);
         form.NaturezaReceita[1][1] = u"0101"_s;
         QDir().mkpath(pastas.unidadeC());
         const QString caminho = pastas.unidadeC() + u"/D.txt"_s;

@@ -1,10 +1,9 @@
+#include "form_fiscal.h"
 #include "produtos_notas_fixture.h"
 
 #include "core/estado.h"
 #include "platform/erro.h"
 #include "platform/texto.h"
-#include "platform/widgets/caixa_mascara.h"
-#include "platform/widgets/lista_itens.h"
 
 #include <QDate>
 #include <QDir>
@@ -94,12 +93,8 @@ void TesteProdutosNotas::SetUp()
         u"INSERT INTO EST_NF_SERIE (CD_NF_SERIE) VALUES (1)"_s,
     });
     form = std::make_unique<GLB_GERA_ARQ>();
-    form->LST_FILIAL->AddItem(u"CENTRO"_s);
-    form->LST_FILIAL->SetItemData(0, 1);
-    form->LST_FILIAL->SetSelected(0, true);
+    FilialEmMarco(*form, u"CENTRO"_s, 1);
     form->FilialEscolhida = 1;
-    form->MSK_DT_INI->SetText(u"01/03/2025"_s);
-    form->MSK_DT_FIM->SetText(u"31/03/2025"_s);
     form->UfFilial = u"DF"_s;
     form->AliquotaPis = 1.65;
     form->AliquotaCofins = 7.6;
