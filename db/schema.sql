@@ -507,40 +507,12 @@ CREATE TABLE CTB_MORVANE_ACUMULADOR_GLB_NT_OP (
     CD_NT_OP       INTEGER NOT NULL
 );
 
-
--- Inbound invoices (CD_ORIG the supplier or branch, DEST_ORIG 1 supplier,
--- other values a branch) and outbound invoices (CD_CLI the recipient, DEST_ORIG
--- 0 client); the views are what the fiscal writers read.
-CREATE TABLE EST_NF_ENT (
-    CD_EMP     INTEGER      NOT NULL,
-    CD_FILIAL  INTEGER      NOT NULL,
-    NR_NF      INTEGER      NOT NULL,
-    CD_ORIG    INTEGER,
-    DEST_ORIG  SMALLINT,
-    DT_ENT     DATETIME
-);
-
-CREATE VIEW V_EST_NF_ENT AS
-    SELECT CD_EMP, CD_FILIAL, NR_NF, CD_ORIG, DEST_ORIG, DT_ENT FROM EST_NF_ENT;
-
-CREATE TABLE EST_NF_SAI (
-    CD_EMP     INTEGER      NOT NULL,
-    CD_FILIAL  INTEGER      NOT NULL,
-    NR_NF      INTEGER      NOT NULL,
-    CD_CLI     INTEGER,
-    DEST_ORIG  SMALLINT,
-    DT_EMI_NF  DATETIME
-);
-
-CREATE VIEW V_EST_NF_SAI AS
-    SELECT CD_EMP, CD_FILIAL, NR_NF, CD_CLI, DEST_ORIG, DT_EMI_NF FROM EST_NF_SAI;
-
 -- Units, product types per branch (STS_PROD 0 active), histories, cost
 -- centres, tills with their fiscal printers and accounting groups.
 CREATE TABLE EST_PROD_UN_MED (
+    CD_UN      INTEGER,
     CD_EMP     INTEGER,
     CD_CTR_UN  INTEGER,
-    CD_UN      INTEGER,
     DS_UN      VARCHAR(10)
 );
 
@@ -550,6 +522,8 @@ CREATE TABLE EST_PROD_CPL (
     CD_PROD    INTEGER      NOT NULL,
     TP_PROD    SMALLINT,
     STS_PROD   SMALLINT     DEFAULT 0,
+    VLR_CONS   NUMERIC(15,4),
+    QT_EST     NUMERIC(15,3),
     PRIMARY KEY (CD_EMP, CD_FILIAL, CD_PROD)
 );
 
@@ -628,17 +602,43 @@ CREATE TABLE PDV_MAPA_RESUMO_CPL (
 );
 
 -- Products: PIS_COFINS 1 pays PIS and COFINS; CD_UN_VD the sales unit (its
--- EST_PROD_UN_MED.CD_CTR_UN); per branch (EST_PROD_CPL) TP_PROD 10 a service.
+-- EST_PROD_UN_MED.CD_CTR_UN); per branch (EST_PROD_CPL) TP_PROD 10 a service,
+-- VLR_CONS its cost and QT_EST its stock. Bar codes, the merchandise tree, and
+-- the coupons of the tills (ST_VD 0 valid, otherwise cancelled) with their
+-- items (ST_IT 2 cancelled; LISTA_PROD the PIS/COFINS product list 0 to 2).
 CREATE TABLE EST_PROD (
-    CD_EMP      INTEGER      NOT NULL,
-    CD_PROD     INTEGER      NOT NULL,
-    PIS_COFINS  SMALLINT     DEFAULT 0,
-    CD_UN_VD    INTEGER,
+    CD_EMP       INTEGER       NOT NULL,
+    CD_PROD      INTEGER       NOT NULL,
+    DS_PROD      VARCHAR(100),
+    NR_NCM       VARCHAR(10),
+    PIS_COFINS   SMALLINT      DEFAULT 0,
+    CD_UN_VD     INTEGER,
+    APRES_QT_CP  NUMERIC(15,3),
+    APRES_QT_VD  NUMERIC(15,3),
     PRIMARY KEY (CD_EMP, CD_PROD)
 );
 
--- Coupons of the tills (ST_VD 0 valid, 1 cancelled) and their items (ST_IT 2
--- cancelled; LISTA_PROD the product's PIS/COFINS list 0 to 2).
+CREATE TABLE EST_PROD_CD_BARRA (
+    CD_EMP    INTEGER      NOT NULL,
+    CD_PROD   INTEGER      NOT NULL,
+    CD_BARRA  VARCHAR(20)  NOT NULL,
+    PRIMARY KEY (CD_EMP, CD_PROD, CD_BARRA)
+);
+
+CREATE TABLE EST_ARV_MERC_LINHA (
+    CD_EMP             INTEGER      NOT NULL,
+    CD_ARV_MERC_LINHA  INTEGER      NOT NULL,
+    DS_ARV_MERC_LINHA  VARCHAR(60),
+    PRIMARY KEY (CD_EMP, CD_ARV_MERC_LINHA)
+);
+
+CREATE TABLE EST_PROD_EST_ARV_MERCADOLOGICA (
+    CD_EMP             INTEGER NOT NULL,
+    CD_PROD            INTEGER NOT NULL,
+    CD_ARV_MERC_LINHA  INTEGER NOT NULL,
+    PRIMARY KEY (CD_EMP, CD_PROD)
+);
+
 CREATE TABLE PDV_VD (
     CD_EMP          INTEGER      NOT NULL,
     CD_FILIAL       INTEGER      NOT NULL,
@@ -672,8 +672,9 @@ CREATE TABLE PDV_VD_IT (
 );
 
 -- Every coupon item with its coupon's day, till, client and state; the items
--- sold (valid items of valid coupons) and the cancelled ones (cancelled items,
--- or any item of a cancelled coupon).
+-- sold (valid items of valid coupons) and the cancelled ones (items cancelled
+-- on the coupon, or any item of a cancelled coupon): a cancelled item is no
+-- sale, as the coupon's value leaves it out.
 CREATE VIEW V_PDV_VD_IT_TODOS AS
     SELECT IT.*, VD.CD_CLI, VD.DT_VD, VD.CD_CX, VD.NR_ECF, VD.ST_VD
     FROM PDV_VD_IT IT INNER JOIN PDV_VD VD
@@ -684,3 +685,216 @@ CREATE VIEW V_PDV_VD_IT AS
 
 CREATE VIEW V_PDV_VD_IT_CANCEL AS
     SELECT * FROM V_PDV_VD_IT_TODOS WHERE COALESCE(ST_IT, 0) = 2 OR COALESCE(ST_VD, 0) <> 0;
+
+-- Fiscal file, inbound invoices: cities with their municipality and country,
+-- suppliers, invoice series, the invoices with the issuer's data as printed
+-- and their items (read through V_EST_NF_ENT, one row per item), electronic
+-- invoice authorisations, issuer control, batches and consumer prices.
+
+CREATE TABLE EST_NF_SERIE (
+    CD_NF_SERIE  INTEGER NOT NULL PRIMARY KEY
+);
+
+CREATE TABLE EST_NF_ENT (
+    CD_EMP              INTEGER       NOT NULL,
+    CD_FILIAL           INTEGER       NOT NULL,
+    CD_NF               INTEGER       NOT NULL,
+    CD_FORN             INTEGER,
+    CD_ORIG             INTEGER,
+    DEST_ORIG           SMALLINT,
+    CD_CID              INTEGER,
+    CD_NF_SERIE         INTEGER,
+    NR_NF               INTEGER,
+    SERIE               VARCHAR(5),
+    CGC_CPF             VARCHAR(18),
+    INSC_EST            VARCHAR(20),
+    CFOP                VARCHAR(5),
+    DT_ENT              DATETIME,
+    DT_EMI_NF           DATETIME,
+    VLR_NF              NUMERIC(15,2),
+    VLR_FRETE           NUMERIC(15,2),
+    VLR_TOT_PROD        NUMERIC(15,2),
+    VLR_BASE_ICMS       NUMERIC(15,2),
+    VLR_ICMS            NUMERIC(15,2),
+    VLR_BASE_ICMS_SUBS  NUMERIC(15,2),
+    VRL_ISENTAS         NUMERIC(15,2),
+    VLR_OUTROS          NUMERIC(15,2),
+    OBS1                VARCHAR(100),
+    OBS2                VARCHAR(100),
+    OBS3                VARCHAR(100),
+    OBS4                VARCHAR(100),
+    OBS5                VARCHAR(100),
+    OBS6                VARCHAR(100),
+    OBS7                VARCHAR(100),
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_NF)
+);
+
+CREATE TABLE EST_NF_ENT_IT (
+    CD_EMP            INTEGER       NOT NULL,
+    CD_FILIAL         INTEGER       NOT NULL,
+    CD_NF             INTEGER       NOT NULL,
+    NR_ITEM           INTEGER       NOT NULL,
+    CD_PROD           INTEGER,
+    QT_IT             NUMERIC(15,3),
+    VLR_IT            NUMERIC(15,4),
+    VLR_DESC_IT       NUMERIC(15,2),
+    VLR_TOT_IT        NUMERIC(15,2),
+    PERC_IPI          NUMERIC(5,2),
+    CD_TRIB_FC        VARCHAR(3),
+    ALIQ_ICMS         NUMERIC(5,2),
+    VLR_BASE_ICMS_IT  NUMERIC(15,2),
+    VLR_ICMS_IT       NUMERIC(15,2),
+    VLR_BASE_SUBS_IT  NUMERIC(15,2),
+    VLR_ICMS_SUBS_IT  NUMERIC(15,2),
+    VLR_PIS           NUMERIC(15,2),
+    VLR_BASE_PIS      NUMERIC(15,2),
+    VLR_COFINS        NUMERIC(15,2),
+    VLR_BASE_COFINS   NUMERIC(15,2),
+    PERC_ALIQ_PIS     NUMERIC(7,4),
+    PERC_ALIQ_COFINS  NUMERIC(7,4),
+    UN                VARCHAR(10),
+    VLR_PRC_CUSTO     NUMERIC(15,4),
+    LISTA_PROD        SMALLINT,
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_NF, NR_ITEM)
+);
+
+CREATE VIEW V_EST_NF_ENT AS
+    SELECT NF.CD_EMP, NF.CD_FILIAL, NF.CD_NF, NF.CD_FORN, NF.CD_ORIG, NF.DEST_ORIG, NF.CD_CID, NF.CD_NF_SERIE, NF.NR_NF, NF.SERIE,
+           NF.CGC_CPF, NF.INSC_EST, NF.CFOP, NF.DT_ENT, NF.DT_EMI_NF, NF.VLR_NF, NF.VLR_FRETE,
+           NF.VLR_TOT_PROD, NF.VLR_BASE_ICMS, NF.VLR_ICMS, NF.VLR_BASE_ICMS_SUBS, NF.VRL_ISENTAS,
+           NF.VLR_OUTROS, NF.OBS1, NF.OBS2, NF.OBS3, NF.OBS4, NF.OBS5, NF.OBS6, NF.OBS7,
+           IT.NR_ITEM, IT.CD_PROD, IT.QT_IT, IT.VLR_IT, IT.VLR_DESC_IT, IT.VLR_TOT_IT, IT.PERC_IPI,
+           IT.CD_TRIB_FC, IT.ALIQ_ICMS, IT.VLR_BASE_ICMS_IT, IT.VLR_ICMS_IT, IT.VLR_BASE_SUBS_IT,
+           IT.VLR_ICMS_SUBS_IT, IT.VLR_PIS, IT.VLR_BASE_PIS, IT.VLR_COFINS, IT.VLR_BASE_COFINS,
+           IT.PERC_ALIQ_PIS, IT.PERC_ALIQ_COFINS, IT.UN, IT.VLR_PRC_CUSTO, IT.LISTA_PROD
+    FROM EST_NF_ENT NF INNER JOIN EST_NF_ENT_IT IT
+      ON IT.CD_EMP = NF.CD_EMP AND IT.CD_FILIAL = NF.CD_FILIAL AND IT.CD_NF = NF.CD_NF;
+
+CREATE TABLE EST_NF_ENT_NFE (
+    CD_EMP          INTEGER      NOT NULL,
+    CD_FILIAL       INTEGER      NOT NULL,
+    CD_NF           INTEGER      NOT NULL,
+    NR_AUTORIZADOR  VARCHAR(60),
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_NF)
+);
+
+CREATE VIEW V_EST_NF_ENT_NFE AS
+    SELECT CD_EMP, CD_FILIAL, CD_NF, NR_AUTORIZADOR FROM EST_NF_ENT_NFE;
+
+-- A row marks an invoice that the branch issued itself.
+CREATE TABLE EST_NF_ENT_EF_NF_CTR_NF (
+    CD_EMP     INTEGER NOT NULL,
+    CD_FILIAL  INTEGER NOT NULL,
+    CD_NF_ENT  INTEGER NOT NULL,
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_NF_ENT)
+);
+
+CREATE TABLE EST_PROD_CPL_LOTE (
+    CD_EMP     INTEGER NOT NULL,
+    CD_FILIAL  INTEGER NOT NULL,
+    CD_LOTE    INTEGER NOT NULL,
+    DT_VALID   DATE,
+    DT_FABR    DATE,
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_LOTE)
+);
+
+CREATE TABLE EST_NF_ENT_IT_EST_PROD_CPL_LOTE (
+    CD_EMP     INTEGER       NOT NULL,
+    CD_FILIAL  INTEGER       NOT NULL,
+    CD_NF      INTEGER       NOT NULL,
+    CD_PROD    INTEGER       NOT NULL,
+    CD_LOTE    INTEGER       NOT NULL,
+    QTDE_PROD  NUMERIC(15,3),
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_NF, CD_PROD, CD_LOTE)
+);
+
+CREATE TABLE EST_PROD_PRECO (
+    CD_EMP      INTEGER       NOT NULL,
+    CD_FILIAL   INTEGER       NOT NULL,
+    CD_PROD     INTEGER       NOT NULL,
+    VLR_OFERTA  NUMERIC(15,2),
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_PROD)
+);
+
+-- Fiscal file, outbound invoices: clients, the invoices with the receiver's
+-- data as printed and their items (read through V_EST_NF_SAI, one row per
+-- item), electronic invoice authorisations and the coupons an invoice covers.
+
+CREATE TABLE EST_NF_SAI (
+    CD_EMP         INTEGER       NOT NULL,
+    CD_FILIAL      INTEGER       NOT NULL,
+    CD_NF          INTEGER       NOT NULL,
+    CD_CLI         INTEGER,
+    DEST_ORIG      SMALLINT,
+    CD_CID         INTEGER,
+    CD_NF_SERIE    INTEGER,
+    NF_NF          INTEGER,
+    SERIE          VARCHAR(5),
+    CGC_CPF        VARCHAR(18),
+    INSC_EST       VARCHAR(20),
+    INSC_MUNI      VARCHAR(20),
+    UF             VARCHAR(2),
+    CD_NT_OP_FC    VARCHAR(5),
+    DT_CAD         DATETIME,
+    DT_EMI_NF      DATETIME,
+    VLR_NF         NUMERIC(15,2),
+    VLR_FRETE      NUMERIC(15,2),
+    VLR_TOT_PROD   NUMERIC(15,2),
+    VLR_BASE_ICMS  NUMERIC(15,2),
+    VLR_ICMS       NUMERIC(15,2),
+    VLR_ISENTO     NUMERIC(15,2),
+    VLR_OUTROS     NUMERIC(15,2),
+    SUBS_TRIB      NUMERIC(15,2),
+    OBS1           VARCHAR(100),
+    OBS2           VARCHAR(100),
+    OBS3           VARCHAR(100),
+    OBS4           VARCHAR(100),
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_NF)
+);
+
+CREATE TABLE EST_NF_SAI_IT (
+    CD_EMP            INTEGER       NOT NULL,
+    CD_FILIAL         INTEGER       NOT NULL,
+    CD_NF             INTEGER       NOT NULL,
+    NR_ITEM           INTEGER       NOT NULL,
+    CD_PROD           INTEGER,
+    QT_IT             NUMERIC(15,3),
+    VLR_IT            NUMERIC(15,4),
+    VLR_DESC_IT       NUMERIC(15,2),
+    VLR_TOT_IT        NUMERIC(15,2),
+    PERC_IPI          NUMERIC(5,2),
+    CD_TRIB_FC        VARCHAR(3),
+    ALIQ_ICMS         NUMERIC(5,2),
+    VLR_BASE_ICMS_IT  NUMERIC(15,2),
+    VLR_ICMS_IT       NUMERIC(15,2),
+    VLR_BASE_SUBS     NUMERIC(15,2),
+    VLR_ICMS_SUBS     NUMERIC(15,2),
+    LISTA_PROD        SMALLINT,
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_NF, NR_ITEM)
+);
+
+CREATE VIEW V_EST_NF_SAI AS
+    SELECT NF.CD_EMP, NF.CD_FILIAL, NF.CD_NF, NF.CD_CLI, NF.DEST_ORIG, NF.CD_CID, NF.CD_NF_SERIE, NF.NF_NF, NF.SERIE,
+           NF.CGC_CPF, NF.INSC_EST, NF.INSC_MUNI, NF.UF, NF.CD_NT_OP_FC, NF.DT_CAD, NF.DT_EMI_NF,
+           NF.VLR_NF, NF.VLR_FRETE, NF.VLR_TOT_PROD, NF.VLR_BASE_ICMS, NF.VLR_ICMS, NF.VLR_ISENTO,
+           NF.VLR_OUTROS, NF.SUBS_TRIB, NF.OBS1, NF.OBS2, NF.OBS3, NF.OBS4,
+           IT.NR_ITEM, IT.CD_PROD, IT.QT_IT, IT.VLR_IT, IT.VLR_DESC_IT, IT.VLR_TOT_IT, IT.PERC_IPI,
+           IT.CD_TRIB_FC, IT.ALIQ_ICMS, IT.VLR_BASE_ICMS_IT, IT.VLR_ICMS_IT, IT.VLR_BASE_SUBS,
+           IT.VLR_ICMS_SUBS, IT.LISTA_PROD
+    FROM EST_NF_SAI NF INNER JOIN EST_NF_SAI_IT IT
+      ON IT.CD_EMP = NF.CD_EMP AND IT.CD_FILIAL = NF.CD_FILIAL AND IT.CD_NF = NF.CD_NF;
+
+CREATE TABLE EST_NF_SAI_NFE (
+    CD_FILIAL       INTEGER      NOT NULL,
+    CD_NF           INTEGER      NOT NULL,
+    NR_AUTORIZADOR  VARCHAR(60),
+    PRIMARY KEY (CD_FILIAL, CD_NF)
+);
+
+CREATE TABLE PDV_VD_EST_NF_SAI (
+    CD_EMP     INTEGER NOT NULL,
+    CD_FILIAL  INTEGER NOT NULL,
+    CD_NF      INTEGER NOT NULL,
+    CD_VD      INTEGER NOT NULL,
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_NF, CD_VD)
+);

@@ -2,6 +2,7 @@
 #include "core/arquivo_ini.h"
 #include "platform/esquema.h"
 
+#include <QDate>
 #include <QFile>
 
 #include <QStringList>
@@ -94,43 +95,139 @@ void PreencheFiscalCadastros(ado::Conexao& c, int escala)
                        " (1, 3, 1, 'CAIXA 01', 'BE0912345678904', 'BEMATECH MP-4000')"),
         QStringLiteral("INSERT INTO CTB_CENTRO_GRP (CD_GRP, DS_GRP) VALUES (1, 'DESPESAS OPERACIONAIS'), (2, 'DESPESAS COMERCIAIS')"),
     });
-    // The period's movement of branch 1: purchases from the suppliers and
-    // from branch 2, sales to the clients, coupons with and without a client.
+    // The period's coupons of branch 1, with and without a client; every tenth
+    // one cancelled. The invoices come with their items (PreencheFiscalNotas).
     QStringList movimento;
-    for (int i = 0; i < 4 * escala; ++i) {
-        const QString dia = QStringLiteral("'2025-03-%1'").arg(1 + i % 28, 2, 10, QLatin1Char('0'));
-        movimento << QStringLiteral("INSERT INTO EST_NF_ENT (CD_EMP, CD_FILIAL, NR_NF, CD_ORIG, DEST_ORIG, DT_ENT) VALUES"
-                                    " (1, 1, %1, %2, %3, %4)")
-                         .arg(900000 + i)
-                         .arg(i % 4 == 3 ? 2 : 20 + i % 2)
-                         .arg(i % 4 == 3 ? 2 : 1)
-                         .arg(dia);
-        movimento << QStringLiteral("INSERT INTO EST_NF_SAI (CD_EMP, CD_FILIAL, NR_NF, CD_CLI, DEST_ORIG, DT_EMI_NF) VALUES"
-                                    " (1, 1, %1, 12, 0, %2)")
-                         .arg(900000 + i)
-                         .arg(dia);
-    }
     for (int i = 0; i < 20 * escala; ++i) {
         const QString dia = QStringLiteral("'2025-03-%1'").arg(1 + i % 31, 2, 10, QLatin1Char('0'));
         const int cliente = i % 3 == 0 ? 10 : (i % 3 == 1 ? 11 : 9);
-        movimento << QStringLiteral("INSERT INTO PDV_VD (CD_EMP, CD_FILIAL, CD_VD, CD_CX, CD_CLI, DT_VD) VALUES"
-                                    " (1, 1, %1, %2, %3, %4)")
+        movimento << QStringLiteral("INSERT INTO PDV_VD (CD_EMP, CD_FILIAL, CD_VD, CD_CX, CD_CLI, DT_VD, ST_VD) VALUES"
+                                    " (1, 1, %1, %2, %3, %4, %5)")
                          .arg(900000 + i)
                          .arg(1 + i % 2)
                          .arg(cliente)
-                         .arg(dia);
-        movimento << QStringLiteral("INSERT INTO PDV_VD_IT (CD_EMP, CD_FILIAL, CD_VD, NR_ITEM, CD_PROD) VALUES"
-                                    " (1, 1, %1, 1, 1001), (1, 1, %1, 2, 1002)")
+                         .arg(dia)
+                         .arg(i % 10 == 9 ? 2 : 0);
+        movimento << QStringLiteral("INSERT INTO PDV_VD_IT (CD_EMP, CD_FILIAL, CD_VD, NR_ITEM, CD_PROD, CD_TRIB_FC, TX_ICMS_IT,"
+                                    " LISTA_PROD) VALUES (1, 1, %1, 1, 1001, '060', 0, 1), (1, 1, %1, 2, 1002, '000', 18, 0)")
                          .arg(900000 + i);
+        if (i % 4 == 0)
+            movimento << QStringLiteral("INSERT INTO PDV_VD_IT (CD_EMP, CD_FILIAL, CD_VD, NR_ITEM, CD_PROD, CD_TRIB_FC,"
+                                        " TX_ICMS_IT, LISTA_PROD) VALUES (1, 1, %1, 3, 1006, '040', 0, 2)")
+                             .arg(900000 + i);
     }
     Executa(c, movimento);
 }
 
-// Rows the other parts of the demo may already hold are added only when missing.
-QString SeFaltar(const QString& tabela, const QString& colunas, const QString& valores, const QString& chave)
+// Products and invoices at branch 1 in March 2025 for the fiscal file's
+// product and invoice records, on the registers and coupons above: purchases
+// from the two suppliers and branch 2, with batches, and sales to the clinic,
+// `escala` times over.
+void PreencheFiscalNotas(ado::Conexao& c, int escala)
 {
-    return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE %4)")
-        .arg(tabela, colunas, valores, chave);
+    QStringList comandos = {
+        // Units by the control code the products carry.
+        QStringLiteral("UPDATE EST_PROD_UN_MED SET CD_EMP = 1, CD_CTR_UN = CD_UN"),
+        // Cost and stock at branch 1; 1006 is new (same type as 1001).
+        QStringLiteral("UPDATE EST_PROD_CPL SET VLR_CONS = 2.35, QT_EST = 180 WHERE CD_EMP = 1 AND CD_PROD = 1001"),
+        QStringLiteral("UPDATE EST_PROD_CPL SET VLR_CONS = 3.10, QT_EST = 95 WHERE CD_EMP = 1 AND CD_PROD = 1002"),
+        QStringLiteral("UPDATE EST_PROD_CPL SET VLR_CONS = 8.40, QT_EST = 40 WHERE CD_EMP = 1 AND CD_PROD = 1003"),
+        QStringLiteral("UPDATE EST_PROD_CPL SET VLR_CONS = 1.15, QT_EST = 0 WHERE CD_EMP = 1 AND CD_PROD = 1004"),
+        QStringLiteral("UPDATE EST_PROD_CPL SET VLR_CONS = 21.90, QT_EST = 12 WHERE CD_EMP = 1 AND CD_PROD = 1005"),
+        QStringLiteral("INSERT INTO EST_PROD_CPL (CD_EMP, CD_FILIAL, CD_PROD, TP_PROD, STS_PROD, VLR_CONS, QT_EST) VALUES"
+                       " (1, 1, 1006, 0, 0, 6.80, -3)"),
+        QStringLiteral("INSERT INTO EST_NF_SERIE (CD_NF_SERIE) VALUES (1)"),
+    };
+    comandos << QStringLiteral("INSERT INTO EST_ARV_MERC_LINHA (CD_EMP, CD_ARV_MERC_LINHA, DS_ARV_MERC_LINHA) VALUES"
+                               " (1, 1, 'MEDICAMENTOS'), (1, 2, 'GENERICOS'), (1, 5, '10'), (1, 7, 'PERFUMARIA')")
+             << QStringLiteral("INSERT INTO EST_PROD (CD_EMP, CD_PROD, DS_PROD, NR_NCM, PIS_COFINS, CD_UN_VD, APRES_QT_CP,"
+                               " APRES_QT_VD) VALUES"
+                               " (1, 1001, 'DIPIRONA SODICA 500MG 10 COMP', '30049099', 0, 1, 50, 1),"
+                               " (1, 1002, 'PARACETAMOL 750MG 20 COMP', '30049069', 1, 1, 40, 1),"
+                               " (1, 1003, 'LOSARTANA 50MG 30 COMP', '30049069', 0, 1, 30, 1),"
+                               " (1, 1004, 'SABONETE GLICERINA 90G', '34011190', 0, 2, 48, 1),"
+                               " (1, 1005, 'COLONIA LAVANDA 200ML', '33030010', 0, 1, 12, 1),"
+                               " (1, 1006, 'ALCOOL GEL 70 500ML', '22089000', 0, 1, 24, 1)")
+             << QStringLiteral("INSERT INTO EST_PROD_EST_ARV_MERCADOLOGICA (CD_EMP, CD_PROD, CD_ARV_MERC_LINHA) VALUES"
+                               " (1, 1001, 2), (1, 1002, 2), (1, 1003, 1), (1, 1004, 5), (1, 1005, 7), (1, 1006, 7)")
+             << QStringLiteral("INSERT INTO EST_PROD_CD_BARRA (CD_EMP, CD_PROD, CD_BARRA) VALUES"
+                               " (1, 1001, '7896004700017'), (1, 1002, '7896004700024'), (1, 1003, '7896004700031'),"
+                               " (1, 1004, '7891150000016'), (1, 1005, '7891150000023'), (1, 1005, '7891150000030')")
+             << QStringLiteral("INSERT INTO EST_PROD_PRECO (CD_EMP, CD_FILIAL, CD_PROD, VLR_OFERTA) VALUES"
+                               " (1, 1, 1001, 5.49), (1, 1, 1002, 7.99), (1, 1, 1003, 19.90)");
+
+    // Purchases: four invoices of three items, from the two suppliers and
+    // (every fourth) from branch 2, the first item in a batch; sales: two
+    // invoices to the clinic, the first covering a coupon; all `escala` times over.
+    QStringList entradas, itensEntrada, lotes, ligacoesLote, autorizacoes, saidas, itensSaida, cupomNota;
+    for (int n = 0; n < 4 * escala; ++n) {
+        const int nota = n + 1;
+        const bool daFilial = n % 4 == 3;
+        const int fornecedor = 20 + n % 2;
+        const QString data = QDate(2025, 3, 3 + (n * 7) % 28).toString(QStringLiteral("yyyy-MM-dd"));
+        entradas << QStringLiteral("(1, 1, %1, %2, %3, %4, %5, 1, %6, '1', '%7', '%8', '%9', '%10', '%10', 338.00, %11,"
+                                   " 338.00, 338.00, 40.56, 0, 0, 0, 'PEDIDO %6', NULL, '', '', '', '', '')")
+                        .arg(nota)
+                        .arg(fornecedor)
+                        .arg(daFilial ? 2 : fornecedor)
+                        .arg(daFilial ? 2 : 1)
+                        .arg(daFilial ? 1 : 2)
+                        .arg(7000 + nota)
+                        .arg(daFilial ? QStringLiteral("12.345.678/0002-76")
+                                      : fornecedor == 20 ? QStringLiteral("98.765.432/0001-10") : QStringLiteral("11.222.333/0001-81"))
+                        .arg(daFilial ? QStringLiteral("ISENTO") : QStringLiteral("0712345600188"))
+                        .arg(daFilial ? QStringLiteral("1.152") : QStringLiteral("1.102"))
+                        .arg(data)
+                        .arg(n % 2 == 0 ? QStringLiteral("15.00") : QStringLiteral("0"));
+        for (int k = 0; k < 3; ++k) {
+            const int produto = 1001 + k;
+            itensEntrada << QStringLiteral("(1, 1, %1, %2, %3, 40, 2.8167, 0, 112.67, %4, '000', 12, 112.67, 13.52, 0, 0,"
+                                           " 1.86, 112.67, 8.56, 112.67, 1.65, 7.6, 'CX', 2.35, %5)")
+                                .arg(nota).arg(k + 1).arg(produto).arg(k == 2 ? QStringLiteral("5") : QStringLiteral("0")).arg(k == 1 ? 1 : 0);
+        }
+        lotes << QStringLiteral("(1, 1, %1, '2027-06-30', '2025-01-15')").arg(nota);
+        ligacoesLote << QStringLiteral("(1, 1, %1, 1001, %1, 40)").arg(nota);
+        autorizacoes << QStringLiteral("(1, 1, %1, '5325-0398-7654-%2')").arg(nota).arg(7000 + nota);
+    }
+    for (int n = 0; n < 2 * escala; ++n) {
+        const int nota = n + 1;
+        const QString data = QDate(2025, 3, 5 + (n * 11) % 25).toString(QStringLiteral("yyyy-MM-dd"));
+        saidas << QStringLiteral("(1, 1, %1, 12, 0, 1, 1, %2, '1', '45.987.123/0001-40', '0733344400190', NULL, 'DF',"
+                                 " '5.102', '%3', '%3', 54.90, 0, 54.90, 54.90, 9.88, 0, 0, 0, 'ENTREGA NA CLINICA', '', '', '')")
+                      .arg(nota).arg(9000 + nota).arg(data);
+        itensSaida << QStringLiteral("(1, 1, %1, 1, 1003, 3, 18.30, 0, 54.90, 0, '000', 18, 54.90, 9.88, 0, 0, 0)").arg(nota);
+        if (n == 0)
+            cupomNota << QStringLiteral("(1, 1, %1, 900000)").arg(nota);
+    }
+    comandos << QStringLiteral("INSERT INTO EST_NF_ENT (CD_EMP, CD_FILIAL, CD_NF, CD_FORN, CD_ORIG, DEST_ORIG, CD_CID, CD_NF_SERIE,"
+                               " NR_NF, SERIE, CGC_CPF, INSC_EST, CFOP, DT_ENT, DT_EMI_NF, VLR_NF, VLR_FRETE, VLR_TOT_PROD,"
+                               " VLR_BASE_ICMS, VLR_ICMS, VLR_BASE_ICMS_SUBS, VRL_ISENTAS, VLR_OUTROS, OBS1, OBS2, OBS3,"
+                               " OBS4, OBS5, OBS6, OBS7) VALUES ")
+                    + entradas.join(QStringLiteral(", "))
+             << QStringLiteral("INSERT INTO EST_NF_ENT_IT (CD_EMP, CD_FILIAL, CD_NF, NR_ITEM, CD_PROD, QT_IT, VLR_IT, VLR_DESC_IT,"
+                               " VLR_TOT_IT, PERC_IPI, CD_TRIB_FC, ALIQ_ICMS, VLR_BASE_ICMS_IT, VLR_ICMS_IT, VLR_BASE_SUBS_IT,"
+                               " VLR_ICMS_SUBS_IT, VLR_PIS, VLR_BASE_PIS, VLR_COFINS, VLR_BASE_COFINS, PERC_ALIQ_PIS,"
+                               " PERC_ALIQ_COFINS, UN, VLR_PRC_CUSTO, LISTA_PROD) VALUES ")
+                    + itensEntrada.join(QStringLiteral(", "))
+             << QStringLiteral("INSERT INTO EST_PROD_CPL_LOTE (CD_EMP, CD_FILIAL, CD_LOTE, DT_VALID, DT_FABR) VALUES ")
+                    + lotes.join(QStringLiteral(", "))
+             << QStringLiteral("INSERT INTO EST_NF_ENT_IT_EST_PROD_CPL_LOTE (CD_EMP, CD_FILIAL, CD_NF, CD_PROD, CD_LOTE,"
+                               " QTDE_PROD) VALUES ")
+                    + ligacoesLote.join(QStringLiteral(", "))
+             << QStringLiteral("INSERT INTO EST_NF_ENT_NFE (CD_EMP, CD_FILIAL, CD_NF, NR_AUTORIZADOR) VALUES ")
+                    + autorizacoes.join(QStringLiteral(", "))
+             << QStringLiteral("INSERT INTO EST_NF_SAI (CD_EMP, CD_FILIAL, CD_NF, CD_CLI, DEST_ORIG, CD_CID, CD_NF_SERIE, NF_NF,"
+                               " SERIE, CGC_CPF, INSC_EST, INSC_MUNI, UF, CD_NT_OP_FC, DT_CAD, DT_EMI_NF, VLR_NF, VLR_FRETE,"
+                               " VLR_TOT_PROD, VLR_BASE_ICMS, VLR_ICMS, VLR_ISENTO, VLR_OUTROS, SUBS_TRIB, OBS1, OBS2, OBS3,"
+                               " OBS4) VALUES ")
+                    + saidas.join(QStringLiteral(", "))
+             << QStringLiteral("INSERT INTO EST_NF_SAI_IT (CD_EMP, CD_FILIAL, CD_NF, NR_ITEM, CD_PROD, QT_IT, VLR_IT, VLR_DESC_IT,"
+                               " VLR_TOT_IT, PERC_IPI, CD_TRIB_FC, ALIQ_ICMS, VLR_BASE_ICMS_IT, VLR_ICMS_IT, VLR_BASE_SUBS,"
+                               " VLR_ICMS_SUBS, LISTA_PROD) VALUES ")
+                    + itensSaida.join(QStringLiteral(", "))
+             << QStringLiteral("INSERT INTO PDV_VD_EST_NF_SAI (CD_EMP, CD_FILIAL, CD_NF, CD_VD) VALUES ")
+                    + cupomNota.join(QStringLiteral(", "));
+    Executa(c, comandos);
 }
 
 // Inserts rows in batches of multi-row VALUES; grava() sends what is left.
@@ -170,58 +267,12 @@ QString Dinheiro(qint64 centavos)
 // whose exit side carries a nature of revenue.
 void PreencheFiscalReducoes(ado::Conexao& c, int escala)
 {
-    // Master rows: table, columns, values and the key that tells whether the row is there.
-    const struct {
-        const char* tabela;
-        const char* colunas;
-        const char* valores;
-        const char* chave;
-    } cadastros[] = {
-        {"GLB_CID", "CD_CID, DS_CID, UF", "1, 'BRASILIA', 'DF'", "CD_CID = 1"},
-        {"GLB_CID", "CD_CID, DS_CID, UF", "2, 'GOIANIA', 'GO'", "CD_CID = 2"},
-        {"RC_CLI", "CD_EMP, CD_CLI, CGC_CPF, CD_CID, CONS_FINAL", "1, 9, '000.000.000-00', NULL, 1",
-         "CD_EMP = 1 AND CD_CLI = 9"},
-        {"RC_CLI", "CD_EMP, CD_CLI, CGC_CPF, CD_CID, CONS_FINAL", "1, 10, '123.456.789-09', 1, 0",
-         "CD_EMP = 1 AND CD_CLI = 10"},
-        {"RC_CLI", "CD_EMP, CD_CLI, CGC_CPF, CD_CID, CONS_FINAL", "1, 13, '04.252.011/0001-10', 2, 0",
-         "CD_EMP = 1 AND CD_CLI = 13"},
-        {"EST_PROD_UN_MED", "CD_EMP, CD_CTR_UN, DS_UN", "1, 1, 'UN'", "CD_EMP = 1 AND CD_CTR_UN = 1"},
-        {"EST_PROD_UN_MED", "CD_EMP, CD_CTR_UN, DS_UN", "1, 2, 'CX'", "CD_EMP = 1 AND CD_CTR_UN = 2"},
-        // 1001 a medicine under tax substitution, 1002 a cosmetic taxed at 18%
-        // paying PIS/COFINS, 1003 an exempt item.
-        {"EST_PROD", "CD_EMP, CD_PROD, PIS_COFINS, CD_UN_VD", "1, 1001, 0, 2", "CD_EMP = 1 AND CD_PROD = 1001"},
-        {"EST_PROD", "CD_EMP, CD_PROD, PIS_COFINS, CD_UN_VD", "1, 1002, 1, 1", "CD_EMP = 1 AND CD_PROD = 1002"},
-        {"EST_PROD", "CD_EMP, CD_PROD, PIS_COFINS, CD_UN_VD", "1, 1003, 0, 1", "CD_EMP = 1 AND CD_PROD = 1003"},
-        {"EST_PROD_CPL", "CD_EMP, CD_FILIAL, CD_PROD, TP_PROD", "1, 1, 1001, 0",
-         "CD_EMP = 1 AND CD_FILIAL = 1 AND CD_PROD = 1001"},
-        {"EST_PROD_CPL", "CD_EMP, CD_FILIAL, CD_PROD, TP_PROD", "1, 1, 1002, 0",
-         "CD_EMP = 1 AND CD_FILIAL = 1 AND CD_PROD = 1002"},
-        {"EST_PROD_CPL", "CD_EMP, CD_FILIAL, CD_PROD, TP_PROD", "1, 1, 1003, 0",
-         "CD_EMP = 1 AND CD_FILIAL = 1 AND CD_PROD = 1003"},
-        {"GLB_IMPOSTOS", "TIPO_IMPOSTO, PERC_IMP", "1, 1.65", "TIPO_IMPOSTO = 1"},
-        {"GLB_IMPOSTOS", "TIPO_IMPOSTO, PERC_IMP", "2, 7.60", "TIPO_IMPOSTO = 2"},
-        {"PDV_CX", "CD_EMP, CD_FILIAL, CD_CX, NR_SERIE_IMP", "1, 1, 1, 'BE091010100011200001'",
-         "CD_EMP = 1 AND CD_FILIAL = 1 AND CD_CX = 1"},
-        {"PDV_CX", "CD_EMP, CD_FILIAL, CD_CX, NR_SERIE_IMP", "1, 1, 2, 'BE091010100011200002'",
-         "CD_EMP = 1 AND CD_FILIAL = 1 AND CD_CX = 2"},
-    };
-    Executa(c, {QStringLiteral("UPDATE EST_PROD_UN_MED SET CD_EMP = 1, CD_CTR_UN = CD_UN WHERE CD_CTR_UN IS NULL")});
-    for (const auto& r : cadastros)
-        Executa(c, {SeFaltar(QString::fromUtf8(r.tabela), QString::fromUtf8(r.colunas), QString::fromUtf8(r.valores),
-                             QString::fromUtf8(r.chave))});
-    Executa(c, {QStringLiteral("UPDATE PRC_FILIAL SET CD_CID = 1 WHERE CD_CID IS NULL")});
-    // The branch's CST PIS/COFINS and nature of revenue per product list and direction.
-    for (int lista = 0; lista < 3; ++lista)
-        for (int tipo = 0; tipo < 2; ++tipo)
-            Executa(c, {SeFaltar(QStringLiteral("LISTA_PROD_CST_PIS_COFINS"),
-                                 QStringLiteral("CD_FILIAL, CD_LISTA, TP_TRANSA, CD_CST, CD_NAT_RECEITA"),
-                                 QStringLiteral("1, %1, %2, '%3', '%4'")
-                                     .arg(lista)
-                                     .arg(tipo)
-                                     .arg(lista == 1 ? (tipo == 0 ? QStringLiteral("50") : QStringLiteral("01"))
-                                                     : (tipo == 0 ? QStringLiteral("70") : QStringLiteral("04")))
-                                     .arg(QStringLiteral("%1").arg(101 + lista * 100, 4, 10, QLatin1Char('0'))),
-                                 QStringLiteral("CD_FILIAL = 1 AND CD_LISTA = %1 AND TP_TRANSA = %2").arg(lista).arg(tipo))});
+    // The registers, products, tills and product lists come from the parts
+    // above; the client in Goiás is this part's own.
+    Executa(c, {QStringLiteral("INSERT INTO RC_CLI (CD_EMP, CD_CLI, CGC_CPF, RZ_CLI, END_CLI, BAIRRO, CD_CID, CEP, INSC_EST,"
+                               " DDD_TEL, TEL, CONTRIBUINTE, CONS_FINAL, DT_CAD) VALUES"
+                               " (1, 13, '04.252.011/0001-10', 'DROGARIA GOIANA LTDA', 'AVENIDA ANHANGUERA 1500',"
+                               " 'SETOR CENTRAL', 2, '74043-010', '104567890', '(62)', '3224-5500', 1, 0, '2023-04-12')")});
 
     Lote reducoes(c, QStringLiteral("INSERT INTO PDV_MAPA_RESUMO (CD_EMP, CD_FILIAL, CD_CTR, CD_CX, DT_ECF, CONT_REINICIO,"
                                     " CONT_RED_Z, CONT_ORD_OP_INI, CONT_ORD_OP_FIN, VLR_GT_INI, VLR_GT_FIN, VLR_CONTAB,"
@@ -313,6 +364,7 @@ void Preenche(ado::Conexao& c, int escala)
         QStringLiteral("INSERT INTO BRELK_CH_VERSION (VERSION) VALUES (3603), (3604), (3605)"),
     });
     PreencheFiscalCadastros(c, escala);
+    PreencheFiscalNotas(c, escala);
     PreencheFiscalReducoes(c, escala);
 }
 

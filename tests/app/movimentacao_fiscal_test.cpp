@@ -1,9 +1,8 @@
 // "Movimentação Fiscal" on the demo company: the menu opens the fiscal export
-// form loaded, and a whole run goes as far as the writers that exist.
+// form loaded, and a whole run writes every area of the file.
 #include "demo_aberto.h"
 
 #include "core/conexao.h"
-#include "core/erro_sistema.h"
 #include "core/estado.h"
 #include "core/fim_programa.h"
 #include "fiscal_export/glb_gera_arq.h"
@@ -20,7 +19,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPlainTextEdit>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -51,17 +49,6 @@ protected:
     }
 };
 
-GLB_ERR_SIST* dialogoDeErro()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* d = qobject_cast<GLB_ERR_SIST*>(w))
-            return d;
-        if (auto* d = w->findChild<GLB_ERR_SIST*>())
-            return d;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 TEST_F(MovimentacaoFiscal, MenuOpensTheLoadedFormOnce)
@@ -82,7 +69,7 @@ TEST_F(MovimentacaoFiscal, MenuOpensTheLoadedFormOnce)
     EXPECT_EQ(janela->formularioAberto(u"GLB_GERA_ARQ"_s), nullptr);
 }
 
-TEST_F(MovimentacaoFiscal, RunOnTheDemoStopsAtTheFirstMissingWriter)
+TEST_F(MovimentacaoFiscal, RunOnTheDemoWritesTheWholeFile)
 {
     GLB_GERA_ARQ* form = abrePeloMenu();
     ASSERT_TRUE(form);
@@ -90,23 +77,33 @@ TEST_F(MovimentacaoFiscal, RunOnTheDemoStopsAtTheFirstMissingWriter)
     form->MSK_DT_FIM->SetText(u"31/03/2025"_s);
     form->CBO_CFOP->setCurrentIndex(0);
     form->CHK_CNT_CTB->setChecked(true);
-    QString detalhes;
-    dialogos.AoMostrarModal([&](const QString&) {
-        if (GLB_ERR_SIST* d = dialogoDeErro())
-            detalhes = d->txtErro->toPlainText();
-    });
     dialogos.Responde(respostas::Sim);
-    dialogos.RespondeModal(u"GLB_ERR_SIST"_s, u"CANCELAR"_s);
     form->CMD_GERA->click();
 
-    EXPECT_EQ(dialogos.FormsMostrados(), QStringList{u"GLB_ERR_SIST"_s});
-    EXPECT_TRUE(detalhes.startsWith(u"5 - Gera0100_Produtos"_s)) << detalhes.toStdString();
-    ASSERT_EQ(dialogos.Caixas().size(), 1);   // the confirmation, no success message
-    EXPECT_FALSE(form->ArquivoGerado);
+    EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
+    ASSERT_EQ(dialogos.Caixas().size(), 2);   // the confirmation and the success message
+    EXPECT_EQ(dialogos.Caixas().at(1).texto, u"Arquivo gerado com sucesso!"_s);
+    EXPECT_TRUE(form->ArquivoGerado);
     EXPECT_TRUE(form->isEnabled());
-    EXPECT_TRUE(form->CMD_GERA->isEnabled());
     EXPECT_EQ(form->UfFilial, u"DF"_s);
-    EXPECT_TRUE(QDir(form->TXT_CAM->text()).entryList(QDir::Files).isEmpty());
+    const QStringList arquivos = QDir(form->TXT_CAM->text()).entryList(QDir::Files);
+    ASSERT_EQ(arquivos.size(), 1);
+    const QByteArray bytes = teste::PastasTemporarias::Le(QDir(form->TXT_CAM->text()).filePath(arquivos.first()));
+    QMap<QString, int> porTipo;
+    for (const QByteArray& l : bytes.split('\n'))
+        ++porTipo[QString::fromLatin1(l.mid(1, 4))];
+    // Every area of the file on branch 1 in March 2025: the registers, nine
+    // product rows (a product bought and sold gives a row of each kind), four
+    // purchases of three items, two sales, and two tills a day with three
+    // coupons of two items each.
+    const QMap<QString, int> esperado = {
+        {u"0000"_s, 1},   {u"0010"_s, 6},   {u"0020"_s, 3},   {u"0100"_s, 9},   {u"0110"_s, 9},
+        {u"0140"_s, 9},   {u"0150"_s, 4},   {u"0160"_s, 3},   {u"0200"_s, 2},   {u"0220"_s, 4},
+        {u"0300"_s, 2},   {u"0420"_s, 2},   {u"1000"_s, 4},   {u"1020"_s, 4},   {u"1030"_s, 12},
+        {u"2000"_s, 2},   {u"2020"_s, 2},   {u"2030"_s, 2},   {u"4000"_s, 62},  {u"4010"_s, 229},
+        {u"4015"_s, 222}, {u"4020"_s, 124}, {u"4700"_s, 186}, {u"4710"_s, 372}, {u"4750"_s, 354}};
+    EXPECT_EQ(porTipo, esperado);
+    EXPECT_EQ(bytes.count("\r\n"), bytes.count('\n'));
 }
 
 TEST_F(MovimentacaoFiscal, DemoCompanyGivesEveryParticipantAndMasterRecord)
@@ -132,8 +129,8 @@ TEST_F(MovimentacaoFiscal, DemoCompanyGivesEveryParticipantAndMasterRecord)
     QMap<QString, int> porTipo;
     for (const QByteArray& l : teste::PastasTemporarias::Le(arquivo).split('\n'))
         ++porTipo[QString::fromLatin1(l.mid(1, 4))];
-    // Four clients and branch 2 give 0010 lines; the clients of the coupons with an account give 0200.
-    const QMap<QString, int> esperado = {{u"0000"_s, 1}, {u"0010"_s, 5}, {u"0020"_s, 3}, {u"0150"_s, 4},
+    // Five clients and branch 2 give 0010 lines; the clients of the coupons with an account give 0200.
+    const QMap<QString, int> esperado = {{u"0000"_s, 1}, {u"0010"_s, 6}, {u"0020"_s, 3}, {u"0150"_s, 4},
                                          {u"0160"_s, 3}, {u"0200"_s, 2}, {u"0220"_s, 4}, {u"0240"_s, 4},
                                          {u"0300"_s, 2}, {u"0420"_s, 2}};
     EXPECT_EQ(porTipo, esperado);

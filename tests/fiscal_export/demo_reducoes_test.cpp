@@ -1,9 +1,8 @@
 // The demo company's March of Z reductions and coupons, written as the run does.
+#include "form_fiscal.h"
 #include "app/demo_dados.h"
 #include "core/estado.h"
 #include "fiscal_export/glb_gera_arq.h"
-#include "platform/widgets/caixa_mascara.h"
-#include "platform/widgets/lista_itens.h"
 #include "support/sessao_teste.h"
 
 #include <QComboBox>
@@ -19,11 +18,7 @@ TEST_P(DemoReducoes, MarcoDaMatrizTemReducoesECupons)
     abreSessao();
     demo::Preenche(*EstadoDoCore().ConexaoBanco, 1);
     GLB_GERA_ARQ form;
-    form.LST_FILIAL->AddItem(u"CENTRO"_s);
-    form.LST_FILIAL->SetItemData(0, 1);
-    form.LST_FILIAL->SetSelected(0, true);
-    form.MSK_DT_INI->SetText(u"01/03/2025"_s);
-    form.MSK_DT_FIM->SetText(u"31/03/2025"_s);
+    FilialEmMarco(form, u"CENTRO"_s, 1);
     form.CBO_CFOP->addItems({u"5.403"_s, u"5.405"_s});
     form.CBO_CFOP->setCurrentIndex(1);
     form.UfFilial = u"DF"_s;

@@ -542,6 +542,11 @@ TEST_P(SessaoFiscal, BranchWithoutCstConfigurationEndsTheRunBeforeAnyRecord)
 TEST_P(SessaoFiscal, WriterFailureEndsTheRunWithoutFileOrSuccess)
 {
     ligaLog();
+    // A product sold in the period without a description stops the product writer.
+    executa({u"INSERT INTO EST_PROD (CD_EMP, CD_PROD, DS_PROD, CD_UN_VD) VALUES (1, 501, NULL, 1)"_s,
+             u"UPDATE EST_PROD_UN_MED SET CD_EMP = 1, CD_CTR_UN = CD_UN"_s,
+             u"INSERT INTO EST_ARV_MERC_LINHA (CD_EMP, CD_ARV_MERC_LINHA, DS_ARV_MERC_LINHA) VALUES (1, 1, 'GERAL')"_s,
+             u"INSERT INTO EST_PROD_EST_ARV_MERCADOLOGICA (CD_EMP, CD_PROD, CD_ARV_MERC_LINHA) VALUES (1, 501, 1)"_s});
     for (const char* resposta : {"CANCELAR", "REPETIR"}) {
         dialogos.Limpa();
         dialogos.Responde(respostas::Sim);
@@ -570,5 +575,7 @@ TEST_P(SessaoFiscal, WriterFailureEndsTheRunWithoutFileOrSuccess)
         EXPECT_GE(p, 0) << m.toStdString();
         desde = std::max(desde, p);
     }
-    EXPECT_FALSE(log.contains(u"EST_PROD_UN_MED"_s));
+    EXPECT_TRUE(log.contains(u"V_PDV_VD_IT_CANCEL"_s));
+    // The units writer, next after the products, did not run.
+    EXPECT_FALSE(log.contains(u"FROM EST_PROD_UN_MED"_s, Qt::CaseInsensitive));
 }

@@ -1,11 +1,10 @@
 // Cases of the Z-reduction and coupon records, run on each engine.
+#include "form_fiscal.h"
 #include "reducoes_motores.h"
 
 #include "core/estado.h"
 #include "fiscal_export/reducoes.h"
 #include "platform/erro.h"
-#include "platform/widgets/caixa_mascara.h"
-#include "platform/widgets/lista_itens.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -101,12 +100,8 @@ void ReducoesMotores::SetUp()
     bytes_.clear();
     concluido_ = false;
     form = std::make_unique<GLB_GERA_ARQ>();
-    form->LST_FILIAL->AddItem(u"FILIAL 7"_s);
-    form->LST_FILIAL->SetItemData(0, 7);
-    form->LST_FILIAL->SetSelected(0, true);
+    FilialEmMarco(*form, u"FILIAL 7"_s, 7);
     form->FilialEscolhida = 7;
-    form->MSK_DT_INI->SetText(u"01/03/2025"_s);
-    form->MSK_DT_FIM->SetText(u"31/03/2025"_s);
     form->CBO_CFOP->addItems({u"5.403"_s, u"5.405"_s});
     form->CBO_CFOP->setCurrentIndex(1);
     form->UfFilial = u"DF"_s;

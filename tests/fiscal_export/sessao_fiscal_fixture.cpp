@@ -101,10 +101,15 @@ void SessaoFiscal::dadosBase()
         " 'RUA 7 QUADRA 12', 'SETOR CENTRAL', 2, '74015-010', 'ISENTO', NULL, '(62) 3212-0000', '(62) 3212-0001',"
         " 'nfe@farmabrasil.com.br', '2023-11-30')"_s,
         // Movement of March 2025 (and one row of April).
-        u"INSERT INTO EST_NF_ENT (CD_EMP, CD_FILIAL, NR_NF, CD_ORIG, DEST_ORIG, DT_ENT) VALUES"
-        " (1, 1, 100, 20, 1, '2025-03-05'), (1, 1, 101, 2, 2, '2025-03-31'), (1, 1, 102, 20, 1, '2025-04-01')"_s,
-        u"INSERT INTO EST_NF_SAI (CD_EMP, CD_FILIAL, NR_NF, CD_CLI, DEST_ORIG, DT_EMI_NF) VALUES"
-        " (1, 1, 500, 10, 0, '2025-03-10'), (1, 1, 501, 20, 1, '2025-03-11')"_s,
+        u"INSERT INTO EST_NF_ENT (CD_EMP, CD_FILIAL, CD_NF, NR_NF, CD_ORIG, DEST_ORIG, DT_ENT) VALUES"
+        " (1, 1, 100, 100, 20, 1, '2025-03-05'), (1, 1, 101, 101, 2, 2, '2025-03-31'),"
+        " (1, 1, 102, 102, 20, 1, '2025-04-01')"_s,
+        u"INSERT INTO EST_NF_ENT_IT (CD_EMP, CD_FILIAL, CD_NF, NR_ITEM, CD_PROD) VALUES"
+        " (1, 1, 100, 1, 501), (1, 1, 101, 1, 501), (1, 1, 102, 1, 501)"_s,
+        u"INSERT INTO EST_NF_SAI (CD_EMP, CD_FILIAL, CD_NF, NF_NF, CD_CLI, DEST_ORIG, DT_EMI_NF) VALUES"
+        " (1, 1, 500, 500, 10, 0, '2025-03-10'), (1, 1, 501, 501, 20, 1, '2025-03-11')"_s,
+        u"INSERT INTO EST_NF_SAI_IT (CD_EMP, CD_FILIAL, CD_NF, NR_ITEM, CD_PROD) VALUES"
+        " (1, 1, 500, 1, 501), (1, 1, 501, 1, 502)"_s,
         u"INSERT INTO PDV_VD (CD_EMP, CD_FILIAL, CD_VD, CD_CX, CD_CLI, DT_VD) VALUES"
         " (1, 1, 1, 1, 10, '2025-03-01'), (1, 1, 2, 1, 10, '2025-03-04'), (1, 2, 3, 1, 12, '2025-03-04')"_s,
         u"INSERT INTO PDV_VD_IT (CD_EMP, CD_FILIAL, CD_VD, NR_ITEM, CD_PROD) VALUES"

@@ -1,0 +1,351 @@
+// Invoice records of the fiscal file: per inbound invoice 1000 (header), 1020
+// (totals) and 1030 (items); per outbound invoice 2000, 2020 and 2030. One
+// query returns one row per item with the invoice's columns repeated; rows
+// that follow one another with the same invoice number form one invoice.
+#include "core/dados.h"
+#include "core/estado.h"
+#include "core/mensagens.h"
+#include "fiscal_export/campos_registro.h"
+#include "fiscal_export/valores_registro.h"
+#include "fiscal_export/glb_gera_arq.h"
+#include "platform/dialeto.h"
+#include "platform/texto.h"
+#include "platform/widgets/lista_itens.h"
+#include "shell/controles.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
+
+using namespace Qt::StringLiterals;
+
+namespace kadrel {
+
+namespace {
+
+QVariant valor(const ado::Recordset& rs, const char* nome) { return rs.Fields(QString::fromLatin1(nome)).Value(); }
+
+// The authorisation number counts as absent when it is 0.
+bool AutorizadorVazio(const QVariant& autorizador)
+{
+    if (EhNulo(autorizador) || EhVazio(autorizador))
+        return true;
+    return EhNumerico(autorizador) && ParaDouble(autorizador) == 0;
+}
+
+// The condition of the period, company and branch on a view.
+QString condicaoNotas(const GLB_GERA_ARQ& form, const QString& visao, const char* data)
+{
+    return visao + u'.' + QString::fromLatin1(data) + u" BETWEEN "_s + form.DataInicialSql() + u" AND "_s
+        + form.DataFinalSql() + u" AND "_s + visao + u".CD_EMP = "_s + QString::number(EstadoDoCore().EmpresaAtual)
+        + u" AND "_s + visao + u".CD_FILIAL IN "_s + ItensSelecionados(*form.LST_FILIAL, 0);
+}
+
+// Fields 1 to 7 of an item record, alike in both directions: product,
+// quantity, total, the IPI value and base when the item has IPI, "1" and the
+// issue date. Column names are matched without case.
+CamposRegistro InicioItem(const ado::Recordset& rs, int quantos)
+{
+    const QVariant percIpi = valor(rs, "PERC_IPI");
+    CamposRegistro i(quantos);
+    i[1] = fiscal::Texto(valor(rs, "CD_PROD"));
+    i[2] = fiscal::Texto(valor(rs, "QT_IT"));
+    i[3] = fiscal::Texto(valor(rs, "VLR_TOT_IT"));
+    if (MaiorQueZero(percIpi)) {
+        i[4] = TextoNumero(ParaDouble(valor(rs, "VLR_TOT_IT")) * ParaDouble(percIpi) / 100);
+        i[5] = fiscal::Texto(valor(rs, "VLR_TOT_IT"));
+    }
+    i[6] = u"1"_s;
+    i[7] = CampoData(valor(rs, "DT_EMI_NF"));
+    return i;
+}
+
+// Walks the invoices of the rows in RecordsetGlobal: `cabecalho` writes the
+// header and totals from an invoice's first row, `item` each item line.
+template <typename Cabecalho, typename Item>
+void PercorreNotas(GLB_GERA_ARQ& form, Cabecalho cabecalho, Item item)
+{
+    ado::Recordset& rs = EstadoDoCore().RecordsetGlobal;
+    form.ProgressBar1->setMaximum(int(rs.RecordCount()));
+    while (!rs.Eof()) {
+        QString cfop = fiscal::Texto(valor(rs, "CD_NT_OP_FC"));
+        int16_t semMovimento = 0, cancelamento = 0, desconto = 0;
+        form.AcumuladorAtual = form.BuscaAcumulador(cfop, semMovimento, cancelamento, desconto);
+        cabecalho(rs);
+        const QString nota = fiscal::Texto(valor(rs, "NF_NF"));
+        while (!rs.Eof() && fiscal::Texto(valor(rs, "NF_NF")) == nota) {
+            item(rs);
+            form.ProgressBar1->setValue(int(rs.AbsolutePosition()));
+            form.DeixaEventosRodarem();
+            rs.MoveNext();
+        }
+    }
+}
+
+} // namespace
+
+void GLB_GERA_ARQ::Gera1000_NotasFiscais_Entradas()
+{
+    auto& core = EstadoDoCore();
+    const QString& tipo = core.TipoBanco;
+    const QString v = u"V_EST_NF_ENT"_s;
+    QStringList campos;
+    for (const char* c : {"CGC_CPF", "CD_NF_SERIE", "SERIE", "DT_ENT", "DT_EMI_NF", "VLR_NF", "VLR_FRETE",
+                          "VLR_TOT_PROD", "VLR_BASE_ICMS_SUBS", "ALIQ_ICMS", "VLR_ICMS", "CD_PROD", "VLR_OUTROS",
+                          "VLR_TOT_IT", "VLR_BASE_ICMS", "Qt_It", "Perc_Ipi", "Cd_Trib_Fc", "Vlr_It", "Vlr_Desc_It",
+                          "VLR_BASE_ICMS_IT", "Vlr_Icms_It", "VLR_BASE_SUBS_IT", "VLR_ICMS_SUBS_IT", "VLR_PIS",
+                          "VLR_BASE_PIS", "VLR_BASE_COFINS", "VLR_COFINS", "PERC_ALIQ_PIS", "PERC_ALIQ_COFINS", "UN",
+                          "VLR_PRC_CUSTO", "LISTA_PROD", "OBS1", "OBS2", "OBS3", "OBS4", "OBS5", "OBS6", "OBS7"})
+        campos << v + u'.' + QString::fromLatin1(c);
+    campos << v + u".CFOP AS CD_NT_OP_FC"_s << v + u".NR_NF AS NF_NF"_s << v + u".VRL_ISENTAS AS VLR_ISENTO"_s
+           << u"CASE WHEN "_s + v + u".INSC_EST = 'ISENTO' THEN '' ELSE "_s + v + u".INSC_EST END AS INSC_EST"_s
+           << u"PG_FORN.INSC_MUNI"_s << u"GLB_MUNICIPIO.COD_MUNICIPIO_SINTEGRA"_s
+           << dialeto::SubstituiNulo(tipo, u"V_EST_NF_ENT_NFE.NR_AUTORIZADOR"_s, u"'0'"_s) + u" AS NR_AUTORIZADOR"_s
+           << u"EST_NF_ENT_EF_NF_CTR_NF.CD_EMP AS TP_EMIS"_s << u"EST_NF_ENT_IT_EST_PROD_CPL_LOTE.QTDE_PROD"_s
+           << u"EST_PROD_CPL_LOTE.DT_VALID"_s
+           << dialeto::SubstituiNulo(tipo, u"EST_NF_ENT_IT_EST_PROD_CPL_LOTE.CD_LOTE"_s, u"0"_s) + u" AS CD_LOTE"_s
+           << dialeto::SubstituiNulo(tipo, u"EST_PROD_CPL_LOTE.DT_FABR"_s, u"'2000-01-01'"_s) + u" AS DT_FABR"_s
+           << dialeto::SubstituiNulo(tipo, u"EST_PROD_PRECO.VLR_OFERTA"_s, u"0"_s) + u" AS PRECO_MAX_CONSUMIDOR"_s;
+    core.CamposPesquisa = campos.join(u", "_s);
+    core.TabelaPesquisa =
+        u"V_EST_NF_ENT INNER JOIN PG_FORN ON PG_FORN.CD_EMP = V_EST_NF_ENT.CD_EMP AND V_EST_NF_ENT.CD_FORN = PG_FORN.CD_FORN"
+        u" INNER JOIN GLB_CID ON V_EST_NF_ENT.CD_CID = GLB_CID.CD_CID"
+        u" INNER JOIN GLB_CID_GLB_MUNICIPIO ON GLB_CID.CD_CID = GLB_CID_GLB_MUNICIPIO.CD_CID"
+        u" INNER JOIN GLB_MUNICIPIO ON GLB_MUNICIPIO.CD_MUNICIPIO = GLB_CID_GLB_MUNICIPIO.CD_MUNICIPIO"
+        u" INNER JOIN GLB_PAIS ON GLB_CID.CD_PAIS = GLB_PAIS.CD_PAIS"
+        u" INNER JOIN est_nf_serie ON est_nf_serie.CD_NF_SERIE = V_EST_NF_ENT.CD_NF_SERIE"
+        u" LEFT JOIN EST_PROD_PRECO ON EST_PROD_PRECO.CD_EMP = V_EST_NF_ENT.CD_EMP"
+        u" AND EST_PROD_PRECO.CD_FILIAL = V_EST_NF_ENT.CD_FILIAL AND EST_PROD_PRECO.CD_PROD = V_EST_NF_ENT.CD_PROD"
+        u" LEFT JOIN V_EST_NF_ENT_NFE ON V_EST_NF_ENT_NFE.CD_EMP = V_EST_NF_ENT.CD_EMP"
+        u" AND V_EST_NF_ENT_NFE.CD_FILIAL = V_EST_NF_ENT.CD_FILIAL AND V_EST_NF_ENT_NFE.Cd_Nf = V_EST_NF_ENT.Cd_Nf"
+        u" LEFT JOIN EST_NF_ENT_EF_NF_CTR_NF ON EST_NF_ENT_EF_NF_CTR_NF.Cd_Emp = V_EST_NF_ENT.Cd_Emp"
+        u" AND EST_NF_ENT_EF_NF_CTR_NF.CD_FILIAL = V_EST_NF_ENT.CD_FILIAL AND EST_NF_ENT_EF_NF_CTR_NF.CD_NF_ENT = V_EST_NF_ENT.CD_NF"
+        u" LEFT JOIN EST_NF_ENT_IT_EST_PROD_CPL_LOTE ON EST_NF_ENT_IT_EST_PROD_CPL_LOTE.Cd_Emp = V_EST_NF_ENT.Cd_Emp"
+        u" AND EST_NF_ENT_IT_EST_PROD_CPL_LOTE.CD_FILIAL = V_EST_NF_ENT.CD_FILIAL"
+        u" AND EST_NF_ENT_IT_EST_PROD_CPL_LOTE.CD_NF = V_EST_NF_ENT.CD_NF"
+        u" AND EST_NF_ENT_IT_EST_PROD_CPL_LOTE.CD_PROD = V_EST_NF_ENT.CD_PROD"
+        u" LEFT JOIN EST_PROD_CPL_LOTE ON EST_PROD_CPL_LOTE.Cd_Emp = EST_NF_ENT_IT_EST_PROD_CPL_LOTE.Cd_Emp"
+        u" AND EST_PROD_CPL_LOTE.CD_FILIAL = EST_NF_ENT_IT_EST_PROD_CPL_LOTE.CD_FILIAL"
+        u" AND EST_PROD_CPL_LOTE.CD_LOTE = EST_NF_ENT_IT_EST_PROD_CPL_LOTE.CD_LOTE"_s;
+    core.CondicaoPesquisa = condicaoNotas(*this, v, "DT_ENT");
+    LBL_INF->setText(u"Exportando notas fiscais..."_s);
+    if (!SelecionaRegistros(core.RecordsetGlobal, core.TabelaPesquisa, core.CamposPesquisa, core.CondicaoPesquisa))
+        return;
+
+    const bool unidadeFixa = CHK_UN->isChecked();
+    int16_t cst = 0;   // kept from the previous invoice when a row has no product list
+    auto cabecalho = [&](const ado::Recordset& rs) {
+        if (const int lista = ListaProduto(valor(rs, "LISTA_PROD")); lista >= 0)
+            cst = CstPisCofins[lista][0];
+
+        QString observacao;
+        for (int i = 1; i <= 7; ++i) {
+            observacao += fiscal::TextoOuVazio(valor(rs, QStringLiteral("OBS%1").arg(i).toLatin1().constData()));
+            if (i < 7)
+                observacao += u' ';
+        }
+        const QVariant autorizador = valor(rs, "NR_AUTORIZADOR");
+        const QVariant emissao = valor(rs, "TP_EMIS");
+
+        CamposRegistro n(80);
+        n[1] = fiscal::Texto(valor(rs, "CD_NF_SERIE"));
+        n[2] = SomenteNumeros(fiscal::Texto(valor(rs, "CGC_CPF")));
+        n[4] = QString::number(AcumuladorAtual);
+        n[5] = fiscal::Texto(valor(rs, "CD_NT_OP_FC"));
+        n[7] = fiscal::Texto(valor(rs, "NF_NF"));
+        n[8] = SomenteNumeros(fiscal::Texto(valor(rs, "SERIE")));
+        n[9] = n[7];
+        n[10] = CampoData(valor(rs, "DT_ENT"));
+        n[11] = CampoData(valor(rs, "DT_EMI_NF"));
+        n[12] = fiscal::Texto(valor(rs, "VLR_NF"));
+        n[14] = observacao;
+        n[15] = MaiorQueZero(valor(rs, "VLR_FRETE")) ? u"F"_s : u"C"_s;
+        n[16] = !EhNulo(emissao) && ParaDouble(emissao) == 1 ? u"P"_s : u"T"_s;
+        n[25] = fiscal::Texto(valor(rs, "VLR_FRETE"));
+        n[28] = fiscal::Texto(valor(rs, "VLR_PIS"));
+        n[30] = fiscal::Texto(valor(rs, "VLR_COFINS"));
+        n[33] = MaiorQueZero(valor(rs, "VLR_BASE_ICMS_SUBS")) ? u"1"_s : u"0"_s;
+        n[38] = fiscal::Texto(valor(rs, "VLR_TOT_PROD"));
+        n[39] = fiscal::Texto(valor(rs, "COD_MUNICIPIO_SINTEGRA"));
+        n[42] = u"1"_s;
+        n[43] = fiscal::Texto(valor(rs, "INSC_EST"));
+        n[44] = fiscal::TextoOuVazio(valor(rs, "INSC_MUNI"));
+        if (!AutorizadorVazio(autorizador)) {
+            n[53] = fiscal::Texto(autorizador);
+            n[78] = SomenteNumeros(n[53]);
+        }
+        n[72] = QString::number(cst);
+        n[76] = TextoNumero(AliquotaPis);
+        n[77] = TextoNumero(AliquotaCofins);
+        NumArquivo.Registro(u"1000"_s, n.lista());
+
+        const QVariant percIpi = valor(rs, "Perc_Ipi");
+        CamposRegistro t(13);
+        t[3] = fiscal::Texto(valor(rs, "VLR_BASE_ICMS"));
+        t[4] = fiscal::Texto(valor(rs, "ALIQ_ICMS"));
+        t[5] = fiscal::Texto(valor(rs, "VLR_ICMS"));
+        t[6] = fiscal::Texto(valor(rs, "VLR_ISENTO"));
+        t[7] = fiscal::Texto(valor(rs, "VLR_OUTROS"));
+        if (MaiorQueZero(percIpi))
+            t[8] = TextoNumero(ParaDouble(valor(rs, "VLR_TOT_IT")) * ParaDouble(percIpi) / 100);
+        t[9] = fiscal::Texto(valor(rs, "VLR_BASE_ICMS_SUBS"));
+        t[10] = fiscal::Texto(valor(rs, "VLR_TOT_PROD"));
+        const QVariant tributacao = valor(rs, "Cd_Trib_Fc");
+        if (UfFilial == u"GO" && !EhNulo(tributacao) && tributacao.toString() == u"020") {
+            const double total = ParaDouble(valor(rs, "VLR_NF"));
+            const double base = ParaDouble(valor(rs, "VLR_BASE_ICMS"));
+            const double aliquota = ParaDouble(valor(rs, "ALIQ_ICMS"));
+            t[12] = TextoNumero(total - base);
+            t[13] = TextoNumero(total * aliquota / 100 - aliquota * base / 100);
+        }
+        NumArquivo.Registro(u"1020"_s, t.lista());
+    };
+
+    auto item = [&](const ado::Recordset& rs) {
+        const QVariant lote = valor(rs, "CD_LOTE");
+        CamposRegistro i = InicioItem(rs, 66);
+        i[9] = fiscal::Texto(valor(rs, "Cd_Trib_Fc"));
+        i[10] = TextoNumero(ParaDouble(valor(rs, "Qt_It")) * ParaDouble(valor(rs, "Vlr_It")));
+        i[11] = fiscal::Texto(valor(rs, "Vlr_Desc_It"));
+        i[12] = fiscal::Texto(valor(rs, "VLR_BASE_ICMS_IT"));
+        i[13] = fiscal::Texto(valor(rs, "VLR_BASE_SUBS_IT"));
+        i[14] = fiscal::Texto(valor(rs, "ALIQ_ICMS"));
+        i[21] = fiscal::Texto(valor(rs, "Vlr_Icms_It"));
+        i[22] = fiscal::Texto(valor(rs, "VLR_ICMS_SUBS_IT"));
+        i[26] = fiscal::Texto(valor(rs, "Vlr_It"));
+        i[33] = fiscal::Texto(valor(rs, "CD_NT_OP_FC"));
+        i[35] = fiscal::Texto(valor(rs, "PERC_ALIQ_PIS"));
+        i[36] = fiscal::Texto(valor(rs, "VLR_PIS"));
+        i[37] = fiscal::Texto(valor(rs, "PERC_ALIQ_COFINS"));
+        i[38] = fiscal::Texto(valor(rs, "VLR_COFINS"));
+        i[39] = fiscal::Texto(valor(rs, "VLR_PRC_CUSTO"));
+        i[41] = fiscal::Texto(valor(rs, "VLR_BASE_PIS"));
+        i[43] = fiscal::Texto(valor(rs, "VLR_BASE_COFINS"));
+        if (MaiorQueZero(lote)) {
+            i[46] = fiscal::Texto(lote);
+            i[47] = fiscal::Texto(valor(rs, "QTDE_PROD"));
+            i[48] = CampoData(valor(rs, "DT_VALID"));
+            i[49] = CampoData(valor(rs, "DT_FABR"));
+        } else {
+            i[49] = u"01/01/2000"_s;
+        }
+        i[51] = fiscal::Texto(valor(rs, "PRECO_MAX_CONSUMIDOR"));
+        i[55] = u"S"_s;
+        i[56] = unidadeFixa ? u"UN"_s : fiscal::Texto(valor(rs, "UN"));
+        i[59] = fiscal::Texto(valor(rs, "Vlr_It"));
+        NumArquivo.Registro(u"1030"_s, i.lista());
+    };
+
+    PercorreNotas(*this, cabecalho, item);
+}
+
+void GLB_GERA_ARQ::Gera2000_NotasFiscais_Saidas()
+{
+    auto& core = EstadoDoCore();
+    const QString& tipo = core.TipoBanco;
+    const QString v = u"V_EST_NF_SAI"_s;
+    QStringList campos;
+    for (const char* c : {"CGC_CPF", "CD_NF_SERIE", "UF", "CD_NT_OP_FC", "NF_NF", "SERIE", "DT_CAD", "DT_EMI_NF",
+                          "VLR_NF", "VLR_FRETE", "VLR_TOT_PROD", "VLR_ICMS_SUBS", "SUBS_TRIB", "INSC_MUNI", "ALIQ_ICMS",
+                          "VLR_ICMS", "VLR_ISENTO", "CD_PROD", "VLR_OUTROS", "VLR_TOT_IT", "VLR_BASE_ICMS", "QT_IT",
+                          "PERC_IPI", "CD_TRIB_FC", "VLR_IT", "VLR_DESC_IT", "VLR_BASE_ICMS_IT", "VLR_BASE_SUBS",
+                          "VLR_ICMS_IT", "LISTA_PROD"})
+        campos << v + u'.' + QString::fromLatin1(c);
+    // Observation lines left blank count as empty text, so that an invoice with
+    // fewer than four lines does not lose the whole observation.
+    QStringList observacoes;
+    for (int i = 1; i <= 4; ++i)
+        observacoes << dialeto::SubstituiNulo(tipo, v + u".OBS"_s + QString::number(i), u"''"_s);
+    campos << u"GLB_MUNICIPIO.COD_MUNICIPIO_SINTEGRA"_s
+           << u"CASE WHEN "_s + v + u".INSC_EST = 'ISENTO' THEN '' ELSE "_s + v + u".INSC_EST END AS INSC_EST"_s
+           << dialeto::SubstituiNulo(tipo, u"EST_NF_SAI_NFE.NR_AUTORIZADOR"_s, u"'0'"_s) + u" AS NR_AUTORIZADOR"_s
+           << u'(' + dialeto::Concatena(tipo, observacoes, u" + ' ' + "_s) + u") AS OBS"_s
+           << dialeto::SubstituiNulo(tipo, u"PDV_VD_EST_NF_SAI.CD_EMP"_s, u"0"_s) + u" AS NOTA_CUPOM"_s;
+    core.CamposPesquisa = campos.join(u", "_s);
+    core.TabelaPesquisa =
+        u"V_EST_NF_SAI INNER JOIN RC_CLI ON RC_CLI.CD_EMP = V_EST_NF_SAI.CD_EMP AND V_EST_NF_SAI.CD_CLI = RC_CLI.CD_CLI"
+        u" LEFT JOIN GLB_CID ON V_EST_NF_SAI.CD_CID = GLB_CID.CD_CID"
+        u" INNER JOIN GLB_CID_GLB_MUNICIPIO ON GLB_CID.CD_CID = GLB_CID_GLB_MUNICIPIO.CD_CID"
+        u" INNER JOIN GLB_MUNICIPIO ON GLB_MUNICIPIO.CD_MUNICIPIO = GLB_CID_GLB_MUNICIPIO.CD_MUNICIPIO"
+        u" INNER JOIN GLB_PAIS ON GLB_CID.CD_PAIS = GLB_PAIS.CD_PAIS"
+        u" INNER JOIN EST_NF_SERIE ON EST_NF_SERIE.CD_NF_SERIE = V_EST_NF_SAI.CD_NF_SERIE"
+        u" LEFT JOIN EST_NF_SAI_NFE ON EST_NF_SAI_NFE.CD_FILIAL = V_EST_NF_SAI.CD_FILIAL"
+        u" AND EST_NF_SAI_NFE.CD_NF = V_EST_NF_SAI.CD_NF"
+        u" LEFT JOIN PDV_VD_EST_NF_SAI ON PDV_VD_EST_NF_SAI.CD_EMP = V_EST_NF_SAI.CD_EMP"
+        u" AND PDV_VD_EST_NF_SAI.CD_FILIAL = V_EST_NF_SAI.CD_FILIAL AND PDV_VD_EST_NF_SAI.CD_NF = V_EST_NF_SAI.CD_NF"_s;
+    core.CondicaoPesquisa = condicaoNotas(*this, v, "DT_EMI_NF");
+    LBL_INF->setText(u"Exportando notas fiscais..."_s);
+    if (!SelecionaRegistros(core.RecordsetGlobal, core.TabelaPesquisa, core.CamposPesquisa, core.CondicaoPesquisa))
+        return;
+
+    // Kept from the previous invoice when a row has no product list.
+    int16_t cst = 0;
+    int16_t natureza = 0;
+    auto cabecalho = [&](const ado::Recordset& rs) {
+        if (const int lista = ListaProduto(valor(rs, "LISTA_PROD")); lista >= 0) {
+            cst = CstPisCofins[lista][1];
+            natureza = NumeroNaturezaReceita(NaturezaReceita[lista][1]);
+        }
+        const QVariant autorizador = valor(rs, "NR_AUTORIZADOR");
+
+        CamposRegistro n(57);
+        n[1] = fiscal::Texto(valor(rs, "CD_NF_SERIE"));
+        n[2] = SomenteNumeros(fiscal::Texto(valor(rs, "CGC_CPF")));
+        n[3] = QString::number(AcumuladorAtual);
+        n[4] = fiscal::Texto(valor(rs, "CD_NT_OP_FC"));
+        n[6] = fiscal::Texto(valor(rs, "UF"));
+        n[8] = fiscal::Texto(valor(rs, "NF_NF"));
+        n[9] = SomenteNumeros(fiscal::Texto(valor(rs, "SERIE")));
+        n[10] = n[8];
+        n[11] = CampoData(valor(rs, "DT_EMI_NF"));
+        n[12] = CampoData(valor(rs, "DT_CAD"));
+        n[13] = fiscal::Texto(valor(rs, "VLR_NF"));
+        n[15] = fiscal::Texto(valor(rs, "OBS"));
+        n[16] = fiscal::Texto(valor(rs, "COD_MUNICIPIO_SINTEGRA"));
+        n[17] = MaiorQueZero(valor(rs, "VLR_FRETE")) ? u"F"_s : u"C"_s;
+        n[27] = fiscal::Texto(valor(rs, "VLR_FRETE"));
+        n[30] = fiscal::Texto(valor(rs, "VLR_TOT_PROD"));
+        n[31] = fiscal::Texto(valor(rs, "SUBS_TRIB"));
+        n[39] = u"1"_s;
+        n[42] = fiscal::Texto(valor(rs, "INSC_EST"));
+        // Most clients have no municipal registration: blank rather than a stop.
+        n[43] = fiscal::TextoOuVazio(valor(rs, "INSC_MUNI"));
+        if (!AutorizadorVazio(autorizador))
+            n[44] = fiscal::Texto(autorizador);
+        n[51] = QString::number(cst);
+        n[52] = QString::number(natureza);
+        n[55] = TextoNumero(AliquotaPis);
+        n[56] = TextoNumero(AliquotaCofins);
+        NumArquivo.Registro(u"2000"_s, n.lista());
+
+        // An invoice that covers a coupon carries no ICMS of its own: the coupon did.
+        const QVariant cupom = valor(rs, "NOTA_CUPOM");
+        const bool semCupom = EhNulo(cupom) || ParaDouble(cupom) == 0;
+        CamposRegistro t(10);
+        t[2] = semCupom ? fiscal::Texto(valor(rs, "VLR_BASE_ICMS")) : u"0,00"_s;
+        t[3] = semCupom ? fiscal::Texto(valor(rs, "ALIQ_ICMS")) : u"0,00"_s;
+        t[4] = semCupom ? fiscal::Texto(valor(rs, "VLR_ICMS")) : u"0,00"_s;
+        t[5] = fiscal::Texto(valor(rs, "VLR_ISENTO"));
+        t[6] = fiscal::Texto(valor(rs, "VLR_OUTROS"));
+        t[7] = fiscal::Texto(valor(rs, "VLR_NF"));
+        NumArquivo.Registro(u"2020"_s, t.lista());
+    };
+
+    auto item = [&](const ado::Recordset& rs) {
+        CamposRegistro i = InicioItem(rs, 68);
+        i[8] = fiscal::Texto(valor(rs, "CD_TRIB_FC"));
+        i[9] = TextoNumero(ParaDouble(valor(rs, "QT_IT")) * ParaDouble(valor(rs, "VLR_IT")));
+        i[10] = fiscal::Texto(valor(rs, "VLR_DESC_IT"));
+        i[11] = fiscal::Texto(valor(rs, "VLR_BASE_ICMS_IT"));
+        i[12] = fiscal::Texto(valor(rs, "VLR_BASE_SUBS"));
+        i[13] = fiscal::Texto(valor(rs, "ALIQ_ICMS"));
+        i[22] = fiscal::Texto(valor(rs, "VLR_ICMS_IT"));
+        i[23] = fiscal::Texto(valor(rs, "VLR_ICMS_SUBS"));
+        i[26] = fiscal::Texto(valor(rs, "VLR_IT"));
+        NumArquivo.Registro(u"2030"_s, i.lista());
+    };
+
+    PercorreNotas(*this, cabecalho, item);
+}
+
+} // namespace kadrel

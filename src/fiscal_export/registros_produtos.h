@@ -1,0 +1,14 @@
+#pragma once
+#include <QString>
+#include <cstdint>
+
+namespace kadrel {
+
+class GLB_GERA_ARQ;
+
+// The 0120 records (commercial units) of one product of the product block:
+// one per EST_PROD row of the code, with the purchase packing factor for a
+// purchase row (TipoTransacao 0) and the sales one otherwise.
+void Gera0120_Unidades(GLB_GERA_ARQ& Form, const QString& Unidade, int32_t CodProduto, int16_t TipoTransacao);
+
+} // namespace kadrel
