@@ -200,16 +200,8 @@ void GLB_GERA_ARQ::Carrega()
         lblVersion->setText(QStringLiteral("Version %1.%2.%3").arg(v.maior).arg(v.menor).arg(v.revisao));
     });
     PassaPorCima([&] { SSTab2->SetTab(0); });
-    auto& e = EstadoDoCore();
-    e.EmpresaAtual = 1;
-    e.FilialAtual = 1;
-    e.UsuarioAtual = 1;
     // A connection of its own takes the place of the shared one; every later access uses it.
-    PassaPorCima([&] {
-        e.ConexaoBanco = std::make_shared<ado::Conexao>();
-        ConectaBanco(*e.ConexaoBanco);
-    });
-    PassaPorCima([&] { RegistraForm(this, QString(), false); });
+    AbreSessaoDoFormulario(this);
     PassaPorCima([&] {
         CarregaFiliais(*LST_FILIAL);
         if (LST_FILIAL->ListCount() > 0)

@@ -85,14 +85,8 @@ void GLB_IMP_CTB::Carrega()
         LBL_VERSAO->setText(u"Versão "_s + QString::number(e.Versao.maior) + u'.' + QString::number(e.Versao.menor)
                             + u'.' + QString::number(e.Versao.revisao));
     });
-    e.EmpresaAtual = 1;
-    e.FilialAtual = 1;
-    e.UsuarioAtual = 1;
-    PassaPorCima([&] {
-        e.ConexaoBanco = std::make_shared<ado::Conexao>();
-        ConectaBanco(*e.ConexaoBanco);
-    });
-    PassaPorCima([&] { RegistraForm(this, QString(), false); });
+    // A connection of its own takes the place of the shared one; every later access uses it.
+    AbreSessaoDoFormulario(this);
     CMD_FISCAL->setEnabled(true);
 }
 

@@ -1,4 +1,6 @@
 #include "shell/usuario.h"
+#include "core/conexao.h"
+#include "core/fim_programa.h"
 
 #include "core/conexao.h"
 #include "core/dados.h"
@@ -336,6 +338,19 @@ double BuscaDescontoPadrao(int32_t CodProduto, int32_t& CodFilial, double ValorR
     if (EhVazio(v) || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
         return 0;
     return ParaDouble(v);
+}
+
+void AbreSessaoDoFormulario(QWidget* Formulario)
+{
+    EstadoCore& e = EstadoDoCore();
+    e.EmpresaAtual = 1;
+    e.FilialAtual = 1;
+    e.UsuarioAtual = 1;
+    PassaPorCima([&] {
+        e.ConexaoBanco = std::make_shared<ado::Conexao>();
+        ConectaBanco(*e.ConexaoBanco);
+    });
+    PassaPorCima([&] { RegistraForm(Formulario, QString(), false); });
 }
 
 } // namespace kadrel

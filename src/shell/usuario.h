@@ -38,6 +38,12 @@ bool VerificaPermissao(int32_t CodUsuario, int32_t AcaoPermissao, const QString&
 // the stored caption up to date. GLB_COMUM registers as "GLB_COMUM_" + suffix.
 void RegistraForm(QWidget* Formulario, const QString& Sufixo = {}, bool FormRelatorio = false);
 
+// What the Load of a window that opens its own session does: company, branch
+// and user 1, a new connection object in ConexaoBanco opened through
+// ConectaBanco (every later access uses it), and the forms registry. A step
+// that fails is passed over.
+void AbreSessaoDoFormulario(QWidget* Formulario);
+
 // The user's name, at most 20 characters; "Não definido" for an unknown code.
 QString NomeUsuario(int32_t CodUsuario);
 
