@@ -49,6 +49,12 @@ QString DataServidor()
         return QStringLiteral("CAST(CURRENT_DATE AS TIMESTAMP)");
     case dialeto::Familia::SQLite:
         return QStringLiteral("date('now','localtime')");
+    case dialeto::Familia::Oracle:
+        return QStringLiteral("TRUNC(SYSDATE)");
+    case dialeto::Familia::DB2:
+        return QStringLiteral("TIMESTAMP(CURRENT DATE, '00:00:00')");
+    case dialeto::Familia::Access:
+        return QStringLiteral("Date()");
     default:
         return QStringLiteral("CONVERT(DATETIME, CONVERT(VARCHAR(8), GETDATE(), 112))");
     }

@@ -41,6 +41,23 @@ TEST_P(SessaoFiscal, ParticipantsOfThePeriodClientsThenSuppliersThenBranches)
     EXPECT_EQ(form->ProgressBar1->value(), 4);
 }
 
+TEST_P(SessaoFiscal, ParticipantWithoutKindIsABranchWrittenFirstOnEveryEngine)
+{
+    // The same branch once without a kind (sorted before the clients) and once as kind 2 (last).
+    executa({u"INSERT INTO EST_NF_ENT (CD_EMP, CD_FILIAL, CD_NF, NR_NF, CD_ORIG, DEST_ORIG, DT_ENT) VALUES"
+             " (1, 1, 103, 103, 2, NULL, '2025-03-06')"_s,
+             u"INSERT INTO EST_NF_ENT_IT (CD_EMP, CD_FILIAL, CD_NF, NR_ITEM, CD_PROD) VALUES (1, 1, 103, 1, 501)"_s});
+    form->UfFilial = u"DF"_s;
+    abreArquivo();
+    form->GeraParticipantes();
+    QStringList inicio;
+    for (const QString& l : linhas(concluiArquivo()))
+        inicio << l.section(u'|', 1, 2);
+    EXPECT_EQ(inicio, (QStringList{u"0010|12345678000276"_s, u"0020|12345678000276"_s, u"0010|12345678909"_s,
+                                   u"0020|98765432000110"_s, u"0010|12345678000276"_s, u"0020|12345678000276"_s}));
+    EXPECT_EQ(form->ProgressBar1->maximum(), 5);
+}
+
 TEST_P(SessaoFiscal, FinalConsumerOptionTakesEveryFinalConsumerInPlaceOfTheCoupons)
 {
     executa({u"INSERT INTO PDV_VD (CD_EMP, CD_FILIAL, CD_VD, CD_CX, CD_CLI, DT_VD) VALUES (1, 1, 9, 1, 12, '2025-03-20')"_s});
