@@ -25,6 +25,10 @@ namespace {
 
 QVariant valor(const ado::Recordset& rs, const char* nome) { return rs.Fields(QString::fromLatin1(nome)).Value(); }
 
+// A period of invoices can take long on a big branch: the selection runs
+// without the data layer's command time-out.
+constexpr int16_t SemTempoLimite = -1;
+
 // The authorisation number counts as absent when it is 0.
 bool AutorizadorVazio(const QVariant& autorizador)
 {
@@ -129,7 +133,8 @@ void GLB_GERA_ARQ::Gera1000_NotasFiscais_Entradas()
         u" AND EST_PROD_CPL_LOTE.CD_LOTE = EST_NF_ENT_IT_EST_PROD_CPL_LOTE.CD_LOTE"_s;
     core.CondicaoPesquisa = condicaoNotas(*this, v, "DT_ENT");
     LBL_INF->setText(u"Exportando notas fiscais..."_s);
-    if (!SelecionaRegistros(core.RecordsetGlobal, core.TabelaPesquisa, core.CamposPesquisa, core.CondicaoPesquisa))
+    if (!SelecionaRegistros(core.RecordsetGlobal, core.TabelaPesquisa, core.CamposPesquisa, core.CondicaoPesquisa,
+                            QString(), 0, SemTempoLimite))
         return;
 
     const bool unidadeFixa = CHK_UN->isChecked();
@@ -275,7 +280,8 @@ void GLB_GERA_ARQ::Gera2000_NotasFiscais_Saidas()
         u" AND PDV_VD_EST_NF_SAI.CD_FILIAL = V_EST_NF_SAI.CD_FILIAL AND PDV_VD_EST_NF_SAI.CD_NF = V_EST_NF_SAI.CD_NF"_s;
     core.CondicaoPesquisa = condicaoNotas(*this, v, "DT_EMI_NF");
     LBL_INF->setText(u"Exportando notas fiscais..."_s);
-    if (!SelecionaRegistros(core.RecordsetGlobal, core.TabelaPesquisa, core.CamposPesquisa, core.CondicaoPesquisa))
+    if (!SelecionaRegistros(core.RecordsetGlobal, core.TabelaPesquisa, core.CamposPesquisa, core.CondicaoPesquisa,
+                            QString(), 0, SemTempoLimite))
         return;
 
     // Kept from the previous invoice when a row has no product list.
