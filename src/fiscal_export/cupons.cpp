@@ -78,7 +78,9 @@ void GLB_GERA_ARQ::Gera4750_Situacoes_Tributarias(int16_t& CodFilial, int32_t& C
     const QString sql = u"SELECT CD_TRIB_FC, TX_ICMS_IT, SUM(TOT_IT * TX_ICMS_IT / 100.0) AS VLR_ICMS,"
                         " SUM(TOT_IT) AS VLR_OPERACAO FROM V_PDV_VD_IT WHERE CD_FILIAL = "_s
         + QString::number(CodFilial) + u" AND CD_VD = "_s + QString::number(CodVenda)
-        + u" GROUP BY CD_TRIB_FC, TX_ICMS_IT ORDER BY CD_TRIB_FC, TX_ICMS_IT"_s;
+        // A missing code first on every engine (PostgreSQL would put it last).
+        + u" GROUP BY CD_TRIB_FC, TX_ICMS_IT"
+          " ORDER BY CASE WHEN CD_TRIB_FC IS NULL THEN 0 ELSE 1 END, CD_TRIB_FC, TX_ICMS_IT"_s;
     ado::Recordset rs;
     if (!SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, sql))
         return;

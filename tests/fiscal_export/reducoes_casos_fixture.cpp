@@ -364,3 +364,43 @@ TEST_P(ReducoesMotores, ReducoesDoPeriodo)
 }
 
 } // namespace kadrel::teste
+
+namespace kadrel::teste {
+
+// Codes the tables name only in passing: "020" is taxed ("T", or "Can-T" on a
+// cancelled coupon) in the items but "N" among the coupon's totals; "010" and
+// "060" at one rate stay two "F" lines; a coupon of status 2 counts as
+// cancelled; a Null code is "N" with an empty field 12.
+TEST_P(ReducoesMotores, CodigosDeTributacaoMenosComuns)
+{
+    executa({u"INSERT INTO PDV_VD (CD_EMP, CD_FILIAL, CD_VD, CD_CX, CD_CLI, DT_VD, NR_ECF, VLR_VD, VLR_DESC_ITENS,"
+             " ST_VD) VALUES (1, 7, 9007, 1, 1, '2025-03-10', '001240', 30.00, 0.00, 2),"
+             " (1, 7, 9008, 1, 2, '2025-03-10', '001241', 40.00, 0.00, 0)"_s,
+             u"INSERT INTO PDV_VD_IT (CD_EMP, CD_FILIAL, CD_VD, NR_ITEM, CD_PROD, QT_IT, VLR_IT, VLR_DESC_IT,"
+             " TOT_IT_BRUTO, TOT_IT, CD_TRIB_FC, TX_ICMS_IT, ST_IT, LISTA_PROD) VALUES"
+             " (1, 7, 9007, 1, 100, 1, 10.00, 0.00, 10.00, 10.00, '020', 7.00, 0, 1),"
+             " (1, 7, 9008, 1, 200, 1, 10.00, 0.00, 10.00, 10.00, '010', 0.00, 0, 0),"
+             " (1, 7, 9008, 2, 200, 1, 10.00, 0.00, 10.00, 10.00, '060', 0.00, 0, 0),"
+             " (1, 7, 9008, 3, 100, 1, 10.00, 0.00, 10.00, 10.00, '020', 7.00, 0, 0),"
+             " (1, 7, 9008, 4, 100, 1, 10.00, 0.00, 10.00, 10.00, NULL, 7.00, 0, 0)"_s,
+             u"DELETE FROM PDV_VD WHERE CD_VD < 9007"_s});
+    form->Gera4700_CuponsFiscais(filial, dia, caixa);
+    const QByteArray esperado =
+        "|4700|001240|12345678909|30|0|30|0|\r\n"
+        "|4710|100|1|1|UN|10|10|0|10|10|Can-T|5.102|020|10|7|0|10|1,65|0,165|10|7,6|0,76||0|0||0,7||||1|10|0,165|1|10"
+        "|0,76|202||\r\n"
+        "|4700|001241|12345678000195|40|0|40|0|\r\n"
+        "|4750|N|10|7|0,7|\r\n"
+        "|4750|F|10|0|0|\r\n"
+        "|4750|N|10|7|0,7|\r\n"
+        "|4750|F|10|0|0|\r\n"
+        "|4710|200|1||CX|10|10|0||10|F|6.405|010||0|0||||||||0|0||||||||||||101||\r\n"
+        "|4710|200|1||CX|10|10|0||10|F|6.405|060||0|0||||||||0|0||||||||||||101||\r\n"
+        "|4710|100|1||UN|10|10|0||10|T|6.102|020|10|7|0,7|10|1,65|0,165|10|7,6|0,76||0|0||0,7||||1|10|0,165|1|10"
+        "|0,76|101||\r\n"
+        "|4710|100|1||UN|10|10|0||10|N|6.102||10|7|0,7|10|1,65|0,165|10|7,6|0,76||0|0||0,7||||1|10|0,165|1|10"
+        "|0,76|101||";
+    EXPECT_EQ(conteudo(), esperado);
+}
+
+} // namespace kadrel::teste
