@@ -369,6 +369,7 @@ CREATE TABLE RC_CLI_CONV (
     CD_EMP      INTEGER      NOT NULL,
     CD_CONV     INTEGER      NOT NULL,
     DS_CONV     VARCHAR(60),
+    TP_CONV     SMALLINT     DEFAULT 0,
     PRIMARY KEY (CD_EMP, CD_CONV)
 );
 
@@ -427,6 +428,7 @@ CREATE TABLE GLB_DESP_REC (
     LIB_BC       VARCHAR(1),
     TP           SMALLINT,
     TP_DESP_REC  SMALLINT,
+    CD_CNT_CTB_RED INTEGER,
     PRIMARY KEY (CD_EMP, CD_DESP_REC)
 );
 
@@ -897,4 +899,53 @@ CREATE TABLE PDV_VD_EST_NF_SAI (
     CD_NF      INTEGER NOT NULL,
     CD_VD      INTEGER NOT NULL,
     PRIMARY KEY (CD_EMP, CD_FILIAL, CD_NF, CD_VD)
+);
+
+-- Accounting export configuration: natures of movement and their ledger
+-- accounts per account type (0 stock ... 7 ICMS substitution), bank
+-- accounts, card administrators and supplier types.
+-- TP_CONV 2 marks a PBM agreement (RC_CLI_CONV above).
+CREATE TABLE GLB_MOV_OP (
+    CD_MOV_OP   INTEGER      NOT NULL PRIMARY KEY,
+    DS_MOV_OP   VARCHAR(60),
+    STS_MOV     SMALLINT     DEFAULT 0
+);
+
+CREATE TABLE GLB_MOV_OP_CNT_CTB (
+    CD_MOV_OP                              INTEGER      NOT NULL,
+    TIPO_CONTA                             SMALLINT     NOT NULL,
+    CD_CTB_CNT_DEB                         VARCHAR(50),
+    CD_CTB_CNT_RED_DEB                     INTEGER,
+    CD_CTB_CNT_CRED                        VARCHAR(50),
+    CD_CTB_CNT_RED_CRED                    INTEGER,
+    DS_MOV_OP_CONTABIL                     VARCHAR(50),
+    FLAG_USAR_CENTRO_CUSTO_FILIAL          SMALLINT     DEFAULT 0,
+    FLAG_APLICAR_CENTRO_CUSTO_CREDITO      SMALLINT     DEFAULT 0,
+    FLAG_APLICAR_CENTRO_CUSTO_DEBITO       SMALLINT     DEFAULT 0,
+    CD_CTA_DEB                             INTEGER,
+    CD_CTA_CRED                            INTEGER,
+    FLAG_NAO_GERAR_NA_EXPORTACAO_CONTABIL  SMALLINT     DEFAULT 0,
+    FLAG_NAO_GERAR_COD_TERCEIRO_PROSOFT    SMALLINT     DEFAULT 0,
+    PRIMARY KEY (CD_MOV_OP, TIPO_CONTA)
+);
+
+CREATE TABLE BC_CONTAS (
+    CD_EMP      INTEGER      NOT NULL,
+    CD_CNT      INTEGER      NOT NULL,
+    DS_CNT      VARCHAR(60),
+    PRIMARY KEY (CD_EMP, CD_CNT)
+);
+
+CREATE TABLE RC_ADM_CARTAO (
+    CD_EMP          INTEGER      NOT NULL,
+    CD_ADM_CARTAO   INTEGER      NOT NULL,
+    NM_ADM_CARTAO   VARCHAR(60),
+    PRIMARY KEY (CD_EMP, CD_ADM_CARTAO)
+);
+
+CREATE TABLE PG_TP_FORN (
+    CD_EMP      INTEGER      NOT NULL,
+    CD_TP_FORN  INTEGER      NOT NULL,
+    DS_TP       VARCHAR(60),
+    PRIMARY KEY (CD_EMP, CD_TP_FORN)
 );

@@ -337,6 +337,36 @@ void PreencheFiscalReducoes(ado::Conexao& c, int escala)
 
 } // namespace
 
+// The accounting export configuration of the demo company: natures of
+// movement, a few of them already given accounts, the expense and revenue
+// accounts of the plan, bank accounts, card administrators, agreements and
+// supplier types.
+void PreencheConfiguracao(ado::Conexao& c)
+{
+    Executa(c, {
+        QStringLiteral("INSERT INTO GLB_MOV_OP (CD_MOV_OP, DS_MOV_OP, STS_MOV) VALUES (1, 'VENDAS A VISTA', 0),"
+                       " (2, 'COMPRAS DE MERCADORIAS', 0), (3, 'DEVOLUCAO DE VENDAS', 0), (4, 'TRANSFERENCIA ENTRE FILIAIS', 0),"
+                       " (5, 'NATUREZA DESATIVADA', 1)"),
+        QStringLiteral("INSERT INTO GLB_DESP_REC (CD_EMP, CD_DESP_REC, DS_DESP_REC, NR_CNT, DS_HIST, STS_CNT, LIB_BC, TP,"
+                       " TP_DESP_REC, CD_CNT_CTB_RED) VALUES"
+                       " (1, 101, 'CUSTO DAS MERCADORIAS', '3.1.01.001', 'CMV', 0, 'S', 1, 0, 3101),"
+                       " (1, 102, 'ESTOQUE DE MERCADORIAS', '1.1.04.001', 'ESTOQUE', 0, 'S', 1, 0, 1104),"
+                       " (1, 201, 'RECEITA DE VENDAS', '4.1.01.001', 'VENDAS', 0, 'S', 1, 1, 4101),"
+                       " (1, 202, 'RECEITA INATIVA', '4.1.09.001', 'INATIVA', 1, 'S', 1, 1, 4109)"),
+        QStringLiteral("INSERT INTO GLB_MOV_OP_CNT_CTB (CD_MOV_OP, TIPO_CONTA, CD_CTB_CNT_DEB, CD_CTB_CNT_RED_DEB, CD_CTB_CNT_CRED,"
+                       " CD_CTB_CNT_RED_CRED, DS_MOV_OP_CONTABIL, FLAG_USAR_CENTRO_CUSTO_FILIAL, FLAG_APLICAR_CENTRO_CUSTO_CREDITO,"
+                       " FLAG_APLICAR_CENTRO_CUSTO_DEBITO, CD_CTA_DEB, CD_CTA_CRED, FLAG_NAO_GERAR_NA_EXPORTACAO_CONTABIL) VALUES"
+                       " (1, 0, '3.1.01.001', 3101, '4.1.01.001', 4101, 'VENDA A VISTA', 1, 1, 0, 101, 201, 0),"
+                       " (2, 0, '1.1.04.001', 1104, NULL, NULL, 'COMPRA DE MERCADORIA', 0, 0, 0, 102, NULL, 0)"),
+        QStringLiteral("INSERT INTO BC_CONTAS (CD_EMP, CD_CNT, DS_CNT) VALUES (1, 1, 'BANCO DO BRASIL 1234-5'),"
+                       " (1, 2, 'CAIXA ECONOMICA 9876-0')"),
+        QStringLiteral("INSERT INTO RC_ADM_CARTAO (CD_EMP, CD_ADM_CARTAO, NM_ADM_CARTAO) VALUES (1, 1, 'CIELO'), (1, 2, 'REDE')"),
+        QStringLiteral("INSERT INTO RC_CLI_CONV (CD_EMP, CD_CONV, DS_CONV, TP_CONV) VALUES (1, 901, 'CONVENIO PREFEITURA', 0),"
+                       " (1, 902, 'PBM FARMACIA POPULAR', 2)"),
+        QStringLiteral("INSERT INTO PG_TP_FORN (CD_EMP, CD_TP_FORN, DS_TP) VALUES (1, 1, 'DISTRIBUIDORA'), (1, 2, 'LABORATORIO')"),
+    });
+}
+
 void Preenche(ado::Conexao& c, int escala)
 {
     Executa(c, {
@@ -366,6 +396,7 @@ void Preenche(ado::Conexao& c, int escala)
     PreencheFiscalCadastros(c, escala);
     PreencheFiscalNotas(c, escala);
     PreencheFiscalReducoes(c, escala);
+    PreencheConfiguracao(c);
 }
 
 QString Esquema()

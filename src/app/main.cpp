@@ -1,3 +1,4 @@
+#include "accounting_config/ctb_conf.h"
 #include "fiscal_export/operacoes_form.h"
 #include "shell/mdi_menu.h"
 #include "shell/prc_para_bd.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     kadrel::InstalaParametrosConexao();
     // The working forms the menus open.
     kadrel::RegistraFormularioFiscal();
+    kadrel::RegistraFormularioConfiguracao();
 
     kadrel::MDI_MENU janela;
     // The command line as one text: the alternative INI file name, when given.

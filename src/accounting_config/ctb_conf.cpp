@@ -1,0 +1,704 @@
+#include "accounting_config/ctb_conf.h"
+#include "core/conexao.h"
+#include "core/dados.h"
+#include "core/estado.h"
+#include "core/fim_programa.h"
+#include "core/mensagens.h"
+#include "core/trata_erro.h"
+#include "platform/dialeto.h"
+#include "platform/dialogos.h"
+#include "platform/erro.h"
+#include "platform/texto.h"
+#include "platform/valor.h"
+#include "platform/widgets/abas.h"
+#include "platform/widgets/caixa_mascara.h"
+#include "platform/widgets/data_combo.h"
+#include "platform/widgets/grade_flex.h"
+#include "platform/widgets/grade_vetor.h"
+#include "platform/widgets/lista_itens.h"
+#include "platform/widgets/teclas.h"
+#include "shell/controles.h"
+#include "shell/filiais.h"
+#include "shell/mdi_menu.h"
+#include "shell/usuario.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace kadrel {
+
+const QString CTB_CONF::FonteErro = QStringLiteral("Parametrização de contas contábeis");
+
+namespace {
+
+const QString Copiar = QStringLiteral("Cop&iar");
+const QString Gravar = QStringLiteral("&Gravar");
+
+// Controls are laid out one under the other on their page: the pages of the
+// tabs kept elsewhere only need them to exist with their names.
+template <typename T, typename... A>
+T* poe(QWidget* pai, const char* nome, A&&... argumentos)
+{
+    auto* c = new T(std::forward<A>(argumentos)..., pai);
+    c->setObjectName(QString::fromLatin1(nome));
+    if (!pai->layout())
+        new QVBoxLayout(pai);
+    pai->layout()->addWidget(c);
+    return c;
+}
+
+QLineEdit* texto(QWidget* pai, const char* nome, int tamanho = 0)
+{
+    auto* t = poe<QLineEdit>(pai, nome);
+    if (tamanho > 0)
+        t->setMaxLength(tamanho);
+    return t;
+}
+QLabel* rotulo(QWidget* pai, const char* nome, const QString& legenda = {}) { return poe<QLabel>(pai, nome, legenda); }
+QPushButton* botao(QWidget* pai, const char* nome, const QString& legenda) { return poe<QPushButton>(pai, nome, legenda); }
+QCheckBox* caixa(QWidget* pai, const char* nome, const QString& legenda) { return poe<QCheckBox>(pai, nome, legenda); }
+ListaItens* lista(QWidget* pai, const char* nome, int multiSelect = 0, bool marcacao = false)
+{
+    auto* l = new ListaItens(QString::fromLatin1(nome), pai, multiSelect, marcacao);
+    if (!pai->layout())
+        new QVBoxLayout(pai);
+    pai->layout()->addWidget(l);
+    return l;
+}
+GradeVetor* grade(QWidget* pai, const char* nome, const QStringList& legendas)
+{
+    auto* g = new GradeVetor(QString::fromLatin1(nome), legendas, pai);
+    if (!pai->layout())
+        new QVBoxLayout(pai);
+    pai->layout()->addWidget(g);
+    return g;
+}
+DataCombo* combo(QWidget* pai, const char* nome)
+{
+    auto* c = new DataCombo(QString::fromLatin1(nome), pai);
+    if (!pai->layout())
+        new QVBoxLayout(pai);
+    pai->layout()->addWidget(c);
+    return c;
+}
+QStringList colunasConta(const QString& nome)
+{
+    return {QStringLiteral("Código"), nome, QStringLiteral("Reduzida"), QStringLiteral("Conta Analítica")};
+}
+
+// The row count of one array: COUNT(...) of the company's rows, none giving 0.
+qint32 contaLinhas(const QString& tabela, const QString& campo, const QString& extra = {})
+{
+    const QVariant v = BuscaValorCampo(tabela, QStringLiteral("COUNT(%1)").arg(campo),
+                                       QStringLiteral("CD_EMP = ") + QString::number(EstadoDoCore().EmpresaAtual) + extra);
+    return (EhVazio(v) || EhNulo(v)) ? 0 : ParaLong(v);
+}
+
+// Errors of the Load and of Limpar: the dialog offers Cancelar and Repetir,
+// the answer is not used and the step ends.
+template <typename F>
+void PassoComErro(F&& passo)
+{
+    try {
+        passo();
+    } catch (const ProgramaEncerrado&) {
+        throw;
+    } catch (...) {
+        const Erro e = ErroAtual();
+        TrataErro(e, -1, -1, 0, nullptr, 0, QString());
+        PassaPorCima([] { CursorNormal(); });
+    }
+}
+} // namespace
+
+CTB_CONF::CTB_CONF(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("CTB_CONF"));
+    setWindowTitle(QStringLiteral("Contabilidade - Parâmetros para exportação"));
+    montaAbas();
+    conectaBotoes();
+    // Key preview: letters in capitals, Enter moves on as a Tab.
+    teclas_ = new PreVisaoTeclas(this, [](int& codigo, QWidget*) { TrataTecla(codigo, 0); });
+}
+
+CTB_CONF::~CTB_CONF() = default;
+
+void CTB_CONF::montaAbas()
+{
+    SSTab1 = new Abas(QStringLiteral("SSTab1"),
+                      {QStringLiteral("Entidade para doação"), QStringLiteral("Filiais"),
+                       QStringLiteral("Contas bancárias"), QStringLiteral("Adm. de cartão"),
+                       QStringLiteral("Convênios"), QStringLiteral("PBM"), QStringLiteral("Clientes"),
+                       QStringLiteral("Bloqueios"), QStringLiteral("Contas contábeis"),
+                       QStringLiteral("Fornecedores"), QStringLiteral("Fechamento de caixa\\Centro de custo"),
+                       QStringLiteral("Natureza de movimentação")},
+                      this);
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(SSTab1);
+
+    QWidget* p = SSTab1->Pagina(AbaDoacao);
+    TDBGDoacao = grade(p, "TDBGDoacao", colunasConta(QStringLiteral("Entidade doação")));
+    CmdEntidade = botao(p, "CmdEntidade", Copiar);
+    CmdGravarDoacao = botao(p, "CmdGravarDoacao", Gravar);
+
+    p = SSTab1->Pagina(AbaFiliais);
+    LST_GRP_ECON = lista(p, "LST_GRP_ECON", 1, true);
+    LST_FILIAIS = lista(p, "LST_FILIAIS", 2);
+    LST_FILIAIS->setToolTip(QStringLiteral("Os dados serão gravados em todas as filiais selecionadas."));
+    TDBGCnt = grade(p, "TDBGCnt",
+                    {QStringLiteral("Tipo"), QStringLiteral("Reduzida"), QStringLiteral("Conta Analitica"),
+                     QStringLiteral("Código"), QStringLiteral("Centro de custo"), QStringLiteral("Cd_Filial"),
+                     QStringLiteral("CdCentroCusto")});
+    CMD_GRAVAR_FILIAIS = botao(p, "CMD_GRAVAR_FILIAIS", Gravar);
+    CmdCopiarFiliais = botao(p, "CmdCopiarFiliais", Copiar);
+    pformReplica = poe<QFrame>(p, "pformReplica");
+    pformReplica->setWindowTitle(QStringLiteral("Replicação de contas contábeis entre filiais"));
+    TXT_CdCentroCustoFiliais = texto(pformReplica, "TXT_CdCentroCustoFiliais", 50);
+    TXT_DsCentroCustoFiliais = texto(pformReplica, "TXT_DsCentroCustoFiliais");
+    TXT_DsCentroCustoFiliais->setEnabled(false);
+
+    p = SSTab1->Pagina(AbaBancos);
+    LST_GRP_ECON_CNTS_BANC = lista(p, "LST_GRP_ECON_CNTS_BANC", 1, true);
+    TDBGBancos = grade(p, "TDBGBancos", colunasConta(QStringLiteral("Conta Bancária")));
+    CmdCopiarCntBanc = botao(p, "CmdCopiarCntBanc", Copiar);
+    CMD_GRAVAR_Banco = botao(p, "CMD_GRAVAR_Banco", Gravar);
+
+    p = SSTab1->Pagina(AbaCartao);
+    TDBGCartao = grade(p, "TDBGCartao", colunasConta(QStringLiteral("Nome Administradora")));
+    TDBGCartaoComissao = grade(p, "TDBGCartaoComissao", colunasConta(QStringLiteral("Nome Administradora")));
+    CmdCopiarAdmCartaoAd = botao(p, "CmdCopiarAdmCartaoAd", Copiar);
+    CmdCopiarAdmComi = botao(p, "CmdCopiarAdmComi", Copiar);
+    CMD_GRAVAR_CARTAO = botao(p, "CMD_GRAVAR_CARTAO", Gravar);
+    TxtNrCntCart = texto(p, "TxtNrCntCart");
+    TxtNrCntRedCart = texto(p, "TxtNrCntRedCart");
+    TxtNrCntCartAdm = texto(p, "TxtNrCntCartAdm");
+    TxtNrCntRedCartAdm = texto(p, "TxtNrCntRedCartAdm");
+
+    p = SSTab1->Pagina(AbaConvenios);
+    TDBGConvenio = grade(p, "TDBGConvenio", colunasConta(QStringLiteral("Nome Convênio")));
+    CmdConv = botao(p, "CmdConv", Copiar);
+    CMD_GRAVAR_CONV = botao(p, "CMD_GRAVAR_CONV", Gravar);
+    TxtNrCntRedConv = texto(p, "TxtNrCntRedConv");
+    TxtNrCntConv = texto(p, "TxtNrCntConv");
+
+    p = SSTab1->Pagina(AbaPbm);
+    TDBGConvenioPBM = grade(p, "TDBGConvenioPBM", colunasConta(QStringLiteral("Nome Convênio")));
+    CmdCopiarPbm = botao(p, "CmdCopiarPbm", Copiar);
+    CMD_GRAVAR_PBM = botao(p, "CMD_GRAVAR_PBM", Gravar);
+    TxtNrCntRedPbm = texto(p, "TxtNrCntRedPbm");
+    TxtNrCntPbm = texto(p, "TxtNrCntPbm");
+
+    p = SSTab1->Pagina(AbaClientes);
+    SSTabCliente = new Abas(QStringLiteral("SSTabCliente"),
+                            {QStringLiteral("Cliente individual"), QStringLiteral("Por tipo de cliente")}, p);
+    new QVBoxLayout(p);
+    p->layout()->addWidget(SSTabCliente);
+    QWidget* s = SSTabCliente->Pagina(0);
+    TXT_CD_CLIENTE = texto(s, "TXT_CD_CLIENTE");
+    LBL_NOME_CLIENTE = rotulo(s, "LBL_NOME_CLIENTE");
+    LBL_NOME_FANT_CLIENTE = rotulo(s, "LBL_NOME_FANT_CLIENTE");
+    LBL_CNPJ_CLI = rotulo(s, "LBL_CNPJ_CLI");
+    LBL_END_CLI = rotulo(s, "LBL_END_CLI");
+    LBL_INSC_EST_CLI = rotulo(s, "LBL_INSC_EST_CLI");
+    LBL_CID_CLI = rotulo(s, "LBL_CID_CLI");
+    TXT_CONTA_CONTABIL_CLIENTE = texto(s, "TXT_CONTA_CONTABIL_CLIENTE");
+    TXT_CONTA_REDUZIDA_CLIENTE = texto(s, "TXT_CONTA_REDUZIDA_CLIENTE");
+    cmd_gravar_clientes_cnt = botao(s, "cmd_gravar_clientes_cnt", Gravar);
+    s = SSTabCliente->Pagina(1);
+    CboTipoCliente = poe<QComboBox>(s, "CboTipoCliente");
+    ChkClientesSemConta = caixa(s, "ChkClientesSemConta", QString());
+    TDBGClientes = grade(s, "TDBGClientes", colunasConta(QStringLiteral("Nome cliente")));
+    TXT_NR_CNT_CLIENTE = texto(s, "TXT_NR_CNT_CLIENTE");
+    TXT_NR_CNT_RED_CLIENTE = texto(s, "TXT_NR_CNT_RED_CLIENTE");
+    CmdCntClienteAplicar = botao(s, "CmdCntClienteAplicar", QString());
+    TXT_TOT_CLI = texto(s, "TXT_TOT_CLI");
+    CmdCopiarTpCliente = botao(s, "CmdCopiarTpCliente", Copiar);
+    CmdGravarClientes = botao(s, "CmdGravarClientes", Gravar);
+
+    p = SSTab1->Pagina(AbaBloqueios);
+    LST_GRP_ECO = lista(p, "LST_GRP_ECO", 1, true);
+    CboTipoBlqConta = poe<QComboBox>(p, "CboTipoBlqConta");
+    flxDatasBloqueio = poe<GradeFlex>(p, "flxDatasBloqueio", QStringLiteral("flxDatasBloqueio"));
+    trvParametroCont = poe<QTreeWidget>(p, "trvParametroCont");
+    CmdCopiarBloqueios = botao(p, "CmdCopiarBloqueios", Copiar);
+    PFDataControle = poe<QFrame>(p, "PFDataControle");
+    PFDataControle->setWindowTitle(QStringLiteral("Controle de datas"));
+    CboTipoBloqueio = poe<QComboBox>(PFDataControle, "CboTipoBloqueio");
+    LST_GRP_ECO_BLQ = lista(PFDataControle, "LST_GRP_ECO_BLQ", 1, true);
+    LST_FILIAIS_BLOQ = lista(PFDataControle, "LST_FILIAIS_BLOQ", 1, true);
+    MSK_DATA_BLOQ_INI = new CaixaMascara(QStringLiteral("MSK_DATA_BLOQ_INI"), QStringLiteral("##/##/####"), PFDataControle);
+    PFDataControle->layout()->addWidget(MSK_DATA_BLOQ_INI);
+    LblFiial = rotulo(PFDataControle, "LblFiial");
+    ProgressBar1 = poe<QProgressBar>(PFDataControle, "ProgressBar1");
+
+    p = SSTab1->Pagina(AbaContasCaixa);
+    TXT_FILIAL = texto(p, "TXT_FILIAL");
+    LBL_FILIAL = rotulo(p, "LBL_FILIAL");
+    TXT_CD_CNT = texto(p, "TXT_CD_CNT");
+    LBL_CNT_HIST = rotulo(p, "LBL_CNT_HIST");
+    MSHCNTPARAM = poe<GradeFlex>(p, "MSHCNTPARAM", QStringLiteral("MSHCNTPARAM"));
+    MSHCNTPARAM->SetCols(4);
+    MSHCNTPARAM->SetRows(2);
+    for (int c = 0; c < 4; ++c)
+        MSHCNTPARAM->SetColWidth(c, 1500);
+    cmd_Gravar_param_contas = botao(p, "cmd_Gravar_param_contas", Gravar);
+    CmdCopiarCtb = botao(p, "CmdCopiarCtb", Copiar);
+
+    p = SSTab1->Pagina(AbaFornecedores);
+    SSTab_forn = new Abas(QStringLiteral("SSTab_forn"),
+                          {QStringLiteral("Individual"), QStringLiteral("Por tipo de fornecedor")}, p);
+    new QVBoxLayout(p);
+    p->layout()->addWidget(SSTab_forn);
+    s = SSTab_forn->Pagina(0);
+    TXT_CD_FORN = texto(s, "TXT_CD_FORN");
+    LBL_NOME_FORN = rotulo(s, "LBL_NOME_FORN");
+    LBL_NOME_FANT_FORN = rotulo(s, "LBL_NOME_FANT_FORN");
+    LBL_CNPJ_FORN = rotulo(s, "LBL_CNPJ_FORN");
+    LBL_END_FORN = rotulo(s, "LBL_END_FORN");
+    LBL_INSC_EST_FORN = rotulo(s, "LBL_INSC_EST_FORN");
+    LBL_CID_FORN = rotulo(s, "LBL_CID_FORN");
+    TXT_CONTA_CONTABIL_FORN = texto(s, "TXT_CONTA_CONTABIL_FORN");
+    TXT_CONTA_REDUZIDA_FORN = texto(s, "TXT_CONTA_REDUZIDA_FORN");
+    cmd_gravar_forn_cnt = botao(s, "cmd_gravar_forn_cnt", Gravar);
+    s = SSTab_forn->Pagina(1);
+    LST_TP_FORN = lista(s, "LST_TP_FORN", 1, true);
+    CHK_TODOS_TP_FORN = caixa(s, "CHK_TODOS_TP_FORN", QString());
+    CHK_EXCEL = caixa(s, "CHK_EXCEL", QString());
+    TDBGForn = grade(s, "TDBGForn", colunasConta(QStringLiteral("Nome fornecedor")));
+    TXT_NR_CNT_FORN = texto(s, "TXT_NR_CNT_FORN");
+    TXT_NR_CNT_RED_FORN = texto(s, "TXT_NR_CNT_RED_FORN");
+    CMD_FornAplicar = botao(s, "CMD_FornAplicar", QString());
+    TXT_TOT_FORN = texto(s, "TXT_TOT_FORN");
+    ProgressBar2 = poe<QProgressBar>(s, "ProgressBar2");
+    ProgressBar3 = poe<QProgressBar>(s, "ProgressBar3");
+    CmdCopiarForn = botao(s, "CmdCopiarForn", Copiar);
+    CMD_GravaForn = botao(s, "CMD_GravaForn", Gravar);
+
+    p = SSTab1->Pagina(AbaCentroCustoCaixa);
+    LST_GRP_ECON_FECHA = lista(p, "LST_GRP_ECON_FECHA", 1, true);
+    LST_FILIAIS_FECH_CAIXA = lista(p, "LST_FILIAIS_FECH_CAIXA", 2);
+    CBO_CENTRO_CUSTO = combo(p, "CBO_CENTRO_CUSTO");
+    TdbgCntCx = grade(p, "TdbgCntCx",
+                      {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Reduzida"),
+                       QStringLiteral("Conta contábil"), QStringLiteral("Centro de Custo"), QStringLiteral("Cd_Filial")});
+    CmdCopiarFechamento = botao(p, "CmdCopiarFechamento", Copiar);
+    CMD_GRAVAR_CENTRO_CUSTO = botao(p, "CMD_GRAVAR_CENTRO_CUSTO", Gravar);
+
+    montaAbaNatureza(SSTab1->Pagina(AbaNatureza));
+}
+
+void CTB_CONF::conectaBotoes()
+{
+    const QList<std::pair<QPushButton*, GradeVetor*>> copiaVetor = {
+        {CmdEntidade, TDBGDoacao},       {CmdCopiarFiliais, TDBGCnt},   {CmdCopiarCntBanc, TDBGBancos},
+        {CmdCopiarAdmCartaoAd, TDBGCartao}, {CmdCopiarAdmComi, TDBGCartaoComissao}, {CmdConv, TDBGConvenio},
+        {CmdCopiarPbm, TDBGConvenioPBM}, {CmdCopiarTpCliente, TDBGClientes}, {CmdCopiarForn, TDBGForn},
+        {CmdCopiarFechamento, TdbgCntCx}};
+    for (const auto& [b, g] : copiaVetor)
+        connect(b, &QPushButton::clicked, this, [g] {
+            if (g->Array())
+                PassaPorCima([&] { CopiaGridVetorMemoria(*g, *g->Array(), 0); });
+        });
+    for (const auto& [b, g] : {std::pair{CmdCopiarBloqueios, flxDatasBloqueio}, std::pair{CmdCopiarCtb, MSHCNTPARAM}})
+        connect(b, &QPushButton::clicked, this, [g] { PassaPorCima([&] { CopiaGridMemoria(*g, 0); }); });
+    for (QPushButton* b : {CmdGravarDoacao, CMD_GRAVAR_FILIAIS, CMD_GRAVAR_Banco, CMD_GRAVAR_CARTAO, CMD_GRAVAR_CONV,
+                           CMD_GRAVAR_PBM, cmd_gravar_clientes_cnt, CmdGravarClientes, cmd_Gravar_param_contas,
+                           cmd_gravar_forn_cnt, CMD_GravaForn, CMD_GRAVAR_CENTRO_CUSTO})
+        connect(b, &QPushButton::clicked, this, [this] { GravaAbaAtual(); });
+    connect(SSTab1, &Abas::Click, this, [this](int) {
+        if (SSTab1->Tab() != AbaContasCaixa)
+            return;
+        PassaPorCima([&] { MostraContasCaixa(); });
+        PoeFoco(TXT_FILIAL);
+    });
+}
+
+QList<GradeVetor*> CTB_CONF::grades() const
+{
+    return {TDBGCnt, TDBGBancos, TDBGCartao, TDBGCartaoComissao, TDBGConvenio,
+            TDBGConvenioPBM, TdbgCntCx, TDBGDoacao, TDBGClientes, TDBGForn};
+}
+
+QList<VetorGrade*> CTB_CONF::vetores()
+{
+    return {&VetorContasFiliais, &VetorContasBancarias, &VetorAdmCartao, &VetorComissaoCartao, &VetorConvenios,
+            &VetorConveniosPbm, &VetorCentroCustoCaixa, &VetorEntidadesDoacao, &VetorClientes, &VetorFornecedores};
+}
+
+bool CTB_CONF::Carrega()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (auto* janela = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            janela->move(0, 0);
+    });
+    bool autorizado = true;
+    PassoComErro([&] {
+        CursorAmpulheta();
+        RegistraForm(this, QString());
+        ConectaBanco(*EstadoDoCore().ConexaoBanco);
+        Limpar();
+        CarregaFiliais(*LST_FILIAIS);
+        QList<QVariantList> filiais;
+        for (int i = 0; i < LST_FILIAIS->ListCount(); ++i)
+            filiais.append({LST_FILIAIS->List(i), LST_FILIAIS->ItemData(i)});
+        CarregaListaVetor(*LST_FILIAIS_FECH_CAIXA, filiais, 0);
+        CarregaListaVetor(*LST_FILIAIS_BLOQ, filiais, 0);
+        SSTab1->SetTab(AbaDoacao);
+        // The branch-type list, the cash-closing accounts and the listing of
+        // tabs 2 and 3 belong to those tabs' own code.
+        CarregaGruposEconomicos(*LST_GRP_ECO, EstadoDoCore().UsuarioAtual);
+        CarregaGruposEconomicos(*LST_GRP_ECO_BLQ, EstadoDoCore().UsuarioAtual);
+        if (!VerificaPermissao(EstadoDoCore().UsuarioAtual, 1, objectName())) {
+            MsgAdvertencia(QStringLiteral("Usuário não autorizado!"));
+            autorizado = false;
+            CursorNormal();
+            return;
+        }
+        CursorNormal();
+        NovaContaCliente = false;
+    });
+    return autorizado;
+}
+
+void CTB_CONF::Limpar()
+{
+    PassoComErro([&] {
+        CursorAmpulheta();
+        CmdGravarClientes->setEnabled(false);
+        CmdCntClienteAplicar->setEnabled(false);
+        TipoBloqueioAtual = -1;
+        ProgressBar1->setMinimum(0);
+        ProgressBar1->setValue(0);
+        LBL_DS_MOV_OP->clear();
+        for (QLineEdit* t : {TXT_NR_CNT_CLIENTE, TXT_NR_CNT_RED_CLIENTE, TXT_NR_CONTA_MOV_OP_CRED, TXT_NR_CONTA_MOV_OP_DEB})
+            t->clear();
+        for (QCheckBox* c : {ChkUtilizarCentroCustoVinculadoFilial, ChkAplicarCentroCustoCredito, ChkAplicarCentroCustoDebito})
+            c->setChecked(false);
+        TXT_NR_CONTA_RED_MOV_OP_CRED->clear();
+        TXT_NR_CONTA_RED_MOV_OP_DEB->clear();
+        for (QLineEdit* t : {TxtNrCntRedConv, TxtNrCntConv, TxtNrCntCart, TxtNrCntRedCart, TxtNrCntCartAdm,
+                             TxtNrCntRedCartAdm, TxtNrCntRedPbm, TxtNrCntPbm})
+            t->clear();
+        LblFiial->clear();
+        CboTipoCliente->clear();
+        CboTipoCliente->addItems({QStringLiteral("0 - NORMAL"), QStringLiteral("1 - CONVÊNIO"), QStringLiteral("2 - CONVENIADO"),
+                                  QStringLiteral("3 - CONVÊNIO EXTERNO"),
+                                  QStringLiteral("4 - VENDA COM RECBTO EM DUPLICATA LIBERADA"),
+                                  QStringLiteral("5 - ADMINISTRADORA DE CARTÕES"), QStringLiteral("6 - CREDIÁRIO"),
+                                  QStringLiteral("7 - TODOS")});
+        CboTipoCliente->setCurrentIndex(0);
+        ChkClientesSemConta->setChecked(true);
+        SSTab1->SetTab(AbaFiliais);
+        SSTabCliente->SetTab(1);
+        TXT_TOT_CLI->setText(QStringLiteral("0"));
+        PFDataControle->hide();
+        for (QComboBox* c : {CboTipoBloqueio, CboTipoBlqConta}) {
+            c->clear();
+            c->addItems({QStringLiteral("0 - Movimento contábil"), QStringLiteral("1 - Escrita fiscal")});
+            c->setCurrentIndex(0);
+        }
+        for (QLineEdit* t : {TXT_FILIAL, TXT_CD_CNT, TxtDsMovimentacaoContabil})
+            t->clear();
+        MSK_DATA_BLOQ_INI->SetText(QStringLiteral("  /  /    "));
+        for (QLabel* r : {LBL_FILIAL, LBL_CNT_HIST, LBL_CNPJ_FORN, LBL_END_FORN, LBL_INSC_EST_FORN, LBL_CID_FORN,
+                          LBL_CNPJ_CLI, LBL_END_CLI, LBL_INSC_EST_CLI, LBL_CID_CLI})
+            r->clear();
+
+        const qint32 convenios = contaLinhas(QStringLiteral("RC_CLI_CONV"), QStringLiteral("CD_CONV"),
+                                             QStringLiteral(" AND TP_CONV <> 2"));
+        const qint32 conveniosPbm = contaLinhas(QStringLiteral("RC_CLI_CONV"), QStringLiteral("CD_CONV"),
+                                                QStringLiteral(" AND TP_CONV = 2"));
+        const qint32 bancos = contaLinhas(QStringLiteral("BC_CONTAS"), QStringLiteral("CD_CNT"));
+        const qint32 cartoes = contaLinhas(QStringLiteral("RC_ADM_CARTAO"), QStringLiteral("CD_ADM_CARTAO"));
+
+        for (ListaItens* l : {LST_GRP_ECON, LST_GRP_ECON_FECHA, LST_GRP_ECON_CNTS_BANC})
+            CarregaGruposEconomicos(*l, EstadoDoCore().UsuarioAtual);
+        CarregaNaturezas();
+        CarregaFiliaisUsuario(*CBO_FILIAL, -1, -1, 0, -1, -1, QString(), 0, 0);
+
+        const QList<std::pair<GradeVetor*, qint32>> linhas = {
+            {TDBGCnt, 100},          {TDBGBancos, bancos + 1},           {TDBGCartao, cartoes + 1},
+            {TDBGCartaoComissao, cartoes + 1}, {TDBGConvenio, convenios + 1}, {TDBGConvenioPBM, conveniosPbm + 1},
+            {TdbgCntCx, 25},         {TDBGDoacao, 25},                   {TDBGClientes, 50},
+            {TDBGForn, 50}};
+        const QList<VetorGrade*> v = vetores();
+        for (int i = 0; i < linhas.size(); ++i) {
+            int colunas = 0;
+            AssociaVetorGrid(*linhas[i].first, *v[i], linhas[i].second, colunas, 0);
+        }
+        LimparGrids();
+
+        const QString tipoBanco = EstadoDoCore().TipoBanco;
+        const QString codigo = dialeto::PreencheEsquerda(tipoBanco, dialeto::NumeroComoTexto(tipoBanco, QStringLiteral("CD_TP_FORN")),
+                                                QLatin1Char('0'), 4);
+        CarregaLista(*LST_TP_FORN, QStringLiteral("PG_TP_FORN"),
+                     QStringLiteral("(") + dialeto::Concatena(tipoBanco, {codigo, QStringLiteral("' - '"), QStringLiteral("DS_TP")})
+                         + QStringLiteral(")  DS_TP"),
+                     QStringLiteral("CD_TP_FORN"), QStringLiteral("CD_EMP = ") + QString::number(EstadoDoCore().EmpresaAtual),
+                     QStringLiteral("DS_TP"));
+
+        CMD_GravaForn->setEnabled(false);
+        CMD_FornAplicar->setEnabled(false);
+        pformReplica->hide();
+        TXT_CdCentroCustoFiliais->clear();
+        TXT_DsCentroCustoFiliais->clear();
+        ProgressBar2->setMinimum(0);
+        ProgressBar2->setValue(0);
+        MSHCNTPARAM->SetColWidth(3, 0);
+
+        CboTipoConta->clear();
+        CboTipoConta->addItems({QStringLiteral("0 - Estoque"), QStringLiteral("1 - Icms a pagar"),
+                                QStringLiteral("2 - Icms a recuperar"), QStringLiteral("3 - Pis a recuperar"),
+                                QStringLiteral("4 - Pis a recolher"), QStringLiteral("5 - Cofins a recuperar"),
+                                QStringLiteral("6 - Cofins a recolher"), QStringLiteral("7 - Icms Substituicao a pagar")});
+        CboTipoConta->setCurrentIndex(0);
+        CHK_EXCEL->setChecked(false);
+        ChkCodTerceiroArqTexto->hide();
+
+        LimpaVinculoFilial();
+        ChkVincFilial->setText(QStringLiteral("Gravar Vínculo"));
+        ChkVincFilial->setChecked(false);
+        FrameProsoft->hide();
+        ModoProsoft = 0;
+        CarregaCombosContas();
+        CursorNormal();
+    });
+}
+
+void CTB_CONF::LimparGrids()
+{
+    for (VetorGrade* v : vetores())
+        v->Clear();
+    for (GradeVetor* g : grades())
+        g->Refresh();
+}
+
+void CTB_CONF::CarregaCombosContas()
+{
+    const QString empresa = QString::number(EstadoDoCore().EmpresaAtual);
+    const QString planoDespesa = QStringLiteral("CD_EMP=") + empresa + QStringLiteral(" AND TP_DESP_REC = 0 ")
+                                 + QStringLiteral(" AND STS_CNT = 0 ");
+    const QString planoReceita = QStringLiteral("CD_EMP=") + empresa + QStringLiteral(" AND TP_DESP_REC = 1 ")
+                                 + QStringLiteral(" AND STS_CNT = 0 ");
+    struct Fonte {
+        DataCombo* combo;
+        QString campos, tabela, condicao, ordem, lista, vinculo;
+    };
+    const QString contas = QStringLiteral("CD_DESP_REC,DS_DESP_REC ");
+    const QString plano = QStringLiteral("GLB_DESP_REC");
+    const QList<Fonte> fontes = {
+        {CBO_CENTRO_CUSTO, QStringLiteral("CD_CENTRO_CTB,DS_CENTRO_CTB "), QStringLiteral("CTB_CENTRO_CUSTO"),
+         QStringLiteral("CD_EMP=") + empresa + QStringLiteral(" AND CNT_LANCTO=1"), QStringLiteral("CD_CENTRO_CTB"),
+         QStringLiteral("DS_CENTRO_CTB"), QStringLiteral("CD_CENTRO_CTB")},
+        {CboPlanoContasDeb, contas, plano, planoDespesa, QStringLiteral("DS_DESP_REC"), QStringLiteral("DS_DESP_REC"),
+         QStringLiteral("CD_DESP_REC")},
+        {CboContasDebDePara, contas, plano, planoDespesa, QStringLiteral("DS_DESP_REC"), QStringLiteral("DS_DESP_REC"),
+         QStringLiteral("CD_DESP_REC")},
+        {CboPlanoContasCred, contas, plano, planoReceita, QStringLiteral("DS_DESP_REC"), QStringLiteral("DS_DESP_REC"),
+         QStringLiteral("CD_DESP_REC")},
+        {CboContasCredDePara, contas, plano, planoReceita, QStringLiteral("DS_DESP_REC"), QStringLiteral("DS_DESP_REC"),
+         QStringLiteral("CD_DESP_REC")},
+    };
+    for (const Fonte& f : fontes) {
+        EstadoCore& e = EstadoDoCore();
+        e.CamposPesquisa = f.campos;
+        e.TabelaPesquisa = f.tabela;
+        e.CondicaoPesquisa = f.condicao;
+        e.OrdemPesquisa = f.ordem;
+        const qint64 escolhido = qint64(ValorNumerico(f.combo->BoundText()));
+        f.combo->SetListField(f.lista);
+        f.combo->SetBoundColumn(f.vinculo);
+        CarregaDataCombo(*f.combo, e.TabelaPesquisa, e.CamposPesquisa, e.CondicaoPesquisa, e.OrdemPesquisa, 0);
+        f.combo->SetBoundText(QString::number(escolhido));
+    }
+}
+
+void CTB_CONF::GravaAbaAtual()
+{
+    try {
+        if (MsgPergunta(QStringLiteral("Deseja Salvar o Registro Atual?")) != respostas::Sim)
+            return;
+        if (SSTab1->Tab() != AbaNatureza) {
+            const QString codigos = ItensSelecionados(*LST_FILIAIS, 1);
+            FiliaisSelecionadas = codigos.isEmpty() ? QStringList() : codigos.split(QLatin1Char(','));
+            if (FiliaisSelecionadas.size() >= 2
+                && MsgPergunta(QStringLiteral("Serão alterados os dados das filiais ") + FiliaisSelecionadas.join(QLatin1Char(','))
+                               + QStringLiteral("\r\n deseja prosseguir?"))
+                       != respostas::Sim)
+                return;
+        }
+        CursorAmpulheta();
+        QCoreApplication::processEvents();
+        // No other command of the form runs while the transaction is open.
+        setEnabled(false);
+        struct Reabilita {
+            QWidget* w;
+            ~Reabilita() { w->setEnabled(true); }
+        } reabilita{this};
+        EstadoDoCore().ConexaoBanco->BeginTrans();
+        GravacaoEfetuada = false;
+        if (!VerificaPermissao(EstadoDoCore().UsuarioAtual, 2, objectName()))
+            throw Erro(erros::BancoDados, QStringLiteral("Permissão Usuário"), QStringLiteral("Usuário não Autorizado."));
+        executaGravador();
+        if (GravacaoEfetuada) {
+            EstadoDoCore().ConexaoBanco->CommitTrans();
+            if (SSTab1->Tab() == AbaContasCaixa)
+                MostraContasCaixa();
+            MsgInformacao(QStringLiteral("Informações atualizadas com sucesso."));
+        } else {
+            EstadoDoCore().ConexaoBanco->RollbackTrans();
+            MsgTransacaoNaoEfetuada();
+        }
+        CursorNormal();
+    } catch (const ProgramaEncerrado&) {
+        throw;
+    } catch (...) {
+        const Erro e = ErroAtual();
+        TrataErro(e, -1, 0, -1, nullptr, 0, QString());
+        PassaPorCima([] { CursorNormal(); });
+    }
+}
+
+void CTB_CONF::executaGravador()
+{
+    switch (SSTab1->Tab()) {
+    case AbaDoacao:
+        GravacaoEfetuada = GravaEntidadesDoacao();
+        break;
+    case AbaFiliais:
+        if (ExcluiContasFiliais(*LST_FILIAIS))
+            GravacaoEfetuada = GravaContasFiliais();
+        break;
+    case AbaBancos:
+        GravacaoEfetuada = GravaContasBancarias();
+        break;
+    case AbaCartao:
+        if ((GravacaoEfetuada = GravaContasAdmCartao()))
+            for (QLineEdit* t : {TxtNrCntCart, TxtNrCntRedCart, TxtNrCntCartAdm, TxtNrCntRedCartAdm})
+                t->clear();
+        break;
+    case AbaConvenios:
+        if ((GravacaoEfetuada = GravaContasConvenios())) {
+            TxtNrCntRedConv->clear();
+            TxtNrCntConv->clear();
+        }
+        break;
+    case AbaPbm:
+        if ((GravacaoEfetuada = GravaContasConveniosPbm())) {
+            TxtNrCntRedPbm->clear();
+            TxtNrCntPbm->clear();
+        }
+        break;
+    case AbaClientes:
+        if (SSTabCliente->Tab() == 0) {
+            if ((GravacaoEfetuada = GravaContaCliente())) {
+                TXT_CD_CLIENTE->setText(QStringLiteral("0"));
+                LBL_NOME_CLIENTE->clear();
+                LBL_NOME_FANT_CLIENTE->clear();
+                TXT_CONTA_CONTABIL_CLIENTE->clear();
+                TXT_CONTA_REDUZIDA_CLIENTE->clear();
+            }
+        } else if ((GravacaoEfetuada = GravaContasClientes())) {
+            TXT_NR_CNT_CLIENTE->clear();
+            TXT_NR_CNT_RED_CLIENTE->clear();
+            LimparGrids();
+            SSTabCliente->SetTab(0);
+            CmdGravarClientes->setEnabled(false);
+            CmdCntClienteAplicar->setEnabled(false);
+        }
+        break;
+    case AbaBloqueios:
+        break;
+    case AbaContasCaixa:
+        if ((GravacaoEfetuada = GravaContaCaixaFilial())) {
+            TXT_FILIAL->clear();
+            TXT_CD_CNT->clear();
+            LBL_FILIAL->clear();
+            LBL_CNT_HIST->clear();
+        }
+        break;
+    case AbaFornecedores:
+        if (SSTab_forn->Tab() == 0) {
+            if ((GravacaoEfetuada = GravaContaFornecedor())) {
+                TXT_CD_FORN->setText(QStringLiteral("0"));
+                LBL_NOME_FORN->clear();
+                LBL_NOME_FANT_FORN->clear();
+                TXT_CONTA_CONTABIL_FORN->clear();
+                TXT_CONTA_REDUZIDA_FORN->clear();
+            }
+        } else if ((GravacaoEfetuada = GravaContasFornecedores())) {
+            TXT_NR_CNT_FORN->clear();
+            TXT_NR_CNT_RED_FORN->clear();
+            LimparGrids();
+            SSTab_forn->SetTab(0);
+            CMD_GravaForn->setEnabled(false);
+            CMD_FornAplicar->setEnabled(false);
+            ProgressBar3->setValue(0);
+            CHK_TODOS_TP_FORN->setChecked(false);
+            MarcaTodos(*LST_TP_FORN, 0);
+            TXT_TOT_FORN->setText(QStringLiteral("0"));
+        }
+        break;
+    case AbaCentroCustoCaixa:
+        if ((GravacaoEfetuada = GravaCentroCustoCaixa())) {
+            VetorCentroCustoCaixa.Clear();
+            TdbgCntCx->Refresh();
+        }
+        break;
+    case AbaNatureza:
+        if (GravaContasNatureza()) {
+            for (QLineEdit* t : {TXT_NR_CONTA_MOV_OP_CRED, TXT_NR_CONTA_MOV_OP_DEB, TXT_NR_CONTA_RED_MOV_OP_CRED,
+                                 TXT_NR_CONTA_RED_MOV_OP_DEB, TxtDsMovimentacaoContabil})
+                t->clear();
+            for (QCheckBox* c : {ChkUtilizarCentroCustoVinculadoFilial, ChkAplicarCentroCustoCredito, ChkAplicarCentroCustoDebito})
+                c->setChecked(false);
+            GravacaoEfetuada = GravaVinculoFilial();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// The tabs whose own code is not in place yet save nothing: the save is
+// rolled back with "Transação não efetuada.".
+bool CTB_CONF::GravaEntidadesDoacao() { return false; }
+bool CTB_CONF::ExcluiContasFiliais(ListaItens&) { return false; }
+bool CTB_CONF::GravaContasFiliais() { return false; }
+bool CTB_CONF::GravaContasBancarias() { return false; }
+bool CTB_CONF::GravaContasAdmCartao() { return false; }
+bool CTB_CONF::GravaContasConvenios() { return false; }
+bool CTB_CONF::GravaContasConveniosPbm() { return false; }
+bool CTB_CONF::GravaContaCliente() { return false; }
+bool CTB_CONF::GravaContasClientes() { return false; }
+bool CTB_CONF::GravaContaCaixaFilial() { return false; }
+bool CTB_CONF::GravaContaFornecedor() { return false; }
+bool CTB_CONF::GravaContasFornecedores() { return false; }
+bool CTB_CONF::GravaCentroCustoCaixa() { return false; }
+void CTB_CONF::MostraContasCaixa() {}
+
+void RegistraFormularioConfiguracao()
+{
+    MDI_MENU::registraFormulario(QStringLiteral("CTB_CONF"), []() -> QWidget* {
+        auto* form = new CTB_CONF;
+        if (!form->Carrega()) {
+            delete form;
+            return nullptr;
+        }
+        return form;
+    });
+}
+
+} // namespace kadrel

@@ -1,0 +1,275 @@
+#pragma once
+#include "platform/ado.h"
+#include "platform/widgets/vetor_grade.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <cstdint>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTreeWidget;
+
+namespace kadrel {
+
+class Abas;
+class CaixaMascara;
+class DataCombo;
+class GradeFlex;
+class GradeVetor;
+class ListaItens;
+class PreVisaoTeclas;
+
+// Registers "CTB_CONF" with the main window ("Configuração").
+void RegistraFormularioConfiguracao();
+
+// "Contabilidade - Parâmetros para exportação": the ledger accounts of the
+// accounting export, one kind of entity per tab, and the export date locks.
+// Every tab saves through GravaAbaAtual, which runs the saver of the tab shown
+// inside one transaction. The savers are virtual: each tab's own file gives
+// its saver; a tab without one saves nothing (the save is rolled back).
+class CTB_CONF : public QWidget {
+    Q_OBJECT
+public:
+    // Indexes of the tabs of SSTab1.
+    enum Aba {
+        AbaDoacao = 0, AbaFiliais, AbaBancos, AbaCartao, AbaConvenios, AbaPbm, AbaClientes, AbaBloqueios,
+        AbaContasCaixa, AbaFornecedores, AbaCentroCustoCaixa, AbaNatureza
+    };
+    static const QString FonteErro;   // "Parametrização de contas contábeis"
+
+    explicit CTB_CONF(QWidget* parent = nullptr);
+    ~CTB_CONF() override;
+
+    // The form's Load; false when the user may not open it (the form then closes).
+    bool Carrega();
+
+    // Members the main toolbar calls by name.
+    Q_INVOKABLE void Limpar();
+    Q_INVOKABLE void Valida() { GravaAbaAtual(); }
+    Q_INVOKABLE void Desabilita_frm() {}
+
+    void GravaAbaAtual();
+    void LimparGrids();
+    void CarregaCombosContas();
+
+    // ---- Savers of the tabs, run inside GravaAbaAtual's transaction. True
+    // when everything was written; validation failures raise error 9999 with
+    // FonteErro. Not given here: false.
+    virtual bool GravaEntidadesDoacao();
+    virtual bool ExcluiContasFiliais(ListaItens& Lista);
+    virtual bool GravaContasFiliais();
+    virtual bool GravaContasBancarias();
+    virtual bool GravaContasAdmCartao();
+    virtual bool GravaContasConvenios();
+    virtual bool GravaContasConveniosPbm();
+    virtual bool GravaContaCliente();
+    virtual bool GravaContasClientes();
+    virtual bool GravaContaCaixaFilial();
+    virtual bool GravaContaFornecedor();
+    virtual bool GravaContasFornecedores();
+    virtual bool GravaCentroCustoCaixa();
+    bool GravaContasNatureza();
+    bool GravaVinculoFilial();
+    // Fills MSHCNTPARAM with the cash account of each branch.
+    virtual void MostraContasCaixa();
+
+    // ---- Tab 11, the natures of movement.
+    // 0 every active nature, 1 those without accounts, 2 those linked to the plan.
+    void CarregaNaturezas(int Filtro = 0);
+    void MostraContasNatureza();
+    void LimpaVinculoFilial();
+    void AplicaContaPlano(bool Debito);
+    void AplicaCentroCusto(bool Credito);
+    // The Click of CmdGravarMovOpContas: checks, then GravaAbaAtual.
+    void ClicaGravarNatureza();
+
+    // ---- Form state.
+    bool GravacaoEfetuada = false;
+    QStringList FiliaisSelecionadas;
+    int ModoProsoft = 0;
+    bool NovaContaCliente = false;
+    bool NovaContaFornecedor = false;
+    int TipoBloqueioAtual = -1;
+    ado::Recordset RegistrosTela;
+    VetorGrade VetorContasFiliais;
+    VetorGrade VetorContasBancarias;
+    VetorGrade VetorAdmCartao;
+    VetorGrade VetorComissaoCartao;
+    VetorGrade VetorConvenios;
+    VetorGrade VetorConveniosPbm;
+    VetorGrade VetorCentroCustoCaixa;
+    VetorGrade VetorEntidadesDoacao;
+    VetorGrade VetorClientes;
+    VetorGrade VetorFornecedores;
+
+    // ---- Controls (object names as on the form).
+    Abas* SSTab1 = nullptr;
+    // tab 0
+    GradeVetor* TDBGDoacao = nullptr;
+    QPushButton* CmdEntidade = nullptr;
+    QPushButton* CmdGravarDoacao = nullptr;
+    // tab 1
+    ListaItens* LST_GRP_ECON = nullptr;
+    ListaItens* LST_FILIAIS = nullptr;
+    GradeVetor* TDBGCnt = nullptr;
+    QPushButton* CMD_GRAVAR_FILIAIS = nullptr;
+    QPushButton* CmdCopiarFiliais = nullptr;
+    QFrame* pformReplica = nullptr;
+    QLineEdit* TXT_CdCentroCustoFiliais = nullptr;
+    QLineEdit* TXT_DsCentroCustoFiliais = nullptr;
+    // tab 2
+    ListaItens* LST_GRP_ECON_CNTS_BANC = nullptr;
+    GradeVetor* TDBGBancos = nullptr;
+    QPushButton* CmdCopiarCntBanc = nullptr;
+    QPushButton* CMD_GRAVAR_Banco = nullptr;
+    // tab 3
+    GradeVetor* TDBGCartao = nullptr;
+    GradeVetor* TDBGCartaoComissao = nullptr;
+    QPushButton* CmdCopiarAdmCartaoAd = nullptr;
+    QPushButton* CmdCopiarAdmComi = nullptr;
+    QPushButton* CMD_GRAVAR_CARTAO = nullptr;
+    QLineEdit* TxtNrCntCart = nullptr;
+    QLineEdit* TxtNrCntRedCart = nullptr;
+    QLineEdit* TxtNrCntCartAdm = nullptr;
+    QLineEdit* TxtNrCntRedCartAdm = nullptr;
+    // tab 4
+    GradeVetor* TDBGConvenio = nullptr;
+    QPushButton* CmdConv = nullptr;
+    QPushButton* CMD_GRAVAR_CONV = nullptr;
+    QLineEdit* TxtNrCntRedConv = nullptr;
+    QLineEdit* TxtNrCntConv = nullptr;
+    // tab 5
+    GradeVetor* TDBGConvenioPBM = nullptr;
+    QPushButton* CmdCopiarPbm = nullptr;
+    QPushButton* CMD_GRAVAR_PBM = nullptr;
+    QLineEdit* TxtNrCntRedPbm = nullptr;
+    QLineEdit* TxtNrCntPbm = nullptr;
+    // tab 6
+    Abas* SSTabCliente = nullptr;
+    QPushButton* cmd_gravar_clientes_cnt = nullptr;
+    QLineEdit* TXT_CD_CLIENTE = nullptr;
+    QLabel* LBL_NOME_CLIENTE = nullptr;
+    QLabel* LBL_NOME_FANT_CLIENTE = nullptr;
+    QLineEdit* TXT_CONTA_CONTABIL_CLIENTE = nullptr;
+    QLineEdit* TXT_CONTA_REDUZIDA_CLIENTE = nullptr;
+    QLabel* LBL_CNPJ_CLI = nullptr;
+    QLabel* LBL_END_CLI = nullptr;
+    QLabel* LBL_INSC_EST_CLI = nullptr;
+    QLabel* LBL_CID_CLI = nullptr;
+    GradeVetor* TDBGClientes = nullptr;
+    QPushButton* CmdCopiarTpCliente = nullptr;
+    QPushButton* CmdGravarClientes = nullptr;
+    QPushButton* CmdCntClienteAplicar = nullptr;
+    QComboBox* CboTipoCliente = nullptr;
+    QCheckBox* ChkClientesSemConta = nullptr;
+    QLineEdit* TXT_NR_CNT_CLIENTE = nullptr;
+    QLineEdit* TXT_NR_CNT_RED_CLIENTE = nullptr;
+    QLineEdit* TXT_TOT_CLI = nullptr;
+    // tab 7 and the lock panel
+    GradeFlex* flxDatasBloqueio = nullptr;
+    QTreeWidget* trvParametroCont = nullptr;
+    QPushButton* CmdCopiarBloqueios = nullptr;
+    QComboBox* CboTipoBlqConta = nullptr;
+    ListaItens* LST_GRP_ECO = nullptr;
+    QFrame* PFDataControle = nullptr;
+    QComboBox* CboTipoBloqueio = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QLabel* LblFiial = nullptr;
+    ListaItens* LST_FILIAIS_BLOQ = nullptr;
+    ListaItens* LST_GRP_ECO_BLQ = nullptr;
+    CaixaMascara* MSK_DATA_BLOQ_INI = nullptr;
+    // tab 8
+    GradeFlex* MSHCNTPARAM = nullptr;
+    QPushButton* CmdCopiarCtb = nullptr;
+    QPushButton* cmd_Gravar_param_contas = nullptr;
+    QLineEdit* TXT_FILIAL = nullptr;
+    QLineEdit* TXT_CD_CNT = nullptr;
+    QLabel* LBL_FILIAL = nullptr;
+    QLabel* LBL_CNT_HIST = nullptr;
+    // tab 9
+    Abas* SSTab_forn = nullptr;
+    QPushButton* cmd_gravar_forn_cnt = nullptr;
+    QLineEdit* TXT_CD_FORN = nullptr;
+    QLabel* LBL_NOME_FORN = nullptr;
+    QLabel* LBL_NOME_FANT_FORN = nullptr;
+    QLineEdit* TXT_CONTA_CONTABIL_FORN = nullptr;
+    QLineEdit* TXT_CONTA_REDUZIDA_FORN = nullptr;
+    QLabel* LBL_CNPJ_FORN = nullptr;
+    QLabel* LBL_END_FORN = nullptr;
+    QLabel* LBL_INSC_EST_FORN = nullptr;
+    QLabel* LBL_CID_FORN = nullptr;
+    GradeVetor* TDBGForn = nullptr;
+    QPushButton* CmdCopiarForn = nullptr;
+    QPushButton* CMD_GravaForn = nullptr;
+    QPushButton* CMD_FornAplicar = nullptr;
+    ListaItens* LST_TP_FORN = nullptr;
+    QProgressBar* ProgressBar2 = nullptr;
+    QProgressBar* ProgressBar3 = nullptr;
+    QCheckBox* CHK_TODOS_TP_FORN = nullptr;
+    QCheckBox* CHK_EXCEL = nullptr;
+    QLineEdit* TXT_NR_CNT_FORN = nullptr;
+    QLineEdit* TXT_NR_CNT_RED_FORN = nullptr;
+    QLineEdit* TXT_TOT_FORN = nullptr;
+    // tab 10
+    GradeVetor* TdbgCntCx = nullptr;
+    QPushButton* CmdCopiarFechamento = nullptr;
+    QPushButton* CMD_GRAVAR_CENTRO_CUSTO = nullptr;
+    DataCombo* CBO_CENTRO_CUSTO = nullptr;
+    ListaItens* LST_FILIAIS_FECH_CAIXA = nullptr;
+    ListaItens* LST_GRP_ECON_FECHA = nullptr;
+    // tab 11
+    ListaItens* LstGlbMovOp = nullptr;
+    QCheckBox* Chk_NaturezaSemConta = nullptr;
+    QCheckBox* Chk_NaturezaVincPlanoContas = nullptr;
+    QCheckBox* ChkUtilizarCentroCustoVinculadoFilial = nullptr;
+    QLabel* LBL_DS_MOV_OP = nullptr;
+    QComboBox* CboTipoConta = nullptr;
+    QLineEdit* TxtDsMovimentacaoContabil = nullptr;
+    QCheckBox* ChkNaoExportarContabilidade = nullptr;
+    DataCombo* CboPlanoContasDeb = nullptr;
+    QPushButton* CmdCntDebAplicar = nullptr;
+    QLineEdit* TXT_NR_CONTA_MOV_OP_DEB = nullptr;
+    QLineEdit* TXT_NR_CONTA_RED_MOV_OP_DEB = nullptr;
+    QLabel* LBL_CNT_DEB = nullptr;
+    QCheckBox* ChkAplicarCentroCustoDebito = nullptr;
+    QLabel* LBL_VINC_PLANO_DEB = nullptr;
+    DataCombo* CboPlanoContasCred = nullptr;
+    QPushButton* CmdCntCredAplicar = nullptr;
+    QLineEdit* TXT_NR_CONTA_MOV_OP_CRED = nullptr;
+    QLineEdit* TXT_NR_CONTA_RED_MOV_OP_CRED = nullptr;
+    QLabel* LBL_CNT_CRED = nullptr;
+    QCheckBox* ChkAplicarCentroCustoCredito = nullptr;
+    QLabel* LBL_VINC_PLANO_CRED = nullptr;
+    QPushButton* CmdGravarMovOpContas = nullptr;
+    QCheckBox* ChkCodTerceiroArqTexto = nullptr;
+    QGroupBox* FrameProsoft = nullptr;
+    DataCombo* CBO_FILIAL = nullptr;
+    DataCombo* CboContasDebDePara = nullptr;
+    DataCombo* CboContasCredDePara = nullptr;
+    QLabel* LBL_DEPARA_DEB_CTB = nullptr;
+    QLabel* LBL_DEPARA_DEB_RED = nullptr;
+    QLabel* LBL_DEPARA_DEB_CNT = nullptr;
+    QLabel* LBL_DEPARA_CRED_CTB = nullptr;
+    QLabel* LBL_DEPARA_CRED_RED = nullptr;
+    QLabel* LBL_DEPARA_CRED_CNT = nullptr;
+    QCheckBox* ChkVincFilial = nullptr;
+
+private:
+    void montaAbas();
+    void montaAbaNatureza(QWidget* pagina);
+    void conectaBotoes();
+    void executaGravador();
+    QList<GradeVetor*> grades() const;
+    QList<VetorGrade*> vetores();
+    PreVisaoTeclas* teclas_ = nullptr;
+};
+
+} // namespace kadrel
