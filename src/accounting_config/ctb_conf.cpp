@@ -672,22 +672,6 @@ void CTB_CONF::executaGravador()
     }
 }
 
-// The tabs whose own code is not in place yet save nothing: the save is
-// rolled back with "Transação não efetuada.".
-bool CTB_CONF::GravaEntidadesDoacao() { return false; }
-bool CTB_CONF::ExcluiContasFiliais(ListaItens&) { return false; }
-bool CTB_CONF::GravaContasFiliais() { return false; }
-bool CTB_CONF::GravaContasBancarias() { return false; }
-bool CTB_CONF::GravaContasAdmCartao() { return false; }
-bool CTB_CONF::GravaContasConvenios() { return false; }
-bool CTB_CONF::GravaContasConveniosPbm() { return false; }
-bool CTB_CONF::GravaContaCliente() { return false; }
-bool CTB_CONF::GravaContasClientes() { return false; }
-bool CTB_CONF::GravaContaCaixaFilial() { return false; }
-bool CTB_CONF::GravaContaFornecedor() { return false; }
-bool CTB_CONF::GravaContasFornecedores() { return false; }
-bool CTB_CONF::GravaCentroCustoCaixa() { return false; }
-void CTB_CONF::MostraContasCaixa() {}
 
 void RegistraFormularioConfiguracao()
 {
