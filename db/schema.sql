@@ -370,6 +370,8 @@ CREATE TABLE RC_CLI_CONV (
     CD_CONV     INTEGER      NOT NULL,
     DS_CONV     VARCHAR(60),
     TP_CONV     SMALLINT     DEFAULT 0,
+    CD_CTB_CNT      VARCHAR(50),
+    CD_CTB_CNT_RED  INTEGER,
     PRIMARY KEY (CD_EMP, CD_CONV)
 );
 
@@ -933,6 +935,10 @@ CREATE TABLE BC_CONTAS (
     CD_EMP      INTEGER      NOT NULL,
     CD_CNT      INTEGER      NOT NULL,
     DS_CNT      VARCHAR(60),
+    NR_CNT      VARCHAR(20),
+    STS_CNT     SMALLINT     DEFAULT 0,
+    CD_CTB_CNT      VARCHAR(50),
+    CD_CTB_CNT_RED  INTEGER,
     PRIMARY KEY (CD_EMP, CD_CNT)
 );
 
@@ -948,4 +954,45 @@ CREATE TABLE PG_TP_FORN (
     CD_TP_FORN  INTEGER      NOT NULL,
     DS_TP       VARCHAR(60),
     PRIMARY KEY (CD_EMP, CD_TP_FORN)
+);
+
+-- Accounting export configuration: bank accounts by economic group, donation
+-- entities, the cash account of each branch (TP_LANC 0) and the cost centre
+-- of each till expense account per branch at cash closing.
+CREATE TABLE BC_CONTAS_PRC_GRP_ECON (
+    CD_EMP       INTEGER      NOT NULL,
+    CD_CNT       INTEGER      NOT NULL,
+    CD_GRP_ECON  INTEGER      NOT NULL,
+    PRIMARY KEY (CD_EMP, CD_CNT, CD_GRP_ECON)
+);
+
+CREATE TABLE EST_ENTID_DOACAO (
+    CD_EMP          INTEGER      NOT NULL,
+    CD_ENTID        INTEGER      NOT NULL,
+    NM_ENTID        VARCHAR(60),
+    CD_CTB_CNT      VARCHAR(50),
+    CD_CTB_CNT_RED  INTEGER,
+    PRIMARY KEY (CD_EMP, CD_ENTID)
+);
+
+CREATE TABLE PRC_FILIAL_GLB_DESP_REC_PARAM (
+    CD_EMP       INTEGER      NOT NULL,
+    CD_FILIAL    INTEGER      NOT NULL,
+    CD_DESP_REC  INTEGER      NOT NULL,
+    TP_LANC      SMALLINT     NOT NULL,
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_DESP_REC, TP_LANC)
+);
+
+CREATE TABLE PDV_VD_GLB_DESP_REC (
+    CD_EMP       INTEGER      NOT NULL,
+    CD_DESP_REC  INTEGER      NOT NULL,
+    PRIMARY KEY (CD_EMP, CD_DESP_REC)
+);
+
+CREATE TABLE PDV_VD_GLB_DESP_REC_CTB_CENTRO_CUSTO (
+    CD_EMP         INTEGER      NOT NULL,
+    CD_DESP_REC    INTEGER      NOT NULL,
+    CD_CENTRO_CTB  INTEGER      NOT NULL,
+    CD_FILIAL      INTEGER      NOT NULL,
+    CD_USU         INTEGER
 );

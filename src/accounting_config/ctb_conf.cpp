@@ -129,6 +129,7 @@ CTB_CONF::CTB_CONF(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Contabilidade - Parâmetros para exportação"));
     montaAbas();
     conectaBotoes();
+    montaAbasConveniosCaixa();
     // Key preview: letters in capitals, Enter moves on as a Tab.
     teclas_ = new PreVisaoTeclas(this, [](int& codigo, QWidget*) { TrataTecla(codigo, 0); });
 }
@@ -358,6 +359,8 @@ bool CTB_CONF::Carrega()
         SSTab1->SetTab(AbaDoacao);
         // The branch-type list, the cash-closing accounts and the listing of
         // tabs 2 and 3 belong to those tabs' own code.
+        CarregaCentroCustoCaixa();
+        ClicaListarBancos();
         CarregaGruposEconomicos(*LST_GRP_ECO, EstadoDoCore().UsuarioAtual);
         CarregaGruposEconomicos(*LST_GRP_ECO_BLQ, EstadoDoCore().UsuarioAtual);
         if (!VerificaPermissao(EstadoDoCore().UsuarioAtual, 1, objectName())) {

@@ -262,6 +262,47 @@ public:
     QLabel* LBL_DEPARA_CRED_CNT = nullptr;
     QCheckBox* ChkVincFilial = nullptr;
 
+    // ---- Agreement, PBM, bank-account and donation-entity tabs (4, 5, 2, 0).
+    QPushButton* CMD_LISTAR_CONV = nullptr;
+    QCheckBox* CHK_ConvSemConta = nullptr;
+    QPushButton* CmdReplicaConta = nullptr;
+    QPushButton* CMD_LISTA_CONV_PBM = nullptr;
+    QCheckBox* CHK_PBMSemConta = nullptr;
+    QPushButton* CmdReplicPbm = nullptr;
+    QPushButton* CMD_LISTAR_BANCOS = nullptr;
+    QCheckBox* CHK_ContaSemConta = nullptr;
+    QCheckBox* CHK_CONTAS_INATIVAS = nullptr;
+    QPushButton* CmdListarDoacao = nullptr;
+    void ListaConvenios();
+    void ListaConveniosPbm();
+    void ListaContasBancarias();
+    void ListaEntidadesDoacao();
+    // The Click of CMD_LISTAR_BANCOS (also run by the form's Load).
+    void ClicaListarBancos();
+    // Copies the reduced account and the code into every listed row.
+    void AplicaContaTodos(GradeVetor& Grade, VetorGrade& Vetor, const QString& Reduzida, const QString& Conta);
+    // 0 when the cell reads as 0, else the cell as a whole number (error 13 when it is not one in full).
+    static qint64 ReduzidaDaCelula(const QString& texto);
+
+    // ---- Cash account per branch (tab 8) and cash-closing cost centres (tab 10).
+    QPushButton* Cmd_Pesq_cnt_contab = nullptr;
+    QPushButton* cmd_excluir_param_contas = nullptr;
+    QPushButton* CmdDescAplicar = nullptr;
+    void VerificaFilialCaixa();     // lost focus of TXT_FILIAL
+    void BuscaContaCaixa();         // lost focus of TXT_CD_CNT
+    void ExcluiContaCaixaFilial();  // Click of cmd_excluir_param_contas
+    void CarregaCentroCustoCaixa();
+    void ListaCentroCustoCaixa();
+    bool ValidaContasReduzidas();
+
+private:
+    void montaAbasConveniosCaixa();
+    void montaAbasCaixa();
+    void listaConvenios(bool pbm);
+    bool gravaContasLinhas(GradeVetor& Grade, VetorGrade& Vetor, const QString& Tabela, const QString& Chave,
+                           bool apagaBrancos);
+    QString condicaoContaCaixa() const;
+
 private:
     void montaAbas();
     void montaAbaNatureza(QWidget* pagina);

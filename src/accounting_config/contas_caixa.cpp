@@ -1,0 +1,334 @@
+// Tabs 8 and 10: the cash account of each branch and the cost centre of each
+// till expense account per branch at cash closing.
+#include "accounting_config/ctb_conf.h"
+#include "core/dados.h"
+#include "core/estado.h"
+#include "core/fim_programa.h"
+#include "core/mensagens.h"
+#include "core/trata_erro.h"
+#include "platform/dialeto.h"
+#include "platform/erro.h"
+#include "platform/texto.h"
+#include "platform/valor.h"
+#include "platform/dialogos.h"
+#include "platform/widgets/abas.h"
+#include "platform/widgets/data_combo.h"
+#include "platform/widgets/grade_flex.h"
+#include "platform/widgets/grade_vetor.h"
+#include "platform/widgets/lista_itens.h"
+#include "shell/controles.h"
+#include "shell/filiais.h"
+#include "shell/estado.h"
+#include "shell/pesquisa.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace kadrel {
+
+namespace {
+
+QString empresa() { return QString::number(EstadoDoCore().EmpresaAtual); }
+
+QString celula(const VetorGrade& v, int linha, int coluna)
+{
+    const QVariant x = v.Value(linha, coluna);
+    return (EhVazio(x) || EhNulo(x)) ? QString() : x.toString();
+}
+
+QString textoCampo(const ado::Recordset& rs, const QString& nome)
+{
+    const QVariant v = rs.Fields(nome).Value();
+    return (EhVazio(v) || EhNulo(v)) ? QString() : v.toString();
+}
+
+// The boxes of tab 8 as digits for SQL (their key filter lets "," and "." pass).
+QString numero(const QLineEdit* caixa) { return QString::number(qint64(ValorNumerico(caixa->text()))); }
+
+} // namespace
+
+void CTB_CONF::montaAbasCaixa()
+{
+    QWidget* p = SSTab1->Pagina(AbaContasCaixa);
+    Cmd_Pesq_cnt_contab = new QPushButton(QStringLiteral("..."), p);
+    Cmd_Pesq_cnt_contab->setObjectName(QStringLiteral("Cmd_Pesq_cnt_contab"));
+    p->layout()->addWidget(Cmd_Pesq_cnt_contab);
+    cmd_excluir_param_contas = new QPushButton(QStringLiteral("&Excluir"), p);
+    cmd_excluir_param_contas->setObjectName(QStringLiteral("cmd_excluir_param_contas"));
+    p->layout()->addWidget(cmd_excluir_param_contas);
+    TXT_FILIAL->setMaxLength(11);
+    TXT_CD_CNT->setMaxLength(10);
+
+    // Outside every tab and never shown: nothing on screen leads to it.
+    CmdDescAplicar = new QPushButton(this);
+    CmdDescAplicar->setObjectName(QStringLiteral("CmdDescAplicar"));
+    CmdDescAplicar->setToolTip(QStringLiteral("Replicar centro de custo em todas as contas"));
+    CmdDescAplicar->hide();
+
+    connect(TXT_FILIAL, &QLineEdit::editingFinished, this, [this] { VerificaFilialCaixa(); });
+    connect(TXT_CD_CNT, &QLineEdit::editingFinished, this, [this] { BuscaContaCaixa(); });
+    connect(Cmd_Pesq_cnt_contab, &QPushButton::clicked, this, [this] {
+        estadoShell().RetornoPesquisa = 0;
+        PesquisaDespesaReceita(0, 1);
+        const QVariant r = estadoShell().RetornoPesquisa;
+        if (ValorNumerico(TextoPadrao(r)) > 0) {
+            TXT_CD_CNT->setText(TextoPadrao(r));
+            BuscaContaCaixa();
+        }
+    });
+    connect(MSHCNTPARAM, &QTableWidget::cellDoubleClicked, this, [this](int linha, int) {
+        if (!EhNumerico(MSHCNTPARAM->TextMatrix(linha, 3)))
+            return;
+        TXT_FILIAL->setText(MSHCNTPARAM->TextMatrix(linha, 0));
+        VerificaFilialCaixa();
+        TXT_CD_CNT->setText(MSHCNTPARAM->TextMatrix(linha, 3));
+        BuscaContaCaixa();
+    });
+    connect(cmd_excluir_param_contas, &QPushButton::clicked, this, [this] { ExcluiContaCaixaFilial(); });
+    connect(LST_GRP_ECON_FECHA, &ListaItens::Click, this, [this] {
+        const int i = LST_GRP_ECON_FECHA->ListIndex();
+        if (i >= 0)
+            DesmarcaOutros(*LST_GRP_ECON_FECHA, i);
+        PassaPorCima([&] {
+            CarregaFiliais(*LST_FILIAIS_FECH_CAIXA, 0, -1, QString(), 0, 0, 0, ItensSelecionados(*LST_GRP_ECON_FECHA, 1));
+        });
+    });
+    connect(LST_FILIAIS_FECH_CAIXA, &ListaItens::Click, this, [this] {
+        CursorAmpulheta();
+        VetorCentroCustoCaixa.Clear();
+        TdbgCntCx->Refresh();
+        ListaCentroCustoCaixa();
+        TdbgCntCx->Refresh();
+        CursorNormal();
+    });
+    connect(CmdDescAplicar, &QPushButton::clicked, this, [this] {
+        CursorAmpulheta();
+        setEnabled(false);
+        AtualizaCelulaGrid(*TdbgCntCx);
+        const QString centro = CBO_CENTRO_CUSTO->BoundText();
+        for (int r = 1; r <= VetorCentroCustoCaixa.UpperBound(1); ++r)
+            if (ValorNumerico(celula(VetorCentroCustoCaixa, r, 1)) != 0)
+                VetorCentroCustoCaixa.SetValue(r, 5, centro);
+        TdbgCntCx->Refresh();
+        CursorNormal();
+        setEnabled(true);
+    });
+}
+
+void CTB_CONF::VerificaFilialCaixa()
+{
+    // A refused current branch must not send the check round for ever.
+    for (int volta = 0; volta < 2; ++volta) {
+        if (TXT_FILIAL->text().trimmed().isEmpty())
+            TXT_FILIAL->setText(QStringLiteral("0"));
+        const qint64 filial = qint64(ValorNumerico(TXT_FILIAL->text()));
+        if (filial == 0)
+            return;
+        TXT_FILIAL->setText(Formata(filial, QStringLiteral("000")));
+        try {
+            LBL_FILIAL->setText(CabecalhoFilial(1, qint32(filial)));
+            if (UsuarioAutorizadoFilial(EstadoDoCore().UsuarioAtual, qint32(filial)))
+                return;
+        } catch (const ProgramaEncerrado&) {
+            throw;
+        } catch (...) {
+            return;
+        }
+        if (volta == 1) {
+            TXT_FILIAL->clear();
+            LBL_FILIAL->clear();
+            return;
+        }
+        TXT_FILIAL->setText(QString::number(EstadoDoCore().FilialAtual));
+    }
+}
+
+void CTB_CONF::BuscaContaCaixa()
+{
+    if (!EhNumerico(TXT_CD_CNT->text()))
+        TXT_CD_CNT->setText(QStringLiteral("0"));
+    if (ValorNumerico(TXT_CD_CNT->text()) == 0)
+        return;
+    const QString descricao = dialeto::Concatena(EstadoDoCore().TipoBanco,
+                                                 {QStringLiteral("NR_CNT"), QStringLiteral("' - '"), QStringLiteral("DS_DESP_REC")});
+    if (!SelecionaRegistros(RegistrosTela, QStringLiteral("GLB_DESP_REC"), QStringLiteral("CD_DESP_REC, ") + descricao + QStringLiteral(" DS_CNT"),
+                            QStringLiteral("CD_EMP = ") + empresa() + QStringLiteral(" AND CD_DESP_REC = ") + numero(TXT_CD_CNT))) {
+        MsgRegistroNaoLocalizado();
+        PoeFoco(TXT_CD_CNT);
+        return;
+    }
+    TXT_CD_CNT->setText(Formata(RegistrosTela.Fields(QStringLiteral("CD_DESP_REC")).Value(), QStringLiteral("000000")));
+    LBL_CNT_HIST->setText(textoCampo(RegistrosTela, QStringLiteral("DS_CNT")));
+}
+
+void CTB_CONF::MostraContasCaixa()
+{
+    int linhas = 2;
+    LimpaGrid(*MSHCNTPARAM, linhas);
+    const QString descricao = dialeto::Concatena(EstadoDoCore().TipoBanco,
+                                                 {QStringLiteral("GLB_DESP_REC.NR_CNT"), QStringLiteral("' - '"),
+                                                  QStringLiteral("GLB_DESP_REC.DS_DESP_REC")});
+    ado::Recordset rs;
+    if (!SelecionaRegistros(rs,
+                            QStringLiteral("PRC_FILIAL_GLB_DESP_REC_PARAM INNER JOIN PRC_FILIAL ON PRC_FILIAL.CD_EMP ="
+                                           " PRC_FILIAL_GLB_DESP_REC_PARAM.CD_EMP AND PRC_FILIAL.CD_FILIAL ="
+                                           " PRC_FILIAL_GLB_DESP_REC_PARAM.CD_FILIAL INNER JOIN GLB_DESP_REC ON"
+                                           " GLB_DESP_REC.CD_EMP = PRC_FILIAL_GLB_DESP_REC_PARAM.CD_EMP AND"
+                                           " GLB_DESP_REC.CD_DESP_REC = PRC_FILIAL_GLB_DESP_REC_PARAM.CD_DESP_REC"),
+                            QStringLiteral("PRC_FILIAL_GLB_DESP_REC_PARAM.CD_FILIAL, PRC_FILIAL.NM_FANT, ") + descricao
+                                + QStringLiteral(" DS_CNT, GLB_DESP_REC.CD_DESP_REC"),
+                            QStringLiteral("PRC_FILIAL_GLB_DESP_REC_PARAM.CD_EMP = ") + empresa()))
+        return;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        MSHCNTPARAM->AddItem(Formata(rs.Fields(QStringLiteral("CD_FILIAL")).Value(), QStringLiteral("000")) + QLatin1Char('\t')
+                             + textoCampo(rs, QStringLiteral("NM_FANT")) + QLatin1Char('\t') + textoCampo(rs, QStringLiteral("DS_CNT"))
+                             + QLatin1Char('\t') + textoCampo(rs, QStringLiteral("CD_DESP_REC")));
+    MSHCNTPARAM->RemoveItem(1);
+}
+
+QString CTB_CONF::condicaoContaCaixa() const
+{
+    return QStringLiteral("CD_EMP = ") + empresa() + QStringLiteral(" AND CD_FILIAL = ") + numero(TXT_FILIAL)
+           + QStringLiteral(" AND CD_DESP_REC = ") + numero(TXT_CD_CNT) + QStringLiteral(" AND TP_LANC = 0");
+}
+
+bool CTB_CONF::GravaContaCaixaFilial()
+{
+    if (!ExcluiRegistro(QStringLiteral("PRC_FILIAL_GLB_DESP_REC_PARAM"), condicaoContaCaixa()))
+        return false;
+    EstadoCore& e = EstadoDoCore();
+    e.CamposGravacao = {QStringLiteral("CD_EMP"), QStringLiteral("CD_FILIAL"), QStringLiteral("CD_DESP_REC"), QStringLiteral("TP_LANC")};
+    e.ValoresGravacao = {empresa(), numero(TXT_FILIAL), numero(TXT_CD_CNT), QStringLiteral("0")};
+    return InsereRegistro(QStringLiteral("PRC_FILIAL_GLB_DESP_REC_PARAM"), e.CamposGravacao, e.ValoresGravacao);
+}
+
+void CTB_CONF::ExcluiContaCaixaFilial()
+{
+    try {
+        if (MsgPergunta(QStringLiteral("Deseja excluir o registro Atual?")) != respostas::Sim)
+            return;
+        EstadoDoCore().ConexaoBanco->BeginTrans();
+        GravacaoEfetuada = false;
+        if (ExcluiRegistro(QStringLiteral("PRC_FILIAL_GLB_DESP_REC_PARAM"), condicaoContaCaixa()))
+            GravacaoEfetuada = true;
+        if (GravacaoEfetuada) {
+            EstadoDoCore().ConexaoBanco->CommitTrans();
+            for (QLineEdit* t : {TXT_FILIAL, TXT_CD_CNT})
+                t->clear();
+            LBL_FILIAL->clear();
+            LBL_CNT_HIST->clear();
+            MostraContasCaixa();
+            MsgInformacao(QStringLiteral("Informações atualizadas com sucesso."));
+        } else {
+            EstadoDoCore().ConexaoBanco->RollbackTrans();
+            MsgTransacaoNaoEfetuada();
+        }
+    } catch (const ProgramaEncerrado&) {
+        throw;
+    } catch (...) {
+        const Erro e = ErroAtual();
+        TrataErro(e, -1, 0, -1, nullptr, 0, QString());
+    }
+}
+
+void CTB_CONF::CarregaCentroCustoCaixa()
+{
+    CarregaValoresColunaGrid(*TdbgCntCx, 4, QStringLiteral("CTB_CENTRO_CUSTO"),
+                             QStringLiteral("CD_EMP = ") + empresa() + QStringLiteral(" AND CNT_LANCTO = 1"),
+                             QStringLiteral("CD_CENTRO_CTB"), QStringLiteral("DS_CENTRO_CTB"), 1, QString(), QString(), nullptr, 0, 0);
+}
+
+void CTB_CONF::ListaCentroCustoCaixa()
+{
+    try {
+        LimparGrids();
+        CarregaCentroCustoCaixa();
+        ado::Recordset rs;
+        if (SelecionaRegistros(rs,
+                               QStringLiteral("GLB_DESP_REC INNER JOIN PDV_VD_GLB_DESP_REC ON PDV_VD_GLB_DESP_REC.CD_EMP ="
+                                              " GLB_DESP_REC.CD_EMP AND PDV_VD_GLB_DESP_REC.CD_DESP_REC = GLB_DESP_REC.CD_DESP_REC"),
+                               QStringLiteral("GLB_DESP_REC.CD_DESP_REC, GLB_DESP_REC.DS_DESP_REC, GLB_DESP_REC.NR_CNT,"
+                                              " GLB_DESP_REC.CD_CNT_CTB_RED"),
+                               QStringLiteral("GLB_DESP_REC.CD_EMP = ") + empresa(), QStringLiteral("GLB_DESP_REC.DS_DESP_REC"))) {
+            int colunas = 0;
+            AssociaVetorGrid(*TdbgCntCx, VetorCentroCustoCaixa, qint32(rs.RecordCount()), colunas, 0);
+            int i = 0;
+            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+                ++i;
+                VetorCentroCustoCaixa.SetValue(i, 1, textoCampo(rs, QStringLiteral("CD_DESP_REC")));
+                VetorCentroCustoCaixa.SetValue(i, 2, textoCampo(rs, QStringLiteral("DS_DESP_REC")));
+                VetorCentroCustoCaixa.SetValue(i, 3, textoCampo(rs, QStringLiteral("CD_CNT_CTB_RED")));
+                VetorCentroCustoCaixa.SetValue(i, 4, textoCampo(rs, QStringLiteral("NR_CNT")));
+                VetorCentroCustoCaixa.SetValue(i, 5, QString());
+                VetorCentroCustoCaixa.SetValue(i, 6, 0);
+            }
+            TdbgCntCx->Refresh();
+        }
+        const int sel = LST_FILIAIS_FECH_CAIXA->ListIndex();
+        const QString filial = sel >= 0 ? QString::number(LST_FILIAIS_FECH_CAIXA->ItemData(sel)) : QStringLiteral("0");
+        if (SelecionaRegistros(rs, QStringLiteral("PDV_VD_GLB_DESP_REC_CTB_CENTRO_CUSTO"),
+                               QStringLiteral("CD_DESP_REC, CD_CENTRO_CTB, CD_FILIAL"),
+                               QStringLiteral("CD_EMP = ") + empresa() + QStringLiteral(" AND CD_FILIAL = ") + filial))
+            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+                const int r = VetorCentroCustoCaixa.Find(1, 1, ParaLong(rs.Fields(QStringLiteral("CD_DESP_REC")).Value()));
+                if (r >= 1)
+                    VetorCentroCustoCaixa.SetValue(r, 5, textoCampo(rs, QStringLiteral("CD_CENTRO_CTB")));
+            }
+        TdbgCntCx->Refresh();
+    } catch (const ProgramaEncerrado&) {
+        throw;
+    } catch (...) {
+        const Erro e = ErroAtual();
+        TrataErro(e, -1, -1, 0, nullptr, 0, QString());
+        PassaPorCima([] { CursorNormal(); });
+    }
+}
+
+bool CTB_CONF::ValidaContasReduzidas()
+{
+    bool algum = false;
+    for (int r = 1; r <= VetorCentroCustoCaixa.UpperBound(1); ++r) {
+        if (celula(VetorCentroCustoCaixa, r, 1).trimmed().isEmpty())
+            continue;
+        if (ValorNumerico(celula(VetorCentroCustoCaixa, r, 3)) == 0) {
+            MsgInconsistencia(QStringLiteral("Existem contas sem conta reduzida, ou reduzida = 0."));
+            return false;
+        }
+        algum = true;
+    }
+    return algum;
+}
+
+bool CTB_CONF::GravaCentroCustoCaixa()
+{
+    AtualizaCelulaGrid(*TdbgCntCx);
+    if (!ValidaContasReduzidas())
+        return false;
+    QString filial = ItensSelecionados(*LST_FILIAIS_FECH_CAIXA, 1);
+    filial = SomenteNumeros(filial);
+    // No branch chosen: nothing to save for (an empty code would break the statement).
+    if (filial.isEmpty())
+        return false;
+    if (!ExcluiRegistro(QStringLiteral("PDV_VD_GLB_DESP_REC_CTB_CENTRO_CUSTO"),
+                        QStringLiteral("CD_EMP = ") + empresa() + QStringLiteral(" AND CD_FILIAL = ") + filial))
+        return false;
+    EstadoCore& e = EstadoDoCore();
+    for (int r = 1; r <= VetorCentroCustoCaixa.UpperBound(1); ++r) {
+        const QString codigo = celula(VetorCentroCustoCaixa, r, 1).trimmed();
+        const QString centro = celula(VetorCentroCustoCaixa, r, 5).trimmed();
+        if (codigo.isEmpty() || ValorNumerico(codigo) <= 0 || centro.isEmpty())
+            continue;
+        e.CamposGravacao = {QStringLiteral("CD_EMP"), QStringLiteral("CD_DESP_REC"), QStringLiteral("CD_CENTRO_CTB"),
+                            QStringLiteral("CD_FILIAL"), QStringLiteral("CD_USU")};
+        e.ValoresGravacao = {empresa(), QString::number(qint64(ValorNumerico(codigo))),
+                             QString::number(qint64(ValorNumerico(centro))), filial,
+                             QString::number(e.UsuarioAtual)};
+        if (!InsereRegistro(QStringLiteral("PDV_VD_GLB_DESP_REC_CTB_CENTRO_CUSTO"), e.CamposGravacao, e.ValoresGravacao))
+            return false;
+    }
+    return true;
+}
+
+} // namespace kadrel

@@ -1,0 +1,298 @@
+// Tabs 4, 5, 2 and 0: the ledger account kept in the row of each agreement,
+// PBM agreement, bank account and donation entity. The saves only update the
+// two account columns of rows that exist.
+#include "accounting_config/ctb_conf.h"
+#include "core/dados.h"
+#include "core/estado.h"
+#include "platform/dialeto.h"
+#include "platform/erro.h"
+#include "platform/texto.h"
+#include "platform/valor.h"
+#include "platform/widgets/abas.h"
+#include "platform/widgets/grade_vetor.h"
+#include "platform/widgets/lista_itens.h"
+#include "shell/controles.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace kadrel {
+
+namespace {
+
+QString empresa() { return QString::number(EstadoDoCore().EmpresaAtual); }
+
+QString textoCampo(const ado::Recordset& rs, const QString& nome)
+{
+    const QVariant v = rs.Fields(nome).Value();
+    return (EhVazio(v) || EhNulo(v)) ? QString() : v.toString();
+}
+
+QString celula(const VetorGrade& v, int linha, int coluna)
+{
+    const QVariant x = v.Value(linha, coluna);
+    return (EhVazio(x) || EhNulo(x)) ? QString() : x.toString();
+}
+
+} // namespace
+
+// A cell read as its leading number; the reduced account must then be a whole
+// number in full (digits followed by letters are refused, not cut).
+qint64 CTB_CONF::ReduzidaDaCelula(const QString& texto)
+{
+    if (ValorNumerico(texto) == 0)
+        return 0;
+    bool ok = false;
+    const qint64 n = texto.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw Erro(erros::TipoIncompativel, FonteErro, QStringLiteral("Conta reduzida inválida: ") + texto.trimmed());
+    return n;
+}
+
+void CTB_CONF::montaAbasConveniosCaixa()
+{
+    auto poe = [](QWidget* pai, QWidget* c, const char* nome) {
+        c->setObjectName(QString::fromLatin1(nome));
+        pai->layout()->addWidget(c);
+    };
+    QWidget* p = SSTab1->Pagina(AbaConvenios);
+    CMD_LISTAR_CONV = new QPushButton(QStringLiteral("&Listar convênios"), p);
+    poe(p, CMD_LISTAR_CONV, "CMD_LISTAR_CONV");
+    CHK_ConvSemConta = new QCheckBox(QStringLiteral("Somente convênios sem conta contábil"), p);
+    poe(p, CHK_ConvSemConta, "CHK_ConvSemConta");
+    CmdReplicaConta = new QPushButton(p);
+    poe(p, CmdReplicaConta, "CmdReplicaConta");
+    TxtNrCntRedConv->setMaxLength(6);
+    TxtNrCntConv->setMaxLength(50);
+
+    p = SSTab1->Pagina(AbaPbm);
+    CMD_LISTA_CONV_PBM = new QPushButton(QStringLiteral("&Listar convênios"), p);
+    poe(p, CMD_LISTA_CONV_PBM, "CMD_LISTA_CONV_PBM");
+    CHK_PBMSemConta = new QCheckBox(QStringLiteral("Somente PBMs sem conta contábil"), p);
+    poe(p, CHK_PBMSemConta, "CHK_PBMSemConta");
+    CmdReplicPbm = new QPushButton(p);
+    poe(p, CmdReplicPbm, "CmdReplicPbm");
+    TxtNrCntRedPbm->setMaxLength(6);
+    TxtNrCntPbm->setMaxLength(50);
+
+    p = SSTab1->Pagina(AbaBancos);
+    CMD_LISTAR_BANCOS = new QPushButton(QStringLiteral("&Listar contas"), p);
+    poe(p, CMD_LISTAR_BANCOS, "CMD_LISTAR_BANCOS");
+    CHK_ContaSemConta = new QCheckBox(QStringLiteral("Somente contas sem conta contábil"), p);
+    poe(p, CHK_ContaSemConta, "CHK_ContaSemConta");
+    CHK_CONTAS_INATIVAS = new QCheckBox(QStringLiteral("Mostrar contas inativas"), p);
+    poe(p, CHK_CONTAS_INATIVAS, "CHK_CONTAS_INATIVAS");
+
+    p = SSTab1->Pagina(AbaDoacao);
+    CmdListarDoacao = new QPushButton(QStringLiteral("&Listar"), p);
+    poe(p, CmdListarDoacao, "CmdListarDoacao");
+
+    connect(CMD_LISTAR_CONV, &QPushButton::clicked, this, [this] { ListaConvenios(); });
+    connect(CMD_LISTA_CONV_PBM, &QPushButton::clicked, this, [this] { ListaConveniosPbm(); });
+    connect(CmdReplicaConta, &QPushButton::clicked, this, [this] {
+        AplicaContaTodos(*TDBGConvenio, VetorConvenios, TxtNrCntRedConv->text(), TxtNrCntConv->text());
+    });
+    connect(CmdReplicPbm, &QPushButton::clicked, this, [this] {
+        AplicaContaTodos(*TDBGConvenioPBM, VetorConveniosPbm, TxtNrCntRedPbm->text(), TxtNrCntPbm->text());
+    });
+    connect(CMD_LISTAR_BANCOS, &QPushButton::clicked, this, [this] { ClicaListarBancos(); });
+    connect(LST_GRP_ECON_CNTS_BANC, &ListaItens::Click, this, [this] {
+        const int i = LST_GRP_ECON_CNTS_BANC->ListIndex();
+        if (i >= 0)
+            DesmarcaOutros(*LST_GRP_ECON_CNTS_BANC, i);
+        CursorAmpulheta();
+        QCoreApplication::processEvents();
+        ListaContasBancarias();
+        CursorNormal();
+    });
+    connect(CmdListarDoacao, &QPushButton::clicked, this, [this] {
+        LimparGrids();
+        ListaEntidadesDoacao();
+        TDBGDoacao->Refresh();
+    });
+
+    montaAbasCaixa();
+}
+
+void CTB_CONF::ClicaListarBancos()
+{
+    LimparGrids();
+    ListaContasBancarias();
+    TDBGBancos->Refresh();
+}
+
+void CTB_CONF::listaConvenios(bool pbm)
+{
+    if (!pbm) {
+        TxtNrCntRedConv->clear();
+        TxtNrCntConv->clear();
+    }
+    QString condicao = QStringLiteral("RC_CLI_CONV.CD_EMP = ") + empresa()
+                       + (pbm ? QStringLiteral(" AND RC_CLI_CONV.TP_CONV = 2") : QStringLiteral(" AND RC_CLI_CONV.TP_CONV <> 2"));
+    if ((pbm ? CHK_PBMSemConta : CHK_ConvSemConta)->isChecked())
+        condicao += QStringLiteral(" AND (CD_CTB_CNT IS NULL OR CD_CTB_CNT = '')");
+    SelecionaRegistros(RegistrosTela, QStringLiteral("RC_CLI_CONV"),
+                       QStringLiteral("CD_CONV, DS_CONV, CD_CTB_CNT_RED, CD_CTB_CNT"), condicao, QStringLiteral("DS_CONV"));
+    VetorGrade& v = pbm ? VetorConveniosPbm : VetorConvenios;
+    GradeVetor* g = pbm ? TDBGConvenioPBM : TDBGConvenio;
+    v.Clear();
+    // More rows than at the form's clearing: the array grows to the result.
+    if (RegistrosTela.State() != 0 && RegistrosTela.RecordCount() > v.UpperBound(1))
+        v.ReDim(1, int(RegistrosTela.RecordCount()), 1, std::max(v.UpperBound(2), 4));
+    int linha = 0;
+    if (RegistrosTela.State() != 0)
+        for (RegistrosTela.MoveFirst(); !RegistrosTela.Eof(); RegistrosTela.MoveNext()) {
+            ++linha;
+            const QString reduzida = textoCampo(RegistrosTela, QStringLiteral("CD_CTB_CNT_RED")).trimmed();
+            const QString conta = textoCampo(RegistrosTela, QStringLiteral("CD_CTB_CNT")).trimmed();
+            v.SetValue(linha, 1, Formata(RegistrosTela.Fields(QStringLiteral("CD_CONV")).Value(), QStringLiteral("00000000")));
+            v.SetValue(linha, 2, textoCampo(RegistrosTela, QStringLiteral("DS_CONV")).toUpper());
+            v.SetValue(linha, 3, (reduzida.isEmpty() || ValorNumerico(reduzida) == 0) ? QString() : reduzida);
+            v.SetValue(linha, 4, conta == QLatin1String("0") ? QString() : conta);
+        }
+    if (pbm) {
+        TxtNrCntRedPbm->clear();
+        TxtNrCntPbm->clear();
+    }
+    g->Refresh();
+}
+
+void CTB_CONF::ListaConvenios() { listaConvenios(false); }
+void CTB_CONF::ListaConveniosPbm() { listaConvenios(true); }
+
+void CTB_CONF::AplicaContaTodos(GradeVetor& Grade, VetorGrade& Vetor, const QString& Reduzida, const QString& Conta)
+{
+    CursorAmpulheta();
+    setEnabled(false);
+    AtualizaCelulaGrid(Grade);
+    for (int r = 1; r <= Vetor.UpperBound(1); ++r) {
+        if (ValorNumerico(celula(Vetor, r, 1)) == 0)
+            continue;
+        Vetor.SetValue(r, 3, Reduzida);
+        Vetor.SetValue(r, 4, Conta);
+        QCoreApplication::processEvents();
+    }
+    Grade.Refresh();
+    setEnabled(true);
+    CursorNormal();
+}
+
+// One update of the account columns; `apagaBrancos` trims the code, else it
+// goes with one blank after it.
+bool CTB_CONF::gravaContasLinhas(GradeVetor& Grade, VetorGrade& Vetor, const QString& Tabela, const QString& Chave,
+                                 bool apagaBrancos)
+{
+    AtualizaCelulaGrid(Grade);
+    for (int r = 1; r <= Vetor.UpperBound(1); ++r) {
+        const QString codigo = celula(Vetor, r, 1);
+        if (codigo.isEmpty())
+            continue;
+        const qint64 reduzida = ReduzidaDaCelula(celula(Vetor, r, 3));
+        const QString conta = apagaBrancos ? celula(Vetor, r, 4).trimmed() : celula(Vetor, r, 4) + QLatin1Char(' ');
+        EstadoCore& e = EstadoDoCore();
+        e.CamposGravacao = {QStringLiteral("CD_CTB_CNT_RED"), QStringLiteral("CD_CTB_CNT")};
+        e.ValoresGravacao = {QString::number(reduzida), dialeto::TextoSql(conta)};
+        if (!AlteraRegistro(Tabela, e.CamposGravacao, e.ValoresGravacao,
+                            QStringLiteral("CD_EMP = ") + empresa() + QStringLiteral(" AND ") + Chave + QStringLiteral(" = ")
+                                + QString::number(qint64(ValorNumerico(codigo)))))
+            return false;
+    }
+    return true;
+}
+
+bool CTB_CONF::GravaContasConvenios()
+{
+    return gravaContasLinhas(*TDBGConvenio, VetorConvenios, QStringLiteral("RC_CLI_CONV"), QStringLiteral("CD_CONV"), true);
+}
+
+bool CTB_CONF::GravaContasConveniosPbm()
+{
+    return gravaContasLinhas(*TDBGConvenioPBM, VetorConveniosPbm, QStringLiteral("RC_CLI_CONV"), QStringLiteral("CD_CONV"),
+                             false);
+}
+
+bool CTB_CONF::GravaContasBancarias()
+{
+    return gravaContasLinhas(*TDBGBancos, VetorContasBancarias, QStringLiteral("BC_CONTAS"), QStringLiteral("CD_CNT"), false);
+}
+
+void CTB_CONF::ListaContasBancarias()
+{
+    const QString tipo = EstadoDoCore().TipoBanco;
+    QString condicao = QStringLiteral("B.CD_EMP = ") + empresa();
+    const QString grupos = ItensSelecionados(*LST_GRP_ECON_CNTS_BANC, 0);
+    if (!grupos.isEmpty())
+        condicao += QStringLiteral(" AND G.CD_GRP_ECON IN ") + grupos;
+    if (CHK_ContaSemConta->isChecked())
+        condicao += QStringLiteral(" AND COALESCE(B.CD_CTB_CNT, '') = ''");
+    if (!CHK_CONTAS_INATIVAS->isChecked())
+        condicao += QStringLiteral(" AND B.STS_CNT = 0");
+    Q_UNUSED(tipo);
+    if (SelecionaRegistros(RegistrosTela,
+                           QStringLiteral("BC_CONTAS B INNER JOIN BC_CONTAS_PRC_GRP_ECON G ON B.CD_EMP = G.CD_EMP"
+                                          " AND B.CD_CNT = G.CD_CNT"),
+                           QStringLiteral("B.CD_CNT, B.DS_CNT, B.NR_CNT, B.CD_CTB_CNT, B.CD_CTB_CNT_RED"), condicao,
+                           QStringLiteral("B.CD_CTB_CNT"))) {
+        int colunas = 0;
+        AssociaVetorGrid(*TDBGBancos, VetorContasBancarias, qint32(RegistrosTela.RecordCount()) + 10, colunas, 1);
+        int linha = 0;
+        for (RegistrosTela.MoveFirst(); !RegistrosTela.Eof(); RegistrosTela.MoveNext()) {
+            ++linha;
+            const QString reduzida = textoCampo(RegistrosTela, QStringLiteral("CD_CTB_CNT_RED")).trimmed();
+            VetorContasBancarias.SetValue(linha, 1, Formata(RegistrosTela.Fields(QStringLiteral("CD_CNT")).Value(), QStringLiteral("000")));
+            VetorContasBancarias.SetValue(linha, 2, textoCampo(RegistrosTela, QStringLiteral("DS_CNT")) + QStringLiteral(" - ")
+                                                        + textoCampo(RegistrosTela, QStringLiteral("NR_CNT")));
+            VetorContasBancarias.SetValue(linha, 3, ValorNumerico(reduzida) == 0 ? QString() : reduzida);
+            VetorContasBancarias.SetValue(linha, 4, textoCampo(RegistrosTela, QStringLiteral("CD_CTB_CNT")).trimmed());
+        }
+    }
+    AtualizaCelulaGrid(*TDBGBancos);
+    TDBGBancos->Refresh();
+}
+
+void CTB_CONF::ListaEntidadesDoacao()
+{
+    if (SelecionaRegistros(RegistrosTela, QStringLiteral("EST_ENTID_DOACAO"),
+                           QStringLiteral("CD_ENTID, NM_ENTID, COALESCE(CD_CTB_CNT, '0') CD_CTB_CNT,"
+                                          " COALESCE(CD_CTB_CNT_RED, 0) CD_CTB_CNT_RED"),
+                           QStringLiteral("CD_EMP = ") + empresa(), QStringLiteral("NM_ENTID"))) {
+        int colunas = 0;
+        AssociaVetorGrid(*TDBGDoacao, VetorEntidadesDoacao, qint32(RegistrosTela.RecordCount()) + 10, colunas, 1);
+        int linha = 0;
+        for (RegistrosTela.MoveFirst(); !RegistrosTela.Eof(); RegistrosTela.MoveNext()) {
+            ++linha;
+            const QString reduzida = textoCampo(RegistrosTela, QStringLiteral("CD_CTB_CNT_RED")).trimmed();
+            VetorEntidadesDoacao.SetValue(linha, 1, Formata(RegistrosTela.Fields(QStringLiteral("CD_ENTID")).Value(), QStringLiteral("000")));
+            VetorEntidadesDoacao.SetValue(linha, 2, textoCampo(RegistrosTela, QStringLiteral("NM_ENTID")));
+            VetorEntidadesDoacao.SetValue(linha, 3, ValorNumerico(reduzida) == 0 ? QString() : reduzida);
+            VetorEntidadesDoacao.SetValue(linha, 4, textoCampo(RegistrosTela, QStringLiteral("CD_CTB_CNT")).trimmed());
+        }
+    }
+    AtualizaCelulaGrid(*TDBGDoacao);
+    TDBGDoacao->Refresh();
+}
+
+bool CTB_CONF::GravaEntidadesDoacao()
+{
+    AtualizaCelulaGrid(*TDBGDoacao);
+    bool resultado = true;
+    for (int r = 1; r <= VetorEntidadesDoacao.UpperBound(1); ++r) {
+        const QString codigo = celula(VetorEntidadesDoacao, r, 1);
+        if (codigo.isEmpty())
+            break;
+        const qint64 reduzida = ReduzidaDaCelula(celula(VetorEntidadesDoacao, r, 3));
+        EstadoCore& e = EstadoDoCore();
+        e.CamposGravacao = {QStringLiteral("CD_CTB_CNT"), QStringLiteral("CD_CTB_CNT_RED")};
+        e.ValoresGravacao = {dialeto::TextoSql(celula(VetorEntidadesDoacao, r, 4).trimmed()), QString::number(reduzida)};
+        if (!AlteraRegistro(QStringLiteral("EST_ENTID_DOACAO"), e.CamposGravacao, e.ValoresGravacao,
+                            QStringLiteral("CD_EMP = ") + empresa() + QStringLiteral(" AND CD_ENTID = ")
+                                + QString::number(qint64(ValorNumerico(codigo)))))
+            resultado = false;
+    }
+    return resultado;
+}
+
+} // namespace kadrel
