@@ -44,8 +44,9 @@ TEST_P(TesteConfiguracao, AccountSavesTrimOrPadTheCode)
         else
             f.ClicaListarBancos();
         ASSERT_FALSE(v.Value(1, 1).toString().isEmpty()) << c.tabela;
-        if (c.aba == CTB_CONF::AbaConvenios)
+        if (c.aba == CTB_CONF::AbaConvenios) {
             EXPECT_EQ(v.Value(1, 4).toString(), QString()) << "a stored 0 is listed empty";
+        }
         v.SetValue(1, 3, u"42"_s);
         v.SetValue(1, 4, u" 1.1.01"_s.trimmed());
         f.SSTab1->SetTab(c.aba);
