@@ -133,8 +133,10 @@ CTB_EXP_LANCTO_CONT::CTB_EXP_LANCTO_CONT(QWidget* parent) : QWidget(parent)
     connect(ChkTodosMovimentos, &QCheckBox::toggled, this,
             [this](bool marcada) { PassaPorCima([&] { MarcaTodos(*LstMovimento, marcada ? -1 : 0); }); });
     connect(CHK_CARREGA_MOV, &QCheckBox::toggled, this, [this] { ClicaCarregaMovimentos(); });
-    connect(CHK_FECH_CX, &QCheckBox::toggled, this, [this] { ClicaFechamentoCaixa(); });
-    connect(CHK_MOV_FINAN, &QCheckBox::toggled, this, [this] { ClicaMovimentoFinanceiro(); });
+    connect(CHK_FECH_CX, &QCheckBox::toggled, this,
+            [this] { ClicaCaixaMovimentos(CHK_FECH_CX, CHK_MOV_FINAN, MovimentosFechamentoCaixa()); });
+    connect(CHK_MOV_FINAN, &QCheckBox::toggled, this,
+            [this] { ClicaCaixaMovimentos(CHK_MOV_FINAN, CHK_FECH_CX, MovimentosFinanceiros()); });
     connect(CMD_GERAR, &QPushButton::clicked, this, [this] { GerarRegistros(); });
 
     MskDtInicial->installEventFilter(this);
@@ -458,28 +460,18 @@ void CTB_EXP_LANCTO_CONT::ClicaCarregaMovimentos()
     }
 }
 
-void CTB_EXP_LANCTO_CONT::ClicaFechamentoCaixa()
+// The cash-closing and financial boxes: ticking one clears the other, the
+// all-kinds box and the select-all box, and loads its own list.
+void CTB_EXP_LANCTO_CONT::ClicaCaixaMovimentos(QCheckBox* caixa, QCheckBox* outra, const QList<QVariantList>& lista)
 {
-    if (!CHK_FECH_CX->isChecked()) {
+    if (!caixa->isChecked()) {
         CarregarMovimentosPadrao();
         return;
     }
-    Marca(CHK_MOV_FINAN, false);
+    Marca(outra, false);
     Marca(CHK_CARREGA_MOV, false);
     Marca(ChkTodosMovimentos, false);
-    CarregaListaVetor(*LstMovimento, MovimentosFechamentoCaixa(), 0);
-}
-
-void CTB_EXP_LANCTO_CONT::ClicaMovimentoFinanceiro()
-{
-    if (!CHK_MOV_FINAN->isChecked()) {
-        CarregarMovimentosPadrao();
-        return;
-    }
-    Marca(CHK_FECH_CX, false);
-    Marca(CHK_CARREGA_MOV, false);
-    Marca(ChkTodosMovimentos, false);
-    CarregaListaVetor(*LstMovimento, MovimentosFinanceiros(), 0);
+    CarregaListaVetor(*LstMovimento, lista, 0);
 }
 
 bool CTB_EXP_LANCTO_CONT::ValidarParametros()

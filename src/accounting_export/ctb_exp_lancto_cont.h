@@ -121,8 +121,7 @@ private:
     void CarregarMovimentosGerados();
     void ClicaGrupo();
     void ClicaCarregaMovimentos();
-    void ClicaFechamentoCaixa();
-    void ClicaMovimentoFinanceiro();
+    void ClicaCaixaMovimentos(QCheckBox* caixa, QCheckBox* outra, const QList<QVariantList>& lista);
     void montaControles();
 
     PreVisaoTeclas* teclas_ = nullptr;
