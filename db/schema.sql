@@ -996,3 +996,53 @@ CREATE TABLE PDV_VD_GLB_DESP_REC_CTB_CENTRO_CUSTO (
     CD_FILIAL      INTEGER      NOT NULL,
     CD_USU         INTEGER
 );
+
+-- Accounting movement export. CTB_EXP_MOV holds the entries that the server's
+-- generation fills for a period and branches: one line per entry, credit when
+-- TP_TRANSA is 'C', every other line a debit; NM_PROJETO stamps the program
+-- that generated it. CTB_EXP_MOV_CENTRO_CUSTO spreads a line over cost centres.
+CREATE TABLE CTB_EXP_MOV (
+    CD_LANC             INTEGER      NOT NULL PRIMARY KEY,
+    CD_EMP              INTEGER      NOT NULL,
+    CD_FILIAL           INTEGER      NOT NULL,
+    CD_FILIAL_EXPORT    INTEGER,
+    CD_FILIAL_CONTAB    INTEGER,
+    DT_MOV              DATETIME,
+    CD_MOVIMENTO        SMALLINT,
+    MOVIMENTO           VARCHAR(60),
+    OPERACAO            VARCHAR(60),
+    OPERACAO_DEBITO     VARCHAR(60),
+    TP_TRANSA           VARCHAR(1),
+    TIPO_LANCTO         VARCHAR(1),
+    CD_CNT              VARCHAR(50),
+    CD_CNT_RED          INTEGER,
+    CD_CNT_DEBITO       VARCHAR(50),
+    CD_CNT_RED_DEBITO   INTEGER,
+    HIST                VARCHAR(250),
+    VLR_LANC            NUMERIC(15,2),
+    DS_CENTRO_CUSTO     VARCHAR(60),
+    CNT_CENTRO_CUSTO    VARCHAR(50),
+    VLR_CENTRO_CUSTO    NUMERIC(15,2),
+    RATEIO_CENTRO_CUSTO SMALLINT     DEFAULT 0,
+    ORIG_CONTA          VARCHAR(20),
+    COD_CONTA           INTEGER,
+    NM_PROCEDURE        VARCHAR(100),
+    NR_DOC              VARCHAR(50),
+    NR_DP               VARCHAR(20),
+    ANO                 INTEGER,
+    CD_BC_LANC          INTEGER,
+    CD_BC               INTEGER,
+    DT_GERACAO          DATETIME,
+    DT_CONTABILIZAR     DATETIME,
+    CD_CENTRO_CTB_REDU  INTEGER,
+    COD_INTERNO         INTEGER,
+    LOTE                INTEGER,
+    NM_PROJETO          VARCHAR(30)
+);
+
+CREATE TABLE CTB_EXP_MOV_CENTRO_CUSTO (
+    CD_LANC             INTEGER      NOT NULL,
+    CD_CENTRO_CTB       INTEGER      NOT NULL,
+    VLR_CENTRO_CUSTO    NUMERIC(15,2),
+    PRIMARY KEY (CD_LANC, CD_CENTRO_CTB)
+);

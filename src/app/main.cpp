@@ -1,4 +1,5 @@
 #include "accounting_config/ctb_conf.h"
+#include "accounting_export/ctb_exp_lancto_cont.h"
 #include "fiscal_export/operacoes_form.h"
 #include "shell/mdi_menu.h"
 #include "shell/prc_para_bd.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     // The working forms the menus open.
     kadrel::RegistraFormularioFiscal();
     kadrel::RegistraFormularioConfiguracao();
+    kadrel::RegistraFormularioContabil();
 
     kadrel::MDI_MENU janela;
     // The command line as one text: the alternative INI file name, when given.

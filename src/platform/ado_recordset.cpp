@@ -863,6 +863,19 @@ Recordset Comando::Execute(long* registrosAfetados, int opcoes)
             }
         return rs;
     }
+    // "EXEC name ?,?": a procedure called as text with its arguments bound.
+    static const QRegularExpression execMarcado(
+        QStringLiteral("^\\s*EXEC(?:UTE)?\\s+([\\w.]+)\\s*(?:\\?\\s*(?:,\\s*\\?\\s*)*)?;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (const auto m = execMarcado.match(CommandText); m.hasMatch() && CommandText.count(u'?') == valores.size()) {
+        const QString nome = m.captured(1);
+        if (const auto* proc = procedimentos::Busca(nome); proc && !d.servidorTemProcedimento(nome)) {
+            Recordset rs = (*proc)(c, valores);
+            if (registrosAfetados)
+                *registrosAfetados = -1;
+            return opcoes != adOptionUnspecified && (opcoes & adExecuteNoRecords) ? Recordset() : rs;
+        }
+    }
     return d.executaUm(c.Errors(), CommandText, registrosAfetados, opcoes, CommandTimeout,
                        valores.isEmpty() ? nullptr : &valores, nullptr);
 }

@@ -1,0 +1,582 @@
+#include "accounting_export/ctb_exp_lancto_cont.h"
+
+#include "accounting_export/movimento_contabil.h"
+#include "core/conexao.h"
+#include "core/configuracao.h"
+#include "core/dados.h"
+#include "core/datas_sql.h"
+#include "core/estado.h"
+#include "core/fim_programa.h"
+#include "core/mensagens.h"
+#include "core/trata_erro.h"
+#include "platform/dialeto.h"
+#include "platform/erro.h"
+#include "platform/pastas.h"
+#include "platform/texto.h"
+#include "platform/widgets/caixa_mascara.h"
+#include "platform/widgets/grade_flex.h"
+#include "platform/widgets/lista_itens.h"
+#include "platform/widgets/teclas.h"
+#include "shell/barra_ferramentas.h"
+#include "shell/controles.h"
+#include "shell/datas.h"
+#include "shell/filiais.h"
+#include "shell/mdi_menu.h"
+#include "shell/usuario.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTime>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace kadrel {
+
+const QString CTB_EXP_LANCTO_CONT::Titulo = u"Contabilidade - Exportar movimento contábil"_s;
+const QString CTB_EXP_LANCTO_CONT::PastaPadrao = u"c:\\ExportacaoContabil"_s;
+
+namespace {
+
+QList<QVariantList> linhas(std::initializer_list<std::pair<const char*, int>> itens)
+{
+    QList<QVariantList> r;
+    for (const auto& [texto, codigo] : itens)
+        r.append({QString::fromUtf8(texto), codigo});
+    return r;
+}
+
+// The check box's value set from code runs its Click handling, as a user's
+// click does; it runs only when the value changes.
+void Marca(QCheckBox* caixa, bool marcada)
+{
+    caixa->setChecked(marcada);
+}
+
+// The server's current time of day (the value-only current date and time).
+QTime HoraServidor()
+{
+    const auto data = LeData(FormataDataBanco(std::nullopt, 1));
+    return data ? data->time() : QTime::currentTime();
+}
+
+} // namespace
+
+const QList<QVariantList>& MovimentosPadrao()
+{
+    static const QList<QVariantList> v = linhas({
+        {"NAO DEFINIDO", 1}, {"MOVIMENTO DE VENDAS", 2}, {"MOVIMENTO RECBTO CREDIARIO - CHEQUES", 3},
+        {"RECBTO DIVERSOS - CARTAO", 4}, {"VENDAS - DEBITO", 5}, {"RECEBTO DIVERSOS CHEQUES", 6},
+        {"DEVOLUCAO DE VENDAS", 7}, {"DESPESAS", 8}, {"DOACAO DE VENDAS", 9}, {"COMISSOES DE CARTAO", 10},
+        {"TRANSFERÊNCIA DE DINHEIRO DA LOJA P/ MATRIZ", 11}, {"DIFERENCA DE CAIXA", 12},
+        {"MOVIMENTACAO ESTOQUE ENTRADA", 13}, {"MOVIMENTACAO ESTOQUE SAIDA", 14},
+        {"PAGAMENTO FORNECEDOR - APROPRIAR", 15}, {"PAGAMENTO FORNECEDOR", 16}, {"RECUPERACAO DE GLOSA", 17},
+        {"RECEBIMENTO DUPLICATA CLIENTE", 18}, {"PERDAS - GLOSA", 19}, {"MOVIMENTO BANCARIO - DESPESAS", 20},
+        {"MOVIMENTO BANCARIO - RECEITAS", 21}, {"DEPOSITO DE RECBTO CH. AVISTA", 22},
+        {"REDEPOSITO DE CHEQUE DEVOLVIDO", 23}, {"CHEQUE - ENVIO DE CHEQUE DEVOLVIDO PARA COBRANCA", 24},
+        {"RECEBIMENTO DE CHEQUE EM COBRANCA", 25}, {"RECEBIMENTO DE CHEQUE EM TESOURARIA", 26},
+        {"DEVOLUCAO CHEQUE", 27}, {"TRANSFERENCIAS BANCÁRIAS/MUTUOS/ADIANTAMENTOS", 28},
+    });
+    return v;
+}
+
+const QList<QVariantList>& MovimentosFechamentoCaixa()
+{
+    static const QList<QVariantList> v = linhas({
+        {"MOVIMENTO DE VENDAS", 2}, {"RECBTO DIVERSOS - CARTAO", 4}, {"DIFERENCA DE CAIXA", 12}, {"DESPESAS", 8},
+        {"DOACAO DE VENDAS", 9}, {"COMISSOES DE CARTAO", 10}, {"TRANSFERÊNCIA DE DINHEIRO DA LOJA P/ MATRIZ", 11},
+    });
+    return v;
+}
+
+const QList<QVariantList>& MovimentosFinanceiros()
+{
+    static const QList<QVariantList> v = linhas({
+        {"MOVIMENTO RECBTO CREDIARIO - CHEQUES ", 3}, {"RECEBTO DIVERSOS CHEQUES ", 6},
+        {"PAGAMENTO FORNECEDOR - APROPRIAR ", 15}, {"PAGAMENTO FORNECEDOR ", 16}, {"RECUPERACAO DE GLOSA ", 17},
+        {"RECEBIMENTO DUPLICATA CLIENTE ", 18}, {"PERDAS - GLOSA ", 19}, {"MOVIMENTO BANCARIO - DESPESAS ", 20},
+        {"MOVIMENTO BANCARIO - RECEITAS ", 21}, {"DEPOSITO DE RECBTO CH. AVISTA ", 22},
+        {"REDEPOSITO DE CHEQUE DEVOLVIDO ", 23}, {"CHEQUE - ENVIO DE CHEQUE DEVOLVIDO PARA COBRANCA ", 24},
+        {"RECEBIMENTO DE CHEQUE EM COBRANCA ", 25}, {"RECEBIMENTO DE CHEQUE EM TESOURARIA ", 26},
+        {"DEVOLUCAO CHEQUE ", 27}, {"TRANSFERENCIAS BANCÁRIAS/MUTUOS/ADIANTAMENTOS", 28},
+    });
+    return v;
+}
+
+CTB_EXP_LANCTO_CONT::CTB_EXP_LANCTO_CONT(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(u"CTB_EXP_LANCTO_CONT"_s);
+    setWindowTitle(Titulo);
+    montaControles();
+
+    // Key preview: letters in upper case, Enter moves on.
+    teclas_ = new PreVisaoTeclas(this, [](int& codigo, QWidget*) { TrataTecla(codigo, 0); });
+
+    connect(LST_GRP_ECO, &ListaItens::Click, this, [this] { PassaPorCima([&] { ClicaGrupo(); }); });
+    connect(CHK_TODAS, &QCheckBox::toggled, this,
+            [this](bool marcada) { PassaPorCima([&] { MarcaTodos(*LST_FILIAL, marcada ? -1 : 0); }); });
+    connect(ChkTodosMovimentos, &QCheckBox::toggled, this,
+            [this](bool marcada) { PassaPorCima([&] { MarcaTodos(*LstMovimento, marcada ? -1 : 0); }); });
+    connect(CHK_CARREGA_MOV, &QCheckBox::toggled, this, [this] { ClicaCarregaMovimentos(); });
+    connect(CHK_FECH_CX, &QCheckBox::toggled, this,
+            [this] { ClicaCaixaMovimentos(CHK_FECH_CX, CHK_MOV_FINAN, MovimentosFechamentoCaixa()); });
+    connect(CHK_MOV_FINAN, &QCheckBox::toggled, this,
+            [this] { ClicaCaixaMovimentos(CHK_MOV_FINAN, CHK_FECH_CX, MovimentosFinanceiros()); });
+    connect(CMD_GERAR, &QPushButton::clicked, this, [this] { GerarRegistros(); });
+
+    MskDtInicial->installEventFilter(this);
+    MskFim->installEventFilter(this);
+}
+
+CTB_EXP_LANCTO_CONT::~CTB_EXP_LANCTO_CONT() = default;
+
+void CTB_EXP_LANCTO_CONT::montaControles()
+{
+    auto* raiz = new QVBoxLayout(this);
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(u"Frame1"_s);
+    raiz->addWidget(Frame1);
+    auto* g = new QGridLayout(Frame1);
+
+    auto caixa = [this](const char* nome, const QString& texto) {
+        auto* c = new QCheckBox(texto, this);
+        c->setObjectName(QString::fromLatin1(nome));
+        return c;
+    };
+    auto rotulo = [this](const char* nome, const QString& texto = {}) {
+        auto* l = new QLabel(texto, this);
+        l->setObjectName(QString::fromLatin1(nome));
+        return l;
+    };
+    auto botao = [this](const char* nome, const QString& texto) {
+        auto* b = new QPushButton(texto, this);
+        b->setObjectName(QString::fromLatin1(nome));
+        return b;
+    };
+    auto texto = [this](const char* nome) {
+        auto* t = new QLineEdit(this);
+        t->setObjectName(QString::fromLatin1(nome));
+        return t;
+    };
+
+    LST_GRP_ECO = new ListaItens(u"LST_GRP_ECO"_s, this, 1, true);
+    CHK_GRUPOS_ECON = caixa("CHK_GRUPOS_ECON", u"Permitir marcar mais de um grupo econômico"_s);
+    CHK_GRUPOS_ECON->setVisible(false);
+    LST_FILIAL = new ListaItens(u"LST_FILIAL"_s, this, 1, true);
+    CHK_TODAS = caixa("CHK_TODAS", u"Marcar todas as filiais"_s);
+    MskDtInicial = new CaixaMascara(u"MskDtInicial"_s, u"##/##/####"_s, this);
+    MskFim = new CaixaMascara(u"MskFim"_s, u"##/##/####"_s, this);
+    LstMovimento = new ListaItens(u"LstMovimento"_s, this, 1, true);
+    ChkTodosMovimentos = caixa("ChkTodosMovimentos", u"Marcar todos os movimentos para pesquisa"_s);
+    CHK_CARREGA_MOV = caixa("CHK_CARREGA_MOV", u"Carregar todas as movimentações"_s);
+    CHK_FECH_CX = caixa("CHK_FECH_CX", u"Somente Fechamento de Caixa"_s);
+    CHK_FECH_CX->setVisible(false);
+    CHK_MOV_FINAN = caixa("CHK_MOV_FINAN", u"Somente Movimentação Financeira"_s);
+    CHK_MOV_FINAN->setVisible(false);
+    CHK_CNT_REDUZIDA = caixa("CHK_CNT_REDUZIDA", u"Gerar arquivo com Conta Reduzida, ignorar Conta Contábil"_s);
+    CHK_LAYOUT_SIMPL = caixa("CHK_LAYOUT_SIMPL", QString());
+    ChkFilialMatrizGrpEco = caixa("ChkFilialMatrizGrpEco", QString());
+    CHK_MSG = caixa("CHK_MSG", QString());
+    CHK_TIPO_PESQ_DT = caixa("CHK_TIPO_PESQ_DT", QString());
+    CHK_BLOQUEAR_DATAS = caixa("CHK_BLOQUEAR_DATAS", QString());
+    for (QCheckBox* c : {CHK_MSG, CHK_TIPO_PESQ_DT, CHK_BLOQUEAR_DATAS})
+        c->setVisible(false);
+    LBL_CAMINHO = rotulo("LBL_CAMINHO");
+    LBL_TEMP = rotulo("LBL_TEMP");
+    LBL_STATUS = rotulo("LBL_STATUS");
+    LBL_TOTAL_DEB = rotulo("LBL_TOTAL_DEB");
+    LBL_TOTAL_CRED = rotulo("LBL_TOTAL_CRED");
+    LBL_DIF = rotulo("LBL_DIF");
+    LBL_EMPRESA = rotulo("LBL_EMPRESA", u"Código ou Nome da Empresa no Contabil"_s);
+    TXT_EMPRESA = texto("TXT_EMPRESA");
+    LBL_LOTE_EBS = rotulo("LBL_LOTE_EBS", u"Número Lote"_s);
+    TXT_LOTE_EBS = texto("TXT_LOTE_EBS");
+    FRA_VLR = new QGroupBox(this);
+    FRA_VLR->setObjectName(u"FRA_VLR"_s);
+    CboTipoPesq = new QComboBox(this);
+    CboTipoPesq->setObjectName(u"CboTipoPesq"_s);
+    TxtVlrIni = texto("TxtVlrIni");
+    TxtVlrFim = texto("TxtVlrFim");
+    TxtCtrDupl = texto("TxtCtrDupl");
+    TxtDocto = texto("TxtDocto");
+    auto* fv = new QHBoxLayout(FRA_VLR);
+    for (QWidget* w : {static_cast<QWidget*>(CboTipoPesq), static_cast<QWidget*>(TxtVlrIni),
+                       static_cast<QWidget*>(TxtVlrFim), static_cast<QWidget*>(TxtCtrDupl),
+                       static_cast<QWidget*>(TxtDocto)})
+        fv->addWidget(w);
+    CMD_GERAR = botao("CMD_GERAR", u"Gerar"_s);
+    CmdRealizarPesquisa = botao("CmdRealizarPesquisa", u"Pes&quisar"_s);
+    CmdCopiar = botao("CmdCopiar", u"Co&piar"_s);
+    CMDEXPORTAR = botao("CMDEXPORTAR", u"Gerar arquivo de exportação"_s);
+    CMD_IMPRIMIR = botao("CMD_IMPRIMIR", u"Imprimir"_s);
+    Flex_Mov_Morvane = new GradeFlex(u"Flex_Mov_Morvane"_s, this);
+    Flex_Mov_Geral = new GradeFlex(u"Flex_Mov_Geral"_s, this);
+    Flex_Mov_Morvane->SetCols(28);
+    Flex_Mov_Geral->SetCols(30);
+    PF_RateioCentroCusto = new QFrame(this);
+    PF_RateioCentroCusto->setObjectName(u"PF_RateioCentroCusto"_s);
+    PF_RateioCentroCusto->setVisible(false);
+    LBL_TOT_C_CUSTO = new QLabel(PF_RateioCentroCusto);
+    LBL_TOT_C_CUSTO->setObjectName(u"LBL_TOT_C_CUSTO"_s);
+    PFormImprimir = new QFrame(this);
+    PFormImprimir->setObjectName(u"PFormImprimir"_s);
+    PFormImprimir->setVisible(false);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(u"ProgressBar1"_s);
+
+    int linha = 0;
+    g->addWidget(LST_GRP_ECO, linha, 0, 3, 1);
+    g->addWidget(LST_FILIAL, linha, 1, 3, 1);
+    g->addWidget(LstMovimento, linha, 2, 3, 2);
+    linha += 3;
+    g->addWidget(CHK_GRUPOS_ECON, linha, 0);
+    g->addWidget(CHK_TODAS, linha, 1);
+    g->addWidget(ChkTodosMovimentos, linha, 2);
+    g->addWidget(CHK_CARREGA_MOV, linha++, 3);
+    g->addWidget(new QLabel(u"Data Inicial"_s, this), linha, 0);
+    g->addWidget(MskDtInicial, linha, 1);
+    g->addWidget(CHK_FECH_CX, linha, 2);
+    g->addWidget(CHK_MOV_FINAN, linha++, 3);
+    g->addWidget(new QLabel(u"Data Final"_s, this), linha, 0);
+    g->addWidget(MskFim, linha, 1);
+    g->addWidget(CHK_CNT_REDUZIDA, linha, 2);
+    g->addWidget(CHK_LAYOUT_SIMPL, linha++, 3);
+    g->addWidget(LBL_EMPRESA, linha, 0);
+    g->addWidget(TXT_EMPRESA, linha, 1);
+    g->addWidget(LBL_LOTE_EBS, linha, 2);
+    g->addWidget(TXT_LOTE_EBS, linha++, 3);
+    g->addWidget(new QLabel(u"Caminho do arquivo gerado"_s, this), linha, 0);
+    g->addWidget(LBL_CAMINHO, linha, 1);
+    g->addWidget(LBL_TEMP, linha, 2);
+    g->addWidget(LBL_STATUS, linha++, 3);
+    g->addWidget(FRA_VLR, linha++, 0, 1, 4);
+    g->addWidget(CMD_GERAR, linha, 0);
+    g->addWidget(CmdRealizarPesquisa, linha, 1);
+    g->addWidget(CmdCopiar, linha, 2);
+    g->addWidget(CMD_IMPRIMIR, linha++, 3);
+    g->addWidget(CMDEXPORTAR, linha, 0);
+    g->addWidget(ChkFilialMatrizGrpEco, linha, 1);
+    g->addWidget(ProgressBar1, linha++, 2, 1, 2);
+    raiz->addWidget(Flex_Mov_Morvane);
+    raiz->addWidget(Flex_Mov_Geral);
+    auto* totais = new QHBoxLayout;
+    for (QLabel* l : {LBL_TOTAL_DEB, LBL_TOTAL_CRED, LBL_DIF})
+        totais->addWidget(l);
+    raiz->addLayout(totais);
+}
+
+bool CTB_EXP_LANCTO_CONT::eventFilter(QObject* alvo, QEvent* evento)
+{
+    if (evento->type() == QEvent::FocusIn && alvo == MskDtInicial) {
+        SelecionaTexto(MskDtInicial);
+    } else if (evento->type() == QEvent::FocusOut && alvo == MskDtInicial) {
+        if (const auto d = LeData(MskDtInicial->Text()))
+            MskDtInicial->SetText(d->date().toString(u"dd/MM/yyyy"_s));
+    } else if (evento->type() == QEvent::FocusIn && alvo == MskFim) {
+        SelecionaTexto(MskFim);
+        EntraDataFinal();
+    } else if (evento->type() == QEvent::ParentChange && alvo == this) {
+        // The Activate: the main window activates the child window holding the form.
+        if (auto* janela = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            connect(janela, &QMdiSubWindow::aboutToActivate, this, &CTB_EXP_LANCTO_CONT::Ativa,
+                    Qt::UniqueConnection);
+    }
+    return QWidget::eventFilter(alvo, evento);
+}
+
+void CTB_EXP_LANCTO_CONT::EntraDataFinal()
+{
+    if (EhData(MskDtInicial->Text()))
+        MskFim->SetText(MskDtInicial->Text());
+}
+
+void CTB_EXP_LANCTO_CONT::Carrega()
+{
+    installEventFilter(this);
+    if (auto* janela = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        connect(janela, &QMdiSubWindow::aboutToActivate, this, &CTB_EXP_LANCTO_CONT::Ativa, Qt::UniqueConnection);
+    QTimer::singleShot(0, this, [this] {
+        if (auto* janela = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            janela->move(0, 0);
+    });
+    ConectaBanco(*EstadoDoCore().ConexaoBanco);
+    RegistraForm(this, QString());
+    LST_FILIAL->Clear();
+    LBL_TOTAL_CRED->clear();
+    LBL_TOTAL_DEB->clear();
+    CarregaGruposEconomicos(*LST_GRP_ECO, EstadoDoCore().UsuarioAtual, 0, QString(), 0);
+    try {
+        Limpar();
+    } catch (const Erro& e) {
+        // The form opens even when the export folder cannot be made.
+        TrataErro(e, -1, 0, 0, nullptr, 0, QString());
+    }
+    setWindowTitle(Titulo);
+}
+
+void CTB_EXP_LANCTO_CONT::Ativa()
+{
+    AtualizaBarraFerramentas(EstadoTela, 0);
+}
+
+void CTB_EXP_LANCTO_CONT::Limpar()
+{
+    TXT_EMPRESA->setEnabled(false);
+    LBL_EMPRESA->setEnabled(false);
+    LBL_LOTE_EBS->setVisible(false);
+    TXT_LOTE_EBS->setVisible(false);
+
+    for (int c : {8, 11, 12, 13, 14, 15, 16, 17, 18, 20, 22, 23, 27, 28, 29})
+        Flex_Mov_Geral->SetColWidth(c, 0);
+    for (int c : {9, 12, 13, 14, 15, 16, 17, 18, 19, 20, 22, 24})
+        Flex_Mov_Morvane->SetColWidth(c, 0);
+
+    for (QPushButton* b : {CmdCopiar, CMDEXPORTAR, CMD_IMPRIMIR, CmdRealizarPesquisa})
+        b->setEnabled(false);
+    Marca(ChkTodosMovimentos, false);
+    LstMovimento->Clear();
+
+    CboTipoPesq->clear();
+    CboTipoPesq->addItems({u"Igual"_s, u"Diferente"_s, u"Maior que"_s, u"Menor que"_s, u"Entre"_s,
+                           u"<Não definido>"_s});
+    CboTipoPesq->setCurrentIndex(5);
+    for (QLineEdit* t : {TxtVlrFim, TxtVlrIni, TxtCtrDupl, TxtDocto})
+        t->clear();
+
+    LBL_STATUS->clear();
+    LBL_TEMP->clear();
+    LBL_DIF->clear();
+    LBL_TOT_C_CUSTO->setText(u"0,00"_s);
+
+    PastaExportacao = PastaPadrao;
+    const QString pasta = CaminhoLocal(PastaExportacao);
+    if (!QDir(pasta).exists() && !QDir().mkpath(pasta))
+        throw Erro(erros::AcessoArquivo, u"CTB_EXP_LANCTO_CONT"_s,
+                   u"Não foi possível criar a pasta "_s + PastaExportacao + u"."_s);
+    LBL_CAMINHO->setText(u"C:\\ExportacaoContabil\\"_s);
+
+    Flex_Mov_Geral->setVisible(false);
+    Flex_Mov_Morvane->setVisible(true);
+    setWindowTitle(Titulo + u" - Morvane"_s);
+
+    for (QCheckBox* c : {CHK_MOV_FINAN, CHK_FECH_CX, CHK_GRUPOS_ECON})
+        c->setVisible(true);
+    ChkFilialMatrizGrpEco->setEnabled(false);
+    ChkFilialMatrizGrpEco->setChecked(false);
+
+    MarcaTodos(*LST_FILIAL, 0);
+
+    const QString valor = LeConfiguracao(EstadoDoCore().UsuarioAtual, u"CTB_EXP_LANCTO_CONT"_s, u"CHK_CNT_REDUZIDA"_s);
+    long marcada = 0;
+    PassaPorCima([&] { marcada = valor.trimmed().isEmpty() ? 0 : std::lround(ParaDouble(valor)); });
+    CHK_CNT_REDUZIDA->setChecked(marcada != 0);
+
+    CarregarMovimentosPadrao();
+    ProgressBar1->setValue(0);
+}
+
+void CTB_EXP_LANCTO_CONT::Fechar()
+{
+    if (auto* janela = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        janela->close();
+    else
+        close();
+}
+
+void CTB_EXP_LANCTO_CONT::ClicaGrupo()
+{
+    if (!CHK_GRUPOS_ECON->isChecked())
+        DesmarcaOutros(*LST_GRP_ECO, LST_GRP_ECO->ListIndex());
+    int linhas = 0;
+    LimpaGrid(*Flex_Mov_Geral, linhas);
+    linhas = 0;
+    LimpaGrid(*Flex_Mov_Morvane, linhas);
+    LBL_TOTAL_CRED->clear();
+    LBL_TOTAL_DEB->clear();
+
+    if (CHK_GRUPOS_ECON->isChecked()) {
+        const QString grupos = ItensSelecionados(*LST_GRP_ECO, 1);
+        if (grupos.isEmpty()) {
+            LST_FILIAL->Clear();
+            Marca(CHK_TODAS, false);
+            return;
+        }
+        CarregaFiliais(*LST_FILIAL, 0, -1, QString(), 0, 0, 0, grupos);
+    } else {
+        const QString texto = ItensSelecionados(*LST_GRP_ECO, 1);
+        const int32_t grupo = texto.isEmpty() ? 0 : texto.toInt();
+        if (grupo == GrupoSelecionado)
+            return;
+        GrupoSelecionado = grupo;
+        if (GrupoSelecionado <= 0) {
+            LST_FILIAL->Clear();
+            Marca(CHK_TODAS, false);
+            return;
+        }
+        CarregaFiliais(*LST_FILIAL, int16_t(GrupoSelecionado), -1);
+    }
+    if (CHK_TODAS->isChecked())
+        MarcaTodos(*LST_FILIAL, -1);
+    else
+        Marca(CHK_TODAS, true);
+}
+
+void CTB_EXP_LANCTO_CONT::CarregarMovimentosPadrao()
+{
+    CarregaListaVetor(*LstMovimento, MovimentosPadrao(), 0);
+}
+
+void CTB_EXP_LANCTO_CONT::ClicaCarregaMovimentos()
+{
+    if (CHK_CARREGA_MOV->isChecked()) {
+        CarregarMovimentosPadrao();
+        Marca(CHK_FECH_CX, false);
+        Marca(CHK_MOV_FINAN, false);
+        return;
+    }
+    // The reload needs branches and a whole period; without them the
+    // statements could not run, so the list is left as it is.
+    if (!EhData(MskDtInicial->Text()) || LST_FILIAL->SelCount() == 0 || !EhData(MskFim->Text()))
+        return;
+    try {
+        CarregarMovimentosGerados();
+    } catch (const Erro& e) {
+        TrataErro(e, -1, 0, 0, nullptr, 0, QString());
+    }
+}
+
+// The cash-closing and financial boxes: ticking one clears the other, the
+// all-kinds box and the select-all box, and loads its own list.
+void CTB_EXP_LANCTO_CONT::ClicaCaixaMovimentos(QCheckBox* caixa, QCheckBox* outra, const QList<QVariantList>& lista)
+{
+    if (!caixa->isChecked()) {
+        CarregarMovimentosPadrao();
+        return;
+    }
+    Marca(outra, false);
+    Marca(CHK_CARREGA_MOV, false);
+    Marca(ChkTodosMovimentos, false);
+    CarregaListaVetor(*LstMovimento, lista, 0);
+}
+
+bool CTB_EXP_LANCTO_CONT::ValidarParametros()
+{
+    if (LST_FILIAL->SelCount() == 0) {
+        MsgInformacao(u"Informe uma filial."_s);
+        MarcaTodos(*LST_FILIAL, 0);
+        PoeFoco(LST_FILIAL);
+        return false;
+    }
+    QString mensagem;
+    return ValidaData(1, MskDtInicial->Text(), MskFim->Text(), mensagem);
+}
+
+void CTB_EXP_LANCTO_CONT::CarregarMovimentosGerados()
+{
+    LstMovimento->Clear();
+    QString condicao = u"DT_MOV BETWEEN "_s + FormataDataBanco(QVariant(MskDtInicial->Text())) + u" AND "_s
+        + FormataDataBanco(QVariant(MskFim->Text())) + u"  AND CD_FILIAL_EXPORT IN "_s
+        + ItensSelecionados(*LST_FILIAL, 0);
+    AlteraRegistro(u"CTB_EXP_MOV"_s, {u"NM_PROJETO"_s}, {dialeto::TextoSql(u"Vantrel"_s)}, condicao, nullptr, 0, 0);
+    if (CHK_FECH_CX->isChecked())
+        condicao += u"  AND CD_MOVIMENTO IN (2,4,8,10,11,12,13,14)"_s;
+    else if (CHK_MOV_FINAN->isChecked())
+        condicao += u"  AND CD_MOVIMENTO IN (3,6,15,16,18,20,21,22,23,24,25,26,27,28)"_s;
+    CarregaLista(*LstMovimento, u"CTB_EXP_MOV"_s, u"MOVIMENTO"_s, u"CD_MOVIMENTO"_s, condicao, u"MOVIMENTO"_s, 0);
+    Marca(ChkTodosMovimentos, false);
+    CmdRealizarPesquisa->setEnabled(LstMovimento->ListCount() > 0);
+}
+
+void CTB_EXP_LANCTO_CONT::GerarRegistros()
+{
+    PassaPorCima([&] {
+        TXT_EMPRESA->clear();
+        TXT_LOTE_EBS->clear();
+        CMDEXPORTAR->setEnabled(false);
+        LBL_DIF->clear();
+    });
+    bool valido = false;
+    PassaPorCima([&] { valido = ValidarParametros(); });
+    if (!valido)
+        return;
+
+    PassaPorCima([&] {
+        CursorAmpulheta();
+        setEnabled(false);
+        Frame1->setEnabled(false);
+    });
+    QTime inicio = QTime::currentTime();
+    PassaPorCima([&] { inicio = HoraServidor(); });
+    PassaPorCima([&] {
+        int linhas = 0;
+        LimpaGrid(*Flex_Mov_Geral, linhas);
+        linhas = 0;
+        LimpaGrid(*Flex_Mov_Morvane, linhas);
+        LBL_TOTAL_CRED->clear();
+        LBL_TOTAL_DEB->clear();
+    });
+    PassaPorCima([&] { Marca(CHK_CARREGA_MOV, false); });
+    PassaPorCima([&] {
+        LBL_TEMP->setText(u"Início do processo de geração: "_s + inicio.toString(u"hh:mm:ss"_s));
+        QApplication::processEvents();
+        LBL_STATUS->setText(u"Realizando exportação"_s);
+    });
+    PassaPorCima([&] {
+        ado::Comando comando;
+        comando.ActiveConnection = EstadoDoCore().ConexaoBanco.get();
+        comando.CommandText = u"EXEC P_EXP_CTB_EXP_MOV_PROC_ALL ?,?,?,?"_s;
+        comando.CommandType = ado::adCmdText;
+        comando.CommandTimeout = 0;
+        auto& p = comando.Parameters();
+        p.Append(ado::Comando::CreateParameter(QString(), ado::adInteger, ado::adParamInput, 0,
+                                               EstadoDoCore().EmpresaAtual));
+        p.Append(ado::Comando::CreateParameter(QString(), ado::adVarWChar, ado::adParamInput, 10000,
+                                               ItensSelecionados(*LST_FILIAL, 1)));
+        p.Append(ado::Comando::CreateParameter(QString(), ado::adDate, ado::adParamInput, 0,
+                                               ParaData(MskDtInicial->Text())));
+        p.Append(ado::Comando::CreateParameter(QString(), ado::adDate, ado::adParamInput, 0,
+                                               ParaData(MskFim->Text())));
+        comando.Execute();
+    });
+    PassaPorCima([&] { CarregarMovimentosGerados(); });
+    PassaPorCima([&] {
+        const QTime fim = HoraServidor();
+        const int segundos = (inicio.secsTo(fim) + 86400) % 86400;
+        LBL_TEMP->setText(u"Tempo do processo de geração: "_s + QTime(0, 0).addSecs(segundos).toString(u"hh:mm:ss"_s));
+        LBL_STATUS->clear();
+    });
+    EstadoTela = 6;
+    PassaPorCima([&] {
+        Frame1->setEnabled(true);
+        setEnabled(true);
+        CursorNormal();
+        PoeFoco(LST_FILIAL);
+    });
+}
+
+void RegistraFormularioContabil()
+{
+    RegistraMovimentoContabil();
+    MDI_MENU::registraFormulario(u"CTB_EXP_LANCTO_CONT"_s, [] {
+        auto* form = new CTB_EXP_LANCTO_CONT;
+        form->Carrega();
+        return form;
+    });
+}
+
+} // namespace kadrel

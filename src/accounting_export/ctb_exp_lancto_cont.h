@@ -1,0 +1,130 @@
+#pragma once
+#include "platform/ado.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <QWidget>
+#include <cstdint>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace kadrel {
+
+class CaixaMascara;
+class GradeFlex;
+class ListaItens;
+class PreVisaoTeclas;
+
+// Registers "CTB_EXP_LANCTO_CONT" with the main window ("Movimentação
+// Contábil") and the stand-in of the generation procedure.
+void RegistraFormularioContabil();
+
+// The movement kinds: the fixed table of all 28 (code order) and the lists
+// the cash-closing and financial boxes load. Rows: text, code.
+const QList<QVariantList>& MovimentosPadrao();
+const QList<QVariantList>& MovimentosFechamentoCaixa();
+const QList<QVariantList>& MovimentosFinanceiros();
+
+// "Contabilidade - Exportar movimento contábil": the server generates the
+// period's accounting movement for the chosen branches into CTB_EXP_MOV; the
+// form stamps it, lists its kinds, and reviews and exports it.
+class CTB_EXP_LANCTO_CONT : public QWidget {
+    Q_OBJECT
+public:
+    static const QString Titulo;          // "Contabilidade - Exportar movimento contábil"
+    static const QString PastaPadrao;     // "c:\ExportacaoContabil"
+
+    explicit CTB_EXP_LANCTO_CONT(QWidget* parent = nullptr);
+    ~CTB_EXP_LANCTO_CONT() override;
+
+    // The form's Load.
+    void Carrega();
+    // The form's Activate: hands EstadoTela to the main toolbar.
+    void Ativa();
+
+    // Members the main toolbar calls by name.
+    Q_INVOKABLE void Limpar();
+    Q_INVOKABLE void Fechar();
+    // The Click of CMD_GERAR.
+    void GerarRegistros();
+
+    // ---- Form state shared with the search, the writers and the reports.
+    int16_t EstadoTela = 0;
+    ado::Recordset RsMovimentos;
+    QString PastaExportacao;
+    int32_t GrupoSelecionado = 0;
+    QString SqlExportacao;
+
+    // ---- Controls (object names as on the form).
+    QFrame* Frame1 = nullptr;
+    ListaItens* LST_GRP_ECO = nullptr;
+    QCheckBox* CHK_GRUPOS_ECON = nullptr;
+    ListaItens* LST_FILIAL = nullptr;
+    QCheckBox* CHK_TODAS = nullptr;
+    CaixaMascara* MskDtInicial = nullptr;
+    CaixaMascara* MskFim = nullptr;
+    ListaItens* LstMovimento = nullptr;
+    QCheckBox* ChkTodosMovimentos = nullptr;
+    QCheckBox* CHK_CARREGA_MOV = nullptr;
+    QCheckBox* CHK_FECH_CX = nullptr;
+    QCheckBox* CHK_MOV_FINAN = nullptr;
+    QCheckBox* CHK_CNT_REDUZIDA = nullptr;
+    QCheckBox* CHK_LAYOUT_SIMPL = nullptr;
+    QCheckBox* ChkFilialMatrizGrpEco = nullptr;
+    QCheckBox* CHK_MSG = nullptr;
+    QCheckBox* CHK_TIPO_PESQ_DT = nullptr;
+    QCheckBox* CHK_BLOQUEAR_DATAS = nullptr;
+    QLabel* LBL_CAMINHO = nullptr;
+    QLabel* LBL_TEMP = nullptr;
+    QLabel* LBL_STATUS = nullptr;
+    QLabel* LBL_TOTAL_DEB = nullptr;
+    QLabel* LBL_TOTAL_CRED = nullptr;
+    QLabel* LBL_DIF = nullptr;
+    QLabel* LBL_TOT_C_CUSTO = nullptr;
+    QLabel* LBL_EMPRESA = nullptr;
+    QLineEdit* TXT_EMPRESA = nullptr;
+    QLabel* LBL_LOTE_EBS = nullptr;
+    QLineEdit* TXT_LOTE_EBS = nullptr;
+    QGroupBox* FRA_VLR = nullptr;
+    QComboBox* CboTipoPesq = nullptr;
+    QLineEdit* TxtVlrIni = nullptr;
+    QLineEdit* TxtVlrFim = nullptr;
+    QLineEdit* TxtCtrDupl = nullptr;
+    QLineEdit* TxtDocto = nullptr;
+    QPushButton* CMD_GERAR = nullptr;
+    QPushButton* CmdRealizarPesquisa = nullptr;
+    QPushButton* CmdCopiar = nullptr;
+    QPushButton* CMDEXPORTAR = nullptr;
+    QPushButton* CMD_IMPRIMIR = nullptr;
+    GradeFlex* Flex_Mov_Morvane = nullptr;
+    GradeFlex* Flex_Mov_Geral = nullptr;
+    QFrame* PF_RateioCentroCusto = nullptr;
+    QFrame* PFormImprimir = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override;
+
+private:
+    // The GotFocus of MskFim: a valid start date is copied into it.
+    void EntraDataFinal();
+    void CarregarMovimentosPadrao();
+    bool ValidarParametros();
+    void CarregarMovimentosGerados();
+    void ClicaGrupo();
+    void ClicaCarregaMovimentos();
+    void ClicaCaixaMovimentos(QCheckBox* caixa, QCheckBox* outra, const QList<QVariantList>& lista);
+    void montaControles();
+
+    PreVisaoTeclas* teclas_ = nullptr;
+};
+
+} // namespace kadrel
