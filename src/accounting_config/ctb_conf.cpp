@@ -128,6 +128,7 @@ CTB_CONF::CTB_CONF(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("CTB_CONF"));
     setWindowTitle(QStringLiteral("Contabilidade - Parâmetros para exportação"));
     montaAbas();
+    montaAbasContas();
     conectaBotoes();
     // Key preview: letters in capitals, Enter moves on as a Tab.
     teclas_ = new PreVisaoTeclas(this, [](int& codigo, QWidget*) { TrataTecla(codigo, 0); });
@@ -349,6 +350,7 @@ bool CTB_CONF::Carrega()
         RegistraForm(this, QString());
         ConectaBanco(*EstadoDoCore().ConexaoBanco);
         Limpar();
+        ClicaListarCartao();
         CarregaFiliais(*LST_FILIAIS);
         QList<QVariantList> filiais;
         for (int i = 0; i < LST_FILIAIS->ListCount(); ++i)
