@@ -239,6 +239,7 @@ void CTB_CONF::montaAbasContas()
     CMD_ListaForn = novo<QPushButton>(s, "CMD_ListaForn", QStringLiteral("&Listar fornecedores"));
     TXT_TOT_FORN->setEnabled(false);
     TXT_TOT_FORN->setToolTip(QStringLiteral("Total de fornecedores listados"));
+    SSTab_forn->SetTab(1);
 
     new EventosCaixa(TXT_CD_FORN, 0, [this] { PassaPorCima([&] { BuscaFornecedor(); }); });
     new EventosCaixa(TXT_CONTA_CONTABIL_FORN, -1);
@@ -340,8 +341,10 @@ bool CTB_CONF::ListaFornecedores()
                        + QStringLiteral(" AS CD_CTB_CNT, ")
                        + dialeto::SubstituiNulo(tb, QStringLiteral("PG_FORN_CNT_CTB.CD_CTB_CNT_RED"), QStringLiteral("0"))
                        + QStringLiteral(" AS CD_CTB_CNT_RED");
+    // Only the type-0 row: the grid shows and saves that one, and a supplier
+    // with rows of other types would otherwise be listed once per row.
     e.TabelaPesquisa = QStringLiteral("PG_FORN LEFT OUTER JOIN PG_FORN_CNT_CTB ON PG_FORN.CD_EMP = PG_FORN_CNT_CTB.CD_EMP"
-                                      " AND PG_FORN.CD_FORN = PG_FORN_CNT_CTB.CD_FORN");
+                                      " AND PG_FORN.CD_FORN = PG_FORN_CNT_CTB.CD_FORN AND PG_FORN_CNT_CTB.TP_CNT_CTB = 0");
     e.CondicaoPesquisa = QStringLiteral("PG_FORN.CD_EMP = ") + empresa();
     if (CHK_FornSemConta->isChecked())
         e.CondicaoPesquisa += QStringLiteral(" AND PG_FORN_CNT_CTB.CD_CTB_CNT IS NULL");
