@@ -444,66 +444,90 @@ void CTB_CONF::ClicaPesquisarFornecedor()
     MsgRegistroNaoLocalizado();
 }
 
+namespace {
+struct ContaIndividual {
+    QString tabela, campoCodigo;
+    const QLineEdit *codigo, *conta, *reduzida;
+    bool nova;
+    QString quem;   // "do fornecedor", "do cliente"
+    QString flag;   // the supplier's third-party flag, empty for clients
+};
+
+// The single save of tabs 9 and 6: checks, then insert or update of the type-0 row.
+bool gravaContaIndividual(const ContaIndividual& c)
+{
+    const QString codigoTexto = c.codigo->text().trimmed();
+    if (codigoTexto.isEmpty() || codigoDe(codigoTexto) == 0)
+        falhaValidacao(QStringLiteral("Informe o código ") + c.quem + QLatin1Char('.'));
+    if (c.conta->text().trimmed().isEmpty())
+        falhaValidacao(QStringLiteral("Informe a conta contábil ") + c.quem + QLatin1Char('.'));
+    if (c.reduzida->text().trimmed().isEmpty())
+        falhaValidacao(QStringLiteral("Informe a conta reduzida ") + c.quem + QLatin1Char('.'));
+    const QString codigo = QString::number(codigoDe(codigoTexto));
+    QVariantList nomes{QStringLiteral("CD_CTB_CNT"), QStringLiteral("CD_CTB_CNT_RED")};
+    QVariantList valores{dialeto::TextoSql(c.conta->text()), reduzidaSql(c.reduzida->text())};
+    if (!c.flag.isEmpty()) {
+        nomes << QStringLiteral("FLAG_NAO_GERAR_COD_TERCEIRO_PROSOFT");
+        valores << c.flag;
+    }
+    if (c.nova)
+        return InsereRegistro(c.tabela, QVariantList{QStringLiteral("CD_EMP"), c.campoCodigo, QStringLiteral("TP_CNT_CTB")} + nomes,
+                              QVariantList{empresa(), codigo, QStringLiteral("0")} + valores);
+    return AlteraRegistro(c.tabela, nomes, valores,
+                          QStringLiteral("CD_EMP = ") + empresa() + QStringLiteral(" AND ") + c.campoCodigo
+                              + QStringLiteral(" = ") + codigo + QStringLiteral(" AND TP_CNT_CTB = 0"));
+}
+} // namespace
+
 bool CTB_CONF::GravaContaFornecedor()
 {
-    const QString codigoTexto = TXT_CD_FORN->text().trimmed();
-    if (codigoTexto.isEmpty() || codigoDe(codigoTexto) == 0)
-        falhaValidacao(QStringLiteral("Informe o código do fornecedor."));
-    if (TXT_CONTA_CONTABIL_FORN->text().trimmed().isEmpty())
-        falhaValidacao(QStringLiteral("Informe a conta contábil do fornecedor."));
-    if (TXT_CONTA_REDUZIDA_FORN->text().trimmed().isEmpty())
-        falhaValidacao(QStringLiteral("Informe a conta reduzida do fornecedor."));
-    const QString codigo = QString::number(codigoDe(codigoTexto));
-    const QString conta = dialeto::TextoSql(TXT_CONTA_CONTABIL_FORN->text());
-    const QString reduzida = reduzidaSql(TXT_CONTA_REDUZIDA_FORN->text());
-    const QString flag = ChkCodTerceiroArqTextoForInd->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    if (NovaContaFornecedor)
-        return InsereRegistro(QStringLiteral("PG_FORN_CNT_CTB"),
-                              {QStringLiteral("CD_EMP"), QStringLiteral("CD_FORN"), QStringLiteral("TP_CNT_CTB"),
-                               QStringLiteral("CD_CTB_CNT"), QStringLiteral("CD_CTB_CNT_RED"),
-                               QStringLiteral("FLAG_NAO_GERAR_COD_TERCEIRO_PROSOFT")},
-                              {empresa(), codigo, QStringLiteral("0"), conta, reduzida, flag});
-    return AlteraRegistro(QStringLiteral("PG_FORN_CNT_CTB"),
-                          {QStringLiteral("CD_CTB_CNT"), QStringLiteral("CD_CTB_CNT_RED"),
-                           QStringLiteral("FLAG_NAO_GERAR_COD_TERCEIRO_PROSOFT")},
-                          {conta, reduzida, flag},
-                          QStringLiteral("CD_EMP = ") + empresa() + QStringLiteral(" AND CD_FORN = ") + codigo
-                              + QStringLiteral(" AND TP_CNT_CTB = 0"));
+    return gravaContaIndividual({QStringLiteral("PG_FORN_CNT_CTB"), QStringLiteral("CD_FORN"), TXT_CD_FORN,
+                                 TXT_CONTA_CONTABIL_FORN, TXT_CONTA_REDUZIDA_FORN, NovaContaFornecedor,
+                                 QStringLiteral("do fornecedor"),
+                                 ChkCodTerceiroArqTextoForInd->isChecked() ? QStringLiteral("1") : QStringLiteral("0")});
 }
 
 namespace {
-// The row filter of the supplier and client grid saves: a code, and a
-// reduced account that is a number above 0.
-bool linhaGravavel(const VetorGrade& v, int r)
+// Step 3 of the supplier and client grids: every row with a code and a
+// reduced account above 0 replaces the stored account (delete, then insert
+// of type 0); other rows keep theirs.
+bool gravaLinhasConta(VetorGrade& v, const QString& tabela, const QString& campoCodigo, const QString& tiposExcluidos,
+                      QProgressBar* barra)
 {
-    return !celula(v, r, 1).trimmed().isEmpty() && EhNumerico(celula(v, r, 3)) && ValorNumerico(celula(v, r, 3).trimmed()) > 0;
+    const int ultima = v.UpperBound(1);
+    if (barra) {
+        barra->setValue(0);
+        barra->setMaximum(std::max(ultima, 0));
+    }
+    for (int r = 1; r <= ultima; ++r) {
+        if (!celula(v, r, 1).trimmed().isEmpty() && EhNumerico(celula(v, r, 3))
+            && ValorNumerico(celula(v, r, 3).trimmed()) > 0) {
+            const QString codigo = QString::number(codigoDe(celula(v, r, 1)));
+            if (!ExcluiRegistro(tabela, QStringLiteral("CD_EMP = ") + empresa() + QStringLiteral(" AND ") + campoCodigo
+                                            + QStringLiteral(" = ") + codigo + tiposExcluidos))
+                return false;
+            if (!InsereRegistro(tabela,
+                                {QStringLiteral("CD_EMP"), campoCodigo, QStringLiteral("TP_CNT_CTB"), QStringLiteral("CD_CTB_CNT"),
+                                 QStringLiteral("CD_CTB_CNT_RED")},
+                                {empresa(), codigo, QStringLiteral("0"), dialeto::TextoSql(celula(v, r, 4).trimmed()),
+                                 reduzidaSql(celula(v, r, 3))}))
+                return false;
+        }
+        if (barra) {
+            barra->setValue(r);
+            QCoreApplication::processEvents();
+        }
+    }
+    return true;
 }
 } // namespace
 
 bool CTB_CONF::GravaContasFornecedores()
 {
     AtualizaCelulaGrid(*TDBGForn);
-    const int ultima = VetorFornecedores.UpperBound(1);
-    ProgressBar3->setValue(0);
-    ProgressBar3->setMaximum(std::max(ultima, 0));
-    for (int r = 1; r <= ultima; ++r) {
-        if (linhaGravavel(VetorFornecedores, r)) {
-            const QString codigo = QString::number(codigoDe(celula(VetorFornecedores, r, 1)));
-            if (!ExcluiRegistro(QStringLiteral("PG_FORN_CNT_CTB"),
-                                QStringLiteral("CD_EMP = ") + empresa() + QStringLiteral(" AND CD_FORN = ") + codigo))
-                return false;
-            if (!InsereRegistro(QStringLiteral("PG_FORN_CNT_CTB"),
-                                {QStringLiteral("CD_EMP"), QStringLiteral("CD_FORN"), QStringLiteral("TP_CNT_CTB"),
-                                 QStringLiteral("CD_CTB_CNT"), QStringLiteral("CD_CTB_CNT_RED")},
-                                {empresa(), codigo, QStringLiteral("0"),
-                                 dialeto::TextoSql(celula(VetorFornecedores, r, 4).trimmed()),
-                                 reduzidaSql(celula(VetorFornecedores, r, 3))}))
-                return false;
-        }
-        ProgressBar3->setValue(r);
-        QCoreApplication::processEvents();
-    }
-    return true;
+    // Every account type of the supplier goes.
+    return gravaLinhasConta(VetorFornecedores, QStringLiteral("PG_FORN_CNT_CTB"), QStringLiteral("CD_FORN"), QString(),
+                            ProgressBar3);
 }
 
 // ------------------------------------------------------------------ clients
@@ -649,70 +673,37 @@ void CTB_CONF::ClicaPesquisarCliente()
 
 bool CTB_CONF::GravaContaCliente()
 {
-    const QString codigoTexto = TXT_CD_CLIENTE->text().trimmed();
-    if (codigoTexto.isEmpty() || codigoDe(codigoTexto) == 0)
-        falhaValidacao(QStringLiteral("Informe o código do cliente."));
-    if (TXT_CONTA_CONTABIL_CLIENTE->text().trimmed().isEmpty())
-        falhaValidacao(QStringLiteral("Informe a conta contábil do cliente."));
-    if (TXT_CONTA_REDUZIDA_CLIENTE->text().trimmed().isEmpty())
-        falhaValidacao(QStringLiteral("Informe a conta reduzida do cliente."));
-    const QString codigo = QString::number(codigoDe(codigoTexto));
-    const QString conta = dialeto::TextoSql(TXT_CONTA_CONTABIL_CLIENTE->text());
-    const QString reduzida = reduzidaSql(TXT_CONTA_REDUZIDA_CLIENTE->text());
-    if (NovaContaCliente)
-        return InsereRegistro(QStringLiteral("RC_CLI_CNT_CTB"),
-                              {QStringLiteral("CD_EMP"), QStringLiteral("CD_CLI"), QStringLiteral("TP_CNT_CTB"),
-                               QStringLiteral("CD_CTB_CNT"), QStringLiteral("CD_CTB_CNT_RED")},
-                              {empresa(), codigo, QStringLiteral("0"), conta, reduzida});
-    return AlteraRegistro(QStringLiteral("RC_CLI_CNT_CTB"), {QStringLiteral("CD_CTB_CNT"), QStringLiteral("CD_CTB_CNT_RED")},
-                          {conta, reduzida},
-                          QStringLiteral("CD_EMP = ") + empresa() + QStringLiteral(" AND CD_CLI = ") + codigo
-                              + QStringLiteral(" AND TP_CNT_CTB = 0"));
+    return gravaContaIndividual({QStringLiteral("RC_CLI_CNT_CTB"), QStringLiteral("CD_CLI"), TXT_CD_CLIENTE,
+                                 TXT_CONTA_CONTABIL_CLIENTE, TXT_CONTA_REDUZIDA_CLIENTE, NovaContaCliente,
+                                 QStringLiteral("do cliente"), QString()});
 }
 
 bool CTB_CONF::GravaContasClientes()
 {
     AtualizaCelulaGrid(*TDBGClientes);
-    const int ultima = VetorClientes.UpperBound(1);
-    for (int r = 1; r <= ultima; ++r) {
-        if (!linhaGravavel(VetorClientes, r))
-            continue;
-        const QString codigo = QString::number(codigoDe(celula(VetorClientes, r, 1)));
-        if (!ExcluiRegistro(QStringLiteral("RC_CLI_CNT_CTB"), QStringLiteral("CD_EMP = ") + empresa()
-                                                                  + QStringLiteral(" AND CD_CLI = ") + codigo
-                                                                  + QStringLiteral(" AND TP_CNT_CTB = 0")))
-            return false;
-        if (!InsereRegistro(QStringLiteral("RC_CLI_CNT_CTB"),
-                            {QStringLiteral("CD_EMP"), QStringLiteral("CD_CLI"), QStringLiteral("TP_CNT_CTB"),
-                             QStringLiteral("CD_CTB_CNT"), QStringLiteral("CD_CTB_CNT_RED")},
-                            {empresa(), codigo, QStringLiteral("0"), dialeto::TextoSql(celula(VetorClientes, r, 4).trimmed()),
-                             reduzidaSql(celula(VetorClientes, r, 3))}))
-            return false;
-    }
-    return true;
+    // A card administrator's commission account (type 1) stays.
+    return gravaLinhasConta(VetorClientes, QStringLiteral("RC_CLI_CNT_CTB"), QStringLiteral("CD_CLI"),
+                            QStringLiteral(" AND TP_CNT_CTB = 0"), nullptr);
 }
 
 // ------------------------------------------------------ card administrators
 
 void CTB_CONF::ClicaListarCartao()
 {
-    try {
-        CursorAmpulheta();
-        VetorAdmCartao.Clear();
-        VetorComissaoCartao.Clear();
-        TDBGCartao->Refresh();
-        TDBGCartaoComissao->Refresh();
-        ListaAdmCartao();
-        TDBGCartao->Refresh();
-        TDBGCartaoComissao->Refresh();
-        CursorNormal();
-    } catch (const ProgramaEncerrado&) {
-        throw;
-    } catch (...) {
-        const Erro e = ErroAtual();
-        TrataErro(e, -1, -1, 0, nullptr, 0, QString());
-        PassaPorCima([] { CursorNormal(); });
-    }
+    comandoLista(
+        this,
+        [&] {
+            CursorAmpulheta();
+            VetorAdmCartao.Clear();
+            VetorComissaoCartao.Clear();
+            TDBGCartao->Refresh();
+            TDBGCartaoComissao->Refresh();
+            ListaAdmCartao();
+            TDBGCartao->Refresh();
+            TDBGCartaoComissao->Refresh();
+            CursorNormal();
+        },
+        -1);
     for (QLineEdit* t : {TxtNrCntCart, TxtNrCntCartAdm, TxtNrCntRedCart, TxtNrCntRedCartAdm})
         t->clear();
 }
