@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QRegularExpression>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,6 +101,31 @@ TEST_P(Contas, SupplierListFollowsTypesAndAccountFilter)
     f.CHK_TODOS_TP_FORN->setChecked(true);
     f.CMD_ListaForn->click();
     EXPECT_EQ(coluna(f.VetorFornecedores, 1).size(), 3);
+}
+
+TEST_P(Contas, ExcelListWritesTheWorkbookInsteadOfTheGrid)
+{
+    CTB_CONF& f = abreTela();
+    EXPECT_FALSE(f.CHK_EXCEL->isChecked());
+    ASSERT_FALSE(QDir(pastas.unidadeC() + u"/Fornecedores"_s).exists());
+    marcaTipos(f, {1, 2});
+    f.CHK_EXCEL->setChecked(true);
+    dialogos.Limpa();
+    f.CMD_ListaForn->click();
+    const QStringList arquivos = QDir(pastas.unidadeC() + u"/Fornecedores"_s).entryList(QDir::Files);
+    ASSERT_EQ(arquivos.size(), 1);
+    // The digits of the data layer's time: hours, minutes and seconds, led by the date on some engines.
+    EXPECT_TRUE(QRegularExpression(u"^Cad_Forn_Conta_contabil\\d{6,14}\\.xlsx?$"_s).match(arquivos[0]).hasMatch())
+        << arquivos[0].toStdString();
+    const QString mensagem = ultimaCaixa();
+    EXPECT_TRUE(QRegularExpression(u"^Arquivo gerado com sucesso\\. c:\\\\Fornecedores\\\\Cad_Forn_Conta_contabil\\d{6,14}\\.xls$"_s)
+                    .match(mensagem)
+                    .hasMatch())
+        << mensagem.toStdString();
+    EXPECT_TRUE(coluna(f.VetorFornecedores, 1).isEmpty());
+    EXPECT_EQ(f.TXT_TOT_FORN->text(), u"3"_s);
+    EXPECT_TRUE(f.CMD_GravaForn->isEnabled());
+    ASSERT_NE(f.ExportadorLista, nullptr);
 }
 
 TEST_P(Contas, ApplyToAllFillsOnlyRowsWithACode)
