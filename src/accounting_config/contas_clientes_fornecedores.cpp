@@ -56,10 +56,13 @@ protected:
         case QEvent::FocusIn:
             SelecionaTexto(caixa);
             break;
-        case QEvent::FocusOut:
-            if (aoSair_)
+        case QEvent::FocusOut: {
+            // Switching windows or opening a menu is not leaving the box.
+            const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+            if (aoSair_ && motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
                 aoSair_();
             break;
+        }
         case QEvent::KeyPress: {
             if (somenteDigitos_ < 0)
                 break;
