@@ -128,6 +128,7 @@ CTB_CONF::CTB_CONF(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("CTB_CONF"));
     setWindowTitle(QStringLiteral("Contabilidade - Parâmetros para exportação"));
     montaAbas();
+    montaAbasContas();
     conectaBotoes();
     montaAbasConveniosCaixa();
     // Key preview: letters in capitals, Enter moves on as a Tab.
@@ -361,6 +362,7 @@ bool CTB_CONF::Carrega()
         // tabs 2 and 3 belong to those tabs' own code.
         CarregaCentroCustoCaixa();
         ClicaListarBancos();
+        ClicaListarCartao();
         CarregaGruposEconomicos(*LST_GRP_ECO, EstadoDoCore().UsuarioAtual);
         CarregaGruposEconomicos(*LST_GRP_ECO_BLQ, EstadoDoCore().UsuarioAtual);
         if (!VerificaPermissao(EstadoDoCore().UsuarioAtual, 1, objectName())) {

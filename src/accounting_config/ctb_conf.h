@@ -21,6 +21,7 @@ namespace kadrel {
 
 class Abas;
 class CaixaMascara;
+class DatabaseExport;
 class DataCombo;
 class GradeFlex;
 class GradeVetor;
@@ -311,6 +312,37 @@ private:
     QList<GradeVetor*> grades() const;
     QList<VetorGrade*> vetores();
     PreVisaoTeclas* teclas_ = nullptr;
+
+    // ---- Tabs 9, 6 and 3: supplier, client and card-administrator accounts.
+public:
+    bool ListaFornecedores();
+    void ClicaListarFornecedores();
+    void AplicaContaFornecedores();
+    void BuscaFornecedor();
+    void ClicaPesquisarFornecedor();
+    void ListaClientesTipo();
+    void ClicaListarClientes();
+    void AplicaContaClientes();
+    void BuscaCliente();
+    void ClicaPesquisarCliente();
+    void ListaAdmCartao();
+    void ClicaListarCartao();
+    void AplicaContaCartao(bool Comissao);
+    // The exporter of the last Excel list of suppliers (owned by the form).
+    DatabaseExport* ExportadorLista = nullptr;
+    QPushButton* cmd_pesq_forn = nullptr;
+    QCheckBox* ChkCodTerceiroArqTextoForInd = nullptr;
+    QCheckBox* CHK_FornSemConta = nullptr;
+    QPushButton* CMD_ListaForn = nullptr;
+    QPushButton* CMD_LISTA_CLIENTE = nullptr;
+    QPushButton* CmdListarClientes = nullptr;
+    QCheckBox* CHK_AdmSemConta = nullptr;
+    QPushButton* CMD_LISTAR_CARTAO = nullptr;
+    QPushButton* CmdReplicaCatao = nullptr;
+    QPushButton* CmdReplicaCartAdm = nullptr;
+
+private:
+    void montaAbasContas();
 };
 
 } // namespace kadrel
