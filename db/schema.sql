@@ -281,6 +281,10 @@ CREATE TABLE CTB_CONTROLE_EXPORTACAO (
     CD_FILIAL  INTEGER  NOT NULL,
     DT_EXPORT  DATE     NOT NULL,
     LIBERADO   CHAR(1),
+    CD_USU_FECHAMENTO  INTEGER,
+    DT_FECHAMENTO      DATETIME,
+    CD_USU_LIBERACAO   INTEGER,
+    DT_LIBERACAO       DATETIME,
     PRIMARY KEY (CD_EMP, CD_FILIAL, DT_EXPORT)
 );
 
@@ -1056,4 +1060,15 @@ CREATE TABLE RC_CLI_CREDIARIO (
     CD_CLI      INTEGER      NOT NULL,
     CD_MDL_VD   INTEGER,
     PRIMARY KEY (CD_EMP, CD_CLI)
+);
+
+-- Ledger accounts of each branch by branch-account type (0 to 64). The
+-- replication copies rows by position, so the column order is fixed.
+CREATE TABLE PRC_FILIAL_CNT_CTB (
+    CD_EMP          INTEGER      NOT NULL,
+    CD_FILIAL       INTEGER      NOT NULL,
+    TP_CNT_CTB      SMALLINT     NOT NULL,
+    CD_CTB_CNT      VARCHAR(30),
+    CD_CTB_CNT_RED  INTEGER,
+    CD_CENTRO_CTB   INTEGER
 );

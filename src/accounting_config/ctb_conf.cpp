@@ -131,6 +131,8 @@ CTB_CONF::CTB_CONF(QWidget* parent) : QWidget(parent)
     montaAbasContas();
     conectaBotoes();
     montaAbasConveniosCaixa();
+    montaAbaFiliais();
+    montaAbaBloqueios();
     // Key preview: letters in capitals, Enter moves on as a Tab.
     teclas_ = new PreVisaoTeclas(this, [](int& codigo, QWidget*) { TrataTecla(codigo, 0); });
 }
@@ -358,7 +360,8 @@ bool CTB_CONF::Carrega()
         CarregaListaVetor(*LST_FILIAIS_FECH_CAIXA, filiais, 0);
         CarregaListaVetor(*LST_FILIAIS_BLOQ, filiais, 0);
         SSTab1->SetTab(AbaDoacao);
-        // The branch-type list, the cash-closing accounts and the listing of
+        CarregaTiposContaFilial();
+        // The cash-closing accounts and the listing of
         // tabs 2 and 3 belong to those tabs' own code.
         CarregaCentroCustoCaixa();
         ClicaListarBancos();

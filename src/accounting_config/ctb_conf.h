@@ -343,6 +343,54 @@ public:
 
 private:
     void montaAbasContas();
+    // ---- Tab 1, the accounts of each branch, and the replication panel.
+public:
+    QStringList TiposContaFilial;
+    int MaiorTipoContaFilial = 0;
+    // Full code of the cost centre validated last, by either box of the tab.
+    qint32 CentroCustoSelecionado = 0;
+    void CarregaTiposContaFilial();
+    void MostraContasFilial(int16_t CodFilial);
+    void ValidaCentroCusto(QLineEdit& Codigo, QLineEdit& Descricao, qint32& CodigoCompleto);
+    void PesquisaCentroCustoFilial(QLineEdit& Codigo, QLineEdit& Descricao);
+    void AplicaCentroCustoFiliais();
+    void AbreReplicacao();
+    void FechaReplicacao();
+    void GravaReplicacao();
+    QCheckBox* CHK_FiliaisSemConta = nullptr;
+    QLineEdit* TXT_CdCentroCusto = nullptr;
+    QLineEdit* TXT_DsCentroCusto = nullptr;
+    QPushButton* CmdPesqCentroCusto1 = nullptr;
+    QPushButton* CMD_AplicaCentroCusto = nullptr;
+    QPushButton* CMD_LIMPAR_FILIAIS = nullptr;
+    QPushButton* CMD_Replica = nullptr;
+    ListaItens* LST_FILIAIS_ORIGEM = nullptr;
+    ListaItens* LST_FILIAIS_DESTINO = nullptr;
+    QPushButton* CmdPesqCentroCusto = nullptr;
+    QPushButton* CMD_GravaReplicacao = nullptr;
+    QPushButton* CMD_Fecha = nullptr;
+
+    // ---- Tab 7, the export date locks, and the lock panel.
+    void MontaArvoreBloqueios(const QString& Grupo);
+    void MostraDatasBloqueio(int16_t CodFilial, const QString& Grupo, const QString& Dia);
+    static void PintaLinhaGrid(GradeFlex& Grade, qint32 Cor, int Linha, int PrimeiraColuna);
+    void AbrePainelBloqueio(bool Bloqueio);
+    void FechaPainelBloqueio();
+    void EfetuaBloqueio();
+    CaixaMascara* MSK_DT_INI = nullptr;
+    CaixaMascara* MSK_DT_FIM = nullptr;
+    QPushButton* Cmd_Eft_Bloq = nullptr;
+    QPushButton* Cmd_Eft_Desb = nullptr;
+    QCheckBox* CHK_TODAS = nullptr;
+    CaixaMascara* MSK_DATA_BLOQ_FIM = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label31 = nullptr;
+    QPushButton* CMD_EFETUAR_BLOQUEIO = nullptr;
+    QPushButton* Image1 = nullptr;
+
+private:
+    void montaAbaFiliais();
+    void montaAbaBloqueios();
 };
 
 } // namespace kadrel

@@ -56,7 +56,8 @@ TEST_P(TesteConfiguracao, LoadFillsTheListsAndShowsTheFirstTab)
     }
     for (ListaItens* l : {f.LST_GRP_ECO, f.LST_GRP_ECO_BLQ, f.LST_GRP_ECON, f.LST_GRP_ECON_FECHA, f.LST_GRP_ECON_CNTS_BANC})
         EXPECT_EQ(l->ListCount(), 1) << l->objectName().toStdString();
-    EXPECT_EQ(f.TipoBloqueioAtual, -1);
+    // Refilling the lock view's types makes its first type the one shown.
+    EXPECT_EQ(f.TipoBloqueioAtual, 0);
     EXPECT_EQ(f.ModoProsoft, 0);
     EXPECT_TRUE(f.pformReplica->isHidden());
     EXPECT_TRUE(f.PFDataControle->isHidden());
@@ -322,6 +323,8 @@ TEST_P(TesteConfiguracao, SaveButtonsAllRunTheDispatcher)
 TEST_P(TesteConfiguracao, CopyButtonsLeaveHiddenColumnsOut)
 {
     FormTeste& f = abre();
+    // The branch list's first item has filled tab 1 with its account types.
+    f.CMD_LIMPAR_FILIAIS->click();
     // Empty grids: the warning and an empty clipboard.
     for (QPushButton* b : {f.CmdCopiarFiliais, f.CmdCopiarCtb}) {
         QApplication::clipboard()->setText(u"x"_s);

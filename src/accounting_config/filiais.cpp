@@ -1,0 +1,471 @@
+// Tab 1: the ledger accounts of each branch by account type, and the panel
+// that replicates one branch's accounts to others.
+#include "accounting_config/ctb_conf.h"
+#include "core/dados.h"
+#include "core/estado.h"
+#include "core/fim_programa.h"
+#include "core/mensagens.h"
+#include "core/trata_erro.h"
+#include "platform/dialeto.h"
+#include "platform/dialogos.h"
+#include "platform/erro.h"
+#include "platform/texto.h"
+#include "platform/valor.h"
+#include "platform/widgets/abas.h"
+#include "platform/widgets/grade_vetor.h"
+#include "platform/widgets/lista_itens.h"
+#include "shell/controles.h"
+#include "shell/estado.h"
+#include "shell/filiais.h"
+#include "shell/pesquisa.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <functional>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kadrel {
+
+namespace {
+
+const QStringList Tipos = {
+    QStringLiteral("00 - CONTA CAIXA"), QStringLiteral("01 - CONTA TRANSITORIA DE NUMERARIOS"),
+    QStringLiteral("02 - CHEQUES A PRAZO"), QStringLiteral("03 - CHEQUES A VISTA"),
+    QStringLiteral("04 - DUPLICATAS A RECEBER"), QStringLiteral("05 - DIF.MOV.SISTEMA A MENOR"),
+    QStringLiteral("06 - ENVIO DE NUMER. A MENOR"), QStringLiteral("07 - ENVIO DE NUMER. A MAIOR"),
+    QStringLiteral("08 - FUNDO FIXO DE CAIXA"), QStringLiteral("09 - COMISSÃO DE OPERADORA DE CARTÃO"),
+    QStringLiteral("10 - DIF.MOV.SISTEMA A MAIOR"), QStringLiteral("11 - DEVOLUÇÃO DE VENDAS"),
+    QStringLiteral("12 - VALORES DE CONVÊNIO SEM CADASTRO"), QStringLiteral("13 - MOVIMENTO DE VENDAS"),
+    QStringLiteral("14 - TRANSF. DINH.P/MATRIZ"), QStringLiteral("15 - TRANSF. CHEQUES A VISTA.P/MATRIZ"),
+    QStringLiteral("16 - JUROS DUPLICATA PAGA EM ATRASO"), QStringLiteral("17 - DESCONTOS OBTIDOS PAG.DUPLICATA"),
+    QStringLiteral("18 - CHEQUES DEVOLVIDOS"), QStringLiteral("19 - CHEQUES DEVOLVIDOS - EMPRESA COBRANÇA"),
+    QStringLiteral("20 - CHEQUES DEVOLVIDOS - TESOURARIA"), QStringLiteral("21 - DESCONTOS CONCEDIDOS"),
+    QStringLiteral("22 - GLOSAS"), QStringLiteral("23 - GLOSA DE CONVÊNIOS A TRATAR"),
+    QStringLiteral("24 - JUROS DUPLICATA RECEBIDA EM ATRASO"), QStringLiteral("25 - AJUSTE DE CAIXA"),
+    QStringLiteral("26 - AJUSTE DE CHEQUE EFETUADO TESOURARIA"),
+    QStringLiteral("27 - TAXAS BANCARIAS DE PAGAMENTO DUPLICATA"),
+    QStringLiteral("28 - DEVOLUÇÃO DE COMPRAS DE MERCADORIAS"), QStringLiteral("29 - CHEQUES DEVOLVIDOS - JUROS"),
+    QStringLiteral("30 - CHEQUES RECEBIDOS TESOURARIA"), QStringLiteral("31 - MOVIMENTO DE ESTOQUE PARA REVENDA CUSTO"),
+    QStringLiteral("32 - MOVIMENTO DE ESTOQUE PARA REVENDA"), QStringLiteral("33 - ICMS S/COMPRAS (RECUPERAR)"),
+    QStringLiteral("34 - ICMS SUBST. TRIBUTARIA A RECOLHER"), QStringLiteral("35 - COFINS S/COMPRAS (RECUPERAR)"),
+    QStringLiteral("36 - PIS S/COMPRAS (RECUPERAR)"), QStringLiteral("37 - ICMS S/FRETES DE COMPRAS"),
+    QStringLiteral("38 - DEVOLUÇÃO DE COMPRAS"), QStringLiteral("39 - ICMS A RECOLHER"),
+    QStringLiteral("40 - COFINS A RECOLHER"), QStringLiteral("41 - PIS A RECOLHER"),
+    QStringLiteral("42 - TRANSFERENCIA ENTRE FILIAIS"), QStringLiteral("43 - BONIFICAÇÕES RECEBIDAS"),
+    QStringLiteral("44 - RECBTO CREDIARIO CHEQUE A VISTA"), QStringLiteral("45 - RECBTO CREDIARIO CHEQUE A PRAZO"),
+    QStringLiteral("46 - MOVIMENTO ESTOQUE CONSUMO"), QStringLiteral("47 - PIS S/VENDAS"),
+    QStringLiteral("48 - COFINS S/VENDAS"), QStringLiteral("49 - ICMS S/VENDAS"),
+    QStringLiteral("50 - MATERIAL PARA USO E CONSUMO"), QStringLiteral("51 - VALE COMPRA"),
+    QStringLiteral("52 - RECARGA N FISCAL"), QStringLiteral("53 - MOVIMENTO DE VENDAS - SERVIÇO"),
+    QStringLiteral("54 - TROCO FACIL"), QStringLiteral("55 - RECBTO CREDIARIO CARTAO"),
+    QStringLiteral("56 - ADIANTAMENTOS"), QStringLiteral("57 - DEPÓSITO BANCÁRIO"), QStringLiteral("58 - PIX"),
+    QStringLiteral("59 - TRANSF. BANCÁRIA/CARTEIRA DIGITAL"), QStringLiteral("60 - CASHBACK, CRED. VIRTUAL"),
+    QStringLiteral("61 - RECEBIMENTOS DE TERCEIROS"), QStringLiteral("62 - SERVIÇO - FRETE"),
+    QStringLiteral("63 - SUPER TROCO"), QStringLiteral("64 - GIFT CARD")};
+
+QString empresa() { return QString::number(EstadoDoCore().EmpresaAtual); }
+
+bool vazio(const QVariant& v) { return EhVazio(v) || EhNulo(v); }
+QString texto(const QVariant& v) { return vazio(v) ? QString() : v.toString().trimmed(); }
+
+// A positive whole number typed in a box; 0 for anything else.
+qint64 codigoDigitado(const QString& t)
+{
+    bool ok = false;
+    const qint64 n = t.trimmed().toLongLong(&ok);
+    return ok && n > 0 ? n : 0;
+}
+
+template <typename T, typename... A>
+T* poe(QWidget* pai, const char* nome, A&&... argumentos)
+{
+    auto* c = new T(std::forward<A>(argumentos)..., pai);
+    c->setObjectName(QString::fromLatin1(nome));
+    if (!pai->layout())
+        new QVBoxLayout(pai);
+    pai->layout()->addWidget(c);
+    return c;
+}
+ListaItens* lista(QWidget* pai, const char* nome, int multiSelect)
+{
+    auto* l = new ListaItens(QString::fromLatin1(nome), pai, multiSelect);
+    if (!pai->layout())
+        new QVBoxLayout(pai);
+    pai->layout()->addWidget(l);
+    return l;
+}
+
+// Digits only in the cost-centre boxes; the text is selected on entry and
+// checked on exit.
+class CaixaCentroCusto : public QObject {
+public:
+    CaixaCentroCusto(QLineEdit* caixa, std::function<void()> aoSair) : QObject(caixa), aoSair_(std::move(aoSair))
+    {
+        caixa->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* caixa = static_cast<QLineEdit*>(o);
+        if (e->type() == QEvent::FocusIn)
+            SelecionaTexto(caixa);
+        else if (e->type() == QEvent::FocusOut)
+            aoSair_();
+        else if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (!k->text().isEmpty() && k->text().at(0).isPrint()) {
+                int codigo = k->text().at(0).unicode();
+                ValidaTeclaNumerica(codigo, 1);
+                if (codigo == 0)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> aoSair_;
+};
+
+} // namespace
+
+void CTB_CONF::montaAbaFiliais()
+{
+    QWidget* p = SSTab1->Pagina(AbaFiliais);
+    CHK_FiliaisSemConta = poe<QCheckBox>(p, "CHK_FiliaisSemConta", QStringLiteral("Somente filiais sem conta contábil"));
+    TXT_CdCentroCusto = poe<QLineEdit>(p, "TXT_CdCentroCusto");
+    TXT_CdCentroCusto->setMaxLength(6);
+    TXT_DsCentroCusto = poe<QLineEdit>(p, "TXT_DsCentroCusto");
+    TXT_DsCentroCusto->setEnabled(false);
+    CmdPesqCentroCusto1 = poe<QPushButton>(p, "CmdPesqCentroCusto1", QStringLiteral("..."));
+    CMD_AplicaCentroCusto = poe<QPushButton>(p, "CMD_AplicaCentroCusto", QString());
+    CMD_LIMPAR_FILIAIS = poe<QPushButton>(p, "CMD_LIMPAR_FILIAIS", QStringLiteral("&Limpar"));
+    CMD_Replica = poe<QPushButton>(p, "CMD_Replica", QStringLiteral("Replicar contas"));
+    LST_FILIAIS_ORIGEM = lista(pformReplica, "LST_FILIAIS_ORIGEM", 0);
+    LST_FILIAIS_DESTINO = lista(pformReplica, "LST_FILIAIS_DESTINO", 2);
+    CmdPesqCentroCusto = poe<QPushButton>(pformReplica, "CmdPesqCentroCusto", QStringLiteral("..."));
+    CMD_GravaReplicacao = poe<QPushButton>(pformReplica, "CMD_GravaReplicacao", QStringLiteral("Gravar"));
+    CMD_Fecha = poe<QPushButton>(pformReplica, "CMD_Fecha", QStringLiteral("X"));
+
+    connect(LST_GRP_ECON, &ListaItens::Click, this, [this] {
+        PassaPorCima([&] {
+            DesmarcaOutros(*LST_GRP_ECON, LST_GRP_ECON->ListIndex());
+            CarregaFiliais(*LST_FILIAIS, 0, 0, QString(), 0, 0, 0, ItensSelecionados(*LST_GRP_ECON, 1));
+        });
+    });
+    connect(LST_FILIAIS, &ListaItens::Click, this, [this] {
+        try {
+            CursorAmpulheta();
+            VetorContasFiliais.Clear();
+            TDBGCnt->Refresh();
+            if (LST_FILIAIS->ListIndex() >= 0)
+                MostraContasFilial(int16_t(LST_FILIAIS->ItemData(LST_FILIAIS->ListIndex())));
+            TDBGCnt->Refresh();
+            CursorNormal();
+        } catch (const ProgramaEncerrado&) {
+            throw;
+        } catch (...) {
+            TrataErro(ErroAtual(), -1, -1, 0, nullptr, 0, QString());
+            PassaPorCima([] { CursorNormal(); });
+        }
+    });
+    new CaixaCentroCusto(TXT_CdCentroCusto,
+                         [this] { ValidaCentroCusto(*TXT_CdCentroCusto, *TXT_DsCentroCusto, CentroCustoSelecionado); });
+    new CaixaCentroCusto(TXT_CdCentroCustoFiliais, [this] {
+        ValidaCentroCusto(*TXT_CdCentroCustoFiliais, *TXT_DsCentroCustoFiliais, CentroCustoSelecionado);
+    });
+    connect(CmdPesqCentroCusto1, &QPushButton::clicked, this,
+            [this] { PesquisaCentroCustoFilial(*TXT_CdCentroCusto, *TXT_DsCentroCusto); });
+    connect(CmdPesqCentroCusto, &QPushButton::clicked, this,
+            [this] { PesquisaCentroCustoFilial(*TXT_CdCentroCustoFiliais, *TXT_DsCentroCustoFiliais); });
+    connect(CMD_AplicaCentroCusto, &QPushButton::clicked, this, [this] { AplicaCentroCustoFiliais(); });
+    connect(CMD_LIMPAR_FILIAIS, &QPushButton::clicked, this, [this] { LimparGrids(); });
+    connect(CMD_Replica, &QPushButton::clicked, this, [this] { AbreReplicacao(); });
+    connect(LST_FILIAIS_ORIGEM, &ListaItens::Click, this, [this] {
+        const int i = LST_FILIAIS_ORIGEM->ListIndex();
+        if (i < 0)
+            return;
+        PassaPorCima([&] {
+            CarregaFiliais(*LST_FILIAIS_DESTINO, 0, 0,
+                           QStringLiteral(" AND PRC_FILIAL.CD_FILIAL <> ") + QString::number(LST_FILIAIS_ORIGEM->ItemData(i)),
+                           0, 0, 0, ItensSelecionados(*LST_GRP_ECON, 1));
+        });
+    });
+    connect(CMD_GravaReplicacao, &QPushButton::clicked, this, [this] { GravaReplicacao(); });
+    connect(CMD_Fecha, &QPushButton::clicked, this, [this] { FechaReplicacao(); });
+}
+
+void CTB_CONF::CarregaTiposContaFilial()
+{
+    TiposContaFilial = Tipos;
+    MaiorTipoContaFilial = 64;
+    ListaValores& valores = TDBGCnt->Columns(0).ValueItems;
+    valores.Clear();
+    valores.MaxComboItems = 64;
+    for (int i = 0; i <= MaiorTipoContaFilial; ++i)
+        if (!TiposContaFilial[i].trimmed().isEmpty())
+            valores.Add(i, TiposContaFilial[i]);
+    valores.Translate = true;
+    valores.Validate = true;
+    TDBGCnt->Refresh();
+}
+
+void CTB_CONF::MostraContasFilial(int16_t CodFilial)
+{
+    SelecionaRegistros(
+        RegistrosTela,
+        QStringLiteral("PRC_FILIAL_CNT_CTB LEFT OUTER JOIN CTB_CENTRO_CUSTO ON PRC_FILIAL_CNT_CTB.CD_EMP = CTB_CENTRO_CUSTO.CD_EMP"
+                       " AND PRC_FILIAL_CNT_CTB.CD_CENTRO_CTB = CTB_CENTRO_CUSTO.CD_CENTRO_CTB"),
+        QStringLiteral("PRC_FILIAL_CNT_CTB.CD_FILIAL, PRC_FILIAL_CNT_CTB.CD_CTB_CNT, PRC_FILIAL_CNT_CTB.CD_CTB_CNT_RED,"
+                       " PRC_FILIAL_CNT_CTB.TP_CNT_CTB, PRC_FILIAL_CNT_CTB.CD_CENTRO_CTB,"
+                       " CTB_CENTRO_CUSTO.CD_CENTRO_CTB_REDU, CTB_CENTRO_CUSTO.DS_CENTRO_CTB"),
+        QStringLiteral("PRC_FILIAL_CNT_CTB.CD_EMP = ") + empresa() + QStringLiteral(" AND PRC_FILIAL_CNT_CTB.CD_FILIAL = ")
+            + QString::number(CodFilial),
+        QStringLiteral("PRC_FILIAL_CNT_CTB.TP_CNT_CTB, PRC_FILIAL_CNT_CTB.CD_CTB_CNT"));
+    ado::Recordset& rs = RegistrosTela;
+    const bool aberto = rs.State() != 0;
+    if (aberto && !(rs.Bof() && rs.Eof()))
+        rs.MoveFirst();
+    auto tipoAtual = [&]() -> qint64 {
+        if (!aberto || rs.Eof())
+            return -1;
+        const QVariant v = rs.Fields(QStringLiteral("TP_CNT_CTB")).Value();
+        return vazio(v) ? -1 : qint64(ParaDouble(v));
+    };
+    const bool semConta = CHK_FiliaisSemConta->isChecked();
+    // Every type needs its row, whatever the array was bound with.
+    if (VetorContasFiliais.UpperBound(1) < MaiorTipoContaFilial + 1 || VetorContasFiliais.UpperBound(2) < 7)
+        VetorContasFiliais.ReDim(1, std::max(100, MaiorTipoContaFilial + 1), 1, 7);
+    int linha = 0;
+    for (int i = 0; i <= MaiorTipoContaFilial; ++i) {
+        const bool temLinha = tipoAtual() == i;
+        if (semConta) {
+            if (temLinha) {
+                rs.MoveNext();
+                continue;
+            }
+            VetorContasFiliais.SetValue(++linha, 1, QString::number(i));
+            continue;
+        }
+        VetorContasFiliais.SetValue(i + 1, 1, QString::number(i));
+        if (!temLinha)
+            continue;
+        const QVariant reduzida = rs.Fields(QStringLiteral("CD_CTB_CNT_RED")).Value();
+        VetorContasFiliais.SetValue(i + 1, 2, vazio(reduzida) || ParaDouble(reduzida) == 0 ? QString() : texto(reduzida));
+        const QVariant conta = rs.Fields(QStringLiteral("CD_CTB_CNT")).Value();
+        VetorContasFiliais.SetValue(i + 1, 3, vazio(conta) ? QStringLiteral("0") : texto(conta));
+        const QString centro = texto(rs.Fields(QStringLiteral("CD_CENTRO_CTB")).Value());
+        const bool semCentro = centro.isEmpty() || ValorNumerico(centro) == 0;
+        const QVariant redu = rs.Fields(QStringLiteral("CD_CENTRO_CTB_REDU")).Value();
+        VetorContasFiliais.SetValue(i + 1, 4, semCentro || vazio(redu) ? QString() : Formata(redu, QStringLiteral("000000")));
+        VetorContasFiliais.SetValue(i + 1, 5, semCentro ? QString() : texto(rs.Fields(QStringLiteral("DS_CENTRO_CTB")).Value()));
+        VetorContasFiliais.SetValue(i + 1, 6, texto(rs.Fields(QStringLiteral("CD_FILIAL")).Value()));
+        VetorContasFiliais.SetValue(i + 1, 7, semCentro ? QString() : centro);
+        rs.MoveNext();
+    }
+    TDBGCnt->Refresh();
+}
+
+void CTB_CONF::ValidaCentroCusto(QLineEdit& Codigo, QLineEdit& Descricao, qint32& CodigoCompleto)
+{
+    try {
+        const qint64 reduzido = codigoDigitado(Codigo.text());
+        if (reduzido <= 0) {
+            Codigo.setText(QStringLiteral("000000"));
+            Descricao.clear();
+            return;
+        }
+        ado::Recordset rs;
+        if (SelecionaRegistros(rs, QStringLiteral("CTB_CENTRO_CUSTO"),
+                               QStringLiteral("CD_CENTRO_CTB, DS_CENTRO_CTB, CD_CENTRO_CTB_REDU"),
+                               QStringLiteral("CD_EMP = ") + empresa() + QStringLiteral(" AND CNT_LANCTO = 1 AND CD_CENTRO_CTB_REDU = ")
+                                   + QString::number(reduzido))) {
+            Descricao.setText(texto(rs.Fields(QStringLiteral("DS_CENTRO_CTB")).Value()));
+            Codigo.setText(texto(rs.Fields(QStringLiteral("CD_CENTRO_CTB_REDU")).Value()));
+            CodigoCompleto = ParaLong(rs.Fields(QStringLiteral("CD_CENTRO_CTB")).Value());
+        } else {
+            MsgInformacao(QStringLiteral("Centro de custo não encontrado ou não recebe lançamentos."));
+            PoeFoco(&Codigo);
+        }
+    } catch (const ProgramaEncerrado&) {
+        throw;
+    } catch (...) {
+        TrataErro(ErroAtual(), -1, 0, 0, nullptr, 0, QString());
+    }
+}
+
+void CTB_CONF::PesquisaCentroCustoFilial(QLineEdit& Codigo, QLineEdit& Descricao)
+{
+    PassaPorCima([&] {
+        PesquisaCentroCusto(0);
+        const QVariant escolhido = estadoShell().RetornoPesquisa;
+        if (vazio(escolhido) || texto(escolhido).isEmpty())
+            return;
+        const qint64 codigo = qint64(ParaDouble(escolhido));
+        Codigo.setText(texto(BuscaValorCampo(QStringLiteral("CTB_CENTRO_CUSTO"), QStringLiteral("CD_CENTRO_CTB_REDU"),
+                                             QStringLiteral("CD_EMP = ") + empresa()
+                                                 + QStringLiteral(" AND CD_CENTRO_CTB = ") + QString::number(codigo))));
+        ValidaCentroCusto(Codigo, Descricao, CentroCustoSelecionado);
+    });
+}
+
+void CTB_CONF::AplicaCentroCustoFiliais()
+{
+    if (codigoDigitado(TXT_CdCentroCusto->text()) == 0) {
+        MsgInformacao(QStringLiteral("Informe o centro de custo corretamente."));
+        PoeFoco(TXT_CdCentroCusto);
+        return;
+    }
+    CursorAmpulheta();
+    setEnabled(false);
+    AtualizaCelulaGrid(*TDBGCnt);
+    const QString codigo = Formata(codigoDigitado(TXT_CdCentroCusto->text()), QStringLiteral("000000"));
+    for (int i = 1; i <= VetorContasFiliais.UpperBound(1); ++i) {
+        if (texto(VetorContasFiliais.Value(i, 1)).isEmpty())
+            continue;
+        VetorContasFiliais.SetValue(i, 4, codigo);
+        VetorContasFiliais.SetValue(i, 5, TXT_DsCentroCusto->text());
+        VetorContasFiliais.SetValue(i, 7, CentroCustoSelecionado);
+    }
+    TDBGCnt->Refresh();
+    CursorNormal();
+    setEnabled(true);
+}
+
+bool CTB_CONF::ExcluiContasFiliais(ListaItens& Lista)
+{
+    // No branch selected: nothing to replace, and "IN ()" is not valid SQL
+    // on every engine; the save is rolled back.
+    if (Lista.SelCount() == 0)
+        return false;
+    QString condicao = QStringLiteral("CD_EMP = ") + empresa() + QStringLiteral(" AND CD_FILIAL IN ")
+                       + ItensSelecionados(Lista, 0);
+    // The view of the types without an account replaces only the types it lists.
+    if (&Lista == LST_FILIAIS && CHK_FiliaisSemConta->isChecked()) {
+        QStringList tipos;
+        for (int i = 1; i <= VetorContasFiliais.UpperBound(1); ++i) {
+            const QString t = texto(VetorContasFiliais.Value(i, 1));
+            if (!t.isEmpty())
+                tipos << QString::number(qint64(ValorNumerico(t)));
+        }
+        if (tipos.isEmpty())
+            return true;
+        condicao += QStringLiteral(" AND TP_CNT_CTB IN (") + tipos.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+    ExcluiRegistro(QStringLiteral("PRC_FILIAL_CNT_CTB"), condicao);
+    return true;
+}
+
+bool CTB_CONF::GravaContasFiliais()
+{
+    AtualizaCelulaGrid(*TDBGCnt);
+    for (const QString& filial : FiliaisSelecionadas) {
+        for (int i = 1; i <= VetorContasFiliais.UpperBound(1); ++i) {
+            const QString reduzida = texto(VetorContasFiliais.Value(i, 2));
+            if (reduzida.isEmpty())
+                continue;
+            bool ok = false;
+            const double valor = reduzida.toDouble(&ok);
+            if (!ok)
+                throw Erro(erros::BancoDados, FonteErro, QStringLiteral("Conta reduzida inválida: ") + reduzida);
+            if (valor <= 0)
+                continue;
+            const QString tipo = texto(VetorContasFiliais.Value(i, 1));
+            const QString centro = texto(VetorContasFiliais.Value(i, 7));
+            const bool comCentro = ValorNumerico(texto(VetorContasFiliais.Value(i, 4))) != 0 && !centro.isEmpty();
+            InsereRegistro(QStringLiteral("PRC_FILIAL_CNT_CTB"),
+                           {QStringLiteral("CD_EMP"), QStringLiteral("CD_FILIAL"), QStringLiteral("TP_CNT_CTB"),
+                            QStringLiteral("CD_CTB_CNT_RED"), QStringLiteral("CD_CTB_CNT"), QStringLiteral("CD_CENTRO_CTB")},
+                           {empresa(), QString::number(qint64(ValorNumerico(filial))),
+                            QString::number(qint64(ValorNumerico(tipo))), QString::number(qint64(valor)),
+                            dialeto::TextoSql(texto(VetorContasFiliais.Value(i, 3))),
+                            comCentro ? QString::number(qint64(ValorNumerico(centro))) : QStringLiteral("NULL")});
+        }
+    }
+    return true;
+}
+
+void CTB_CONF::AbreReplicacao()
+{
+    for (QWidget* w : QList<QWidget*>{LST_GRP_ECON, LST_FILIAIS, TDBGCnt, CMD_GRAVAR_FILIAIS, CMD_LIMPAR_FILIAIS,
+                                      CMD_Replica, TXT_CdCentroCusto, TXT_DsCentroCusto})
+        w->setEnabled(false);
+    PassaPorCima([&] {
+        CarregaFiliais(*LST_FILIAIS_ORIGEM, 0, 0, QString(), 0, 0, 0, ItensSelecionados(*LST_GRP_ECON, 1));
+        LST_FILIAIS_ORIGEM->SetListIndex(LST_FILIAIS->ListIndex());
+    });
+    pformReplica->raise();
+    pformReplica->show();
+}
+
+void CTB_CONF::FechaReplicacao()
+{
+    for (QWidget* w : QList<QWidget*>{LST_GRP_ECON, LST_FILIAIS, TDBGCnt, CMD_GRAVAR_FILIAIS, CMD_LIMPAR_FILIAIS,
+                                      CMD_Replica, TXT_CdCentroCusto})
+        w->setEnabled(true);
+    pformReplica->hide();
+}
+
+void CTB_CONF::GravaReplicacao()
+{
+    if (codigoDigitado(TXT_CdCentroCustoFiliais->text()) == 0) {
+        MsgInformacao(QStringLiteral("Informe o centro de custo corretamente."));
+        PoeFoco(TXT_CdCentroCustoFiliais);
+        return;
+    }
+    const QString codigos = ItensSelecionados(*LST_FILIAIS_DESTINO, 1);
+    FiliaisSelecionadas = codigos.isEmpty() ? QStringList() : codigos.split(QLatin1Char(','));
+    if (FiliaisSelecionadas.size() >= 2
+        && MsgPergunta(QStringLiteral("Os dados das filiais ") + FiliaisSelecionadas.join(QLatin1Char(','))
+                       + QStringLiteral(" serão substituídos pelas novas informações.\r\nDeseja prosseguir?"))
+               != respostas::Sim)
+        return;
+    ado::Conexao& conexao = *EstadoDoCore().ConexaoBanco;
+    bool aberta = false;
+    try {
+        CursorAmpulheta();
+        setEnabled(false);
+        conexao.BeginTrans();
+        aberta = true;
+        const int origem = LST_FILIAIS_ORIGEM->ListIndex();
+        // Without an origin or a destination nothing is replaced.
+        if (origem < 0 || !ExcluiContasFiliais(*LST_FILIAIS_DESTINO)) {
+            conexao.RollbackTrans();
+            setEnabled(true);
+            CursorNormal();
+            MsgTransacaoNaoEfetuada();
+            return;
+        }
+        const QString codOrigem = QString::number(LST_FILIAIS_ORIGEM->ItemData(origem));
+        for (int i = 0; i < LST_FILIAIS_DESTINO->ListCount(); ++i) {
+            if (!LST_FILIAIS_DESTINO->Selected(i))
+                continue;
+            // Only the current company's rows of the origin are copied.
+            conexao.Execute(QStringLiteral("INSERT INTO PRC_FILIAL_CNT_CTB SELECT CD_EMP, ")
+                            + QString::number(LST_FILIAIS_DESTINO->ItemData(i))
+                            + QStringLiteral(", TP_CNT_CTB, CD_CTB_CNT, CD_CTB_CNT_RED, ")
+                            + QString::number(CentroCustoSelecionado)
+                            + QStringLiteral(" FROM PRC_FILIAL_CNT_CTB WHERE CD_EMP = ") + empresa()
+                            + QStringLiteral(" AND CD_FILIAL = ") + codOrigem);
+        }
+        conexao.CommitTrans();
+        aberta = false;
+        setEnabled(true);
+        CursorNormal();
+        MsgTransacaoEfetuada();
+    } catch (const ProgramaEncerrado&) {
+        throw;
+    } catch (...) {
+        const Erro e = ErroAtual();
+        PassaPorCima([] { CursorNormal(); });
+        TrataErro(e, -1, 0, aberta ? -1 : 0, nullptr, 0, QString());
+        setEnabled(true);
+    }
+}
+
+} // namespace kadrel
