@@ -32,7 +32,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "accounting_config/disposicao.h"
+
 namespace kadrel {
+
+using namespace disposicao;
 
 namespace {
 
@@ -71,17 +75,6 @@ QString juncao(const QString& tabela)
                           " PRC_GRP_ECON.CD_GRP_ECON INNER JOIN ")
            + tabela + QStringLiteral(" ON PRC_GRP_ECON_PRC_FILIAL.CD_EMP = ") + tabela
            + QStringLiteral(".CD_EMP AND PRC_GRP_ECON_PRC_FILIAL.CD_FILIAL = ") + tabela + QStringLiteral(".CD_FILIAL");
-}
-
-template <typename T, typename... A>
-T* poe(QWidget* pai, const char* nome, A&&... argumentos)
-{
-    auto* c = new T(std::forward<A>(argumentos)..., pai);
-    c->setObjectName(QString::fromLatin1(nome));
-    if (!pai->layout())
-        new QVBoxLayout(pai);
-    pai->layout()->addWidget(c);
-    return c;
 }
 
 } // namespace

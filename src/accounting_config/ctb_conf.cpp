@@ -37,7 +37,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "accounting_config/disposicao.h"
+
 namespace kadrel {
+
+using namespace disposicao;
 
 const QString CTB_CONF::FonteErro = QStringLiteral("Parametrização de contas contábeis");
 
@@ -46,53 +50,6 @@ namespace {
 const QString Copiar = QStringLiteral("Cop&iar");
 const QString Gravar = QStringLiteral("&Gravar");
 
-// Controls are laid out one under the other on their page: the pages of the
-// tabs kept elsewhere only need them to exist with their names.
-template <typename T, typename... A>
-T* poe(QWidget* pai, const char* nome, A&&... argumentos)
-{
-    auto* c = new T(std::forward<A>(argumentos)..., pai);
-    c->setObjectName(QString::fromLatin1(nome));
-    if (!pai->layout())
-        new QVBoxLayout(pai);
-    pai->layout()->addWidget(c);
-    return c;
-}
-
-QLineEdit* texto(QWidget* pai, const char* nome, int tamanho = 0)
-{
-    auto* t = poe<QLineEdit>(pai, nome);
-    if (tamanho > 0)
-        t->setMaxLength(tamanho);
-    return t;
-}
-QLabel* rotulo(QWidget* pai, const char* nome, const QString& legenda = {}) { return poe<QLabel>(pai, nome, legenda); }
-QPushButton* botao(QWidget* pai, const char* nome, const QString& legenda) { return poe<QPushButton>(pai, nome, legenda); }
-QCheckBox* caixa(QWidget* pai, const char* nome, const QString& legenda) { return poe<QCheckBox>(pai, nome, legenda); }
-ListaItens* lista(QWidget* pai, const char* nome, int multiSelect = 0, bool marcacao = false)
-{
-    auto* l = new ListaItens(QString::fromLatin1(nome), pai, multiSelect, marcacao);
-    if (!pai->layout())
-        new QVBoxLayout(pai);
-    pai->layout()->addWidget(l);
-    return l;
-}
-GradeVetor* grade(QWidget* pai, const char* nome, const QStringList& legendas)
-{
-    auto* g = new GradeVetor(QString::fromLatin1(nome), legendas, pai);
-    if (!pai->layout())
-        new QVBoxLayout(pai);
-    pai->layout()->addWidget(g);
-    return g;
-}
-DataCombo* combo(QWidget* pai, const char* nome)
-{
-    auto* c = new DataCombo(QString::fromLatin1(nome), pai);
-    if (!pai->layout())
-        new QVBoxLayout(pai);
-    pai->layout()->addWidget(c);
-    return c;
-}
 QStringList colunasConta(const QString& nome)
 {
     return {QStringLiteral("Código"), nome, QStringLiteral("Reduzida"), QStringLiteral("Conta Analítica")};

@@ -30,7 +30,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "accounting_config/disposicao.h"
+
 namespace kadrel {
+
+using namespace disposicao;
 
 namespace {
 
@@ -80,25 +84,6 @@ qint64 codigoDigitado(const QString& t)
     bool ok = false;
     const qint64 n = t.trimmed().toLongLong(&ok);
     return ok && n > 0 ? n : 0;
-}
-
-template <typename T, typename... A>
-T* poe(QWidget* pai, const char* nome, A&&... argumentos)
-{
-    auto* c = new T(std::forward<A>(argumentos)..., pai);
-    c->setObjectName(QString::fromLatin1(nome));
-    if (!pai->layout())
-        new QVBoxLayout(pai);
-    pai->layout()->addWidget(c);
-    return c;
-}
-ListaItens* lista(QWidget* pai, const char* nome, int multiSelect)
-{
-    auto* l = new ListaItens(QString::fromLatin1(nome), pai, multiSelect);
-    if (!pai->layout())
-        new QVBoxLayout(pai);
-    pai->layout()->addWidget(l);
-    return l;
 }
 
 // Digits only in the cost-centre boxes; the text is selected on entry and
