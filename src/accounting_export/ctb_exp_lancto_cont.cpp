@@ -368,7 +368,8 @@ void CTB_EXP_LANCTO_CONT::Limpar()
     if (!QDir(pasta).exists() && !QDir().mkpath(pasta))
         throw Erro(erros::AcessoArquivo, u"CTB_EXP_LANCTO_CONT"_s,
                    u"Não foi possível criar a pasta "_s + PastaExportacao + u"."_s);
-    LBL_CAMINHO->setText(u"C:\\ExportacaoContabil\\"_s);
+    // The screen shows where the files really go on this machine.
+    LBL_CAMINHO->setText(QDir::toNativeSeparators(pasta) + QDir::separator());
 
     Flex_Mov_Geral->setVisible(false);
     Flex_Mov_Morvane->setVisible(true);

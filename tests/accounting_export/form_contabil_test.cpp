@@ -4,6 +4,7 @@
 
 #include "core/estado.h"
 #include "platform/dialogos.h"
+#include "platform/pastas.h"
 #include "platform/procedimentos.h"
 #include "platform/widgets/caixa_mascara.h"
 #include "platform/widgets/lista_itens.h"
@@ -58,7 +59,7 @@ TEST_P(TesteContabil, OpeningShowsGroupsAndTheFixedKinds)
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_TRUE(QDir(pastas.unidadeC() + u"/ExportacaoContabil"_s).exists());
     EXPECT_EQ(f.PastaExportacao, u"c:\\ExportacaoContabil"_s);
-    EXPECT_EQ(f.LBL_CAMINHO->text(), u"C:\\ExportacaoContabil\\"_s);
+    EXPECT_EQ(f.LBL_CAMINHO->text(), CaminhoLocal(u"C:\\ExportacaoContabil"_s) + u"/"_s);
     EXPECT_EQ(f.EstadoTela, 0);
     EXPECT_TRUE(dialogos.Caixas().isEmpty());
 }
