@@ -56,13 +56,6 @@ protected:
             r << g.TextMatrix(l, c);
         return r;
     }
-    QStringList textos() const
-    {
-        QStringList t;
-        for (const CaixaMensagem& c : dialogos.Caixas())
-            t << c.texto;
-        return t;
-    }
 };
 
 TEST_P(Bloqueios, OneDayLockWritesOneDayPerBranch)

@@ -1,21 +1,21 @@
 #pragma once
 // The branch-accounts and export-locks tabs on the real form: branch 1 holds
 // three account types, cost centre 7 receives entries and 8 does not.
-#include "ctb_conf_fixture.h"
+#include "contas_fixture.h"
 
+#include "platform/dialogos.h"
 #include "platform/widgets/grade_vetor.h"
 #include "platform/widgets/lista_itens.h"
 
 #include <QDate>
-#include <memory>
 
 namespace kadrel::teste {
 
-class TesteFiliais : public TesteConfiguracao {
+class TesteFiliais : public TesteContas {
 protected:
     void SetUp() override
     {
-        TesteConfiguracao::SetUp();
+        TesteContas::SetUp();
         if (IsSkipped())
             return;
         executa({
@@ -24,18 +24,6 @@ protected:
             QStringLiteral("INSERT INTO PRC_FILIAL_CNT_CTB (CD_EMP, CD_FILIAL, TP_CNT_CTB, CD_CTB_CNT, CD_CTB_CNT_RED, CD_CENTRO_CTB)"
                            " VALUES (1, 1, 0, '1.1.01', 1101, 10), (1, 1, 2, '1.1.02', 0, NULL), (1, 1, 5, '5.5', 5005, NULL)"),
         });
-    }
-    void TearDown() override
-    {
-        tela.reset();
-        TesteConfiguracao::TearDown();
-    }
-
-    CTB_CONF& abreTela()
-    {
-        tela = std::make_unique<CTB_CONF>();
-        tela->Carrega();
-        return *tela;
     }
     static void seleciona(ListaItens& l, const QList<qint32>& codigos)
     {
@@ -49,18 +37,16 @@ protected:
                 return i;
         return -1;
     }
-    // Non-empty rows of the array: column c of each.
-    static QStringList coluna(const VetorGrade& v, int c)
+    // Texts of the message boxes shown so far.
+    QStringList textos() const
     {
-        QStringList r;
-        for (int l = 1; l <= v.UpperBound(1); ++l)
-            if (!v.Value(l, 1).toString().isEmpty())
-                r << v.Value(l, c).toString();
-        return r;
+        QStringList t;
+        for (const CaixaMensagem& c : dialogos.Caixas())
+            t << c.texto;
+        return t;
     }
     static QString dia(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
-    std::unique_ptr<CTB_CONF> tela;
 };
 
 } // namespace kadrel::teste

@@ -27,13 +27,6 @@ protected:
     {
         f.LST_FILIAIS->SetListIndex(indice(*f.LST_FILIAIS, filial));
     }
-    QStringList textos() const
-    {
-        QStringList t;
-        for (const CaixaMensagem& c : dialogos.Caixas())
-            t << c.texto;
-        return t;
-    }
 };
 
 QStringList numeros(int de, int ate, const QList<int>& fora = {})
