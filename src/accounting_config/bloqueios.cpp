@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
@@ -64,8 +65,15 @@ QString dia(const QVariant& v)
 {
     if (vazio(v))
         return QString();
-    const auto d = LeData(v.toString());
-    return d ? dia(d->date()) : (v.typeId() == QMetaType::QDate ? dia(v.toDate()) : texto(v));
+    // The drivers hand dates back as dates, date-times or ISO text.
+    if (v.typeId() == QMetaType::QDate)
+        return dia(v.toDate());
+    if (v.typeId() == QMetaType::QDateTime)
+        return dia(v.toDateTime().date());
+    if (const auto d = LeData(v.toString()))
+        return dia(d->date());
+    const QDateTime iso = QDateTime::fromString(texto(v), Qt::ISODateWithMs);
+    return iso.isValid() ? dia(iso.date()) : texto(v);
 }
 
 // The joins shared by the tree and the grid; the lock table last.
@@ -230,7 +238,9 @@ void CTB_CONF::MostraDatasBloqueio(int16_t CodFilial, const QString& Grupo, cons
             return;
         }
         auto usuario = [&](const char* campo) {
-            const qint32 codigo = ParaLong(rs.Fields(QString::fromLatin1(campo)).Value());
+            // A day never released has no releasing user (NULL).
+            const QVariant v = rs.Fields(QString::fromLatin1(campo)).Value();
+            const qint32 codigo = vazio(v) ? 0 : ParaLong(v);
             return codigo > 0 ? NomeUsuario(codigo) : QString();
         };
         qint32 cor = CorClara;

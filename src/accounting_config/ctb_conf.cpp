@@ -388,8 +388,6 @@ void CTB_CONF::Limpar()
         const qint32 bancos = contaLinhas(QStringLiteral("BC_CONTAS"), QStringLiteral("CD_CNT"));
         const qint32 cartoes = contaLinhas(QStringLiteral("RC_ADM_CARTAO"), QStringLiteral("CD_ADM_CARTAO"));
 
-        for (ListaItens* l : {LST_GRP_ECON, LST_GRP_ECON_FECHA, LST_GRP_ECON_CNTS_BANC})
-            CarregaGruposEconomicos(*l, EstadoDoCore().UsuarioAtual);
         CarregaNaturezas();
         CarregaFiliaisUsuario(*CBO_FILIAL, -1, -1, 0, -1, -1, QString(), 0, 0);
 
@@ -404,6 +402,11 @@ void CTB_CONF::Limpar()
             AssociaVetorGrid(*linhas[i].first, *v[i], linhas[i].second, colunas, 0);
         }
         LimparGrids();
+        // Filling a group list selects its first group, whose Click fills
+        // the branch list and loads a branch into its grid: the arrays must
+        // be bound by then.
+        for (ListaItens* l : {LST_GRP_ECON, LST_GRP_ECON_FECHA, LST_GRP_ECON_CNTS_BANC})
+            CarregaGruposEconomicos(*l, EstadoDoCore().UsuarioAtual);
 
         const QString tipoBanco = EstadoDoCore().TipoBanco;
         const QString codigo = dialeto::PreencheEsquerda(tipoBanco, dialeto::NumeroComoTexto(tipoBanco, QStringLiteral("CD_TP_FORN")),

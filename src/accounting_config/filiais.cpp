@@ -223,9 +223,6 @@ void CTB_CONF::MostraContasFilial(int16_t CodFilial)
         return vazio(v) ? -1 : qint64(ParaDouble(v));
     };
     const bool semConta = CHK_FiliaisSemConta->isChecked();
-    // Every type needs its row, whatever the array was bound with.
-    if (VetorContasFiliais.UpperBound(1) < MaiorTipoContaFilial + 1 || VetorContasFiliais.UpperBound(2) < 7)
-        VetorContasFiliais.ReDim(1, std::max(100, MaiorTipoContaFilial + 1), 1, 7);
     int linha = 0;
     for (int i = 0; i <= MaiorTipoContaFilial; ++i) {
         const bool temLinha = tipoAtual() == i;

@@ -1,0 +1,184 @@
+// Tab 7 of the configuration form: the export date locks, their tree and grid,
+// and the panel that locks or unlocks a period.
+#include "filiais_fixture.h"
+
+#include "core/datas_sql.h"
+#include "core/estado.h"
+#include "platform/dialogos.h"
+#include "platform/widgets/abas.h"
+#include "platform/widgets/caixa_mascara.h"
+#include "platform/widgets/grade_flex.h"
+
+#include <QComboBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace Qt::StringLiterals;
+using namespace kadrel;
+using teste::TesteFiliais;
+
+namespace {
+
+const QDate Dia(2024, 1, 10);
+
+class Bloqueios : public TesteFiliais {
+protected:
+    static QString literal(const QDate& d) { return FormataDataBanco(QVariant(d)); }
+    CTB_CONF& abreNaAba()
+    {
+        CTB_CONF& f = abreTela();
+        f.SSTab1->SetTab(CTB_CONF::AbaBloqueios);
+        return f;
+    }
+    // Opens the panel, lists the group's branches and ticks these ones.
+    void painel(CTB_CONF& f, bool bloqueio, int tipo, const QList<qint32>& filiais, const QDate& ini, const QDate& fim)
+    {
+        (bloqueio ? f.Cmd_Eft_Bloq : f.Cmd_Eft_Desb)->click();
+        f.CboTipoBloqueio->setCurrentIndex(tipo);
+        f.LST_GRP_ECO_BLQ->SetSelected(0, true);
+        f.LST_GRP_ECO_BLQ->SetListIndex(0);
+        seleciona(*f.LST_FILIAIS_BLOQ, filiais);
+        f.MSK_DATA_BLOQ_INI->SetText(dia(ini));
+        f.MSK_DATA_BLOQ_FIM->SetText(dia(fim));
+    }
+    void arvore(CTB_CONF& f, int tipo, const QDate& ini, const QDate& fim)
+    {
+        f.CboTipoBlqConta->setCurrentIndex(tipo);
+        f.MSK_DT_INI->SetText(dia(ini));
+        f.MSK_DT_FIM->SetText(dia(fim));
+        f.LST_GRP_ECO->SetListIndex(0);
+    }
+    static QStringList linha(const GradeFlex& g, int l)
+    {
+        QStringList r;
+        for (int c = 0; c < 7; ++c)
+            r << g.TextMatrix(l, c);
+        return r;
+    }
+};
+
+TEST_P(Bloqueios, OneDayLockWritesOneDayPerBranch)
+{
+    for (int tipo : {0, 1}) {
+        SCOPED_TRACE(tipo);
+        CTB_CONF& f = abreNaAba();
+        painel(f, true, tipo, {1, 3}, Dia, Dia);
+        f.CMD_EFETUAR_BLOQUEIO->click();
+        EXPECT_EQ(f.ProgressBar1->maximum(), 1);
+        EXPECT_EQ(textos().last(), u"Bloqueio efetuado com sucesso !"_s);
+        const QString tabela = tipo == 0 ? u"CTB_CONTROLE_EXPORTACAO"_s : u"CTB_EXP_CTR"_s;
+        EXPECT_EQ(conta(tabela), 2);
+        EXPECT_EQ(conta(tabela, u"CD_FILIAL IN (1, 3) AND LIBERADO = 'N'"_s), 2);
+        EXPECT_FALSE(f.PFDataControle->isHidden());
+    }
+}
+
+TEST_P(Bloqueios, RelockingUpdatesTheRowWithTheRelockingUser)
+{
+    for (const char* liberado : {"S", "N"}) {
+        SCOPED_TRACE(liberado);
+        executa({u"DELETE FROM CTB_CONTROLE_EXPORTACAO"_s,
+                 u"INSERT INTO CTB_CONTROLE_EXPORTACAO (CD_EMP, CD_FILIAL, DT_EXPORT, LIBERADO, CD_USU_FECHAMENTO,"
+                 " DT_FECHAMENTO, CD_USU_LIBERACAO, DT_LIBERACAO) VALUES (1, 2, %1, '%2', 2, %1, 3, %1)"_s.arg(literal(Dia),
+                                                                                                       QLatin1String(liberado))});
+        CTB_CONF& f = abreNaAba();
+        painel(f, true, 0, {2}, Dia, Dia);
+        f.CMD_EFETUAR_BLOQUEIO->click();
+        EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 1);
+        EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s, u"LIBERADO = 'N' AND CD_USU_FECHAMENTO = 2 AND CD_USU_LIBERACAO = 1"_s), 1);
+        f.Image1->click();
+        arvore(f, 0, Dia, Dia);
+        ASSERT_EQ(f.trvParametroCont->topLevelItem(0)->child(0)->childCount(), 1);
+        emit f.trvParametroCont->itemClicked(f.trvParametroCont->topLevelItem(0)->child(0)->child(0), 0);
+        const QStringList l = linha(*f.flxDatasBloqueio, 1);
+        EXPECT_EQ(l[0], dia(Dia));
+        EXPECT_EQ(l[1], u"02"_s);
+        EXPECT_EQ(l[2], u"Sim"_s);
+        EXPECT_EQ(l[3], u"UMA FILIAL"_s);
+        EXPECT_EQ(l[5], u"MASTER"_s);
+        EXPECT_EQ(l[6], dia(QDate::currentDate()));
+    }
+}
+
+TEST_P(Bloqueios, UnlockingDaysNeverLockedWritesNothing)
+{
+    for (int tipo : {0, 1}) {
+        SCOPED_TRACE(tipo);
+        CTB_CONF& f = abreNaAba();
+        painel(f, false, tipo, {1, 2}, Dia, Dia.addDays(3));
+        f.CMD_EFETUAR_BLOQUEIO->click();
+        EXPECT_EQ(textos().last(), u"Desbloqueio efetuado com sucesso !"_s);
+        EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s) + conta(u"CTB_EXP_CTR"_s), 0);
+    }
+}
+
+TEST_P(Bloqueios, EndDateTodayOrLaterIsRefusedInBothModes)
+{
+    const QString msg = u"Data final de bloqueio igual ou superior a data atual.\r\n Bloqueio não será realizado!"_s;
+    for (bool bloqueio : {true, false})
+        for (int dias : {0, 1}) {
+            SCOPED_TRACE((QString::number(bloqueio) + QString::number(dias)).toStdString());
+            dialogos.Limpa();
+            CTB_CONF& f = abreNaAba();
+            painel(f, bloqueio, 0, {1}, QDate::currentDate().addDays(-2), QDate::currentDate().addDays(dias));
+            f.CMD_EFETUAR_BLOQUEIO->click();
+            EXPECT_EQ(textos(), QStringList{msg});
+            EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 0);
+        }
+}
+
+TEST_P(Bloqueios, FiscalGridListsEveryExportTypeOfTheDay)
+{
+    executa({u"INSERT INTO CTB_EXP_CTR (CD_EMP, CD_FILIAL, DT_EXP, TP_EXP, CD_USU, LIBERADO) VALUES"
+             " (1, 1, %1, 0, 1, NULL), (1, 1, %1, 3, 2, 'S'), (1, 2, %1, 0, 1, 'N')"_s.arg(literal(Dia))});
+    CTB_CONF& f = abreNaAba();
+    arvore(f, 1, Dia.addDays(-5), Dia);
+    QTreeWidgetItem* raiz = f.trvParametroCont->topLevelItem(0);
+    ASSERT_EQ(raiz->childCount(), 1);
+    ASSERT_EQ(raiz->child(0)->childCount(), 3);
+    emit f.trvParametroCont->itemClicked(raiz->child(0)->child(0), 0);
+    EXPECT_EQ(f.flxDatasBloqueio->Rows(), 3);
+    QStringList bloqueado;
+    for (int l = 1; l < f.flxDatasBloqueio->Rows(); ++l)
+        bloqueado << f.flxDatasBloqueio->TextMatrix(l, 2);
+    bloqueado.sort();
+    EXPECT_EQ(bloqueado, (QStringList{u"Não"_s, u"Sim"_s}));
+}
+
+TEST_P(Bloqueios, OnlyBranchNodesShowRowsAndTheSameViewTypeKeepsThem)
+{
+    executa({u"INSERT INTO CTB_CONTROLE_EXPORTACAO (CD_EMP, CD_FILIAL, DT_EXPORT, LIBERADO, CD_USU_FECHAMENTO)"
+             " VALUES (1, 3, %1, 'N', 1)"_s.arg(literal(Dia))});
+    CTB_CONF& f = abreNaAba();
+    arvore(f, 0, Dia, Dia);
+    QTreeWidgetItem* raiz = f.trvParametroCont->topLevelItem(0);
+    ASSERT_EQ(raiz->text(0), u"DATA"_s);
+    ASSERT_EQ(raiz->childCount(), 1);
+    for (QTreeWidgetItem* no : {raiz, raiz->child(0)}) {
+        emit f.trvParametroCont->itemClicked(no, 0);
+        EXPECT_EQ(f.flxDatasBloqueio->Rows(), 2) << no->text(0).toStdString();
+        EXPECT_TRUE(f.flxDatasBloqueio->TextMatrix(1, 0).isEmpty());
+    }
+    emit f.trvParametroCont->itemClicked(raiz->child(0)->child(0), 0);
+    EXPECT_EQ(f.flxDatasBloqueio->TextMatrix(1, 1), u"03"_s);
+    f.CboTipoBlqConta->setCurrentIndex(0);
+    EXPECT_EQ(f.trvParametroCont->topLevelItemCount(), 1);
+    EXPECT_EQ(f.flxDatasBloqueio->TextMatrix(1, 1), u"03"_s);
+    f.CboTipoBlqConta->setCurrentIndex(1);
+    EXPECT_EQ(f.trvParametroCont->topLevelItemCount(), 0);
+}
+
+TEST_P(Bloqueios, GroupWithoutLocksInThePeriodGivesTheRootAlone)
+{
+    executa({u"INSERT INTO CTB_CONTROLE_EXPORTACAO (CD_EMP, CD_FILIAL, DT_EXPORT, LIBERADO) VALUES (1, 3, %1, 'N')"_s.arg(
+        literal(Dia.addDays(-30)))});
+    CTB_CONF& f = abreNaAba();
+    arvore(f, 0, Dia, Dia);
+    ASSERT_EQ(f.trvParametroCont->topLevelItemCount(), 1);
+    EXPECT_EQ(f.trvParametroCont->topLevelItem(0)->childCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SQLite, Bloqueios, ::testing::Values(teste::MotorTeste::SQLite), teste::NomeMotor);
+
+} // namespace
