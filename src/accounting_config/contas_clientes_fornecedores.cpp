@@ -34,6 +34,8 @@
 #include <QRegularExpression>
 #include <QPushButton>
 
+#include "accounting_config/disposicao.h"
+
 namespace kadrel {
 
 namespace {
@@ -89,18 +91,6 @@ private:
     std::function<void()> aoSair_;
 };
 
-template <typename T>
-T* novo(QWidget* pai, const char* nome, const QString& legenda = {})
-{
-    T* c;
-    if constexpr (std::is_same_v<T, QLabel> || std::is_same_v<T, QCheckBox> || std::is_same_v<T, QPushButton>)
-        c = new T(legenda, pai);
-    else
-        c = new T(pai);
-    c->setObjectName(QString::fromLatin1(nome));
-    pai->layout()->addWidget(c);
-    return c;
-}
 
 QString empresa() { return QString::number(EstadoDoCore().EmpresaAtual); }
 QString tipoBanco() { return EstadoDoCore().TipoBanco; }
@@ -219,19 +209,19 @@ void CTB_CONF::montaAbasContas()
     QWidget* s = SSTab_forn->Pagina(0);
     TXT_CD_FORN->setAlignment(Qt::AlignRight);
     TXT_CD_FORN->setToolTip(QStringLiteral("Código do fornecedor"));
-    cmd_pesq_forn = novo<QPushButton>(s, "cmd_pesq_forn", QStringLiteral("..."));
+    cmd_pesq_forn = disposicao::poe<QPushButton>(s, "cmd_pesq_forn", QStringLiteral("..."));
     cmd_pesq_forn->setToolTip(QStringLiteral("Pesquisa fornecedores"));
     TXT_CONTA_CONTABIL_FORN->setMaxLength(50);
     TXT_CONTA_CONTABIL_FORN->setToolTip(QStringLiteral("Código conta contábil fornecedor"));
     TXT_CONTA_REDUZIDA_FORN->setMaxLength(11);
     TXT_CONTA_REDUZIDA_FORN->setToolTip(QStringLiteral("Número conta reduzida do fornecedor"));
-    ChkCodTerceiroArqTextoForInd = novo<QCheckBox>(s, "ChkCodTerceiroArqTextoForInd",
+    ChkCodTerceiroArqTextoForInd = disposicao::poe<QCheckBox>(s, "ChkCodTerceiroArqTextoForInd",
                                                    QStringLiteral("Não enviar código de terceiro arquivo texto"));
     ChkCodTerceiroArqTextoForInd->setVisible(false);
     s = SSTab_forn->Pagina(1);
     CHK_TODOS_TP_FORN->setText(QStringLiteral("Selecionar todas"));
     LST_TP_FORN->setToolTip(QStringLiteral("Tipos de fornecedores cadastrados"));
-    CHK_FornSemConta = novo<QCheckBox>(s, "CHK_FornSemConta", QStringLiteral("Somente fornecedores sem conta contábil"));
+    CHK_FornSemConta = disposicao::poe<QCheckBox>(s, "CHK_FornSemConta", QStringLiteral("Somente fornecedores sem conta contábil"));
     CHK_EXCEL->setText(QStringLiteral("Exporta lista de fornecedor para o excel"));
     TXT_NR_CNT_RED_FORN->setMaxLength(11);
     TXT_NR_CNT_RED_FORN->setToolTip(QStringLiteral("Número conta reduzida do fornecedor"));
@@ -239,7 +229,7 @@ void CTB_CONF::montaAbasContas()
     TXT_NR_CNT_FORN->setToolTip(QStringLiteral("Código da conta contábil do fornecedor"));
     CMD_FornAplicar->setToolTip(QStringLiteral("Replicar a conta para todos os fornecedores"));
     TDBGForn->setToolTip(QStringLiteral("Relação de fornecedores"));
-    CMD_ListaForn = novo<QPushButton>(s, "CMD_ListaForn", QStringLiteral("&Listar fornecedores"));
+    CMD_ListaForn = disposicao::poe<QPushButton>(s, "CMD_ListaForn", QStringLiteral("&Listar fornecedores"));
     TXT_TOT_FORN->setEnabled(false);
     TXT_TOT_FORN->setToolTip(QStringLiteral("Total de fornecedores listados"));
     SSTab_forn->SetTab(1);
@@ -257,7 +247,7 @@ void CTB_CONF::montaAbasContas()
     s = SSTabCliente->Pagina(0);
     TXT_CD_CLIENTE->setAlignment(Qt::AlignRight);
     TXT_CD_CLIENTE->setToolTip(QStringLiteral("Código do cliente"));
-    CMD_LISTA_CLIENTE = novo<QPushButton>(s, "CMD_LISTA_CLIENTE", QStringLiteral("..."));
+    CMD_LISTA_CLIENTE = disposicao::poe<QPushButton>(s, "CMD_LISTA_CLIENTE", QStringLiteral("..."));
     TXT_CONTA_CONTABIL_CLIENTE->setMaxLength(50);
     TXT_CONTA_REDUZIDA_CLIENTE->setMaxLength(7);
     s = SSTabCliente->Pagina(1);
@@ -268,7 +258,7 @@ void CTB_CONF::montaAbasContas()
     TXT_NR_CNT_CLIENTE->setToolTip(QStringLiteral("Código da conta contábil do cliente"));
     CmdCntClienteAplicar->setToolTip(QStringLiteral("Replicar a conta para todos os clientes"));
     TDBGClientes->setToolTip(QStringLiteral("Relação de clientes"));
-    CmdListarClientes = novo<QPushButton>(s, "CmdListarClientes", QStringLiteral("&Listar clientes"));
+    CmdListarClientes = disposicao::poe<QPushButton>(s, "CmdListarClientes", QStringLiteral("&Listar clientes"));
     TXT_TOT_CLI->setEnabled(false);
 
     new EventosCaixa(TXT_CD_CLIENTE, 0, [this] { PassaPorCima([&] { BuscaCliente(); }); });
@@ -280,14 +270,14 @@ void CTB_CONF::montaAbasContas()
 
     // Tab 3: card administrators.
     QWidget* p = SSTab1->Pagina(AbaCartao);
-    CHK_AdmSemConta = novo<QCheckBox>(p, "CHK_AdmSemConta", QStringLiteral("Somente adm sem conta contábil"));
+    CHK_AdmSemConta = disposicao::poe<QCheckBox>(p, "CHK_AdmSemConta", QStringLiteral("Somente adm sem conta contábil"));
     TxtNrCntRedCart->setMaxLength(6);
     TxtNrCntCart->setMaxLength(50);
     TxtNrCntRedCartAdm->setMaxLength(6);
     TxtNrCntCartAdm->setMaxLength(50);
-    CmdReplicaCatao = novo<QPushButton>(p, "CmdReplicaCatao");
-    CmdReplicaCartAdm = novo<QPushButton>(p, "CmdReplicaCartAdm");
-    CMD_LISTAR_CARTAO = novo<QPushButton>(p, "CMD_LISTAR_CARTAO", QStringLiteral("&Listar"));
+    CmdReplicaCatao = disposicao::poe<QPushButton>(p, "CmdReplicaCatao");
+    CmdReplicaCartAdm = disposicao::poe<QPushButton>(p, "CmdReplicaCartAdm");
+    CMD_LISTAR_CARTAO = disposicao::poe<QPushButton>(p, "CMD_LISTAR_CARTAO", QStringLiteral("&Listar"));
     connect(CMD_LISTAR_CARTAO, &QPushButton::clicked, this, [this] { ClicaListarCartao(); });
     connect(CmdReplicaCatao, &QPushButton::clicked, this, [this] { PassaPorCima([&] { AplicaContaCartao(false); }); });
     connect(CmdReplicaCartAdm, &QPushButton::clicked, this, [this] { PassaPorCima([&] { AplicaContaCartao(true); }); });
