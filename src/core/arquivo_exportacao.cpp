@@ -1,0 +1,83 @@
+#include "core/arquivo_exportacao.h"
+#include "core/mensagens.h"
+#include "platform/dialogos.h"
+#include "platform/erro.h"
+#include "platform/texto.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace kadrel {
+
+namespace {
+[[noreturn]] void falhaArquivo(const QString& caminho, const QString& motivo)
+{
+    throw Erro(erros::AcessoArquivo, QStringLiteral("Kadrel"),
+               QStringLiteral("Path/File access error: %1 (%2)").arg(caminho, motivo));
+}
+} // namespace
+
+ArquivoExportacao::ArquivoExportacao() = default;
+
+ArquivoExportacao::~ArquivoExportacao() { Descarta(); }
+
+bool ArquivoExportacao::PodeSubstituir(const QString& caminhoFinal)
+{
+    if (!QFileInfo::exists(caminhoFinal))
+        return true;
+    return MsgPergunta(QStringLiteral("O arquivo ") + QDir::toNativeSeparators(caminhoFinal)
+                       + QStringLiteral(" já existe. Deseja substituí-lo?"), 1)
+        == respostas::Sim;
+}
+
+void ArquivoExportacao::Abre(const QString& caminhoFinal)
+{
+    Descarta();
+    final_ = caminhoFinal;
+    const QFileInfo info(caminhoFinal);
+    if (!QDir().mkpath(info.absolutePath()))
+        falhaArquivo(caminhoFinal, QStringLiteral("não foi possível criar a pasta"));
+    arquivo_ = std::make_unique<QSaveFile>(caminhoFinal);
+    // The work file must stand beside the final one so that the rename is atomic.
+    arquivo_->setDirectWriteFallback(false);
+    if (!arquivo_->open(QIODevice::WriteOnly)) {
+        const QString motivo = arquivo_->errorString();
+        arquivo_.reset();
+        falhaArquivo(caminhoFinal, motivo);
+    }
+}
+
+bool ArquivoExportacao::Aberto() const { return arquivo_ && arquivo_->isOpen(); }
+
+void ArquivoExportacao::Escreve(const QByteArray& bytes)
+{
+    if (!Aberto())
+        falhaArquivo(final_, QStringLiteral("arquivo fechado"));
+    if (arquivo_->write(bytes) != bytes.size())
+        falhaArquivo(final_, arquivo_->errorString());
+}
+
+void ArquivoExportacao::Escreve(const QString& texto) { Escreve(ParaWindows1252(texto)); }
+
+void ArquivoExportacao::Conclui()
+{
+    if (!Aberto())
+        falhaArquivo(final_, QStringLiteral("arquivo fechado"));
+    // QSaveFile flushes and syncs the work file before it renames it.
+    const bool ok = arquivo_->commit();
+    const QString motivo = arquivo_->errorString();
+    arquivo_.reset();
+    if (!ok)
+        falhaArquivo(final_, motivo);
+}
+
+void ArquivoExportacao::Descarta()
+{
+    if (!arquivo_)
+        return;
+    arquivo_->cancelWriting();
+    arquivo_.reset();
+}
+
+} // namespace kadrel
