@@ -43,6 +43,7 @@ public:
 private:
     std::unique_ptr<QSaveFile> arquivo_;
     QString final_;
+    int limpeza_ = 0;   // the work file's removal at the program's end
 };
 
 } // namespace kadrel
