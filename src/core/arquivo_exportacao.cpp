@@ -77,6 +77,14 @@ void ArquivoExportacao::Conclui()
         falhaArquivo(final_, motivo);
 }
 
+void GravaArquivoExportacao(const QString& caminhoFinal, const QByteArray& bytes)
+{
+    ArquivoExportacao arquivo;
+    arquivo.Abre(caminhoFinal);
+    arquivo.Escreve(bytes);
+    arquivo.Conclui();
+}
+
 void ArquivoExportacao::Descarta()
 {
     if (!arquivo_)

@@ -267,6 +267,12 @@ bool GLB_GERA_ARQ::Valida()
             return false;
         }
     }
+    // A period that ends before it starts would give a file of headers only.
+    if (ParaData(MSK_DT_FIM->Text()) < ParaData(MSK_DT_INI->Text())) {
+        MsgAdvertencia(QStringLiteral("A data final é anterior à data inicial!"));
+        PoeFoco(MSK_DT_FIM);
+        return false;
+    }
     return true;
 }
 
@@ -279,7 +285,7 @@ void GLB_GERA_ARQ::ClicaGerar()
     CursorAmpulheta(this);
     GeraArquivo();
     if (ArquivoGerado)
-        MsgInformacao(QStringLiteral("Arquivo gerado com sucesso!"));
+        MsgInformacao(QStringLiteral("Arquivo gerado com sucesso!\r\n") + QDir::toNativeSeparators(CaminhoArquivo));
     CursorNormal(this);
 }
 
@@ -288,6 +294,13 @@ void GLB_GERA_ARQ::GeraArquivo()
     LBL_INF->setText(QStringLiteral("Exportando registros..."));
     DeixaEventosRodarem();
     if (!Valida())
+        return;
+    ArquivoGerado = false;
+    // The name holds no branch: a file of the same minute is replaced only when the user says so.
+    const QDateTime agora = QDateTime::currentDateTime();
+    CaminhoArquivo = QDir(TXT_CAM->text()).filePath(QStringLiteral("D") + agora.toString(QStringLiteral("ddMMyyyy"))
+                                                    + agora.toString(QStringLiteral("HHmm")) + QStringLiteral(".txt"));
+    if (!ArquivoExportacao::PodeSubstituir(CaminhoArquivo))
         return;
     setEnabled(false);
     CursorAmpulheta(this);
@@ -298,10 +311,6 @@ void GLB_GERA_ARQ::GeraArquivo()
     };
     try {
         QDir().mkpath(CaminhoLocal(PastaExportacao));
-        ArquivoGerado = false;
-        const QDateTime agora = QDateTime::currentDateTime();
-        CaminhoArquivo = QDir(TXT_CAM->text()).filePath(QStringLiteral("D") + agora.toString(QStringLiteral("ddMMyyyy"))
-                                                        + agora.toString(QStringLiteral("HHmm")) + QStringLiteral(".txt"));
         // The file takes its name only when the run ends well (ArquivoFiscal::Conclui).
         NumArquivo.Abre(CaminhoArquivo);
         LBL_INF->setVisible(true);

@@ -19,7 +19,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -82,12 +84,15 @@ TEST_F(MovimentacaoFiscal, RunOnTheDemoWritesTheWholeFile)
 
     EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
     ASSERT_EQ(dialogos.Caixas().size(), 2);   // the confirmation and the success message
-    EXPECT_EQ(dialogos.Caixas().at(1).texto, u"Arquivo gerado com sucesso!"_s);
     EXPECT_TRUE(form->ArquivoGerado);
     EXPECT_TRUE(form->isEnabled());
     EXPECT_EQ(form->UfFilial, u"DF"_s);
-    const QStringList arquivos = QDir(form->TXT_CAM->text()).entryList(QDir::Files);
+    const QStringList arquivos = QDir(form->TXT_CAM->text()).entryList(QDir::Files | QDir::Hidden);
     ASSERT_EQ(arquivos.size(), 1);
+    // The message names the file written.
+    EXPECT_EQ(dialogos.Caixas().at(1).texto,
+              u"Arquivo gerado com sucesso!\r\n"_s
+                  + QDir::toNativeSeparators(QDir(form->TXT_CAM->text()).filePath(arquivos.first())));
     const QByteArray bytes = teste::PastasTemporarias::Le(QDir(form->TXT_CAM->text()).filePath(arquivos.first()));
     QMap<QString, int> porTipo;
     for (const QByteArray& l : bytes.split('\n'))
@@ -134,4 +139,61 @@ TEST_F(MovimentacaoFiscal, DemoCompanyGivesEveryParticipantAndMasterRecord)
                                          {u"0160"_s, 3}, {u"0200"_s, 2}, {u"0220"_s, 4}, {u"0240"_s, 4},
                                          {u"0300"_s, 2}, {u"0420"_s, 2}};
     EXPECT_EQ(porTipo, esperado);
+}
+
+// The file's name holds no branch: a second run in the same minute asks
+// before it replaces the first one's file; Não keeps it and reports nothing.
+// A period that ends before it starts is refused before anything is written.
+TEST_F(MovimentacaoFiscal, AFileOfTheSameNameIsReplacedOnlyAfterYes)
+{
+    GLB_GERA_ARQ* form = abrePeloMenu();
+    ASSERT_TRUE(form);
+    form->MSK_DT_INI->SetText(u"01/03/2025"_s);
+    form->MSK_DT_FIM->SetText(u"28/02/2025"_s);
+    form->CBO_CFOP->setCurrentIndex(0);
+    dialogos.Responde(respostas::Sim);
+    form->CMD_GERA->click();
+    ASSERT_EQ(dialogos.Caixas().size(), 2);
+    EXPECT_EQ(dialogos.Caixas().at(1).texto, u"A data final é anterior à data inicial!"_s);
+    EXPECT_FALSE(QDir(form->TXT_CAM->text()).exists() && !QDir(form->TXT_CAM->text()).isEmpty());
+
+    form->MSK_DT_FIM->SetText(u"02/03/2025"_s);
+    QDir().mkpath(form->TXT_CAM->text());
+    // Every name the run could take within the next two minutes already holds a file.
+    QStringList nomes;
+    for (int m = 0; m < 2; ++m) {
+        const QDateTime t = QDateTime::currentDateTime().addSecs(60 * m);
+        nomes << QDir(form->TXT_CAM->text()).filePath(u"D"_s + t.toString(u"ddMMyyyyHHmm"_s) + u".txt"_s);
+        QFile f(nomes.last());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("filial 2");
+    }
+    const auto conteudos = [&] {
+        QStringList c;
+        for (const QString& n : nomes)
+            c << QString::fromLatin1(teste::PastasTemporarias::Le(n).left(8));
+        return c;
+    };
+    dialogos.Limpa();
+    dialogos.Responde(respostas::Sim);
+    dialogos.Responde(respostas::Nao);
+    form->CMD_GERA->click();
+    ASSERT_EQ(dialogos.Caixas().size(), 2);
+    EXPECT_TRUE(dialogos.Caixas().at(1).texto.endsWith(u" já existe. Deseja substituí-lo?"_s));
+    EXPECT_EQ(dialogos.Caixas().at(1).botaoPadrao, 2);
+    EXPECT_FALSE(form->ArquivoGerado);
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_EQ(conteudos(), (QStringList{u"filial 2"_s, u"filial 2"_s}));
+    EXPECT_EQ(QDir(form->TXT_CAM->text()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+
+    dialogos.Limpa();
+    dialogos.Responde(respostas::Sim);
+    dialogos.Responde(respostas::Sim);
+    form->CMD_GERA->click();
+    ASSERT_EQ(dialogos.Caixas().size(), 3);
+    EXPECT_TRUE(form->ArquivoGerado);
+    // The run's file replaced the one of its minute; the other is left alone.
+    EXPECT_EQ(conteudos().filter(u"|0000|"_s).size(), 1);
+    EXPECT_EQ(conteudos().filter(u"filial 2"_s).size(), 1);
+    EXPECT_EQ(QDir(form->TXT_CAM->text()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
