@@ -11,6 +11,7 @@
 #include "platform/widgets/abas.h"
 #include "platform/widgets/grade_vetor.h"
 #include "platform/widgets/lista_itens.h"
+#include "shell/execucao_form.h"
 #include "shell/controles.h"
 
 #include <QCheckBox>
@@ -104,7 +105,7 @@ void CTB_CONF::montaAbasConveniosCaixa()
         if (i >= 0)
             DesmarcaOutros(*LST_GRP_ECON_CNTS_BANC, i);
         CursorAmpulheta();
-        QCoreApplication::processEvents();
+        DeixaEventosRodarem(this);
         ListaContasBancarias();
         CursorNormal();
     });
@@ -173,7 +174,7 @@ void CTB_CONF::AplicaContaTodos(GradeVetor& Grade, VetorGrade& Vetor, const QStr
             continue;
         Vetor.SetValue(r, 3, Reduzida);
         Vetor.SetValue(r, 4, Conta);
-        QCoreApplication::processEvents();
+        DeixaEventosRodarem(this);
     }
     Grade.Refresh();
     setEnabled(true);

@@ -17,6 +17,7 @@
 #include "platform/widgets/grade_vetor.h"
 #include "platform/widgets/lista_itens.h"
 #include "platform/widgets/teclas.h"
+#include "shell/execucao_form.h"
 #include "shell/controles.h"
 #include "shell/filiais.h"
 #include "shell/mdi_menu.h"
@@ -508,7 +509,7 @@ void CTB_CONF::GravaAbaAtual()
                 return;
         }
         CursorAmpulheta();
-        QCoreApplication::processEvents();
+        DeixaEventosRodarem(this);
         // No other command of the form runs while the transaction is open.
         setEnabled(false);
         struct Reabilita {

@@ -17,6 +17,7 @@
 #include "platform/widgets/grade_flex.h"
 #include "platform/widgets/lista_itens.h"
 #include "platform/widgets/teclas.h"
+#include "shell/execucao_form.h"
 #include "shell/barra_ferramentas.h"
 #include "shell/controles.h"
 #include "shell/datas.h"
@@ -534,7 +535,7 @@ void CTB_EXP_LANCTO_CONT::GerarRegistros()
     PassaPorCima([&] { Marca(CHK_CARREGA_MOV, false); });
     PassaPorCima([&] {
         LBL_TEMP->setText(u"Início do processo de geração: "_s + inicio.toString(u"hh:mm:ss"_s));
-        QApplication::processEvents();
+        DeixaEventosRodarem(this);
         LBL_STATUS->setText(u"Realizando exportação"_s);
     });
     PassaPorCima([&] {

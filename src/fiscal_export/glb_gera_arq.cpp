@@ -17,6 +17,7 @@
 #include "platform/widgets/lista_itens.h"
 #include "platform/widgets/teclas.h"
 #include "shell/controles.h"
+#include "shell/execucao_form.h"
 #include "shell/filiais.h"
 #include "shell/mdi_menu.h"
 #include "shell/usuario.h"
@@ -183,7 +184,13 @@ QString GLB_GERA_ARQ::DataInicialSql() const { return FormataDataBanco(QVariant(
 
 QString GLB_GERA_ARQ::DataFinalSql() const { return FormataDataBanco(QVariant(MSK_DT_FIM->Text())); }
 
-void GLB_GERA_ARQ::DeixaEventosRodarem() { QCoreApplication::processEvents(); }
+void GLB_GERA_ARQ::DeixaEventosRodarem()
+{
+    kadrel::DeixaEventosRodarem(static_cast<QObject*>(this));
+    // Closed during the run: the run stops here and the form closes after it.
+    if (FechamentoPedido(this))
+        throw ExecucaoInterrompida{};
+}
 
 // ---- Load, reset, close
 
@@ -292,8 +299,8 @@ void GLB_GERA_ARQ::ClicaGerar()
 void GLB_GERA_ARQ::GeraArquivo()
 {
     LBL_INF->setText(QStringLiteral("Exportando registros..."));
-    DeixaEventosRodarem();
-    if (!Valida())
+    kadrel::DeixaEventosRodarem(static_cast<QObject*>(this));
+    if (FechamentoPedido(this) || !Valida())
         return;
     ArquivoGerado = false;
     // The name holds no branch: a file of the same minute is replaced only when the user says so.
@@ -352,6 +359,12 @@ void GLB_GERA_ARQ::GeraArquivo()
         ProgressBar1->setValue(ProgressBar1->minimum());
     } catch (const ProgramaEncerrado&) {
         throw;
+    } catch (const ExecucaoInterrompida&) {
+        liberaForm();
+        CursorNormal(this);
+        NumArquivo.Descarta();
+        MsgAdvertencia(QStringLiteral("A geração do arquivo foi interrompida porque a tela foi fechada. Nenhum "
+                                      "arquivo foi gravado."));
     } catch (...) {
         // Any failure, a file that cannot be written included, ends the run:
         // no file under the final name and no success message.

@@ -1,4 +1,5 @@
 #include "shell/database_export.h"
+#include "shell/execucao_form.h"
 
 #include "core/arquivo_exportacao.h"
 #include "core/trata_erro.h"
@@ -153,7 +154,7 @@ long DatabaseExport::ProcessaFilaMensagens()
         return 0;
     desdeFila_.start();
     try {
-        QCoreApplication::processEvents();
+        DeixaEventosRodarem(barra_ ? static_cast<QObject*>(barra_.data()) : parent());
     } catch (...) {
     }
     return 1;

@@ -20,6 +20,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QProgressBar>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -196,4 +202,44 @@ TEST_F(MovimentacaoFiscal, AFileOfTheSameNameIsReplacedOnlyAfterYes)
     EXPECT_EQ(conteudos().filter(u"|0000|"_s).size(), 1);
     EXPECT_EQ(conteudos().filter(u"filial 2"_s).size(), 1);
     EXPECT_EQ(QDir(form->TXT_CAM->text()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// Closing the form while its run writes: the run stops at the next row, the
+// work file is removed, the user is told, and the form closes afterwards;
+// the program goes on.
+TEST_F(MovimentacaoFiscal, ClosingTheFormDuringTheRunStopsItCleanly)
+{
+    GLB_GERA_ARQ* form = abrePeloMenu();
+    ASSERT_TRUE(form);
+    QPointer<GLB_GERA_ARQ> vivo(form);
+    form->MSK_DT_INI->SetText(u"01/03/2025"_s);
+    form->MSK_DT_FIM->SetText(u"31/03/2025"_s);
+    form->CBO_CFOP->setCurrentIndex(0);
+    auto* janelaFilha = janela->areaMdi()->subWindowList().first();
+    bool fechou = false;
+    QObject::connect(form->ProgressBar1, &QProgressBar::valueChanged, form, [&](int valor) {
+        if (!fechou && valor > 0 && !form->LBL_INF->isHidden()) {
+            fechou = true;
+            // As the user's click would: an event handled while the run lets the loop run.
+            QTimer::singleShot(0, janelaFilha, [janelaFilha] { janelaFilha->close(); });
+        }
+    });
+    dialogos.Responde(respostas::Sim);
+    form->CMD_GERA->click();
+    ASSERT_TRUE(fechou);
+    ASSERT_TRUE(vivo);
+    EXPECT_FALSE(form->ArquivoGerado);
+    ASSERT_EQ(dialogos.Caixas().size(), 2);
+    EXPECT_EQ(dialogos.Caixas().at(1).texto,
+              u"A geração do arquivo foi interrompida porque a tela foi fechada. Nenhum arquivo foi gravado."_s);
+    EXPECT_TRUE(QDir(form->TXT_CAM->text()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    QElapsedTimer t;
+    t.start();
+    while (vivo && t.elapsed() < 3000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_FALSE(vivo);
+    EXPECT_TRUE(janela->areaMdi()->subWindowList().isEmpty());
+    EXPECT_EQ(EstadoDoCore().ConexaoBanco->State(), ado::adStateOpen);
 }
