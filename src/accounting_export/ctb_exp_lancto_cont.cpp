@@ -205,6 +205,7 @@ void CTB_EXP_LANCTO_CONT::montaControles()
     LBL_DIF = rotulo("LBL_DIF");
     LBL_EMPRESA = rotulo("LBL_EMPRESA", u"Código ou Nome da Empresa no Contabil"_s);
     TXT_EMPRESA = texto("TXT_EMPRESA");
+    TXT_EMPRESA->setMaxLength(15);
     LBL_LOTE_EBS = rotulo("LBL_LOTE_EBS", u"Número Lote"_s);
     TXT_LOTE_EBS = texto("TXT_LOTE_EBS");
     FRA_VLR = new QGroupBox(this);

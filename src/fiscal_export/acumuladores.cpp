@@ -216,6 +216,8 @@ void GLB_GERA_ARQ::montaAba1(QWidget* pagina)
     g->addWidget(codigo, 1, 1);
     g->addWidget(new QLabel(QStringLiteral("Descrição do acumulador"), pagina), 2, 0);
     auto* descricao = controle("TXT_DS_ACUM_CFOP", new QLineEdit(pagina));
+    // No more than CTB_MORVANE_ACUMULADOR.DS_ACUMULADOR holds.
+    descricao->setMaxLength(100);
     g->addWidget(descricao, 2, 1);
 
     auto* tipoAcum = new QGroupBox(QStringLiteral("Tipo de acumulador"), pagina);

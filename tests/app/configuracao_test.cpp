@@ -2,6 +2,8 @@
 #include "demo_aberto.h"
 
 #include "accounting_config/ctb_conf.h"
+#include "accounting_export/ctb_exp_lancto_cont.h"
+#include "fiscal_export/glb_gera_arq.h"
 #include "platform/dialogos.h"
 #include "platform/widgets/abas.h"
 #include "platform/widgets/data_combo.h"
@@ -87,4 +89,44 @@ TEST_F(Configuracao, NatureTabShowsItsPlanAccountsAndSavesOnFirstLoad)
     EXPECT_EQ(form->CboTipoConta->currentIndex(), 0);
     EXPECT_EQ(form->CboPlanoContasDeb->Text(), u"CUSTO DAS MERCADORIAS"_s);
     EXPECT_EQ(form->CboPlanoContasCred->Text(), u"RECEITA DE VENDAS"_s);
+}
+
+// Every text box whose text is stored takes no more than its Part gives it
+// and its column holds.
+TEST_F(Configuracao, TextBoxesTakeNoMoreThanTheirLengthAndColumn)
+{
+    janela->findChild<QAction*>(u"Mnu_Confg"_s)->trigger();
+    QWidget* conf = janela->formularioAtivo();
+    GLB_GERA_ARQ fiscal;
+    CTB_EXP_LANCTO_CONT contabil;
+    const struct {
+        QWidget* form;
+        const char* caixa;
+        int tamanho;
+    } casos[] = {
+        {conf, "TxtDsMovimentacaoContabil", 50}, {conf, "TXT_NR_CONTA_MOV_OP_DEB", 50},
+        {conf, "TXT_NR_CONTA_RED_MOV_OP_DEB", 6}, {conf, "TXT_NR_CONTA_MOV_OP_CRED", 50},
+        {conf, "TXT_NR_CONTA_RED_MOV_OP_CRED", 6}, {conf, "TXT_CONTA_CONTABIL_FORN", 50},
+        {conf, "TXT_CONTA_REDUZIDA_FORN", 11}, {conf, "TXT_NR_CNT_FORN", 50},
+        {conf, "TXT_NR_CNT_RED_FORN", 11}, {conf, "TXT_FILIAL", 11},
+        {conf, "TXT_CD_CNT", 10}, {conf, "TXT_CONTA_CONTABIL_CLIENTE", 50},
+        {conf, "TXT_CONTA_REDUZIDA_CLIENTE", 7}, {conf, "TXT_NR_CNT_CLIENTE", 50},
+        {conf, "TXT_NR_CNT_RED_CLIENTE", 6}, {conf, "TxtNrCntRedPbm", 6},
+        {conf, "TxtNrCntPbm", 50}, {conf, "TxtNrCntRedConv", 6},
+        {conf, "TxtNrCntConv", 50}, {conf, "TxtNrCntCart", 50},
+        {conf, "TxtNrCntRedCart", 6}, {conf, "TxtNrCntCartAdm", 50},
+        {conf, "TxtNrCntRedCartAdm", 6}, {conf, "TXT_CdCentroCustoFiliais", 50},
+        {conf, "TXT_CdCentroCusto", 6}, {&fiscal, "MSK_ACUM_CFOP", 5},
+        {&fiscal, "TXT_DS_ACUM_CFOP", 100}, {&contabil, "TXT_EMPRESA", 15},
+    };
+    for (const auto& c : casos) {
+        auto* caixa = c.form->findChild<QLineEdit*>(QString::fromLatin1(c.caixa));
+        ASSERT_TRUE(caixa) << c.caixa;
+        EXPECT_EQ(caixa->maxLength(), c.tamanho) << c.caixa;
+    }
+    // A description typed longer than the column keeps what the column holds.
+    auto* descricao = fiscal.findChild<QLineEdit*>(u"TXT_DS_ACUM_CFOP"_s);
+    descricao->clear();
+    descricao->insert(QString(124, u'A'));
+    EXPECT_EQ(descricao->text().size(), 100);
 }
