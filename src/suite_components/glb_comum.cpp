@@ -109,6 +109,10 @@ GLB_COMUM::GLB_COMUM(QWidget* parent)
     setObjectName(u"GLB_COMUM"_s);
     setWindowTitle(u"Cadastro"_s);
     setFixedSize(13065 / 15, 9015 / 15);
+    // The design's 8-point face: the captions fit above their boxes.
+    QFont fonte = font();
+    fonte.setPointSizeF(8);
+    setFont(fonte);
 
     Frame1 = Cria<QFrame>(this, "Frame1");
     Frame1->setGeometry(Tw(0, 0, 13035, 1095));

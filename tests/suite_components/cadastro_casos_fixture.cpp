@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDir>
 #include <QFrame>
 #include <QTest>
 
@@ -508,4 +509,17 @@ TEST_P(CadastroMotores, TeclasEmMaiusculasSemApostrofo)
     form->TXT_DS->setFocus();
     QTest::keyClicks(form->TXT_DS, u"d'ab"_s);
     EXPECT_EQ(form->TXT_DS->text(), u"DAB"_s);
+}
+
+TEST_P(CadastroMotores, TelaDoCadastro)
+{
+    if (GetParam() != teste::MotorTeste::SQLite)
+        GTEST_SKIP();
+    executa({u"INSERT INTO PRC_REGIAO_FISCAL VALUES (1, 'SUL', 3, 1, 0)"_s,
+             u"INSERT INTO PRC_REGIAO_FISCAL VALUES (2, 'NORTE', 1, 0, 1)"_s});
+    auto form = abre(u"região,Regiões fiscais,a,PRC_REGIAO_FISCAL,CD_REGIAO_FISCAL,####,DS_REGIAO_FISCAL,,1,-1"_s);
+    form->show();
+    digitaCodigo(*form, u"1"_s);
+    const QString png = qEnvironmentVariable("KADREL_TELAS", QDir::tempPath()) + u"/GLB_COMUM.png"_s;
+    EXPECT_TRUE(form->grab().save(png));
 }
