@@ -1,5 +1,7 @@
 #include "suite_components/glb_comum.h"
 
+#include "suite_components/posicoes.h"
+
 #include "core/configuracao.h"
 #include "core/conexao.h"
 #include "core/dados.h"
@@ -35,30 +37,9 @@ using namespace Qt::StringLiterals;
 
 namespace kadrel {
 
+using namespace posicoes;
+
 namespace {
-
-// Twips of the form's design to pixels.
-QRect Tw(int esquerda, int topo, int largura, int altura)
-{
-    return QRect(esquerda / 15, topo / 15, largura / 15, altura / 15);
-}
-
-template <typename T>
-T* Cria(QWidget* pai, const char* nome)
-{
-    auto* w = new T(pai);
-    w->setObjectName(QLatin1String(nome));
-    return w;
-}
-
-QLabel* Rotulo(QWidget* pai, const char* nome, const QString& texto, int esquerda, int topo)
-{
-    auto* l = Cria<QLabel>(pai, nome);
-    l->setText(texto);
-    l->move(esquerda / 15, topo / 15);
-    l->adjustSize();
-    return l;
-}
 
 void Preenche(QComboBox* lista, const QStringList& itens)
 {
@@ -106,53 +87,37 @@ const QStringList NaoSim = {u"0 - Não"_s, u"1 - Sim"_s};
 GLB_COMUM::GLB_COMUM(QWidget* parent)
     : QWidget(parent)
 {
-    setObjectName(u"GLB_COMUM"_s);
-    setWindowTitle(u"Cadastro"_s);
-    setFixedSize(13065 / 15, 9015 / 15);
-    // The design's 8-point face: the captions fit above their boxes.
-    QFont fonte = font();
-    fonte.setPointSizeF(8);
-    setFont(fonte);
+    Forma(this, u"GLB_COMUM"_s, u"Cadastro"_s, 13065, 9015);
 
-    Frame1 = Cria<QFrame>(this, "Frame1");
-    Frame1->setGeometry(Tw(0, 0, 13035, 1095));
+    Frame1 = Cria<QFrame>(this, "Frame1", Tw(0, 0, 13035, 1095));
     Label3 = Rotulo(Frame1, "Label3", u"Código"_s, 30, 0);
-    MSK_CD = Cria<QLineEdit>(Frame1, "MSK_CD");
-    MSK_CD->setGeometry(Tw(30, 210, 885, 285));
+    MSK_CD = Cria<QLineEdit>(Frame1, "MSK_CD", Tw(30, 210, 885, 285));
     MSK_CD->setMaxLength(6);   // six places
     Label2 = Rotulo(Frame1, "Label2", u"Descrição"_s, 30, 525);
-    TXT_DS = Cria<QLineEdit>(Frame1, "TXT_DS");
-    TXT_DS->setGeometry(Tw(0, 735, 11895, 285));
+    TXT_DS = Cria<QLineEdit>(Frame1, "TXT_DS", Tw(0, 735, 11895, 285));
     TXT_DS->setMaxLength(50);
     CMD_COPIAR = Cria<QPushButton>(Frame1, "CMD_COPIAR");
     CMD_COPIAR->setText(u"&Copiar"_s);
     CMD_COPIAR->setGeometry(Tw(11940, 660, 1005, 345));
     LblStatusBcGrupo = Rotulo(Frame1, "LblStatusBcGrupo", u"Status"_s, 960, 0);
-    CboStsBanco = Cria<QComboBox>(Frame1, "CboStsBanco");
-    CboStsBanco->setGeometry(Tw(960, 210, 3945, 315));
+    CboStsBanco = Cria<QComboBox>(Frame1, "CboStsBanco", Tw(960, 210, 3945, 315));
     Preenche(CboStsBanco, Status);
     lblQtdNfImpressaoBoleto = Rotulo(Frame1, "lblQtdNfImpressaoBoleto", u"Qtd de notas fiscais na imp. do boleto"_s, 4920, 0);
-    txtQtdNfImpressaoBoleto = Cria<QLineEdit>(Frame1, "txtQtdNfImpressaoBoleto");
-    txtQtdNfImpressaoBoleto->setGeometry(Tw(4920, 210, 2715, 285));
+    txtQtdNfImpressaoBoleto = Cria<QLineEdit>(Frame1, "txtQtdNfImpressaoBoleto", Tw(4920, 210, 2715, 285));
     LBL_TP_FORN = Rotulo(Frame1, "LBL_TP_FORN", u"Classificação de fornecedor no Sintegra"_s, 5200, 30);
-    CBO_TP_FORN = Cria<QComboBox>(Frame1, "CBO_TP_FORN");
-    CBO_TP_FORN->setGeometry(Tw(5200, 210, 4815, 315));
+    CBO_TP_FORN = Cria<QComboBox>(Frame1, "CBO_TP_FORN", Tw(5200, 210, 4815, 315));
     Preenche(CBO_TP_FORN, ClassesFornecedor);
     lblSiglaEspecialidade = Rotulo(Frame1, "lblSiglaEspecialidade", u"Sigla especialidade"_s, 10200, 10);
-    txtSiglaEspecialidade = Cria<QLineEdit>(Frame1, "txtSiglaEspecialidade");
-    txtSiglaEspecialidade->setGeometry(Tw(10200, 210, 2715, 285));
-    CBO_STS = Cria<QComboBox>(this, "CBO_STS");
-    CBO_STS->setGeometry(Tw(10200, 400, 2715, 315));
+    txtSiglaEspecialidade = Cria<QLineEdit>(Frame1, "txtSiglaEspecialidade", Tw(10200, 210, 2715, 285));
+    CBO_STS = Cria<QComboBox>(this, "CBO_STS", Tw(10200, 400, 2715, 315));
     Preenche(CBO_STS, ClassesFornecedor);
     for (QWidget* w : std::initializer_list<QWidget*>{LblStatusBcGrupo, CboStsBanco, lblQtdNfImpressaoBoleto,
                                                      txtQtdNfImpressaoBoleto, LBL_TP_FORN, CBO_TP_FORN,
                                                      lblSiglaEspecialidade, txtSiglaEspecialidade, CBO_STS})
         w->hide();
-    LblStatus = Cria<QLabel>(this, "LblStatus");
-    LblStatus->setGeometry(Tw(3450, 30, 2625, 435));
+    LblStatus = Cria<QLabel>(this, "LblStatus", Tw(3450, 30, 2625, 435));
 
-    Frame2 = Cria<QGroupBox>(this, "Frame2");
-    Frame2->setGeometry(Tw(0, 1020, 13035, 7965));
+    Frame2 = Cria<QGroupBox>(this, "Frame2", Tw(0, 1020, 13035, 7965));
     Label1 = Cria<QLabel>(Frame2, "Label1");
     Label1->setText(u"Titulo da Grid"_s);
     Label1->setAlignment(Qt::AlignCenter);
@@ -684,19 +649,31 @@ void GLB_COMUM::preparaGravacao(bool inclusao)
     e.ValoresGravacao = valores;
 }
 
+void GLB_COMUM::protegido(const std::function<void()>& passos)
+{
+    try {
+        passos();
+    } catch (const ProgramaEncerrado&) {
+        throw;
+    } catch (...) {
+        // The form keeps its state and entries; the open transaction is undone.
+        const Erro erro = ErroAtual();
+        AtualizaBarraFerramentas(EstadoTela, 0);
+        TrataErro(erro, -1, 0, EstadoDoCore().ConexaoBanco->NivelTransacao() > 0 ? -1 : 0, nullptr, 0, QString());
+    }
+}
+
 void GLB_COMUM::Gravar()
 {
     if (MsgPergunta(u"Deseja salvar o registro atual?"_s, 0) != respostas::Sim)
         return;
     EstadoCore& e = EstadoDoCore();
-    bool transacao = false;
-    try {
+    protegido([&] {
         QCoreApplication::processEvents();
         CursorAmpulheta();
         AtualizaBarraFerramentas(0, 0);
         QCoreApplication::processEvents();
         e.ConexaoBanco->BeginTrans();
-        transacao = true;
         const auto novoCodigo = [&] {
             if (!textoCodigo() && ParaDouble(MSK_CD->text()) == 0)
                 MSK_CD->setText(ProximaSequencia(cfg_.TabelaCadastro, cfg_.CampoCodigo, QString(), 0, 0));
@@ -721,17 +698,10 @@ void GLB_COMUM::Gravar()
             e.ConexaoBanco->RollbackTrans();
             MsgInformacao(u"Gravação de registro não concluída!"_s);
         }
-        transacao = false;
         Limpar();
         AtualizaBarraFerramentas(EstadoTela, 0);
         CursorNormal();
-    } catch (const ProgramaEncerrado&) {
-        throw;
-    } catch (...) {
-        const Erro erro = ErroAtual();
-        AtualizaBarraFerramentas(EstadoTela, 0);
-        TrataErro(erro, -1, 0, transacao ? -1 : 0, nullptr, 0, QString());
-    }
+    });
 }
 
 void GLB_COMUM::Excluir()
@@ -741,13 +711,11 @@ void GLB_COMUM::Excluir()
         return;
     }
     EstadoCore& e = EstadoDoCore();
-    bool transacao = false;
-    try {
+    protegido([&] {
         CursorAmpulheta();
         AtualizaBarraFerramentas(0, 0);
         QCoreApplication::processEvents();
         e.ConexaoBanco->BeginTrans();
-        transacao = true;
         const bool prateleira = cfg_.TabelaCadastro == u"EST_PROD_PRT"_s;
         if (prateleira || cfg_.TabelaCadastro == u"EST_PROD_GVT"_s) {
             const QString c = Numero(MSK_CD->text());
@@ -777,7 +745,6 @@ void GLB_COMUM::Excluir()
                                   u" revise os produtos vinculados."_s);
                 CursorNormal();
                 e.ConexaoBanco->CommitTrans();
-                transacao = false;
                 Limpar();
                 return;
             }
@@ -788,22 +755,14 @@ void GLB_COMUM::Excluir()
         int16_t retorno = 1;
         if (ExcluiRegistro(cfg_.TabelaCadastro, e.CondicaoPesquisa, &retorno, 0)) {
             e.ConexaoBanco->CommitTrans();
-            transacao = false;
             Limpar();
         } else {
             e.ConexaoBanco->RollbackTrans();
-            transacao = false;
             MsgTransacaoNaoEfetuada();
         }
         AtualizaBarraFerramentas(EstadoTela, 0);
         CursorNormal();
-    } catch (const ProgramaEncerrado&) {
-        throw;
-    } catch (...) {
-        const Erro erro = ErroAtual();
-        AtualizaBarraFerramentas(EstadoTela, 0);
-        TrataErro(erro, -1, 0, transacao ? -1 : 0, nullptr, 0, QString());
-    }
+    });
 }
 
 } // namespace kadrel

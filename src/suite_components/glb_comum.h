@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 
 class QComboBox;
 class QFrame;
@@ -110,7 +111,8 @@ private:
     QString condicaoChave() const;
     void preparaGravacao(bool inclusao);
     void preparaExtras();
-    void carregaExtras();
+    // Runs the steps of a save or delete under the form's error handling.
+    void protegido(const std::function<void()>& passos);
 
     ConfiguracaoCadastro cfg_;
     PreVisaoTeclas* teclas_ = nullptr;

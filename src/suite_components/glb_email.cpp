@@ -1,5 +1,7 @@
 #include "suite_components/glb_email.h"
 
+#include "suite_components/posicoes.h"
+
 #include "core/configuracao.h"
 #include "core/dados.h"
 #include "core/estado.h"
@@ -29,30 +31,9 @@ using namespace Qt::StringLiterals;
 
 namespace kadrel {
 
+using namespace posicoes;
+
 namespace {
-
-QRect Tw(int esquerda, int topo, int largura, int altura)
-{
-    return QRect(esquerda / 15, topo / 15, largura / 15, altura / 15);
-}
-
-template <typename T>
-T* Cria(QWidget* pai, const char* nome, const QRect& lugar)
-{
-    auto* w = new T(pai);
-    w->setObjectName(QLatin1String(nome));
-    w->setGeometry(lugar);
-    return w;
-}
-
-QLabel* Rotulo(QWidget* pai, const char* nome, const QString& texto, int esquerda, int topo)
-{
-    auto* l = Cria<QLabel>(pai, nome, QRect());
-    l->setText(texto);
-    l->move(esquerda / 15, topo / 15);
-    l->adjustSize();
-    return l;
-}
 
 QLabel* Caixa(QWidget* pai, const char* nome, const QRect& lugar, const QString& dica)
 {
@@ -81,12 +62,7 @@ bool Inteiro(const QLabel* rotulo, qint64& valor)
 GLB_EMAIL::GLB_EMAIL(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint)
 {
-    setObjectName(u"GLB_EMAIL"_s);
-    setWindowTitle(u"Email"_s);
-    setFixedSize(5340 / 15, 4230 / 15);
-    QFont fonte = font();
-    fonte.setPointSizeF(8);
-    setFont(fonte);
+    Forma(this, u"GLB_EMAIL"_s, u"Email"_s, 5340, 4230);
     CHK_EMAIL = Cria<QCheckBox>(this, "CHK_EMAIL", Tw(3330, 15, 1935, 195 + 60));
     CHK_EMAIL->setText(u"Marcar como recebido"_s);
     // Right-aligned on the form: the caption is wider here than in the design.
@@ -180,17 +156,12 @@ void GLB_EMAIL::ClicaMarca()
 GLB_EMAIL_ENVIAR::GLB_EMAIL_ENVIAR(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
-    setObjectName(u"GLB_EMAIL_ENVIAR"_s);
-    setWindowTitle(u"Envio de email"_s);
-    setFixedSize(6000 / 15, 2070 / 15);
-    QFont fonte = font();
-    fonte.setPointSizeF(8);
-    setFont(fonte);
+    Forma(this, u"GLB_EMAIL_ENVIAR"_s, u"Envio de email"_s, 6000, 2070);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(u"Timer1"_s);
     Timer1->setInterval(3000);
     connect(Timer1, &QTimer::timeout, this, &GLB_EMAIL_ENVIAR::Timer1_Timer);
-    QFont negrito = fonte;
+    QFont negrito = font();
     negrito.setBold(true);
     lblStatus = Rotulo(this, "lblStatus", u"Status"_s, 60, 120);
     lblStatus->setFont(negrito);
