@@ -353,6 +353,8 @@ void CarregaAcumuladores(GLB_GERA_ARQ& form)
                                         + QLatin1Char('\t') + marca("REDUCAO_SEM_MOV") + QLatin1Char('\t')
                                         + marca("FLAG_CANC") + QLatin1Char('\t') + marca("FLAG_DESC"));
     tiraLinhaVazia(*a.FlexAcumuladoresCfop);
+    // The description column as wide as its longest description.
+    a.FlexAcumuladoresCfop->resizeColumnToContents(1);
 }
 
 void CarregaNaturezas(GLB_GERA_ARQ& form)
