@@ -2,6 +2,7 @@
 // PBM agreement, bank account and donation entity. The saves only update the
 // two account columns of rows that exist.
 #include "accounting_config/ctb_conf.h"
+#include "accounting_config/disposicao.h"
 #include "core/dados.h"
 #include "core/estado.h"
 #include "platform/dialeto.h"
@@ -78,6 +79,8 @@ void CTB_CONF::montaAbasConveniosCaixa()
     poe(p, CmdReplicPbm, "CmdReplicPbm");
     TxtNrCntRedPbm->setMaxLength(6);
     TxtNrCntPbm->setMaxLength(50);
+    disposicao::linhaAplicaTodos(TxtNrCntRedConv, TxtNrCntConv, CmdReplicaConta, TDBGConvenio);
+    disposicao::linhaAplicaTodos(TxtNrCntRedPbm, TxtNrCntPbm, CmdReplicPbm, TDBGConvenioPBM);
 
     p = SSTab1->Pagina(AbaBancos);
     CMD_LISTAR_BANCOS = new QPushButton(QStringLiteral("&Listar contas"), p);

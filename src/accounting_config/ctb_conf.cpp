@@ -34,6 +34,7 @@
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -91,6 +92,12 @@ CTB_CONF::CTB_CONF(QWidget* parent) : QWidget(parent)
     montaAbasConveniosCaixa();
     montaAbaFiliais();
     montaAbaBloqueios();
+    // The picture buttons (apply, search) show a picture and keep to their size.
+    for (QPushButton* b : findChildren<QPushButton*>())
+        if (b->text().isEmpty() && b->icon().isNull()) {
+            b->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+            b->setMaximumWidth(40);
+        }
     // Key preview: letters in capitals, Enter moves on as a Tab.
     teclas_ = new PreVisaoTeclas(this, [](int& codigo, QWidget*) { TrataTecla(codigo, 0); });
 }

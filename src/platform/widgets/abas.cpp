@@ -10,6 +10,7 @@ BarraAbas::BarraAbas(QWidget* pai) : QTabBar(pai)
 {
     setDrawBase(false);
     setUsesScrollButtons(false);
+    connect(this, &QTabBar::currentChanged, this, [this] { update(); });
 }
 
 int BarraAbas::larguraDisponivel() const
@@ -37,6 +38,19 @@ QList<QRect> BarraAbas::areas(int largura) const
         }
         r << QRect(x, y, w, altura);
         x += w;
+    }
+    // The row of the tab shown is the one next to the page, as on the original control.
+    const int atual = currentIndex();
+    if (atual >= 0 && atual < r.size() && !r[atual].isNull() && r[atual].y() != y) {
+        const int linhaAtual = r[atual].y();
+        for (QRect& a : r) {
+            if (a.isNull())
+                continue;
+            if (a.y() == linhaAtual)
+                a.moveTop(y);
+            else if (a.y() > linhaAtual)
+                a.moveTop(a.y() - altura);
+        }
     }
     return r;
 }
