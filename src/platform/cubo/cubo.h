@@ -21,6 +21,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -173,11 +174,12 @@ private:
     std::vector<Item> itens_;
 };
 
-// The formula language: numbers (point or comma as decimal separator),
+// The formula language: numbers (point as decimal separator),
 // + - * / ^, parentheses, fact names (letters, digits and "_", or any text in
 // braces: {Valor Bruto}), compared without regard to case, and the functions
 // PercentsToTotal(x) (x over x of the rows' grand total of the same column)
-// and Avg(x, y) (x / y). A division by zero or a missing value leaves the cell
+// and Avg(x, y) (x / y; x the sum, y the count). A division by zero or a
+// missing value leaves the cell
 // empty.
 class AnalisadorFormula {
 public:
