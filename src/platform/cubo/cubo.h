@@ -319,6 +319,7 @@ private:
     friend class Eixo;
     friend class AnalisadorFormula;
     void alterado(bool dados = true);
+    [[noreturn]] static void falhaLayout(const QString& nome, const QString& sub);
     std::unique_ptr<Interno> d_;
     Eixo linhas_, colunas_;
     Titulo titulo_;
