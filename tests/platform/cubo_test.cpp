@@ -49,7 +49,7 @@ TEST(Cubo, CodigosDeAgregacao)
 
 TEST(Cubo, NiveisDeData)
 {
-    struct Caso { int parte; QString grade; } casos[] = {
+    struct Caso { int parte; std::string grade; } casos[] = {
         {Ano, "|Valor|Qtde\n2024|37|8\n2025|5|3\nTotal|42|11\n"},
         {Trimestre, "|Valor|Qtde\n1º Trimestre|22|9\n4º Trimestre|20|2\nTotal|42|11\n"},
         {Mes, "|Valor|Qtde\nJaneiro|5|3\nFevereiro|10|1\nMarço|7|5\nDezembro|20|2\nTotal|42|11\n"},
