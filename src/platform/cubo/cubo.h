@@ -40,7 +40,7 @@ enum ParteData { SemParte = 0, Ano = 1, Trimestre = 2, Mes = 3, DiaSemana = 6 };
 enum Agregacao { Soma = 0, Contagem = 1, Minimo = 2, Maximo = 3 };
 enum CodigoEixo { EixoColunas = 0, EixoLinhas = 1 };
 enum OperadorFiltro { FiltroIgual = 1, FiltroMaior = 4, FiltroMenor = 132 };
-enum TipoExportacao { ExportaHtml = 0, ExportaExcel = 1, ExportaCsv = 3 };
+enum TipoExportacao { TipoHtml = 0, TipoExcel = 1, TipoCsv = 3 };
 
 // The settings object of a dimension: two switches.
 struct ConfiguracaoDimensao {
