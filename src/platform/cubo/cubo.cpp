@@ -533,6 +533,8 @@ void Cubo::Interno::posiciona(int e)
         fatoOrdem = indiceFato(ordemEixo.fato);
     }
     const std::function<void(int)> desce = [&](int no) {
+        if (a.nos[size_t(no)].filhos.empty())
+            return;
         const int nivel = a.nos[size_t(no)].nivel;   // level of the children
         const Dimensao& d = *ds[size_t(nivel)];
         const Membros& m = membrosDe(d);

@@ -188,6 +188,7 @@ void Desenha(Cubo& cubo, QPagedPaintDevice& dispositivo, QPainter& p, bool ajust
     const Grade& g = cubo.Monta();
     const QRectF pagina(QPointF(0, 0), QSizeF(p.viewport().size()));
     QFont fonte(QStringLiteral("DejaVu Sans"), 8);
+    fonte.setStyleStrategy(QFont::PreferNoShaping);   // no ligatures: the PDF's text reads as typed
     p.setFont(fonte);
     const QFontMetricsF fm(fonte, &dispositivo);
     const double altura = fm.height() * 1.5;

@@ -21,8 +21,15 @@ int ModeloCubo::columnCount(const QModelIndex& pai) const { return pai.isValid()
 
 void ModeloCubo::Recarrega()
 {
+    // The grid is made first: a cube that cannot be laid out leaves an empty one.
+    Grade nova;
+    try {
+        nova = cubo_.Monta();
+    } catch (const Erro&) {
+        nova = Grade{};
+    }
     beginResetModel();
-    grade_ = cubo_.Monta();
+    grade_ = std::move(nova);
     endResetModel();
 }
 

@@ -65,3 +65,6 @@ private:
 };
 
 } // namespace kadrel::cubo
+
+Q_DECLARE_METATYPE(kadrel::cubo::VisaoFato*)
+Q_DECLARE_METATYPE(std::vector<kadrel::cubo::MembroCaminho>)
