@@ -263,6 +263,8 @@ TEST(Cubo, VerificacaoDeSintaxeEDeCampos)
         {"Soma(Valor)", false, false},
         {"Valor + Nada", true, false},
         {"{Valor Bruto}", true, false},
+        {"Valor Bruto * 2", true, false},
+        {"Valor 2", false, false},
         {"Novo + 1", true, false},   // itself
     };
     AnalisadorFormula a(&c);

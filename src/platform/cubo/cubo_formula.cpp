@@ -118,10 +118,22 @@ private:
             return n;
         }
         if (c.isLetter() || c == QLatin1Char('_')) {
-            const qsizetype inicio = p_;
-            while (p_ < t_.size() && (t_[p_].isLetterOrNumber() || t_[p_] == QLatin1Char('_')))
-                ++p_;
-            const QString nome = t_.mid(inicio, p_ - inicio);
+            // Words one after another make one name ("Valor Bruto"): two
+            // operands side by side mean nothing else.
+            QString nome;
+            for (;;) {
+                const qsizetype inicio = p_;
+                while (p_ < t_.size() && (t_[p_].isLetterOrNumber() || t_[p_] == QLatin1Char('_')))
+                    ++p_;
+                nome += (nome.isEmpty() ? QString() : QStringLiteral(" ")) + t_.mid(inicio, p_ - inicio);
+                qsizetype q = p_;
+                while (q < t_.size() && t_[q].isSpace())
+                    ++q;
+                if (q > p_ && q < t_.size() && (t_[q].isLetter() || t_[q] == QLatin1Char('_')))
+                    p_ = q;
+                else
+                    break;
+            }
             if (aceita(QLatin1Char('('))) {
                 if (nome.compare(QLatin1String("PercentsToTotal"), Qt::CaseInsensitive) == 0) {
                     auto a = expressao();
