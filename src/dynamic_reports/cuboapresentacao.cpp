@@ -58,7 +58,7 @@ void CUBOAPRESENTACAO::CarregaApresentacao(const QString& NomeFrmChamou, ado::Re
         if (Arquivo.isEmpty() && Cenario.isEmpty()) {
             if (CamposApresentacao.empty())
                 throw Erro(9, Origem, QStringLiteral("Nenhuma definição de campo para o cubo."));
-            if (CamposApresentacao.size() > 32768)
+            if (CamposApresentacao.size() > 32767)
                 throw Erro(kadrel::erros::Estouro, Origem, QStringLiteral("Definições de campo demais para o cubo."));
             for (const CampoCubo& r : CamposApresentacao) {
                 ConfiguraCampo(r, false);

@@ -6,6 +6,7 @@
 #include "cubo_fixture.h"
 
 #include <QMap>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -192,4 +193,24 @@ TEST(CuboVisao, ModeloComMesclasFormatosEEventos)
     const QString png = qEnvironmentVariable("KADREL_PNG_DIR");
     if (!png.isEmpty())
         controle.grab().save(png + "/cubo_controle.png");
+}
+
+TEST(CuboExporta, ImpressaoPelaImpressoraDoQt)
+{
+    PastasTemporarias pastas;
+    auto rs = VendasCubo();
+    Cubo c;
+    CuboComFormato(c, rs);
+    c.Impressao().MargemEsquerda = c.Impressao().MargemDireita = 10;
+    c.Impressao().MargemSuperior = c.Impressao().MargemInferior = 10;
+    c.Impressao().AjustaLargura = true;
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    const QString arquivo = pastas.unidadeC() + "/impresso.pdf";
+    impressora.setOutputFileName(arquivo);
+    Imprime(c, impressora);
+    EXPECT_EQ(impressora.pageLayout().margins(QPageLayout::Millimeter), QMarginsF(10, 10, 10, 10));
+    const QString texto = QString::fromUtf8(Executa("pdftotext", {"-layout", "ARQ", "-"}, PastasTemporarias::Le(arquivo), "i.pdf"));
+    EXPECT_TRUE(texto.contains("Vendas por filial")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("42,00")) << texto.toStdString();
 }

@@ -55,6 +55,15 @@ QString TextoNivel(const QVariant& v, int parte)
     }
 }
 
+// An item of one of the cube's lists by position from 0; error 9 outside.
+template <typename T>
+T& ItemEm(std::vector<std::unique_ptr<T>>& lista, int i, const char* oque)
+{
+    if (i < 0 || size_t(i) >= lista.size())
+        falha(erros::ItemInexistente, QStringLiteral("%1 inexistente na posição %2.").arg(QString::fromUtf8(oque)).arg(i));
+    return *lista[size_t(i)];
+}
+
 } // namespace
 
 // ---- helpers shared by the engine's files
@@ -885,10 +894,8 @@ int Cubo::QtdeDimensoes() const { return int(d_->dims.size()); }
 
 Dimensao& Cubo::DimensaoEm(int i)
 {
-    if (i < 0 || size_t(i) >= d_->dims.size())
-        falha(erros::ItemInexistente, QStringLiteral("Dimensão inexistente na posição %1.").arg(i));
     d_->invalidaLayout();
-    return *d_->dims[size_t(i)];
+    return ItemEm(d_->dims, i, "Dimensão");
 }
 
 Dimensao* Cubo::DimensaoPorNome(const QString& nome)
@@ -980,12 +987,7 @@ Fato& Cubo::AdicionaFatoCalculado(const QString& nome, const QString& formula)
 
 int Cubo::QtdeFatos() const { return int(d_->fatos.size()); }
 
-Fato& Cubo::FatoEm(int i)
-{
-    if (i < 0 || size_t(i) >= d_->fatos.size())
-        falha(erros::ItemInexistente, QStringLiteral("Fato inexistente na posição %1.").arg(i));
-    return *d_->fatos[size_t(i)];
-}
+Fato& Cubo::FatoEm(int i) { return ItemEm(d_->fatos, i, "Fato"); }
 
 Fato* Cubo::FatoPorNome(const QString& nome)
 {
@@ -1045,20 +1047,16 @@ int Cubo::QtdeVisoesFato() const { return int(d_->visoesFato.size()); }
 
 VisaoFato& Cubo::VisaoFatoEm(int i)
 {
-    if (i < 0 || size_t(i) >= d_->visoesFato.size())
-        falha(erros::ItemInexistente, QStringLiteral("Visão de fato inexistente na posição %1.").arg(i));
     d_->invalidaLayout();
-    return *d_->visoesFato[size_t(i)];
+    return ItemEm(d_->visoesFato, i, "Visão de fato");
 }
 
 int Cubo::QtdeVisoesDimensao() const { return int(d_->visoesDim.size()); }
 
 VisaoDimensao& Cubo::VisaoDimensaoEm(int i)
 {
-    if (i < 0 || size_t(i) >= d_->visoesDim.size())
-        falha(erros::ItemInexistente, QStringLiteral("Visão de dimensão inexistente na posição %1.").arg(i));
     d_->invalidaLayout();
-    return *d_->visoesDim[size_t(i)];
+    return ItemEm(d_->visoesDim, i, "Visão de dimensão");
 }
 
 bool Cubo::Troca() const { return d_->troca; }
@@ -1284,10 +1282,8 @@ void Cubo::Vincula(ado::Recordset& registros)
     std::map<QString, ColunaDados> dados;
     for (Leitura& l : leituras)
         dados.emplace(l.col.nome.toUpper(), std::move(l.col));
-    d_->dados = std::move(dados);
-    d_->n = n;
-    d_->membros.clear();
-    d_->ativo = true;
+    d_->instalaDados(n, std::move(dados));
+    d_->ativo = true;   // a recordset without the columns' rows still makes an (empty) cube
     alterado();
 }
 
@@ -1361,19 +1357,15 @@ std::vector<MembroCaminho> Cubo::CaminhoCelula(int linha, int coluna)
 QVariant Cubo::ValorMembro(const QString& dimensao, quint32 membro)
 {
     const Dimensao* d = d_->dimensao(dimensao);
-    if (!d)
-        return {};
-    const Membros& m = d_->membrosDe(*d);
-    return membro < m.valores.size() ? m.valores[membro] : QVariant();
+    const Membros* m = d ? &d_->membrosDe(*d) : nullptr;
+    return m && membro < m->valores.size() ? m->valores[membro] : QVariant();
 }
 
 QString Cubo::TextoMembro(const QString& dimensao, quint32 membro)
 {
+    const QVariant v = ValorMembro(dimensao, membro);
     const Dimensao* d = d_->dimensao(dimensao);
-    if (!d)
-        return {};
-    const Membros& m = d_->membrosDe(*d);
-    return membro < m.textos.size() ? m.textos[membro] : QString();
+    return v.isValid() ? d_->membrosDe(*d).textos[membro] : QString();
 }
 
 } // namespace kadrel::cubo

@@ -157,6 +157,17 @@ bool LeVetor(QDataStream& s, std::vector<T>& v, quint64 esperado)
 
 } // namespace
 
+// Bytes written through a stream of the format's version.
+template <typename F>
+QByteArray Escrito(F escreve)
+{
+    QByteArray b;
+    QDataStream s(&b, QIODevice::WriteOnly);
+    s.setVersion(VersaoStream);
+    escreve(s);
+    return b;
+}
+
 // ---- layout
 
 struct LayoutLido {
@@ -353,20 +364,15 @@ static void LeDados(QDataStream& s, qint64& n, std::map<QString, ColunaDados>& d
 
 static QByteArray LayoutInterno(const Cubo::Interno& d, const Titulo& t, const Cabecalho& c, const ConfiguracaoImpressao& p)
 {
-    QByteArray b;
-    QDataStream s(&b, QIODevice::WriteOnly);
-    s.setVersion(VersaoStream);
-    EscreveLayout(s, d, t, c, p);
-    return b;
+    return Escrito([&](QDataStream& s) { EscreveLayout(s, d, t, c, p); });
 }
 
 QByteArray Cubo::BytesLayout() const
 {
-    QByteArray conteudo;
-    QDataStream s(&conteudo, QIODevice::WriteOnly);
-    s.setVersion(VersaoStream);
-    s << quint32(1) << QStringLiteral("Cubo") << QStringLiteral("Layout") << LayoutInterno(*d_, titulo_, cabecalho_, impressao_);
-    return Envelope('L', conteudo);
+    return Envelope('L', Escrito([&](QDataStream& s) {
+                        s << quint32(1) << QStringLiteral("Cubo") << QStringLiteral("Layout")
+                          << LayoutInterno(*d_, titulo_, cabecalho_, impressao_);
+                    }));
 }
 
 ObjetoLayout Cubo::LayoutDeBytes(const QByteArray& bytes)
@@ -451,11 +457,7 @@ void Cubo::falhaLayout(const QString& nome, const QString& sub)
 
 QByteArray Cubo::BytesDados() const
 {
-    QByteArray conteudo;
-    QDataStream s(&conteudo, QIODevice::WriteOnly);
-    s.setVersion(VersaoStream);
-    EscreveDados(s, *d_);
-    return Envelope('D', conteudo);
+    return Envelope('D', Escrito([&](QDataStream& s) { EscreveDados(s, *d_); }));
 }
 
 void Cubo::DeBytesDados(const QByteArray& bytes)
@@ -468,21 +470,16 @@ void Cubo::DeBytesDados(const QByteArray& bytes)
     LeDados(s, n, dados);
     if (!s.atEnd())
         invalido(QStringLiteral("dados danificados."));
-    d_->dados = std::move(dados);
-    d_->n = n;
-    d_->membros.clear();
-    d_->ativo = !d_->dados.empty();
+    d_->instalaDados(n, std::move(dados));
     alterado();
 }
 
 QByteArray Cubo::BytesCubo() const
 {
-    QByteArray conteudo;
-    QDataStream s(&conteudo, QIODevice::WriteOnly);
-    s.setVersion(VersaoStream);
-    s << LayoutInterno(*d_, titulo_, cabecalho_, impressao_);
-    EscreveDados(s, *d_);
-    return Envelope('C', conteudo);
+    return Envelope('C', Escrito([&](QDataStream& s) {
+                        s << LayoutInterno(*d_, titulo_, cabecalho_, impressao_);
+                        EscreveDados(s, *d_);
+                    }));
 }
 
 void Cubo::DeBytesCubo(const QByteArray& bytes)
@@ -509,10 +506,7 @@ void Cubo::DeBytesCubo(const QByteArray& bytes)
     const bool atualizacao = d_->atualizacao;
     d_->atualizacao = false;
     AplicaLayout(o, QStringLiteral("Cubo"), QStringLiteral("Layout"));
-    d_->dados = std::move(dados);
-    d_->n = n;
-    d_->membros.clear();
-    d_->ativo = !d_->dados.empty();
+    d_->instalaDados(n, std::move(dados));
     d_->atualizacao = atualizacao;
     alterado();
 }

@@ -132,6 +132,13 @@ struct Cubo::Interno {
     void invalidaLayout() { gradeFeita = false; posicoesFeitas = false; }
     void prepara();   // aggregates, positions and visible views up to date
     ColunaDados* coluna(const QString& nome);
+    void instalaDados(qint64 linhas, std::map<QString, ColunaDados> novos)
+    {
+        dados = std::move(novos);
+        n = linhas;
+        membros.clear();
+        ativo = !dados.empty();
+    }
     const Membros& membrosDe(const Dimensao& d);
     Dimensao* dimensao(const QString& nome);
     int indiceFato(const QString& nome) const;
