@@ -116,7 +116,7 @@ TEST(CuboArquivo, ArquivoEstranhoOuCortadoERecusadoSemMexerNoCubo)
         {"outra versao", outraVersao, 'C'},
         {"layout como cubo", layout, 'C'},
         {"dados como layout", dados, 'L'},
-        {"cubo como dados", cubo, 'D'},
+        {"layout como dados", layout, 'D'},
         {"dados cortados", dados.left(dados.size() / 2), 'D'},
     };
     auto rs2 = VendasCubo();
@@ -137,4 +137,36 @@ TEST(CuboArquivo, ArquivoEstranhoOuCortadoERecusadoSemMexerNoCubo)
         EXPECT_EQ(TextoGrade(b.Monta()), antes);
     }
     EXPECT_EQ(NumeroDoErro([&] { b.Abre("/nao/existe.zlt"); }), kadrel::erros::AcessoArquivo);
+}
+
+TEST(CuboArquivo, LayoutAplicadoEntreSalvarOCuboERecarregarSeusDados)
+{
+    // The order a stored layout is applied in: the whole cube saved, updating
+    // off, the layout applied, missing definitions added, the data loaded back.
+    PastasTemporarias pastas;
+    auto rs = VendasCubo();
+    Cubo modelo;
+    CuboArrumado(modelo, rs);
+    const QString layout = pastas.unidadeC() + "/meta.dat", dados = pastas.unidadeC() + "/meta.dad";
+    modelo.SalvaLayout(layout);
+
+    auto rs2 = VendasCubo();
+    Cubo c;
+    MontaCuboVendas(c, rs2);
+    c.AdicionaDimensao("Data", "DATA", 0, Disponivel);
+    c.Vincula(rs2);
+    int avisos = 0;
+    c.AoAlterar([&] { ++avisos; });
+    c.Salva(dados);
+    c.DefineAtualizacao(false);
+    const ObjetoLayout o = Cubo::CarregaLayout(layout);
+    c.AplicaLayout(o, o.Nomes().first(), o.NomesSob(o.Nomes().first()).first());
+    c.AdicionaFatoCalculado("Triplo", "Valor * 3");
+    c.CarregaDados(dados);
+    EXPECT_EQ(avisos, 0);
+    c.DefineAtualizacao(true);
+    EXPECT_EQ(avisos, 1);
+    EXPECT_TRUE(c.Troca());
+    EXPECT_EQ(c.Valor("Triplo", {}, {}), 126);
+    EXPECT_EQ(c.QtdeRegistros(), 5);
 }

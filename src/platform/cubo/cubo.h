@@ -281,7 +281,7 @@ public:
     static ObjetoLayout CarregaLayout(const QString& arquivo);
     void AplicaLayout(const ObjetoLayout& layout, const QString& nome, const QString& sub);
     void SalvaDados(const QString& arquivo) const;
-    void CarregaDados(const QString& arquivo);    // keeps the layout
+    void CarregaDados(const QString& arquivo);    // keeps the layout; takes a whole cube's file too
     QByteArray BytesCubo() const;
     void DeBytesCubo(const QByteArray& bytes);
     QByteArray BytesLayout() const;

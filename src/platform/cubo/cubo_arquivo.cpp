@@ -53,7 +53,8 @@ QByteArray Envelope(char tipo, const QByteArray& conteudo)
     return r;
 }
 
-QByteArray Conteudo(const QByteArray& bytes, char tipo)
+// The content of a file of the kind `tipo` (or of `outro`, when given).
+QByteArray Conteudo(const QByteArray& bytes, char tipo, char outro = 0)
 {
     if (!bytes.startsWith(Magica))
         invalido(QStringLiteral("não é um arquivo de consulta."));
@@ -67,7 +68,7 @@ QByteArray Conteudo(const QByteArray& bytes, char tipo)
         invalido(QStringLiteral("cabeçalho incompleto."));
     if (versao != Versao)
         invalido(QStringLiteral("versão %1 não suportada.").arg(versao));
-    if (t != quint8(tipo)) {
+    if (t != quint8(tipo) && (outro == 0 || t != quint8(outro))) {
         const auto nome = [](int k) {
             return k == 'C' ? QStringLiteral("cubo") : k == 'L' ? QStringLiteral("layout") : k == 'D' ? QStringLiteral("dados") : QStringLiteral("desconhecido");
         };
@@ -462,9 +463,14 @@ QByteArray Cubo::BytesDados() const
 
 void Cubo::DeBytesDados(const QByteArray& bytes)
 {
-    const QByteArray conteudo = Conteudo(bytes, 'D');
+    // A whole cube's file serves too: its data is taken, its layout passed over.
+    const QByteArray conteudo = Conteudo(bytes, 'D', 'C');
     QDataStream s(conteudo);
     s.setVersion(VersaoStream);
+    if (bytes.at(Magica.size() + 2) == 'C') {
+        QByteArray layout;
+        s >> layout;
+    }
     qint64 n = 0;
     std::map<QString, ColunaDados> dados;
     LeDados(s, n, dados);
