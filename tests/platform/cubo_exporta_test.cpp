@@ -214,3 +214,31 @@ TEST(CuboExporta, ImpressaoPelaImpressoraDoQt)
     EXPECT_TRUE(texto.contains("Vendas por filial")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("42,00")) << texto.toStdString();
 }
+
+TEST(CuboVisao, CabecalhosAninhadosEModoArvore)
+{
+    auto rs = VendasCubo();
+    ControleCubo controle;
+    Cubo& c = controle.cubo();
+    c.AdicionaDimensao("Filial", "FILIAL", 0, NasLinhas).Configuracao.SegundaChave = true;
+    c.AdicionaDimensao("Produto", "PROD", 0, NasLinhas);
+    c.AdicionaDimensao("Data", "DATA", 0, Disponivel);
+    c.AdicionaNivelData("Ano", "Data", Ano, NasColunas);
+    c.AdicionaCampoFonte("VALOR");
+    c.AdicionaFato("Valor", "VALOR", 1);
+    c.Vincula(rs);
+    c.Linhas().DefineProfundidadeExpandida(c.Linhas().QtdeNiveis() - 1);
+    controle.resize(520, 300);
+    QTableView* t = controle.tabela();
+    EXPECT_EQ(t->rowSpan(2, 0), 2);                       // F1 over its two products
+    EXPECT_EQ(t->columnSpan(4, 0), 2);                    // "Total F1" over both header columns
+    EXPECT_EQ(t->model()->index(4, 0).data().toString(), "Total F1");
+    const QString png = qEnvironmentVariable("KADREL_PNG_DIR");
+    if (!png.isEmpty())
+        controle.grab().save(png + "/cubo_aninhado.png");
+    c.Linhas().DefineModoArvore(true);
+    EXPECT_EQ(t->model()->index(2, 0).data().toString(), "F1");
+    EXPECT_EQ(t->model()->index(3, 0).data().toString(), "    A");   // indented under its branch
+    if (!png.isEmpty())
+        controle.grab().save(png + "/cubo_arvore.png");
+}

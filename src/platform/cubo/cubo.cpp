@@ -412,13 +412,14 @@ void Cubo::Interno::calcula()
         std::vector<quint8> mantem(m.valores.size(), 0);
         for (int filho : arv[0].nos[0].filhos) {
             const std::optional<double> v = fato >= 0 && noColuna >= 0 ? valor(fato, filho, noColuna) : std::nullopt;
+            const double x = v.value_or(0);   // a member without a value never passes
             bool ok = true;
             if (filtro.operador == FiltroIgual)
-                ok = v && std::abs(*v - filtro.valor) < 1e-9;
+                ok = v.has_value() && std::abs(x - filtro.valor) < 1e-9;
             else if (filtro.operador == FiltroMaior)
-                ok = v && *v > filtro.valor;
+                ok = v.has_value() && x > filtro.valor;
             else if (filtro.operador == FiltroMenor)
-                ok = v && *v < filtro.valor;
+                ok = v.has_value() && x < filtro.valor;
             mantem[arv[0].nos[size_t(filho)].membro] = ok;
         }
         std::vector<quint8> mascara(size_t(n), 0);

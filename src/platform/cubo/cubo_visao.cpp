@@ -5,6 +5,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
@@ -163,8 +164,25 @@ void ControleCubo::Atualiza()
                 tabela_->setSpan(l, k, x.Linhas, x.Colunas);
         }
     tabela_->setWordWrap(cubo_.Quebra());
-    if (cubo_.OpcaoExibicao() == 1 || g.Linhas * g.Colunas < 20000)
+    if (cubo_.OpcaoExibicao() == 1 || g.Linhas * g.Colunas < 20000) {
         tabela_->resizeColumnsToContents();
+        // A text over several columns is left out of the fit: widen the last of them.
+        QFont negrito = tabela_->font();
+        negrito.setBold(true);
+        const QFontMetrics fm(negrito);
+        for (int l = 0; l < g.Linhas; ++l)
+            for (int k = 0; k < g.Colunas; ++k) {
+                const CelulaGrade& x = g.Celula(l, k);
+                if (x.Colunas <= 1)
+                    continue;
+                int largura = 0;
+                for (int j = k; j < k + x.Colunas; ++j)
+                    largura += tabela_->columnWidth(j);
+                const int falta = fm.horizontalAdvance(x.Texto) + 12 - largura;
+                if (falta > 0)
+                    tabela_->setColumnWidth(k + x.Colunas - 1, tabela_->columnWidth(k + x.Colunas - 1) + falta);
+            }
+    }
     if (cubo_.Quebra())
         tabela_->resizeRowsToContents();
 }
