@@ -262,12 +262,15 @@ TEST(Cubo, VerificacaoDeSintaxeEDeCampos)
         {"Valor $ 2", false, false},
         {"Soma(Valor)", false, false},
         {"Valor + Nada", true, false},
-        {"{Valor Bruto}", true, false},
-        {"Valor Bruto * 2", true, false},
+        {"{Valor Liquido}", true, false},
+        {"Valor Liquido * 2", true, false},
         {"Valor 2", false, false},
         {"Novo + 1", true, false},   // itself
     };
+    c.AdicionaCampoFonte("BRUTO", "VALOR");
+    c.AdicionaFato("Valor Bruto", "BRUTO", 1);
     AnalisadorFormula a(&c);
+    EXPECT_TRUE(a.VerificaCampos("PercentsToTotal(Valor Bruto)"));
     for (const Caso& caso : casos) {
         EXPECT_EQ(a.VerificaSintaxe(caso.formula), caso.sintaxe) << caso.formula.toStdString();
         EXPECT_EQ(a.VerificaCampos(caso.formula, "Novo"), caso.campos) << caso.formula.toStdString();
@@ -280,4 +283,27 @@ TEST(Cubo, VerificacaoDeSintaxeEDeCampos)
     EXPECT_EQ(c.FatoPorNome("Ruim"), nullptr);
     c.DefineFormula("Dobro", "Valor * 3");
     EXPECT_EQ(c.Valor("Dobro", {}, {}), 126);
+}
+
+TEST(Cubo, ColunasAninhadasComSubtotais)
+{
+    auto rs = VendasCubo();
+    Cubo c;
+    c.AdicionaDimensao("Filial", "FILIAL", 0, NasColunas).Configuracao.SegundaChave = true;
+    c.AdicionaDimensao("Produto", "PROD", 0, NasColunas);
+    c.AdicionaCampoFonte("VALOR");
+    c.AdicionaFato("Valor", "VALOR", 1);
+    c.Vincula(rs);
+    c.Colunas().DefineProfundidadeExpandida(1);
+    EXPECT_EQ(TextoGrade(c.Monta()),
+              "|F1|~|Total F1|F2|~|Total F2|Total\n"
+              "~|A|B|~|A|B|~|~\n"
+              "~|Valor|Valor|Valor|Valor|Valor|Valor|Valor\n"
+              "Total|10|20|30|12||12|42\n");
+    c.Colunas().DefineModoArvore(true);
+    EXPECT_EQ(TextoGrade(c.Monta()),
+              "|F1|F1|~|F2|F2|~|Total\n"
+              "~|~|A|B|~|A|B|~\n"
+              "~|Valor|Valor|Valor|Valor|Valor|Valor|Valor\n"
+              "Total|30|10|20|12|12||42\n");
 }
