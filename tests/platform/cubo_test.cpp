@@ -271,6 +271,8 @@ TEST(Cubo, VerificacaoDeSintaxeEDeCampos)
     c.AdicionaFato("Valor Bruto", "BRUTO", 1);
     AnalisadorFormula a(&c);
     EXPECT_TRUE(a.VerificaCampos("PercentsToTotal(Valor Bruto)"));
+    c.AdicionaFato("Vlr. Venda", "BRUTO", 1);
+    EXPECT_TRUE(a.VerificaCampos("PercentsToTotal(Vlr. Venda) * 100"));
     for (const Caso& caso : casos) {
         EXPECT_EQ(a.VerificaSintaxe(caso.formula), caso.sintaxe) << caso.formula.toStdString();
         EXPECT_EQ(a.VerificaCampos(caso.formula, "Novo"), caso.campos) << caso.formula.toStdString();

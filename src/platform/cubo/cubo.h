@@ -196,7 +196,7 @@ private:
 };
 
 // The formula language: numbers (point as decimal separator),
-// + - * / ^, parentheses, fact names (words of letters, digits and "_", or
+// + - * / ^, parentheses, fact names (words of letters, digits, "_" and ".", or
 // any text in braces: {Valor Bruto}), compared without regard to case, and the functions
 // PercentsToTotal(x) (x over x of the rows' grand total of the same column)
 // and Avg(x, y) (x / y; x the sum, y the count). A division by zero or a
