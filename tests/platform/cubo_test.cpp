@@ -110,6 +110,15 @@ TEST(Cubo, TrocaLinhasEColunas)
     EXPECT_EQ(c.Linhas().Dimensao(0), "Produto");
     c.DefineTroca(false);
     EXPECT_EQ(Linhas(c), "F1,F2,Total");
+    // A sort and a filter name members of the axes they were made on: a swap drops them.
+    c.FiltraValor("Produto", 4, 0, 20, FiltroMaior);
+    c.DefineDecrescente(true);
+    c.Ordena(EixoColunas, 0, 0);
+    EXPECT_EQ(Linhas(c), "F1,Total");
+    c.DefineTroca(true);
+    EXPECT_EQ(Linhas(c), "A,B,Total");
+    EXPECT_EQ(Colunas(c), "F1,F2,Total");
+    EXPECT_EQ(c.Valor("Valor", {}, {}), 42);
 }
 
 TEST(Cubo, OrdenaLinhasEColunasNosDoisSentidos)

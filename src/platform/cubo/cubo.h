@@ -257,7 +257,7 @@ public:
     Eixo& Linhas() { return linhas_; }
     Eixo& Colunas() { return colunas_; }
     bool Troca() const;
-    void DefineTroca(bool trocado);
+    void DefineTroca(bool trocado);       // (as moving a dimension) drops the sorts, the filter and the selection
     bool Quebra() const;                  // wrap of the cells' text
     void DefineQuebra(bool quebra);
     int OpcaoExibicao() const;            // 1 fits the columns to their text; 0 keeps their widths
