@@ -6,6 +6,7 @@
 #include "core/dados.h"
 #include "core/estado.h"
 #include "core/mensagens.h"
+#include "fiscal_export/campos_registro.h"
 #include "fiscal_export/glb_gera_arq.h"
 #include "platform/texto.h"
 
@@ -123,14 +124,11 @@ void GLB_GERA_ARQ::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
         return;
 
     const QString sufixo = CBO_CFOP->currentText().right(3);
-    int16_t natureza = 0;
     for (; !rs.Eof(); rs.MoveNext()) {
-        const QVariant lista = rs.Fields(u"LISTA_PROD"_s).Value();
-        if (!EhNulo(lista) && !EhVazio(lista)) {
-            const double l = ParaDouble(lista);
-            if (l == 0 || l == 1 || l == 2)
-                natureza = ParaInteiro(QVariant(NaturezaReceita[int(l)][1]));
-        }
+        // The item's own list only: an item without one writes 0, never the
+        // previous item's nature.
+        const int lista = ListaProduto(rs.Fields(u"LISTA_PROD"_s).Value());
+        const QString natureza = lista >= 0 ? CampoNaturezaReceita(NaturezaReceita[lista][1]) : u"0"_s;
 
         const QVariant codigo = rs.Fields(u"CD_TRIB_FC"_s).Value();
         const bool tributado = CodigoEntre(codigo, {u"000", u"020"});
@@ -191,7 +189,7 @@ void GLB_GERA_ARQ::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
         r[23] = Campo(rs, u"VLR_N_TRIB"_s);
         if (tipo9)
             r[25] = TextoNumero(txIcms * totIt / 100);
-        r[35] = QString::number(natureza);
+        r[35] = natureza;
         NumArquivo.Registro(u"4710"_s, r);
         DeixaEventosRodarem();
     }
