@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace kadrel;
+using namespace Qt::StringLiterals;
 
 namespace {
 QByteArray Le(const QString& caminho)
@@ -69,4 +70,10 @@ TEST(ArquivoFiscal, UnwritableFolderIsError75)
     } catch (const Erro& e) {
         EXPECT_EQ(e.numero(), 75);
     }
+}
+
+TEST(CampoArquivo, BarAndLineBreaksBecomeBlanks)
+{
+    EXPECT_EQ(LinhaRegistro(u"0010"_s, {u"A|B"_s, u"LINHA\r\nDOIS"_s, u"C\nD"_s, u"E\rF"_s}),
+              u"|0010|A B|LINHA  DOIS|C D|E F|"_s);
 }
