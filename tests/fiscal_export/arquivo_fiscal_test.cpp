@@ -65,7 +65,7 @@ TEST(ArquivoFiscal, UnwritableFolderIsError75)
 {
     ArquivoFiscal a;
     try {
-        a.Abre(QStringLiteral("/nao/existe/D.txt"));
+        a.Abre(QStringLiteral("/dev/null/nao/D.txt"));   // below a file: never a folder
         FAIL() << "no error";
     } catch (const Erro& e) {
         EXPECT_EQ(e.numero(), 75);
