@@ -290,6 +290,7 @@ public:
     QPushButton* cmd_excluir_param_contas = nullptr;
     QPushButton* CmdDescAplicar = nullptr;
     void VerificaFilialCaixa();     // lost focus of TXT_FILIAL
+    bool VerificandoFilialCaixa = false;
     void BuscaContaCaixa();         // lost focus of TXT_CD_CNT
     void ExcluiContaCaixaFilial();  // Click of cmd_excluir_param_contas
     void CarregaCentroCustoCaixa();
@@ -351,6 +352,10 @@ public:
     qint32 CentroCustoSelecionado = 0;
     void CarregaTiposContaFilial();
     void MostraContasFilial(int16_t CodFilial);
+    // The grid was loaded with only the types without a row: its save replaces those types alone.
+    bool GradeFiliaisSemConta = false;
+    // The cost-centre code typed into the grid's "Código" column; false cancels the edit.
+    bool EntraCentroCustoGrade(int Linha, QVariant& Valor);
     void ValidaCentroCusto(QLineEdit& Codigo, QLineEdit& Descricao, qint32& CodigoCompleto);
     void PesquisaCentroCustoFilial(QLineEdit& Codigo, QLineEdit& Descricao);
     void AplicaCentroCustoFiliais();
