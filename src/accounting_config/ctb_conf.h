@@ -60,6 +60,8 @@ public:
     void GravaAbaAtual();
     void LimparGrids();
     void CarregaCombosContas();
+    // The text column of the supplier-type list (code with four digits, " - ", description).
+    static QString TextoTiposFornecedor(const QString& TipoBanco);
 
     // ---- Savers of the tabs, run inside GravaAbaAtual's transaction. True
     // when everything was written; validation failures raise error 9999 with
