@@ -140,3 +140,16 @@ TEST_P(ReducoesMotores, ValoresSemValorDaReducaoSaemComZero)
         EXPECT_EQ(r.value(6), u"0"_s);
     }
 }
+
+// The CFOP details match a coupon's client within the item's company: a
+// client code that another company also has does not count the item twice.
+TEST_P(ReducoesMotores, DetalhesNaoContamDuasVezesOClienteDeDuasEmpresas)
+{
+    form->Gera4010_ReducaoZ_SituacaoTributaria(filial, dia, caixa);
+    const QList<QStringList> antes = registros(u"4015"_s);
+    ASSERT_FALSE(antes.isEmpty());
+    recomeca();
+    executa({u"INSERT INTO RC_CLI (CD_EMP, CD_CLI, CGC_CPF, CD_CID) VALUES (2, 1, '999', 2), (2, 2, '998', 1)"_s});
+    form->Gera4010_ReducaoZ_SituacaoTributaria(filial, dia, caixa);
+    EXPECT_EQ(registros(u"4015"_s), antes);
+}
