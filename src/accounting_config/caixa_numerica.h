@@ -28,7 +28,11 @@ public:
             // After the box's own focus handling, which would drop the selection.
             QTimer::singleShot(0, caixa, [caixa] { SelecionaTexto(caixa); });
         } else if (e->type() == QEvent::FocusOut) {
-            if (aoSair_)
+            // Another window taking the focus (a message box) is no exit from
+            // the box; nor is the form going away.
+            const Qt::FocusReason motivo = static_cast<QFocusEvent*>(e)->reason();
+            if (aoSair_ && !caixa->window()->property(Desmontando).toBool() && motivo != Qt::ActiveWindowFocusReason
+                && motivo != Qt::PopupFocusReason)
                 aoSair_();
         } else if (e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);
@@ -41,6 +45,9 @@ public:
         }
         return false;
     }
+
+    // Set on a form that is being destroyed: its exit routines no longer run.
+    static constexpr const char* Desmontando = "kadrelDesmontando";
 
 private:
     int soDigitos_;

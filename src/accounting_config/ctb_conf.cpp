@@ -1,4 +1,5 @@
 #include "accounting_config/ctb_conf.h"
+#include "accounting_config/caixa_numerica.h"
 #include "core/conexao.h"
 #include "core/dados.h"
 #include "core/estado.h"
@@ -94,7 +95,11 @@ CTB_CONF::CTB_CONF(QWidget* parent) : QWidget(parent)
     teclas_ = new PreVisaoTeclas(this, [](int& codigo, QWidget*) { TrataTecla(codigo, 0); });
 }
 
-CTB_CONF::~CTB_CONF() = default;
+CTB_CONF::~CTB_CONF()
+{
+    // The focus leaves a box while the form is taken apart: no exit routine then.
+    setProperty(CaixaNumerica::Desmontando, true);
+}
 
 void CTB_CONF::montaAbas()
 {

@@ -81,6 +81,17 @@ QTime HoraServidor()
     return lida ? lida->time() : QTime::currentTime();
 }
 
+// Both movement grids emptied and their totals cleared.
+void LimpaGradesETotais(CTB_EXP_LANCTO_CONT& form)
+{
+    int linhas = 0;
+    LimpaGrid(*form.Flex_Mov_Geral, linhas);
+    linhas = 0;
+    LimpaGrid(*form.Flex_Mov_Morvane, linhas);
+    form.LBL_TOTAL_CRED->clear();
+    form.LBL_TOTAL_DEB->clear();
+}
+
 } // namespace
 
 const QList<QVariantList>& MovimentosPadrao()
@@ -409,12 +420,7 @@ void CTB_EXP_LANCTO_CONT::ClicaGrupo()
 {
     if (!CHK_GRUPOS_ECON->isChecked())
         DesmarcaOutros(*LST_GRP_ECO, LST_GRP_ECO->ListIndex());
-    int linhas = 0;
-    LimpaGrid(*Flex_Mov_Geral, linhas);
-    linhas = 0;
-    LimpaGrid(*Flex_Mov_Morvane, linhas);
-    LBL_TOTAL_CRED->clear();
-    LBL_TOTAL_DEB->clear();
+    LimpaGradesETotais(*this);
 
     if (CHK_GRUPOS_ECON->isChecked()) {
         const QString grupos = ItensSelecionados(*LST_GRP_ECO, 1);
@@ -574,14 +580,7 @@ void CTB_EXP_LANCTO_CONT::GerarRegistros()
         PassaPorCima([&] { PoeFoco(LST_FILIAL); });
         return;
     }
-    PassaPorCima([&] {
-        int linhas = 0;
-        LimpaGrid(*Flex_Mov_Geral, linhas);
-        linhas = 0;
-        LimpaGrid(*Flex_Mov_Morvane, linhas);
-        LBL_TOTAL_CRED->clear();
-        LBL_TOTAL_DEB->clear();
-    });
+    PassaPorCima([&] { LimpaGradesETotais(*this); });
     PassaPorCima([&] { Marca(CHK_CARREGA_MOV, false); });
     PassaPorCima([&] { CarregarMovimentosGerados(); });
     PassaPorCima([&] {

@@ -49,6 +49,19 @@ protected:
         item->trigger();
         return qobject_cast<GLB_GERA_ARQ*>(janela->formularioAtivo());
     }
+
+    // The form opened by the menu for March 2025 with the ledger accounts.
+    GLB_GERA_ARQ* abreEmMarco(int cfop)
+    {
+        GLB_GERA_ARQ* form = abrePeloMenu();
+        if (form) {
+            form->MSK_DT_INI->SetText(u"01/03/2025"_s);
+            form->MSK_DT_FIM->SetText(u"31/03/2025"_s);
+            form->CBO_CFOP->setCurrentIndex(cfop);
+            form->CHK_CNT_CTB->setChecked(true);
+        }
+        return form;
+    }
 };
 
 } // namespace
@@ -73,12 +86,8 @@ TEST_F(MovimentacaoFiscal, MenuOpensTheLoadedFormOnce)
 
 TEST_F(MovimentacaoFiscal, RunOnTheDemoWritesTheWholeFile)
 {
-    GLB_GERA_ARQ* form = abrePeloMenu();
+    GLB_GERA_ARQ* form = abreEmMarco(0);
     ASSERT_TRUE(form);
-    form->MSK_DT_INI->SetText(u"01/03/2025"_s);
-    form->MSK_DT_FIM->SetText(u"31/03/2025"_s);
-    form->CBO_CFOP->setCurrentIndex(0);
-    form->CHK_CNT_CTB->setChecked(true);
     dialogos.Responde(respostas::Sim);
     form->CMD_GERA->click();
 
@@ -143,12 +152,8 @@ TEST_F(MovimentacaoFiscal, DemoCompanyGivesEveryParticipantAndMasterRecord)
 // used to end the run).
 TEST_F(MovimentacaoFiscal, EveryBranchOfTheDemoEndsWithAFile)
 {
-    GLB_GERA_ARQ* form = abrePeloMenu();
+    GLB_GERA_ARQ* form = abreEmMarco(1);
     ASSERT_TRUE(form);
-    form->MSK_DT_INI->SetText(u"01/03/2025"_s);
-    form->MSK_DT_FIM->SetText(u"31/03/2025"_s);
-    form->CBO_CFOP->setCurrentIndex(1);
-    form->CHK_CNT_CTB->setChecked(true);
     form->CHK_CENTRO_CUSTO->setChecked(true);
     ASSERT_GE(form->LST_FILIAL->ListCount(), 2);
     const QDir pasta(form->TXT_CAM->text());
