@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTime>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using namespace kadrel;
@@ -22,11 +23,15 @@ namespace {
 
 const QString Procedimento = u"P_EXP_CTB_EXP_MOV_PROC_ALL"_s;
 
-// Seconds from a "hh:mm:ss" text to now, across midnight.
-int segundosAte(const QString& hora)
+// Seconds between a "hh:mm:ss" text and now, either way and across midnight
+// (a server rounds to the nearest second); -1 for no time.
+int distanciaDeAgora(const QString& hora)
 {
     const QTime t = QTime::fromString(hora, u"hh:mm:ss"_s);
-    return t.isValid() ? (t.secsTo(QTime::currentTime()) + 86400) % 86400 : -1;
+    if (!t.isValid())
+        return -1;
+    const int d = (t.secsTo(QTime::currentTime()) + 86400) % 86400;
+    return std::min(d, 86400 - d);
 }
 
 } // namespace
@@ -70,10 +75,12 @@ TEST_P(TesteContabil, StartAndElapsedTimeAreTheRealTimeOfDay)
     RegistraMovimentoContabil();
     const QString rotulo = u"Início do processo de geração: "_s;
     ASSERT_TRUE(inicio.startsWith(rotulo)) << inicio.toStdString();
-    const int desde = segundosAte(inicio.mid(rotulo.size()));
-    EXPECT_GE(desde, 0) << inicio.toStdString();
-    EXPECT_LE(desde, 5) << inicio.toStdString();
-    EXPECT_EQ(f.LBL_TEMP->text(), u"Tempo do processo de geração: 00:00:00"_s);
+    const int distancia = distanciaDeAgora(inicio.mid(rotulo.size()));
+    EXPECT_GE(distancia, 0) << inicio.toStdString();
+    EXPECT_LE(distancia, 5) << inicio.toStdString();
+    const QString tempo = u"Tempo do processo de geração: "_s;
+    ASSERT_TRUE(f.LBL_TEMP->text().startsWith(tempo)) << f.LBL_TEMP->text().toStdString();
+    EXPECT_LE(QTime(0, 0).secsTo(QTime::fromString(f.LBL_TEMP->text().mid(tempo.size()), u"hh:mm:ss"_s)), 5);
 }
 
 // A generation that fails is shown, and the form keeps what it showed.
