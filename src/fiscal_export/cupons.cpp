@@ -91,8 +91,9 @@ void GLB_GERA_ARQ::Gera4750_Situacoes_Tributarias(int16_t& CodFilial, int32_t& C
             : CodigoEntre(codigo, {u"040"})                        ? u"I"_s
             : CodigoEntre(codigo, {u"000"})                        ? u"T"_s
                                                                    : u"N"_s;
-        NumArquivo.Registro4750({letra, Campo(rs, u"VLR_OPERACAO"_s), Campo(rs, u"TX_ICMS_IT"_s),
-                                 Campo(rs, u"VLR_ICMS"_s)});
+        // An item without rate is written with 0, not left to stop the run.
+        NumArquivo.Registro4750({letra, Campo(rs, u"VLR_OPERACAO"_s), fiscal::ValorOuZero(rs, u"TX_ICMS_IT"_s),
+                                 fiscal::ValorOuZero(rs, u"VLR_ICMS"_s)});
     }
 }
 
@@ -148,7 +149,7 @@ void GLB_GERA_ARQ::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
                                           : (noEstado ? u"5.102"_s : u"6.102"_s);
 
         const double totIt = ParaDouble(rs.Fields(u"TOT_IT"_s).Value());
-        const double txIcms = ParaDouble(rs.Fields(u"TX_ICMS_IT"_s).Value());
+        const double txIcms = fiscal::Numero(rs, u"TX_ICMS_IT"_s).value_or(0);
         const QVariant pisCofins = rs.Fields(u"PIS_COFINS"_s).Value();
         const bool comPisCofins = !EhNulo(pisCofins) && !EhVazio(pisCofins) && ParaDouble(pisCofins) == 1;
         const QVariant tipo = rs.Fields(u"TP_PROD"_s).Value();
@@ -172,8 +173,9 @@ void GLB_GERA_ARQ::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
         r[11] = fiscal::TextoOuVazio(codigo);
         if (txIcms > 0)
             r[12] = Campo(rs, u"TOT_IT"_s);
-        r[13] = Campo(rs, u"TX_ICMS_IT"_s);
-        r[14] = Campo(rs, u"VLR_IMPOSTOS"_s);
+        // An item without rate: rate and tax 0, the run goes on.
+        r[13] = fiscal::ValorOuZero(rs, u"TX_ICMS_IT"_s);
+        r[14] = fiscal::ValorOuZero(rs, u"VLR_IMPOSTOS"_s);
         if (comPisCofins) {
             const QString pis = TextoNumero(AliquotaPis * totIt / 100);
             const QString cofins = TextoNumero(AliquotaCofins * totIt / 100);

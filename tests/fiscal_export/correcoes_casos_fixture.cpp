@@ -153,3 +153,16 @@ TEST_P(ReducoesMotores, DetalhesNaoContamDuasVezesOClienteDeDuasEmpresas)
     form->Gera4010_ReducaoZ_SituacaoTributaria(filial, dia, caixa);
     EXPECT_EQ(registros(u"4015"_s), antes);
 }
+
+// A taxed coupon item without rate gives its 4750 and 4710 lines with rate and tax 0.
+TEST_P(ReducoesMotores, ItemSemTaxaDaSuaLinha4750ComZero)
+{
+    executa({u"UPDATE PDV_VD_IT SET TX_ICMS_IT = NULL WHERE CD_VD = 9001 AND NR_ITEM = 1"_s});
+    form->UfFilial = u"DF"_s;
+    EXPECT_EQ(NumeroDoErro([&] { form->Gera4700_CuponsFiscais(filial, dia, caixa); }), 0);
+    EXPECT_TRUE(registros(u"4750"_s).contains(QStringList{u"T"_s, u"9,9"_s, u"0"_s, u"0"_s}));
+    const QStringList item = registros(u"4710"_s).value(0);
+    EXPECT_EQ(item.value(9), u"T"_s);
+    EXPECT_EQ(item.value(13), u"0"_s);
+    EXPECT_EQ(item.value(14), u"0"_s);
+}

@@ -234,6 +234,9 @@ const CasoNota casosNota[] = {
          saida(t, 2, {{u"CD_CLI"_s, u"31"_s}}, {{{u"CD_PROD"_s, u"101"_s}}});
      },
      false, u"DF"_s, s1 + QStringList{i2} + s1 + QStringList{i2}, {{i2, 1, {u"103"_s, u"101"_s}}}},
+    {"OutboundWithoutMunicipalRegistrationWritesEmpty", true,
+     [](TesteProdutosNotas& t) { saida(t, 1, {{u"INSC_MUNI"_s, u"NULL"_s}}, {{}}); }, false, u"DF"_s,
+     s1 + QStringList{i2}, {{u"2000"_s, 43, {QString()}}}},
     {"OutboundNullValueStops", true,
      [](TesteProdutosNotas& t) { saida(t, 1, {}, {{{u"VLR_IT"_s, u"NULL"_s}}}); }, false, u"DF"_s, s1, {}, 94},
 };
