@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace kadrel;
+using namespace Qt::StringLiterals;
 
 namespace {
 QByteArray Le(const QString& caminho)
@@ -95,4 +96,10 @@ TEST(ArquivoFiscal, TwoRunsAtOnceNeverShareAWorkFile)
     b.Conclui();
     EXPECT_EQ(Le(caminho), QByteArray("|0150|B|"));
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("D.txt")});
+}
+
+TEST(CampoArquivo, BarAndLineBreaksBecomeBlanks)
+{
+    EXPECT_EQ(LinhaRegistro(u"0010"_s, {u"A|B"_s, u"LINHA\r\nDOIS"_s, u"C\nD"_s, u"E\rF"_s}),
+              u"|0010|A B|LINHA  DOIS|C D|E F|"_s);
 }
