@@ -1,6 +1,7 @@
 #include "platform/ado.h"
 #include "platform/ado_interno.h"
 #include "platform/procedimentos.h"
+#include "platform/sqlite_funcoes.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -290,8 +291,11 @@ void Conexao::Open(const QString& connectionString, const QString& userId, const
         const QVariant h = d_->db.driver()->handle();
         if (h.isValid() && h.typeName() == QByteArrayLiteral("sqlite3*"))
             d_->sqlite = *static_cast<sqlite3* const*>(h.constData());
-        if (d_->sqlite)
+        if (d_->sqlite) {
             sqlite3_progress_handler(d_->sqlite, 10000, progressoSqlite, d_.get());
+            sqlite::RegistraFuncoes(d_->sqlite);
+            sqlite::DimensionaCache(d_->sqlite);
+        }
     } else {
         const QString sgbd = infoOdbc(handleOdbc(d_->db.driver()->handle()), SQL_DBMS_NAME);
         if (sgbd.contains(u"PostgreSQL", Qt::CaseInsensitive))

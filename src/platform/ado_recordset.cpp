@@ -790,6 +790,15 @@ QStringList DivideComandos(const QString& script)
             i = fim < 0 ? n : fim + 1;
             atual += u' ';
         } else if (c == u';') {
+            // A trigger's body holds statements of its own up to its END.
+            static const QRegularExpression gatilho(u"^CREATE\\s+(?:TEMP\\w*\\s+)?TRIGGER\\b"_s,
+                                                    QRegularExpression::CaseInsensitiveOption);
+            static const QRegularExpression fimGatilho(u"\\bEND$"_s, QRegularExpression::CaseInsensitiveOption);
+            const QString comando = atual.trimmed();
+            if (gatilho.match(comando).hasMatch() && !fimGatilho.match(comando).hasMatch()) {
+                atual += c;
+                continue;
+            }
             if (!atual.trimmed().isEmpty())
                 comandos << atual.trimmed();
             atual.clear();
