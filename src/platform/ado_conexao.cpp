@@ -319,8 +319,10 @@ void Conexao::Close()
         } catch (...) {
         }
     }
-    if (d_->sqlite)
+    if (d_->sqlite) {
         sqlite3_progress_handler(d_->sqlite, 0, nullptr, nullptr);
+        sqlite::AoFechar(d_->sqlite);
+    }
     d_->sqlite = nullptr;
     d_->db.close();
     d_->db = QSqlDatabase();

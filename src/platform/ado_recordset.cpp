@@ -521,6 +521,10 @@ int Recordset::FieldCount() const
 int Recordset::IndiceCampo(const QString& nome) const
 {
     exigeAberto();
+    // Callers mostly spell the name as the select does: an exact match is cheap.
+    for (size_t i = 0; i < t_->colunas.size(); ++i)
+        if (t_->colunas[i].nome == nome)
+            return int(i);
     for (size_t i = 0; i < t_->colunas.size(); ++i)
         if (t_->colunas[i].nome.compare(nome, Qt::CaseInsensitive) == 0)
             return int(i);

@@ -247,6 +247,26 @@ void DimensionaCache(sqlite3* banco)
     char sql[120];
     std::snprintf(sql, sizeof sql, "PRAGMA mmap_size = %lld; PRAGMA cache_size = -16384", static_cast<long long>(mapa));
     sqlite3_exec(banco, sql, nullptr, nullptr, nullptr);
+
+    // Without statistics the planner guesses, and for a join of a view it
+    // guesses a walk of a whole table; the server keeps its statistics, so
+    // does a database of some size here (once; PRAGMA optimize at close after).
+    constexpr sqlite3_int64 tamanhoComEstatisticas = sqlite3_int64(4) << 20;
+    if (bytes < tamanhoComEstatisticas)
+        return;
+    st = nullptr;
+    bool temEstatisticas = false;
+    if (sqlite3_prepare_v2(banco, "SELECT 1 FROM sqlite_master WHERE name = 'sqlite_stat1'", -1, &st, nullptr)
+        == SQLITE_OK)
+        temEstatisticas = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    if (!temEstatisticas)
+        sqlite3_exec(banco, "ANALYZE", nullptr, nullptr, nullptr);
+}
+
+void AoFechar(sqlite3* banco)
+{
+    sqlite3_exec(banco, "PRAGMA optimize", nullptr, nullptr, nullptr);
 }
 
 } // namespace kadrel::sqlite

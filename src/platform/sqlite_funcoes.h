@@ -14,8 +14,11 @@ namespace kadrel::sqlite {
 
 void RegistraFuncoes(sqlite3* banco);
 
-// Page cache and memory map sized for the database file (at most a fixed ceiling).
+// Page cache and memory map sized for the database file (at most a fixed
+// ceiling); a database of some size without planner statistics gets them.
 void DimensionaCache(sqlite3* banco);
+// Before the handle closes: statistics brought up to date where they aged.
+void AoFechar(sqlite3* banco);
 
 // The collation's order of two texts (negative, 0, positive), for tests.
 int ComparaDatas(const char* a, int na, const char* b, int nb);
