@@ -267,7 +267,14 @@ int main(int argc, char** argv)
         QFile a(m.arquivo), b(pg.arquivo);
         a.open(QIODevice::ReadOnly);
         b.open(QIODevice::ReadOnly);
-        std::printf("%-10s N=%-4d files of both engines %s\n", "", n, a.readAll() == b.readAll() ? "equal" : "DIFFER");
+        const QList<QByteArray> la = a.readAll().split('\n'), lb = b.readAll().split('\n');
+        std::printf("%-10s N=%-4d files of both engines %s\n", "", n, la == lb ? "equal" : "DIFFER");
+        for (qsizetype i = 0, mostradas = 0; i < std::max(la.size(), lb.size()) && mostradas < 6; ++i)
+            if (la.value(i) != lb.value(i)) {
+                std::printf("  line %lld\n    SQLite     %s\n    PostgreSQL %s\n", static_cast<long long>(i + 1),
+                            la.value(i).trimmed().left(160).constData(), lb.value(i).trimmed().left(160).constData());
+                ++mostradas;
+            }
     }
     return 0;
 }
