@@ -17,7 +17,7 @@ QStringList gatilhosEscala(const QString& comando)
     static const QRegularExpression tabela(QStringLiteral("\\bCREATE\\s+TABLE\\s+(\\w+)"),
                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression coluna(
-        QStringLiteral("^\\s*(\\w+)\\s+(?:NUMERIC|DECIMAL)\\s*\\(\\s*\\d+\\s*(?:,\\s*(\\d+)\\s*)?\\)"),
+        QStringLiteral("(?:^|[(,])\\s*(\\w+)\\s+(?:NUMERIC|DECIMAL)\\s*\\(\\s*\\d+\\s*(?:,\\s*(\\d+)\\s*)?\\)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
     const auto t = tabela.match(comando);
     if (!t.hasMatch())
@@ -50,7 +50,7 @@ QStringList AdaptaComandos(const QString& script, ado::Motor motor)
                                           QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression dataHora(QStringLiteral("\\bDATETIME\\b"), QRegularExpression::CaseInsensitiveOption);
     // A column's type, not a word of a comment or a CAST.
-    static const QRegularExpression colunaData(QStringLiteral("^(\\s*\\w+\\s+DATE(?:TIME)?)\\b"),
+    static const QRegularExpression colunaData(QStringLiteral("((?:^|[(,])\\s*\\w+\\s+DATE(?:TIME)?)\\b"),
                                                QRegularExpression::CaseInsensitiveOption
                                                    | QRegularExpression::MultilineOption);
     QStringList comandos;
