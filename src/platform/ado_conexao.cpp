@@ -506,6 +506,8 @@ Recordset Conexao::Execute(const QString& sql, long* registrosAfetados, int opco
     d_->exigeAberta(erros_);
     if (registrosAfetados)
         *registrosAfetados = 0;
+    if (AoExecutar)
+        AoExecutar(sql);
     procedimentos::ChamadaTexto chamada;
     if (procedimentos::InterpretaExec(sql, chamada))
         if (const auto* p = procedimentos::Busca(chamada.nome); p && !d_->servidorTemProcedimento(chamada.nome))
