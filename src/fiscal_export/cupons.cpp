@@ -137,7 +137,9 @@ void GLB_GERA_ARQ::Gera4750_Situacoes_Tributarias(int16_t& CodFilial, int32_t& C
 void GLB_GERA_ARQ::carregaItensReducao(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa)
 {
     // The sold items of the valid coupons and the items of the cancelled ones
-    // (CANCELADO 1), ordered by coupon, kind and item.
+    // (CANCELADO 1), ordered by coupon, kind and item. The item views carry
+    // their coupon's branch, day and till: a second join of the coupon (one
+    // row by its key) would change no row and cost the server's planner more.
     const auto itens = [&](bool cancelado) {
         return u"SELECT I.CD_VD, "_s + (cancelado ? u"1"_s : u"0"_s)
             + u" AS CANCELADO, I.NR_ITEM, I.CD_EMP, I.CD_PROD, P.PIS_COFINS, C.TP_PROD + 1 AS TP_PROD, I.TX_ICMS_IT,"
@@ -147,14 +149,12 @@ void GLB_GERA_ARQ::carregaItensReducao(int16_t CodFilial, const QString& DataRed
               " CASE WHEN I.CD_TRIB_FC = '041' THEN I.TOT_IT ELSE 0 END AS VLR_N_TRIB, G.UF AS UF_CLI, I.LISTA_PROD"
               " FROM "_s
             + (cancelado ? u"V_PDV_VD_IT_CANCEL"_s : u"V_PDV_VD_IT"_s)
-            + u" I INNER JOIN PDV_VD ON PDV_VD.CD_EMP = I.CD_EMP AND PDV_VD.CD_FILIAL = I.CD_FILIAL AND PDV_VD.CD_VD = I.CD_VD"
-              " INNER JOIN EST_PROD P ON P.CD_EMP = I.CD_EMP AND P.CD_PROD = I.CD_PROD"
+            + u" I INNER JOIN EST_PROD P ON P.CD_EMP = I.CD_EMP AND P.CD_PROD = I.CD_PROD"
               " INNER JOIN EST_PROD_UN_MED U ON P.CD_EMP = U.CD_EMP AND P.CD_UN_VD = U.CD_CTR_UN"
               " INNER JOIN EST_PROD_CPL C ON C.CD_EMP = I.CD_EMP AND C.CD_FILIAL = I.CD_FILIAL AND C.CD_PROD = I.CD_PROD"
               " INNER JOIN RC_CLI ON RC_CLI.CD_EMP = I.CD_EMP AND RC_CLI.CD_CLI = I.CD_CLI"
               " LEFT JOIN GLB_CID G ON G.CD_CID = RC_CLI.CD_CID WHERE "_s
-            + fiscal::CondicaoReducao(cancelado ? u"I."_s : u"PDV_VD."_s, u"DT_VD"_s, CodFilial, DataReducao, CodCaixa,
-                                      false);
+            + fiscal::CondicaoReducao(u"I."_s, u"DT_VD"_s, CodFilial, DataReducao, CodCaixa, false);
     };
     ado::Recordset rs;
     SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, itens(false) + u" UNION ALL "_s + itens(true) + u" ORDER BY 1, 2, 3, 4"_s);
