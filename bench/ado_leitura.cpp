@@ -59,7 +59,7 @@ const QString consulta = QStringLiteral("SELECT ID, CD_FILIAL, NOME, DESCR, VALO
 double melhor(const std::function<long()>& f, long& conferencia)
 {
     double m = 1e18;
-    for (int r = 0; r < 3; ++r) {
+    for (int r = 0; r < 7; ++r) {
         QElapsedTimer t;
         t.start();
         conferencia = f();
@@ -112,7 +112,7 @@ int main(int argc, char** argv)
     ado::Conexao c;
     c.Open(QStringLiteral("Provider=SQLite;Data Source=") + arquivo);
     preenche(c);
-    std::printf("%d rows x 10 columns, best of 3 runs\n", linhas);
+    std::printf("%d rows x 10 columns, best of 7 runs\n", linhas);
 
     long k = 0;
     const double nativo = melhor([&] {
@@ -141,7 +141,8 @@ int main(int argc, char** argv)
     relata("SQLite", "Qt SQL scrollable (cached) QSqlQuery", rolavel, qt, k);
     const double ado = melhor([&] { return recordset(c); }, k);
     relata("SQLite", "ado Recordset (open + walk)", ado, qt, k);
-    std::printf("%-10s %-34s %9s     %5.2fx of the scrollable query\n", "", "", "", ado / rolavel);
+    std::printf("%-10s %-34s %9s     %5.2fx of the scrollable query, %5.2fx of the sqlite3 C API\n", "", "", "",
+                ado / rolavel, ado / nativo);
     c.Close();
 
     if (!qEnvironmentVariable("KADREL_PG_DSN").isEmpty()) {
