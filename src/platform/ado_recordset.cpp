@@ -376,6 +376,21 @@ Valores::~Valores()
         blocos_[i >> bitsBloco][i & (tamanhoBloco - 1)].~QVariant();
 }
 
+// An expression's type is that of its first value that is not Null.
+void tiposDasExpressoes(Tabela& t, const std::vector<Leitura>& leituras)
+{
+    const size_t n = leituras.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (leituras[i].conv != Conv::Auto)
+            continue;
+        for (size_t k = i; k < t.valores.size(); k += n)
+            if (!EhNulo(t.valores[k])) {
+                t.colunas[i].tipo = tipoDeValor(t.valores[k]);
+                break;
+            }
+    }
+}
+
 std::shared_ptr<const Tabela> LeTabela(QSqlQuery& q, Motor motor)
 {
     auto t = std::make_shared<Tabela>();
@@ -417,16 +432,7 @@ std::shared_ptr<const Tabela> LeTabela(QSqlQuery& q, Motor motor)
         }
         ++t->nLinhas;
     }
-    // An expression's type is that of its first value that is not Null.
-    for (int i = 0; i < n; ++i) {
-        if (leituras[i].conv != Conv::Auto)
-            continue;
-        for (size_t k = i; k < t->valores.size(); k += n)
-            if (!EhNulo(t->valores[k])) {
-                t->colunas[i].tipo = tipoDeValor(t->valores[k]);
-                break;
-            }
-    }
+    tiposDasExpressoes(*t, leituras);
     return t;
 }
 
@@ -479,15 +485,7 @@ std::shared_ptr<const Tabela> LeTabelaSqlite(sqlite3_stmt* st, int& codigo)
         }
         ++t->nLinhas;
     }
-    for (int i = 0; i < n; ++i) {
-        if (leituras[i].conv != Conv::Auto)
-            continue;
-        for (size_t k = i; k < t->valores.size(); k += n)
-            if (!EhNulo(t->valores[k])) {
-                t->colunas[i].tipo = tipoDeValor(t->valores[k]);
-                break;
-            }
-    }
+    tiposDasExpressoes(*t, leituras);
     return t;
 }
 
