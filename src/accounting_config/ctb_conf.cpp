@@ -312,6 +312,7 @@ void CTB_CONF::poeLegendas()
     legendaAcima(TXT_FILIAL, QStringLiteral("Conta contábil que representa a conta caixa."));
 
     legendaAcima(TXT_CD_FORN, QStringLiteral("Contas de passivo"));
+    ladoALado(LBL_CNPJ_FORN, LBL_INSC_EST_FORN);
     const std::pair<QLabel*, const char*> fornecedor[] = {{LBL_NOME_FORN, "Razão Social"},
                                                           {LBL_NOME_FANT_FORN, "Nome Fantasia"},
                                                           {LBL_END_FORN, "Endereço"},

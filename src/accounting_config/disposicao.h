@@ -93,6 +93,22 @@ inline void legendaAoLado(QWidget* c, const QString& legenda)
     caixa->insertLayout(posicao, linha);
 }
 
+// `b` right of `a`, in one row where `a` stood, a blank line over them.
+inline void ladoALado(QWidget* a, QWidget* b)
+{
+    int posicao;
+    QBoxLayout* caixa = caixaDe(a, posicao);
+    if (!caixa)
+        return;
+    caixa->removeWidget(a);
+    caixa->removeWidget(b);
+    auto* linha = new QHBoxLayout;
+    linha->addWidget(a);
+    linha->addWidget(b);
+    caixa->insertSpacing(posicao, a->fontMetrics().height());
+    caixa->insertLayout(posicao + 1, linha);
+}
+
 // A titled frame around `controles`, where the first of them stood.
 inline QGroupBox* moldura(const QString& titulo, std::initializer_list<QWidget*> controles)
 {
