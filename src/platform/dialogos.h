@@ -103,4 +103,8 @@ private:
     std::function<void(const QString&)> aoMostrar_;
 };
 
+// The runtime's input box, shown as the modal form "InputBox": the text typed,
+// "" when cancelled.
+QString CaixaEntrada(const QString& pergunta, const QString& titulo, const QString& padrao = {});
+
 } // namespace kadrel
