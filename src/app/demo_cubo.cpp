@@ -27,12 +27,17 @@ CUBOAPRESENTACAO* AbreCubo()
         return c;
     };
     ListaCampos& campos = estadoDinamico().CamposCubo;
+    CampoCubo quantidade = campo(3, u"QT_IT"_s, u"Quantidade"_s);
+    quantidade.QtdeCasasDecimais = 0;
     campos = {campo(1, u"CD_FILIAL"_s, u"Filial"_s), campo(1, u"DT_VD"_s, u"Dia"_s), campo(1, u"DS_PROD"_s, u"Produto"_s, 1),
-              campo(3, u"TOT_IT"_s, u"Valor"_s), campo(3, u"QT_IT"_s, u"Quantidade"_s), CampoCubo{}};
+              campo(3, u"TOT_IT"_s, u"Valor"_s), quantidade, CampoCubo{}};
     auto* janela = new CUBOAPRESENTACAO;
     janela->setAttribute(Qt::WA_DeleteOnClose);
     janela->CarregaApresentacao(u"DEMO_VENDAS_CUPOM"_s, &rs, u"Vendas em cupom por filial, dia e produto"_s,
                                 u"Empresa de demonstração"_s, QString(), QString());
+    // Branches with their days open.
+    cubo::Eixo& linhas = janela->ContourCubeX1->cubo().Linhas();
+    linhas.DefineProfundidadeExpandida(linhas.QtdeNiveis() - 1);
     return janela;
 }
 

@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -85,13 +86,13 @@ const DefBotao BotoesGrade[] = {
     {u"tbCSV", u"Exportar para CSV", u"CSV", false, u"Export to Word|Export Grid and Chart1 to Word for printing and publishing"},
     {u"tbPDF", u"Exportar para PDF", u"PDF", false, u"Export in PDF format"},
     {u"", u"", u"", false, u""},
-    {u"tbPrint", u"Impressão", u"⎙", false, u"Print|Print Grid"},
+    {u"tbPrint", u"Impressão", u"IMPR", false, u"Print|Print Grid"},
     {u"tbHFilter", u"", u"▽", true, u""},
     {u"tbFilterClk", u"", u"▼", true, u""},
     {u"tbWrap", u"Truncar palavras", u"↵", true, u"Wrapp Text"},
     {u"tbTreeMode", u"Visualização em árvore", u"⊢", true, u"Display View in Tree mode"},
-    {u"cmd_salva", u"Salvar cubo", u"💾", false, u""},
-    {u"cmd_abre", u"Abrir cubo salvo", u"📂", false, u""},
+    {u"cmd_salva", u"Salvar cubo", u"", false, u""},
+    {u"cmd_abre", u"Abrir cubo salvo", u"", false, u""},
     {u"", u"", u"", false, u""},
     {u"cmd_salva_cenario", u"Salvar Cenário", u"S✓", false, u""},
     {u"cmd_abre_cenario", u"", u"S▤", false, u""},
@@ -138,6 +139,8 @@ void CUBOAPRESENTACAO::montaJanela()
     Botao(u"tbScale"_s)->setMenu(escala);
     if (auto* b = qobject_cast<QToolButton*>(GridToolBar->widgetForAction(Botao(u"tbScale"_s))))
         b->setPopupMode(QToolButton::MenuButtonPopup);
+    Botao(u"cmd_salva"_s)->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    Botao(u"cmd_abre"_s)->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     Botao(u"tbHFilter"_s)->setChecked(true);
     Botao(u"tbHFilter"_s)->setEnabled(false);
     Botao(u"tbFilterClk"_s)->setEnabled(false);
@@ -228,6 +231,7 @@ void CUBOAPRESENTACAO::montaJanela()
     Consultar->Filter = u"Arquivos de Consulta Salvos|*.zlt"_s;
 
     Chart1 = new GraficoCubo(u"Chart1"_s, this);
+    Chart1->hide();
     Chart2 = new GraficoCubo(u"Chart2"_s, this);
     Chart2->hide();
     for (GraficoCubo* g : {Chart1, Chart2})
@@ -460,6 +464,11 @@ void CUBOAPRESENTACAO::GridToolBar_ButtonClick(QAction* Button)
             SalvaCenario();
             setEnabled(true);
         } else if (chave == u"cmd_abre_cenario"_s) {
+            // Wide enough for the list's columns, whose widths its header's blanks set.
+            int largura = 2 * Grid_Cenarios->frameWidth() + 40;
+            for (int k = 0; k < Grid_Cenarios->columnCount(); ++k)
+                largura += Grid_Cenarios->columnWidth(k);
+            FRM_CENARIOS->resize(std::min(largura, width()), FRM_CENARIOS->height());
             FRM_CENARIOS->move(width() - FRM_CENARIOS->width(), 0);
             FRM_CENARIOS->raise();
             FRM_CENARIOS->show();
@@ -681,8 +690,10 @@ void CUBOAPRESENTACAO::Toolbar1_ButtonClick(QAction* Button)
     } else if (chave == u"tbDelete"_s) {
         try {
             VisaoFato* v = c.VisaoFatoSelecionada();
-            if (v && !IsStaticFact(v->Nome))
-                c.ExcluiFato(v->Nome);
+            // A copy: the view goes with the fact.
+            const QString nome = v ? v->Nome : QString();
+            if (v && !IsStaticFact(nome))
+                c.ExcluiFato(nome);
         } catch (const Erro&) {
         }
     }

@@ -213,8 +213,11 @@ void GraficoCubo::Redesenha()
 void GraficoCubo::desenha2D(int tipo2D)
 {
     grafico_->removeAllSeries();
-    for (QAbstractAxis* a : grafico_->axes())
+    const QList<QAbstractAxis*> antigos = grafico_->axes();
+    for (QAbstractAxis* a : antigos) {
         grafico_->removeAxis(a);
+        delete a;
+    }
     auto* eixoX = new QBarCategoryAxis;
     eixoX->append(Categorias());
     auto* eixoY = new QValueAxis;
@@ -226,6 +229,7 @@ void GraficoCubo::desenha2D(int tipo2D)
         maximo = std::max(maximo, v);
     }
     eixoY->setRange(minimo, maximo > minimo ? maximo * 1.05 : minimo + 1);
+    eixoY->applyNiceNumbers();
     QFont fonte(QStringLiteral("Tahoma"), 8);
 
     if (tipo2D == tipos_grafico::Barra2D || tipo2D >= 10) {
@@ -270,6 +274,8 @@ void GraficoCubo::desenha2D(int tipo2D)
             serie->attachAxis(eixoY);
         }
     }
+    // Many series read better listed down the side.
+    grafico_->legend()->setAlignment(linhas_ > 8 ? Qt::AlignRight : Qt::AlignTop);
     grafico_->legend()->setVisible(legenda_);
     AplicaEixos();
 }
