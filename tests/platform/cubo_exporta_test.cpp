@@ -132,6 +132,8 @@ TEST(CuboExporta, PdfComOTextoDaGrade)
     CuboComFormato(c, rs);
     const QByteArray pdf = ExportaPdf(c);
     ASSERT_TRUE(pdf.startsWith("%PDF"));
+    if (const QString png = qEnvironmentVariable("KADREL_PNG_DIR"); !png.isEmpty())
+        PastasTemporarias::Escreve(png + "/cubo.pdf", pdf);
     const QString texto = QString::fromUtf8(Executa("pdftotext", {"-layout", "ARQ", "-"}, pdf, "c.pdf"));
     for (const char* trecho : {"Vendas por filial", "Período 2024", "Formulário.: TESTE", "Valor", "Qtde", "F1", "F2",
                                "10,00", "30,00", "42,00", "Total"})

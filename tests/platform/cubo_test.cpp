@@ -110,6 +110,15 @@ TEST(Cubo, TrocaLinhasEColunas)
     EXPECT_EQ(c.Linhas().Dimensao(0), "Produto");
     c.DefineTroca(false);
     EXPECT_EQ(Linhas(c), "F1,F2,Total");
+    // A sort and a filter name members of the axes they were made on: a swap drops them.
+    c.FiltraValor("Produto", 4, 0, 20, FiltroMaior);
+    c.DefineDecrescente(true);
+    c.Ordena(EixoColunas, 0, 0);
+    EXPECT_EQ(Linhas(c), "F1,Total");
+    c.DefineTroca(true);
+    EXPECT_EQ(Linhas(c), "A,B,Total");
+    EXPECT_EQ(Colunas(c), "F1,F2,Total");
+    EXPECT_EQ(c.Valor("Valor", {}, {}), 42);
 }
 
 TEST(Cubo, OrdenaLinhasEColunasNosDoisSentidos)
@@ -262,12 +271,17 @@ TEST(Cubo, VerificacaoDeSintaxeEDeCampos)
         {"Valor $ 2", false, false},
         {"Soma(Valor)", false, false},
         {"Valor + Nada", true, false},
-        {"{Valor Bruto}", true, false},
-        {"Valor Bruto * 2", true, false},
+        {"{Valor Liquido}", true, false},
+        {"Valor Liquido * 2", true, false},
         {"Valor 2", false, false},
         {"Novo + 1", true, false},   // itself
     };
+    c.AdicionaCampoFonte("BRUTO", "VALOR");
+    c.AdicionaFato("Valor Bruto", "BRUTO", 1);
     AnalisadorFormula a(&c);
+    EXPECT_TRUE(a.VerificaCampos("PercentsToTotal(Valor Bruto)"));
+    c.AdicionaFato("Vlr. Venda", "BRUTO", 1);
+    EXPECT_TRUE(a.VerificaCampos("PercentsToTotal(Vlr. Venda) * 100"));
     for (const Caso& caso : casos) {
         EXPECT_EQ(a.VerificaSintaxe(caso.formula), caso.sintaxe) << caso.formula.toStdString();
         EXPECT_EQ(a.VerificaCampos(caso.formula, "Novo"), caso.campos) << caso.formula.toStdString();
@@ -292,4 +306,27 @@ TEST(Cubo, ExcluiFatoPeloNomeDaPropriaVisao)
     EXPECT_EQ(c.FatoPorNome(QStringLiteral("Dobro")), nullptr);
     EXPECT_EQ(c.QtdeFatos(), 2);
     EXPECT_EQ(c.QtdeVisoesFato(), 2);
+}
+
+TEST(Cubo, ColunasAninhadasComSubtotais)
+{
+    auto rs = VendasCubo();
+    Cubo c;
+    c.AdicionaDimensao("Filial", "FILIAL", 0, NasColunas).Configuracao.SegundaChave = true;
+    c.AdicionaDimensao("Produto", "PROD", 0, NasColunas);
+    c.AdicionaCampoFonte("VALOR");
+    c.AdicionaFato("Valor", "VALOR", 1);
+    c.Vincula(rs);
+    c.Colunas().DefineProfundidadeExpandida(1);
+    EXPECT_EQ(TextoGrade(c.Monta()),
+              "|F1|~|Total F1|F2|~|Total F2|Total\n"
+              "~|A|B|~|A|B|~|~\n"
+              "~|Valor|Valor|Valor|Valor|Valor|Valor|Valor\n"
+              "Total|10|20|30|12||12|42\n");
+    c.Colunas().DefineModoArvore(true);
+    EXPECT_EQ(TextoGrade(c.Monta()),
+              "|F1|F1|~|F2|F2|~|Total\n"
+              "~|~|A|B|~|A|B|~\n"
+              "~|Valor|Valor|Valor|Valor|Valor|Valor|Valor\n"
+              "Total|30|10|20|12|12||42\n");
 }

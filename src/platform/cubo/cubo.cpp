@@ -403,7 +403,7 @@ void Cubo::Interno::calcula()
         return;
     }
     agrega(nullptr);
-    if (filtro.ativo && !dimsEixo[0].empty()) {
+    if (filtro.ativo && !dimsEixo[0].empty() && arv[1].doCaminho(filtro.caminhoColuna) >= 0) {
         // Members of the first row level kept by the filter, then the cube
         // again over their rows alone, so that the totals match what shows.
         const int fato = indiceFato(filtro.fato);
@@ -912,6 +912,7 @@ void Cubo::MoveDimensao(const QString& nome, int posicionamento, int indice)
         falha(erros::ItemInexistente, QStringLiteral("Dimensão inexistente: %1").arg(nome));
     for (auto& e : d_->eixo)
         e.removeAll(nome);
+    d_->limpaOrdemEFiltro();
     d->Posicionamento = posicionamento;
     if (posicionamento == NasLinhas || posicionamento == NasColunas) {
         // the axis as displayed
@@ -1068,7 +1069,7 @@ void Cubo::DefineTroca(bool trocado)
     if (d_->troca == trocado)
         return;
     d_->troca = trocado;
-    d_->selLinha = d_->selColuna = -1;
+    d_->limpaOrdemEFiltro();   // their members belonged to the other axis
     alterado();
 }
 bool Cubo::Quebra() const { return d_->quebra; }

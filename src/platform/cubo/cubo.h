@@ -14,6 +14,27 @@
 //  - sort axis: 1 sorts the rows by a column's values, 0 the columns by a row's;
 //  - value filter operators: 1 "=", 4 ">", 132 "<".
 // Failures throw kadrel::Erro (source "Cubo").
+//
+// What the viewer calls, and where it is:
+//   dimensions        AdicionaDimensao, AdicionaNivelData, QtdeDimensoes, DimensaoEm,
+//                     Dimensao::Configuracao (two switches), MoveDimensao
+//   source fields     AdicionaCampoFonte, CampoFonte::Agregacao
+//   facts             AdicionaFato, AdicionaFatoCalculado, QtdeFatos, FatoEm, FatoPorNome,
+//                     DefineFormula (refuses a bad formula), Fato::ChaveExtra, ExcluiFato
+//   fact views        VisaoDeFato(name), QtdeVisoesFato, VisaoFatoEm
+//   dimension views   QtdeVisoesDimensao, VisaoDimensaoEm
+//   axes              Linhas(), Colunas(): QtdeDimensoes, QtdeNiveis, profundidade, modo árvore
+//   selection         ColunaSelecionada, LinhaSelecionada, VisaoFatoSelecionada
+//   sort, filter      Ordena, LimpaOrdenacao, DefineDecrescente; FiltraValor, LimpaFiltro
+//   switches          DefineAtualizacao, Ativo/DefineAtivo, DefineTroca, DefineQuebra, DefineOpcaoExibicao
+//   data              Vincula(recordset)
+//   files             Salva/Abre, SalvaLayout, CarregaLayout + AplicaLayout, SalvaDados/CarregaDados
+//   title, header     TituloRelatorio(), CabecalhoRelatorio()
+//   print, export     Impressao(); cubo_exporta.h (Imprime, Exporta by kind, ExportaPdf)
+//   formula parser    AnalisadorFormula(&cubo): VerificaSintaxe, VerificaCampos
+//   events            the presenter ControleCubo (cubo_visao.h): BotaoMouse, Detalhamento,
+//                     SelecaoFato, CliqueCelula
+//   chart pages       PosicoesLinha, PosicoesColuna, TextoMembro, ValorCelula, QtdeColunasDados
 #include "platform/ado.h"
 #include "platform/erro.h"
 
@@ -175,7 +196,7 @@ private:
 };
 
 // The formula language: numbers (point as decimal separator),
-// + - * / ^, parentheses, fact names (words of letters, digits and "_", or
+// + - * / ^, parentheses, fact names (words of letters, digits, "_" and ".", or
 // any text in braces: {Valor Bruto}), compared without regard to case, and the functions
 // PercentsToTotal(x) (x over x of the rows' grand total of the same column)
 // and Avg(x, y) (x / y; x the sum, y the count). A division by zero or a
@@ -236,7 +257,7 @@ public:
     Eixo& Linhas() { return linhas_; }
     Eixo& Colunas() { return colunas_; }
     bool Troca() const;
-    void DefineTroca(bool trocado);
+    void DefineTroca(bool trocado);       // (as moving a dimension) drops the sorts, the filter and the selection
     bool Quebra() const;                  // wrap of the cells' text
     void DefineQuebra(bool quebra);
     int OpcaoExibicao() const;            // 1 fits the columns to their text; 0 keeps their widths

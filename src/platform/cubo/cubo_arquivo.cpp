@@ -461,22 +461,32 @@ QByteArray Cubo::BytesDados() const
     return Envelope('D', Escrito([&](QDataStream& s) { EscreveDados(s, *d_); }));
 }
 
+// A whole cube's file or a data file read to the end: the layout (cube only) and the data.
+struct CuboLido {
+    QByteArray layout;
+    qint64 n = 0;
+    std::map<QString, ColunaDados> dados;
+};
+
+static CuboLido LeCubo(const QByteArray& bytes, char tipo, char outro = 0)
+{
+    const QByteArray conteudo = Conteudo(bytes, tipo, outro);
+    QDataStream s(conteudo);
+    s.setVersion(VersaoStream);
+    CuboLido r;
+    if (bytes.at(Magica.size() + 2) == 'C')
+        s >> r.layout;
+    LeDados(s, r.n, r.dados);
+    if (!s.atEnd())
+        invalido(QStringLiteral("arquivo danificado."));
+    return r;
+}
+
 void Cubo::DeBytesDados(const QByteArray& bytes)
 {
     // A whole cube's file serves too: its data is taken, its layout passed over.
-    const QByteArray conteudo = Conteudo(bytes, 'D', 'C');
-    QDataStream s(conteudo);
-    s.setVersion(VersaoStream);
-    if (bytes.at(Magica.size() + 2) == 'C') {
-        QByteArray layout;
-        s >> layout;
-    }
-    qint64 n = 0;
-    std::map<QString, ColunaDados> dados;
-    LeDados(s, n, dados);
-    if (!s.atEnd())
-        invalido(QStringLiteral("dados danificados."));
-    d_->instalaDados(n, std::move(dados));
+    CuboLido lido = LeCubo(bytes, 'D', 'C');
+    d_->instalaDados(lido.n, std::move(lido.dados));
     alterado();
 }
 
@@ -490,16 +500,8 @@ QByteArray Cubo::BytesCubo() const
 
 void Cubo::DeBytesCubo(const QByteArray& bytes)
 {
-    const QByteArray conteudo = Conteudo(bytes, 'C');
-    QDataStream s(conteudo);
-    s.setVersion(VersaoStream);
-    QByteArray layout;
-    s >> layout;
-    qint64 n = 0;
-    std::map<QString, ColunaDados> dados;
-    LeDados(s, n, dados);
-    if (!s.atEnd())
-        invalido(QStringLiteral("cubo danificado."));
+    CuboLido lido = LeCubo(bytes, 'C');
+    const QByteArray& layout = lido.layout;
     ObjetoLayout o;
     o.itens_.push_back(ObjetoLayout::Item{QStringLiteral("Cubo"), QStringLiteral("Layout"), layout});
     {
@@ -512,7 +514,7 @@ void Cubo::DeBytesCubo(const QByteArray& bytes)
     const bool atualizacao = d_->atualizacao;
     d_->atualizacao = false;
     AplicaLayout(o, QStringLiteral("Cubo"), QStringLiteral("Layout"));
-    d_->instalaDados(n, std::move(dados));
+    d_->instalaDados(lido.n, std::move(lido.dados));
     d_->atualizacao = atualizacao;
     alterado();
 }

@@ -190,7 +190,9 @@ void Desenha(Cubo& cubo, QPagedPaintDevice& dispositivo, QPainter& p, bool ajust
     QFont fonte(QStringLiteral("DejaVu Sans"), 8);
     fonte.setStyleStrategy(QFont::PreferNoShaping);   // no ligatures: the PDF's text reads as typed
     p.setFont(fonte);
-    const QFontMetricsF fm(fonte, &dispositivo);
+    QFont negrito = fonte;
+    negrito.setBold(true);
+    const QFontMetricsF fm(negrito, &dispositivo);   // headers and totals are drawn bold
     const double altura = fm.height() * 1.5;
     const double folga = fm.horizontalAdvance(QLatin1Char('0'));
     // Column widths from the texts of single cells.

@@ -123,7 +123,9 @@ private:
             QString nome;
             for (;;) {
                 const qsizetype inicio = p_;
-                while (p_ < t_.size() && (t_[p_].isLetterOrNumber() || t_[p_] == QLatin1Char('_')))
+                // a point inside a word belongs to it ("Vlr.Venda")
+                while (p_ < t_.size()
+                       && (t_[p_].isLetterOrNumber() || t_[p_] == QLatin1Char('_') || t_[p_] == QLatin1Char('.')))
                     ++p_;
                 nome += (nome.isEmpty() ? QString() : QStringLiteral(" ")) + t_.mid(inicio, p_ - inicio);
                 qsizetype q = p_;

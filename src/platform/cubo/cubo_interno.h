@@ -130,6 +130,13 @@ struct Cubo::Interno {
     int qualEixo(int exibido) const { return troca ? 1 - exibido : exibido; }
     void invalida() { sujo = true; gradeFeita = false; posicoesFeitas = false; }
     void invalidaLayout() { gradeFeita = false; posicoesFeitas = false; }
+    // The axes changed: sorts, filter and selection named members of the old ones.
+    void limpaOrdemEFiltro()
+    {
+        ordem[0] = ordem[1] = Ordem{};
+        filtro = Filtro{};
+        selLinha = selColuna = -1;
+    }
     void prepara();   // aggregates, positions and visible views up to date
     ColunaDados* coluna(const QString& nome);
     void instalaDados(qint64 linhas, std::map<QString, ColunaDados> novos)

@@ -24,13 +24,18 @@ void ModeloCubo::Recarrega()
 {
     // The grid is made first: a cube that cannot be laid out leaves an empty one.
     Grade nova;
+    std::vector<VisaoFato> visoes;
     try {
         nova = cubo_.Monta();
+        for (int i = 0; i < cubo_.QtdeVisoesFato(); ++i)
+            visoes.push_back(cubo_.VisaoFatoEm(i));
     } catch (const Erro&) {
         nova = Grade{};
+        visoes.clear();
     }
     beginResetModel();
     grade_ = std::move(nova);
+    visoes_ = std::move(visoes);
     endResetModel();
 }
 
@@ -40,9 +45,7 @@ QVariant ModeloCubo::data(const QModelIndex& indice, int papel) const
         return {};
     const CelulaGrade& c = grade_.Celula(indice.row(), indice.column());
     const bool dado = c.Tipo == CelulaGrade::Dado;
-    const VisaoFato* v = dado && c.VisaoFato >= 0 && c.VisaoFato < cubo_.QtdeVisoesFato()
-                             ? &const_cast<Cubo&>(cubo_).VisaoFatoEm(c.VisaoFato)
-                             : nullptr;
+    const VisaoFato* v = dado && c.VisaoFato >= 0 && size_t(c.VisaoFato) < visoes_.size() ? &visoes_[size_t(c.VisaoFato)] : nullptr;
     switch (papel) {
     case Qt::DisplayRole:
         if (c.Tipo == CelulaGrade::CabecalhoLinha && c.Nivel > 0 && grade_.ColunasCabecalho == 1)

@@ -28,6 +28,7 @@ public:
 private:
     Cubo& cubo_;
     Grade grade_;
+    std::vector<VisaoFato> visoes_;   // as they were when the grid was taken
 };
 
 class ControleCubo : public QWidget {
