@@ -161,24 +161,24 @@ double GraficoCubo::Valor(int linha, int coluna) const
 }
 
 // Labels from the outermost level (the highest) in.
-QString GraficoCubo::nomeSerie(int linha) const
+static QString JuntaRotulos(const QStringList& niveis, const QString& separador)
 {
     QStringList partes;
-    const QStringList& r = rotulosLinha_[size_t(linha - 1)];
-    for (qsizetype n = r.size() - 1; n >= 0; --n)
-        if (!r[n].isEmpty())
-            partes << r[n];
-    return partes.join(QStringLiteral(" - "));
+    for (qsizetype n = niveis.size() - 1; n >= 0; --n)
+        if (!niveis[n].isEmpty())
+            partes << niveis[n];
+    return partes.join(separador);
+}
+
+QString GraficoCubo::nomeSerie(int linha) const
+{
+    return JuntaRotulos(rotulosLinha_[size_t(linha - 1)], QStringLiteral(" - "));
 }
 
 QString GraficoCubo::categoria(int coluna) const
 {
-    QStringList partes;
-    const QStringList& r = rotulosColuna_[size_t(coluna - 1)];
-    for (qsizetype n = r.size() - 1; n >= 0; --n)
-        if (!r[n].isEmpty())
-            partes << r[n];
-    return partes.isEmpty() ? QString::number(coluna) : partes.join(QStringLiteral(" / "));
+    const QString texto = JuntaRotulos(rotulosColuna_[size_t(coluna - 1)], QStringLiteral(" / "));
+    return texto.isEmpty() ? QString::number(coluna) : texto;
 }
 
 QStringList GraficoCubo::NomesSeries() const

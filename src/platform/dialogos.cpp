@@ -112,6 +112,14 @@ DialogosRoteirizados::~DialogosRoteirizados()
     InstalaDialogos(anterior_);
 }
 
+QStringList DialogosRoteirizados::Textos() const
+{
+    QStringList t;
+    for (const CaixaMensagem& c : caixas_)
+        t << c.texto;
+    return t;
+}
+
 void DialogosRoteirizados::Limpa()
 {
     respostas_.clear();

@@ -87,6 +87,8 @@ public:
     void AoMostrarModal(std::function<void(const QString& nomeForm)> f) { aoMostrar_ = std::move(f); }
 
     const QList<CaixaMensagem>& Caixas() const { return caixas_; }
+    // The texts of the boxes shown so far, in order.
+    QStringList Textos() const;
     const QStringList& FormsMostrados() const { return formsMostrados_; }
     void Limpa();
 

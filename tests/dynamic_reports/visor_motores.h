@@ -20,7 +20,7 @@ protected:
     // A click on a tool-bar button (a check button changes state first).
     static void clica(CUBOAPRESENTACAO& janela, const QString& chave);
     // The texts of the message boxes shown so far.
-    QStringList textos() const;
+    QStringList textos() const { return dialogos.Textos(); }
     // The scenario list's rows as "cell|cell|cell".
     static QStringList linhasCenarios(const CUBOAPRESENTACAO& janela);
     // The grid the cube shows, as text.

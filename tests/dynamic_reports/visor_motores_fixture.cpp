@@ -55,14 +55,6 @@ void VisorMotores::clica(CUBOAPRESENTACAO& janela, const QString& chave)
     a->trigger();
 }
 
-QStringList VisorMotores::textos() const
-{
-    QStringList t;
-    for (const CaixaMensagem& c : dialogos.Caixas())
-        t << c.texto;
-    return t;
-}
-
 QStringList VisorMotores::linhasCenarios(const CUBOAPRESENTACAO& janela)
 {
     QStringList linhas;

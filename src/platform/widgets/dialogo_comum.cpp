@@ -50,6 +50,8 @@ bool DialogoComum::mostra(bool salvar)
             d.setAcceptMode(salvar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
             if (!salvar)
                 d.setFileMode(QFileDialog::ExistingFile);
+            if (!PerguntaSubstituicao)
+                d.setOption(QFileDialog::DontConfirmOverwrite);
             d.setNameFilters(filtros);
             if (!filtros.isEmpty())
                 d.selectNameFilter(filtros.value(std::max(0, FilterIndex - 1)));
