@@ -397,6 +397,8 @@ void Preenche(ado::Conexao& c, int escala)
     PreencheFiscalNotas(c, escala);
     PreencheFiscalReducoes(c, escala);
     PreencheConfiguracao(c);
+    // The planner's statistics of a filled database, as a server keeps them.
+    c.Execute(QStringLiteral("ANALYZE"), nullptr, ado::adExecuteNoRecords);
 }
 
 QString Esquema()
