@@ -229,8 +229,6 @@ void CUBOAPRESENTACAO::montaJanela()
     Consultar = new DialogoComum(u"Consultar"_s, this);
     Consultar->DialogTitle = u"Consulta pré-salva"_s;
     Consultar->Filter = u"Arquivos de Consulta Salvos|*.zlt"_s;
-    // The replace question comes from the export file, once.
-    Consultar->PerguntaSubstituicao = false;
 
     Chart1 = new GraficoCubo(u"Chart1"_s, this);
     Chart1->hide();

@@ -50,8 +50,8 @@ bool DialogoComum::mostra(bool salvar)
             d.setAcceptMode(salvar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
             if (!salvar)
                 d.setFileMode(QFileDialog::ExistingFile);
-            if (!PerguntaSubstituicao)
-                d.setOption(QFileDialog::DontConfirmOverwrite);
+            // The writer asks before it replaces a file, under the name it really writes.
+            d.setOption(QFileDialog::DontConfirmOverwrite);
             d.setNameFilters(filtros);
             if (!filtros.isEmpty())
                 d.selectNameFilter(filtros.value(std::max(0, FilterIndex - 1)));

@@ -20,7 +20,6 @@ public:
     QString Filter;             // "description|patterns|description|patterns"
     int FilterIndex = 0;        // the pattern selected, from 1 (0 is the first too)
     QString DefaultExt;         // added to a chosen name without extension
-    bool PerguntaSubstituicao = true;   // the save dialog asks before an existing file is chosen
 
     // True when the user chose a name; a cancel leaves FileName as it was.
     bool ShowSave();
