@@ -4,12 +4,22 @@
 
 #include "support/golden.h"
 
+#include "accounting_export/relatorios_movimento.h"
+#include "platform/relatorios/desenho.h"
+#include "platform/relatorios/relatorio.h"
+#include "platform/texto.h"
+
 #include "core/estado.h"
 #include "platform/widgets/caixa_mascara.h"
 #include "platform/widgets/grade_flex.h"
 #include "platform/widgets/lista_itens.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QPrinter>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTemporaryDir>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -354,6 +364,180 @@ TEST_P(TesteMovimentos, CostCentrePanel)
     form->TratarMenuCentroCusto(1, 3, 0, 0, 0, 0);
     EXPECT_EQ(painel(), QStringList{u"||||"_s});
     EXPECT_EQ(form->LBL_TOT_C_CUSTO->text(), u"12,50"_s);
+}
+
+} // namespace kadrel::teste
+
+// ---- Check reports
+
+namespace kadrel::teste {
+
+namespace {
+
+struct Impressao {
+    QString titulo;
+    QList<relatorios::Pagina> paginas;
+    QStringList texto;   // pdftotext's reading of the PDF, one entry per non-blank line
+    QList<QVariantList> linhas;   // the rows bound to the report
+};
+
+QStringList TextoPdf(const QList<relatorios::Pagina>& paginas, const QPageLayout& papel)
+{
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(u"r.pdf"_s);
+    {
+        QPrinter impressora(QPrinter::HighResolution);
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(pdf);
+        relatorios::ImprimePaginas(impressora, papel, paginas);
+    }
+    QProcess p;
+    p.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+    if (!p.waitForFinished(20000))
+        return {u"pdftotext não terminou"_s};
+    QStringList r;
+    for (QString l : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
+        l = l.simplified();
+        if (!l.isEmpty())
+            r << l;
+    }
+    return r;
+}
+
+// Runs the print command with the option chosen and captures what the
+// preview would show.
+Impressao Imprime(CTB_EXP_LANCTO_CONT& f, DialogosRoteirizados& dialogos, int opcao,
+                  relatorios::Relatorio& (*layout)())
+{
+    Impressao r;
+    dialogos.AoMostrarModal([&](const QString&) {
+        relatorios::Relatorio& rel = layout();
+        for (int i = 0; i < 200 && rel.Executando(); ++i)
+            QCoreApplication::processEvents();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == u"GLB_RELAPREV"_s && w->isVisible() == false && !w->windowTitle().isEmpty())
+                r.titulo = w->windowTitle();
+        r.paginas = rel.Paginas();
+        ado::Recordset rs = rel.dados().Recordset;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            QVariantList linha;
+            for (int c = 0; c < rs.FieldCount(); ++c)
+                linha << rs.Fields(c).Value();
+            r.linhas << linha;
+        }
+        r.texto = TextoPdf(r.paginas, rel.pagina);
+    });
+    f.Imprimir();
+    EXPECT_TRUE(f.PFormImprimir->isVisibleTo(&f));
+    f.optImprimir[opcao]->setChecked(true);
+    f.cmdImprimir->click();
+    EXPECT_FALSE(f.PFormImprimir->isVisibleTo(&f));
+    dialogos.AoMostrarModal({});
+    return r;
+}
+
+bool Tem(const QStringList& texto, const QString& linha)
+{
+    return std::any_of(texto.begin(), texto.end(), [&](const QString& l) { return l.contains(linha); });
+}
+
+} // namespace
+
+TEST_P(TesteMovimentos, MovementReportBeforeAnySearch)
+{
+    abre();
+    form->CMD_IMPRIMIR->setEnabled(true);
+    form->CMD_IMPRIMIR->click();
+    form->cmdImprimir->click();
+    ASSERT_EQ(dialogos.Caixas().size(), 1);
+    EXPECT_EQ(dialogos.Caixas()[0].texto, u"Não existe informação para imprimir !"_s);
+    EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
+    EXPECT_FALSE(form->PFormImprimir->isVisibleTo(form.get()));
+}
+
+TEST_P(TesteMovimentos, MovementReport)
+{
+    linhas({Com(L(1, 16, "D", "V", "1234.50", u"PAGTO. TITULO 5/1"_s, "2101", "1201"), "P",
+                "VLR_CENTRO_CUSTO, CNT_CENTRO_CUSTO, DS_CENTRO_CUSTO, ORIG_CONTA", "1234.50, '9.1.02', 'LOJA', 'FORNECEDOR'"),
+            Com(L(2, 16, "C", "V", "1234.50", u"PAGTO. TITULO 5/1"_s, "2101", "Sem conta"), "P",
+                "VLR_CENTRO_CUSTO", "0"),
+            L(3, 2, "D", "V", "10.00", u"VENDAS"_s, "1101", "4101", 2)});
+    abre();
+    escolhe({2, 16});
+    form->PesquisarMovimentos();
+    const Impressao i = Imprime(*form, dialogos, 0, &EST100);
+    EXPECT_EQ(dialogos.FormsMostrados(), QStringList{u"GLB_RELAPREV"_s});
+    EXPECT_EQ(i.linhas.size(), 3);
+    for (const char* esperado : {"RELATÓRIO DE CONFERÊNCIA CONTÁBIL DATA:", "FILIAL.: 01",
+                                 "FILIAL.: 02", "FORMA DE MOVIMENTAÇÃO: KIND 16", "Centro custo..: 9.1.02 LOJA 1.234,50",
+                                 "Total OP DEB ===> 1.234,50", "Total OP CRED ===> 1.234,50", "Total OP DEB ===> 10,00",
+                                 "Página 1", "EST100"})
+        EXPECT_TRUE(Tem(i.texto, QString::fromUtf8(esperado))) << esperado << "\n" << i.texto.join(u'\n').toStdString();
+    // One cost-centre line only: the credit's share is 0.
+    EXPECT_EQ(std::count_if(i.texto.begin(), i.texto.end(), [](const QString& l) { return l.contains(u"Centro custo"_s); }), 1);
+    // The "Sem" account marks its entry's line.
+    int alertas = 0;
+    for (const auto& p : i.paginas)
+        for (const auto& e : p.elementos)
+            alertas += e.tipo == relatorios::Elemento::Retangulo && e.cor == QColor(255, 255, 192);
+    EXPECT_EQ(alertas, 1);
+}
+
+TEST_P(TesteMovimentos, BalanceReport)
+{
+    linhas({L(1, 2, "D", "V", "10.00", u"A"_s, "1101", "4101"), L(2, 2, "C", "V", "10.00", u"B"_s, "1101", "4101"),
+            L(3, 3, "D", "X", "5.00", u"C"_s, "1101", "4101"), L(4, 3, "C", "X", "7.00", u"D"_s, "1101", "4101"),
+            L(5, 3, "Z", "X", "1.00", u"E"_s, "1101", "4101"),
+            L(6, 2, "C", "V", "30.00", u"F"_s, "1102", "4101", 2, "2024-03-06")});
+    abre();
+    escolhe({2, 3});
+    const Impressao i = Imprime(*form, dialogos, 1, &EST114);
+    ASSERT_EQ(i.linhas.size(), 3);
+    // Branch, date, kind, debit, credit, balance; a side other than C and D counts on both.
+    const auto n = [](const QVariant& v) { return ParaDouble(v); };
+    EXPECT_EQ(i.linhas[0][2].toString(), u"KIND 2"_s);
+    EXPECT_EQ(std::make_tuple(n(i.linhas[0][3]), n(i.linhas[0][4]), n(i.linhas[0][5])), std::make_tuple(10.0, 10.0, 0.0));
+    EXPECT_EQ(std::make_tuple(n(i.linhas[1][3]), n(i.linhas[1][4]), n(i.linhas[1][5])), std::make_tuple(6.0, 8.0, 2.0));
+    EXPECT_EQ(std::make_tuple(n(i.linhas[2][0]), n(i.linhas[2][5])), std::make_tuple(2.0, 30.0));
+    for (const char* esperado : {"CONFERÊNCIA CONTÁBIL - MOVIMENTOS COM SALDO",
+                                 "Data de Emissão:", "Filial....: 01", "Filial....: 02", "05/03/24 KIND 2 10,00 10,00 0,00",
+                                 "05/03/24 KIND 3 6,00 8,00 2,00", "TOTAL FILIAL: 16,00 18,00 2,00",
+                                 "TOTAL FILIAL: 0,00 30,00 30,00", "TOTAL......: 16,00 48,00 32,00", "Página 1 de 1"})
+        EXPECT_TRUE(Tem(i.texto, QString::fromUtf8(esperado))) << esperado << "\n" << i.texto.join(u'\n').toStdString();
+    // A line with a balance in bold, one without in normal weight.
+    QMap<QString, bool> negrito;
+    for (const auto& p : i.paginas)
+        for (const auto& e : p.elementos)
+            if (e.texto == u"KIND 2"_s || e.texto == u"KIND 3"_s)
+                negrito[e.texto + (e.area.top() > 0 ? QString() : QString())] |= e.negrito;
+    EXPECT_TRUE(negrito.value(u"KIND 3"_s));
+}
+
+TEST_P(TesteMovimentos, ReturnsReport)
+{
+    executa({u"INSERT INTO GLB_MOV_OP (CD_MOV_OP, DS_MOV_OP, TP_MOV, TP_MOV_OP_TRANSA) VALUES"
+             " (3, 'DEVOLUCAO DE VENDAS', 11, 0), (4, 'COMPRA', 1, 0)"_s,
+             u"INSERT INTO EST_NF_ENT (CD_EMP, CD_FILIAL, CD_NF, NR_NF, DT_ENT, VLR_NF, DT_CONTABILIZAR, STS_NF, CD_NT_MOV)"
+             " VALUES (1, 1, 1, 501, '2024-03-01', 45.90, '2024-03-01', 0, 3),"
+             " (1, 1, 2, 502, '2024-03-01', 10.00, '2024-03-01', 0, 4),"
+             " (1, 1, 3, 503, '2024-03-02', 20.00, '2024-03-02', 0, 3),"
+             " (1, 1, 4, 504, '2024-02-27', 120.00, '2024-03-01', 0, 3),"
+             " (1, 2, 5, 505, '2024-03-01', 15.00, '2024-03-01', 0, 3)"_s,
+             u"INSERT INTO EST_NF_SAI_NF_ENT (CD_EMP, CD_FILIAL, CD_NF_ENT, DT_DEVO, VLR_LIQ_VD) VALUES"
+             " (1, 1, 4, '2024-03-01', 118.50), (1, 2, 5, '2024-03-02', 14.00)"_s});
+    abre();
+    escolhe({2});
+    const Impressao i = Imprime(*form, dialogos, 2, &EST_114_01);
+    QStringList notas;
+    for (const QVariantList& l : i.linhas)
+        notas << l[2].toString() + u' ' + l[8].toString();
+    // Only the 1st counts: 501 not linked to a sale (debit), 504 returned on the 1st (credit).
+    EXPECT_EQ(notas, (QStringList{u"504 CRÉDITO"_s, u"501 DÉBITO"_s}));
+    for (const char* esperado : {"DEVOLUÇÃO DE VENDAS", "Filial....: 01", "CRÉDITO", "DÉBITO",
+                                 "000504 27/02/24 01/03/24 01/03/24 120,00 118,50", "000501 01/03/24 01/03/24 45,90 0,00",
+                                 "Total operação 120,00", "Total operação 45,90", "Página 1 de 1"})
+        EXPECT_TRUE(Tem(i.texto, QString::fromUtf8(esperado))) << esperado << "\n" << i.texto.join(u'\n').toStdString();
+    EXPECT_FALSE(Tem(i.texto, u"Data de Emissão"_s));
 }
 
 } // namespace kadrel::teste

@@ -30,7 +30,7 @@ void TesteMovimentos::linhas(const QList<LinhaMov>& ls)
         comandos << QStringLiteral("INSERT INTO CTB_EXP_MOV (CD_LANC, CD_EMP, CD_FILIAL, CD_FILIAL_EXPORT, CD_FILIAL_CONTAB,"
                                    " DT_MOV, CD_MOVIMENTO, MOVIMENTO, OPERACAO, OPERACAO_DEBITO, TP_TRANSA, TIPO_LANCTO,"
                                    " CD_CNT, CD_CNT_RED, CD_CNT_DEBITO, CD_CNT_RED_DEBITO, HIST, VLR_LANC, NM_PROCEDURE%1)"
-                                   " VALUES (%2, 1, %3, %3, %4, '%5 00:00:00', %6, 'KIND %6', 'OP CRED', 'OP DEB', '%7', '%8',"
+                                   " VALUES (%2, 1, %3, %3, %4, '%5', %6, 'KIND %6', 'OP CRED', 'OP DEB', '%7', '%8',"
                                    " %9, %10, %11, %12, %13, %14, '%15'%16)")
                         .arg(l.colunas.isEmpty() ? QString() : QStringLiteral(", ") + l.colunas)
                         .arg(l.lanc)
