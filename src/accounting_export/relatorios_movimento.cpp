@@ -307,6 +307,7 @@ Relatorio& EST_114_01()
 
 void CTB_EXP_LANCTO_CONT::Imprimir()
 {
+    PFormImprimir->move(Flex_Mov_Morvane->geometry().topLeft() + QPoint(300, 20));
     PFormImprimir->setVisible(true);
     PFormImprimir->raise();
 }
