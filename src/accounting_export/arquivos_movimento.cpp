@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -74,7 +75,23 @@ private:
     long valor_ = 0;
 };
 
-QString Conta(const QString& conta) { return conta.isEmpty() ? QString() : Formata(conta, u"0000000"_s); }
+// An account in the "0000000" pattern: digits padded on the left, an empty
+// account empty, anything else as the pattern writes it.
+QString Conta(const QString& conta)
+{
+    if (conta.isEmpty())
+        return QString();
+    if (conta.size() <= 7 && std::all_of(conta.begin(), conta.end(), [](QChar c) { return c.isDigit() && c.unicode() < 0x80; }))
+        return conta.rightJustified(7, u'0');
+    return Formata(conta, u"0000000"_s);
+}
+
+// Cents as the layout writes them: the standard format without its dots.
+QString Valor(qlonglong centavos)
+{
+    const qlonglong a = std::llabs(centavos);
+    return (centavos < 0 ? u"-"_s : QString()) + QString::number(a / 100) + u',' + QString::number(a % 100).rightJustified(2, u'0');
+}
 
 } // namespace
 
@@ -181,6 +198,8 @@ void CTB_EXP_LANCTO_CONT::GerarArquivoMorvane()
 
         QString chaveAnterior;
         qlonglong debitoLembrado = 0;
+        QVariant dataAnterior;
+        QString dataTexto, dataChave, dataPadrao;
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString transa = texto(cTransa);
             const QString conta = texto(cConta);
@@ -188,27 +207,34 @@ void CTB_EXP_LANCTO_CONT::GerarArquivoMorvane()
             const QString credito = transa == u"C"_s ? conta : QString();
             const QVariant& valorCampo = rs.Fields(cValor).Value();
             // Halves to the even cent.
-            const double valor = std::nearbyint(ParaDouble(valorCampo) * 100) / 100;
+            const qlonglong centavos = qlonglong(std::nearbyint(ParaDouble(valorCampo) * 100));
             const QString historico = RetiraCaracteresEspeciaisContabil(texto(cHist));
             const QString tipo = texto(cTipo);
             const int movimento = int(ParaLong(rs.Fields(cMov).Value()));
-            const QDateTime data = ParaData(rs.Fields(cData).Value());
+            const QVariant& dataCampo = rs.Fields(cData).Value();
+            if (dataCampo != dataAnterior) {
+                dataAnterior = dataCampo;
+                const QDateTime data = ParaData(dataCampo);
+                dataTexto = data.toString(u"dd/MM/yyyy"_s);
+                dataChave = data.toString(u"ddMMyyyy"_s);
+                dataPadrao = TextoPadrao(dataCampo);
+            }
             const QString filialContab = texto(cContab);
 
             const auto cabecalho = [&](const QString& lote) {
-                saida.Linha(u"I;"_s + data.toString(u"dd/MM/yyyy"_s) + u';' + lote + u';' + filialContab);
+                saida.Linha(u"I;"_s + dataTexto + u';' + lote + u';' + filialContab);
             };
             const auto lancamento = [&](const QString& contaDebito, const QString& contaCredito) {
-                saida.Linha(u"L;"_s + Formata(valor, u"Standard"_s).remove(u'.') + u';' + Conta(contaDebito) + u';'
-                            + Conta(contaCredito) + u';' + historico);
+                saida.Linha(u"L;"_s + Valor(centavos) + u';' + Conta(contaDebito) + u';' + Conta(contaCredito) + u';'
+                            + historico);
             };
 
             if (tipo == u"X"_s && movimento != 8) {
                 const QString chave = Formata(movimento, u"000"_s)
-                    + TextoPadrao(valorCampo).remove(u',').remove(u'.') + TextoPadrao(rs.Fields(cData).Value());
+                    + TextoPadrao(valorCampo).remove(u',').remove(u'.') + dataPadrao;
                 if (chave != chaveAnterior)
                     cabecalho(tipo);
-                if (transa == u"C"_s && valor != 0) {
+                if (transa == u"C"_s && centavos != 0) {
                     lancamento(QString::number(debitoLembrado), credito);
                 } else {
                     // Kept after use: a credit split over rows takes its entry's debit account.
@@ -216,7 +242,7 @@ void CTB_EXP_LANCTO_CONT::GerarArquivoMorvane()
                 }
                 chaveAnterior = chave;
             } else if (tipo == u"X"_s) {
-                const QString chave = Formata(movimento, u"000"_s) + TextoPadrao(rs.Fields(cData).Value());
+                const QString chave = Formata(movimento, u"000"_s) + dataPadrao;
                 if (chave != chaveAnterior)
                     cabecalho(tipo);
                 lancamento(debito, credito);
@@ -226,14 +252,14 @@ void CTB_EXP_LANCTO_CONT::GerarArquivoMorvane()
                     cabecalho(tipo);
                 lancamento(debito, credito);
             } else if (caixa) {
-                const QString chave = data.toString(u"ddMMyyyy"_s) + Formata(rs.Fields(cContab).Value(), u"000000"_s);
+                const QString chave = dataChave + Formata(rs.Fields(cContab).Value(), u"000000"_s);
                 if (chave != chaveAnterior)
                     cabecalho(u"V"_s);
                 lancamento(debito, credito);
                 chaveAnterior = chave;
             } else if (financeiro) {
                 const QString matriz = texto(cMatriz);
-                const QString chave = Formata(rs.Fields(cGrupo).Value(), u"000"_s) + matriz + data.toString(u"ddMMyyyy"_s);
+                const QString chave = Formata(rs.Fields(cGrupo).Value(), u"000"_s) + matriz + dataChave;
                 if (chave != chaveAnterior && matriz == u"1"_s)
                     cabecalho(u"V"_s);
                 lancamento(debito, credito);
