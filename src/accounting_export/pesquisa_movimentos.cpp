@@ -138,6 +138,9 @@ void CTB_EXP_LANCTO_CONT::DestacarCreditos()
     // loop runs every few milliseconds rather than before every cell.
     QElapsedTimer relogio;
     relogio.start();
+    // The colours are set without a change signal per cell; the grid is
+    // repainted when its redrawing comes back on.
+    std::optional<QSignalBlocker> silencio(std::in_place, g.model());
     for (int l = 0; l < g.Rows(); ++l) {
         if (g.TextMatrix(l, 1) != u"C"_s)
             continue;
@@ -151,6 +154,7 @@ void CTB_EXP_LANCTO_CONT::DestacarCreditos()
             g.SetCellBackColor(CorCredito);
         }
     }
+    silencio.reset();
     g.SetRedraw(true);
 }
 
