@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -93,6 +94,45 @@ QString Valor(qlonglong centavos)
     return (centavos < 0 ? u"-"_s : QString()) + QString::number(a / 100) + u',' + QString::number(a % 100).rightJustified(2, u'0');
 }
 
+// Opens the work file of the file named by the path label after the replace
+// question; false (with the layout's message when it cannot be opened) ends
+// the run. A date box that is not a date leaves a name that cannot be opened.
+bool AbreArquivo(ArquivoExportacao& arquivo, const QString& caminho, bool datasValidas, const QString& mensagemErro)
+{
+    if (!datasValidas) {
+        MsgInconsistencia(mensagemErro);
+        return false;
+    }
+    if (!ArquivoExportacao::PodeSubstituir(caminho))
+        return false;
+    try {
+        arquivo.Abre(caminho);
+    } catch (const Erro&) {
+        MsgInconsistencia(mensagemErro);
+        return false;
+    }
+    return true;
+}
+
+// Writes the lines and gives the file its name; a step that fails drops the
+// work file and shows the error, and the run reports no success.
+bool EscreveArquivo(ArquivoExportacao& arquivo, QProgressBar* barra, const std::function<void(Saida&)>& escreve)
+{
+    try {
+        Saida saida(arquivo);
+        escreve(saida);
+        saida.Despeja();
+        arquivo.Conclui();
+    } catch (const Erro& e) {
+        arquivo.Descarta();
+        barra->setValue(0);
+        TrataErro(e, -1, 0, 0, nullptr, 0, QString());
+        return false;
+    }
+    barra->setValue(0);
+    return true;
+}
+
 } // namespace
 
 void CTB_EXP_LANCTO_CONT::ClicaLayoutSimplificado()
@@ -158,28 +198,16 @@ void CTB_EXP_LANCTO_CONT::GerarArquivoMorvane()
         return;
     }
     rs.MoveFirst();
-    // A date box that is not a date leaves a name that cannot be opened.
-    if (!EhData(MskDtInicial->Text()) || !EhData(MskFim->Text())) {
-        MsgInconsistencia(u"Erro ao abrir o arquivo para exportação!"_s);
-        return;
-    }
-    const QString caminho = LBL_CAMINHO->text();
-    if (!ArquivoExportacao::PodeSubstituir(caminho))
-        return;
     ArquivoExportacao arquivo;
-    try {
-        arquivo.Abre(caminho);
-    } catch (const Erro&) {
-        MsgInconsistencia(u"Erro ao abrir o arquivo para exportação!"_s);
+    if (!AbreArquivo(arquivo, LBL_CAMINHO->text(), EhData(MskDtInicial->Text()) && EhData(MskFim->Text()),
+                     u"Erro ao abrir o arquivo para exportação!"_s))
         return;
-    }
 
     const bool reduzida = CHK_CNT_REDUZIDA->isChecked();
     const bool caixa = CHK_FECH_CX->isChecked();
     const bool financeiro = !caixa && CHK_MOV_FINAN->isChecked();
-    try {
+    const bool escrito = EscreveArquivo(arquivo, ProgressBar1, [&](Saida& saida) {
         Progresso progresso(ProgressBar1, rs.RecordCount() + 2);
-        Saida saida(arquivo);
         const auto campo = [&rs](const char* nome) {
             for (int i = 0; i < rs.FieldCount(); ++i)
                 if (rs.Fields(i).Name().compare(QLatin1StringView(nome), Qt::CaseInsensitive) == 0)
@@ -269,34 +297,17 @@ void CTB_EXP_LANCTO_CONT::GerarArquivoMorvane()
             }
             progresso.Avanca();
         }
-        saida.Despeja();
-        arquivo.Conclui();
-    } catch (const Erro& e) {
-        arquivo.Descarta();
-        ProgressBar1->setValue(0);
-        TrataErro(e, -1, 0, 0, nullptr, 0, QString());
-        return;
-    }
-    ProgressBar1->setValue(0);
-    MsgInformacao(u"Arquivo gerado com sucesso!"_s);
+    });
+    if (escrito)
+        MsgInformacao(u"Arquivo gerado com sucesso!"_s);
 }
 
 void CTB_EXP_LANCTO_CONT::GerarArquivoSimplificado()
 {
-    const QString caminho = LBL_CAMINHO->text();
-    if (!EhData(MskDtInicial->Text()) || !EhData(MskFim->Text())) {
-        MsgInconsistencia(u"Erro ao abrir o arquivo para exportação !"_s);
-        return;
-    }
-    if (!ArquivoExportacao::PodeSubstituir(caminho))
-        return;
     ArquivoExportacao arquivo;
-    try {
-        arquivo.Abre(caminho);
-    } catch (const Erro&) {
-        MsgInconsistencia(u"Erro ao abrir o arquivo para exportação !"_s);
+    if (!AbreArquivo(arquivo, LBL_CAMINHO->text(), EhData(MskDtInicial->Text()) && EhData(MskFim->Text()),
+                     u"Erro ao abrir o arquivo para exportação !"_s))
         return;
-    }
     ProgressBar1->setValue(0);
 
     QList<qint32> movimentos, filiais;
@@ -308,8 +319,7 @@ void CTB_EXP_LANCTO_CONT::GerarArquivoSimplificado()
             filiais << LST_FILIAL->ItemData(i);
 
     long escritas = 0;
-    try {
-        Saida saida(arquivo);
+    const bool escrito = EscreveArquivo(arquivo, ProgressBar1, [&](Saida& saida) {
         for (qint32 movimento : movimentos) {
             for (qint32 filial : filiais) {
                 SqlExportacao.clear();
@@ -351,16 +361,9 @@ void CTB_EXP_LANCTO_CONT::GerarArquivoSimplificado()
                 }
             }
         }
-        saida.Despeja();
-        arquivo.Conclui();
-    } catch (const Erro& e) {
-        arquivo.Descarta();
-        ProgressBar1->setValue(0);
-        TrataErro(e, -1, 0, 0, nullptr, 0, QString());
-        return;
-    }
-    ProgressBar1->setValue(0);
-    MsgInformacao(escritas > 0 ? u"Arquivo gerado com sucesso!"_s
+    });
+    if (escrito)
+        MsgInformacao(escritas > 0 ? u"Arquivo gerado com sucesso!"_s
                                : u"Não há dados para geração de arquivo, neste movimento."_s);
 }
 
