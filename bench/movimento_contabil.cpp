@@ -158,18 +158,24 @@ int main(int argc, char** argv)
 
     std::printf("best of 3 runs each\n");
     QElapsedTimer t;
-    double pesquisa = 1e18, nativo = 1e18, morvane = 1e18;
+    double pesquisa = 1e18, nativo = 1e18, morvane = 1e18, primeira = 0, pior = 0;
     long valores = 0;
     for (int r = 0; r < 3; ++r) {
         t.restart();
         form.PesquisarMovimentos();
-        pesquisa = std::min(pesquisa, t.nsecsElapsed() / 1e6);
+        const double ms = t.nsecsElapsed() / 1e6;
+        if (r == 0)
+            primeira = ms;
+        pesquisa = std::min(pesquisa, ms);
+        pior = std::max(pior, ms);
         nativo = std::min(nativo, Nativo(arquivo, e.UltimoSql, valores));
     }
     std::printf("%-44s %9.1f ms  (%ld rows, %ld values)\n", "sqlite3 C API reading the search's rows", nativo,
                 form.RsMovimentos.RecordCount(), valores);
     std::printf("%-44s %9.1f ms  %5.2fx  (%d grid rows)\n", "search with the grid filled (Pesquisar)", pesquisa,
                 pesquisa / nativo, form.Flex_Mov_Morvane->Rows());
+    std::printf("%-44s %9.1f ms  %5.2fx\n", "  the first search (an empty grid before it)", primeira, primeira / nativo);
+    std::printf("%-44s %9.1f ms  %5.2fx\n", "  the slowest (a full grid cleared first)", pior, pior / nativo);
 
     const long antes = MemoriaKb("VmRSS:");
     for (int r = 0; r < 3; ++r) {

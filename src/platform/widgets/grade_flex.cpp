@@ -32,16 +32,27 @@ private:
     GradeFlex* grade_;
 };
 
-// A text that begins with a letter (other than those a currency sign or an
-// exponent may start with) is no number: the full test is spared.
-bool PodeSerNumero(const QString& texto)
+// Whether a text reads as a number, without the full test where the answer
+// is plain: digits alone are a number, a text that begins with a letter (other
+// than those a currency sign or an exponent may start with) is not.
+bool EhNumeroTexto(const QString& texto)
 {
+    bool digitos = !texto.isEmpty();
+    for (const QChar c : texto)
+        if (c < u'0' || c > u'9') {
+            digitos = false;
+            break;
+        }
+    if (digitos)
+        return true;
     for (const QChar c : texto) {
         if (c.isSpace())
             continue;
-        return !c.isLetter() || c == u'R' || c == u'r' || c == u'E' || c == u'e';
+        if (c.isLetter() && c != u'R' && c != u'r' && c != u'E' && c != u'e')
+            return false;
+        break;
     }
-    return true;
+    return EhNumerico(texto);
 }
 
 } // namespace
@@ -132,7 +143,7 @@ void GradeFlex::aplicaAlinhamento_(QTableWidgetItem* item, int coluna) const
     case AlinhaCentro: h = Qt::AlignHCenter; break;
     case AlinhaDireita: h = Qt::AlignRight; break;
     case AlinhaEsquerda: h = Qt::AlignLeft; break;
-    default: h = PodeSerNumero(item->text()) && EhNumerico(item->text()) ? Qt::AlignRight : Qt::AlignLeft; break;
+    default: h = EhNumeroTexto(item->text()) ? Qt::AlignRight : Qt::AlignLeft; break;
     }
     item->setTextAlignment(h | Qt::AlignVCenter);
 }
