@@ -34,6 +34,29 @@ private:
     GradeFlex* grade_;
 };
 
+// Whether a text reads as a number, without the full test where the answer
+// is plain: digits alone are a number, a text that begins with a letter (other
+// than those a currency sign or an exponent may start with) is not.
+bool EhNumeroTexto(const QString& texto)
+{
+    bool digitos = !texto.isEmpty();
+    for (const QChar c : texto)
+        if (c < u'0' || c > u'9') {
+            digitos = false;
+            break;
+        }
+    if (digitos)
+        return true;
+    for (const QChar c : texto) {
+        if (c.isSpace())
+            continue;
+        if (c.isLetter() && c != u'R' && c != u'r' && c != u'E' && c != u'e')
+            return false;
+        break;
+    }
+    return EhNumerico(texto);
+}
+
 } // namespace
 
 GradeFlex::GradeFlex(const QString& nome, QWidget* pai) : QTableWidget(pai)
@@ -187,7 +210,7 @@ void GradeFlex::aplicaAlinhamento_(QTableWidgetItem* item, int coluna) const
     case AlinhaCentro: h = Qt::AlignHCenter; break;
     case AlinhaDireita: h = Qt::AlignRight; break;
     case AlinhaEsquerda: h = Qt::AlignLeft; break;
-    default: h = EhNumerico(item->text()) ? Qt::AlignRight : Qt::AlignLeft; break;
+    default: h = EhNumeroTexto(item->text()) ? Qt::AlignRight : Qt::AlignLeft; break;
     }
     item->setTextAlignment(h | Qt::AlignVCenter);
 }
@@ -197,6 +220,24 @@ void GradeFlex::SetTextMatrix(int linha, int coluna, const QString& texto)
     QTableWidgetItem* i = celula_(linha, coluna);
     i->setText(texto);
     aplicaAlinhamento_(i, coluna);
+}
+
+void GradeFlex::PreencheLinha(int linha, const QString* textos, int n)
+{
+    confere_(linha, 0);
+    for (int c = 0; c < n && c < columnCount(); ++c) {
+        if (textos[c].isEmpty())
+            continue;
+        if (QTableWidgetItem* i = item(linha, c)) {
+            i->setText(textos[c]);
+            aplicaAlinhamento_(i, c);
+            continue;
+        }
+        // A new cell gets its text and alignment before it joins the grid.
+        auto* i = new QTableWidgetItem(textos[c]);
+        aplicaAlinhamento_(i, c);
+        setItem(linha, c, i);
+    }
 }
 
 void GradeFlex::SetRow(int linha)

@@ -58,6 +58,9 @@ public:
     // Header row, columns, alignments and starting widths from a column format:
     // captions separated by "|", each optionally led by "<", "^" or ">".
     void SetFormatString(const QString& formato);
+    // Sets the texts of a row's first `n` cells at once; an empty text leaves
+    // its cell as it is.
+    void PreencheLinha(int linha, const QString* textos, int n);
     // Adds a row from a TAB-separated text, at `indice` or at the end.
     void AddItem(const QString& linha, int indice = -1);
     void RemoveItem(int linha);
