@@ -1,0 +1,1 @@
+#include "accounting_layouts/layouts_destino.h"
