@@ -1,0 +1,200 @@
+// The ALTERDATA layout: quoted comma-separated lines; a document apportioned
+// over cost centres goes out as one line per share of the apportionment views,
+// unless the company key IGNORAR_CENTRO_CUSTO_EXP_CONTABIL switches cost
+// centres off.
+#include "accounting_layouts/grade_movimento.h"
+
+#include "core/configuracao.h"
+#include "core/dados.h"
+#include "platform/texto.h"
+
+#include <QHash>
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace kadrel {
+
+namespace {
+
+using namespace layout::coluna;
+
+QString Campos(const QStringList& campos)
+{
+    QString linha;
+    for (const QString& c : campos) {
+        if (!linha.isEmpty())
+            linha += u',';
+        linha += u'"' + QString(c).replace(u'"', u"\"\""_s) + u'"';
+    }
+    return linha;
+}
+
+// A grid value as a whole-number literal; a cell that holds none gives 0,
+// which finds no share.
+QString Inteiro(const QString& texto)
+{
+    return EhNumerico(texto) ? QString::number(qint64(std::llround(ParaDouble(texto)))) : u"0"_s;
+}
+
+QString TextoCampo(const QVariant& v) { return EhNulo(v) || EhVazio(v) ? QString() : TextoPadrao(v); }
+
+// Internal code and instalment marker of the apportioned rows, by entry code:
+// one statement per run.
+struct CodigosRateio {
+    QString codInterno, parcelado;
+};
+
+QHash<QString, CodigosRateio> LeCodigosRateio(const GradeFlex& grade)
+{
+    QHash<QString, CodigosRateio> codigos;
+    QStringList lancamentos;
+    for (int i = 1; i < grade.Rows(); ++i)
+        if (!grade.TextMatrix(i, Filial).isEmpty() && grade.TextMatrix(i, Rateio) == u"Sim"_s
+            && EhNumerico(grade.TextMatrix(i, Lancamento)))
+            lancamentos << Inteiro(grade.TextMatrix(i, Lancamento));
+    if (lancamentos.isEmpty())
+        return codigos;
+    lancamentos.removeDuplicates();
+    ado::Recordset rs;
+    const QString sql = u"SELECT E.CD_LANC, E.COD_INTERNO, MAX(CASE WHEN P.QT_PARC > 1 THEN P.QT_PARC ELSE 0 END)"
+                        " AS TIT_PARCELADO FROM CTB_EXP_MOV E LEFT JOIN V_PG_CRED P ON P.CD_EMP = E.CD_EMP"
+                        " AND P.CD_PG_CRED = E.COD_INTERNO WHERE E.CD_LANC IN ("_s
+        + lancamentos.join(u',') + u") GROUP BY E.CD_LANC, E.COD_INTERNO"_s;
+    if (!SelecionaRegistros(rs, {}, {}, {}, {}, -1, -1, sql, 0))
+        return codigos;
+    for (; !rs.Eof(); rs.MoveNext())
+        codigos.insert(TextoCampo(rs.Fields(0).Value()),
+                       {TextoCampo(rs.Fields(1).Value()), TextoCampo(rs.Fields(2).Value())});
+    return codigos;
+}
+
+QString ConsultaRateioPagar(const layout::LinhaGrade& l)
+{
+    return u"SELECT DISTINCT V.VLR_RAT_DESP AS VLR_RAT, COALESCE(V2.CD_CENTRO_CTB_REDU,0) AS CD_CENTRO_CTB_REDU,"
+           " V.CD_CNT_CTB_RED FROM V_PG_DESP_RAT_CONTAS_PAGAR_CONTABIL V"
+           " LEFT JOIN V_PG_DESP_RAT_CONTAS_CENTRO_CUSTO_PAGAR_CONTABIL V2 ON V.CD_EMP = V2.CD_EMP"
+           " AND V.CD_FILIAL = V2.CD_FILIAL AND V.DT_CAD = V2.DT_CAD AND V.CD_DESP_REC = V2.CD_DESP_REC"
+           " AND V.NR_NF = V2.NR_NF AND V.CD_FORN = V2.CD_FORN AND CAST(V.NR_DP AS BIGINT) = CAST(V2.NR_DP AS BIGINT)"
+           " WHERE V.CD_FILIAL = "_s
+        + Inteiro(l[Filial]) + u" AND V.NR_DP = "_s + Inteiro(l[Controle].right(7)) + u" AND V.ANO = "_s
+        + Inteiro(l[Ano]) + u" ORDER BY 3, 2, 1"_s;
+}
+
+QString ConsultaRateioInterno(const layout::LinhaGrade& l, const QString& codInterno)
+{
+    return u"SELECT V.VLR_RAT_CENTRO_CUSTO AS VLR_RAT, V.CD_CENTRO_CTB_REDU, V.CD_CNT_CTB_RED FROM CTB_EXP_MOV"
+           " INNER JOIN V_PG_DESP_RAT_CONTAS_CENTRO_CUSTO_PAGAR_CONTABIL V ON V.CD_EMP = CTB_EXP_MOV.CD_EMP"
+           " AND V.CD_FILIAL = CTB_EXP_MOV.CD_FILIAL AND V.CD_PG_CRED = CTB_EXP_MOV.COD_INTERNO"
+           " WHERE CTB_EXP_MOV.COD_INTERNO = "_s
+        + Inteiro(codInterno) + u" AND CTB_EXP_MOV.CD_LANC = "_s + Inteiro(l[Lancamento])
+        + u" AND V.PARC = 1"
+          " UNION ALL"
+          " SELECT V.VLR_DESP AS VLR_RAT, V.CD_CENTRO_CTB_REDU, V.CD_CNT_CTB_RED FROM CTB_EXP_MOV"
+          " INNER JOIN CTB_EXP_MOV_CENTRO_CUSTO ON CTB_EXP_MOV_CENTRO_CUSTO.CD_LANC = CTB_EXP_MOV.CD_LANC"
+          " INNER JOIN V_PG_DESP_RAT_CONTAS_CENTRO_CUSTO_BANCARIO_CONTABIL V"
+          " ON V.CD_CENTRO_CTB = CTB_EXP_MOV_CENTRO_CUSTO.CD_CENTRO_CTB AND V.CD_BC_LANC = CTB_EXP_MOV.CD_BC_LANC"
+          " WHERE CTB_EXP_MOV.CD_LANC = "_s
+        + Inteiro(l[Lancamento]) + u" AND CTB_EXP_MOV.CD_BC_LANC = "_s + Inteiro(l[LancamentoBanco])
+        + u" ORDER BY 3, 2, 1"_s;
+}
+
+} // namespace
+
+ResultadoLayout GerarArquivoAlterdata(const EntradaLayout& entrada)
+{
+    ResultadoLayout resultado;
+    const QString chave = BuscaParametro(u"CTB_EXP_LANCTO_CONT"_s, u"IGNORAR_CENTRO_CUSTO_EXP_CONTABIL"_s, 0);
+    const bool centros = !(EhNumerico(chave) && ParaDouble(chave) != 0);
+
+    layout::ArquivoLayout arquivo;
+    if (!arquivo.Abre(entrada.caminho))
+        return resultado;
+    try {
+        const GradeFlex& grade = *entrada.grade;
+        const QHash<QString, CodigosRateio> codigos = centros ? LeCodigosRateio(grade) : QHash<QString, CodigosRateio>();
+        layout::Progresso(entrada.progresso, 0, grade.Rows() - 1);
+        bool avisa = true;
+        // The apportioned document last written as shares: branch, day, kind and number.
+        QString ultimoRateado;
+        bool haRateado = false;
+        for (int i = 1; i < grade.Rows(); ++i) {
+            const layout::LinhaGrade l{grade, i};
+            if (l[Filial].isEmpty())
+                continue;
+            if (entrada.adicionaFilial)
+                entrada.adicionaFilial(l.Filial());
+
+            const QString historico = layout::Limpa(QString(l[Historico]).replace(u'/', u' ')).left(120);
+            const QString valor = layout::DuasDecimais(l[Valor]);
+            QString documento;
+            if (!l[Controle].isEmpty() && l[Controle] != u"0"_s)
+                documento = l[Controle];
+            else if (!l[Documento].isEmpty() && l[Documento] != u"0"_s)
+                documento = l[Documento];
+            else if (layout::Positivo(l[LancamentoBanco]))
+                documento = l[LancamentoBanco];
+            else
+                documento = u"Nr. Doc. Não encontrado"_s;
+
+            if (l[Reduzida].isEmpty() || ValorNumerico(l[Reduzida]) == 0) {
+                resultado.inconsistente = true;
+                if (avisa && !entrada.semMensagens)
+                    avisa = layout::AvisaContaZerada(l.Filial(), historico, valor);
+            }
+
+            const QString transacao = l[Transacao];
+            const QString conta = entrada.contaReduzida ? l[Reduzida] : l[Conta];
+            const bool temCentro = layout::Positivo(l[ValorCentro]);
+            QString centro = entrada.contaReduzida ? l[CentroReduzido] : l[ContaCentro];
+            if (centro == u"0"_s)
+                centro.clear();
+            const bool debito = transacao == u"D"_s, credito = transacao == u"C"_s;
+            const QString contaDebito = debito ? conta : QString();
+            const QString contaCredito = credito ? conta : QString();
+            const QString data = layout::Data(l[Data], u"dd/mm/yyyy"_s);
+
+            const QString chaveDocumento = l[Filial] + u'\t' + l[Data] + u'\t' + l[CodMovimento] + u'\t' + l[Documento];
+            const bool mesmoRateado = haRateado && chaveDocumento == ultimoRateado;
+            bool escreveMovimento = !mesmoRateado;
+            if (centros && l[Rateio] == u"Sim"_s && !mesmoRateado) {
+                const CodigosRateio cod = codigos.value(Inteiro(l[Lancamento]));
+                const QString codInterno = l[CodInterno].isEmpty() ? cod.codInterno : l[CodInterno];
+                const QString parcelado = l[Parcelado].isEmpty() ? cod.parcelado : l[Parcelado];
+                const bool pagar = EhNumerico(parcelado) && ParaDouble(parcelado) != 0;
+                ado::Recordset rs;
+                const QString sql = pagar ? ConsultaRateioPagar(l) : ConsultaRateioInterno(l, codInterno);
+                if (SelecionaRegistros(rs, {}, {}, {}, {}, -1, -1, sql, 0)) {
+                    for (; !rs.Eof(); rs.MoveNext())
+                        arquivo.Linha(Campos({QString(), TextoCampo(rs.Fields(u"CD_CNT_CTB_RED"_s).Value()), contaCredito,
+                                              data, layout::DuasDecimais(ParaDouble(rs.Fields(u"VLR_RAT"_s).Value())),
+                                              TextoCampo(rs.Fields(u"CD_CENTRO_CTB_REDU"_s).Value()), QString(),
+                                              QString(), historico, documento}));
+                    ultimoRateado = chaveDocumento;
+                    haRateado = true;
+                    escreveMovimento = false;
+                }
+            }
+            if (escreveMovimento) {
+                QStringList campos{QString(), contaDebito, contaCredito, data, valor};
+                if (centros)
+                    campos << (debito && temCentro ? centro : QString()) << (credito && temCentro ? centro : QString());
+                campos << QString() << historico << documento;
+                arquivo.Linha(Campos(campos));
+            }
+            layout::Avanca(entrada.progresso);
+        }
+        arquivo.Conclui();
+        resultado.gerado = true;
+        layout::Progresso(entrada.progresso, 0);
+        if (entrada.gravaBloqueio)
+            entrada.gravaBloqueio();
+        layout::MensagemFinalBloqueio(resultado.inconsistente);
+    } catch (...) {
+        layout::Progresso(entrada.progresso, 0);
+        layout::MostraErro();
+    }
+    return resultado;
+}
+
+} // namespace kadrel
