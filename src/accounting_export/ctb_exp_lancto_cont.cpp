@@ -50,6 +50,7 @@ namespace kadrel {
 
 const QString CTB_EXP_LANCTO_CONT::Titulo = u"Contabilidade - Exportar movimento contábil"_s;
 const QString CTB_EXP_LANCTO_CONT::PastaPadrao = u"c:\\ExportacaoContabil"_s;
+std::function<std::unique_ptr<LayoutsFormulario>(CTB_EXP_LANCTO_CONT&)> CTB_EXP_LANCTO_CONT::CriaLayouts;
 
 namespace {
 
@@ -141,6 +142,8 @@ CTB_EXP_LANCTO_CONT::CTB_EXP_LANCTO_CONT(QWidget* parent) : QWidget(parent)
 
     MskDtInicial->installEventFilter(this);
     MskFim->installEventFilter(this);
+    if (CriaLayouts)
+        Layouts = CriaLayouts(*this);
 }
 
 CTB_EXP_LANCTO_CONT::~CTB_EXP_LANCTO_CONT() = default;
@@ -326,6 +329,8 @@ void CTB_EXP_LANCTO_CONT::Carrega()
         // The form opens even when the export folder cannot be made.
         TrataErro(e, -1, 0, 0, nullptr, 0, QString());
     }
+    if (Layouts)
+        Layouts->Carrega();
     setWindowTitle(Titulo);
 }
 

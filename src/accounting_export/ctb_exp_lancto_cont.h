@@ -6,6 +6,8 @@
 #include <QVariantList>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -22,6 +24,21 @@ class CaixaMascara;
 class GradeFlex;
 class ListaItens;
 class PreVisaoTeclas;
+
+// The writers of the other accounting systems (a library of their own) plug
+// into the form through this.
+class LayoutsFormulario {
+public:
+    virtual ~LayoutsFormulario() = default;
+    // The export for the chosen target once the export folder is ready: names
+    // the file in LBL_CAMINHO and runs its writer. False for the form's own
+    // targets ("Morvane", "LayoutSimplificado"), which the form writes itself.
+    virtual bool Despacha() = 0;
+    // The search that the chosen target reads; false when it is the form's own.
+    virtual bool Pesquisa() = 0;
+    // The end of the form's Load: the user's saved choices.
+    virtual void Carrega() = 0;
+};
 
 // Registers "CTB_EXP_LANCTO_CONT" with the main window ("Movimentação
 // Contábil") and the stand-in of the generation procedure.
@@ -62,6 +79,11 @@ public:
     QString PastaExportacao;
     int32_t GrupoSelecionado = 0;
     QString SqlExportacao;
+    // The target of the export: "Morvane", "LayoutSimplificado" or another system's identifier.
+    QString LayoutDestino;
+    std::unique_ptr<LayoutsFormulario> Layouts;
+    // Set when the program links the other writers; the constructor calls it.
+    static std::function<std::unique_ptr<LayoutsFormulario>(CTB_EXP_LANCTO_CONT&)> CriaLayouts;
 
     // ---- Controls (object names as on the form).
     QFrame* Frame1 = nullptr;

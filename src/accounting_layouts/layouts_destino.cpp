@@ -1,1 +1,0 @@
-#include "accounting_layouts/layouts_destino.h"

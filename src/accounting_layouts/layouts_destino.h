@@ -1,8 +1,0 @@
-#pragma once
-
-namespace kadrel {
-
-// Writers of the accounting systems other than Morvane, fed by the
-// accounting-movement form.
-
-} // namespace kadrel

@@ -1,3 +1,0 @@
-#include "accounting_layouts/layouts_destino.h"
-
-#include <gtest/gtest.h>

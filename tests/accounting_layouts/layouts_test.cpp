@@ -1,0 +1,3 @@
+#include "accounting_layouts/layouts_contabeis.h"
+
+#include <gtest/gtest.h>
