@@ -1,5 +1,6 @@
 #include "accounting_layouts/escrita_layout.h"
 
+#include "accounting_export/ctb_exp_lancto_cont.h"
 #include "core/arquivo_exportacao.h"
 #include "core/mensagens.h"
 #include "core/trata_erro.h"
@@ -42,9 +43,10 @@ QString Direita(const QString& texto, int largura)
 
 QString Corta(const QString& texto, int largura) { return Esquerda(texto.left(largura), largura); }
 
-QString Limpa(const QString& texto)
+namespace {
+// Stand-in until the form's cleaner is shared.
+QString limpaLocal(const QString& texto)
 {
-    // Stand-in until the form's cleaner is shared.
     QString r;
     r.reserve(texto.size());
     for (const QChar c : texto) {
@@ -68,6 +70,18 @@ QString Limpa(const QString& texto)
     }
     return r;
 }
+
+template <class F>
+QString limpaCom(const QString& texto)
+{
+    if constexpr (requires { F::RetiraCaracteresEspeciaisContabil(texto); })
+        return F::RetiraCaracteresEspeciaisContabil(texto);
+    else
+        return limpaLocal(texto);
+}
+} // namespace
+
+QString Limpa(const QString& texto) { return limpaCom<CTB_EXP_LANCTO_CONT>(texto); }
 
 bool AvisaContaZerada(int16_t filial, const QString& historico, const QString& valor)
 {

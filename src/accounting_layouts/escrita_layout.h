@@ -25,7 +25,6 @@ struct EntradaLayout {
     QDate inicio, fim;                     // MskDtInicial, MskFim
     QString totalCreditos;                 // caption of LBL_TOTAL_CRED
     QString filtroValores;                 // FiltroValores as MontarFiltroValores(1) builds it
-    QString grupoEconomico;                // name of the economic group chosen (ALTERDATA)
     QProgressBar* progresso = nullptr;     // ProgressBar1
     QLabel* status = nullptr;              // LBL_STATUS
     // The form's exported-date and exported-branch lists.
