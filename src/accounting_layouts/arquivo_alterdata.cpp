@@ -57,9 +57,12 @@ QHash<QString, CodigosRateio> LeCodigosRateio(const GradeFlex& grade)
         return codigos;
     lancamentos.removeDuplicates();
     ado::Recordset rs;
+    // A title paid in instalments: its number of instalments (the movement writes the
+    // title's number after the year's two digits).
     const QString sql = u"SELECT E.CD_LANC, E.COD_INTERNO, MAX(CASE WHEN P.QT_PARC > 1 THEN P.QT_PARC ELSE 0 END)"
-                        " AS TIT_PARCELADO FROM CTB_EXP_MOV E LEFT JOIN V_PG_CRED P ON P.CD_EMP = E.CD_EMP"
-                        " AND P.CD_PG_CRED = E.COD_INTERNO WHERE E.CD_LANC IN ("_s
+                        " AS TIT_PARCELADO FROM CTB_EXP_MOV E LEFT JOIN V_PG_CRED_NR_PARC P ON P.CD_EMP = E.CD_EMP"
+                        " AND P.CD_FILIAL = E.CD_FILIAL AND P.ANO = E.ANO AND P.NR_DP = E.NR_DP % 1000000"
+                        " WHERE E.CD_LANC IN ("_s
         + lancamentos.join(u',') + u") GROUP BY E.CD_LANC, E.COD_INTERNO"_s;
     if (!SelecionaRegistros(rs, {}, {}, {}, {}, -1, -1, sql, 0))
         return codigos;
@@ -75,7 +78,7 @@ QString ConsultaRateioPagar(const layout::LinhaGrade& l)
            " V.CD_CNT_CTB_RED FROM V_PG_DESP_RAT_CONTAS_PAGAR_CONTABIL V"
            " LEFT JOIN V_PG_DESP_RAT_CONTAS_CENTRO_CUSTO_PAGAR_CONTABIL V2 ON V.CD_EMP = V2.CD_EMP"
            " AND V.CD_FILIAL = V2.CD_FILIAL AND V.DT_CAD = V2.DT_CAD AND V.CD_DESP_REC = V2.CD_DESP_REC"
-           " AND V.NR_NF = V2.NR_NF AND V.CD_FORN = V2.CD_FORN AND CAST(V.NR_DP AS BIGINT) = CAST(V2.NR_DP AS BIGINT)"
+           " AND V.NR_NF = V2.NR_NF AND V.CD_FORN = V2.CD_FORN AND CAST(V.NR_DP AS BIGINT) = CAST(V2.NR_DP AS BIGINT) % 10000000"
            " WHERE V.CD_FILIAL = "_s
         + Inteiro(l[Filial]) + u" AND V.NR_DP = "_s + Inteiro(l[Controle].right(7)) + u" AND V.ANO = "_s
         + Inteiro(l[Ano]) + u" ORDER BY 3, 2, 1"_s;

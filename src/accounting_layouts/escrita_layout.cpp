@@ -43,45 +43,7 @@ QString Direita(const QString& texto, int largura)
 
 QString Corta(const QString& texto, int largura) { return Esquerda(texto.left(largura), largura); }
 
-namespace {
-// Stand-in until the form's cleaner is shared.
-QString limpaLocal(const QString& texto)
-{
-    QString r;
-    r.reserve(texto.size());
-    for (const QChar c : texto) {
-        switch (c.unicode()) {
-        case u'ª': case u'º': case u'°': case u'§': case u'*': case u'?': case u'\'': r += u' '; break;
-        case u'á': case u'ã': case u'à': r += u'a'; break;
-        case u'â': case u'Á': case u'Ã': case u'À': case u'Â': r += u'A'; break;
-        case u'é': case u'ê': r += u'e'; break;
-        case u'É': case u'Ê': r += u'E'; break;
-        case u'í': r += u'i'; break;
-        case u'Í': r += u'I'; break;
-        case u'ó': case u'ô': case u'õ': r += u'o'; break;
-        case u'Ó': case u'Ô': case u'Õ': r += u'O'; break;
-        case u'ú': r += u'u'; break;
-        case u'Ú': r += u'U'; break;
-        case u'ç': r += u'c'; break;
-        case u'Ç': case u'¿': r += u'C'; break;
-        case u',': break;
-        default: r += c;
-        }
-    }
-    return r;
-}
-
-template <class F>
-QString limpaCom(const QString& texto)
-{
-    if constexpr (requires { F::RetiraCaracteresEspeciaisContabil(texto); })
-        return F::RetiraCaracteresEspeciaisContabil(texto);
-    else
-        return limpaLocal(texto);
-}
-} // namespace
-
-QString Limpa(const QString& texto) { return limpaCom<CTB_EXP_LANCTO_CONT>(texto); }
+QString Limpa(const QString& texto) { return CTB_EXP_LANCTO_CONT::RetiraCaracteresEspeciaisContabil(texto); }
 
 bool AvisaContaZerada(int16_t filial, const QString& historico, const QString& valor)
 {
