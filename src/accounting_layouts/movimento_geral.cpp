@@ -93,7 +93,7 @@ QString listaSelecao(const QString& documento)
         + nulo(hist, u"''"_s) + u"HIST,"_s + u" "_s + nulo(u"VLR_LANC"_s, u"0"_s) + u" AS VLR_LANC,"_s
         + u" TP_TRANSA,"_s + u" DS_CENTRO_CUSTO,"_s + u" CNT_CENTRO_CUSTO,"_s + u" VLR_CENTRO_CUSTO,"_s
         + u" RATEIO_CENTRO_CUSTO,"_s + u" ORIG_CONTA,"_s + u" COD_CONTA,"_s + u" NM_PROCEDURE,"_s
-        + u" CD_FILIAL_EXPORT,"_s + u" "_s + nulo(u"CD_FILIAL_CONTAB"_s, u"0"_s) + u"CD_FILIAL_CONTAB,"_s
+        + u" CD_FILIAL_EXPORT,"_s + u" "_s + nulo(u"CTB_EXP_MOV.CD_FILIAL_CONTAB"_s, u"0"_s) + u"CD_FILIAL_CONTAB,"_s
         + u" CD_MOVIMENTO,"_s + u" CD_GRP_ECON,"_s + u" FILIAL_MTZ_GRP_ECON,"_s + documento + u" NR_DP,"_s
         + u" ANO,"_s + u" CD_BC_LANC ,"_s + geracao + u" "_s + nulo(u"CD_CENTRO_CTB_REDU"_s, u"0"_s)
         + u"AS CD_CENTRO_CTB_REDU ,"_s + u" "_s + nulo(u"TIPO_LANCTO"_s, u"''"_s) + u"TIPO_LANCTO, "_s
@@ -105,7 +105,14 @@ const QString Juncoes = u" FROM CTB_EXP_MOV INNER JOIN PRC_FILIAL ON "_s + u" CT
     + u" PRC_FILIAL.CD_EMP = PRC_GRP_ECON_PRC_FILIAL.CD_EMP AND"_s
     + u" PRC_FILIAL.CD_FILIAL = PRC_GRP_ECON_PRC_FILIAL.CD_FILIAL"_s;
 
-const QString OrdemCopia = u"  ORDER BY CD_FILIAL,CTB_EXP_MOV.DT_MOV, CD_MOVIMENTO ,NR_DOC, TP_TRANSA"_s;
+// SQLite does not take an unqualified column of the select list in the order
+// when a joined table has a column of that name.
+QString ordemCopia()
+{
+    if (dialeto::FamiliaDe(tipo()) == dialeto::Familia::SqlServer)
+        return u"  ORDER BY CD_FILIAL,CTB_EXP_MOV.DT_MOV, CD_MOVIMENTO ,NR_DOC, TP_TRANSA"_s;
+    return u"  ORDER BY CTB_EXP_MOV.CD_FILIAL,CTB_EXP_MOV.DT_MOV, CD_MOVIMENTO ,NR_DOC, TP_TRANSA"_s;
+}
 
 // A typed value as an SQL number (point as decimal separator); empty when it
 // does not read as one, so the condition is left out.
@@ -241,7 +248,7 @@ void LayoutsContabeis::PesquisaMovimento()
         + u"  WHERE CD_FILIAL_EXPORT IN "_s + ItensSelecionados(*Form.LST_FILIAL, 0) + u"  AND CD_MOVIMENTO IN "_s
         + ItensSelecionados(*Form.LstMovimento, 0) + u"  AND DT_MOV BETWEEN "_s
         + FormataDataBanco(QVariant(Form.MskDtInicial->Text())) + u" AND "_s
-        + FormataDataBanco(QVariant(Form.MskFim->Text())) + u"  AND VLR_LANC > 0"_s + filtro + OrdemCopia;
+        + FormataDataBanco(QVariant(Form.MskFim->Text())) + u"  AND VLR_LANC > 0"_s + filtro + ordemCopia();
 }
 
 void LayoutsContabeis::PesquisarMovimentosTemporaria()
@@ -274,7 +281,7 @@ void LayoutsContabeis::PesquisarMovimentosTemporaria()
         + Juncoes + u"  WHERE CD_FILIAL_EXPORT IN "_s + ItensSelecionados(*Form.LST_FILIAL, 0)
         + u"  AND CD_MOVIMENTO IN "_s + ItensSelecionados(*Form.LstMovimento, 0) + u"  AND DT_MOV BETWEEN "_s
         + FormataDataBanco(QVariant(Form.MskDtInicial->Text())) + u" AND "_s
-        + FormataDataBanco(QVariant(Form.MskFim->Text())) + u"  AND VLR_LANC > 0"_s + FiltroValores + OrdemCopia;
+        + FormataDataBanco(QVariant(Form.MskFim->Text())) + u"  AND VLR_LANC > 0"_s + FiltroValores + ordemCopia();
     try {
         if (ExisteTabela(dialeto::TabelaTemporariaDaConexao(tipo(), u"#MOV"_s)))
             conexao.Execute(dialeto::EsvaziaTabelaTemporaria(tipo(), u"#MOV"_s), nullptr, ado::adExecuteNoRecords);
