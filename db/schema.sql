@@ -738,6 +738,9 @@ CREATE TABLE EST_NF_ENT (
     OBS5                VARCHAR(100),
     OBS6                VARCHAR(100),
     OBS7                VARCHAR(100),
+    DT_CONTABILIZAR     DATETIME,
+    STS_NF              SMALLINT      DEFAULT 0,
+    CD_NT_MOV           INTEGER,
     PRIMARY KEY (CD_EMP, CD_FILIAL, CD_NF)
 );
 
@@ -915,10 +918,13 @@ CREATE TABLE PDV_VD_EST_NF_SAI (
 -- accounts per account type (0 stock ... 7 ICMS substitution), bank
 -- accounts, card administrators and supplier types.
 -- TP_CONV 2 marks a PBM agreement (RC_CLI_CONV above).
+-- TP_MOV 11 marks a sales return; TP_MOV_OP_TRANSA 0 an inbound movement.
 CREATE TABLE GLB_MOV_OP (
-    CD_MOV_OP   INTEGER      NOT NULL PRIMARY KEY,
-    DS_MOV_OP   VARCHAR(60),
-    STS_MOV     SMALLINT     DEFAULT 0
+    CD_MOV_OP         INTEGER      NOT NULL PRIMARY KEY,
+    DS_MOV_OP         VARCHAR(60),
+    STS_MOV           SMALLINT     DEFAULT 0,
+    TP_MOV            SMALLINT     DEFAULT 0,
+    TP_MOV_OP_TRANSA  SMALLINT     DEFAULT 0
 );
 
 CREATE TABLE GLB_MOV_OP_CNT_CTB (
@@ -1036,7 +1042,7 @@ CREATE TABLE CTB_EXP_MOV (
     COD_CONTA           INTEGER,
     NM_PROCEDURE        VARCHAR(100),
     NR_DOC              VARCHAR(50),
-    NR_DP               VARCHAR(20),
+    NR_DP               BIGINT,
     ANO                 INTEGER,
     CD_BC_LANC          INTEGER,
     CD_BC               INTEGER,
@@ -1054,6 +1060,133 @@ CREATE TABLE CTB_EXP_MOV_CENTRO_CUSTO (
     VLR_CENTRO_CUSTO    NUMERIC(15,2),
     PRIMARY KEY (CD_LANC, CD_CENTRO_CTB)
 );
+
+CREATE INDEX CTB_EXP_MOV_PERIODO ON CTB_EXP_MOV (CD_FILIAL_EXPORT, DT_MOV);
+
+-- What the accounting movement is generated from, besides the coupons.
+-- Banks, and the entries of the bank accounts (TP_LANC 'D' money out, 'C' in)
+-- with the spread of an entry's expense over cost centres.
+CREATE TABLE BC_BANCO (
+    CD_EMP  INTEGER      NOT NULL,
+    CD_BC   INTEGER      NOT NULL,
+    DS_BC   VARCHAR(60),
+    PRIMARY KEY (CD_EMP, CD_BC)
+);
+
+CREATE TABLE BC_LANC (
+    CD_EMP       INTEGER       NOT NULL,
+    CD_BC_LANC   INTEGER       NOT NULL,
+    CD_FILIAL    INTEGER       NOT NULL,
+    CD_CNT       INTEGER,
+    CD_BC        INTEGER,
+    DT_LANC      DATETIME,
+    TP_LANC      VARCHAR(1),
+    CD_DESP_REC  INTEGER,
+    VLR_LANC     NUMERIC(15,2),
+    NR_DOC       VARCHAR(50),
+    HIST         VARCHAR(250),
+    PRIMARY KEY (CD_EMP, CD_BC_LANC)
+);
+
+CREATE TABLE BC_LANC_DESP_RAT (
+    CD_EMP         INTEGER       NOT NULL,
+    CD_BC_LANC     INTEGER       NOT NULL,
+    CD_DESP_REC    INTEGER       NOT NULL,
+    CD_CENTRO_CTB  INTEGER       NOT NULL,
+    VLR_DESP       NUMERIC(15,2),
+    PRIMARY KEY (CD_EMP, CD_BC_LANC, CD_DESP_REC, CD_CENTRO_CTB)
+);
+
+CREATE VIEW V_PG_DESP_RAT_CONTAS_CENTRO_CUSTO_BANCARIO_CONTABIL AS
+    SELECT R.CD_EMP, R.CD_BC_LANC, R.CD_DESP_REC, R.CD_CENTRO_CTB, C.DS_CENTRO_CTB, C.CNT_CENTRO_CTB, R.VLR_DESP
+    FROM BC_LANC_DESP_RAT R INNER JOIN CTB_CENTRO_CUSTO C
+      ON C.CD_EMP = R.CD_EMP AND C.CD_CENTRO_CTB = R.CD_CENTRO_CTB;
+
+-- Payables: the instalments of the suppliers' titles (NR_DP the title's
+-- number within its year ANO), paid on DT_PGTO from a bank account, and the
+-- spread of a title's expense over cost centres. The accounting movement
+-- writes a title as ANO's last two digits followed by NR_DP in six digits.
+CREATE TABLE PG_CRED (
+    CD_EMP       INTEGER       NOT NULL,
+    CD_FILIAL    INTEGER       NOT NULL,
+    NR_DP        BIGINT        NOT NULL,
+    ANO          INTEGER       NOT NULL,
+    NR_PARC      SMALLINT      NOT NULL,
+    CD_FORN      INTEGER,
+    CD_DESP_REC  INTEGER,
+    CD_CNT       INTEGER,
+    VLR_PARC     NUMERIC(15,2),
+    VLR_JUROS    NUMERIC(15,2) DEFAULT 0,
+    DT_VENCTO    DATETIME,
+    DT_PGTO      DATETIME,
+    NR_DOC       VARCHAR(50),
+    PRIMARY KEY (CD_EMP, CD_FILIAL, NR_DP, ANO, NR_PARC)
+);
+
+CREATE VIEW V_PG_CRED_NR_PARC AS
+    SELECT CD_EMP, CD_FILIAL, NR_DP, ANO, COUNT(*) AS QT_PARC
+    FROM PG_CRED GROUP BY CD_EMP, CD_FILIAL, NR_DP, ANO;
+
+CREATE TABLE PG_DESP_RAT_PG_CRED (
+    CD_EMP         INTEGER       NOT NULL,
+    CD_FILIAL      INTEGER       NOT NULL,
+    NR_DP          BIGINT        NOT NULL,
+    ANO            INTEGER       NOT NULL,
+    CD_DESP_REC    INTEGER       NOT NULL,
+    CD_CENTRO_CTB  INTEGER       NOT NULL,
+    VLR_RAT        NUMERIC(15,2),
+    PRIMARY KEY (CD_EMP, CD_FILIAL, NR_DP, ANO, CD_DESP_REC, CD_CENTRO_CTB)
+);
+
+CREATE VIEW V_PG_DESP_RAT_CONTAS_CENTRO_CUSTO_PAGAR_CONTABIL AS
+    SELECT R.CD_EMP, R.CD_FILIAL, R.ANO, (R.ANO % 100) * 1000000 + R.NR_DP AS NR_DP, R.CD_DESP_REC,
+           R.CD_CENTRO_CTB, C.DS_CENTRO_CTB, C.CNT_CENTRO_CTB, R.VLR_RAT AS VLR_RAT_CENTRO_CUSTO
+    FROM PG_DESP_RAT_PG_CRED R INNER JOIN CTB_CENTRO_CUSTO C
+      ON C.CD_EMP = R.CD_EMP AND C.CD_CENTRO_CTB = R.CD_CENTRO_CTB;
+
+-- Receivables: client instalments received (TP_RECEB 0 store credit paid at
+-- the till, 1 a duplicate paid at the bank), and the till's expenses.
+CREATE TABLE RC_DP (
+    CD_EMP     INTEGER       NOT NULL,
+    CD_FILIAL  INTEGER       NOT NULL,
+    NR_DP      BIGINT        NOT NULL,
+    ANO        INTEGER       NOT NULL,
+    NR_PARC    SMALLINT      NOT NULL,
+    CD_CLI     INTEGER,
+    TP_RECEB   SMALLINT      DEFAULT 0,
+    CD_CNT     INTEGER,
+    VLR_PARC   NUMERIC(15,2),
+    DT_RECEB   DATETIME,
+    PRIMARY KEY (CD_EMP, CD_FILIAL, NR_DP, ANO, NR_PARC)
+);
+
+CREATE TABLE PDV_CX_DESP (
+    CD_EMP       INTEGER       NOT NULL,
+    CD_FILIAL    INTEGER       NOT NULL,
+    CD_DESP      INTEGER       NOT NULL,
+    DT_DESP      DATETIME,
+    CD_DESP_REC  INTEGER,
+    VLR_DESP     NUMERIC(15,2),
+    HIST         VARCHAR(250),
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_DESP)
+);
+
+-- Sales returns: the inbound invoice of a return linked to the sale's
+-- outbound invoice, with the return date and the sale's net value.
+CREATE TABLE EST_NF_SAI_NF_ENT (
+    CD_EMP       INTEGER       NOT NULL,
+    CD_FILIAL    INTEGER       NOT NULL,
+    CD_NF_ENT    INTEGER       NOT NULL,
+    CD_NF_SAI    INTEGER,
+    DT_DEVO      DATETIME,
+    VLR_LIQ_VD   NUMERIC(15,2),
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_NF_ENT)
+);
+
+CREATE VIEW V_EST_NF_ENT_EXPORT_CONTABIL AS
+    SELECT E.CD_EMP, E.CD_FILIAL, E.CD_NF, E.NR_NF, E.DT_ENT, E.DT_CONTABILIZAR, L.DT_DEVO, E.VLR_NF, L.VLR_LIQ_VD
+    FROM EST_NF_ENT E INNER JOIN EST_NF_SAI_NF_ENT L
+      ON L.CD_EMP = E.CD_EMP AND L.CD_FILIAL = E.CD_FILIAL AND L.CD_NF_ENT = E.CD_NF;
 
 -- Accounting export configuration: clients' store-credit sale models.
 CREATE TABLE RC_CLI_CREDIARIO (

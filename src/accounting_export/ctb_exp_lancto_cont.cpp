@@ -35,7 +35,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QRadioButton>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTime>
@@ -51,6 +54,18 @@ namespace kadrel {
 const QString CTB_EXP_LANCTO_CONT::Titulo = u"Contabilidade - Exportar movimento contábil"_s;
 const QString CTB_EXP_LANCTO_CONT::PastaPadrao = u"c:\\ExportacaoContabil"_s;
 std::function<std::unique_ptr<LayoutsFormulario>(CTB_EXP_LANCTO_CONT&)> CTB_EXP_LANCTO_CONT::CriaLayouts;
+const QString CTB_EXP_LANCTO_CONT::FormatoGradeMovimentos =
+    u"< Filial  |^Transa|^Tipo  |<Operacao                                        |^Data  Mov.   "
+    "|<Conta Contabil       |<Cnt Reduzida"
+    "|<Historico                                                                                                              "
+    "|>Valor                           |>CdLanc| Movimento           "
+    "|<Procedure                                                    |Cod Conta|conta Centro custo"
+    "|Descrição Centro Custo|Vlr Centro custo|Cod Filial Contabilidade|Cod Evento|CodGrupoEcon"
+    "|FilialMatrizGRP|Nr.Documento|RateioCentroCusto|Num.Controle Duplicatas|ANO_DP|CD_BC_LANC"
+    "|Centro Custo|Data Geração   |Conta Centro Custo Reduzida"_s;
+const QString CTB_EXP_LANCTO_CONT::FormatoGradeCentroCusto =
+    u"^ Despesa    |^Código      |<Conta                  |<Centro de custo                            "
+    "                                               |>Valor                        "_s;
 
 namespace {
 
@@ -139,6 +154,36 @@ CTB_EXP_LANCTO_CONT::CTB_EXP_LANCTO_CONT(QWidget* parent) : QWidget(parent)
     connect(CHK_MOV_FINAN, &QCheckBox::toggled, this,
             [this] { ClicaCaixaMovimentos(CHK_MOV_FINAN, CHK_FECH_CX, MovimentosFinanceiros()); });
     connect(CMD_GERAR, &QPushButton::clicked, this, [this] { GerarRegistros(); });
+    connect(CmdRealizarPesquisa, &QPushButton::clicked, this, [this] {
+        CursorAmpulheta();
+        // Another system's target may read the general search instead.
+        if (!Layouts || !Layouts->Pesquisa())
+            PesquisarMovimentos();
+        CursorNormal();
+    });
+    connect(LstMovimento, &ListaItens::Click, this,
+            [this] { CmdRealizarPesquisa->setEnabled(LstMovimento->ListCount() > 0); });
+    connect(CboTipoPesq, &QComboBox::currentIndexChanged, this, [this] { ClicaTipoPesquisa(); });
+    connect(Flex_Mov_Morvane, &QTableWidget::cellClicked, this,
+            [this] { LBL_STATUS->setText(Flex_Mov_Morvane->TextMatrix(Flex_Mov_Morvane->Row(), 7)); });
+    connect(CmdCopiar, &QPushButton::clicked, this, [this] {
+        CursorAmpulheta();
+        PassaPorCima([&] { CopiaGridMemoria(*Flex_Mov_Morvane, 0); });
+        CursorNormal();
+    });
+    connect(CMDEXPORTAR, &QPushButton::clicked, this, [this] { ExportarArquivo(); });
+    connect(CHK_CNT_REDUZIDA, &QCheckBox::toggled, this, [this](bool marcada) {
+        GravaConfiguracao(EstadoDoCore().UsuarioAtual, u"CTB_EXP_LANCTO_CONT"_s, u"CHK_CNT_REDUZIDA"_s,
+                          marcada ? u"1"_s : u"0"_s);
+    });
+    connect(CHK_LAYOUT_SIMPL, &QCheckBox::toggled, this, [this] { ClicaLayoutSimplificado(); });
+    connect(CMD_FecharConfigPont, &QPushButton::clicked, PF_RateioCentroCusto, &QWidget::hide);
+    connect(CMD_IMPRIMIR, &QPushButton::clicked, this, [this] { Imprimir(); });
+    connect(cmdFecharImprimir, &QPushButton::clicked, PFormImprimir, &QWidget::hide);
+    connect(cmdImprimir, &QPushButton::clicked, this, [this] { ImprimirEscolhido(); });
+    Flex_Mov_Morvane->viewport()->installEventFilter(this);
+    for (QLineEdit* t : {TxtCtrDupl, TxtDocto, TxtVlrIni, TxtVlrFim})
+        t->installEventFilter(this);
 
     MskDtInicial->installEventFilter(this);
     MskFim->installEventFilter(this);
@@ -231,14 +276,8 @@ void CTB_EXP_LANCTO_CONT::montaControles()
     Flex_Mov_Geral = new GradeFlex(u"Flex_Mov_Geral"_s, this);
     Flex_Mov_Morvane->SetCols(28);
     Flex_Mov_Geral->SetCols(30);
-    PF_RateioCentroCusto = new QFrame(this);
-    PF_RateioCentroCusto->setObjectName(u"PF_RateioCentroCusto"_s);
-    PF_RateioCentroCusto->setVisible(false);
-    LBL_TOT_C_CUSTO = new QLabel(PF_RateioCentroCusto);
-    LBL_TOT_C_CUSTO->setObjectName(u"LBL_TOT_C_CUSTO"_s);
-    PFormImprimir = new QFrame(this);
-    PFormImprimir->setObjectName(u"PFormImprimir"_s);
-    PFormImprimir->setVisible(false);
+    Flex_Mov_Morvane->SetFormatString(FormatoGradeMovimentos);
+    montaPaineis();
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(u"ProgressBar1"_s);
 
@@ -275,17 +314,109 @@ void CTB_EXP_LANCTO_CONT::montaControles()
     g->addWidget(CMDEXPORTAR, linha, 0);
     g->addWidget(ChkFilialMatrizGrpEco, linha, 1);
     g->addWidget(ProgressBar1, linha++, 2, 1, 2);
-    raiz->addWidget(Flex_Mov_Morvane);
-    raiz->addWidget(Flex_Mov_Geral);
+    raiz->addWidget(new QLabel(u"Para visualizar os valores de Centro de Custo, clique com o Botão direiro do mouse"
+                               " sobre o lançamento"_s, this));
+    raiz->addWidget(Flex_Mov_Morvane, 1);
+    raiz->addWidget(Flex_Mov_Geral, 1);
     auto* totais = new QHBoxLayout;
-    for (QLabel* l : {LBL_TOTAL_DEB, LBL_TOTAL_CRED, LBL_DIF})
-        totais->addWidget(l);
+    totais->addWidget(new QLabel(u"Total Créditos"_s, this));
+    totais->addWidget(LBL_TOTAL_CRED);
+    totais->addWidget(new QLabel(u"Total Débitos"_s, this));
+    totais->addWidget(LBL_TOTAL_DEB);
+    totais->addWidget(LBL_DIF);
+    totais->addStretch(1);
+    for (QLabel* l : {LBL_TOTAL_CRED, LBL_TOTAL_DEB})
+        l->setMinimumWidth(fontMetrics().horizontalAdvance(u"999.999.999,99"_s) + 8);
     raiz->addLayout(totais);
+}
+
+// The two floating panels: the cost-centre apportionment of a line and the
+// choice of report. Both sit over the grid, hidden until called.
+void CTB_EXP_LANCTO_CONT::montaPaineis()
+{
+    const auto painel = [this](const char* nome, const QString& titulo) {
+        auto* p = new QFrame(this);
+        p->setObjectName(QString::fromLatin1(nome));
+        p->setFrameShape(QFrame::Panel);
+        p->setFrameShadow(QFrame::Raised);
+        p->setAutoFillBackground(true);
+        p->setVisible(false);
+        auto* v = new QVBoxLayout(p);
+        auto* cabeca = new QHBoxLayout;
+        auto* t = new QLabel(titulo, p);
+        QFont f = t->font();
+        f.setBold(true);
+        t->setFont(f);
+        cabeca->addWidget(t, 1);
+        v->addLayout(cabeca);
+        return p;
+    };
+
+    PF_RateioCentroCusto = painel("PF_RateioCentroCusto", u"Rateio de centro de custos"_s);
+    auto* vr = static_cast<QVBoxLayout*>(PF_RateioCentroCusto->layout());
+    CMD_FecharConfigPont = new QPushButton(u"X"_s, PF_RateioCentroCusto);
+    CMD_FecharConfigPont->setObjectName(u"CMD_FecharConfigPont"_s);
+    CMD_FecharConfigPont->setFixedWidth(CMD_FecharConfigPont->fontMetrics().horizontalAdvance(u"XX"_s) + 16);
+    static_cast<QHBoxLayout*>(vr->itemAt(0)->layout())->addWidget(CMD_FecharConfigPont);
+    MSHFlexGridCentroCusto = new GradeFlex(u"MSHFlexGridCentroCusto"_s, PF_RateioCentroCusto);
+    MSHFlexGridCentroCusto->SetFormatString(FormatoGradeCentroCusto);
+    vr->addWidget(MSHFlexGridCentroCusto, 1);
+    auto* total = new QHBoxLayout;
+    total->addStretch(1);
+    total->addWidget(new QLabel(u"Valor Total:"_s, PF_RateioCentroCusto));
+    LBL_TOT_C_CUSTO = new QLabel(PF_RateioCentroCusto);
+    LBL_TOT_C_CUSTO->setObjectName(u"LBL_TOT_C_CUSTO"_s);
+    LBL_TOT_C_CUSTO->setMinimumWidth(fontMetrics().horizontalAdvance(u"999.999.999,99"_s) + 8);
+    LBL_TOT_C_CUSTO->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    total->addWidget(LBL_TOT_C_CUSTO);
+    vr->addLayout(total);
+    PF_RateioCentroCusto->resize(900, 260);
+    PF_RateioCentroCusto->move(20, 120);
+
+    PFormImprimir = painel("PFormImprimir", u"Movimento - Impressão"_s);
+    auto* vi = static_cast<QVBoxLayout*>(PFormImprimir->layout());
+    const QString opcoes[3] = {u"Movimento contábil"_s, u"Verificação de movimentos com saldo"_s,
+                               u"Conferência do lançamento de devolução de vendas"_s};
+    for (int i = 0; i < 3; ++i) {
+        optImprimir[i] = new QRadioButton(opcoes[i], PFormImprimir);
+        optImprimir[i]->setObjectName(u"optImprimir"_s + QString::number(i));
+        vi->addWidget(optImprimir[i]);
+    }
+    optImprimir[0]->setChecked(true);
+    auto* botoes = new QHBoxLayout;
+    cmdImprimir = new QPushButton(u"Imprimir"_s, PFormImprimir);
+    cmdImprimir->setObjectName(u"cmdImprimir"_s);
+    cmdFecharImprimir = new QPushButton(u"Fechar"_s, PFormImprimir);
+    cmdFecharImprimir->setObjectName(u"cmdFecharImprimir"_s);
+    botoes->addStretch(1);
+    botoes->addWidget(cmdImprimir);
+    botoes->addWidget(cmdFecharImprimir);
+    vi->addLayout(botoes);
+    PFormImprimir->adjustSize();
+    PFormImprimir->move(300, 160);
 }
 
 bool CTB_EXP_LANCTO_CONT::eventFilter(QObject* alvo, QEvent* evento)
 {
-    if (evento->type() == QEvent::FocusIn && alvo == MskDtInicial) {
+    if (evento->type() == QEvent::MouseButtonPress && alvo == Flex_Mov_Morvane->viewport()) {
+        auto* clique = static_cast<QMouseEvent*>(evento);
+        if (clique->button() == Qt::RightButton) {
+            MenuGrade(clique->globalPosition().toPoint());
+            return true;
+        }
+    } else if (evento->type() == QEvent::FocusIn
+               && (alvo == TxtCtrDupl || alvo == TxtDocto || alvo == TxtVlrIni || alvo == TxtVlrFim)) {
+        SelecionaTexto(static_cast<QWidget*>(alvo));
+    } else if (evento->type() == QEvent::KeyPress && (alvo == TxtCtrDupl || alvo == TxtVlrIni || alvo == TxtVlrFim)) {
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        const QString texto = tecla->text();
+        if (texto.size() == 1 && texto[0].isPrint()) {
+            int codigo = texto[0].unicode();
+            ValidaTeclaNumerica(codigo, 0);
+            if (codigo == 0)
+                return true;
+        }
+    } else if (evento->type() == QEvent::FocusIn && alvo == MskDtInicial) {
         SelecionaTexto(MskDtInicial);
     } else if (evento->type() == QEvent::FocusOut && alvo == MskDtInicial) {
         if (const auto d = LeData(MskDtInicial->Text()))

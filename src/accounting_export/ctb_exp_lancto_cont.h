@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QRadioButton;
 
 namespace kadrel {
 
@@ -58,6 +59,9 @@ class CTB_EXP_LANCTO_CONT : public QWidget {
 public:
     static const QString Titulo;          // "Contabilidade - Exportar movimento contábil"
     static const QString PastaPadrao;     // "c:\ExportacaoContabil"
+    // Column formats of the review grid and of the cost-centre grid.
+    static const QString FormatoGradeMovimentos;
+    static const QString FormatoGradeCentroCusto;
 
     explicit CTB_EXP_LANCTO_CONT(QWidget* parent = nullptr);
     ~CTB_EXP_LANCTO_CONT() override;
@@ -73,14 +77,43 @@ public:
     // The Click of CMD_GERAR.
     void GerarRegistros();
 
+    // ---- The search and its review grid.
+    // The Click of CmdRealizarPesquisa (without the pointer): RsMovimentos,
+    // Flex_Mov_Morvane with its day subtotals, and the totals.
+    void PesquisarMovimentos();
+    // Paints the credit rows (column 1 "C") of Flex_Mov_Morvane.
+    void DestacarCreditos();
+    // Selecting kind 2 selects kind 4 too, unless ChkTodosMovimentos is ticked.
+    void MarcarMovimentosVinculados();
+    // The history cleaner of every accounting-movement file.
+    static QString RetiraCaracteresEspeciaisContabil(const QString& Texto);
+    // The command chosen in a grid's context menu (0 none); 1 shows the
+    // line's cost-centre apportionment.
+    void TratarMenuCentroCusto(int16_t Opcao, int32_t CodLancamento, int32_t NumeroControle, int16_t Ano,
+                               int32_t CodLancamentoBanco, int16_t CodDespesaReceita);
+    void MostrarRateioCentroCusto(int32_t CodLancamento, int32_t NumeroControle, int16_t Ano,
+                                  int32_t CodLancamentoBanco, int16_t CodDespesaReceita);
+    // A grid cell as a whole number; 0 when empty, not whole or out of range.
+    static int32_t InteiroCelula(const QString& Texto, int32_t Maximo = 2147483647);
+
+    // ---- Export: the Click of CMDEXPORTAR, and the target it dispatches to
+    // ("Morvane", "LayoutSimplificado" or another system's identifier).
+    void ExportarArquivo();
+    QString LayoutDestino;
+
+    // ---- Check reports.
+    Q_INVOKABLE void Imprimir();
+    void ImprimirSaldo();
+    void ImprimirDevolucao();
+    // The Click of cmdImprimir.
+    void ImprimirEscolhido();
+
     // ---- Form state shared with the search, the writers and the reports.
     int16_t EstadoTela = 0;
     ado::Recordset RsMovimentos;
     QString PastaExportacao;
     int32_t GrupoSelecionado = 0;
     QString SqlExportacao;
-    // The target of the export: "Morvane", "LayoutSimplificado" or another system's identifier.
-    QString LayoutDestino;
     std::unique_ptr<LayoutsFormulario> Layouts;
     // Set when the program links the other writers; the constructor calls it.
     static std::function<std::unique_ptr<LayoutsFormulario>(CTB_EXP_LANCTO_CONT&)> CriaLayouts;
@@ -129,7 +162,12 @@ public:
     GradeFlex* Flex_Mov_Morvane = nullptr;
     GradeFlex* Flex_Mov_Geral = nullptr;
     QFrame* PF_RateioCentroCusto = nullptr;
+    GradeFlex* MSHFlexGridCentroCusto = nullptr;
+    QPushButton* CMD_FecharConfigPont = nullptr;
     QFrame* PFormImprimir = nullptr;
+    QRadioButton* optImprimir[3] = {nullptr, nullptr, nullptr};
+    QPushButton* cmdImprimir = nullptr;
+    QPushButton* cmdFecharImprimir = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
 
 protected:
@@ -145,6 +183,14 @@ private:
     void ClicaCarregaMovimentos();
     void ClicaCaixaMovimentos(QCheckBox* caixa, QCheckBox* outra, const QList<QVariantList>& lista);
     void montaControles();
+    void montaPaineis();
+    void ClicaTipoPesquisa();
+    void ClicaLayoutSimplificado();
+    void MenuGrade(const QPoint& posicaoTela);
+    void GerarArquivoMorvane();
+    void GerarArquivoSimplificado();
+    QString SqlPesquisa() const;
+    void PreencheGrade();
 
     PreVisaoTeclas* teclas_ = nullptr;
 };

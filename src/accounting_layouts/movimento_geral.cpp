@@ -2,7 +2,6 @@
 // temporary table #MOV, read back into the form's recordset and shown in the
 // general grid with day totals.
 #include "accounting_layouts/layouts_contabeis.h"
-#include "accounting_layouts/ponte_formulario.h"
 #include "accounting_layouts/valores_layout.h"
 
 #include "core/dados.h"
@@ -271,7 +270,7 @@ void LayoutsContabeis::PesquisarMovimentosTemporaria()
         PoeFoco(Form.LstMovimento);
         return;
     }
-    ponte::MarcaVinculados(Form);
+    Form.MarcarMovimentosVinculados();
 
     ado::Conexao& conexao = *EstadoDoCore().ConexaoBanco;
     const QString mov = TabelaMov();
@@ -425,13 +424,11 @@ void LayoutsContabeis::menuGrade(const QPoint& posicao)
     const int escolha = MostraMenuContexto(&Form, {{1, u"Visualisar centro de custo"_s}},
                                            grade.viewport()->mapToGlobal(posicao));
     // Empty cells read as 0 instead of failing.
-    auto numero = [&](int c) {
-        const QString t = grade.TextMatrix(r, c).trimmed();
-        return EhNumerico(t) ? ParaDouble(t) : 0.0;
+    auto inteiro = [&](int c, int32_t maximo = 2147483647) {
+        return CTB_EXP_LANCTO_CONT::InteiroCelula(grade.TextMatrix(r, c), maximo);
     };
-    const QString lanc = grade.TextMatrix(r, 8).trimmed();
-    ponte::MenuCentroCusto(Form, escolha, EhNumerico(lanc) ? lanc : QString(), int32_t(std::lround(numero(21))),
-                               int16_t(numero(22)), int32_t(numero(23)), int16_t(numero(11)));
+    Form.TratarMenuCentroCusto(int16_t(escolha), inteiro(8), inteiro(21), int16_t(inteiro(22, 32767)), inteiro(23),
+                               int16_t(inteiro(11, 32767)));
 }
 
 } // namespace kadrel

@@ -211,16 +211,6 @@ QString TipoColuna(const QString& tipoBanco, const QString& tipo)
     return tipo;
 }
 
-QString Caractere(const QString& tipoBanco, int codigo)
-{
-    switch (FamiliaDe(tipoBanco)) {
-    case Familia::PostgreSQL:
-    case Familia::Oracle: return u"CHR("_s + QString::number(codigo) + u')';
-    case Familia::Access: return u"CHR("_s + QString::number(codigo) + u')';
-    default: return u"CHAR("_s + QString::number(codigo) + u')';
-    }
-}
-
 QString ExecutaSequencia(const QString& tipoBanco, const QString& tabelaTemporaria, qint64 empresa,
                          const QString& tabela, const QString& campo, const QString& condicao)
 {
@@ -243,6 +233,32 @@ QString Semelhante(const QString& tipoBanco, const QString& expressao, const QSt
     if (FamiliaDe(tipoBanco) == Familia::PostgreSQL)
         return u"CAST("_s + expressao + u" AS TEXT) ILIKE "_s + literal;
     return expressao + u" LIKE "_s + literal;
+}
+
+} // namespace kadrel::dialeto
+
+namespace kadrel::dialeto {
+
+QString Caractere(const QString& tipoBanco, int codigo)
+{
+    switch (FamiliaDe(tipoBanco)) {
+    case Familia::PostgreSQL:
+    case Familia::Oracle:
+    case Familia::DB2: return u"CHR("_s + QString::number(codigo) + u')';
+    case Familia::Access: return u"Chr("_s + QString::number(codigo) + u')';
+    default: return u"CHAR("_s + QString::number(codigo) + u')';
+    }
+}
+
+AplicacaoExterna AplicaExterna(const QString& tipoBanco, const QString& subconsulta, const QString& alias,
+                               const QString& coluna)
+{
+    switch (FamiliaDe(tipoBanco)) {
+    case Familia::PostgreSQL:
+        return {u" LEFT JOIN LATERAL ("_s + subconsulta + u") "_s + alias + u" ON TRUE"_s, alias + u'.' + coluna};
+    case Familia::SQLite: return {QString(), u'(' + subconsulta + u')'};
+    default: return {u" OUTER APPLY ("_s + subconsulta + u") "_s + alias, alias + u'.' + coluna};
+    }
 }
 
 } // namespace kadrel::dialeto

@@ -64,8 +64,6 @@ QString EsvaziaTabelaTemporaria(const QString& tipoBanco, const QString& nome);
 QString TabelaTemporariaDaConexao(const QString& tipoBanco, const QString& nome);
 // A column type of SQL Server text (MONEY, DATETIME) as the kind declares it.
 QString TipoColuna(const QString& tipoBanco, const QString& tipo);
-// The character of a code: CHAR(n) in SQL Server text.
-QString Caractere(const QString& tipoBanco, int codigo);
 
 // The statement that puts the next number of a sequence (P_CONTROLE_SEQUENCIA)
 // into the temporary table; the condition goes with its apostrophes as ">".
@@ -76,5 +74,24 @@ QString ExecutaSequencia(const QString& tipoBanco, const QString& tabelaTemporar
 // too) without regard to case: SQL Server and SQLite compare so by themselves;
 // PostgreSQL compares the column's text with ILIKE.
 QString Semelhante(const QString& tipoBanco, const QString& expressao, const QString& literal);
+
+} // namespace kadrel::dialeto
+
+namespace kadrel::dialeto {
+
+// The character of that code: CHAR(n) in SQL Server text, CHR(n) where the
+// kind spells it so.
+QString Caractere(const QString& tipoBanco, int codigo);
+
+// An OUTER APPLY of a one-row, one-column subquery (correlated with the outer
+// statement) named `alias`, whose column is `coluna`. SQL Server gets the
+// APPLY, PostgreSQL a LEFT JOIN LATERAL; SQLite, which has neither, gets no
+// join and the subquery in place of the column.
+struct AplicacaoExterna {
+    QString juncao;   // to append after the FROM's joins (may be empty)
+    QString coluna;   // the value to use in the select list and conditions
+};
+AplicacaoExterna AplicaExterna(const QString& tipoBanco, const QString& subconsulta, const QString& alias,
+                               const QString& coluna);
 
 } // namespace kadrel::dialeto
