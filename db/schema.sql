@@ -78,6 +78,7 @@ CREATE TABLE PRC_FILIAL (
     FAX                  VARCHAR(20),
     EMAIL                VARCHAR(100),
     DT_INI_SISTEMA       DATETIME,
+    CD_FILIAL_CONTAB     INTEGER,
     PRIMARY KEY (CD_EMP, CD_FILIAL)
 );
 

@@ -156,7 +156,9 @@ CTB_EXP_LANCTO_CONT::CTB_EXP_LANCTO_CONT(QWidget* parent) : QWidget(parent)
     connect(CMD_GERAR, &QPushButton::clicked, this, [this] { GerarRegistros(); });
     connect(CmdRealizarPesquisa, &QPushButton::clicked, this, [this] {
         CursorAmpulheta();
-        PesquisarMovimentos();
+        // Another system's target may read the general search instead.
+        if (!Layouts || !Layouts->Pesquisa())
+            PesquisarMovimentos();
         CursorNormal();
     });
     connect(LstMovimento, &ListaItens::Click, this,

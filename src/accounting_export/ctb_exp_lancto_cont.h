@@ -97,7 +97,7 @@ public:
     static int32_t InteiroCelula(const QString& Texto, int32_t Maximo = 2147483647);
 
     // ---- Export: the Click of CMDEXPORTAR, and the target it dispatches to
-    // ("Morvane" or "LayoutSimplificado").
+    // ("Morvane", "LayoutSimplificado" or another system's identifier).
     void ExportarArquivo();
 
     // ---- Check reports.
@@ -113,8 +113,6 @@ public:
     QString PastaExportacao;
     int32_t GrupoSelecionado = 0;
     QString SqlExportacao;
-    // The target of the export: "Morvane", "LayoutSimplificado" or another system's identifier.
-    QString LayoutDestino;
     std::unique_ptr<LayoutsFormulario> Layouts;
     // Set when the program links the other writers; the constructor calls it.
     static std::function<std::unique_ptr<LayoutsFormulario>(CTB_EXP_LANCTO_CONT&)> CriaLayouts;

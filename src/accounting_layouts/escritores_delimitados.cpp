@@ -1,6 +1,5 @@
 // Comma-separated writers: Mult and RADAR.
 #include "accounting_layouts/layouts_contabeis.h"
-#include "accounting_layouts/ponte_formulario.h"
 #include "accounting_layouts/valores_layout.h"
 
 #include "core/arquivo_exportacao.h"
@@ -111,7 +110,7 @@ void LayoutsContabeis::escreveDelimitado(bool mult)
             const qint64 centavos = layouts::CentavosPar(valor);
             if (centavos == 0)
                 continue;
-            const QString limpo = ponte::RetiraCaracteres(Form, hist);
+            const QString limpo = Form.RetiraCaracteresEspeciaisContabil(hist);
             const QString textoValor = layouts::TextoValor(centavos);
             if (mult) {
                 const QString codigo = filialContab.isEmpty() ? QString() : layouts::ZerosTexto(filialContab, 3);

@@ -43,11 +43,13 @@ QString centroCurto(const QString& centro)
     return !centro.isEmpty() && centro.size() <= 3 ? layouts::ZerosTexto(centro, 3) : u"000"_s;
 }
 
-QString centroLongo(const QString& centro, bool seisPrimeiros)
+// EBS takes the whole text, which beyond 6 characters would push the rest of
+// the record out of its columns: the first 6 are written, as Cordilheira does.
+QString centroLongo(const QString& centro)
 {
     if (centro.size() <= 3)
         return u"000000"_s;
-    return layouts::ZerosTexto(seisPrimeiros ? centro.left(6) : centro, 6);
+    return layouts::ZerosTexto(centro.left(6), 6);
 }
 
 // CNPJ digits as the files carry them: marks blanked, blanks removed, 14 characters.
@@ -212,11 +214,11 @@ void LayoutsContabeis::escreveFixo(ArquivoExportacao& arquivo, Fixo layout, cons
                     auto it = cnpjFiliais.find(filial);
                     if (it == cnpjFiliais.end())
                         it = cnpjFiliais.insert(filial, cnpj(CabecalhoFilial(10, filial)));
-                    r.Em(96, layouts::Zeros(filial, 3)).Em(99, centroLongo(centro, true)).Em(105, *it);
+                    r.Em(96, layouts::Zeros(filial, 3)).Em(99, centroLongo(centro)).Em(105, *it);
                     r.Em(147, seq());
                     saida += r.Linha(150);
                 } else {
-                    r.Em(96, seq()).Em(192, centroLongo(centro, !ebs));
+                    r.Em(96, seq()).Em(192, centroLongo(centro));
                     saida += r.Linha(199);
                 }
                 ++sequencia;

@@ -2,7 +2,6 @@
 // temporary table #MOV, read back into the form's recordset and shown in the
 // general grid with day totals.
 #include "accounting_layouts/layouts_contabeis.h"
-#include "accounting_layouts/ponte_formulario.h"
 #include "accounting_layouts/valores_layout.h"
 
 #include "core/dados.h"
@@ -93,7 +92,7 @@ QString listaSelecao(const QString& documento)
         + nulo(hist, u"''"_s) + u"HIST,"_s + u" "_s + nulo(u"VLR_LANC"_s, u"0"_s) + u" AS VLR_LANC,"_s
         + u" TP_TRANSA,"_s + u" DS_CENTRO_CUSTO,"_s + u" CNT_CENTRO_CUSTO,"_s + u" VLR_CENTRO_CUSTO,"_s
         + u" RATEIO_CENTRO_CUSTO,"_s + u" ORIG_CONTA,"_s + u" COD_CONTA,"_s + u" NM_PROCEDURE,"_s
-        + u" CD_FILIAL_EXPORT,"_s + u" "_s + nulo(u"CD_FILIAL_CONTAB"_s, u"0"_s) + u"CD_FILIAL_CONTAB,"_s
+        + u" CD_FILIAL_EXPORT,"_s + u" "_s + nulo(u"CTB_EXP_MOV.CD_FILIAL_CONTAB"_s, u"0"_s) + u"CD_FILIAL_CONTAB,"_s
         + u" CD_MOVIMENTO,"_s + u" CD_GRP_ECON,"_s + u" FILIAL_MTZ_GRP_ECON,"_s + documento + u" NR_DP,"_s
         + u" ANO,"_s + u" CD_BC_LANC ,"_s + geracao + u" "_s + nulo(u"CD_CENTRO_CTB_REDU"_s, u"0"_s)
         + u"AS CD_CENTRO_CTB_REDU ,"_s + u" "_s + nulo(u"TIPO_LANCTO"_s, u"''"_s) + u"TIPO_LANCTO, "_s
@@ -105,7 +104,14 @@ const QString Juncoes = u" FROM CTB_EXP_MOV INNER JOIN PRC_FILIAL ON "_s + u" CT
     + u" PRC_FILIAL.CD_EMP = PRC_GRP_ECON_PRC_FILIAL.CD_EMP AND"_s
     + u" PRC_FILIAL.CD_FILIAL = PRC_GRP_ECON_PRC_FILIAL.CD_FILIAL"_s;
 
-const QString OrdemCopia = u"  ORDER BY CD_FILIAL,CTB_EXP_MOV.DT_MOV, CD_MOVIMENTO ,NR_DOC, TP_TRANSA"_s;
+// SQLite does not take an unqualified column of the select list in the order
+// when a joined table has a column of that name.
+QString ordemCopia()
+{
+    if (dialeto::FamiliaDe(tipo()) == dialeto::Familia::SqlServer)
+        return u"  ORDER BY CD_FILIAL,CTB_EXP_MOV.DT_MOV, CD_MOVIMENTO ,NR_DOC, TP_TRANSA"_s;
+    return u"  ORDER BY CTB_EXP_MOV.CD_FILIAL,CTB_EXP_MOV.DT_MOV, CD_MOVIMENTO ,NR_DOC, TP_TRANSA"_s;
+}
 
 // A typed value as an SQL number (point as decimal separator); empty when it
 // does not read as one, so the condition is left out.
@@ -241,7 +247,7 @@ void LayoutsContabeis::PesquisaMovimento()
         + u"  WHERE CD_FILIAL_EXPORT IN "_s + ItensSelecionados(*Form.LST_FILIAL, 0) + u"  AND CD_MOVIMENTO IN "_s
         + ItensSelecionados(*Form.LstMovimento, 0) + u"  AND DT_MOV BETWEEN "_s
         + FormataDataBanco(QVariant(Form.MskDtInicial->Text())) + u" AND "_s
-        + FormataDataBanco(QVariant(Form.MskFim->Text())) + u"  AND VLR_LANC > 0"_s + filtro + OrdemCopia;
+        + FormataDataBanco(QVariant(Form.MskFim->Text())) + u"  AND VLR_LANC > 0"_s + filtro + ordemCopia();
 }
 
 void LayoutsContabeis::PesquisarMovimentosTemporaria()
@@ -264,7 +270,7 @@ void LayoutsContabeis::PesquisarMovimentosTemporaria()
         PoeFoco(Form.LstMovimento);
         return;
     }
-    ponte::MarcaVinculados(Form);
+    Form.MarcarMovimentosVinculados();
 
     ado::Conexao& conexao = *EstadoDoCore().ConexaoBanco;
     const QString mov = TabelaMov();
@@ -274,7 +280,7 @@ void LayoutsContabeis::PesquisarMovimentosTemporaria()
         + Juncoes + u"  WHERE CD_FILIAL_EXPORT IN "_s + ItensSelecionados(*Form.LST_FILIAL, 0)
         + u"  AND CD_MOVIMENTO IN "_s + ItensSelecionados(*Form.LstMovimento, 0) + u"  AND DT_MOV BETWEEN "_s
         + FormataDataBanco(QVariant(Form.MskDtInicial->Text())) + u" AND "_s
-        + FormataDataBanco(QVariant(Form.MskFim->Text())) + u"  AND VLR_LANC > 0"_s + FiltroValores + OrdemCopia;
+        + FormataDataBanco(QVariant(Form.MskFim->Text())) + u"  AND VLR_LANC > 0"_s + FiltroValores + ordemCopia();
     try {
         if (ExisteTabela(dialeto::TabelaTemporariaDaConexao(tipo(), u"#MOV"_s)))
             conexao.Execute(dialeto::EsvaziaTabelaTemporaria(tipo(), u"#MOV"_s), nullptr, ado::adExecuteNoRecords);
@@ -418,13 +424,11 @@ void LayoutsContabeis::menuGrade(const QPoint& posicao)
     const int escolha = MostraMenuContexto(&Form, {{1, u"Visualisar centro de custo"_s}},
                                            grade.viewport()->mapToGlobal(posicao));
     // Empty cells read as 0 instead of failing.
-    auto numero = [&](int c) {
-        const QString t = grade.TextMatrix(r, c).trimmed();
-        return EhNumerico(t) ? ParaDouble(t) : 0.0;
+    auto inteiro = [&](int c, int32_t maximo = 2147483647) {
+        return CTB_EXP_LANCTO_CONT::InteiroCelula(grade.TextMatrix(r, c), maximo);
     };
-    const QString lanc = grade.TextMatrix(r, 8).trimmed();
-    ponte::MenuCentroCusto(Form, escolha, EhNumerico(lanc) ? lanc : QString(), int32_t(std::lround(numero(21))),
-                               int16_t(numero(22)), int32_t(numero(23)), int16_t(numero(11)));
+    Form.TratarMenuCentroCusto(int16_t(escolha), inteiro(8), inteiro(21), int16_t(inteiro(22, 32767)), inteiro(23),
+                               int16_t(inteiro(11, 32767)));
 }
 
 } // namespace kadrel
