@@ -99,6 +99,7 @@ public:
     // ---- Export: the Click of CMDEXPORTAR, and the target it dispatches to
     // ("Morvane", "LayoutSimplificado" or another system's identifier).
     void ExportarArquivo();
+    QString LayoutDestino;
 
     // ---- Check reports.
     Q_INVOKABLE void Imprimir();
