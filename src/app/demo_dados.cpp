@@ -382,6 +382,8 @@ void Preenche(ado::Conexao& c, int escala)
                        " (1, 3, 'KADREL TAGUATINGA', 'TAGUATINGA', 'DROGARIA KADREL LTDA', '(61) 3351-7788',"
                        " 'QSA 1 LOTE 5, TAGUATINGA', '12.345.678/0003-57', 3, 0, 0, 0, 0)"),
         QStringLiteral("INSERT INTO PRC_GRP_ECON_PRC_FILIAL (CD_GRP_ECON, CD_EMP, CD_FILIAL) VALUES (1, 1, 1), (1, 1, 2), (1, 1, 3)"),
+        // The branches' codes in the outside accounting systems.
+        QStringLiteral("UPDATE PRC_FILIAL SET CD_FILIAL_CONTAB = 10 + CD_FILIAL WHERE CD_EMP = 1"),
         // Users: the master (1) sees every branch; a clerk (2) only the head office.
         QStringLiteral("INSERT INTO GLB_GRP_USU (CD_GRP, DS_GRP, TD_PRIV, STS_GRP) VALUES (1, 'ADMINISTRADORES', 1, 0),"
                        " (2, 'CONTABILIDADE', 0, 0)"),

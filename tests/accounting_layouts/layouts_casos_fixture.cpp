@@ -185,3 +185,17 @@ TEST_P(TesteLayouts, FailingLockWritesNoneOfTheList)
     }
     EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 0);
 }
+
+TEST_P(TesteLayouts, FailingCopyIsShownAndLeavesTheGridEmpty)
+{
+    auto& f = abre(u"KADREL"_s);
+    escolhe(5);
+    // A #MOV of another shape on the connection: the copy into it fails.
+    executa({dialeto::CriaTabelaTemporaria(banco().tipoBanco(), u"#MOV"_s, u"X INT"_s)});
+    EXPECT_TRUE(layouts().Pesquisa());
+    EXPECT_EQ(dialogos.FormsMostrados().size(), 1);
+    EXPECT_EQ(f.Flex_Mov_Geral->Rows(), 2);
+    EXPECT_TRUE(f.Flex_Mov_Geral->TextMatrix(1, 8).isEmpty());
+    EXPECT_FALSE(f.CMDEXPORTAR->isEnabled());
+    EXPECT_NE(f.RsMovimentos.State(), ado::adStateOpen);
+}
