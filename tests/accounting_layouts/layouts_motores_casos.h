@@ -7,6 +7,7 @@
 #include "platform/pastas.h"
 #include "support/golden.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 
@@ -35,12 +36,12 @@ TEST_P(TesteLayoutsMotores, ProsoftThreePasses)
     movimentoProsoft();
     abre();
     form->CHK_CNT_REDUZIDA->setChecked(true);
-    const QByteArray reduzida = exporta(u"Prosoft"_s);
+    const QByteArray reduzida = gera(u"Prosoft"_s);
     EXPECT_TRUE(teste::ConfereGolden(reduzida, u"layouts/prosoft_reduzida.txt"_s));
     form->CHK_CNT_REDUZIDA->setChecked(false);
-    EXPECT_TRUE(teste::ConfereGolden(exporta(u"Prosoft"_s), u"layouts/prosoft_completa.txt"_s));
+    EXPECT_TRUE(teste::ConfereGolden(gera(u"Prosoft"_s), u"layouts/prosoft_completa.txt"_s));
     EXPECT_TRUE(dialogos.Caixas().last().texto == u"Arquivo gerado com sucesso!"_s);
-    EXPECT_EQ(form->LBL_CAMINHO->text().section(u'/', -1), u"CTBLCTOS00501032024_a_31032024.txt"_s);
+    EXPECT_EQ(form->LBL_CAMINHO->text().section(QDir::separator(), -1), u"CTBLCTOS00801032024_a_31032024.txt"_s);
 
     const QList<QByteArray> l = Linhas(reduzida);
     // Pass 1 numbers its 10 records, then pass 2 and pass 3 start again at 00001.
@@ -65,7 +66,7 @@ TEST_P(TesteLayoutsMotores, ProsoftThreePasses)
 TEST_P(TesteLayoutsMotores, ProsoftWithoutRowsWritesNoFile)
 {
     abre();
-    EXPECT_EQ(exporta(u"Prosoft"_s), QByteArray());
+    EXPECT_EQ(gera(u"Prosoft"_s), QByteArray());
     EXPECT_FALSE(QFile::exists(CaminhoLocal(form->LBL_CAMINHO->text())));
     EXPECT_EQ(dialogos.Caixas().last().texto, u"Não há dados para geração de arquivo, neste movimento."_s);
 }

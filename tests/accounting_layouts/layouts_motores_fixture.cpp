@@ -1,12 +1,8 @@
 #include "layouts_motores.h"
 
-#include "accounting_export/movimento_contabil.h"
 #include "platform/pastas.h"
-#include "platform/widgets/caixa_mascara.h"
-#include "platform/widgets/lista_itens.h"
 #include "support/pastas_temporarias.h"
 
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 
@@ -16,87 +12,51 @@ namespace kadrel::teste {
 
 void TesteLayoutsMotores::SetUp()
 {
-    TesteSessao::SetUp();
+    TesteLayouts::SetUp();
     if (IsSkipped())
         return;
-    RegistraMovimentoContabil();
-    RegistraLayoutsContabeis();
-    dadosBase();
-}
-
-void TesteLayoutsMotores::TearDown()
-{
-    form.reset();
-    CTB_EXP_LANCTO_CONT::CriaLayouts = nullptr;
-    TesteSessao::TearDown();
-}
-
-void TesteLayoutsMotores::dadosBase()
-{
     executa({
-        u"INSERT INTO PRC_EMP (CD_EMP, NM_FANT, TP_CTR_PERC_DESC) VALUES (1, 'EMPRESA', 0)"_s,
-        u"INSERT INTO PRC_GRP_ECON (CD_GRP_ECON, NM_GRP_ECON, STS_GRP_ECON) VALUES (5, 'REDE DO NORTE', 0)"_s,
+        u"INSERT INTO PRC_GRP_ECON (CD_GRP_ECON, NM_GRP_ECON, STS_GRP_ECON) VALUES (8, 'REDE DO NORTE', 0)"_s,
         u"INSERT INTO PRC_FILIAL (CD_EMP, CD_FILIAL, NM_FANT, NM_FILIAL_LISTA, ORDEM_LST_FILIAL, STS_FILIAL)"
-        " VALUES (1, 1, 'LOJA UM', 'UM', 1, 0), (1, 2, 'LOJA DOIS', 'DOIS', 2, 0)"_s,
-        u"INSERT INTO PRC_GRP_ECON_PRC_FILIAL (CD_GRP_ECON, CD_EMP, CD_FILIAL) VALUES (5, 1, 1), (5, 1, 2)"_s,
-        u"INSERT INTO GLB_USU (CD_USU, CD_CARGO, NM_USU, DBA, SIT, USU_TELE, MASTER) VALUES"
-        " (1, 1, 'MASTER', 1, 0, 0, 1)"_s,
-        u"INSERT INTO GLB_USU_FILIAL (CD_USU, CD_EMP, CD_FILIAL) VALUES (1, 1, 1), (1, 1, 2)"_s,
-        u"INSERT INTO GLB_USU_PRC_GRP_ECON (CD_USU, CD_GRP_ECON) VALUES (1, 5)"_s,
+        " VALUES (1, 21, 'NORTE UM', 'NORTE UM', 21, 0), (1, 22, 'NORTE DOIS', 'NORTE DOIS', 22, 0)"_s,
+        u"INSERT INTO PRC_GRP_ECON_PRC_FILIAL (CD_GRP_ECON, CD_EMP, CD_FILIAL) VALUES (8, 1, 21), (8, 1, 22)"_s,
+        u"INSERT INTO GLB_USU_FILIAL (CD_USU, CD_EMP, CD_FILIAL) VALUES (1, 1, 21), (1, 1, 22)"_s,
+        u"INSERT INTO GLB_USU_PRC_GRP_ECON (CD_USU, CD_GRP_ECON) VALUES (1, 8)"_s,
     });
 }
 
 void TesteLayoutsMotores::lancamento(const QMap<QString, QString>& colunas)
 {
     QMap<QString, QString> c{
-        {u"CD_LANC"_s, QString::number(proximoLancamento++)}, {u"CD_EMP"_s, u"1"_s}, {u"CD_FILIAL"_s, u"1"_s},
-        {u"CD_FILIAL_EXPORT"_s, u"1"_s}, {u"CD_FILIAL_CONTAB"_s, u"1"_s}, {u"DT_MOV"_s, u"'2024-03-05'"_s},
+        {u"CD_LANC"_s, QString::number(proximoLancamento++)}, {u"CD_EMP"_s, u"1"_s}, {u"CD_FILIAL"_s, u"21"_s},
+        {u"CD_FILIAL_EXPORT"_s, u"21"_s}, {u"CD_FILIAL_CONTAB"_s, u"1"_s}, {u"DT_MOV"_s, u"'2024-03-05'"_s},
         {u"CD_MOVIMENTO"_s, u"2"_s}, {u"MOVIMENTO"_s, u"'MOVIMENTO DE VENDAS'"_s}, {u"OPERACAO"_s, u"'CREDITO'"_s},
         {u"OPERACAO_DEBITO"_s, u"'DEBITO'"_s}, {u"TP_TRANSA"_s, u"'D'"_s}, {u"HIST"_s, u"'LANCAMENTO'"_s},
         {u"VLR_LANC"_s, u"1"_s}, {u"RATEIO_CENTRO_CUSTO"_s, u"0"_s}, {u"NM_PROJETO"_s, u"'VANTREL'"_s},
         {u"ANO"_s, u"2024"_s}, {u"DT_GERACAO"_s, u"'2024-04-01'"_s}};
     for (auto it = colunas.cbegin(); it != colunas.cend(); ++it)
         c[it.key()] = it.value();
+    if (colunas.contains(u"CD_FILIAL"_s))
+        c[u"CD_FILIAL_EXPORT"_s] = colunas[u"CD_FILIAL"_s];
     executa({u"INSERT INTO CTB_EXP_MOV ("_s + QStringList(c.keys()).join(u", "_s) + u") VALUES ("_s
              + QStringList(c.values()).join(u", "_s) + u")"_s});
 }
 
-LayoutsContabeis& TesteLayoutsMotores::abre()
-{
-    form = std::make_unique<CTB_EXP_LANCTO_CONT>();
-    form->Carrega();
-    layouts = dynamic_cast<LayoutsContabeis*>(form->Layouts.get());
-    ListaItens& grupos = *form->LST_GRP_ECO;
-    for (int i = 0; i < grupos.ListCount(); ++i)
-        if (grupos.ItemData(i) == 5) {
-            grupos.SetSelected(i, true);
-            grupos.setCurrentRow(i);
-            emit grupos.Click();
-        }
-    for (ListaItens* l : {form->LST_FILIAL, form->LstMovimento})
-        for (int i = 0; i < l->ListCount(); ++i)
-            l->SetSelected(i, true);
-    form->MskDtInicial->SetText(u"01/03/2024"_s);
-    form->MskFim->SetText(u"31/03/2024"_s);
-    return *layouts;
-}
-
-QByteArray TesteLayoutsMotores::exporta(const QString& layout)
+QByteArray TesteLayoutsMotores::gera(const QString& layout)
 {
     if (!form)
         abre();
-    layouts->PesquisarMovimentosTemporaria();
-    form->LayoutDestino = layout;
-    layouts->DespachaLayout();
+    QList<int> todos;
+    for (int i = 1; i <= 28; ++i)
+        todos << i;
+    escolhe(8, todos);
+    exporta(layout);
     const QString caminho = CaminhoLocal(form->LBL_CAMINHO->text());
     const QByteArray bytes = PastasTemporarias::Le(caminho);
     QFile::remove(caminho);
     return bytes;
 }
 
-} // namespace kadrel::teste
-
-namespace kadrel::teste {
 
 namespace {
 using Colunas = QMap<QString, QString>;
@@ -111,22 +71,22 @@ void TesteLayoutsMotores::movimentoProsoft()
         u"INSERT INTO GLB_DESP_REC (CD_EMP, CD_DESP_REC, DS_DESP_REC, NR_CNT, TP_DESP_REC, CD_CNT_CTB_RED) VALUES"
         " (1, 101, 'CUSTO', '3.1.01.001', 0, 3101), (1, 102, 'ESTOQUE', '1.1.04.001', 0, 1104),"
         " (1, 201, 'RECEITA', '4.1.01.001', 1, 4101)"_s,
-        u"INSERT INTO GLB_MOV_OP_CNT_CTB_PRC_FILIAL (CD_FILIAL, CD_MOV_OP, CD_CTA_DEB, CD_CTA_DEB_VINC) VALUES (1, 2, 102, 101)"_s,
+        u"INSERT INTO GLB_MOV_OP_CNT_CTB_PRC_FILIAL (CD_FILIAL, CD_MOV_OP, CD_CTA_DEB, CD_CTA_DEB_VINC) VALUES (21, 2, 102, 101)"_s,
         u"INSERT INTO GLB_MOV_OP_CNT_CTB (CD_MOV_OP, TIPO_CONTA, FLAG_NAO_GERAR_COD_TERCEIRO_PROSOFT) VALUES"
         " (2, 0, 0), (3, 0, 1), (4, 0, 0)"_s,
         u"INSERT INTO EST_NF_ENT (CD_EMP, CD_FILIAL, CD_NF, NR_NF, CGC_CPF, DT_ENT, CD_NT_MOV) VALUES"
-        " (1, 1, 1, 1234, '12.345.678/0001-95', '2024-03-05', 2), (1, 1, 2, 1300, '11.111.111/0001-11', '2024-03-06', 3)"_s,
-        u"INSERT INTO EST_NF_ENT_IT (CD_EMP, CD_FILIAL, CD_NF, NR_ITEM) VALUES (1, 1, 1, 1), (1, 1, 1, 2), (1, 1, 2, 1)"_s,
+        " (1, 21, 1, 1234, '12.345.678/0001-95', '2024-03-05', 2), (1, 21, 2, 1300, '11.111.111/0001-11', '2024-03-06', 3)"_s,
+        u"INSERT INTO EST_NF_ENT_IT (CD_EMP, CD_FILIAL, CD_NF, NR_ITEM) VALUES (1, 21, 1, 1), (1, 21, 1, 2), (1, 21, 2, 1)"_s,
         u"INSERT INTO EST_NF_SAI (CD_EMP, CD_FILIAL, CD_NF, NF_NF, CGC_CPF, DT_EMI_NF, CD_MOV_OP) VALUES"
-        " (1, 1, 1, 555, '123.456.789-09', '2024-03-07', 4)"_s,
-        u"INSERT INTO EST_NF_SAI_IT (CD_EMP, CD_FILIAL, CD_NF, NR_ITEM) VALUES (1, 1, 1, 1)"_s,
+        " (1, 21, 1, 555, '123.456.789-09', '2024-03-07', 4)"_s,
+        u"INSERT INTO EST_NF_SAI_IT (CD_EMP, CD_FILIAL, CD_NF, NR_ITEM) VALUES (1, 21, 1, 1)"_s,
         // Payable titles: 777 with other expenses, interest and discount; 888 of a supplier left out.
         u"INSERT INTO PG_FORN (CD_EMP, CD_FORN, RZ_FORN, CGC_CPF) VALUES (1, 10, 'DISTRIBUIDORA', '98.765.432/0001-10'),"
         " (1, 11, 'LABORATORIO', '22.222.222/0001-22')"_s,
         u"INSERT INTO PG_FORN_CNT_CTB (CD_EMP, CD_FORN, TP_CNT_CTB, FLAG_NAO_GERAR_COD_TERCEIRO_PROSOFT) VALUES (1, 11, 0, 1)"_s,
         u"INSERT INTO PG_CRED (CD_EMP, CD_FILIAL, NR_DP, ANO, NR_PARC, CD_FORN, VLR_PARC, VLR_JUROS, NR_DOC, CD_PG_CRED,"
-        " VLR_DESP_OUTR, VLR_DESC) VALUES (1, 1, 123, 2024, 1, 10, 1000, 5, 'NF-777', 501, 10, 20),"
-        " (1, 1, 124, 2024, 1, 11, 300, 0, 'NF-888', 502, 0, 0)"_s,
+        " VLR_DESP_OUTR, VLR_DESC) VALUES (1, 21, 123, 2024, 1, 10, 1000, 5, 'NF-777', 501, 10, 20),"
+        " (1, 21, 124, 2024, 1, 11, 300, 0, 'NF-888', 502, 0, 0)"_s,
     });
     const QString longo = u"ESTOQUE DE MERCADORIAS RECEBIDAS NA LOJA CONFORME NOTA FISCAL DE ENTRADA, "
                           "CONFERIDA E LANÇADA PELO SETOR DE COMPRAS EM 05/03/2024 - SEGUNDO VOLUME DO PEDIDO"_s;
@@ -170,7 +130,7 @@ void TesteLayoutsMotores::movimentoProsoft()
                     {u"TP_TRANSA"_s, T(QString::fromLatin1(lado))}, {u"ORIG_CONTA"_s, u"'NAT MOV 0-ESTOQUE'"_s},
                     {u"CD_CNT"_s, u"'4.1.01.001'"_s}, {u"CD_CNT_RED"_s, u"4101"_s}, {u"CD_CNT_RED_DEBITO"_s, u"1201"_s},
                     {u"VLR_LANC"_s, u"200"_s}});
-    lancamento({{u"CD_FILIAL"_s, u"2"_s}, {u"CD_FILIAL_EXPORT"_s, u"2"_s}, {u"DT_MOV"_s, u"'2024-03-09'"_s},
+    lancamento({{u"CD_FILIAL"_s, u"22"_s}, {u"DT_MOV"_s, u"'2024-03-09'"_s},
                 {u"NR_DOC"_s, u"'Z9'"_s}, {u"TP_TRANSA"_s, u"'C'"_s}, {u"CD_CNT_RED"_s, u"4101"_s}, {u"VLR_LANC"_s, u"7"_s}});
 
     // Pass 2: title 777 (bank, supplier, discounts, interest, bank charges), 888 and 999.
