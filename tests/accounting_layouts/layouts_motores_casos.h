@@ -70,3 +70,49 @@ TEST_P(TesteLayoutsMotores, ProsoftWithoutRowsWritesNoFile)
     EXPECT_FALSE(QFile::exists(CaminhoLocal(form->LBL_CAMINHO->text())));
     EXPECT_EQ(dialogos.Caixas().last().texto, u"Não há dados para geração de arquivo, neste movimento."_s);
 }
+
+TEST_P(TesteLayoutsMotores, AlterdataApportionedDocuments)
+{
+    movimentoAlterdata();
+    abre();
+    const QByteArray comCentros = gera(u"ALTERDATA"_s);
+    EXPECT_EQ(form->LBL_CAMINHO->text().section(QDir::separator(), -1), u"AlterdataRededoNorte010324.txt"_s);
+    EXPECT_TRUE(teste::ConfereGolden(comCentros, u"layouts/alterdata.txt"_s));
+    form->CHK_CNT_REDUZIDA->setChecked(true);
+    EXPECT_TRUE(teste::ConfereGolden(gera(u"ALTERDATA"_s), u"layouts/alterdata_reduzida.txt"_s));
+    form->CHK_CNT_REDUZIDA->setChecked(false);
+    executa({u"INSERT INTO PRC_EMP_CONFIG (CD_EMP, CD_CHAVE, VALOR) VALUES (1, 'IGNORAR_CENTRO_CUSTO_EXP_CONTABIL', '1')"_s});
+    const QByteArray semCentros = gera(u"ALTERDATA"_s);
+    EXPECT_TRUE(teste::ConfereGolden(semCentros, u"layouts/alterdata_sem_centros.txt"_s));
+
+    const QList<QByteArray> l = Linhas(comCentros);
+    // Title 201 by its internal code: two shares, then nothing for its debit row.
+    EXPECT_EQ(l.value(0), "\"\",\"3102\",\"1.1.01.002\",\"15/03/2024\",\"300,00\",\"11\",\"\",\"\",\"PAGTO TITULO NF-901\",\"24000201\"\r");
+    EXPECT_TRUE(l.value(1).contains("\"200,00\",\"12\""));
+    // The plain credit of 1.500,00 and the history with its quote doubled.
+    bool credito = false;
+    for (const QByteArray& linha : l)
+        if (linha.startsWith("\"\",\"\",\"2.1.01\",\"18/03/2024\",\"1500,00\",\"\",\"\",\"\",\"PAGTO 01 03 2024 \"\"ESPECIAL\"\" NOTA\",\"123\""))
+            credito = true;
+    EXPECT_TRUE(credito);
+    for (const QByteArray& linha : Linhas(semCentros))
+        EXPECT_EQ(linha.count("\",\""), 7);
+    EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s, u"CD_FILIAL = 21 AND LIBERADO = 'N'"_s), 1);
+}
+
+TEST_P(TesteLayoutsMotores, GridLayoutsFromTheSearch)
+{
+    movimentoAlterdata();
+    abre();
+    form->TXT_EMPRESA->setText(u" 12 "_s);
+    form->CHK_MSG->setChecked(true);
+    const struct {
+        QString layout, golden;
+    } casos[] = {
+        {u"KADREL"_s, u"layouts/padrao_pesquisa.txt"_s},
+        {u"MM"_s, u"layouts/mm_pesquisa.txt"_s},
+        {u"FORTES"_s, u"layouts/fortes_pesquisa.ct"_s},
+    };
+    for (const auto& c : casos)
+        EXPECT_TRUE(teste::ConfereGolden(gera(c.layout), c.golden)) << c.layout.toStdString();
+}

@@ -171,4 +171,65 @@ void TesteLayoutsMotores::movimentoProsoft()
     recebimento("V", u"24000600"_s, u"600"_s, "D", u"CNT BANC"_s, u"1150"_s, u"60"_s);
 }
 
+// The examples of the ALTERDATA layout: documents apportioned through the
+// internal code (title 201), the payables (title 202 in two instalments) and a
+// bank entry (71), one marked apportioned without shares, and plain rows.
+void TesteLayoutsMotores::movimentoAlterdata()
+{
+    executa({
+        u"INSERT INTO GLB_DESP_REC (CD_EMP, CD_DESP_REC, DS_DESP_REC, NR_CNT, TP_DESP_REC, CD_CNT_CTB_RED) VALUES"
+        " (1, 103, 'ALUGUEL', '3.1.02', 0, 3102), (1, 104, 'MANUTENCAO', '3.1.03', 0, 3103),"
+        " (1, 105, 'TARIFAS', '3.1.04', 0, 3104)"_s,
+        u"INSERT INTO CTB_CENTRO_CUSTO (CD_EMP, CD_CENTRO_CTB, CD_CENTRO_CTB_REDU, CNT_CENTRO_CTB, DS_CENTRO_CTB) VALUES"
+        " (1, 1, 11, '4.01', 'LOJA'), (1, 2, 12, '4.02', 'ESCRITORIO')"_s,
+        u"INSERT INTO PG_CRED (CD_EMP, CD_FILIAL, NR_DP, ANO, NR_PARC, CD_FORN, VLR_PARC, NR_DOC, CD_PG_CRED, DT_CAD) VALUES"
+        " (1, 21, 201, 2024, 1, 10, 500, 'NF-901', 601, '2024-02-20'),"
+        " (1, 21, 202, 2024, 1, 10, 250, 'NF-902', 602, '2024-02-21'),"
+        " (1, 21, 202, 2024, 2, 10, 250, 'NF-902', 603, '2024-02-21')"_s,
+        u"INSERT INTO PG_DESP_RAT_PG_CRED (CD_EMP, CD_FILIAL, NR_DP, ANO, CD_DESP_REC, CD_CENTRO_CTB, VLR_RAT) VALUES"
+        " (1, 21, 201, 2024, 103, 1, 300), (1, 21, 201, 2024, 103, 2, 200),"
+        " (1, 21, 202, 2024, 104, 1, 400), (1, 21, 202, 2024, 104, 2, 100)"_s,
+        u"INSERT INTO BC_LANC_DESP_RAT (CD_EMP, CD_BC_LANC, CD_DESP_REC, CD_CENTRO_CTB, VLR_DESP) VALUES"
+        " (1, 71, 105, 1, 60), (1, 71, 105, 2, 30)"_s,
+    });
+    const auto par = [&](const QString& dia, int movimento, const QString& doc, const QString& dp, const QString& valor,
+                         const QMap<QString, QString>& mais) {
+        for (const char* lado : {"C", "D"}) {
+            QMap<QString, QString> c{{u"DT_MOV"_s, dia}, {u"CD_MOVIMENTO"_s, QString::number(movimento)},
+                                     {u"NR_DOC"_s, doc}, {u"NR_DP"_s, dp}, {u"TP_TRANSA"_s, T(QString::fromLatin1(lado))},
+                                     {u"CD_CNT"_s, u"'1.1.01.002'"_s}, {u"CD_CNT_RED"_s, u"1150"_s},
+                                     {u"CD_CNT_DEBITO"_s, u"'3.1.02'"_s}, {u"CD_CNT_RED_DEBITO"_s, u"3102"_s},
+                                     {u"VLR_LANC"_s, valor}, {u"HIST"_s, T(u"PAGTO TITULO "_s + doc.mid(1, doc.size() - 2))}};
+            c.insert(mais);
+            lancamento(c);
+        }
+    };
+    const QMap<QString, QString> rateio{{u"RATEIO_CENTRO_CUSTO"_s, u"1"_s}};
+    par(u"'2024-03-15'"_s, 16, u"'NF-901'"_s, u"24000201"_s, u"500"_s,
+        {{u"RATEIO_CENTRO_CUSTO"_s, u"1"_s}, {u"COD_INTERNO"_s, u"601"_s}});
+    par(u"'2024-03-15'"_s, 16, u"'NF-902'"_s, u"24000202"_s, u"250"_s, rateio);
+    par(u"'2024-03-15'"_s, 16, u"'NF-903'"_s, u"24000203"_s, u"70"_s, rateio);
+    // The same document number on another day is not part of the apportioned document.
+    par(u"'2024-03-16'"_s, 16, u"'NF-901'"_s, u"0"_s, u"10"_s, {});
+    lancamento({{u"DT_MOV"_s, u"'2024-03-15'"_s}, {u"CD_MOVIMENTO"_s, u"20"_s}, {u"CD_BC_LANC"_s, u"71"_s},
+                {u"CD_CNT_DEBITO"_s, u"'3.1.04'"_s}, {u"CD_CNT_RED_DEBITO"_s, u"3104"_s}, {u"VLR_LANC"_s, u"90"_s},
+                {u"RATEIO_CENTRO_CUSTO"_s, u"1"_s}, {u"HIST"_s, u"'TARIFA BANCARIA'"_s}});
+    executa({u"INSERT INTO CTB_EXP_MOV_CENTRO_CUSTO (CD_LANC, CD_CENTRO_CTB, VLR_CENTRO_CUSTO) VALUES ("_s
+                 + QString::number(proximoLancamento - 1) + u", 1, 60), ("_s + QString::number(proximoLancamento - 1)
+                 + u", 2, 30)"_s});
+    // Plain rows: the credit of 1.500,00, a debit with its cost centre, one whose cost centre reads "0",
+    // the document fields and a row without reduced account.
+    lancamento({{u"DT_MOV"_s, u"'2024-03-18'"_s}, {u"NR_DOC"_s, u"'123'"_s}, {u"NR_DP"_s, u"0"_s},
+                {u"TP_TRANSA"_s, u"'C'"_s}, {u"CD_CNT"_s, u"'2.1.01'"_s}, {u"CD_CNT_RED"_s, u"2101"_s},
+                {u"VLR_LANC"_s, u"1500"_s}, {u"HIST"_s, u"'PAGTO 01/03/2024 \"ESPECIAL\", NOTA'"_s}});
+    lancamento({{u"DT_MOV"_s, u"'2024-03-18'"_s}, {u"NR_DOC"_s, u"'123'"_s}, {u"NR_DP"_s, u"45"_s},
+                {u"CD_CNT_DEBITO"_s, u"'1.1.01'"_s}, {u"CD_CNT_RED_DEBITO"_s, u"1101"_s}, {u"VLR_LANC"_s, u"1500"_s},
+                {u"VLR_CENTRO_CUSTO"_s, u"1500"_s}, {u"CNT_CENTRO_CUSTO"_s, u"'4.01'"_s},
+                {u"CD_CENTRO_CTB_REDU"_s, u"11"_s}});
+    lancamento({{u"DT_MOV"_s, u"'2024-03-19'"_s}, {u"CD_CNT_DEBITO"_s, u"'1.1.01'"_s}, {u"CD_CNT_RED_DEBITO"_s, u"1101"_s},
+                {u"VLR_LANC"_s, u"10"_s}, {u"VLR_CENTRO_CUSTO"_s, u"10"_s}, {u"CNT_CENTRO_CUSTO"_s, u"'0'"_s},
+                {u"CD_CENTRO_CTB_REDU"_s, u"0"_s}, {u"CD_BC_LANC"_s, u"0"_s}});
+    lancamento({{u"DT_MOV"_s, u"'2024-03-20'"_s}, {u"NR_DOC"_s, u"'77'"_s}, {u"VLR_LANC"_s, u"3"_s}});
+}
+
 } // namespace kadrel::teste
