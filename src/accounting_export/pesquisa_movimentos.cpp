@@ -454,6 +454,8 @@ void CTB_EXP_LANCTO_CONT::MostrarRateioCentroCusto(int32_t CodLancamento, int32_
     ado::Recordset rs;
     if (!SelecionaRegistros(rs, QString(), QString(), QString(), QString(), 0, -1, sql))
         return;
+    if (!PF_RateioCentroCusto->isVisible())
+        PF_RateioCentroCusto->move(Flex_Mov_Morvane->geometry().topLeft() + QPoint(20, 20));
     PF_RateioCentroCusto->setVisible(true);
     PF_RateioCentroCusto->raise();
     int linha = g.Rows();
