@@ -446,6 +446,16 @@ void PreencheContabil(ado::Conexao& c, int escala)
                        " (1, 2, 9002, NULL, 502, '1', '2025-03-08', '2025-03-08', 120.00, '2025-03-10', 0, 3)"),
         QStringLiteral("INSERT INTO EST_NF_SAI_NF_ENT (CD_EMP, CD_FILIAL, CD_NF_ENT, CD_NF_SAI, DT_DEVO, VLR_LIQ_VD) VALUES"
                        " (1, 2, 9002, NULL, '2025-03-10', 118.50)"),
+        // What the Prosoft and ALTERDATA files read of the titles: their internal code and
+        // registration date, discounts and other expenses; a supplier whose CNPJ stays out of
+        // Prosoft; the branches' link of the cleaning material to the energy account.
+        QStringLiteral("UPDATE PG_CRED SET CD_PG_CRED = NR_DP, DT_CAD = '2025-02-20',"
+                       " VLR_DESC = CASE WHEN NR_DP % 4 = 0 THEN ROUND(VLR_PARC * 0.02, 2) ELSE 0 END,"
+                       " VLR_DESP_OUTR = CASE WHEN NR_DP % 5 = 0 THEN 2.50 ELSE 0 END WHERE CD_EMP = 1"),
+        QStringLiteral("UPDATE PG_FORN_CNT_CTB SET FLAG_NAO_GERAR_COD_TERCEIRO_PROSOFT = 1 WHERE CD_EMP = 1 AND CD_FORN = 21"),
+        QStringLiteral("INSERT INTO GLB_MOV_OP_CNT_CTB_PRC_FILIAL (CD_FILIAL, CD_MOV_OP, CD_CTA_DEB, CD_CTA_CRED, CD_CTA_DEB_VINC,"
+                       " CD_CTA_CRED_VINC) VALUES (1, 2, 301, NULL, 303, NULL), (2, 2, 301, NULL, 303, NULL),"
+                       " (3, 2, 301, NULL, 303, NULL)"),
     });
 }
 

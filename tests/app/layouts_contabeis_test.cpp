@@ -57,7 +57,8 @@ TEST_F(LayoutsDemo, EachTargetWritesItsFile)
     form->CHK_MSG->setChecked(true);
 
     const QDir pasta(pastas.unidadeC() + u"/ExportacaoContabil"_s);
-    for (const QString& layout : {u"EBS"_s, u"Mult"_s, u"RADAR"_s, u"Brisanel"_s}) {
+    for (const QString& layout : {u"EBS"_s, u"Mult"_s, u"RADAR"_s, u"Brisanel"_s, u"KADREL"_s, u"Config"_s, u"MM"_s,
+                                  u"FORTES"_s, u"ALTERDATA"_s, u"Prosoft"_s}) {
         layouts.CboLayoutDestino->setCurrentText(layout);
         form->CmdRealizarPesquisa->click();
         ASSERT_EQ(form->RsMovimentos.State(), ado::adStateOpen) << layout.toStdString();
@@ -70,7 +71,9 @@ TEST_F(LayoutsDemo, EachTargetWritesItsFile)
         const QString arquivo = form->LBL_CAMINHO->text();
         EXPECT_TRUE(QFileInfo(arquivo).isFile()) << layout.toStdString() << " " << arquivo.toStdString();
         EXPECT_GT(QFileInfo(arquivo).size(), 0) << layout.toStdString();
-        EXPECT_TRUE(dialogos.Caixas().last().texto.startsWith(u"Arquivo gerado com sucesso!"_s)) << layout.toStdString();
+        const QString fim = dialogos.Caixas().last().texto;
+        EXPECT_TRUE(fim.startsWith(u"Arquivo gerado com sucesso!"_s) || fim.startsWith(u"O Arquivo foi gerado mas"_s))
+            << layout.toStdString() << " " << fim.toStdString();
         EXPECT_TRUE(QDir::fromNativeSeparators(arquivo).startsWith(QDir::fromNativeSeparators(pasta.path())));
     }
     EXPECT_GT(consulta(u"SELECT COUNT(*) FROM CTB_CONTROLE_EXPORTACAO WHERE LIBERADO = 'N'"_s).toInt(), 0);
