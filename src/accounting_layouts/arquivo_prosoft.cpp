@@ -2,6 +2,7 @@
 // records of the general movements (every kind but 16 and 18), which pair a
 // credit row with the debit row after it.
 #include "accounting_layouts/prosoft.h"
+#include "accounting_layouts/valores_layout.h"
 
 #include "core/dados.h"
 #include "core/datas_sql.h"
@@ -11,6 +12,7 @@
 #include "platform/texto.h"
 
 #include <QLabel>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -20,21 +22,36 @@ namespace prosoft {
 
 QString Texto(const QVariant& valor) { return EhNulo(valor) || EhVazio(valor) ? QString() : TextoPadrao(valor); }
 
-QString Conta(const QVariant& valor) { return Formata(valor, u"00000"_s); }
+QString Conta(const QVariant& valor)
+{
+    // Whole numbers, the usual case, without the general formatter.
+    if (valor.typeId() == QMetaType::Int || valor.typeId() == QMetaType::LongLong)
+        return layouts::Zeros(valor.toLongLong(), 5);
+    if (valor.typeId() == QMetaType::QString) {
+        const QString t = valor.toString();
+        if (!t.isEmpty() && t.size() < 18 && std::all_of(t.cbegin(), t.cend(), [](QChar ch) { return ch.isDigit(); }))
+            return t.size() >= 5 ? t : QString(5 - t.size(), u'0') + t;
+    }
+    return Formata(valor, u"00000"_s);
+}
 
 QString CampoConta(const QString& conta) { return conta.right(5); }
 
-QString CentroCusto(const ado::Recordset& rs)
+QString CentroCusto(CamposLinha& c)
 {
-    const QVariant valor = rs.Fields(u"VLR_CENTRO_CUSTO"_s).Value();
+    const QVariant valor = c[u"VLR_CENTRO_CUSTO"_s];
     if (!EhNulo(valor) && !EhVazio(valor) && ParaDouble(valor) > 0)
-        return Formata(rs.Fields(u"CNT_CENTRO_CUSTO"_s).Value(), u"00000"_s);
+        return Formata(c[u"CNT_CENTRO_CUSTO"_s], u"00000"_s);
     return QString(5, u' ');
 }
 
 QString Valor(const QVariant& valor)
 {
-    return Formata(EhNulo(valor) ? QVariant(0) : valor, u"Standard"_s).remove(u'.').replace(u',', u'.');
+    // The standard format (two decimals, halves away from zero) with a point and no grouping.
+    const qint64 centavos = layouts::CentavosFormato(layouts::LeValor(EhNulo(valor) ? QVariant(0) : valor));
+    const qint64 a = centavos < 0 ? -centavos : centavos;
+    return (centavos < 0 ? u"-"_s : QString()) + QString::number(a / 100) + u'.'
+        + QString::number(a % 100).rightJustified(2, u'0');
 }
 
 QString Historico(const QVariant& historico) { return layout::Limpa(Texto(historico)).left(120); }
@@ -51,14 +68,14 @@ void ArquivoProsoft::Escreve(const Registro& r)
                    + r.historico);
 }
 
-void ArquivoProsoft::Exporta(const ado::Recordset& rs)
+void ArquivoProsoft::Exporta(CamposLinha& c)
 {
     if (entrada.status)
         entrada.status->setVisible(true);
     if (entrada.adicionaData)
-        entrada.adicionaData(Formata(rs.Fields(u"DT_MOV"_s).Value(), u"dd/mm/yyyy"_s));
+        entrada.adicionaData(Formata(c[u"DT_MOV"_s], u"dd/mm/yyyy"_s));
     if (entrada.adicionaFilial)
-        entrada.adicionaFilial(ParaInteiro(rs.Fields(u"CD_FILIAL"_s).Value()));
+        entrada.adicionaFilial(ParaInteiro(c[u"CD_FILIAL"_s]));
 }
 
 namespace {
@@ -102,42 +119,86 @@ public:
     }
 
     // The CNPJ or CPF digits of the invoice of a stock row, "" when the
-    // invoice's nature leaves it out or there is none.
+    // invoice's nature leaves it out or there is none. The invoices of the
+    // pass's branches and days are read once per kind.
     QString Terceiro(const ado::Recordset& rs, int movimento)
     {
-        QString numero = Texto(rs.Fields(u"NR_DOC"_s).Value());
-        if (const qsizetype traco = numero.indexOf(u'-'); traco >= 0)
-            numero.truncate(traco);
-        if (!EhNumerico(numero))
+        const QString numero = NumeroNota(Texto(rs.Fields(u"NR_DOC"_s).Value()));
+        if (numero.isEmpty())
             return {};
-        const QVariant filial = rs.Fields(u"CD_FILIAL"_s).Value();
-        const QVariant data = rs.Fields(u"DT_MOV"_s).Value();
-        const QString chave = QString::number(movimento) + u'|' + Texto(filial) + u'|' + numero + u'|' + Texto(data);
-        if (auto it = terceiros_.constFind(chave); it != terceiros_.cend())
-            return *it;
+        if (!notasLidas_.contains(movimento))
+            LeNotas(rs, movimento);
+        return terceiros_.value(Chave(movimento, rs.Fields(u"CD_FILIAL"_s).Value(), numero,
+                                      ParaData(rs.Fields(u"DT_MOV"_s).Value()).date()));
+    }
+
+private:
+    // The invoice number of a document: NR_DOC up to its first "-"; "" when it is no number.
+    static QString NumeroNota(QString documento)
+    {
+        if (const qsizetype traco = documento.indexOf(u'-'); traco >= 0)
+            documento.truncate(traco);
+        return EhNumerico(documento) ? QString::number(qint64(ValorNumerico(documento))) : QString();
+    }
+    static QString Chave(int movimento, const QVariant& filial, const QString& numero, const QDate& dia)
+    {
+        return QString::number(movimento) + u'|' + QString::number(ParaLong(filial)) + u'|' + numero + u'|'
+            + dia.toString(u"yyyyMMdd"_s);
+    }
+
+    // The stock rows of the pass (the recordset's position is kept) give the branches and days to read.
+    void LeNotas(const ado::Recordset& linhas, int movimento)
+    {
+        notasLidas_.insert(movimento);
+        ado::Recordset rs = linhas.Clone();
+        QSet<qint32> filiais;
+        QDate inicio, fim;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            if (ParaLong(rs.Fields(u"CD_MOVIMENTO"_s).Value()) != movimento
+                || Texto(rs.Fields(u"ORIG_CONTA"_s).Value()) != Estoque)
+                continue;
+            filiais.insert(ParaLong(rs.Fields(u"CD_FILIAL"_s).Value()));
+            const QDate dia = ParaData(rs.Fields(u"DT_MOV"_s).Value()).date();
+            inicio = inicio.isValid() ? std::min(inicio, dia) : dia;
+            fim = fim.isValid() ? std::max(fim, dia) : dia;
+        }
+        if (filiais.isEmpty())
+            return;
+        QStringList codigos;
+        for (qint32 f : filiais)
+            codigos << QString::number(f);
+        codigos.sort();
         const bool entrada = movimento == 13;
-        const QDate dia = ParaData(data).date();
-        const QString sql = u"SELECT COALESCE(C.FLAG_NAO_GERAR_COD_TERCEIRO_PROSOFT,0) AS FLAG_NAO_GERAR,"
-                            " COALESCE(N.CGC_CPF,'') AS CGC_CPF FROM "_s
+        const QString numero = entrada ? u"N.NR_NF"_s : u"N.NF_NF"_s;
+        const QString data = entrada ? u"N.DT_ENT"_s : u"N.DT_EMI_NF"_s;
+        const QString sql = u"SELECT N.CD_FILIAL, "_s + numero + u", "_s + data
+            + u", COALESCE(C.FLAG_NAO_GERAR_COD_TERCEIRO_PROSOFT,0) AS FLAG_NAO_GERAR, COALESCE(N.CGC_CPF,'') AS CGC_CPF"
+              " FROM "_s
             + (entrada ? u"V_EST_NF_ENT"_s : u"V_EST_NF_SAI"_s)
-            + u" N INNER JOIN GLB_MOV_OP_CNT_CTB C ON C.CD_MOV_OP = N.CD_MOV_OP WHERE N.CD_FILIAL = "_s
-            + QString::number(ParaLong(filial)) + (entrada ? u" AND N.NR_NF = "_s : u" AND N.NF_NF = "_s)
-            + QString::number(qint64(ValorNumerico(numero))) + (entrada ? u" AND N.DT_ENT BETWEEN "_s : u" AND N.DT_EMI_NF BETWEEN "_s)
-            + FormataDataBanco(QVariant(dia)) + u" AND "_s + FormataDataBanco(QVariant(dia), 0, 0, 1)
-            + u" ORDER BY C.TIPO_CONTA"_s;
+            + u" N INNER JOIN GLB_MOV_OP_CNT_CTB C ON C.CD_MOV_OP = N.CD_MOV_OP WHERE N.CD_FILIAL IN ("_s
+            + codigos.join(u',') + u") AND "_s + data + u" BETWEEN "_s + FormataDataBanco(QVariant(inicio)) + u" AND "_s
+            + FormataDataBanco(QVariant(fim), 0, 0, 1) + u" ORDER BY N.CD_FILIAL, "_s + numero + u", "_s + data
+            + u", C.TIPO_CONTA"_s;
         ado::Recordset r;
         ++contador_;
-        QString terceiro;
-        if (SelecionaRegistros(r, {}, {}, {}, {}, -1, -1, sql, 0) && ParaDouble(r.Fields(0).Value()) == 0)
-            terceiro = SomenteNumeros(Texto(r.Fields(1).Value()));
-        terceiros_.insert(chave, terceiro);
-        return terceiro;
+        if (!SelecionaRegistros(r, {}, {}, {}, {}, -1, -1, sql, 0))
+            return;
+        for (; !r.Eof(); r.MoveNext()) {
+            const QString chave = Chave(movimento, r.Fields(0).Value(), Texto(r.Fields(1).Value()),
+                                        ParaData(r.Fields(2).Value()).date());
+            // The invoice's first row decides.
+            if (terceiros_.contains(chave))
+                continue;
+            terceiros_.insert(chave, ParaDouble(r.Fields(3).Value()) == 0 ? SomenteNumeros(Texto(r.Fields(4).Value()))
+                                                                          : QString());
+        }
     }
 
 private:
     qint64& contador_;
     QHash<QString, std::optional<QVariant>> vinculos_;
     QHash<QString, QString> terceiros_;
+    QSet<int> notasLidas_;
 };
 
 // A pass: its query and, when it has rows, its writer; false when the query failed.
@@ -210,18 +271,19 @@ void GerarRegistrosDiversosProsoft(ado::Recordset& rs, ArquivoProsoft& NumeroArq
     Consultas consultas(arquivo.consultas);
     // Kept from row to row: a record pairs a debit row with the credit values before it.
     QString debRed, debCompleta, debCentro, credRed, credIcms, credCofins, credPis, credCompleta, credCentro;
+    CamposLinha c(rs);
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        arquivo.Exporta(rs);
-        const QString historico = Historico(rs.Fields(u"HIST"_s).Value());
-        const QString valor = Valor(rs.Fields(u"VLR_LANC"_s).Value());
-        const int movimento = int(ParaLong(rs.Fields(u"CD_MOVIMENTO"_s).Value()));
+        arquivo.Exporta(c);
+        const QString historico = Historico(c[u"HIST"_s]);
+        const QString valor = Valor(c[u"VLR_LANC"_s]);
+        const int movimento = int(ParaLong(c[u"CD_MOVIMENTO"_s]));
         const bool estoque = movimento == 13 || movimento == 14;
-        const QString contabil = Texto(rs.Fields(u"CNT_CONTABIL"_s).Value());
-        const QString origem = Texto(rs.Fields(u"ORIG_CONTA"_s).Value());
-        const QVariant filial = rs.Fields(u"CD_FILIAL"_s).Value();
-        const QString vinculoAnt = Texto(rs.Fields(u"COD_VINC_ANT"_s).Value());
-        const bool debito = Texto(rs.Fields(u"TP_TRANSA"_s).Value()) == u"D"_s;
-        const QVariant redDebito = rs.Fields(u"CD_CNT_RED_DEBITO"_s).Value();
+        const QString contabil = Texto(c[u"CNT_CONTABIL"_s]);
+        const QString origem = Texto(c[u"ORIG_CONTA"_s]);
+        const QVariant filial = c[u"CD_FILIAL"_s];
+        const QString vinculoAnt = Texto(c[u"COD_VINC_ANT"_s]);
+        const bool debito = Texto(c[u"TP_TRANSA"_s]) == u"D"_s;
+        const QVariant redDebito = c[u"CD_CNT_RED_DEBITO"_s];
         const auto vinculado = [&](bool lado) {
             std::optional<QVariant> v;
             if (estoque && !contabil.isEmpty())
@@ -229,13 +291,13 @@ void GerarRegistrosDiversosProsoft(ado::Recordset& rs, ArquivoProsoft& NumeroArq
             return Conta(v ? *v : redDebito);
         };
         const auto impostos = [&]() {
-            const QString c = Conta(rs.Fields(u"CNT_REDUZIDA"_s).Value());
+            const QString conta = Conta(c[u"CNT_REDUZIDA"_s]);
             if (origem == Icms)
-                credIcms = c;
+                credIcms = conta;
             else if (origem == Cofins)
-                credCofins = c;
+                credCofins = conta;
             else if (origem == Pis)
-                credPis = c;
+                credPis = conta;
             else
                 return false;
             return true;
@@ -243,23 +305,23 @@ void GerarRegistrosDiversosProsoft(ado::Recordset& rs, ArquivoProsoft& NumeroArq
         if (debito) {
             debRed = vinculado(true);
             debCompleta = Conta(contabil);
-            debCentro = CentroCusto(rs);
+            debCentro = CentroCusto(c);
         } else {
             if (estoque) {
                 credRed = vinculado(false);
                 impostos();
             } else if (!impostos()) {
-                credRed = Conta(rs.Fields(u"CD_CNT_RED"_s).Value());
+                credRed = Conta(c[u"CD_CNT_RED"_s]);
             }
-            credCompleta = Conta(rs.Fields(u"CD_CNT"_s).Value());
-            credCentro = CentroCusto(rs);
+            credCompleta = Conta(c[u"CD_CNT"_s]);
+            credCentro = CentroCusto(c);
         }
         if (debito) {
             QString terceiro;
             if (origem == Estoque && estoque)
                 terceiro = consultas.Terceiro(rs, movimento);
             Registro r;
-            r.data = ParaData(rs.Fields(u"DT_MOV"_s).Value()).date();
+            r.data = ParaData(c[u"DT_MOV"_s]).date();
             r.contaDebito = reduzida ? debRed : debCompleta;
             r.terceiroDebito = movimento == 14 ? terceiro : QString();
             r.centroDebito = debCentro;
@@ -311,6 +373,7 @@ ResultadoLayout GerarArquivoProsoft(const EntradaLayout& entrada)
         }
         arquivo.Conclui();
         resultado.gerado = true;
+        resultado.consultas = NumeroArquivoProsoft.consultas;
         MsgInformacao(u"Arquivo gerado com sucesso!"_s);
     } catch (...) {
         layout::Progresso(entrada.progresso, 0);

@@ -39,6 +39,7 @@ struct EntradaLayout {
 struct ResultadoLayout {
     bool gerado = false;          // the file took its final name
     bool inconsistente = false;   // a record lacked its account
+    qint64 consultas = 0;         // look-up statements run besides the passes' own queries
 };
 
 namespace layout {

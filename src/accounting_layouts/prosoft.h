@@ -21,6 +21,23 @@ struct Registro {
     QString valor, historico;
 };
 
+// The columns of a pass's row by name, each looked up once.
+class CamposLinha {
+public:
+    explicit CamposLinha(const ado::Recordset& rs) : rs_(rs) {}
+    const QVariant& operator[](const QString& nome)
+    {
+        auto it = indices_.constFind(nome);
+        if (it == indices_.cend())
+            it = indices_.insert(nome, rs_.IndiceCampo(nome));
+        return rs_.Fields(*it).Value();
+    }
+
+private:
+    const ado::Recordset& rs_;
+    QHash<QString, int> indices_;
+};
+
 // The open file and what the three record writers share while it is written.
 class ArquivoProsoft {
 public:
@@ -30,7 +47,7 @@ public:
     void Escreve(const Registro& r);
     void NovaPassada() { sequencia_ = 0; }
     // Per-row values: the row's date and branch go to the export lists.
-    void Exporta(const ado::Recordset& rs);
+    void Exporta(CamposLinha& c);
     // Statements that a pass ran besides its own query (the look-ups).
     qint64 consultas = 0;
 
@@ -42,7 +59,7 @@ private:
 // Field values (the same in the three writers).
 QString Conta(const QVariant& valor);                 // "00000"
 QString CampoConta(const QString& conta);             // its last five characters
-QString CentroCusto(const ado::Recordset& rs);        // "00000", or blanks without a cost-centre value
+QString CentroCusto(CamposLinha& c);                  // "00000", or blanks without a cost-centre value
 QString Valor(const QVariant& valor);                 // 1234.56
 QString Historico(const QVariant& historico);         // cleaned, at most 120
 QString Texto(const QVariant& valor);                 // "" for Null
