@@ -102,102 +102,97 @@ QString ConsultaRateioInterno(const layout::LinhaGrade& l, const QString& codInt
         + u" ORDER BY 3, 2, 1"_s;
 }
 
+
+class EscritorAlterdata : public layout::EscritorGrade {
+public:
+    EscritorAlterdata(const EntradaLayout& entrada, bool centros) : entrada_(entrada), centros_(centros) {}
+
+    void Cabecalho(layout::ArquivoLayout&) override
+    {
+        if (centros_)
+            codigos_ = LeCodigosRateio(*entrada_.grade);
+    }
+
+    bool ExportaData() const override { return false; }
+
+    bool SemConta(const layout::LinhaGrade& l) const override
+    {
+        return l[Reduzida].isEmpty() || ValorNumerico(l[Reduzida]) == 0;
+    }
+
+    void Prepara(const layout::LinhaGrade& l, QString& historico, QString& valor) override
+    {
+        historico = layout::Limpa(QString(l[Historico]).replace(u'/', u' ')).left(120);
+        valor = layout::DuasDecimais(l[Valor]);
+        if (!l[Controle].isEmpty() && l[Controle] != u"0"_s)
+            documento_ = l[Controle];
+        else if (!l[Documento].isEmpty() && l[Documento] != u"0"_s)
+            documento_ = l[Documento];
+        else if (layout::Positivo(l[LancamentoBanco]))
+            documento_ = l[LancamentoBanco];
+        else
+            documento_ = u"Nr. Doc. Não encontrado"_s;
+    }
+
+    void Registros(const layout::LinhaGrade& l, const QString& historico, const QString& valor,
+                   layout::ArquivoLayout& arquivo) override
+    {
+        const QString transacao = l[Transacao];
+        const QString conta = entrada_.contaReduzida ? l[Reduzida] : l[Conta];
+        const bool temCentro = layout::Positivo(l[ValorCentro]);
+        QString centro = entrada_.contaReduzida ? l[CentroReduzido] : l[ContaCentro];
+        if (centro == u"0"_s)
+            centro.clear();
+        const bool debito = transacao == u"D"_s, credito = transacao == u"C"_s;
+        const QString contaCredito = credito ? conta : QString();
+        const QString data = layout::Data(l[Data], u"dd/mm/yyyy"_s);
+
+        // An apportioned document is one of a branch, day and kind.
+        const QString chave = l[Filial] + u'\t' + l[Data] + u'\t' + l[CodMovimento] + u'\t' + l[Documento];
+        const bool mesmoRateado = haRateado_ && chave == ultimoRateado_;
+        if (mesmoRateado)
+            return;   // its value went out in the document's shares
+        if (centros_ && l[Rateio] == u"Sim"_s) {
+            const CodigosRateio cod = codigos_.value(Inteiro(l[Lancamento]));
+            const QString codInterno = l[CodInterno].isEmpty() ? cod.codInterno : l[CodInterno];
+            const QString parcelado = l[Parcelado].isEmpty() ? cod.parcelado : l[Parcelado];
+            const bool pagar = EhNumerico(parcelado) && ParaDouble(parcelado) != 0;
+            ado::Recordset rs;
+            const QString sql = pagar ? ConsultaRateioPagar(l) : ConsultaRateioInterno(l, codInterno);
+            if (SelecionaRegistros(rs, {}, {}, {}, {}, -1, -1, sql, 0)) {
+                for (; !rs.Eof(); rs.MoveNext())
+                    arquivo.Linha(Campos({QString(), TextoCampo(rs.Fields(u"CD_CNT_CTB_RED"_s).Value()), contaCredito,
+                                          data, layout::DuasDecimais(ParaDouble(rs.Fields(u"VLR_RAT"_s).Value())),
+                                          TextoCampo(rs.Fields(u"CD_CENTRO_CTB_REDU"_s).Value()), QString(), QString(),
+                                          historico, documento_}));
+                ultimoRateado_ = chave;
+                haRateado_ = true;
+                return;
+            }
+        }
+        QStringList campos{QString(), debito ? conta : QString(), contaCredito, data, valor};
+        if (centros_)
+            campos << (debito && temCentro ? centro : QString()) << (credito && temCentro ? centro : QString());
+        campos << QString() << historico << documento_;
+        arquivo.Linha(Campos(campos));
+    }
+
+private:
+    const EntradaLayout& entrada_;
+    bool centros_;
+    QHash<QString, CodigosRateio> codigos_;
+    QString documento_;
+    QString ultimoRateado_;
+    bool haRateado_ = false;
+};
+
 } // namespace
 
 ResultadoLayout GerarArquivoAlterdata(const EntradaLayout& entrada)
 {
-    ResultadoLayout resultado;
     const QString chave = BuscaParametro(u"CTB_EXP_LANCTO_CONT"_s, u"IGNORAR_CENTRO_CUSTO_EXP_CONTABIL"_s, 0);
-    const bool centros = !(EhNumerico(chave) && ParaDouble(chave) != 0);
-
-    layout::ArquivoLayout arquivo;
-    if (!arquivo.Abre(entrada.caminho))
-        return resultado;
-    try {
-        const GradeFlex& grade = *entrada.grade;
-        const QHash<QString, CodigosRateio> codigos = centros ? LeCodigosRateio(grade) : QHash<QString, CodigosRateio>();
-        layout::Progresso(entrada.progresso, 0, grade.Rows() - 1);
-        bool avisa = true;
-        // The apportioned document last written as shares: branch, day, kind and number.
-        QString ultimoRateado;
-        bool haRateado = false;
-        for (int i = 1; i < grade.Rows(); ++i) {
-            const layout::LinhaGrade l{grade, i};
-            if (l[Filial].isEmpty())
-                continue;
-            if (entrada.adicionaFilial)
-                entrada.adicionaFilial(l.Filial());
-
-            const QString historico = layout::Limpa(QString(l[Historico]).replace(u'/', u' ')).left(120);
-            const QString valor = layout::DuasDecimais(l[Valor]);
-            QString documento;
-            if (!l[Controle].isEmpty() && l[Controle] != u"0"_s)
-                documento = l[Controle];
-            else if (!l[Documento].isEmpty() && l[Documento] != u"0"_s)
-                documento = l[Documento];
-            else if (layout::Positivo(l[LancamentoBanco]))
-                documento = l[LancamentoBanco];
-            else
-                documento = u"Nr. Doc. Não encontrado"_s;
-
-            if (l[Reduzida].isEmpty() || ValorNumerico(l[Reduzida]) == 0) {
-                resultado.inconsistente = true;
-                if (avisa && !entrada.semMensagens)
-                    avisa = layout::AvisaContaZerada(l.Filial(), historico, valor);
-            }
-
-            const QString transacao = l[Transacao];
-            const QString conta = entrada.contaReduzida ? l[Reduzida] : l[Conta];
-            const bool temCentro = layout::Positivo(l[ValorCentro]);
-            QString centro = entrada.contaReduzida ? l[CentroReduzido] : l[ContaCentro];
-            if (centro == u"0"_s)
-                centro.clear();
-            const bool debito = transacao == u"D"_s, credito = transacao == u"C"_s;
-            const QString contaDebito = debito ? conta : QString();
-            const QString contaCredito = credito ? conta : QString();
-            const QString data = layout::Data(l[Data], u"dd/mm/yyyy"_s);
-
-            const QString chaveDocumento = l[Filial] + u'\t' + l[Data] + u'\t' + l[CodMovimento] + u'\t' + l[Documento];
-            const bool mesmoRateado = haRateado && chaveDocumento == ultimoRateado;
-            bool escreveMovimento = !mesmoRateado;
-            if (centros && l[Rateio] == u"Sim"_s && !mesmoRateado) {
-                const CodigosRateio cod = codigos.value(Inteiro(l[Lancamento]));
-                const QString codInterno = l[CodInterno].isEmpty() ? cod.codInterno : l[CodInterno];
-                const QString parcelado = l[Parcelado].isEmpty() ? cod.parcelado : l[Parcelado];
-                const bool pagar = EhNumerico(parcelado) && ParaDouble(parcelado) != 0;
-                ado::Recordset rs;
-                const QString sql = pagar ? ConsultaRateioPagar(l) : ConsultaRateioInterno(l, codInterno);
-                if (SelecionaRegistros(rs, {}, {}, {}, {}, -1, -1, sql, 0)) {
-                    for (; !rs.Eof(); rs.MoveNext())
-                        arquivo.Linha(Campos({QString(), TextoCampo(rs.Fields(u"CD_CNT_CTB_RED"_s).Value()), contaCredito,
-                                              data, layout::DuasDecimais(ParaDouble(rs.Fields(u"VLR_RAT"_s).Value())),
-                                              TextoCampo(rs.Fields(u"CD_CENTRO_CTB_REDU"_s).Value()), QString(),
-                                              QString(), historico, documento}));
-                    ultimoRateado = chaveDocumento;
-                    haRateado = true;
-                    escreveMovimento = false;
-                }
-            }
-            if (escreveMovimento) {
-                QStringList campos{QString(), contaDebito, contaCredito, data, valor};
-                if (centros)
-                    campos << (debito && temCentro ? centro : QString()) << (credito && temCentro ? centro : QString());
-                campos << QString() << historico << documento;
-                arquivo.Linha(Campos(campos));
-            }
-            layout::Avanca(entrada.progresso);
-        }
-        arquivo.Conclui();
-        resultado.gerado = true;
-        layout::Progresso(entrada.progresso, 0);
-        if (entrada.gravaBloqueio)
-            entrada.gravaBloqueio();
-        layout::MensagemFinalBloqueio(resultado.inconsistente);
-    } catch (...) {
-        layout::Progresso(entrada.progresso, 0);
-        layout::MostraErro();
-    }
-    return resultado;
+    EscritorAlterdata escritor(entrada, !(EhNumerico(chave) && ParaDouble(chave) != 0));
+    return layout::EscreveGrade(entrada, escritor);
 }
 
 } // namespace kadrel

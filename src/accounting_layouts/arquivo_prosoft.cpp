@@ -37,6 +37,16 @@ QString Conta(const QVariant& valor)
 
 QString CampoConta(const QString& conta) { return conta.right(5); }
 
+QString ListaFiliais(const QSet<qint32>& filiais)
+{
+    QList<qint32> ordem(filiais.cbegin(), filiais.cend());
+    std::sort(ordem.begin(), ordem.end());
+    QStringList codigos;
+    for (qint32 f : ordem)
+        codigos << QString::number(f);
+    return codigos.join(u',');
+}
+
 QString CentroCusto(CamposLinha& c)
 {
     const QVariant valor = c[u"VLR_CENTRO_CUSTO"_s];
@@ -164,10 +174,6 @@ private:
         }
         if (filiais.isEmpty())
             return;
-        QStringList codigos;
-        for (qint32 f : filiais)
-            codigos << QString::number(f);
-        codigos.sort();
         const bool entrada = movimento == 13;
         const QString numero = entrada ? u"N.NR_NF"_s : u"N.NF_NF"_s;
         const QString data = entrada ? u"N.DT_ENT"_s : u"N.DT_EMI_NF"_s;
@@ -176,7 +182,7 @@ private:
               " FROM "_s
             + (entrada ? u"V_EST_NF_ENT"_s : u"V_EST_NF_SAI"_s)
             + u" N INNER JOIN GLB_MOV_OP_CNT_CTB C ON C.CD_MOV_OP = N.CD_MOV_OP WHERE N.CD_FILIAL IN ("_s
-            + codigos.join(u',') + u") AND "_s + data + u" BETWEEN "_s + FormataDataBanco(QVariant(inicio)) + u" AND "_s
+            + ListaFiliais(filiais) + u") AND "_s + data + u" BETWEEN "_s + FormataDataBanco(QVariant(inicio)) + u" AND "_s
             + FormataDataBanco(QVariant(fim), 0, 0, 1) + u" ORDER BY N.CD_FILIAL, "_s + numero + u", "_s + data
             + u", C.TIPO_CONTA"_s;
         ado::Recordset r;

@@ -24,13 +24,13 @@ ResultadoLayout EscreveGrade(const EntradaLayout& entrada, EscritorGrade& escrit
             const LinhaGrade linha{grade, i};
             if (linha[coluna::Filial].isEmpty())
                 continue;
-            if (entrada.adicionaData)
+            if (escritor.ExportaData() && entrada.adicionaData)
                 entrada.adicionaData(Data(linha[coluna::Data], u"dd/mm/yyyy"_s));
             if (entrada.adicionaFilial)
                 entrada.adicionaFilial(linha.Filial());
             QString historico, valor;
             escritor.Prepara(linha, historico, valor);
-            if (linha[coluna::Conta].isEmpty()) {
+            if (escritor.SemConta(linha)) {
                 if (escritor.Bloqueia())
                     resultado.inconsistente = true;
                 if (avisa && !entrada.semMensagens)

@@ -25,6 +25,10 @@ public:
     virtual void Registros(const LinhaGrade& linha, const QString& historico, const QString& valor,
                            ArquivoLayout& arquivo) = 0;
     virtual void Rodape(ArquivoLayout&) {}
+    // The record lacks its account (the zero-account warning).
+    virtual bool SemConta(const LinhaGrade& linha) const { return linha[coluna::Conta].isEmpty(); }
+    // The row's date goes to the exported-date list.
+    virtual bool ExportaData() const { return true; }
     // Pipe and FORTES: the inconsistencies turn the end message and the branches are locked.
     virtual bool Bloqueia() const { return true; }
 };

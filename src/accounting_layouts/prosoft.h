@@ -6,6 +6,7 @@
 #include "platform/ado.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace kadrel {
 
@@ -63,6 +64,8 @@ QString CentroCusto(CamposLinha& c);                  // "00000", or blanks with
 QString Valor(const QVariant& valor);                 // 1234.56
 QString Historico(const QVariant& historico);         // cleaned, at most 120
 QString Texto(const QVariant& valor);                 // "" for Null
+// Branch codes as an SQL list "1,2,3" (in order); "" for none.
+QString ListaFiliais(const QSet<qint32>& filiais);
 
 void GerarRegistrosDiversosProsoft(ado::Recordset& rs, ArquivoProsoft& arquivo);
 void GerarRegistrosPagamentoProsoft(ado::Recordset& rs, ArquivoProsoft& arquivo);

@@ -38,10 +38,6 @@ public:
             filiais.insert(ParaLong(rs.Fields(u"CD_FILIAL"_s).Value()));
         if (filiais.isEmpty())
             return;
-        QStringList codigos;
-        for (qint32 f : filiais)
-            codigos << QString::number(f);
-        codigos.sort();
         const QString sql = u"SELECT V_PG_CRED.CD_FILIAL, V_PG_CRED.NR_TIT, V_PG_CRED.VLR_DESP_OUTR, PG_FORN.CGC_CPF,"
                             " V_PG_CRED.VLR_DESC, V_PG_CRED.VLR_JUROS,"
                             " COALESCE(PG_FORN_CNT_CTB.FLAG_NAO_GERAR_COD_TERCEIRO_PROSOFT,0) AS FLAG_NAO_GERAR"
@@ -49,7 +45,7 @@ public:
                             " AND PG_FORN.CD_FORN = V_PG_CRED.CD_FORN LEFT JOIN PG_FORN_CNT_CTB"
                             " ON PG_FORN_CNT_CTB.CD_EMP = PG_FORN.CD_EMP AND PG_FORN_CNT_CTB.CD_FORN = PG_FORN.CD_FORN"
                             " WHERE V_PG_CRED.CD_FILIAL IN ("_s
-            + codigos.join(u',') + u") AND V_PG_CRED.NR_TIT IN (SELECT NR_DOC FROM "_s
+            + ListaFiliais(filiais) + u") AND V_PG_CRED.NR_TIT IN (SELECT NR_DOC FROM "_s
             + dialeto::NomeTabelaTemporaria(tipoBanco, u"#MOV"_s)
             + u" WHERE CD_MOVIMENTO = 16) ORDER BY V_PG_CRED.CD_FILIAL, V_PG_CRED.NR_TIT, V_PG_CRED.CD_PG_CRED,"
               " V_PG_CRED.PARC, PG_FORN_CNT_CTB.TP_CNT_CTB"_s;
