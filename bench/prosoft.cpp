@@ -1,7 +1,7 @@
 // The Prosoft file of a month of 200,000 general-movement lines (#MOV), against
 // reading the same rows of its three queries with the engine's own client, in
 // one run. SQLite always; PostgreSQL through its ODBC data source when
-// KADREL_PG_DSN (and KADREL_PG_USER) are set, against Qt's forward-only query.
+// scripts/pg-server's variables (KADREL_PG_DSN ...) are set, against psql.
 // Prints the look-up statements the file issued per row.
 #include "accounting_layouts/prosoft.h"
 #include "core/estado.h"
@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -229,22 +230,31 @@ int main(int argc, char** argv)
         double arquivoPg = 1e18;
         for (int i = 0; i < 3; ++i)
             arquivoPg = std::min(arquivoPg, Arquivo(saida, r));
+        // psql, the engine's own client, reads the same three queries (over a
+        // copy of #MOV that its own session can see), each row to /dev/null.
+        pg.Execute(u"DROP TABLE IF EXISTS MOV_BENCH"_s);
+        pg.Execute(u"CREATE TABLE MOV_BENCH AS SELECT * FROM pg_temp.MOV"_s);
+        QString script = u"\\o /dev/null\n"_s;
+        for (QString sql : Consultas(e.TipoBanco))
+            script += sql.replace(u" MOV "_s, u" MOV_BENCH "_s) + u";\n"_s;
         double qt = 1e18;
         for (int i = 0; i < 3; ++i) {
+            QProcess psql;
+            QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+            ambiente.insert(u"PGPASSWORD"_s, qEnvironmentVariable("KADREL_PG_PASSWORD"));
+            psql.setProcessEnvironment(ambiente);
             QElapsedTimer t;
             t.start();
-            valores = 0;
-            for (const QString& sql : Consultas(e.TipoBanco)) {
-                QSqlQuery q(pg.banco());
-                q.setForwardOnly(true);
-                q.exec(sql);
-                while (q.next())
-                    for (int c = 0; c < q.record().count(); ++c)
-                        valores += !q.isNull(c);
-            }
+            psql.start(u"psql"_s, {u"-X"_s, u"-q"_s, u"-A"_s, u"-h"_s, qEnvironmentVariable("KADREL_PG_HOST"), u"-p"_s,
+                                   qEnvironmentVariable("KADREL_PG_PORT"), u"-U"_s, qEnvironmentVariable("KADREL_PG_USER"),
+                                   u"-d"_s, qEnvironmentVariable("KADREL_PG_DATABASE")});
+            psql.write(script.toUtf8());
+            psql.closeWriteChannel();
+            psql.waitForFinished(-1);
             qt = std::min(qt, t.nsecsElapsed() / 1e6);
         }
-        Relata("PostgreSQL", "Qt SQL forward-only, the three queries", qt, qt, QString::number(valores) + u" values"_s);
+        pg.Execute(u"DROP TABLE MOV_BENCH"_s);
+        Relata("PostgreSQL", "psql, the three queries", qt, qt);
         Relata("PostgreSQL", "Prosoft file (queries, look-ups, file)", arquivoPg, qt,
                QString::number(r.consultas) + u" look-ups = "_s + QString::number(double(r.consultas) / Linhas, 'f', 4)
                    + u" per row"_s);

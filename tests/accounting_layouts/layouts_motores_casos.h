@@ -116,3 +116,32 @@ TEST_P(TesteLayoutsMotores, GridLayoutsFromTheSearch)
     for (const auto& c : casos)
         EXPECT_TRUE(teste::ConfereGolden(gera(c.layout), c.golden)) << c.layout.toStdString();
 }
+
+TEST_P(TesteLayoutsMotores, ProsoftPassThatFailsLeavesNoFile)
+{
+    movimentoProsoft();
+    abre();
+    escolhe(8);
+    // No search has made #MOV on this connection: the first pass fails.
+    const QString caminho = CaminhoLocal(LayoutsContabeis::PastaExportacao) + u"/CTBLCTOS.txt"_s;
+    form->LBL_CAMINHO->setText(caminho);
+    layouts().GerarArquivoProsoft();
+    EXPECT_FALSE(QFile::exists(caminho));
+    EXPECT_TRUE(dialogos.FormsMostrados().contains(u"GLB_ERR_SIST"_s));
+    for (const QString& t : textosCaixas())
+        EXPECT_FALSE(t.startsWith(u"Arquivo gerado"_s));
+}
+
+TEST_P(TesteLayoutsMotores, ProsoftValueFilterRestrictsEveryPass)
+{
+    movimentoProsoft();
+    abre();
+    form->CHK_CNT_REDUZIDA->setChecked(true);
+    form->CboTipoPesq->setCurrentIndex(0);   // "Igual"
+    form->TxtVlrIni->setText(u"100"_s);
+    const QList<QByteArray> l = Linhas(gera(u"Prosoft"_s));
+    // One general record of 100,00 and one receipt of 100,00; no payment is of 100,00.
+    ASSERT_EQ(l.size(), 2);
+    for (const QByteArray& linha : l)
+        EXPECT_EQ(linha.mid(116, 16), "          100.00");
+}
