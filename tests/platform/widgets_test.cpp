@@ -95,6 +95,27 @@ TEST(GradeFlex, FormatoDeColunasDaCabecalhoAlinhamentoELargura)
     EXPECT_EQ(grade.ColWidth(1), 0);
 }
 
+TEST(GradeFlex, PreencheLinhasComoCelulaACelula)
+{
+    GradeFlex grade("Flex");
+    grade.SetFormatString("<Nome|Geral|>Valor");
+    grade.SetRows(3);
+    grade.SetTextMatrix(1, 1, "velho");
+    grade.PreencheLinhas(1, {{"A", "", "1,5"}, {"B", "12"}}, {0, 0xC0FFFF});
+    EXPECT_EQ(grade.TextMatrix(1, 0), "A");
+    EXPECT_EQ(grade.TextMatrix(1, 1), "");
+    EXPECT_EQ(grade.TextMatrix(2, 1), "12");
+    EXPECT_EQ(grade.TextMatrix(2, 2), "");
+    grade.SetRow(2);
+    for (int c = 0; c < 3; ++c) {
+        grade.SetCol(c);
+        EXPECT_EQ(grade.CellBackColor(), 0xC0FFFF);
+    }
+    grade.SetRow(1);
+    EXPECT_EQ(grade.CellBackColor(), 0);
+    EXPECT_EQ(grade.item(2, 1)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+}
+
 TEST(GradeFlex, CelulaAtualLevaCoresNegritoEDadoDeLinha)
 {
     GradeFlex grade("Flex");

@@ -113,6 +113,25 @@ QString GradeFlex::TextMatrix(int linha, int coluna) const
     return i ? i->text() : QString();
 }
 
+namespace {
+// A number as text holds a digit and nothing but digits, blanks, signs,
+// separators and the exponent letter: anything else is never one, and is not
+// worth a reading attempt.
+bool podeSerNumero(const QString& texto)
+{
+    bool digito = false;
+    for (QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u >= u'0' && u <= u'9')
+            digito = true;
+        else if (!c.isSpace() && u != u'.' && u != u',' && u != u'+' && u != u'-' && u != u'e' && u != u'E'
+                 && u != u'd' && u != u'D')
+            return false;
+    }
+    return digito;
+}
+} // namespace
+
 void GradeFlex::aplicaAlinhamento_(QTableWidgetItem* item, int coluna) const
 {
     Qt::Alignment h = Qt::AlignLeft;
@@ -120,7 +139,7 @@ void GradeFlex::aplicaAlinhamento_(QTableWidgetItem* item, int coluna) const
     case AlinhaCentro: h = Qt::AlignHCenter; break;
     case AlinhaDireita: h = Qt::AlignRight; break;
     case AlinhaEsquerda: h = Qt::AlignLeft; break;
-    default: h = EhNumerico(item->text()) ? Qt::AlignRight : Qt::AlignLeft; break;
+    default: h = podeSerNumero(item->text()) && EhNumerico(item->text()) ? Qt::AlignRight : Qt::AlignLeft; break;
     }
     item->setTextAlignment(h | Qt::AlignVCenter);
 }
@@ -273,6 +292,40 @@ void GradeFlex::AddItem(const QString& linha, int indice)
     const QStringList campos = linha.split(QLatin1Char('\t'));
     for (int c = 0; c < campos.size() && c < columnCount(); ++c)
         SetTextMatrix(indice, c, campos[c]);
+}
+
+void GradeFlex::PreencheLinhas(int primeira, const QList<QStringList>& linhas, const QList<qint32>& cores)
+{
+    confere_(primeira + int(linhas.size()) - 1, 0);
+    const int colunas = columnCount();
+    // One change notice for the block instead of several per cell.
+    QAbstractItemModel* m = model();
+    const bool bloqueado = m->blockSignals(true);
+    for (int r = 0; r < linhas.size(); ++r) {
+        const QStringList& l = linhas[r];
+        const qint32 cor = r < cores.size() ? cores[r] : 0;
+        const int linha = primeira + r;
+        for (int c = 0; c < colunas; ++c) {
+            const QString& texto = c < l.size() ? l[c] : QString();
+            if (texto.isEmpty() && cor == 0) {
+                if (QTableWidgetItem* antigo = item(linha, c))
+                    antigo->setText(QString());
+                continue;
+            }
+            auto* i = new QTableWidgetItem(texto);
+            // Left and centred vertically is how a cell shows by itself.
+            if (alinhamentos_.value(c, AlinhaGeral) != AlinhaEsquerda)
+                aplicaAlinhamento_(i, c);
+            if (cor != 0) {
+                i->setData(PapelFundo, cor);
+                i->setBackground(CorRgb(cor));
+            }
+            setItem(linha, c, i);
+        }
+    }
+    m->blockSignals(bloqueado);
+    if (!linhas.isEmpty())
+        emit m->dataChanged(m->index(primeira, 0), m->index(primeira + int(linhas.size()) - 1, colunas - 1));
 }
 
 void GradeFlex::RemoveItem(int linha)

@@ -61,6 +61,10 @@ public:
     // Adds a row from a TAB-separated text, at `indice` or at the end.
     void AddItem(const QString& linha, int indice = -1);
     void RemoveItem(int linha);
+    // Writes many rows from `primeira` on in one pass (the grid already has
+    // the rows): what SetTextMatrix gives each cell, and the back colour
+    // `cores[i]` over every cell of row i when it is not 0. For long lists.
+    void PreencheLinhas(int primeira, const QList<QStringList>& linhas, const QList<qint32>& cores = {});
     // Empties the text of every cell; rows, columns and colours stay.
     void Clear();
     bool Redraw() const { return redesenha_; }
