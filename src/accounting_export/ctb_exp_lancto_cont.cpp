@@ -237,8 +237,8 @@ void CTB_EXP_LANCTO_CONT::montaControles()
     CHK_MOV_FINAN = caixa("CHK_MOV_FINAN", u"Somente Movimentação Financeira"_s);
     CHK_MOV_FINAN->setVisible(false);
     CHK_CNT_REDUZIDA = caixa("CHK_CNT_REDUZIDA", u"Gerar arquivo com Conta Reduzida, ignorar Conta Contábil"_s);
-    CHK_LAYOUT_SIMPL = caixa("CHK_LAYOUT_SIMPL", QString());
-    ChkFilialMatrizGrpEco = caixa("ChkFilialMatrizGrpEco", QString());
+    CHK_LAYOUT_SIMPL = caixa("CHK_LAYOUT_SIMPL", u"Layout Simplificado"_s);
+    ChkFilialMatrizGrpEco = caixa("ChkFilialMatrizGrpEco", u"Gerar arquivo somente para matriz do grupo econômico"_s);
     CHK_MSG = caixa("CHK_MSG", QString());
     CHK_TIPO_PESQ_DT = caixa("CHK_TIPO_PESQ_DT", QString());
     CHK_BLOQUEAR_DATAS = caixa("CHK_BLOQUEAR_DATAS", QString());
@@ -262,11 +262,15 @@ void CTB_EXP_LANCTO_CONT::montaControles()
     TxtVlrFim = texto("TxtVlrFim");
     TxtCtrDupl = texto("TxtCtrDupl");
     TxtDocto = texto("TxtDocto");
-    auto* fv = new QHBoxLayout(FRA_VLR);
-    for (QWidget* w : {static_cast<QWidget*>(CboTipoPesq), static_cast<QWidget*>(TxtVlrIni),
-                       static_cast<QWidget*>(TxtVlrFim), static_cast<QWidget*>(TxtCtrDupl),
-                       static_cast<QWidget*>(TxtDocto)})
-        fv->addWidget(w);
+    TxtCtrDupl->setToolTip(u"Somente para contas a pagar e receber -  numero de controle do título"_s);
+    auto* fv = new QGridLayout(FRA_VLR);
+    const QList<QPair<QString, QWidget*>> filtros = {
+        {QString(), CboTipoPesq}, {u"Vlr Lanc. Inicial"_s, TxtVlrIni}, {u"Vlr Lanc Final"_s, TxtVlrFim},
+        {u"Controle Duplicata"_s, TxtCtrDupl}, {u"Documento"_s, TxtDocto}};
+    for (int i = 0; i < filtros.size(); ++i) {
+        fv->addWidget(new QLabel(filtros[i].first, FRA_VLR), 0, i);
+        fv->addWidget(filtros[i].second, 1, i);
+    }
     CMD_GERAR = botao("CMD_GERAR", u"Gerar"_s);
     CmdRealizarPesquisa = botao("CmdRealizarPesquisa", u"Pes&quisar"_s);
     CmdCopiar = botao("CmdCopiar", u"Co&piar"_s);
@@ -277,6 +281,7 @@ void CTB_EXP_LANCTO_CONT::montaControles()
     Flex_Mov_Morvane->SetCols(28);
     Flex_Mov_Geral->SetCols(30);
     Flex_Mov_Morvane->SetFormatString(FormatoGradeMovimentos);
+    Flex_Mov_Morvane->setWordWrap(false);
     montaPaineis();
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(u"ProgressBar1"_s);

@@ -7,6 +7,8 @@
 #include "platform/texto.h"
 #include "platform/valor.h"
 
+#include "accounting_export/ctb_exp_lancto_cont.h"
+
 #include <QDate>
 #include <QMap>
 #include <QRegularExpression>
@@ -31,6 +33,270 @@ QString Numero(const QVariant& v)
 {
     return EhVazio(v) || EhNulo(v) ? u"NULL"_s : QString::number(v.toLongLong());
 }
+
+QString Data(const QDate& d) { return FormataDataBanco(QVariant(d)); }
+
+qlonglong Centavos(const QVariant& v) { return EhNulo(v) || EhVazio(v) ? 0 : std::llround(ParaDouble(v) * 100); }
+
+QString Dinheiro(qlonglong centavos)
+{
+    const QString sinal = centavos < 0 ? u"-"_s : QString();
+    centavos = std::llabs(centavos);
+    return sinal + QString::number(centavos / 100) + u'.' + QStringLiteral("%1").arg(centavos % 100, 2, 10, QLatin1Char('0'));
+}
+
+struct Conta {
+    QVariant conta, reduzida;
+};
+
+// One line pair of the movement: a debit and a credit line, each carrying
+// both accounts as the server's lines do.
+struct Lancamento {
+    int filial = 0;
+    QDate dia;
+    int movimento = 0;
+    QString movimentoTexto;
+    QString tipo;
+    QString operacao, operacaoDebito;
+    Conta debito, credito;
+    QString historico;
+    qlonglong centavos = 0;
+    QString documento;
+    QString procedimento;
+    QString origem;
+    QVariant codConta, nrDp, ano, cdBcLanc, cdBc;
+    // Cost-centre shares of the debit line: centre and cents.
+    QList<QPair<int, qlonglong>> rateio;
+    QString procedimentoCredito;   // another procedure for the credit line
+};
+
+QString NomeMovimento(int codigo)
+{
+    for (const QVariantList& m : MovimentosPadrao())
+        if (m.value(1).toInt() == codigo)
+            return m.value(0).toString();
+    return QString();
+}
+
+struct Gerador {
+    ado::Conexao& c;
+    qlonglong empresa;
+    QString geracao;
+    qlonglong lancamento;
+
+    void Linha(const Lancamento& l, const char* transacao, bool comRateio)
+    {
+        ++lancamento;
+        const bool credito = QLatin1StringView(transacao) == "C"_L1;
+        const QString procedimento = credito && !l.procedimentoCredito.isEmpty() ? l.procedimentoCredito : l.procedimento;
+        c.Execute(
+            u"INSERT INTO CTB_EXP_MOV (CD_LANC, CD_EMP, CD_FILIAL, CD_FILIAL_EXPORT, CD_FILIAL_CONTAB, DT_MOV,"
+            " CD_MOVIMENTO, MOVIMENTO, OPERACAO, OPERACAO_DEBITO, TP_TRANSA, TIPO_LANCTO, CD_CNT, CD_CNT_RED,"
+            " CD_CNT_DEBITO, CD_CNT_RED_DEBITO, HIST, VLR_LANC, RATEIO_CENTRO_CUSTO, NM_PROCEDURE, NR_DOC, ANO,"
+            " DT_GERACAO, DT_CONTABILIZAR, ORIG_CONTA, COD_CONTA, NR_DP, CD_BC_LANC, CD_BC) VALUES ("_s
+                + QStringList{QString::number(lancamento), QString::number(empresa), QString::number(l.filial),
+                              QString::number(l.filial), QString::number(l.filial), Data(l.dia),
+                              QString::number(l.movimento),
+                              dialeto::TextoSql(l.movimentoTexto.isEmpty() ? NomeMovimento(l.movimento) : l.movimentoTexto),
+                              dialeto::TextoSql(l.operacao), dialeto::TextoSql(l.operacaoDebito),
+                              u'\'' + QString::fromLatin1(transacao) + u'\'', dialeto::TextoSql(l.tipo),
+                              Texto(l.credito.conta), Numero(l.credito.reduzida), Texto(l.debito.conta),
+                              Numero(l.debito.reduzida), dialeto::TextoSql(l.historico), Dinheiro(l.centavos),
+                              comRateio ? u"1"_s : u"0"_s, dialeto::TextoSql(procedimento), Texto(l.documento),
+                              EhNulo(l.ano) || !l.ano.isValid() ? QString::number(l.dia.year()) : Numero(l.ano),
+                              geracao, Data(l.dia), Texto(l.origem), Numero(l.codConta), Numero(l.nrDp),
+                              Numero(l.cdBcLanc), Numero(l.cdBc)}
+                      .join(u", "_s)
+                + u")"_s,
+            nullptr, ado::adExecuteNoRecords);
+        if (comRateio)
+            for (const auto& [centro, centavos] : l.rateio)
+                c.Execute(u"INSERT INTO CTB_EXP_MOV_CENTRO_CUSTO (CD_LANC, CD_CENTRO_CTB, VLR_CENTRO_CUSTO) VALUES ("_s
+                              + QString::number(lancamento) + u", "_s + QString::number(centro) + u", "_s
+                              + Dinheiro(centavos) + u")"_s,
+                          nullptr, ado::adExecuteNoRecords);
+    }
+    void Par(const Lancamento& l)
+    {
+        Linha(l, "D", !l.rateio.isEmpty());
+        Linha(l, "C", false);
+    }
+
+    Conta Busca(const QString& sql)
+    {
+        ado::Recordset r = c.Execute(sql);
+        return r.Eof() ? Conta{} : Conta{r.Fields(0).Value(), r.Fields(1).Value()};
+    }
+    Conta ContaDespesa(const QVariant& codigo)
+    {
+        return Busca(u"SELECT NR_CNT, CD_CNT_CTB_RED FROM GLB_DESP_REC WHERE CD_EMP = "_s + QString::number(empresa)
+                     + u" AND CD_DESP_REC = "_s + Numero(codigo));
+    }
+    Conta ContaBanco(const QVariant& conta)
+    {
+        return Busca(u"SELECT CD_CTB_CNT, CD_CTB_CNT_RED FROM BC_CONTAS WHERE CD_EMP = "_s + QString::number(empresa)
+                     + u" AND CD_CNT = "_s + Numero(conta));
+    }
+    Conta ContaCaixa(int filial)
+    {
+        return Busca(u"SELECT CD_CTB_CNT, CD_CTB_CNT_RED FROM PRC_FILIAL_CNT_CTB WHERE CD_EMP = "_s
+                     + QString::number(empresa) + u" AND CD_FILIAL = "_s + QString::number(filial)
+                     + u" AND TP_CNT_CTB = 0"_s);
+    }
+    Conta ContaTerceiro(const QString& tabela, const QString& chave, const QVariant& codigo)
+    {
+        return Busca(u"SELECT CD_CTB_CNT, CD_CTB_CNT_RED FROM "_s + tabela + u" WHERE CD_EMP = "_s
+                     + QString::number(empresa) + u" AND "_s + chave + u" = "_s + Numero(codigo)
+                     + u" ORDER BY TP_CNT_CTB"_s);
+    }
+    QString Escopo(const QString& filiais, const QString& data, const QDate& inicio, const QDate& fim)
+    {
+        return u" WHERE CD_EMP = "_s + QString::number(empresa) + u" AND CD_FILIAL IN ("_s + filiais + u") AND "_s
+            + data + u" BETWEEN "_s + Data(inicio) + u" AND "_s + FormataDataBanco(QVariant(fim), 0, 0, 1);
+    }
+
+    // Kind 8: the till's expenses, paired "X" lines written one by one.
+    void Despesas(const QString& filiais, const QDate& inicio, const QDate& fim)
+    {
+        ado::Recordset r = c.Execute(u"SELECT CD_FILIAL, DT_DESP, CD_DESP_REC, VLR_DESP, HIST FROM PDV_CX_DESP"_s
+                                     + Escopo(filiais, u"DT_DESP"_s, inicio, fim) + u" ORDER BY CD_FILIAL, DT_DESP, CD_DESP"_s);
+        for (; !r.Eof(); r.MoveNext()) {
+            Lancamento l;
+            l.filial = r.Fields(0).Value().toInt();
+            l.dia = ParaData(r.Fields(1).Value()).date();
+            l.movimento = 8;
+            l.tipo = u"X"_s;
+            l.operacao = u"CAIXA"_s;
+            l.operacaoDebito = u"DESPESAS DO CAIXA"_s;
+            l.debito = ContaDespesa(r.Fields(2).Value());
+            l.credito = ContaCaixa(l.filial);
+            l.historico = EhNulo(r.Fields(4).Value()) ? QString() : r.Fields(4).Value().toString();
+            l.centavos = Centavos(r.Fields(3).Value());
+            l.origem = u"DESPESA"_s;
+            l.codConta = r.Fields(2).Value();
+            l.procedimento = u"P_EXP_CTB_MOV_CX_DESP"_s;
+            Par(l);
+        }
+    }
+
+    // Kind 3 (store credit paid at the till, paired "X" lines) and kind 18
+    // (duplicates paid at the bank).
+    void Recebimentos(const QString& filiais, const QDate& inicio, const QDate& fim)
+    {
+        ado::Recordset r = c.Execute(
+            u"SELECT CD_FILIAL, DT_RECEB, NR_DP, ANO, NR_PARC, CD_CLI, TP_RECEB, CD_CNT, VLR_PARC FROM RC_DP"_s
+            + Escopo(filiais, u"DT_RECEB"_s, inicio, fim) + u" ORDER BY CD_FILIAL, DT_RECEB, ANO, NR_DP, NR_PARC"_s);
+        for (; !r.Eof(); r.MoveNext()) {
+            Lancamento l;
+            l.filial = r.Fields(0).Value().toInt();
+            l.dia = ParaData(r.Fields(1).Value()).date();
+            const bool banco = r.Fields(6).Value().toInt() == 1;
+            l.movimento = banco ? 18 : 3;
+            l.tipo = banco ? u"V"_s : u"X"_s;
+            l.operacao = u"CLIENTES"_s;
+            l.operacaoDebito = banco ? u"BANCOS"_s : u"CAIXA"_s;
+            l.debito = banco ? ContaBanco(r.Fields(7).Value()) : ContaCaixa(l.filial);
+            l.credito = ContaTerceiro(u"RC_CLI_CNT_CTB"_s, u"CD_CLI"_s, r.Fields(5).Value());
+            const qlonglong ano = r.Fields(3).Value().toLongLong();
+            l.nrDp = (ano % 100) * 1000000 + r.Fields(2).Value().toLongLong();
+            l.ano = ano;
+            l.historico = u"RECEBIMENTO TITULO "_s + r.Fields(2).Value().toString() + u'/' + r.Fields(4).Value().toString();
+            l.centavos = Centavos(r.Fields(8).Value());
+            l.origem = u"CLIENTE"_s;
+            l.procedimento = banco ? u"P_EXP_CTB_MOV_RC_DP"_s : u"P_EXP_CTB_MOV_RC_CREDIARIO"_s;
+            Par(l);
+        }
+    }
+
+    // Kind 16: payables paid, with the interest paid as lines of another
+    // procedure; a title spread over cost centres gets its shares.
+    void Pagamentos(const QString& filiais, const QDate& inicio, const QDate& fim)
+    {
+        ado::Recordset r = c.Execute(
+            u"SELECT CD_FILIAL, DT_PGTO, NR_DP, ANO, NR_PARC, CD_FORN, CD_DESP_REC, CD_CNT, VLR_PARC, VLR_JUROS, NR_DOC"
+            " FROM PG_CRED"_s
+            + Escopo(filiais, u"DT_PGTO"_s, inicio, fim) + u" ORDER BY CD_FILIAL, DT_PGTO, ANO, NR_DP, NR_PARC"_s);
+        for (; !r.Eof(); r.MoveNext()) {
+            Lancamento l;
+            l.filial = r.Fields(0).Value().toInt();
+            l.dia = ParaData(r.Fields(1).Value()).date();
+            l.movimento = 16;
+            l.tipo = u"V"_s;
+            l.operacao = u"BANCOS"_s;
+            l.operacaoDebito = u"FORNECEDORES"_s;
+            l.debito = ContaTerceiro(u"PG_FORN_CNT_CTB"_s, u"CD_FORN"_s, r.Fields(5).Value());
+            l.credito = ContaBanco(r.Fields(7).Value());
+            const qlonglong ano = r.Fields(3).Value().toLongLong();
+            const qlonglong titulo = r.Fields(2).Value().toLongLong();
+            l.nrDp = (ano % 100) * 1000000 + titulo;
+            l.ano = ano;
+            l.codConta = r.Fields(6).Value();
+            l.documento = EhNulo(r.Fields(10).Value()) ? QString() : r.Fields(10).Value().toString();
+            l.historico = u"PAGTO. TITULO "_s + QString::number(titulo) + u'/' + r.Fields(4).Value().toString();
+            l.centavos = Centavos(r.Fields(8).Value());
+            l.origem = u"FORNECEDOR"_s;
+            l.procedimento = u"P_EXP_CTB_MOV_PG_CRED"_s;
+            ado::Recordset rat = c.Execute(
+                u"SELECT CD_CENTRO_CTB, VLR_RAT FROM PG_DESP_RAT_PG_CRED WHERE CD_EMP = "_s + QString::number(empresa)
+                + u" AND CD_FILIAL = "_s + QString::number(l.filial) + u" AND NR_DP = "_s + QString::number(titulo)
+                + u" AND ANO = "_s + QString::number(ano) + u" ORDER BY CD_CENTRO_CTB"_s);
+            for (; !rat.Eof(); rat.MoveNext())
+                l.rateio.append({rat.Fields(0).Value().toInt(), Centavos(rat.Fields(1).Value())});
+            Par(l);
+            const qlonglong juros = Centavos(r.Fields(9).Value());
+            if (juros > 0) {
+                Lancamento j = l;
+                j.rateio.clear();
+                j.operacaoDebito = u"JUROS PAGOS"_s;
+                j.debito = ContaDespesa(r.Fields(6).Value());
+                j.historico = u"JUROS TITULO "_s + QString::number(titulo) + u'/' + r.Fields(4).Value().toString();
+                j.centavos = juros;
+                j.procedimentoCredito = u"P_EXP_CTB_MOV_PG_CRED_JUROS"_s;
+                Par(j);
+            }
+        }
+    }
+
+    // Kinds 20 and 21: the bank accounts' expenses and revenues, an expense
+    // spread over cost centres with its shares.
+    void Bancos(const QString& filiais, const QDate& inicio, const QDate& fim)
+    {
+        ado::Recordset r = c.Execute(
+            u"SELECT CD_FILIAL, DT_LANC, CD_BC_LANC, CD_CNT, CD_BC, TP_LANC, CD_DESP_REC, VLR_LANC, NR_DOC, HIST"
+            " FROM BC_LANC"_s
+            + Escopo(filiais, u"DT_LANC"_s, inicio, fim) + u" ORDER BY CD_FILIAL, DT_LANC, CD_BC_LANC"_s);
+        for (; !r.Eof(); r.MoveNext()) {
+            Lancamento l;
+            l.filial = r.Fields(0).Value().toInt();
+            l.dia = ParaData(r.Fields(1).Value()).date();
+            const bool despesa = r.Fields(5).Value().toString() == u"D"_s;
+            l.movimento = despesa ? 20 : 21;
+            l.tipo = u"V"_s;
+            const Conta banco = ContaBanco(r.Fields(3).Value());
+            const Conta item = ContaDespesa(r.Fields(6).Value());
+            l.debito = despesa ? item : banco;
+            l.credito = despesa ? banco : item;
+            l.operacao = despesa ? u"BANCOS"_s : u"RECEITAS BANCARIAS"_s;
+            l.operacaoDebito = despesa ? u"DESPESAS BANCARIAS"_s : u"BANCOS"_s;
+            l.cdBcLanc = r.Fields(2).Value();
+            l.cdBc = r.Fields(4).Value();
+            l.codConta = r.Fields(6).Value();
+            l.documento = EhNulo(r.Fields(8).Value()) ? QString() : r.Fields(8).Value().toString();
+            l.historico = EhNulo(r.Fields(9).Value()) ? QString() : r.Fields(9).Value().toString();
+            l.centavos = Centavos(r.Fields(7).Value());
+            l.origem = u"BANCO"_s;
+            l.procedimento = u"P_EXP_CTB_MOV_BC_LANC"_s;
+            if (despesa) {
+                ado::Recordset rat = c.Execute(u"SELECT CD_CENTRO_CTB, VLR_DESP FROM BC_LANC_DESP_RAT WHERE CD_EMP = "_s
+                                               + QString::number(empresa) + u" AND CD_BC_LANC = "_s
+                                               + Numero(l.cdBcLanc) + u" ORDER BY CD_CENTRO_CTB"_s);
+                for (; !rat.Eof(); rat.MoveNext())
+                    l.rateio.append({rat.Fields(0).Value().toInt(), Centavos(rat.Fields(1).Value())});
+            }
+            Par(l);
+        }
+    }
+};
 
 } // namespace
 
@@ -82,35 +348,30 @@ ado::Recordset GeraMovimentoContabil(ado::Conexao& conexao, QVariantList& argume
         }
 
         ado::Recordset maior = conexao.Execute(u"SELECT MAX(CD_LANC) FROM CTB_EXP_MOV"_s);
-        qlonglong lancamento = maior.Eof() || EhNulo(maior.Fields(0).Value()) ? 0 : maior.Fields(0).Value().toLongLong();
-        const QString geracao = FormataDataBanco();
+        Gerador g{conexao, empresa, FormataDataBanco(),
+                  maior.Eof() || EhNulo(maior.Fields(0).Value()) ? 0 : maior.Fields(0).Value().toLongLong()};
         for (auto it = vendas.cbegin(); it != vendas.cend(); ++it) {
             const int filial = it.key().first;
             const QDate dia = it.key().second;
-            const QString valor = QString::number(it.value() / 100) + u'.'
-                + QStringLiteral("%1").arg(it.value() % 100, 2, 10, QLatin1Char('0'));
-            const QString historico = u"VENDAS DO DIA "_s + dia.toString(u"dd/MM/yyyy"_s);
-            for (const char* transacao : {"D", "C"}) {
-                ++lancamento;
-                conexao.Execute(
-                    u"INSERT INTO CTB_EXP_MOV (CD_LANC, CD_EMP, CD_FILIAL, CD_FILIAL_EXPORT, CD_FILIAL_CONTAB, DT_MOV,"
-                    " CD_MOVIMENTO, MOVIMENTO, OPERACAO, OPERACAO_DEBITO, TP_TRANSA, TIPO_LANCTO, CD_CNT, CD_CNT_RED,"
-                    " CD_CNT_DEBITO, CD_CNT_RED_DEBITO, HIST, VLR_LANC, RATEIO_CENTRO_CUSTO, NM_PROCEDURE, NR_DOC, ANO,"
-                    " DT_GERACAO, DT_CONTABILIZAR) VALUES ("_s
-                        + QStringList{QString::number(lancamento), QString::number(empresa), QString::number(filial),
-                                      QString::number(filial), QString::number(filial),
-                                      FormataDataBanco(QVariant(dia)), u"2"_s, u"'MOVIMENTO DE VENDAS'"_s,
-                                      u"'RECEITA DE VENDAS'"_s, u"'CAIXA'"_s,
-                                      u'\'' + QString::fromLatin1(transacao) + u'\'', u"'V'"_s, Texto(contaCred),
-                                      Numero(contaRedCred), Texto(contaDeb), Numero(contaRedDeb),
-                                      dialeto::TextoSql(historico), valor, u"0"_s, dialeto::TextoSql(NomeProcedimento),
-                                      dialeto::TextoSql(dia.toString(u"ddMMyyyy"_s)), QString::number(dia.year()),
-                                      geracao, FormataDataBanco(QVariant(dia))}
-                              .join(u", "_s)
-                        + u")"_s,
-                    nullptr, ado::adExecuteNoRecords);
-            }
+            Lancamento l;
+            l.filial = filial;
+            l.dia = dia;
+            l.movimento = 2;
+            l.tipo = u"V"_s;
+            l.operacao = u"RECEITA DE VENDAS"_s;
+            l.operacaoDebito = u"CAIXA"_s;
+            l.credito = {contaCred, contaRedCred};
+            l.debito = {contaDeb, contaRedDeb};
+            l.historico = u"VENDAS DO DIA "_s + dia.toString(u"dd/MM/yyyy"_s);
+            l.centavos = it.value();
+            l.documento = dia.toString(u"ddMMyyyy"_s);
+            l.procedimento = NomeProcedimento;
+            g.Par(l);
         }
+        g.Despesas(filiais, inicio, fim);
+        g.Recebimentos(filiais, inicio, fim);
+        g.Pagamentos(filiais, inicio, fim);
+        g.Bancos(filiais, inicio, fim);
         if (propria)
             conexao.CommitTrans();
     } catch (...) {
@@ -124,6 +385,44 @@ ado::Recordset GeraMovimentoContabil(ado::Conexao& conexao, QVariantList& argume
 void RegistraMovimentoContabil()
 {
     procedimentos::Registra(NomeProcedimento, GeraMovimentoContabil);
+    procedimentos::Registra(u"P_GERA_MOV_VENDAS_MORVANE"_s, GeraMovimentoVendasMorvane);
+}
+
+} // namespace kadrel
+
+namespace kadrel {
+
+ado::Recordset GeraMovimentoVendasMorvane(ado::Conexao& conexao, QVariantList& argumentos)
+{
+    const qlonglong filial = argumentos.value(0).toLongLong();
+    const QDate inicio = ParaData(argumentos.value(1)).date();
+    const QDate fim = ParaData(argumentos.value(2)).date();
+    const qlonglong movimento = argumentos.value(3).toLongLong();
+    ado::Recordset r = conexao.Execute(
+        u"SELECT DT_MOV, COALESCE(CD_CNT_RED_DEBITO, 0), COALESCE(CD_CNT_RED, 0), VLR_LANC, CD_MOVIMENTO,"
+        " COALESCE(HIST, ''), COALESCE(CD_FILIAL_CONTAB, CD_FILIAL), COALESCE(CD_CENTRO_CTB_REDU, 0)"
+        " FROM CTB_EXP_MOV WHERE CD_FILIAL_EXPORT = "_s
+        + QString::number(filial) + u" AND CD_MOVIMENTO = "_s + QString::number(movimento)
+        + u" AND TP_TRANSA = 'C' AND COALESCE(TIPO_LANCTO, '') <> 'N' AND COALESCE(VLR_LANC, 0) <> 0"
+          " AND DT_MOV BETWEEN "_s
+        + FormataDataBanco(QVariant(inicio)) + u" AND "_s + FormataDataBanco(QVariant(fim), 0, 0, 1)
+        + u" ORDER BY DT_MOV, CD_LANC"_s);
+    QList<QVariantList> linhas;
+    QDate anterior;
+    for (; !r.Eof(); r.MoveNext()) {
+        const QDate dia = ParaData(r.Fields(0).Value()).date();
+        linhas.append({dia, r.Fields(1).Value().toLongLong(), r.Fields(2).Value().toLongLong(), r.Fields(3).Value(),
+                       r.Fields(4).Value().toLongLong(), r.Fields(5).Value().toString(),
+                       dia != anterior ? u"S"_s : u"N"_s, r.Fields(6).Value().toLongLong(),
+                       r.Fields(7).Value().toLongLong(), 0});
+        anterior = dia;
+    }
+    std::vector<ado::Coluna> colunas;
+    for (const char* nome : {"Dt_Mov", "COD_CONTA_DEBITO", "COD_CONTA_CREDITO", "Valor", "COD_HISTORICO",
+                             "COMPLEMENTO_HISTORICO", "INICIA_LOTE", "CODIGO_FILIAL", "CENTRO_DE_CUSTO_DEBITO",
+                             "CENTRO_DE_CUSTO_CREDITO"})
+        colunas.push_back({QString::fromLatin1(nome)});
+    return ado::Recordset::DeLinhas(std::move(colunas), linhas);
 }
 
 } // namespace kadrel

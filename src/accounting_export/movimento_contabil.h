@@ -2,11 +2,23 @@
 // Stand-in of the server's accounting-movement generation,
 // P_EXP_CTB_EXP_MOV_PROC_ALL (company; branch codes "1,2,3"; first day; last
 // day). It replaces the company's CTB_EXP_MOV lines of those branches and days
-// (and their cost-centre rows) by the day's sales of each branch: the
-// coupons of PDV_VD with ST_VD 0, summed per branch and day into one debit and
-// one credit line of kind 2 "MOVIMENTO DE VENDAS". The accounts are those of
-// the sales nature (CD_MOV_OP 1) in GLB_MOV_OP_CNT_CTB when it has them, else
-// left empty. A branch list that is not plain codes raises error 5.
+// (and their cost-centre rows) by a debit and a credit line for each of:
+//  - kind 2 "V": the day's sales of each branch, the coupons of PDV_VD with
+//    ST_VD 0 summed, on the accounts of the sales nature (CD_MOV_OP 1);
+//  - kind 8 "X": each till expense of PDV_CX_DESP (expense item / branch cash
+//    account of PRC_FILIAL_CNT_CTB type 0);
+//  - kind 3 "X" and kind 18 "V": client instalments of RC_DP received at the
+//    till (cash / client) or at the bank (bank account / client);
+//  - kind 16 "V": payables of PG_CRED paid (supplier / bank account, from
+//    "P_EXP_CTB_MOV_PG_CRED"), their interest as a further pair whose credit
+//    line comes from "P_EXP_CTB_MOV_PG_CRED_JUROS"; a title spread over cost
+//    centres in PG_DESP_RAT_PG_CRED marks its debit line apportioned and gives
+//    it its CTB_EXP_MOV_CENTRO_CUSTO rows;
+//  - kinds 20 and 21 "V": bank entries of BC_LANC, expenses with the shares of
+//    BC_LANC_DESP_RAT.
+// Titles are written as the year's last two digits and the number in six
+// digits. Accounts missing in the configuration are left empty. A branch list
+// that is not plain codes raises error 5.
 #include "platform/ado.h"
 
 #include <QVariantList>
@@ -15,7 +27,16 @@ namespace kadrel {
 
 ado::Recordset GeraMovimentoContabil(ado::Conexao& conexao, QVariantList& argumentos);
 
-// Registers the stand-in in the procedure registry (idempotent).
+// Stand-in of P_GERA_MOV_VENDAS_MORVANE (branch; first day; last day; kind):
+// the credit lines of CTB_EXP_MOV of that branch and kind in the period (not
+// "N", not zero), in date and line order, one row each: the date, the reduced
+// debit and credit accounts, the value, the kind as history code, the history
+// as complement, "S" on the first row of each day ("N" on the others), the
+// branch's accounting code, the reduced cost centre as debit cost centre and 0
+// as credit cost centre.
+ado::Recordset GeraMovimentoVendasMorvane(ado::Conexao& conexao, QVariantList& argumentos);
+
+// Registers the stand-ins in the procedure registry (idempotent).
 void RegistraMovimentoContabil();
 
 } // namespace kadrel

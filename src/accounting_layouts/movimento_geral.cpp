@@ -392,7 +392,8 @@ void LayoutsContabeis::PesquisarMovimentosTemporaria()
 
     // The empty row of the clearing gives way to the data; credit rows painted as they go in.
     grade.SetRows(1 + int(novas.size()));
-    grade.PreencheLinhas(1, novas, cores);
+    for (int r = 0; r < novas.size(); ++r)
+        grade.PreencheLinha(r + 1, novas[r].constData(), int(novas[r].size()), r < cores.size() ? cores[r] : 0);
     grade.SetRedraw(true);
     for (QPushButton* b : {Form.CMD_IMPRIMIR, Form.CMDEXPORTAR, Form.CmdCopiar})
         b->setEnabled(true);

@@ -367,6 +367,88 @@ void PreencheConfiguracao(ado::Conexao& c)
     });
 }
 
+// What the accounting movement of March 2025 is generated from: the
+// branches' cash accounts and the banks' ledger accounts, till expenses,
+// client instalments received at the till and at the bank, payables paid
+// (some spread over cost centres, one with interest), bank expenses and
+// revenues, and two sales returns; all but the returns `escala` times over.
+void PreencheContabil(ado::Conexao& c, int escala)
+{
+    Executa(c, {
+        QStringLiteral("INSERT INTO PRC_FILIAL_CNT_CTB (CD_EMP, CD_FILIAL, TP_CNT_CTB, CD_CTB_CNT, CD_CTB_CNT_RED, CD_CENTRO_CTB)"
+                       " VALUES (1, 1, 0, '1101', 1101, 2), (1, 2, 0, '1102', 1102, 3), (1, 3, 0, '1103', 1103, 4)"),
+        QStringLiteral("UPDATE BC_CONTAS SET CD_CTB_CNT = '1201', CD_CTB_CNT_RED = 1201 WHERE CD_EMP = 1 AND CD_CNT = 1"),
+        QStringLiteral("UPDATE BC_CONTAS SET CD_CTB_CNT = '1202', CD_CTB_CNT_RED = 1202 WHERE CD_EMP = 1 AND CD_CNT = 2"),
+        QStringLiteral("INSERT INTO BC_BANCO (CD_EMP, CD_BC, DS_BC) VALUES (1, 1, 'BANCO DO BRASIL'), (1, 104, 'CAIXA ECONOMICA FEDERAL')"),
+        QStringLiteral("INSERT INTO GLB_DESP_REC (CD_EMP, CD_DESP_REC, DS_DESP_REC, NR_CNT, DS_HIST, STS_CNT, LIB_BC, TP,"
+                       " TP_DESP_REC, CD_CNT_CTB_RED) VALUES"
+                       " (1, 301, 'MATERIAL DE LIMPEZA', '3301', 'LIMPEZA', 0, 'S', 1, 0, 3301),"
+                       " (1, 302, 'TARIFAS BANCARIAS', '3302', 'TARIFAS', 0, 'S', 1, 0, 3302),"
+                       " (1, 303, 'ENERGIA ELETRICA', '3303', 'ENERGIA', 0, 'S', 1, 0, 3303),"
+                       " (1, 401, 'RENDIMENTOS DE APLICACAO', '4401', 'RENDIMENTOS', 0, 'S', 1, 1, 4401)"),
+        QStringLiteral("UPDATE CTB_CENTRO_CUSTO SET CNT_CENTRO_CTB = '9.1.0' || CD_CENTRO_CTB, CD_CENTRO_CTB_REDU = 900 + CD_CENTRO_CTB"
+                       " WHERE CD_EMP = 1"),
+        QStringLiteral("UPDATE GLB_MOV_OP SET TP_MOV = 11, TP_MOV_OP_TRANSA = 0 WHERE CD_MOV_OP = 3"),
+    });
+    Lote despesas(c, QStringLiteral("INSERT INTO PDV_CX_DESP (CD_EMP, CD_FILIAL, CD_DESP, DT_DESP, CD_DESP_REC, VLR_DESP, HIST)"));
+    Lote recebidos(c, QStringLiteral("INSERT INTO RC_DP (CD_EMP, CD_FILIAL, NR_DP, ANO, NR_PARC, CD_CLI, TP_RECEB, CD_CNT, VLR_PARC,"
+                                     " DT_RECEB)"));
+    Lote pagos(c, QStringLiteral("INSERT INTO PG_CRED (CD_EMP, CD_FILIAL, NR_DP, ANO, NR_PARC, CD_FORN, CD_DESP_REC, CD_CNT, VLR_PARC,"
+                                 " VLR_JUROS, DT_VENCTO, DT_PGTO, NR_DOC)"));
+    Lote rateios(c, QStringLiteral("INSERT INTO PG_DESP_RAT_PG_CRED (CD_EMP, CD_FILIAL, NR_DP, ANO, CD_DESP_REC, CD_CENTRO_CTB, VLR_RAT)"));
+    Lote bancos(c, QStringLiteral("INSERT INTO BC_LANC (CD_EMP, CD_BC_LANC, CD_FILIAL, CD_CNT, CD_BC, DT_LANC, TP_LANC, CD_DESP_REC,"
+                                  " VLR_LANC, NR_DOC, HIST)"));
+    Lote rateiosBanco(c, QStringLiteral("INSERT INTO BC_LANC_DESP_RAT (CD_EMP, CD_BC_LANC, CD_DESP_REC, CD_CENTRO_CTB, VLR_DESP)"));
+    const auto dia = [](int d) { return QStringLiteral("'2025-03-%1'").arg(d, 2, 10, QLatin1Char('0')); };
+    int despesa = 0, titulo = 0, lancamento = 0;
+    for (int n = 0; n < std::max(1, escala); ++n) {
+        for (int d = 1; d <= 31; ++d) {
+            for (int filial = 1; filial <= 3; ++filial) {
+                const qint64 base = 1000 + 37 * d + 11 * filial + n;
+                despesas.adiciona(QStringLiteral("1, %1, %2, %3, 301, %4, 'COMPRA DE MATERIAL Nº %2, AGUA SANITÁRIA'")
+                                      .arg(filial).arg(++despesa).arg(dia(d), Dinheiro(base)));
+                const int cliente = 10 + (d + filial) % 3;
+                recebidos.adiciona(QStringLiteral("1, %1, %2, 2025, 1, %3, %4, 1, %5, %6")
+                                       .arg(filial).arg(++titulo).arg(cliente).arg(d % 2).arg(Dinheiro(base * 3)).arg(dia(d)));
+                if (d % 3 == 0) {
+                    const int forn = 20 + d % 2;
+                    const int nr = ++titulo;
+                    const bool parcelado = d % 6 == 0;
+                    pagos.adiciona(QStringLiteral("1, %1, %2, 2025, 1, %3, 303, 1, %4, %5, %6, %6, 'NF%2'")
+                                       .arg(filial).arg(nr).arg(forn).arg(Dinheiro(base * 10))
+                                       .arg(d % 9 == 0 ? Dinheiro(base / 10) : QStringLiteral("0")).arg(dia(d)));
+                    if (parcelado) {
+                        pagos.adiciona(QStringLiteral("1, %1, %2, 2025, 2, %3, 303, 1, %4, 0, '2025-04-30', NULL, 'NF%2'")
+                                           .arg(filial).arg(nr).arg(forn).arg(Dinheiro(base * 10)));
+                        rateios.adiciona(QStringLiteral("1, %1, %2, 2025, 303, 1, %3").arg(filial).arg(nr).arg(Dinheiro(base * 4)));
+                        rateios.adiciona(QStringLiteral("1, %1, %2, 2025, 303, %3, %4").arg(filial).arg(nr).arg(filial + 1).arg(Dinheiro(base * 6)));
+                    }
+                }
+                if (d % 5 == 0) {
+                    const int lanc = ++lancamento;
+                    bancos.adiciona(QStringLiteral("1, %1, %2, 2, 104, %3, 'D', 302, %4, NULL, 'TARIFA DE MANUTENÇÃO DE CONTA'")
+                                        .arg(lanc).arg(filial).arg(dia(d)).arg(Dinheiro(base)));
+                    rateiosBanco.adiciona(QStringLiteral("1, %1, 302, 1, %2").arg(lanc).arg(Dinheiro(base / 2)));
+                    rateiosBanco.adiciona(QStringLiteral("1, %1, 302, %2, %3").arg(lanc).arg(filial + 1).arg(Dinheiro(base - base / 2)));
+                    bancos.adiciona(QStringLiteral("1, %1, %2, 1, 1, %3, 'C', 401, %4, 'APL%1', 'RENDIMENTO DE APLICAÇÃO'")
+                                        .arg(++lancamento).arg(filial).arg(dia(d)).arg(Dinheiro(base / 4)));
+                }
+            }
+        }
+    }
+    for (Lote* l : {&despesas, &recebidos, &pagos, &rateios, &bancos, &rateiosBanco})
+        l->grava();
+    // Two sales returns on the 10th: one linked to the sale's invoice, one not.
+    Executa(c, {
+        QStringLiteral("INSERT INTO EST_NF_ENT (CD_EMP, CD_FILIAL, CD_NF, CD_FORN, NR_NF, SERIE, DT_ENT, DT_EMI_NF, VLR_NF,"
+                       " DT_CONTABILIZAR, STS_NF, CD_NT_MOV) VALUES"
+                       " (1, 1, 9001, NULL, 501, '1', '2025-03-10', '2025-03-10', 45.90, '2025-03-10', 0, 3),"
+                       " (1, 2, 9002, NULL, 502, '1', '2025-03-08', '2025-03-08', 120.00, '2025-03-10', 0, 3)"),
+        QStringLiteral("INSERT INTO EST_NF_SAI_NF_ENT (CD_EMP, CD_FILIAL, CD_NF_ENT, CD_NF_SAI, DT_DEVO, VLR_LIQ_VD) VALUES"
+                       " (1, 2, 9002, NULL, '2025-03-10', 118.50)"),
+    });
+}
+
 void Preenche(ado::Conexao& c, int escala)
 {
     Executa(c, {
@@ -399,6 +481,7 @@ void Preenche(ado::Conexao& c, int escala)
     PreencheFiscalNotas(c, escala);
     PreencheFiscalReducoes(c, escala);
     PreencheConfiguracao(c);
+    PreencheContabil(c, escala);
 }
 
 QString Esquema()

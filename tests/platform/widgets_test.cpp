@@ -95,15 +95,13 @@ TEST(GradeFlex, FormatoDeColunasDaCabecalhoAlinhamentoELargura)
     EXPECT_EQ(grade.ColWidth(1), 0);
 }
 
-TEST(GradeFlex, PreencheLinhasComoCelulaACelula)
+TEST(GradeFlex, PreencheLinhaPintaALinhaToda)
 {
     GradeFlex grade("Flex");
     grade.SetFormatString("<Nome|Geral|>Valor");
     grade.SetRows(3);
-    grade.SetTextMatrix(1, 1, "velho");
-    grade.PreencheLinhas(1, {{"A", "", "1,5"}, {"B", "12"}}, {0, 0xC0FFFF});
-    EXPECT_EQ(grade.TextMatrix(1, 0), "A");
-    EXPECT_EQ(grade.TextMatrix(1, 1), "");
+    const QString textos[] = {"B", "12"};
+    grade.PreencheLinha(2, textos, 2, 0xC0FFFF);
     EXPECT_EQ(grade.TextMatrix(2, 1), "12");
     EXPECT_EQ(grade.TextMatrix(2, 2), "");
     grade.SetRow(2);

@@ -32,6 +32,23 @@ private:
     GradeFlex* grade_;
 };
 
+// A number as text holds a digit and nothing but blanks, signs, separators
+// and the exponent letter (what the regional reading takes): anything else is
+// no number, and the full test is spared.
+bool PodeSerNumero(const QString& texto)
+{
+    bool digito = false;
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u >= u'0' && u <= u'9')
+            digito = true;
+        else if (!c.isSpace() && u != u'.' && u != u',' && u != u'+' && u != u'-' && u != u'e' && u != u'E'
+                 && u != u'd' && u != u'D')
+            return false;
+    }
+    return digito;
+}
+
 } // namespace
 
 GradeFlex::GradeFlex(const QString& nome, QWidget* pai) : QTableWidget(pai)
@@ -113,25 +130,6 @@ QString GradeFlex::TextMatrix(int linha, int coluna) const
     return i ? i->text() : QString();
 }
 
-namespace {
-// A number as text holds a digit and nothing but digits, blanks, signs,
-// separators and the exponent letter: anything else is never one, and is not
-// worth a reading attempt.
-bool podeSerNumero(const QString& texto)
-{
-    bool digito = false;
-    for (QChar c : texto) {
-        const char16_t u = c.unicode();
-        if (u >= u'0' && u <= u'9')
-            digito = true;
-        else if (!c.isSpace() && u != u'.' && u != u',' && u != u'+' && u != u'-' && u != u'e' && u != u'E'
-                 && u != u'd' && u != u'D')
-            return false;
-    }
-    return digito;
-}
-} // namespace
-
 void GradeFlex::aplicaAlinhamento_(QTableWidgetItem* item, int coluna) const
 {
     Qt::Alignment h = Qt::AlignLeft;
@@ -139,7 +137,7 @@ void GradeFlex::aplicaAlinhamento_(QTableWidgetItem* item, int coluna) const
     case AlinhaCentro: h = Qt::AlignHCenter; break;
     case AlinhaDireita: h = Qt::AlignRight; break;
     case AlinhaEsquerda: h = Qt::AlignLeft; break;
-    default: h = podeSerNumero(item->text()) && EhNumerico(item->text()) ? Qt::AlignRight : Qt::AlignLeft; break;
+    default: h = PodeSerNumero(item->text()) && EhNumerico(item->text()) ? Qt::AlignRight : Qt::AlignLeft; break;
     }
     item->setTextAlignment(h | Qt::AlignVCenter);
 }
@@ -149,6 +147,31 @@ void GradeFlex::SetTextMatrix(int linha, int coluna, const QString& texto)
     QTableWidgetItem* i = celula_(linha, coluna);
     i->setText(texto);
     aplicaAlinhamento_(i, coluna);
+}
+
+void GradeFlex::PreencheLinha(int linha, const QString* textos, int n, qint32 corFundo)
+{
+    confere_(linha, 0);
+    const int colunas = corFundo != 0 ? columnCount() : std::min(n, columnCount());
+    for (int c = 0; c < colunas; ++c) {
+        const QString texto = c < n ? textos[c] : QString();
+        if (texto.isEmpty() && corFundo == 0)
+            continue;
+        QTableWidgetItem* i = item(linha, c);
+        const bool nova = !i;
+        // A new cell gets its text, alignment and colour before it joins the grid.
+        if (nova)
+            i = new QTableWidgetItem;
+        if (!texto.isEmpty())
+            i->setText(texto);
+        aplicaAlinhamento_(i, c);
+        if (corFundo != 0) {
+            i->setData(PapelFundo, corFundo);
+            i->setBackground(CorRgb(corFundo));
+        }
+        if (nova)
+            setItem(linha, c, i);
+    }
 }
 
 void GradeFlex::SetRow(int linha)
@@ -292,40 +315,6 @@ void GradeFlex::AddItem(const QString& linha, int indice)
     const QStringList campos = linha.split(QLatin1Char('\t'));
     for (int c = 0; c < campos.size() && c < columnCount(); ++c)
         SetTextMatrix(indice, c, campos[c]);
-}
-
-void GradeFlex::PreencheLinhas(int primeira, const QList<QStringList>& linhas, const QList<qint32>& cores)
-{
-    confere_(primeira + int(linhas.size()) - 1, 0);
-    const int colunas = columnCount();
-    // One change notice for the block instead of several per cell.
-    QAbstractItemModel* m = model();
-    const bool bloqueado = m->blockSignals(true);
-    for (int r = 0; r < linhas.size(); ++r) {
-        const QStringList& l = linhas[r];
-        const qint32 cor = r < cores.size() ? cores[r] : 0;
-        const int linha = primeira + r;
-        for (int c = 0; c < colunas; ++c) {
-            const QString& texto = c < l.size() ? l[c] : QString();
-            if (texto.isEmpty() && cor == 0) {
-                if (QTableWidgetItem* antigo = item(linha, c))
-                    antigo->setText(QString());
-                continue;
-            }
-            auto* i = new QTableWidgetItem(texto);
-            // Left and centred vertically is how a cell shows by itself.
-            if (alinhamentos_.value(c, AlinhaGeral) != AlinhaEsquerda)
-                aplicaAlinhamento_(i, c);
-            if (cor != 0) {
-                i->setData(PapelFundo, cor);
-                i->setBackground(CorRgb(cor));
-            }
-            setItem(linha, c, i);
-        }
-    }
-    m->blockSignals(bloqueado);
-    if (!linhas.isEmpty())
-        emit m->dataChanged(m->index(primeira, 0), m->index(primeira + int(linhas.size()) - 1, colunas - 1));
 }
 
 void GradeFlex::RemoveItem(int linha)

@@ -58,13 +58,12 @@ public:
     // Header row, columns, alignments and starting widths from a column format:
     // captions separated by "|", each optionally led by "<", "^" or ">".
     void SetFormatString(const QString& formato);
+    // Sets the texts of a row's first `n` cells at once; an empty text leaves
+    // its cell as it is. A back colour other than 0 paints every cell of the row.
+    void PreencheLinha(int linha, const QString* textos, int n, qint32 corFundo = 0);
     // Adds a row from a TAB-separated text, at `indice` or at the end.
     void AddItem(const QString& linha, int indice = -1);
     void RemoveItem(int linha);
-    // Writes many rows from `primeira` on in one pass (the grid already has
-    // the rows): what SetTextMatrix gives each cell, and the back colour
-    // `cores[i]` over every cell of row i when it is not 0. For long lists.
-    void PreencheLinhas(int primeira, const QList<QStringList>& linhas, const QList<qint32>& cores = {});
     // Empties the text of every cell; rows, columns and colours stay.
     void Clear();
     bool Redraw() const { return redesenha_; }
