@@ -21,7 +21,9 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -74,7 +76,62 @@ private:
     long valor_ = 0;
 };
 
-QString Conta(const QString& conta) { return conta.isEmpty() ? QString() : Formata(conta, u"0000000"_s); }
+// An account in the "0000000" pattern: digits padded on the left, an empty
+// account empty, anything else as the pattern writes it.
+QString Conta(const QString& conta)
+{
+    if (conta.isEmpty())
+        return QString();
+    if (conta.size() <= 7 && std::all_of(conta.begin(), conta.end(), [](QChar c) { return c.isDigit() && c.unicode() < 0x80; }))
+        return conta.rightJustified(7, u'0');
+    return Formata(conta, u"0000000"_s);
+}
+
+// Cents as the layout writes them: the standard format without its dots.
+QString Valor(qlonglong centavos)
+{
+    const qlonglong a = std::llabs(centavos);
+    return (centavos < 0 ? u"-"_s : QString()) + QString::number(a / 100) + u',' + QString::number(a % 100).rightJustified(2, u'0');
+}
+
+// Opens the work file of the file named by the path label after the replace
+// question; false (with the layout's message when it cannot be opened) ends
+// the run. A date box that is not a date leaves a name that cannot be opened.
+bool AbreArquivo(ArquivoExportacao& arquivo, const QString& caminho, bool datasValidas, const QString& mensagemErro)
+{
+    if (!datasValidas) {
+        MsgInconsistencia(mensagemErro);
+        return false;
+    }
+    if (!ArquivoExportacao::PodeSubstituir(caminho))
+        return false;
+    try {
+        arquivo.Abre(caminho);
+    } catch (const Erro&) {
+        MsgInconsistencia(mensagemErro);
+        return false;
+    }
+    return true;
+}
+
+// Writes the lines and gives the file its name; a step that fails drops the
+// work file and shows the error, and the run reports no success.
+bool EscreveArquivo(ArquivoExportacao& arquivo, QProgressBar* barra, const std::function<void(Saida&)>& escreve)
+{
+    try {
+        Saida saida(arquivo);
+        escreve(saida);
+        saida.Despeja();
+        arquivo.Conclui();
+    } catch (const Erro& e) {
+        arquivo.Descarta();
+        barra->setValue(0);
+        TrataErro(e, -1, 0, 0, nullptr, 0, QString());
+        return false;
+    }
+    barra->setValue(0);
+    return true;
+}
 
 } // namespace
 
@@ -145,28 +202,16 @@ void CTB_EXP_LANCTO_CONT::GerarArquivoMorvane()
         return;
     }
     rs.MoveFirst();
-    // A date box that is not a date leaves a name that cannot be opened.
-    if (!EhData(MskDtInicial->Text()) || !EhData(MskFim->Text())) {
-        MsgInconsistencia(u"Erro ao abrir o arquivo para exportação!"_s);
-        return;
-    }
-    const QString caminho = LBL_CAMINHO->text();
-    if (!ArquivoExportacao::PodeSubstituir(caminho))
-        return;
     ArquivoExportacao arquivo;
-    try {
-        arquivo.Abre(caminho);
-    } catch (const Erro&) {
-        MsgInconsistencia(u"Erro ao abrir o arquivo para exportação!"_s);
+    if (!AbreArquivo(arquivo, LBL_CAMINHO->text(), EhData(MskDtInicial->Text()) && EhData(MskFim->Text()),
+                     u"Erro ao abrir o arquivo para exportação!"_s))
         return;
-    }
 
     const bool reduzida = CHK_CNT_REDUZIDA->isChecked();
     const bool caixa = CHK_FECH_CX->isChecked();
     const bool financeiro = !caixa && CHK_MOV_FINAN->isChecked();
-    try {
+    const bool escrito = EscreveArquivo(arquivo, ProgressBar1, [&](Saida& saida) {
         Progresso progresso(ProgressBar1, rs.RecordCount() + 2);
-        Saida saida(arquivo);
         const auto campo = [&rs](const char* nome) {
             for (int i = 0; i < rs.FieldCount(); ++i)
                 if (rs.Fields(i).Name().compare(QLatin1StringView(nome), Qt::CaseInsensitive) == 0)
@@ -185,6 +230,8 @@ void CTB_EXP_LANCTO_CONT::GerarArquivoMorvane()
 
         QString chaveAnterior;
         qlonglong debitoLembrado = 0;
+        QVariant dataAnterior;
+        QString dataTexto, dataChave, dataPadrao;
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString transa = texto(cTransa);
             const QString conta = texto(cConta);
@@ -192,27 +239,34 @@ void CTB_EXP_LANCTO_CONT::GerarArquivoMorvane()
             const QString credito = transa == u"C"_s ? conta : QString();
             const QVariant& valorCampo = rs.Fields(cValor).Value();
             // Halves to the even cent.
-            const double valor = std::nearbyint(ParaDouble(valorCampo) * 100) / 100;
+            const qlonglong centavos = qlonglong(std::nearbyint(ParaDouble(valorCampo) * 100));
             const QString historico = RetiraCaracteresEspeciaisContabil(texto(cHist));
             const QString tipo = texto(cTipo);
             const int movimento = int(ParaLong(rs.Fields(cMov).Value()));
-            const QDateTime data = ParaData(rs.Fields(cData).Value());
+            const QVariant& dataCampo = rs.Fields(cData).Value();
+            if (dataCampo != dataAnterior) {
+                dataAnterior = dataCampo;
+                const QDateTime data = ParaData(dataCampo);
+                dataTexto = data.toString(u"dd/MM/yyyy"_s);
+                dataChave = data.toString(u"ddMMyyyy"_s);
+                dataPadrao = TextoPadrao(dataCampo);
+            }
             const QString filialContab = texto(cContab);
 
             const auto cabecalho = [&](const QString& lote) {
-                saida.Linha(u"I;"_s + data.toString(u"dd/MM/yyyy"_s) + u';' + lote + u';' + filialContab);
+                saida.Linha(u"I;"_s + dataTexto + u';' + lote + u';' + filialContab);
             };
             const auto lancamento = [&](const QString& contaDebito, const QString& contaCredito) {
-                saida.Linha(u"L;"_s + Formata(valor, u"Standard"_s).remove(u'.') + u';' + Conta(contaDebito) + u';'
-                            + Conta(contaCredito) + u';' + historico);
+                saida.Linha(u"L;"_s + Valor(centavos) + u';' + Conta(contaDebito) + u';' + Conta(contaCredito) + u';'
+                            + historico);
             };
 
             if (tipo == u"X"_s && movimento != 8) {
                 const QString chave = Formata(movimento, u"000"_s)
-                    + TextoPadrao(valorCampo).remove(u',').remove(u'.') + TextoPadrao(rs.Fields(cData).Value());
+                    + TextoPadrao(valorCampo).remove(u',').remove(u'.') + dataPadrao;
                 if (chave != chaveAnterior)
                     cabecalho(tipo);
-                if (transa == u"C"_s && valor != 0) {
+                if (transa == u"C"_s && centavos != 0) {
                     lancamento(QString::number(debitoLembrado), credito);
                 } else {
                     // Kept after use: a credit split over rows takes its entry's debit account.
@@ -220,7 +274,7 @@ void CTB_EXP_LANCTO_CONT::GerarArquivoMorvane()
                 }
                 chaveAnterior = chave;
             } else if (tipo == u"X"_s) {
-                const QString chave = Formata(movimento, u"000"_s) + TextoPadrao(rs.Fields(cData).Value());
+                const QString chave = Formata(movimento, u"000"_s) + dataPadrao;
                 if (chave != chaveAnterior)
                     cabecalho(tipo);
                 lancamento(debito, credito);
@@ -230,14 +284,14 @@ void CTB_EXP_LANCTO_CONT::GerarArquivoMorvane()
                     cabecalho(tipo);
                 lancamento(debito, credito);
             } else if (caixa) {
-                const QString chave = data.toString(u"ddMMyyyy"_s) + Formata(rs.Fields(cContab).Value(), u"000000"_s);
+                const QString chave = dataChave + Formata(rs.Fields(cContab).Value(), u"000000"_s);
                 if (chave != chaveAnterior)
                     cabecalho(u"V"_s);
                 lancamento(debito, credito);
                 chaveAnterior = chave;
             } else if (financeiro) {
                 const QString matriz = texto(cMatriz);
-                const QString chave = Formata(rs.Fields(cGrupo).Value(), u"000"_s) + matriz + data.toString(u"ddMMyyyy"_s);
+                const QString chave = Formata(rs.Fields(cGrupo).Value(), u"000"_s) + matriz + dataChave;
                 if (chave != chaveAnterior && matriz == u"1"_s)
                     cabecalho(u"V"_s);
                 lancamento(debito, credito);
@@ -247,34 +301,17 @@ void CTB_EXP_LANCTO_CONT::GerarArquivoMorvane()
             }
             progresso.Avanca();
         }
-        saida.Despeja();
-        arquivo.Conclui();
-    } catch (const Erro& e) {
-        arquivo.Descarta();
-        ProgressBar1->setValue(0);
-        TrataErro(e, -1, 0, 0, nullptr, 0, QString());
-        return;
-    }
-    ProgressBar1->setValue(0);
-    MsgInformacao(u"Arquivo gerado com sucesso!"_s);
+    });
+    if (escrito)
+        MsgInformacao(u"Arquivo gerado com sucesso!"_s);
 }
 
 void CTB_EXP_LANCTO_CONT::GerarArquivoSimplificado()
 {
-    const QString caminho = LBL_CAMINHO->text();
-    if (!EhData(MskDtInicial->Text()) || !EhData(MskFim->Text())) {
-        MsgInconsistencia(u"Erro ao abrir o arquivo para exportação !"_s);
-        return;
-    }
-    if (!ArquivoExportacao::PodeSubstituir(caminho))
-        return;
     ArquivoExportacao arquivo;
-    try {
-        arquivo.Abre(caminho);
-    } catch (const Erro&) {
-        MsgInconsistencia(u"Erro ao abrir o arquivo para exportação !"_s);
+    if (!AbreArquivo(arquivo, LBL_CAMINHO->text(), EhData(MskDtInicial->Text()) && EhData(MskFim->Text()),
+                     u"Erro ao abrir o arquivo para exportação !"_s))
         return;
-    }
     ProgressBar1->setValue(0);
 
     QList<qint32> movimentos, filiais;
@@ -286,8 +323,7 @@ void CTB_EXP_LANCTO_CONT::GerarArquivoSimplificado()
             filiais << LST_FILIAL->ItemData(i);
 
     long escritas = 0;
-    try {
-        Saida saida(arquivo);
+    const bool escrito = EscreveArquivo(arquivo, ProgressBar1, [&](Saida& saida) {
         for (qint32 movimento : movimentos) {
             for (qint32 filial : filiais) {
                 SqlExportacao.clear();
@@ -329,16 +365,9 @@ void CTB_EXP_LANCTO_CONT::GerarArquivoSimplificado()
                 }
             }
         }
-        saida.Despeja();
-        arquivo.Conclui();
-    } catch (const Erro& e) {
-        arquivo.Descarta();
-        ProgressBar1->setValue(0);
-        TrataErro(e, -1, 0, 0, nullptr, 0, QString());
-        return;
-    }
-    ProgressBar1->setValue(0);
-    MsgInformacao(escritas > 0 ? u"Arquivo gerado com sucesso!"_s
+    });
+    if (escrito)
+        MsgInformacao(escritas > 0 ? u"Arquivo gerado com sucesso!"_s
                                : u"Não há dados para geração de arquivo, neste movimento."_s);
 }
 

@@ -20,6 +20,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QHash>
+#include <QSignalBlocker>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -65,22 +68,43 @@ QString DataCelula(const QVariant& v)
 
 QString CTB_EXP_LANCTO_CONT::RetiraCaracteresEspeciaisContabil(const QString& Texto)
 {
-    static const QList<QPair<QString, QString>> mapa = {
-        {u"ª"_s, u" "_s}, {u"º"_s, u" "_s}, {u"°"_s, u" "_s}, {u"§"_s, u" "_s},
-        {u"á"_s, u"a"_s}, {u"ã"_s, u"a"_s}, {u"Á"_s, u"A"_s}, {u"Ã"_s, u"A"_s},
-        {u"â"_s, u"A"_s}, {u"Â"_s, u"A"_s}, {u"à"_s, u"a"_s}, {u"À"_s, u"A"_s},
-        {u"é"_s, u"e"_s}, {u"É"_s, u"E"_s}, {u"ê"_s, u"e"_s}, {u"Ê"_s, u"E"_s},
-        {u"í"_s, u"i"_s}, {u"Í"_s, u"I"_s},
-        {u"õ"_s, u"o"_s}, {u"ô"_s, u"o"_s}, {u"ó"_s, u"o"_s},
-        {u"Õ"_s, u"O"_s}, {u"Ô"_s, u"O"_s}, {u"Ó"_s, u"O"_s},
-        {u"Ú"_s, u"U"_s}, {u"ú"_s, u"u"_s},
-        {u"*"_s, u" "_s}, {u"?"_s, u" "_s}, {u"'"_s, u" "_s},
-        {u"ç"_s, u"c"_s}, {u"Ç"_s, u"C"_s}, {u"¿"_s, u"C"_s},
-        {u","_s, QString()},
-    };
-    QString r = Texto;
-    for (const auto& [de, para] : mapa)
-        r.replace(de, para, Qt::CaseSensitive);
+    // No replacement gives a character that another one replaces, so one
+    // pass over the text does what the replacements in turn would do.
+    static const QHash<QChar, QChar> mapa = [] {
+        QHash<QChar, QChar> m;
+        const auto poe = [&m](const QString& de, QChar para) {
+            for (const QChar c : de)
+                m.insert(c, para);
+        };
+        poe(u"ªº°§*?'"_s, u' ');
+        poe(u"áãà"_s, u'a');
+        poe(u"ÁÃâÂÀ"_s, u'A');
+        poe(u"éê"_s, u'e');
+        poe(u"ÉÊ"_s, u'E');
+        poe(u"í"_s, u'i');
+        poe(u"Í"_s, u'I');
+        poe(u"õôó"_s, u'o');
+        poe(u"ÕÔÓ"_s, u'O');
+        poe(u"ú"_s, u'u');
+        poe(u"Ú"_s, u'U');
+        poe(u"ç"_s, u'c');
+        poe(u"Ç¿"_s, u'C');
+        poe(u","_s, QChar());   // removed
+        return m;
+    }();
+    QString r;
+    r.reserve(Texto.size());
+    for (const QChar c : Texto) {
+        if (c.unicode() < 0x80 && c != u'*' && c != u'?' && c != u'\'' && c != u',') {
+            r.append(c);
+            continue;
+        }
+        const auto it = mapa.constFind(c);
+        if (it == mapa.constEnd())
+            r.append(c);
+        else if (!it->isNull())
+            r.append(*it);
+    }
     return r;
 }
 
@@ -110,18 +134,27 @@ void CTB_EXP_LANCTO_CONT::DestacarCreditos()
 {
     GradeFlex& g = *Flex_Mov_Morvane;
     g.SetRedraw(false);
+    // The window stays responsive while a long list is painted: the message
+    // loop runs every few milliseconds rather than before every cell.
+    QElapsedTimer relogio;
+    relogio.start();
+    // The colours are set without a change signal per cell; the grid is
+    // repainted when its redrawing comes back on.
+    std::optional<QSignalBlocker> silencio(std::in_place, g.model());
     for (int l = 0; l < g.Rows(); ++l) {
         if (g.TextMatrix(l, 1) != u"C"_s)
             continue;
         g.SetRow(l);
         for (int c = 0; c < g.Cols(); ++c) {
-            // Keeps the window responsive while a long list is painted.
-            if ((c & 7) == 0)
-                QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            if (relogio.elapsed() >= 50) {
+                QApplication::processEvents();
+                relogio.restart();
+            }
             g.SetCol(c);
             g.SetCellBackColor(CorCredito);
         }
     }
+    silencio.reset();
     g.SetRedraw(true);
 }
 
@@ -330,6 +363,16 @@ void CTB_EXP_LANCTO_CONT::PreencheGrade()
               cDp = coluna("NR_DP"), cAno = coluna("ANO"), cBcLanc = coluna("CD_BC_LANC"),
               cGeracao = coluna("DT_GERACAO"), cCentro = coluna("CD_CENTRO_CTB_REDU");
     const auto v = [&rs](int c) -> const QVariant& { return rs.Fields(c).Value(); };
+    // Dates repeat from row to row: each text is read once.
+    QHash<QString, QString> datas;
+    const auto data = [&datas](const QVariant& valor) {
+        if (valor.typeId() != QMetaType::QString)
+            return DataCelula(valor);
+        auto it = datas.constFind(valor.toString());
+        if (it == datas.constEnd())
+            it = datas.insert(valor.toString(), DataCelula(valor));
+        return *it;
+    };
 
     // Rows are made all at once: one row per line plus at most one subtotal per line.
     const int total = int(rs.RecordCount());
@@ -342,9 +385,12 @@ void CTB_EXP_LANCTO_CONT::PreencheGrade()
         g.SetTextMatrix(linha, 7, Formata(valor, u"Standard"_s));
         ++linha;
     };
+    // The rows exist already: the cells are filled without a change signal
+    // each, and the grid is repainted once afterwards.
+    std::optional<QSignalBlocker> silencio(std::in_place, g.model());
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        const QString data = DataCelula(v(cData));
-        if (data != dataAnterior && !dataAnterior.isEmpty()) {
+        const QString dataMov = data(v(cData));
+        if (dataMov != dataAnterior && !dataAnterior.isEmpty()) {
             subtotal(dataAnterior, dia);
             dia = 0;
         }
@@ -354,7 +400,7 @@ void CTB_EXP_LANCTO_CONT::PreencheGrade()
             TextoCelula(v(cTransa)),
             TextoCelula(v(cTipo)),
             TextoCelula(v(cOperacao)),
-            data,
+            dataMov,
             TextoCelula(v(cConta)),
             TextoCelula(v(cReduzida)),
             TextoCelula(v(cHist)),
@@ -376,12 +422,10 @@ void CTB_EXP_LANCTO_CONT::PreencheGrade()
             TextoCelula(v(cAno)),
             TextoCelula(v(cBcLanc)),
             !EhNulo(v(cRateio)) && !EhVazio(v(cRateio)) && ParaDouble(v(cRateio)) == 1 ? u"Sim"_s : u"Não"_s,
-            DataCelula(v(cGeracao)),
+            data(v(cGeracao)),
             TextoCelula(v(cCentro)),
         };
-        for (int c = 0; c < 28; ++c)
-            if (!textos[c].isEmpty())
-                g.SetTextMatrix(linha, c, textos[c]);
+        g.PreencheLinha(linha, textos, 28);
         ++linha;
         const double valor = EhNulo(v(cValor)) ? 0 : ParaDouble(v(cValor));
         if (TextoCelula(v(cTransa)) == u"C"_s) {
@@ -390,10 +434,11 @@ void CTB_EXP_LANCTO_CONT::PreencheGrade()
         } else {
             debitos += valor;
         }
-        dataAnterior = data;
+        dataAnterior = dataMov;
     }
     if (dia > 0)
         subtotal(dataAnterior, dia);
+    silencio.reset();
     g.SetRows(linha);
     g.RemoveItem(1);
     DestacarCreditos();

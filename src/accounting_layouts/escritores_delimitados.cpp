@@ -136,15 +136,10 @@ void LayoutsContabeis::escreveDelimitado(bool mult)
         if (!mult)
             rs = ado::Recordset();
     } catch (const Erro& e) {
-        arquivo.Descarta();
-        barra.setValue(0);
-        TrataErro(e, -1, 0, 0, nullptr, 0, QString());
+        falhaEscrita(arquivo, e);
         return;
     }
-    if (!concluiArquivo(arquivo))
-        return;
-    barra.setValue(0);
-    if (!bloqueia(filiais))
+    if (!concluiArquivo(arquivo, filiais))
         return;
     if (inconsistencia)
         MsgAdvertencia(u"O Arquivo foi gerado mas existem inconsistências no mesmo! Favor verificar!\r\n"

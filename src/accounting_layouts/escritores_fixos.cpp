@@ -235,15 +235,10 @@ void LayoutsContabeis::escreveFixo(ArquivoExportacao& arquivo, Fixo layout, cons
         if (ebs)
             rs = ado::Recordset();
     } catch (const Erro& e) {
-        arquivo.Descarta();
-        barra.setValue(0);
-        TrataErro(e, -1, 0, 0, nullptr, 0, QString());
+        falhaEscrita(arquivo, e);
         return;
     }
-    if (!concluiArquivo(arquivo))
-        return;
-    barra.setValue(0);
-    if (!bloqueia(filiaisRun))
+    if (!concluiArquivo(arquivo, filiaisRun))
         return;
     MsgInformacao(MsgFim);
 }

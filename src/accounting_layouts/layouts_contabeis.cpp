@@ -22,6 +22,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -318,15 +319,24 @@ bool LayoutsContabeis::abreArquivo(ArquivoExportacao& arquivo, const QString& me
     }
 }
 
-bool LayoutsContabeis::concluiArquivo(ArquivoExportacao& arquivo)
+bool LayoutsContabeis::concluiArquivo(ArquivoExportacao& arquivo, const QStringList& filiais)
 {
     try {
         arquivo.Conclui();
-        return true;
     } catch (const Erro& e) {
+        Form.ProgressBar1->setValue(0);
         TrataErro(e, -1, 0, 0, nullptr, 0, QString());
         return false;
     }
+    Form.ProgressBar1->setValue(0);
+    return bloqueia(filiais);
+}
+
+void LayoutsContabeis::falhaEscrita(ArquivoExportacao& arquivo, const Erro& erro)
+{
+    arquivo.Descarta();
+    Form.ProgressBar1->setValue(0);
+    TrataErro(erro, -1, 0, 0, nullptr, 0, QString());
 }
 
 } // namespace kadrel

@@ -17,6 +17,7 @@ class QPoint;
 namespace kadrel {
 
 class ArquivoExportacao;
+class Erro;
 
 // Plugs the writers into every accounting-movement form made from now on.
 void RegistraLayoutsContabeis();
@@ -100,9 +101,11 @@ private:
     // Opens the file of LBL_CAMINHO (after the replace question); false, with
     // the open-failure text shown, when it cannot be opened or "Não".
     bool abreArquivo(ArquivoExportacao& arquivo, const QString& mensagemFalha);
-    // Closes the file, then the lock of the list and the end message; a
-    // failure is shown and ends the run.
-    bool concluiArquivo(ArquivoExportacao& arquivo);
+    // Gives the file its name, then locks the branches of the list; false
+    // (the failure shown) when the run ends without its end message.
+    bool concluiArquivo(ArquivoExportacao& arquivo, const QStringList& filiais);
+    // A failure while writing: the work file dropped, the error shown.
+    void falhaEscrita(ArquivoExportacao& arquivo, const Erro& erro);
     bool bloqueia(const QStringList& filiais);
     void escreveDelimitado(bool mult);
     enum class Fixo { EBS, Cordilheira, CordilheiraFiliais };

@@ -152,17 +152,27 @@ QString texto(const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
         return {};
-    return TextoPadrao(v);
+    // The common kinds without the general conversion (same text).
+    switch (v.typeId()) {
+    case QMetaType::QString: return v.toString();
+    case QMetaType::Int:
+    case QMetaType::LongLong: return QString::number(v.toLongLong());
+    default: return TextoPadrao(v);
+    }
 }
 
 QString data(const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
         return {};
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(u"dd/MM/yyyy"_s);
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date().toString(u"dd/MM/yyyy"_s);
     return Formata(v, u"DD/MM/YYYY"_s);
 }
 
-QString padrao(layouts::Milionesimos v) { return Formata(QVariant(double(v) / 1e6), u"Standard"_s); }
+QString padrao(layouts::Milionesimos v) { return layouts::ValorPadrao(v); }
 
 constexpr qint32 CorCredito = 0xC0FFFF;
 
@@ -316,7 +326,8 @@ void LayoutsContabeis::PesquisarMovimentosTemporaria()
     // Rows gathered first, then put into the grid in one go.
     QList<QStringList> novas;
     novas.reserve(rs.RecordCount() + rs.RecordCount() / 8 + 2);
-    QList<int> creditos;
+    QList<qint32> cores;
+    cores.reserve(novas.capacity());
     layouts::Milionesimos credito = 0, debito = 0, dia = 0;
     QString anterior;
     auto linhaDia = [&](const QString& d, layouts::Milionesimos total) {
@@ -334,7 +345,7 @@ void LayoutsContabeis::PesquisarMovimentosTemporaria()
         }
         QStringList l(int(std::size(ColunasGeral)));
         const QVariant& filial = v(cFilial);
-        l[0] = filial.isNull() ? QString() : Formata(filial, u"000"_s);
+        l[0] = filial.isNull() ? QString() : layouts::Zeros(filial.toLongLong(), 3);
         l[1] = texto(v(cTransa));
         l[2] = texto(v(cOperacao));
         l[3] = hoje;
@@ -368,7 +379,8 @@ void LayoutsContabeis::PesquisarMovimentosTemporaria()
         if (l[1] == u"C") {
             credito += valor;
             dia += valor;
-            creditos.append(novas.size() + 1);
+            cores.resize(novas.size() + 1);
+            cores.last() = CorCredito;
         } else {
             debito += valor;
         }
@@ -378,21 +390,10 @@ void LayoutsContabeis::PesquisarMovimentosTemporaria()
     if (dia > 0)
         linhaDia(anterior, dia);
 
-    // The empty row of the clearing gives way to the data.
+    // The empty row of the clearing gives way to the data; credit rows painted as they go in.
     grade.SetRows(1 + int(novas.size()));
-    for (int r = 0; r < novas.size(); ++r) {
-        const QStringList& l = novas[r];
-        for (int c = 0; c < l.size(); ++c)
-            if (!l[c].isEmpty())
-                grade.SetTextMatrix(r + 1, c, l[c]);
-    }
-    for (int r : creditos) {
-        grade.SetRow(r);
-        for (int c = 0; c < grade.Cols(); ++c) {
-            grade.SetCol(c);
-            grade.SetCellBackColor(CorCredito);
-        }
-    }
+    for (int r = 0; r < novas.size(); ++r)
+        grade.PreencheLinha(r + 1, novas[r].constData(), int(novas[r].size()), r < cores.size() ? cores[r] : 0);
     grade.SetRedraw(true);
     for (QPushButton* b : {Form.CMD_IMPRIMIR, Form.CMDEXPORTAR, Form.CmdCopiar})
         b->setEnabled(true);

@@ -95,10 +95,20 @@ QString TextoValor(qint64 centavos)
     return negativo ? u'-' + s : s;
 }
 
-QString ValorMensagem(Milionesimos valor)
+QString ValorPadrao(Milionesimos valor)
 {
     const qint64 c = CentavosFormato(valor);
-    return Formata(QVariant(double(c) / 100.0), u"###,###,##0.00"_s);
+    const qint64 a = c < 0 ? -c : c;
+    QString inteira = QString::number(a / 100);
+    for (qsizetype i = inteira.size() - 3; i > 0; i -= 3)
+        inteira.insert(i, u'.');
+    QString s = inteira + u',' + QString::number(a % 100).rightJustified(2, u'0');
+    return c < 0 ? u'-' + s : s;
+}
+
+QString ValorMensagem(Milionesimos valor)
+{
+    return ValorPadrao(valor);
 }
 
 QString Zeros(qlonglong numero, int largura)

@@ -17,6 +17,8 @@ qint64 CentavosFormato(Milionesimos valor);
 QString CampoValor(Milionesimos valor);
 // Plain invariant text of hundredths: 150000 "1500", 50 ".5", -325 "-3.25".
 QString TextoValor(qint64 centavos);
+// "Standard" (#,##0.00) with the system's separators (1.500,75, -3,25).
+QString ValorPadrao(Milionesimos valor);
 // "###,###,##0.00" with the system's separators (1.500,75).
 QString ValorMensagem(Milionesimos valor);
 // The number zero-padded to `largura` digits (a longer one is written whole).

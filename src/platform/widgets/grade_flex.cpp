@@ -32,6 +32,23 @@ private:
     GradeFlex* grade_;
 };
 
+// A number as text holds a digit and nothing but blanks, signs, separators
+// and the exponent letter (what the regional reading takes): anything else is
+// no number, and the full test is spared.
+bool PodeSerNumero(const QString& texto)
+{
+    bool digito = false;
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u >= u'0' && u <= u'9')
+            digito = true;
+        else if (!c.isSpace() && u != u'.' && u != u',' && u != u'+' && u != u'-' && u != u'e' && u != u'E'
+                 && u != u'd' && u != u'D')
+            return false;
+    }
+    return digito;
+}
+
 } // namespace
 
 GradeFlex::GradeFlex(const QString& nome, QWidget* pai) : QTableWidget(pai)
@@ -120,7 +137,7 @@ void GradeFlex::aplicaAlinhamento_(QTableWidgetItem* item, int coluna) const
     case AlinhaCentro: h = Qt::AlignHCenter; break;
     case AlinhaDireita: h = Qt::AlignRight; break;
     case AlinhaEsquerda: h = Qt::AlignLeft; break;
-    default: h = EhNumerico(item->text()) ? Qt::AlignRight : Qt::AlignLeft; break;
+    default: h = PodeSerNumero(item->text()) && EhNumerico(item->text()) ? Qt::AlignRight : Qt::AlignLeft; break;
     }
     item->setTextAlignment(h | Qt::AlignVCenter);
 }
@@ -130,6 +147,31 @@ void GradeFlex::SetTextMatrix(int linha, int coluna, const QString& texto)
     QTableWidgetItem* i = celula_(linha, coluna);
     i->setText(texto);
     aplicaAlinhamento_(i, coluna);
+}
+
+void GradeFlex::PreencheLinha(int linha, const QString* textos, int n, qint32 corFundo)
+{
+    confere_(linha, 0);
+    const int colunas = corFundo != 0 ? columnCount() : std::min(n, columnCount());
+    for (int c = 0; c < colunas; ++c) {
+        const QString texto = c < n ? textos[c] : QString();
+        if (texto.isEmpty() && corFundo == 0)
+            continue;
+        QTableWidgetItem* i = item(linha, c);
+        const bool nova = !i;
+        // A new cell gets its text, alignment and colour before it joins the grid.
+        if (nova)
+            i = new QTableWidgetItem;
+        if (!texto.isEmpty())
+            i->setText(texto);
+        aplicaAlinhamento_(i, c);
+        if (corFundo != 0) {
+            i->setData(PapelFundo, corFundo);
+            i->setBackground(CorRgb(corFundo));
+        }
+        if (nova)
+            setItem(linha, c, i);
+    }
 }
 
 void GradeFlex::SetRow(int linha)

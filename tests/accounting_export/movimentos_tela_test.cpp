@@ -1,0 +1,289 @@
+// The form's side of the search and the export: the history cleaner, the
+// filter boxes, the linked kinds, the layout boxes, the export command's checks
+// and the simplified writer's calls (SQLite).
+#include "movimentos.h"
+
+#include "platform/procedimentos.h"
+#include "platform/widgets/caixa_mascara.h"
+#include "platform/widgets/grade_flex.h"
+#include "platform/widgets/lista_itens.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+using namespace kadrel;
+using teste::LinhaMov;
+using teste::TesteMovimentos;
+
+namespace {
+
+LinhaMov Linha(int lanc, int mov, const char* transa, const char* valor, int filial = 1)
+{
+    LinhaMov l;
+    l.lanc = lanc;
+    l.movimento = mov;
+    l.transa = QString::fromLatin1(transa);
+    l.valor = QString::fromLatin1(valor);
+    l.hist = u"H"_s + QString::number(lanc);
+    l.contaDeb = u"1101"_s;
+    l.contaCred = u"4101"_s;
+    l.filial = filial;
+    return l;
+}
+
+QByteArray Le(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(sem arquivo)");
+}
+
+} // namespace
+
+TEST(RetiraCaracteresEspeciaisContabil, CharacterMap)
+{
+    struct Caso {
+        QString de, para;
+    } casos[] = {
+        {u"Pagto. nº 5, João"_s, u"Pagto. n  5 Joao"_s},
+        {u"âmbito"_s, u"Ambito"_s},
+        {u"ª º ° § * ? '"_s, u"             "_s},
+        {u"áãàÁÃÂÀ"_s, u"aaaAAAA"_s},
+        {u"éêÉÊíÍ"_s, u"eeEEiI"_s},
+        {u"õôóÕÔÓúÚ"_s, u"oooOOOuU"_s},
+        {u"çÇ¿"_s, u"cCC"_s},
+        {u"1,234,56"_s, u"123456"_s},
+        {u"èüñÜ \"aspas\" ; AÇÃO"_s, u"èüñÜ \"aspas\" ; ACAO"_s},
+        {QString(), QString()},
+    };
+    for (const Caso& c : casos) {
+        const QString antes = c.de;
+        EXPECT_EQ(CTB_EXP_LANCTO_CONT::RetiraCaracteresEspeciaisContabil(c.de), c.para) << c.de.toStdString();
+        EXPECT_EQ(c.de, antes);
+    }
+}
+
+TEST_P(TesteMovimentos, FilterKindEnablesItsBoxes)
+{
+    abre();
+    struct Caso {
+        int indice;
+        bool ini, fim, controle, documento;
+    } casos[] = {
+        {0, true, false, true, true}, {1, true, false, true, true}, {2, true, false, true, true},
+        {3, true, false, true, true}, {4, true, true, false, false}, {5, false, false, false, false},
+    };
+    form->TxtDocto->setText(u"TEXTO"_s);
+    for (const Caso& c : casos) {
+        form->CboTipoPesq->setCurrentIndex(c.indice);
+        EXPECT_EQ(form->TxtVlrIni->isEnabled(), c.ini) << c.indice;
+        EXPECT_EQ(form->TxtVlrFim->isEnabled(), c.fim) << c.indice;
+        EXPECT_EQ(form->TxtCtrDupl->isEnabled(), c.controle) << c.indice;
+        EXPECT_EQ(form->TxtDocto->isEnabled(), c.documento) << c.indice;
+        EXPECT_EQ(form->TxtDocto->text(), u"TEXTO"_s);
+    }
+    // Letters are discarded by the value and control boxes.
+    form->CboTipoPesq->setCurrentIndex(0);
+    for (QLineEdit* t : {form->TxtVlrIni, form->TxtCtrDupl}) {
+        t->setFocus();
+        for (const QString& tecla : {u"1"_s, u"a"_s, u","_s, u"5"_s}) {
+            QKeyEvent e(QEvent::KeyPress, tecla[0].toUpper().unicode(), Qt::NoModifier, tecla);
+            QApplication::sendEvent(t, &e);
+        }
+        EXPECT_EQ(t->text(), u"1,5"_s) << t->objectName().toStdString();
+    }
+}
+
+TEST_P(TesteMovimentos, KindTwoSelectsKindFourUnlessAllAreTicked)
+{
+    abre();
+    escolhe({2});
+    form->MarcarMovimentosVinculados();
+    QList<int> marcados;
+    for (int i = 0; i < form->LstMovimento->ListCount(); ++i)
+        if (form->LstMovimento->Selected(i))
+            marcados << form->LstMovimento->ItemData(i);
+    EXPECT_EQ(marcados, (QList<int>{2, 4}));
+    // Without kind 4 in the list nothing changes.
+    form->LstMovimento->Clear();
+    form->LstMovimento->AddItem(u"MOVIMENTO DE VENDAS"_s);
+    form->LstMovimento->SetItemData(0, 2);
+    form->LstMovimento->SetSelected(0, true);
+    form->MarcarMovimentosVinculados();
+    EXPECT_EQ(form->LstMovimento->SelCount(), 1);
+}
+
+TEST_P(TesteMovimentos, SearchNeedsBranchesAndKinds)
+{
+    abre();
+    form->PesquisarMovimentos();
+    clicaGrupo(1);
+    periodo(u"01/03/2024"_s, u"31/03/2024"_s);
+    form->PesquisarMovimentos();
+    escolhe({2});
+    form->PesquisarMovimentos();
+    QStringList textos;
+    for (const auto& c : dialogos.Caixas())
+        textos << c.texto;
+    EXPECT_EQ(textos, (QStringList{u"Informe no minimo uma filial."_s, u"Escolha uma movimentacao para iniciar a pesquisa"_s,
+                                   u"Registro solicitado não localizado."_s}));
+    EXPECT_FALSE(form->CMDEXPORTAR->isEnabled());
+    EXPECT_EQ(form->Flex_Mov_Morvane->Rows(), 2);
+}
+
+TEST_P(TesteMovimentos, GridClickCopyAndContextMenu)
+{
+    linhas({Linha(1, 2, "D", "10.00"), Linha(2, 2, "C", "10.00")});
+    abre();
+    escolhe({2});
+    form->PesquisarMovimentos();
+    GradeFlex& g = *form->Flex_Mov_Morvane;
+    g.setCurrentCell(3, 0);
+    emit g.cellClicked(3, 0);
+    EXPECT_EQ(form->LBL_STATUS->text(), u"10,00"_s);   // the subtotal row's day total
+    form->CmdCopiar->click();
+    const QStringList copia = QApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(copia.size(), 4);
+    EXPECT_TRUE(copia[0].contains(u"Filial"_s) && copia[0].contains(u"Transa"_s));
+    EXPECT_FALSE(copia[0].contains(u"CdLanc"_s));
+    EXPECT_TRUE(copia[1].contains(u"H1"_s));
+    // A right click on a "Não" row offers no menu: nothing is shown.
+    g.setCurrentCell(1, 0);
+    QMouseEvent clique(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::RightButton, Qt::RightButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(g.viewport(), &clique);
+    EXPECT_FALSE(form->PF_RateioCentroCusto->isVisibleTo(form.get()));
+}
+
+TEST_P(TesteMovimentos, SimplifiedLayoutBoxTakesTheOthersAway)
+{
+    abre();
+    form->CHK_CNT_REDUZIDA->setChecked(true);
+    form->CHK_FECH_CX->setChecked(true);
+    form->CHK_LAYOUT_SIMPL->setChecked(true);
+    for (QCheckBox* c : {form->CHK_CARREGA_MOV, form->CHK_CNT_REDUZIDA, form->CHK_MOV_FINAN, form->CHK_FECH_CX}) {
+        EXPECT_FALSE(c->isChecked()) << c->objectName().toStdString();
+        EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+    }
+    EXPECT_TRUE(form->ChkFilialMatrizGrpEco->isEnabled());
+    EXPECT_EQ(form->LstMovimento->ListCount(), 28);
+    form->ChkFilialMatrizGrpEco->setChecked(true);
+    form->CHK_LAYOUT_SIMPL->setChecked(false);
+    for (QCheckBox* c : {form->CHK_CARREGA_MOV, form->CHK_CNT_REDUZIDA, form->CHK_MOV_FINAN, form->CHK_FECH_CX})
+        EXPECT_TRUE(c->isEnabled());
+    EXPECT_FALSE(form->ChkFilialMatrizGrpEco->isEnabled());
+    EXPECT_FALSE(form->ChkFilialMatrizGrpEco->isChecked());
+    // The reduced-account box is kept per user: a new form reads it back unticked.
+    form->CHK_CNT_REDUZIDA->setChecked(true);
+    abre();
+    EXPECT_TRUE(form->CHK_CNT_REDUZIDA->isChecked());
+}
+
+TEST_P(TesteMovimentos, SimplifiedCallsKindsThenBranchesAndAsksHeadOfficesOnly)
+{
+    QStringList chamadas;
+    procedimentos::Registra(u"P_GERA_MOV_VENDAS_MORVANE"_s, [&chamadas](ado::Conexao&, QVariantList& a) {
+        chamadas << a.value(3).toString() + u'/' + a.value(0).toString();
+        return ado::Recordset::DeLinhas(
+            {{u"Dt_Mov"_s}, {u"COD_CONTA_DEBITO"_s}, {u"COD_CONTA_CREDITO"_s}, {u"Valor"_s}, {u"COD_HISTORICO"_s},
+             {u"COMPLEMENTO_HISTORICO"_s}, {u"INICIA_LOTE"_s}, {u"CODIGO_FILIAL"_s}, {u"CENTRO_DE_CUSTO_DEBITO"_s},
+             {u"CENTRO_DE_CUSTO_CREDITO"_s}},
+            a.value(0).toInt() == 2 ? QList<QVariantList>{{QDate(2024, 3, 5), 1101, 2203, 10.5, 7, u"VENDAS DO DIA"_s,
+                                                           u"S"_s, 1234, 4, 0}}
+                                    : QList<QVariantList>{});
+    });
+    struct Caso {
+        bool matriz;
+        QStringList chamadas;
+        QByteArray arquivo;
+    } casos[] = {
+        {false, {u"3/1"_s, u"3/2"_s, u"16/1"_s, u"16/2"_s},
+         "05/03/2024;001101;002203;10,5;007;VENDAS DO DIA;S;1234;004;000;\r\n"
+         "05/03/2024;001101;002203;10,5;007;VENDAS DO DIA;S;1234;004;000;\r\n"},
+        {true, {u"3/1"_s, u"3/2"_s, u"16/1"_s}, "05/03/2024;001101;002203;10,5;007;VENDAS DO DIA;S;1234;004;000;\r\n"},
+    };
+    for (const Caso& c : casos) {
+        chamadas.clear();
+        QFile::remove(caminho(u"Mov_01032024_a_31032024.txt"_s));
+        abre();
+        escolhe({3, 16});
+        form->CHK_LAYOUT_SIMPL->setChecked(true);
+        form->ChkFilialMatrizGrpEco->setChecked(c.matriz);
+        EXPECT_EQ(exporta(), c.arquivo);
+        EXPECT_EQ(chamadas, c.chamadas);
+        EXPECT_EQ(dialogos.Caixas().last().texto, u"Arquivo gerado com sucesso!"_s);
+    }
+    // No rows at all: the file is there, empty, and says so.
+    procedimentos::Registra(u"P_GERA_MOV_VENDAS_MORVANE"_s, [](ado::Conexao&, QVariantList&) { return ado::Recordset(); });
+    QFile::remove(caminho(u"Mov_01032024_a_31032024.txt"_s));
+    abre();
+    escolhe({3});
+    form->CHK_LAYOUT_SIMPL->setChecked(true);
+    EXPECT_EQ(exporta(), QByteArray());
+    EXPECT_TRUE(QFile::exists(caminho(u"Mov_01032024_a_31032024.txt"_s)));
+    EXPECT_EQ(dialogos.Caixas().last().texto, u"Não há dados para geração de arquivo, neste movimento."_s);
+}
+
+TEST_P(TesteMovimentos, ExportCommandChecksAndKeepsTheOldFile)
+{
+    linhas({Linha(1, 2, "D", "10.00"), Linha(2, 2, "C", "10.00")});
+    const QString final = caminho(u"Mov_01032024_a_31032024.txt"_s);
+
+    // A path label of "C:\" stops before any folder is made.
+    abre();
+    escolhe({2});
+    form->PesquisarMovimentos();
+    QDir(pastas.unidadeC() + u"/ExportacaoContabil"_s).removeRecursively();
+    form->LBL_CAMINHO->setText(u"C:\\"_s);
+    form->ExportarArquivo();
+    EXPECT_EQ(dialogos.Caixas().last().texto, u"Por favor, escolha o caminho do arquivo."_s);
+    EXPECT_FALSE(QDir(pastas.unidadeC() + u"/ExportacaoContabil"_s).exists());
+
+    // A missing folder is reported, made, and the file written into it.
+    form->LBL_CAMINHO->setText(u"x"_s);
+    form->ExportarArquivo();
+    QStringList textos;
+    for (const auto& c : dialogos.Caixas())
+        textos << c.texto;
+    EXPECT_TRUE(textos.contains(u"Caminho não encontrado"_s));
+    EXPECT_EQ(textos.last(), u"Arquivo gerado com sucesso!"_s);
+    const QByteArray primeiro = Le(final);
+    EXPECT_TRUE(primeiro.startsWith("L;10,00;0001101;;H1\r\n"));
+
+    // "Não" to the replace question ends the run and keeps the old file.
+    dialogos.Limpa();
+    dialogos.Responde(6);
+    dialogos.Responde(7);
+    form->ExportarArquivo();
+    EXPECT_EQ(dialogos.Caixas().size(), 2);
+    EXPECT_EQ(Le(final), primeiro);
+
+    // A step that fails ends the run with the error shown: no success and the
+    // old file kept.
+    dialogos.Limpa();
+    form->RsMovimentos = ado::Recordset::DeLinhas({{u"TP_TRANSA"_s}, {u"VLR_LANC"_s}}, {{u"D"_s, 1.0}});
+    dialogos.Responde(6);
+    dialogos.Responde(6);
+    form->ExportarArquivo();
+    for (const auto& c : dialogos.Caixas())
+        EXPECT_NE(c.texto, u"Arquivo gerado com sucesso!"_s);
+    EXPECT_EQ(dialogos.FormsMostrados(), QStringList{u"GLB_ERR_SIST"_s});
+    EXPECT_EQ(Le(final), primeiro);
+    EXPECT_EQ(QDir(pastas.unidadeC() + u"/ExportacaoContabil"_s).entryList(QDir::Files), QStringList{u"Mov_01032024_a_31032024.txt"_s});
+
+    // No search yet: nothing to write, no file made.
+    QFile::remove(final);
+    abre();
+    escolhe({2});
+    form->ExportarArquivo();
+    EXPECT_EQ(dialogos.Caixas().last().texto, u"Não há dados para geração de arquivo, neste movimento."_s);
+    EXPECT_FALSE(QFile::exists(final));
+}
