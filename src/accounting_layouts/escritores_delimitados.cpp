@@ -1,5 +1,6 @@
 // Comma-separated writers: Mult and RADAR.
 #include "accounting_layouts/layouts_contabeis.h"
+#include "accounting_layouts/escrita_layout.h"
 #include "accounting_layouts/valores_layout.h"
 
 #include "core/arquivo_exportacao.h"
@@ -141,11 +142,7 @@ void LayoutsContabeis::escreveDelimitado(bool mult)
     }
     if (!concluiArquivo(arquivo, filiais))
         return;
-    if (inconsistencia)
-        MsgAdvertencia(u"O Arquivo foi gerado mas existem inconsistências no mesmo! Favor verificar!\r\n"
-                       u"Movimento bloqueado para Filial(is) e Data(s) Exportadas."_s);
-    else
-        MsgInformacao(u"Arquivo gerado com sucesso!\r\nMovimento Contábil bloqueado para Filial(is) e Data(s) Exportadas."_s);
+    layout::MensagemFinalBloqueio(inconsistencia);
 }
 
 } // namespace kadrel
