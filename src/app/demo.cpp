@@ -1,6 +1,6 @@
 // kadrel-demo: writes a small, plausible company into a new SQLite database
 // and an INI file in the Windows directory that points the program at it.
-//   kadrel-demo [--banco FILE] [--escala N] [--sem-ini]
+//   kadrel-demo [--banco FILE] [--escala N] [--sem-ini] [--janela cadastro|email|relatorio]
 // --escala multiplies the movement rows (for benchmarks); the master data
 // stays the same size.
 #include "platform/ado.h"
@@ -8,6 +8,7 @@
 #include "platform/esquema.h"
 #include "platform/pastas.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -16,12 +17,20 @@
 #include <QTextStream>
 
 #include "app/demo_dados.h"
+#include "app/demo_janelas.h"
+
+#include <memory>
 
 using namespace kadrel;
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // A window needs the GUI application; making the database does not.
+    bool janelas = false;
+    for (int i = 1; i < argc; ++i)
+        janelas = janelas || QByteArray(argv[i]).startsWith("--janela");
+    std::unique_ptr<QCoreApplication> aplicacao(janelas ? new QApplication(argc, argv) : new QCoreApplication(argc, argv));
+    QCoreApplication& app = *aplicacao;
     QCoreApplication::setApplicationName(QStringLiteral("kadrel-demo"));
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Cria a empresa de demonstração do Kadrel."));
@@ -31,7 +40,11 @@ int main(int argc, char** argv)
     QCommandLineOption escala(QStringLiteral("escala"), QStringLiteral("Multiplica o movimento."), QStringLiteral("n"),
                               QStringLiteral("1"));
     QCommandLineOption semIni(QStringLiteral("sem-ini"), QStringLiteral("Não grava o VOPA2.INI."));
-    p.addOptions({banco, escala, semIni});
+    QCommandLineOption janela(QStringLiteral("janela"),
+                              QStringLiteral("Abre uma janela dos componentes sobre a empresa de demonstração (")
+                                  + demo::Janelas().join(QStringLiteral(", ")) + QStringLiteral(")."),
+                              QStringLiteral("nome"));
+    p.addOptions({banco, escala, semIni, janela});
     p.process(app);
 
     bool ok = false;
@@ -41,6 +54,10 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString arquivo = QFileInfo(p.value(banco)).absoluteFilePath();
+    if (p.isSet(janela) && !demo::Janelas().contains(p.value(janela))) {
+        QTextStream(stderr) << "kadrel-demo: --janela deve ser " << demo::Janelas().join(QStringLiteral(", ")) << ".\n";
+        return 2;
+    }
     try {
         QDir().mkpath(QFileInfo(arquivo).absolutePath());
         // Built under a temporary name and renamed when complete: a failed run
@@ -49,6 +66,8 @@ int main(int argc, char** argv)
         if (!p.isSet(semIni))
             demo::GravaIniDemo(arquivo);
         QTextStream(stdout) << "Banco de demonstração: " << arquivo << "\n";
+        if (p.isSet(janela))
+            return demo::AbreJanela(p.value(janela));
         return 0;
     } catch (const Erro& e) {
         QTextStream(stderr) << "kadrel-demo: " << e.descricao() << "\n";

@@ -28,7 +28,7 @@ void DesenhaPagina(QPainter& painter, const Pagina& pagina, int totalPaginas)
             break;
         }
         case Elemento::Texto: {
-            QFont fonte(QStringLiteral("DejaVu Sans"));
+            QFont fonte(e.fonte.isEmpty() ? QStringLiteral("DejaVu Sans") : e.fonte);
             fonte.setPointSizeF(e.tamanhoFonte);
             fonte.setBold(e.negrito);
             painter.setFont(fonte);

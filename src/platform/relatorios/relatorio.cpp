@@ -375,6 +375,13 @@ double Relatorio::limiteCorpo() const
          - rodapePagina_.altura;
 }
 
+int Relatorio::PaginaDaSecao(const Secao& secao) const
+{
+    if (!paginaAberta_ || (y_ > topoCorpo_ && y_ + secao.altura > limiteCorpo()))
+        return numeroPagina_ + 1;
+    return numeroPagina_;
+}
+
 void Relatorio::abrePagina()
 {
     ++numeroPagina_;
@@ -439,6 +446,7 @@ void Relatorio::coloca(Secao& secao, const QVariantList* linha)
         e.alinhamento = i.alinhamento;
         e.negrito = i.negrito;
         e.tamanhoFonte = i.tamanhoFonte;
+        e.fonte = i.fonte;
         e.tracejada = i.tracejada;
         switch (i.tipo) {
         case TipoItem::Retangulo:

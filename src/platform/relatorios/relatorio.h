@@ -44,6 +44,7 @@ struct Item {
     bool visivel = true;
     bool negrito = false;
     double tamanhoFonte = 8; // points
+    QString fonte;           // family; empty: the engine's proportional face
     Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter;
     QColor cor = Qt::black;  // rectangle fill, line and text colour
     bool tracejada = false;  // lines
@@ -92,6 +93,7 @@ struct Elemento {
     bool totalPaginas = false;   // the text is the page count, known when drawn
     bool negrito = false;
     double tamanhoFonte = 8;
+    QString fonte;
     Qt::Alignment alinhamento;
     QColor cor;
     bool tracejada = false;
@@ -148,6 +150,9 @@ public:
     QVariant Valor(const QString& coluna) const;
     // The page being laid out, from 1.
     int NumeroPagina() const { return numeroPagina_; }
+    // The page a body band of that height goes on when it prints now (its
+    // Format handler runs before the page it starts is opened).
+    int PaginaDaSecao(const Secao& secao) const;
 
     // Starts the report: the first page is laid out at once (a failure there
     // reaches the caller), the others one per turn of the event loop.
