@@ -1,0 +1,1373 @@
+#include "platform/cubo/cubo_interno.h"
+
+#include "platform/texto.h"
+#include "platform/valor.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <cmath>
+#include <cstring>
+
+namespace kadrel::cubo {
+
+namespace {
+
+const QString Origem = QStringLiteral("Cubo");
+
+[[noreturn]] void falha(int numero, const QString& descricao)
+{
+    throw Erro(numero, Origem, descricao);
+}
+
+const char* const NomesMes[] = {"Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho", "Julho",
+                                "Agosto", "Setembro", "Outubro", "Novembro", "Dezembro"};
+const char* const NomesDia[] = {"Domingo", "Segunda-feira", "Terça-feira", "Quarta-feira",
+                                "Quinta-feira", "Sexta-feira", "Sábado"};
+
+// A date level's member of a base value: (number, text); Null stays Null.
+QVariant ValorNivel(const QVariant& base, int parte)
+{
+    if (!base.isValid() || base.isNull() || !EhData(base))
+        return Nulo();
+    const QDate d = ParaData(base).date();
+    switch (parte) {
+    case Ano: return d.year();
+    case Trimestre: return (d.month() - 1) / 3 + 1;
+    case Mes: return d.month();
+    case DiaSemana: return d.dayOfWeek() % 7 + 1;   // 1 Sunday .. 7 Saturday
+    default: return Nulo();
+    }
+}
+
+QString TextoNivel(const QVariant& v, int parte)
+{
+    if (v.isNull())
+        return {};
+    const int n = v.toInt();
+    switch (parte) {
+    case Trimestre: return QStringLiteral("%1º Trimestre").arg(n);
+    case Mes: return QString::fromUtf8(NomesMes[std::clamp(n, 1, 12) - 1]);
+    case DiaSemana: return QString::fromUtf8(NomesDia[std::clamp(n, 1, 7) - 1]);
+    default: return QString::number(n);
+    }
+}
+
+// An item of one of the cube's lists by position from 0; error 9 outside.
+template <typename T>
+T& ItemEm(std::vector<std::unique_ptr<T>>& lista, int i, const char* oque)
+{
+    if (i < 0 || size_t(i) >= lista.size())
+        falha(erros::ItemInexistente, QStringLiteral("%1 inexistente na posição %2.").arg(QString::fromUtf8(oque)).arg(i));
+    return *lista[size_t(i)];
+}
+
+} // namespace
+
+// ---- helpers shared by the engine's files
+
+QString TextoDeMembro(const QVariant& valor)
+{
+    if (!valor.isValid() || valor.isNull())
+        return {};
+    return TextoPadrao(valor);
+}
+
+int ComparaValores(const QVariant& a, const QVariant& b)
+{
+    const bool na = !a.isValid() || a.isNull(), nb = !b.isValid() || b.isNull();
+    if (na || nb)
+        return na == nb ? 0 : (na ? -1 : 1);
+    const auto numerico = [](const QVariant& v) {
+        const int t = v.metaType().id();
+        return t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double || t == QMetaType::UInt
+               || t == QMetaType::ULongLong || t == QMetaType::Bool || v.metaType() == QMetaType::fromType<Decimal>();
+    };
+    if (numerico(a) && numerico(b)) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    const int ta = a.metaType().id(), tb = b.metaType().id();
+    if ((ta == QMetaType::QDate || ta == QMetaType::QDateTime) && (tb == QMetaType::QDate || tb == QMetaType::QDateTime)) {
+        const QDateTime x = a.toDateTime(), y = b.toDateTime();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return QString::compare(a.toString(), b.toString(), Qt::CaseInsensitive);
+}
+
+// ---- MapaPlano
+
+void MapaPlano::reserva(size_t capacidade)
+{
+    std::vector<quint64> chaves = std::move(chaves_);
+    std::vector<int> valores = std::move(valores_);
+    chaves_.assign(capacidade, 0);
+    valores_.assign(capacidade, -1);
+    mascara_ = capacidade - 1;
+    for (size_t i = 0; i < valores.size(); ++i)
+        if (valores[i] >= 0) {
+            size_t p = mistura(chaves[i]) & mascara_;
+            while (valores_[p] >= 0)
+                p = (p + 1) & mascara_;
+            chaves_[p] = chaves[i];
+            valores_[p] = valores[i];
+        }
+}
+
+int MapaPlano::obtem(quint64 chave, int novo)
+{
+    size_t p = mistura(chave) & mascara_;
+    while (valores_[p] >= 0) {
+        if (chaves_[p] == chave)
+            return valores_[p];
+        p = (p + 1) & mascara_;
+    }
+    chaves_[p] = chave;
+    valores_[p] = novo;
+    if (++n_ * 2 > valores_.size())
+        reserva(valores_.size() * 2);
+    return novo;
+}
+
+int MapaPlano::busca(quint64 chave) const
+{
+    size_t p = mistura(chave) & mascara_;
+    while (valores_[p] >= 0) {
+        if (chaves_[p] == chave)
+            return valores_[p];
+        p = (p + 1) & mascara_;
+    }
+    return -1;
+}
+
+// ---- ArvoreEixo
+
+void ArvoreEixo::limpa()
+{
+    nos.assign(1, No{});
+    indice = MapaPlano();
+}
+
+int ArvoreEixo::filho(int pai, quint32 membro)
+{
+    const quint64 chave = (quint64(quint32(pai)) << 32) | membro;
+    const int novo = int(nos.size());
+    const int achado = indice.obtem(chave, novo);
+    if (achado == novo) {
+        No no;
+        no.pai = pai;
+        no.membro = membro;
+        no.nivel = nos[size_t(pai)].nivel + 1;
+        nos.push_back(std::move(no));
+        nos[size_t(pai)].filhos.push_back(novo);
+    }
+    return achado;
+}
+
+int ArvoreEixo::busca(int pai, quint32 membro) const
+{
+    return indice.busca((quint64(quint32(pai)) << 32) | membro);
+}
+
+std::vector<quint32> ArvoreEixo::caminho(int no) const
+{
+    std::vector<quint32> c;
+    for (; no > 0; no = nos[size_t(no)].pai)
+        c.push_back(nos[size_t(no)].membro);
+    std::reverse(c.begin(), c.end());
+    return c;
+}
+
+int ArvoreEixo::doCaminho(const std::vector<quint32>& caminho) const
+{
+    int no = 0;
+    for (quint32 m : caminho) {
+        no = busca(no, m);
+        if (no < 0)
+            return -1;
+    }
+    return no;
+}
+
+// ---- Interno
+
+ColunaDados* Cubo::Interno::coluna(const QString& nome)
+{
+    auto it = dados.find(nome.toUpper());
+    return it == dados.end() ? nullptr : &it->second;
+}
+
+Dimensao* Cubo::Interno::dimensao(const QString& nome)
+{
+    for (auto& d : dims)
+        if (d->Nome == nome)
+            return d.get();
+    return nullptr;
+}
+
+int Cubo::Interno::indiceFato(const QString& nome) const
+{
+    for (size_t i = 0; i < fatos.size(); ++i)
+        if (fatos[i]->Nome == nome)
+            return int(i);
+    return -1;
+}
+
+int Cubo::Interno::indiceFatoSemCaixa(const QString& nome) const
+{
+    const QString n = nome.trimmed();
+    for (size_t i = 0; i < fatos.size(); ++i)
+        if (fatos[i]->Nome.compare(n, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+const Membros& Cubo::Interno::membrosDe(const Dimensao& d)
+{
+    auto it = membros.find(d.Nome);
+    if (it != membros.end())
+        return it->second;
+    Membros m;
+    const Dimensao* base = d.ParteData != SemParte ? dimensao(d.Base) : nullptr;
+    if (d.ParteData != SemParte && !base)
+        falha(erros::ItemInexistente, QStringLiteral("Dimensão de data inexistente: %1").arg(d.Base));
+    ColunaDados* c = coluna(base ? base->Coluna : d.Coluna);
+    if (!c || !c->categorica)
+        falha(erros::ItemInexistente, QStringLiteral("Campo inexistente nos dados: %1").arg(base ? base->Coluna : d.Coluna));
+    m.ids = &c->ids;
+    if (base) {
+        m.nivel = true;
+        m.mapa.resize(c->dicionario.size());
+        std::map<qint64, quint32> porNumero;
+        for (size_t i = 0; i < c->dicionario.size(); ++i) {
+            const QVariant v = ValorNivel(c->dicionario[i], d.ParteData);
+            const qint64 k = v.isNull() ? std::numeric_limits<qint64>::min() : v.toLongLong();
+            auto [pos, novo] = porNumero.emplace(k, quint32(m.valores.size()));
+            if (novo) {
+                m.valores.push_back(v);
+                m.textos.push_back(TextoNivel(v, d.ParteData));
+            }
+            m.mapa[i] = pos->second;
+        }
+    } else {
+        m.valores = c->dicionario;
+        m.textos.reserve(m.valores.size());
+        for (const QVariant& v : m.valores)
+            m.textos.push_back(TextoDeMembro(v));
+    }
+    std::vector<quint32> ordem(m.valores.size());
+    for (size_t i = 0; i < ordem.size(); ++i)
+        ordem[i] = quint32(i);
+    std::stable_sort(ordem.begin(), ordem.end(),
+                     [&](quint32 a, quint32 b) { return ComparaValores(m.valores[a], m.valores[b]) < 0; });
+    m.ordem.resize(ordem.size());
+    for (size_t i = 0; i < ordem.size(); ++i)
+        m.ordem[ordem[i]] = quint32(i);
+    return membros.emplace(d.Nome, std::move(m)).first->second;
+}
+
+void Cubo::Interno::agrega(const std::vector<quint8>* mascara)
+{
+    for (int e = 0; e < 2; ++e)
+        arv[e].limpa();
+    celulas = MapaPlano();
+    acum.clear();
+
+    std::vector<const Membros*> ms[2];
+    for (int e = 0; e < 2; ++e)
+        for (Dimensao* d : dimsEixo[e])
+            ms[e].push_back(&membrosDe(*d));
+
+    // The non-calculated facts and their columns.
+    fatoBase.assign(fatos.size(), -1);
+    std::vector<const ColunaDados*> fonte;
+    std::vector<int> codigo;
+    nBase = 0;
+    for (size_t i = 0; i < fatos.size(); ++i) {
+        if (fatos[i]->Calculado)
+            continue;
+        const CampoFonte* campo = nullptr;
+        const QString nomeCampo = fatos[i]->CampoFonte.isEmpty() ? fatos[i]->Nome : fatos[i]->CampoFonte;
+        for (auto& c : campos)
+            if (c->Nome == nomeCampo)
+                campo = c.get();
+        const ColunaDados* c = coluna(campo ? campo->Coluna : nomeCampo);
+        if (!c || !c->numerica)
+            falha(erros::ItemInexistente, QStringLiteral("Campo inexistente nos dados: %1").arg(campo ? campo->Coluna : nomeCampo));
+        fatoBase[i] = nBase++;
+        fonte.push_back(c);
+        codigo.push_back(campo ? campo->Agregacao : Soma);
+    }
+    const size_t passo = size_t(nBase) * 4;
+    const auto novaCelula = [&]() {
+        const size_t base = acum.size();
+        acum.resize(base + passo);
+        for (int f = 0; f < nBase; ++f) {
+            acum[base + size_t(f) * 4 + 2] = std::numeric_limits<double>::infinity();
+            acum[base + size_t(f) * 4 + 3] = -std::numeric_limits<double>::infinity();
+        }
+        return int(base / (passo ? passo : 1));
+    };
+    const auto indiceCelula = [&](int l, int c) {
+        const quint64 chave = (quint64(quint32(l)) << 32) | quint32(c);
+        const int atual = int(celulas.tamanho());
+        const int i = celulas.obtem(chave, atual);
+        if (i == atual)
+            novaCelula();
+        return i;
+    };
+    if (passo == 0)
+        acum.reserve(0);
+
+    // One pass over the rows: each row to its leaf cell.
+    std::vector<std::array<int, 3>> folhas;   // row node, column node, cell
+    int ultimaL = -1, ultimaC = -1, ultimaCel = -1;
+    for (qint64 r = 0; r < n; ++r) {
+        if (mascara && !(*mascara)[size_t(r)])
+            continue;
+        int no[2] = {0, 0};
+        for (int e = 0; e < 2; ++e)
+            for (const Membros* m : ms[e])
+                no[e] = arv[e].filho(no[e], m->doRegistro(size_t(r)));
+        int cel;
+        if (no[0] == ultimaL && no[1] == ultimaC) {
+            cel = ultimaCel;
+        } else {
+            const int antes = int(celulas.tamanho());
+            cel = indiceCelula(no[0], no[1]);
+            if (cel == antes)
+                folhas.push_back({no[0], no[1], cel});
+            ultimaL = no[0];
+            ultimaC = no[1];
+            ultimaCel = cel;
+        }
+        double* a = acum.data() + size_t(cel) * passo;
+        for (int f = 0; f < nBase; ++f, a += 4) {
+            const ColunaDados* c = fonte[size_t(f)];
+            if (c->nulos[size_t(r)])
+                continue;
+            const double v = c->numeros[size_t(r)];
+            a[0] += v;
+            a[1] += 1;
+            if (v < a[2]) a[2] = v;
+            if (v > a[3]) a[3] = v;
+        }
+    }
+    // Sub-totals and totals: each leaf cell into every cell of its prefixes.
+    for (const auto& [l0, c0, cel0] : folhas) {
+        for (int l = l0; l >= 0; l = arv[0].nos[size_t(l)].pai) {
+            for (int c = c0; c >= 0; c = arv[1].nos[size_t(c)].pai) {
+                if (l == l0 && c == c0)
+                    continue;
+                const int alvo = indiceCelula(l, c);
+                double* a = acum.data() + size_t(alvo) * passo;
+                const double* b = acum.data() + size_t(cel0) * passo;
+                for (int f = 0; f < nBase; ++f, a += 4, b += 4) {
+                    a[0] += b[0];
+                    a[1] += b[1];
+                    a[2] = std::min(a[2], b[2]);
+                    a[3] = std::max(a[3], b[3]);
+                }
+            }
+        }
+    }
+    // Without rows the grand total still exists (empty).
+    indiceCelula(0, 0);
+}
+
+void Cubo::Interno::calcula()
+{
+    if (!sujo)
+        return;
+    for (int e = 0; e < 2; ++e) {
+        dimsEixo[e].clear();
+        for (const QString& nome : eixo[qualEixo(e)]) {
+            Dimensao* d = dimensao(nome);
+            if (d)
+                dimsEixo[e].push_back(d);
+        }
+    }
+    if (!ativo) {
+        for (int e = 0; e < 2; ++e)
+            arv[e].limpa();
+        celulas = MapaPlano();
+        acum.clear();
+        fatoBase.assign(fatos.size(), -1);
+        nBase = 0;
+        for (size_t i = 0, b = 0; i < fatos.size(); ++i)
+            if (!fatos[i]->Calculado)
+                fatoBase[i] = int(b++);
+        sujo = false;
+        return;
+    }
+    agrega(nullptr);
+    if (filtro.ativo && !dimsEixo[0].empty() && arv[1].doCaminho(filtro.caminhoColuna) >= 0) {
+        // Members of the first row level kept by the filter, then the cube
+        // again over their rows alone, so that the totals match what shows.
+        const int fato = indiceFato(filtro.fato);
+        const int noColuna = arv[1].doCaminho(filtro.caminhoColuna);
+        const Membros& m = membrosDe(*dimsEixo[0][0]);
+        std::vector<quint8> mantem(m.valores.size(), 0);
+        for (int filho : arv[0].nos[0].filhos) {
+            const std::optional<double> v = fato >= 0 && noColuna >= 0 ? valor(fato, filho, noColuna) : std::nullopt;
+            const double x = v.value_or(0);   // a member without a value never passes
+            bool ok = true;
+            if (filtro.operador == FiltroIgual)
+                ok = v.has_value() && std::abs(x - filtro.valor) < 1e-9;
+            else if (filtro.operador == FiltroMaior)
+                ok = v.has_value() && x > filtro.valor;
+            else if (filtro.operador == FiltroMenor)
+                ok = v.has_value() && x < filtro.valor;
+            mantem[arv[0].nos[size_t(filho)].membro] = ok;
+        }
+        std::vector<quint8> mascara(size_t(n), 0);
+        for (qint64 r = 0; r < n; ++r)
+            mascara[size_t(r)] = mantem[m.doRegistro(size_t(r))];
+        agrega(&mascara);
+    }
+    sujo = false;
+}
+
+void Cubo::Interno::prepara()
+{
+    calcula();
+    if (!posicoesFeitas) {
+        for (int e = 0; e < 2; ++e)
+            posiciona(e);
+        posicoesFeitas = true;
+    }
+    visoesVisiveis.clear();
+    for (size_t i = 0; i < visoesFato.size(); ++i)
+        if (visoesFato[i]->Visivel)
+            visoesVisiveis.push_back(int(i));
+}
+
+std::optional<double> Cubo::Interno::valor(int fato, int noLinha, int noColuna, int profundidade)
+{
+    if (fato < 0 || size_t(fato) >= fatos.size() || noLinha < 0 || noColuna < 0)
+        return std::nullopt;
+    const Fato& f = *fatos[size_t(fato)];
+    if (f.Calculado) {
+        if (profundidade > 32)
+            return std::nullopt;   // a formula that reaches back to itself
+        auto it = formulas.find(f.Nome);
+        if (it == formulas.end() || !it->second)
+            return std::nullopt;
+        return avalia(*it->second, noLinha, noColuna, profundidade + 1);
+    }
+    const int base = fatoBase[size_t(fato)];
+    const int cel = celulas.busca((quint64(quint32(noLinha)) << 32) | quint32(noColuna));
+    if (base < 0 || cel < 0)
+        return std::nullopt;
+    const double* a = acum.data() + size_t(cel) * size_t(nBase) * 4 + size_t(base) * 4;
+    const CampoFonte* campo = nullptr;
+    const QString nomeCampo = f.CampoFonte.isEmpty() ? f.Nome : f.CampoFonte;
+    for (auto& c : campos)
+        if (c->Nome == nomeCampo)
+            campo = c.get();
+    const int codigo = campo ? campo->Agregacao : Soma;
+    if (codigo == Contagem)
+        return a[1];
+    if (a[1] == 0)
+        return std::nullopt;
+    switch (codigo) {
+    case Minimo: return a[2];
+    case Maximo: return a[3];
+    default: return a[0];
+    }
+}
+
+std::optional<double> Cubo::Interno::avalia(const NoFormula& f, int noLinha, int noColuna, int profundidade)
+{
+    switch (f.tipo) {
+    case NoFormula::Numero: return f.numero;
+    case NoFormula::Nome: return valor(indiceFatoSemCaixa(f.nome), noLinha, noColuna, profundidade);
+    case NoFormula::Negativo: {
+        const auto a = avalia(*f.a, noLinha, noColuna, profundidade);
+        return a ? std::optional<double>(-*a) : std::nullopt;
+    }
+    case NoFormula::Percentual: {
+        const auto a = avalia(*f.a, noLinha, noColuna, profundidade);
+        const auto t = avalia(*f.a, 0, noColuna, profundidade);
+        if (!a || !t || *t == 0)
+            return std::nullopt;
+        return *a / *t;
+    }
+    default: break;
+    }
+    const auto a = avalia(*f.a, noLinha, noColuna, profundidade);
+    const auto b = avalia(*f.b, noLinha, noColuna, profundidade);
+    if (!a || !b)
+        return std::nullopt;
+    double r = 0;
+    switch (f.tipo) {
+    case NoFormula::Soma: r = *a + *b; break;
+    case NoFormula::Subtracao: r = *a - *b; break;
+    case NoFormula::Produto: r = *a * *b; break;
+    case NoFormula::Divisao:
+    case NoFormula::Media:
+        if (*b == 0)
+            return std::nullopt;
+        r = *a / *b;
+        break;
+    case NoFormula::Potencia: r = std::pow(*a, *b); break;
+    default: return std::nullopt;
+    }
+    if (!std::isfinite(r))
+        return std::nullopt;
+    return r;
+}
+
+// The positions of a displayed axis at its expanded depth, sorted.
+void Cubo::Interno::posiciona(int e)
+{
+    posicoes[e].clear();
+    nosPosicao[e].clear();
+    const ArvoreEixo& a = arv[e];
+    const auto& ds = dimsEixo[e];
+    const int niveis = int(ds.size());
+    if (niveis == 0) {
+        posicoes[e].push_back(PosicaoEixo{{}, false});
+        nosPosicao[e].push_back(0);
+        return;
+    }
+    const int prof = std::clamp(profundidade[qualEixo(e)], 0, niveis - 1);
+    const bool emArvore = arvore[qualEixo(e)];
+    // Sort of this axis's members by a cell of the other axis (axis code 1 sorts rows).
+    const Ordem& ordemEixo = ordem[e == 0 ? EixoLinhas : EixoColunas];
+    int noOutro = -1, fatoOrdem = -1;
+    if (ordemEixo.ativa) {
+        noOutro = arv[1 - e].doCaminho(ordemEixo.caminho);
+        fatoOrdem = indiceFato(ordemEixo.fato);
+    }
+    const std::function<void(int)> desce = [&](int no) {
+        if (a.nos[size_t(no)].filhos.empty())
+            return;
+        const int nivel = a.nos[size_t(no)].nivel;   // level of the children
+        const Dimensao& d = *ds[size_t(nivel)];
+        const Membros& m = membrosDe(d);
+        std::vector<int> filhos = a.nos[size_t(no)].filhos;
+        std::stable_sort(filhos.begin(), filhos.end(), [&](int x, int y) {
+            const quint32 rx = m.ordem[a.nos[size_t(x)].membro], ry = m.ordem[a.nos[size_t(y)].membro];
+            return d.Configuracao.PrimeiraChave ? rx > ry : rx < ry;
+        });
+        if (noOutro >= 0 && fatoOrdem >= 0) {
+            std::vector<std::optional<double>> vs;
+            std::vector<std::pair<std::optional<double>, int>> pares;
+            for (int f : filhos)
+                pares.emplace_back(e == 0 ? valor(fatoOrdem, f, noOutro) : valor(fatoOrdem, noOutro, f), f);
+            std::stable_sort(pares.begin(), pares.end(), [&](const auto& x, const auto& y) {
+                if (!x.first || !y.first)
+                    return x.first.has_value() && !y.first.has_value();
+                return decrescente ? *x.first > *y.first : *x.first < *y.first;
+            });
+            for (size_t i = 0; i < pares.size(); ++i)
+                filhos[i] = pares[i].second;
+        }
+        for (int f : filhos) {
+            const bool abre = nivel < prof;
+            if (emArvore) {
+                posicoes[e].push_back(PosicaoEixo{a.caminho(f), false});
+                nosPosicao[e].push_back(f);
+                if (abre)
+                    desce(f);
+            } else if (abre) {
+                desce(f);
+                if (d.Configuracao.SegundaChave) {
+                    posicoes[e].push_back(PosicaoEixo{a.caminho(f), true});
+                    nosPosicao[e].push_back(f);
+                }
+            } else {
+                posicoes[e].push_back(PosicaoEixo{a.caminho(f), false});
+                nosPosicao[e].push_back(f);
+            }
+        }
+    };
+    desce(0);
+    posicoes[e].push_back(PosicaoEixo{{}, true});
+    nosPosicao[e].push_back(0);
+}
+
+int Cubo::Interno::dadoColuna(int coluna, int& visao) const
+{
+    const int nv = int(visoesVisiveis.size());
+    if (nv == 0 || coluna < 0 || coluna >= nv * int(posicoes[1].size()))
+        return -1;
+    visao = visoesVisiveis[size_t(coluna % nv)];
+    return coluna / nv;
+}
+
+void Cubo::Interno::montaGrade()
+{
+    prepara();
+    Grade& g = grade;
+    g = Grade{};
+    const int nv = int(visoesVisiveis.size());
+    const auto nivelExibido = [&](int e) {
+        const int niveis = int(dimsEixo[e].size());
+        return niveis == 0 ? 0 : std::clamp(profundidade[qualEixo(e)], 0, niveis - 1) + 1;
+    };
+    const int nivL = nivelExibido(0), nivC = nivelExibido(1);
+    const bool arvL = arvore[qualEixo(0)];
+    g.ColunasCabecalho = (nivL == 0 || arvL) ? 1 : nivL;
+    g.LinhasCabecalho = nivC + 1;
+    const int nPosL = int(posicoes[0].size()), nPosC = int(posicoes[1].size());
+    g.Linhas = g.LinhasCabecalho + nPosL;
+    g.Colunas = g.ColunasCabecalho + nPosC * nv;
+    g.Celulas.assign(size_t(g.Linhas) * size_t(g.Colunas), CelulaGrade{});
+
+    const auto texto = [&](int e, int nivel, quint32 membro) -> QString {
+        const Membros& m = membrosDe(*dimsEixo[e][size_t(nivel)]);
+        return m.textos[membro];
+    };
+    const auto destacada = [&](int e, int nivel) {
+        const QString& nome = dimsEixo[e][size_t(nivel)]->Nome;
+        for (auto& v : visoesDim)
+            if (v->Nome == nome)
+                return v->Chave;
+        return false;
+    };
+    const QString total = QStringLiteral("Total");
+
+    // Corner.
+    for (int l = 0; l < g.LinhasCabecalho; ++l)
+        for (int c = 0; c < g.ColunasCabecalho; ++c)
+            g.Celula(l, c).Tipo = CelulaGrade::Canto;
+    if (g.LinhasCabecalho > 1 || g.ColunasCabecalho > 1) {
+        g.Celula(0, 0).Linhas = g.LinhasCabecalho;
+        g.Celula(0, 0).Colunas = g.ColunasCabecalho;
+        for (int l = 0; l < g.LinhasCabecalho; ++l)
+            for (int c = 0; c < g.ColunasCabecalho; ++c)
+                if (l || c)
+                    g.Celula(l, c).Linhas = g.Celula(l, c).Colunas = 0;
+    }
+
+    // Header of one axis: per position and level a text and a key; equal keys
+    // of neighbours at the same level (and above) make one span.
+    struct Rotulo { QString texto; QString chave; int nivel; bool total; int alcance; bool destaque; };
+    const auto rotulos = [&](int e, int nivelMax, bool emArvore) {
+        std::vector<std::vector<Rotulo>> r(posicoes[e].size());
+        for (size_t i = 0; i < posicoes[e].size(); ++i) {
+            const PosicaoEixo& p = posicoes[e][i];
+            const int k = int(p.Caminho.size());
+            if (emArvore) {
+                Rotulo x{k == 0 ? total : texto(e, k - 1, p.Caminho.back()), QString::number(i), std::max(k - 1, 0),
+                         p.Total, 1, k > 0 && destacada(e, k - 1)};
+                r[i].push_back(x);
+                continue;
+            }
+            QString chave;
+            for (int l = 0; l < nivelMax; ++l) {
+                if (l < k) {
+                    chave += QString::number(p.Caminho[size_t(l)]) + QLatin1Char('/');
+                    const bool ultimo = l == k - 1;
+                    if (ultimo && (p.Total || k < nivelMax)) {
+                        // a sub-total (or a collapsed tree parent) spans the levels below
+                        r[i].push_back(Rotulo{(p.Total ? total + QLatin1Char(' ') : QString()) + texto(e, l, p.Caminho[size_t(l)]),
+                                              chave + QStringLiteral("T%1").arg(i), l, p.Total, nivelMax - l, destacada(e, l)});
+                        break;
+                    }
+                    r[i].push_back(Rotulo{texto(e, l, p.Caminho[size_t(l)]), chave, l, false, 1, destacada(e, l)});
+                } else {
+                    r[i].push_back(Rotulo{total, QStringLiteral("G"), 0, true, nivelMax, false});
+                    break;
+                }
+            }
+        }
+        return r;
+    };
+
+    // Column headers.
+    if (nivC > 0) {
+        const auto r = rotulos(1, nivC, false);
+        for (int p = 0; p < nPosC; ++p) {
+            for (const Rotulo& x : r[size_t(p)]) {
+                const int c0 = g.ColunasCabecalho + p * nv;
+                if (nv == 0)
+                    continue;
+                const bool continua = p > 0 && [&] {
+                    for (const Rotulo& y : r[size_t(p - 1)])
+                        if (y.nivel == x.nivel && y.chave == x.chave)
+                            return true;
+                    return false;
+                }();
+                if (continua) {
+                    // widen the span that started to the left
+                    int c = c0 - 1;
+                    while (g.Celula(x.nivel, c).Colunas == 0)
+                        --c;
+                    for (int k = 0; k < nv; ++k) {
+                        CelulaGrade& cc = g.Celula(x.nivel, c0 + k);
+                        cc.Tipo = CelulaGrade::CabecalhoColuna;
+                        cc.Linhas = cc.Colunas = 0;
+                    }
+                    g.Celula(x.nivel, c).Colunas += nv;
+                    continue;
+                }
+                CelulaGrade& cel = g.Celula(x.nivel, c0);
+                cel.Tipo = CelulaGrade::CabecalhoColuna;
+                cel.Texto = x.texto;
+                cel.Nivel = x.nivel;
+                cel.Total = x.total;
+                cel.Destacada = x.destaque;
+                cel.Colunas = nv;
+                cel.Linhas = x.alcance;
+                for (int l = x.nivel; l < x.nivel + x.alcance; ++l)
+                    for (int k = 0; k < nv; ++k)
+                        if (l != x.nivel || k != 0) {
+                            g.Celula(l, c0 + k).Tipo = CelulaGrade::CabecalhoColuna;
+                            g.Celula(l, c0 + k).Linhas = g.Celula(l, c0 + k).Colunas = 0;
+                        }
+            }
+        }
+    }
+    // Fact captions.
+    for (int p = 0; p < nPosC; ++p)
+        for (int k = 0; k < nv; ++k) {
+            CelulaGrade& cel = g.Celula(nivC, g.ColunasCabecalho + p * nv + k);
+            cel.Tipo = CelulaGrade::CabecalhoColuna;
+            cel.Texto = visoesFato[size_t(visoesVisiveis[size_t(k)])]->Texto();
+            cel.VisaoFato = visoesVisiveis[size_t(k)];
+            cel.Nivel = nivC;
+            cel.Total = posicoes[1][size_t(p)].Total;
+        }
+
+    // Row headers.
+    {
+        const auto r = rotulos(0, std::max(nivL, 1), arvL || nivL == 0);
+        for (int p = 0; p < nPosL; ++p) {
+            const int l0 = g.LinhasCabecalho + p;
+            for (const Rotulo& x : r[size_t(p)]) {
+                const int col = arvL || nivL == 0 ? 0 : x.nivel;
+                const bool continua = !arvL && nivL > 0 && p > 0 && [&] {
+                    for (const Rotulo& y : r[size_t(p - 1)])
+                        if (y.nivel == x.nivel && y.chave == x.chave)
+                            return true;
+                    return false;
+                }();
+                if (continua) {
+                    int l = l0 - 1;
+                    while (g.Celula(l, col).Linhas == 0)
+                        --l;
+                    g.Celula(l, col).Linhas += 1;
+                    g.Celula(l0, col).Tipo = CelulaGrade::CabecalhoLinha;
+                    g.Celula(l0, col).Linhas = g.Celula(l0, col).Colunas = 0;
+                    continue;
+                }
+                CelulaGrade& cel = g.Celula(l0, col);
+                cel.Tipo = CelulaGrade::CabecalhoLinha;
+                cel.Texto = nivL == 0 ? total : x.texto;
+                cel.Nivel = x.nivel;
+                cel.Total = x.total;
+                cel.Destacada = x.destaque;
+                if (!arvL && nivL > 0) {
+                    cel.Colunas = x.alcance;
+                    for (int c = col + 1; c < col + x.alcance; ++c) {
+                        g.Celula(l0, c).Tipo = CelulaGrade::CabecalhoLinha;
+                        g.Celula(l0, c).Linhas = g.Celula(l0, c).Colunas = 0;
+                    }
+                }
+            }
+        }
+    }
+
+    // Data.
+    for (int p = 0; p < nPosL; ++p) {
+        const int noL = nosPosicao[0][size_t(p)];
+        for (int q = 0; q < nPosC; ++q) {
+            const int noC = nosPosicao[1][size_t(q)];
+            for (int k = 0; k < nv; ++k) {
+                CelulaGrade& cel = g.Celula(g.LinhasCabecalho + p, g.ColunasCabecalho + q * nv + k);
+                const int vf = visoesVisiveis[size_t(k)];
+                cel.Tipo = CelulaGrade::Dado;
+                cel.VisaoFato = vf;
+                cel.Total = posicoes[0][size_t(p)].Total || posicoes[1][size_t(q)].Total;
+                cel.Valor = valor(vf, noL, noC);
+                if (cel.Valor) {
+                    const QString& formato = visoesFato[size_t(vf)]->Formato;
+                    cel.Texto = formato.isEmpty() ? TextoNumero(*cel.Valor) : Formata(*cel.Valor, formato);
+                }
+            }
+        }
+    }
+    gradeFeita = true;
+}
+
+// ---- Eixo
+
+int Eixo::QtdeDimensoes() const
+{
+    return int(cubo_->d_->eixo[cubo_->d_->qualEixo(qual_)].size());
+}
+
+QString Eixo::Dimensao(int i) const
+{
+    const QStringList& l = cubo_->d_->eixo[cubo_->d_->qualEixo(qual_)];
+    if (i < 0 || i >= l.size())
+        falha(erros::ItemInexistente, QStringLiteral("Dimensão inexistente na posição %1.").arg(i));
+    return l[i];
+}
+
+int Eixo::QtdeNiveis() const { return QtdeDimensoes(); }
+
+int Eixo::ProfundidadeExpandida() const
+{
+    const int niveis = QtdeNiveis();
+    return niveis == 0 ? 0 : std::clamp(cubo_->d_->profundidade[cubo_->d_->qualEixo(qual_)], 0, niveis - 1);
+}
+
+void Eixo::DefineProfundidadeExpandida(int profundidade)
+{
+    cubo_->d_->profundidade[cubo_->d_->qualEixo(qual_)] = std::max(profundidade, 0);
+    cubo_->d_->invalidaLayout();
+    cubo_->alterado(false);
+}
+
+bool Eixo::ModoArvore() const { return cubo_->d_->arvore[cubo_->d_->qualEixo(qual_)]; }
+
+void Eixo::DefineModoArvore(bool arvore)
+{
+    cubo_->d_->arvore[cubo_->d_->qualEixo(qual_)] = arvore;
+    cubo_->d_->invalidaLayout();
+    cubo_->alterado(false);
+}
+
+// ---- Cubo
+
+Cubo::Cubo() : d_(std::make_unique<Interno>()), linhas_(this, 0), colunas_(this, 1)
+{
+    for (auto& a : d_->arv)
+        a.limpa();
+}
+
+Cubo::~Cubo() = default;
+
+void Cubo::AoAlterar(std::function<void()> aviso) { d_->aviso = std::move(aviso); }
+
+void Cubo::alterado(bool dados)
+{
+    if (dados)
+        d_->invalida();
+    else
+        d_->invalidaLayout();
+    if (d_->atualizacao && d_->aviso)
+        d_->aviso();
+}
+
+Dimensao& Cubo::AdicionaDimensao(const QString& nome, const QString& coluna, int, int posicionamento)
+{
+    if (nome.trimmed().isEmpty())
+        falha(erros::ItemInexistente, QStringLiteral("Dimensão sem nome."));
+    if (d_->dimensao(nome))
+        falha(erros::ItemInexistente, QStringLiteral("Dimensão já existente: %1").arg(nome));
+    auto d = std::make_unique<Dimensao>();
+    d->Nome = nome;
+    d->Coluna = coluna.isEmpty() ? nome : coluna;
+    d->Posicionamento = posicionamento;
+    if (posicionamento == NasLinhas || posicionamento == NasColunas)
+        d_->eixo[posicionamento].append(nome);
+    d_->dims.push_back(std::move(d));
+    auto v = std::make_unique<VisaoDimensao>();
+    v->Nome = nome;
+    d_->visoesDim.push_back(std::move(v));
+    d_->membros.erase(nome);
+    alterado();
+    return *d_->dims.back();
+}
+
+Dimensao& Cubo::AdicionaNivelData(const QString& nome, const QString& dimensaoData, int parte, int posicionamento)
+{
+    const Dimensao* base = d_->dimensao(dimensaoData);
+    if (!base)
+        falha(erros::ItemInexistente, QStringLiteral("Dimensão de data inexistente: %1").arg(dimensaoData));
+    if (parte != Ano && parte != Trimestre && parte != Mes && parte != DiaSemana)
+        falha(erros::ItemInexistente, QStringLiteral("Parte de data inválida: %1").arg(parte));
+    const QString coluna = base->Coluna;
+    Dimensao& d = AdicionaDimensao(nome, coluna, 0, posicionamento);
+    d.ParteData = parte;
+    d.Base = dimensaoData;
+    return d;
+}
+
+int Cubo::QtdeDimensoes() const { return int(d_->dims.size()); }
+
+Dimensao& Cubo::DimensaoEm(int i)
+{
+    d_->invalidaLayout();
+    return ItemEm(d_->dims, i, "Dimensão");
+}
+
+Dimensao* Cubo::DimensaoPorNome(const QString& nome)
+{
+    d_->invalidaLayout();
+    return d_->dimensao(nome);
+}
+
+void Cubo::MoveDimensao(const QString& nome, int posicionamento, int indice)
+{
+    Dimensao* d = d_->dimensao(nome);
+    if (!d)
+        falha(erros::ItemInexistente, QStringLiteral("Dimensão inexistente: %1").arg(nome));
+    for (auto& e : d_->eixo)
+        e.removeAll(nome);
+    d_->limpaOrdemEFiltro();
+    d->Posicionamento = posicionamento;
+    if (posicionamento == NasLinhas || posicionamento == NasColunas) {
+        // the axis as displayed
+        QStringList& e = d_->eixo[d_->qualEixo(posicionamento)];
+        e.insert(indice < 0 || indice > e.size() ? e.size() : indice, nome);
+    }
+    alterado();
+}
+
+CampoFonte& Cubo::AdicionaCampoFonte(const QString& nome, const QString& coluna)
+{
+    if (nome.trimmed().isEmpty())
+        falha(erros::ItemInexistente, QStringLiteral("Campo sem nome."));
+    if (CampoFonte* c = CampoFontePorNome(nome)) {
+        c->Coluna = coluna.isEmpty() ? nome : coluna;
+        return *c;
+    }
+    auto c = std::make_unique<CampoFonte>();
+    c->Nome = nome;
+    c->Coluna = coluna.isEmpty() ? nome : coluna;
+    d_->campos.push_back(std::move(c));
+    alterado();
+    return *d_->campos.back();
+}
+
+CampoFonte* Cubo::CampoFontePorNome(const QString& nome)
+{
+    d_->invalida();
+    for (auto& c : d_->campos)
+        if (c->Nome == nome)
+            return c.get();
+    return nullptr;
+}
+
+Fato& Cubo::AdicionaFato(const QString& nome, const QString& campoFonte, int)
+{
+    if (nome.trimmed().isEmpty())
+        falha(erros::ItemInexistente, QStringLiteral("Fato sem nome."));
+    if (d_->indiceFato(nome) >= 0)
+        falha(erros::ItemInexistente, QStringLiteral("Fato já existente: %1").arg(nome));
+    const QString campo = campoFonte.isEmpty() ? nome : campoFonte;
+    if (!CampoFontePorNome(campo))
+        falha(erros::ItemInexistente, QStringLiteral("Campo inexistente: %1").arg(campo));
+    auto f = std::make_unique<Fato>();
+    f->Nome = nome;
+    f->CampoFonte = campo;
+    d_->fatos.push_back(std::move(f));
+    auto v = std::make_unique<VisaoFato>();
+    v->Nome = nome;
+    d_->visoesFato.push_back(std::move(v));
+    alterado();
+    return *d_->fatos.back();
+}
+
+Fato& Cubo::AdicionaFatoCalculado(const QString& nome, const QString& formula)
+{
+    if (nome.trimmed().isEmpty())
+        falha(erros::ItemInexistente, QStringLiteral("Fato sem nome."));
+    if (d_->indiceFato(nome) >= 0)
+        falha(erros::ItemInexistente, QStringLiteral("Fato já existente: %1").arg(nome));
+    std::shared_ptr<NoFormula> arvore = AnalisaFormula(formula);
+    auto f = std::make_unique<Fato>();
+    f->Nome = nome;
+    f->Calculado = true;
+    f->Formula = formula;
+    d_->fatos.push_back(std::move(f));
+    auto v = std::make_unique<VisaoFato>();
+    v->Nome = nome;
+    d_->visoesFato.push_back(std::move(v));
+    d_->formulas[nome] = std::move(arvore);
+    alterado();
+    return *d_->fatos.back();
+}
+
+int Cubo::QtdeFatos() const { return int(d_->fatos.size()); }
+
+Fato& Cubo::FatoEm(int i) { return ItemEm(d_->fatos, i, "Fato"); }
+
+Fato* Cubo::FatoPorNome(const QString& nome)
+{
+    const int i = d_->indiceFato(nome);
+    return i < 0 ? nullptr : d_->fatos[size_t(i)].get();
+}
+
+Fato* Cubo::FatoPorNomeSemCaixa(const QString& nome)
+{
+    const int i = d_->indiceFatoSemCaixa(nome);
+    return i < 0 ? nullptr : d_->fatos[size_t(i)].get();
+}
+
+void Cubo::DefineFormula(const QString& fato, const QString& formula)
+{
+    Fato* f = FatoPorNome(fato);
+    if (!f)
+        falha(erros::ItemInexistente, QStringLiteral("Fato inexistente: %1").arg(fato));
+    if (!f->Calculado)
+        falha(erros::FormulaInvalida, QStringLiteral("O fato %1 não é calculado.").arg(fato));
+    std::shared_ptr<NoFormula> arvore = AnalisaFormula(formula);
+    AnalisadorFormula analisador(this);
+    if (!analisador.VerificaCampos(formula, fato))
+        falha(erros::FormulaInvalida, analisador.UltimoErro());
+    f->Formula = formula;
+    d_->formulas[fato] = std::move(arvore);
+    alterado(false);
+}
+
+void Cubo::ExcluiFato(const QString& nome)
+{
+    const int i = d_->indiceFato(nome);
+    if (i < 0)
+        falha(erros::ItemInexistente, QStringLiteral("Fato inexistente: %1").arg(nome));
+    d_->fatos.erase(d_->fatos.begin() + i);
+    d_->visoesFato.erase(d_->visoesFato.begin() + i);
+    d_->formulas.erase(nome);
+    alterado();
+}
+
+QString Cubo::LegendaFato(const QString& nome) const
+{
+    const int i = d_->indiceFato(nome);
+    return i < 0 ? QString() : d_->visoesFato[size_t(i)]->Texto();
+}
+
+VisaoFato& Cubo::VisaoDeFato(const QString& nome)
+{
+    const int i = d_->indiceFato(nome);
+    if (i < 0)
+        falha(erros::ItemInexistente, QStringLiteral("Visão de fato inexistente: %1").arg(nome));
+    d_->invalidaLayout();
+    return *d_->visoesFato[size_t(i)];
+}
+
+int Cubo::QtdeVisoesFato() const { return int(d_->visoesFato.size()); }
+
+VisaoFato& Cubo::VisaoFatoEm(int i)
+{
+    d_->invalidaLayout();
+    return ItemEm(d_->visoesFato, i, "Visão de fato");
+}
+
+int Cubo::QtdeVisoesDimensao() const { return int(d_->visoesDim.size()); }
+
+VisaoDimensao& Cubo::VisaoDimensaoEm(int i)
+{
+    d_->invalidaLayout();
+    return ItemEm(d_->visoesDim, i, "Visão de dimensão");
+}
+
+bool Cubo::Troca() const { return d_->troca; }
+void Cubo::DefineTroca(bool trocado)
+{
+    if (d_->troca == trocado)
+        return;
+    d_->troca = trocado;
+    d_->limpaOrdemEFiltro();   // their members belonged to the other axis
+    alterado();
+}
+bool Cubo::Quebra() const { return d_->quebra; }
+void Cubo::DefineQuebra(bool quebra) { d_->quebra = quebra; alterado(false); }
+int Cubo::OpcaoExibicao() const { return d_->opcaoExibicao; }
+void Cubo::DefineOpcaoExibicao(int opcao) { d_->opcaoExibicao = opcao; alterado(false); }
+bool Cubo::Atualizacao() const { return d_->atualizacao; }
+void Cubo::DefineAtualizacao(bool liga)
+{
+    d_->atualizacao = liga;
+    if (liga)
+        alterado(false);
+}
+bool Cubo::Ativo() const { return d_->ativo && d_->n >= 0 && !d_->dados.empty(); }
+void Cubo::DefineAtivo(bool ativo)
+{
+    if (!ativo) {
+        d_->dados.clear();
+        d_->membros.clear();
+        d_->n = 0;
+    }
+    d_->ativo = ativo && !d_->dados.empty();
+    alterado();
+}
+
+int Cubo::ColunaSelecionada() const { return d_->selColuna; }
+int Cubo::LinhaSelecionada() const { return d_->selLinha; }
+void Cubo::Seleciona(int linha, int coluna)
+{
+    d_->selLinha = linha;
+    d_->selColuna = coluna;
+}
+VisaoFato* Cubo::VisaoFatoSelecionada()
+{
+    d_->prepara();
+    int visao = -1;
+    if (d_->selLinha < 0 || d_->selLinha >= int(d_->posicoes[0].size()) || d_->dadoColuna(d_->selColuna, visao) < 0)
+        return nullptr;
+    return d_->visoesFato[size_t(visao)].get();
+}
+
+void Cubo::Ordena(int codigoEixo, int coluna, int linha)
+{
+    if (codigoEixo != EixoLinhas && codigoEixo != EixoColunas)
+        falha(erros::ItemInexistente, QStringLiteral("Eixo inválido: %1").arg(codigoEixo));
+    d_->prepara();
+    int visao = -1;
+    const int posColuna = d_->dadoColuna(coluna, visao);
+    if (posColuna < 0)
+        falha(erros::ItemInexistente, QStringLiteral("Coluna inexistente: %1").arg(coluna));
+    Interno::Ordem& o = d_->ordem[codigoEixo];
+    o.fato = d_->fatos[size_t(visao)]->Nome;
+    if (codigoEixo == EixoLinhas) {
+        o.caminho = d_->arv[1].caminho(d_->nosPosicao[1][size_t(posColuna)]);
+    } else {
+        if (linha < 0 || linha >= int(d_->posicoes[0].size()))
+            falha(erros::ItemInexistente, QStringLiteral("Linha inexistente: %1").arg(linha));
+        o.caminho = d_->arv[0].caminho(d_->nosPosicao[0][size_t(linha)]);
+    }
+    o.ativa = true;
+    alterado(false);
+}
+
+void Cubo::LimpaOrdenacao(int codigoEixo)
+{
+    if (codigoEixo != EixoLinhas && codigoEixo != EixoColunas)
+        return;
+    d_->ordem[codigoEixo] = Interno::Ordem{};
+    alterado(false);
+}
+
+bool Cubo::Decrescente() const { return d_->decrescente; }
+void Cubo::DefineDecrescente(bool decrescente) { d_->decrescente = decrescente; alterado(false); }
+
+void Cubo::FiltraValor(const QString& dimensao, int coluna, int, double valor, int operador)
+{
+    d_->filtro.ativo = false;
+    d_->invalida();
+    d_->prepara();
+    int visao = -1;
+    const int posColuna = d_->dadoColuna(coluna, visao);
+    if (posColuna < 0)
+        falha(erros::ItemInexistente, QStringLiteral("Coluna inexistente: %1").arg(coluna));
+    d_->filtro.dimensao = dimensao;
+    d_->filtro.caminhoColuna = d_->arv[1].caminho(d_->nosPosicao[1][size_t(posColuna)]);
+    d_->filtro.fato = d_->fatos[size_t(visao)]->Nome;
+    d_->filtro.valor = valor;
+    d_->filtro.operador = operador;
+    d_->filtro.ativo = operador == FiltroIgual || operador == FiltroMaior || operador == FiltroMenor;
+    alterado();
+}
+
+void Cubo::LimpaFiltro()
+{
+    d_->filtro = Interno::Filtro{};
+    alterado();
+}
+
+namespace {
+
+// A member key of a value: numbers, dates and texts each in their own kind.
+struct ChaveValor {
+    int tipo;
+    qint64 numero;
+    QString texto;
+    bool operator==(const ChaveValor& o) const { return tipo == o.tipo && numero == o.numero && texto == o.texto; }
+};
+size_t qHash(const ChaveValor& c, size_t semente = 0) { return qHashMulti(semente, c.tipo, c.numero, c.texto); }
+
+ChaveValor ChaveDe(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return {0, 0, {}};
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::Bool: return {1, v.toLongLong(), {}};
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        if (d == std::floor(d) && std::abs(d) < 9e15)
+            return {1, qint64(d), {}};
+        qint64 bits;
+        std::memcpy(&bits, &d, sizeof bits);
+        return {2, bits, {}};
+    }
+    case QMetaType::QDate: return {3, v.toDate().toJulianDay(), {}};
+    case QMetaType::QDateTime: return {4, v.toDateTime().toMSecsSinceEpoch(), {}};
+    case QMetaType::QString: return {5, 0, v.toString()};
+    default: break;
+    }
+    if (v.metaType() == QMetaType::fromType<Decimal>()) {
+        const double d = v.toDouble();
+        if (d == std::floor(d) && std::abs(d) < 9e15)
+            return {1, qint64(d), {}};
+        return {6, 0, v.value<Decimal>().texto()};
+    }
+    return {7, 0, v.toString()};
+}
+
+double NumeroDe(const QVariant& v, bool& nulo)
+{
+    nulo = !v.isValid() || v.isNull();
+    if (nulo)
+        return 0;
+    if (v.metaType().id() == QMetaType::QString) {
+        bool ok = false;
+        const double d = v.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        nulo = !ok;
+        return ok ? d : 0;
+    }
+    return v.toDouble();
+}
+
+} // namespace
+
+void Cubo::Vincula(ado::Recordset& registros)
+{
+    // The columns the definitions name, each read once.
+    std::map<QString, std::pair<bool, bool>> usadas;   // upper name -> (members, numbers)
+    for (auto& d : d_->dims)
+        if (d->ParteData == SemParte)
+            usadas[d->Coluna.toUpper()].first = true;
+    for (auto& c : d_->campos)
+        usadas[c->Coluna.toUpper()].second = true;
+    ado::Recordset rs = registros.Clone();
+    struct Leitura { int indice; ColunaDados col; QHash<ChaveValor, quint32> dic; };
+    std::vector<Leitura> leituras;
+    for (auto& [nome, uso] : usadas) {
+        const int i = rs.IndiceCampo(nome);
+        if (i < 0)
+            falha(erros::ItemInexistente, QStringLiteral("Campo inexistente no resultado: %1").arg(nome));
+        Leitura l;
+        l.indice = i;
+        l.col.nome = rs.Fields(i).Name();
+        l.col.categorica = uso.first;
+        l.col.numerica = uso.second;
+        leituras.push_back(std::move(l));
+    }
+    const qint64 total = rs.RecordCount() > 0 ? rs.RecordCount() : 0;
+    for (Leitura& l : leituras) {
+        if (l.col.categorica)
+            l.col.ids.reserve(size_t(total));
+        if (l.col.numerica) {
+            l.col.numeros.reserve(size_t(total));
+            l.col.nulos.reserve(size_t(total));
+        }
+    }
+    qint64 n = 0;
+    if (total > 0)
+        rs.MoveFirst();
+    for (; total > 0 && !rs.Eof(); rs.MoveNext(), ++n) {
+        for (Leitura& l : leituras) {
+            const QVariant& v = rs.Fields(l.indice).Value();
+            if (l.col.categorica) {
+                const quint32 novo = quint32(l.col.dicionario.size());
+                const auto it = l.dic.constFind(ChaveDe(v));
+                if (it != l.dic.cend()) {
+                    l.col.ids.push_back(*it);
+                } else {
+                    l.dic.insert(ChaveDe(v), novo);
+                    l.col.dicionario.push_back(v.isValid() ? v : Nulo());
+                    l.col.ids.push_back(novo);
+                }
+            }
+            if (l.col.numerica) {
+                bool nulo = false;
+                l.col.numeros.push_back(NumeroDe(v, nulo));
+                l.col.nulos.push_back(nulo ? 1 : 0);
+            }
+        }
+    }
+    std::map<QString, ColunaDados> dados;
+    for (Leitura& l : leituras)
+        dados.emplace(l.col.nome.toUpper(), std::move(l.col));
+    d_->instalaDados(n, std::move(dados));
+    d_->ativo = true;   // a recordset without the columns' rows still makes an (empty) cube
+    alterado();
+}
+
+qint64 Cubo::QtdeRegistros() const { return d_->n; }
+
+const Grade& Cubo::Monta()
+{
+    d_->montaGrade();
+    return d_->grade;
+}
+
+int Cubo::QtdeLinhasDados()
+{
+    d_->prepara();
+    return int(d_->posicoes[0].size());
+}
+
+int Cubo::QtdeColunasDados()
+{
+    d_->prepara();
+    return int(d_->posicoes[1].size() * d_->visoesVisiveis.size());
+}
+
+const std::vector<PosicaoEixo>& Cubo::PosicoesLinha()
+{
+    d_->prepara();
+    return d_->posicoes[0];
+}
+
+const std::vector<PosicaoEixo>& Cubo::PosicoesColuna()
+{
+    d_->prepara();
+    return d_->posicoes[1];
+}
+
+std::optional<double> Cubo::Valor(const QString& fato, const std::vector<quint32>& linha, const std::vector<quint32>& coluna)
+{
+    d_->prepara();
+    return d_->valor(d_->indiceFato(fato), d_->arv[0].doCaminho(linha), d_->arv[1].doCaminho(coluna));
+}
+
+std::optional<double> Cubo::ValorCelula(int linha, int coluna)
+{
+    d_->prepara();
+    int visao = -1;
+    const int p = d_->dadoColuna(coluna, visao);
+    if (p < 0 || linha < 0 || linha >= int(d_->posicoes[0].size()))
+        return std::nullopt;
+    return d_->valor(visao, d_->nosPosicao[0][size_t(linha)], d_->nosPosicao[1][size_t(p)]);
+}
+
+std::vector<MembroCaminho> Cubo::CaminhoCelula(int linha, int coluna)
+{
+    d_->prepara();
+    std::vector<MembroCaminho> r;
+    int visao = -1;
+    const int p = d_->dadoColuna(coluna, visao);
+    if (p < 0 || linha < 0 || linha >= int(d_->posicoes[0].size()))
+        return r;
+    const std::vector<quint32>* caminhos[2] = {&d_->posicoes[0][size_t(linha)].Caminho, &d_->posicoes[1][size_t(p)].Caminho};
+    for (int e = 0; e < 2; ++e)
+        for (size_t i = 0; i < caminhos[e]->size(); ++i) {
+            const Dimensao& d = *d_->dimsEixo[e][i];
+            const Membros& m = d_->membrosDe(d);
+            const quint32 membro = (*caminhos[e])[i];
+            r.push_back(MembroCaminho{d.Nome, d.Coluna, m.valores[membro], m.textos[membro]});
+        }
+    return r;
+}
+
+QVariant Cubo::ValorMembro(const QString& dimensao, quint32 membro)
+{
+    const Dimensao* d = d_->dimensao(dimensao);
+    const Membros* m = d ? &d_->membrosDe(*d) : nullptr;
+    return m && membro < m->valores.size() ? m->valores[membro] : QVariant();
+}
+
+QString Cubo::TextoMembro(const QString& dimensao, quint32 membro)
+{
+    const QVariant v = ValorMembro(dimensao, membro);
+    const Dimensao* d = d_->dimensao(dimensao);
+    return v.isValid() ? d_->membrosDe(*d).textos[membro] : QString();
+}
+
+} // namespace kadrel::cubo

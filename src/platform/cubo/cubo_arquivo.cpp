@@ -1,0 +1,533 @@
+// The engine's files: one format with a magic header, a version, the kind
+// ("C" the whole cube, "L" the layout, "D" the data), the length and a CRC-32
+// of what follows. Everything is read and checked before the cube changes.
+#include "platform/cubo/cubo_interno.h"
+
+#include "platform/valor.h"
+
+#include <QDataStream>
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QSaveFile>
+#include <array>
+
+namespace kadrel::cubo {
+
+namespace {
+
+const QByteArray Magica = QByteArrayLiteral("KADRELCUBO\r\n\x1a\n");
+constexpr quint16 Versao = 1;
+constexpr auto VersaoStream = QDataStream::Qt_6_0;
+
+[[noreturn]] void invalido(const QString& motivo)
+{
+    throw Erro(erros::ArquivoInvalido, QStringLiteral("Cubo"), QStringLiteral("Arquivo inválido: %1").arg(motivo));
+}
+
+quint32 Crc32(const QByteArray& dados)
+{
+    static const std::array<quint32, 256> tabela = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 i = 0; i < 256; ++i) {
+            quint32 c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    quint32 c = 0xFFFFFFFFu;
+    for (char b : dados)
+        c = tabela[(c ^ quint8(b)) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+QByteArray Envelope(char tipo, const QByteArray& conteudo)
+{
+    QByteArray r = Magica;
+    QDataStream s(&r, QIODevice::WriteOnly | QIODevice::Append);
+    s.setVersion(VersaoStream);
+    s << Versao << quint8(tipo) << quint32(conteudo.size()) << Crc32(conteudo);
+    r.append(conteudo);
+    return r;
+}
+
+// The content of a file of the kind `tipo` (or of `outro`, when given).
+QByteArray Conteudo(const QByteArray& bytes, char tipo, char outro = 0)
+{
+    if (!bytes.startsWith(Magica))
+        invalido(QStringLiteral("não é um arquivo de consulta."));
+    QDataStream s(bytes.mid(Magica.size(), 11));
+    s.setVersion(VersaoStream);
+    quint16 versao = 0;
+    quint8 t = 0;
+    quint32 tamanho = 0, crc = 0;
+    s >> versao >> t >> tamanho >> crc;
+    if (s.status() != QDataStream::Ok)
+        invalido(QStringLiteral("cabeçalho incompleto."));
+    if (versao != Versao)
+        invalido(QStringLiteral("versão %1 não suportada.").arg(versao));
+    if (t != quint8(tipo) && (outro == 0 || t != quint8(outro))) {
+        const auto nome = [](int k) {
+            return k == 'C' ? QStringLiteral("cubo") : k == 'L' ? QStringLiteral("layout") : k == 'D' ? QStringLiteral("dados") : QStringLiteral("desconhecido");
+        };
+        invalido(QStringLiteral("arquivo de %1, esperado arquivo de %2.").arg(nome(t), nome(tipo)));
+    }
+    const QByteArray conteudo = bytes.mid(Magica.size() + 11);
+    if (quint32(conteudo.size()) != tamanho || Crc32(conteudo) != crc)
+        invalido(QStringLiteral("arquivo incompleto ou danificado."));
+    return conteudo;
+}
+
+QByteArray LeArquivo(const QString& arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Erro(kadrel::erros::AcessoArquivo, QStringLiteral("Cubo"),
+                   QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(arquivo, f.errorString()));
+    return f.readAll();
+}
+
+void GravaArquivo(const QString& arquivo, const QByteArray& bytes)
+{
+    QSaveFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw Erro(kadrel::erros::AcessoArquivo, QStringLiteral("Cubo"),
+                   QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(arquivo, f.errorString()));
+}
+
+// Values of members with their kind: Null, integer, double, text, date,
+// date and time, decimal.
+void EscreveValor(QDataStream& s, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) {
+        s << quint8(0);
+        return;
+    }
+    if (v.metaType() == QMetaType::fromType<Decimal>()) {
+        s << quint8(6) << v.value<Decimal>().texto();
+        return;
+    }
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::Bool: s << quint8(1) << qint64(v.toLongLong()); return;
+    case QMetaType::Double: s << quint8(2) << v.toDouble(); return;
+    case QMetaType::QDate: s << quint8(4) << qint64(v.toDate().toJulianDay()); return;
+    case QMetaType::QDateTime: s << quint8(5) << v.toDateTime(); return;
+    default: s << quint8(3) << v.toString(); return;
+    }
+}
+
+QVariant LeValor(QDataStream& s)
+{
+    quint8 tipo = 0;
+    s >> tipo;
+    switch (tipo) {
+    case 0: return Nulo();
+    case 1: { qint64 i = 0; s >> i; return i >= INT_MIN && i <= INT_MAX ? QVariant(int(i)) : QVariant(qlonglong(i)); }
+    case 2: { double d = 0; s >> d; return d; }
+    case 3: { QString t; s >> t; return t; }
+    case 4: { qint64 j = 0; s >> j; return QDate::fromJulianDay(j); }
+    case 5: { QDateTime d; s >> d; return d; }
+    case 6: { QString t; s >> t; return QVariant::fromValue(Decimal::DeTexto(t)); }
+    default: s.setStatus(QDataStream::ReadCorruptData); return {};
+    }
+}
+
+template <typename T>
+void EscreveVetor(QDataStream& s, const std::vector<T>& v)
+{
+    s << quint64(v.size());
+    s.writeRawData(reinterpret_cast<const char*>(v.data()), int(v.size() * sizeof(T)));
+}
+
+template <typename T>
+bool LeVetor(QDataStream& s, std::vector<T>& v, quint64 esperado)
+{
+    quint64 n = 0;
+    s >> n;
+    if (s.status() != QDataStream::Ok || n != esperado)
+        return false;
+    v.resize(size_t(n));
+    return s.readRawData(reinterpret_cast<char*>(v.data()), int(n * sizeof(T))) == qint64(n * sizeof(T));
+}
+
+} // namespace
+
+// Bytes written through a stream of the format's version.
+template <typename F>
+QByteArray Escrito(F escreve)
+{
+    QByteArray b;
+    QDataStream s(&b, QIODevice::WriteOnly);
+    s.setVersion(VersaoStream);
+    escreve(s);
+    return b;
+}
+
+// ---- layout
+
+struct LayoutLido {
+    Cubo::Interno d;
+    Titulo titulo;
+    Cabecalho cabecalho;
+    ConfiguracaoImpressao impressao;
+};
+
+static void EscreveLayout(QDataStream& s, const Cubo::Interno& d, const Titulo& t, const Cabecalho& c,
+                          const ConfiguracaoImpressao& p)
+{
+    s << quint32(d.dims.size());
+    for (const auto& x : d.dims)
+        s << x->Nome << x->Coluna << qint32(x->Posicionamento) << qint32(x->ParteData) << x->Base
+          << x->Configuracao.PrimeiraChave << x->Configuracao.SegundaChave;
+    s << quint32(d.campos.size());
+    for (const auto& x : d.campos)
+        s << x->Nome << x->Coluna << qint32(x->Agregacao);
+    s << quint32(d.fatos.size());
+    for (size_t i = 0; i < d.fatos.size(); ++i) {
+        const Fato& f = *d.fatos[i];
+        const VisaoFato& v = *d.visoesFato[i];
+        s << f.Nome << f.CampoFonte << f.Calculado << f.Formula << f.ChaveExtra;
+        s << v.Legenda << v.Visivel << v.Formato << v.Cor.has_value() << quint32(v.Cor.value_or(0)) << v.TamanhoFonte
+          << v.Negrito;
+    }
+    s << quint32(d.visoesDim.size());
+    for (const auto& v : d.visoesDim)
+        s << v->Nome << v->Chave;
+    for (int e = 0; e < 2; ++e)
+        s << d.eixo[e] << qint32(d.profundidade[e]) << d.arvore[e];
+    s << d.troca << d.quebra << qint32(d.opcaoExibicao) << d.decrescente;
+    for (const auto& o : d.ordem) {
+        s << o.ativa << o.fato;
+        EscreveVetor(s, o.caminho);
+    }
+    s << d.filtro.ativo << d.filtro.dimensao << d.filtro.fato << d.filtro.valor << qint32(d.filtro.operador);
+    EscreveVetor(s, d.filtro.caminhoColuna);
+    s << t.Texto << t.TamanhoFonte << qint32(t.Ajuste) << c.Texto << qint32(c.Altura);
+    s << p.MargemEsquerda << p.MargemDireita << p.MargemSuperior << p.MargemInferior << p.AjustaLargura;
+}
+
+static void LeLayout(QDataStream& s, LayoutLido& l)
+{
+    Cubo::Interno& d = l.d;
+    const auto ok = [&] {
+        if (s.status() != QDataStream::Ok)
+            invalido(QStringLiteral("layout incompleto."));
+    };
+    quint32 n = 0;
+    s >> n;
+    ok();
+    for (quint32 i = 0; i < n; ++i) {
+        auto x = std::make_unique<Dimensao>();
+        qint32 pos = 0, parte = 0;
+        s >> x->Nome >> x->Coluna >> pos >> parte >> x->Base >> x->Configuracao.PrimeiraChave >> x->Configuracao.SegundaChave;
+        ok();
+        x->Posicionamento = pos;
+        x->ParteData = parte;
+        d.dims.push_back(std::move(x));
+    }
+    s >> n;
+    ok();
+    for (quint32 i = 0; i < n; ++i) {
+        auto x = std::make_unique<CampoFonte>();
+        qint32 ag = 0;
+        s >> x->Nome >> x->Coluna >> ag;
+        ok();
+        x->Agregacao = ag;
+        d.campos.push_back(std::move(x));
+    }
+    s >> n;
+    ok();
+    for (quint32 i = 0; i < n; ++i) {
+        auto f = std::make_unique<Fato>();
+        auto v = std::make_unique<VisaoFato>();
+        bool temCor = false;
+        quint32 cor = 0;
+        s >> f->Nome >> f->CampoFonte >> f->Calculado >> f->Formula >> f->ChaveExtra;
+        s >> v->Legenda >> v->Visivel >> v->Formato >> temCor >> cor >> v->TamanhoFonte >> v->Negrito;
+        ok();
+        v->Nome = f->Nome;
+        if (temCor)
+            v->Cor = cor;
+        if (f->Calculado)
+            d.formulas[f->Nome] = AnalisaFormula(f->Formula);
+        d.fatos.push_back(std::move(f));
+        d.visoesFato.push_back(std::move(v));
+    }
+    s >> n;
+    ok();
+    for (quint32 i = 0; i < n; ++i) {
+        auto v = std::make_unique<VisaoDimensao>();
+        s >> v->Nome >> v->Chave;
+        ok();
+        d.visoesDim.push_back(std::move(v));
+    }
+    for (int e = 0; e < 2; ++e) {
+        qint32 prof = 0;
+        s >> d.eixo[e] >> prof >> d.arvore[e];
+        d.profundidade[e] = prof;
+    }
+    qint32 opcao = 0, operador = 0;
+    s >> d.troca >> d.quebra >> opcao >> d.decrescente;
+    d.opcaoExibicao = opcao;
+    for (auto& o : d.ordem) {
+        quint64 k = 0;
+        s >> o.ativa >> o.fato >> k;
+        ok();
+        if (k > 64)
+            invalido(QStringLiteral("layout danificado."));
+        o.caminho.resize(size_t(k));
+        s.readRawData(reinterpret_cast<char*>(o.caminho.data()), int(k * sizeof(quint32)));
+    }
+    s >> d.filtro.ativo >> d.filtro.dimensao >> d.filtro.fato >> d.filtro.valor >> operador;
+    d.filtro.operador = operador;
+    quint64 k = 0;
+    s >> k;
+    ok();
+    if (k > 64)
+        invalido(QStringLiteral("layout danificado."));
+    d.filtro.caminhoColuna.resize(size_t(k));
+    s.readRawData(reinterpret_cast<char*>(d.filtro.caminhoColuna.data()), int(k * sizeof(quint32)));
+    qint32 ajuste = 0, altura = 0;
+    s >> l.titulo.Texto >> l.titulo.TamanhoFonte >> ajuste >> l.cabecalho.Texto >> altura;
+    l.titulo.Ajuste = ajuste;
+    l.cabecalho.Altura = altura;
+    s >> l.impressao.MargemEsquerda >> l.impressao.MargemDireita >> l.impressao.MargemSuperior
+        >> l.impressao.MargemInferior >> l.impressao.AjustaLargura;
+    ok();
+    // Names must hold together: views of dimensions and axes name dimensions.
+    for (int e = 0; e < 2; ++e)
+        for (const QString& nome : d.eixo[e])
+            if (!d.dimensao(nome))
+                invalido(QStringLiteral("dimensão %1 ausente do layout.").arg(nome));
+    for (const auto& x : d.dims)
+        if (x->ParteData != SemParte && !d.dimensao(x->Base))
+            invalido(QStringLiteral("dimensão de data %1 ausente do layout.").arg(x->Base));
+}
+
+// ---- data
+
+static void EscreveDados(QDataStream& s, const Cubo::Interno& d)
+{
+    s << qint64(d.n) << quint32(d.dados.size());
+    for (const auto& [chave, c] : d.dados) {
+        s << c.nome << c.categorica << c.numerica;
+        if (c.categorica) {
+            s << quint32(c.dicionario.size());
+            for (const QVariant& v : c.dicionario)
+                EscreveValor(s, v);
+            EscreveVetor(s, c.ids);
+        }
+        if (c.numerica) {
+            EscreveVetor(s, c.numeros);
+            EscreveVetor(s, c.nulos);
+        }
+    }
+}
+
+static void LeDados(QDataStream& s, qint64& n, std::map<QString, ColunaDados>& dados)
+{
+    quint32 nColunas = 0;
+    s >> n >> nColunas;
+    if (s.status() != QDataStream::Ok || n < 0)
+        invalido(QStringLiteral("dados incompletos."));
+    for (quint32 i = 0; i < nColunas; ++i) {
+        ColunaDados c;
+        s >> c.nome >> c.categorica >> c.numerica;
+        if (c.categorica) {
+            quint32 nDic = 0;
+            s >> nDic;
+            if (s.status() != QDataStream::Ok)
+                invalido(QStringLiteral("dados incompletos."));
+            for (quint32 k = 0; k < nDic && s.status() == QDataStream::Ok; ++k)
+                c.dicionario.push_back(LeValor(s));
+            if (!LeVetor(s, c.ids, quint64(n)))
+                invalido(QStringLiteral("dados incompletos."));
+            for (quint32 id : c.ids)
+                if (id >= nDic)
+                    invalido(QStringLiteral("dados danificados."));
+        }
+        if (c.numerica && (!LeVetor(s, c.numeros, quint64(n)) || !LeVetor(s, c.nulos, quint64(n))))
+            invalido(QStringLiteral("dados incompletos."));
+        if (s.status() != QDataStream::Ok)
+            invalido(QStringLiteral("dados incompletos."));
+        const QString chave = c.nome.toUpper();
+        dados.emplace(chave, std::move(c));
+    }
+}
+
+// ---- Cubo
+
+static QByteArray LayoutInterno(const Cubo::Interno& d, const Titulo& t, const Cabecalho& c, const ConfiguracaoImpressao& p)
+{
+    return Escrito([&](QDataStream& s) { EscreveLayout(s, d, t, c, p); });
+}
+
+QByteArray Cubo::BytesLayout() const
+{
+    return Envelope('L', Escrito([&](QDataStream& s) {
+                        s << quint32(1) << QStringLiteral("Cubo") << QStringLiteral("Layout")
+                          << LayoutInterno(*d_, titulo_, cabecalho_, impressao_);
+                    }));
+}
+
+ObjetoLayout Cubo::LayoutDeBytes(const QByteArray& bytes)
+{
+    const QByteArray conteudo = Conteudo(bytes, 'L');
+    QDataStream s(conteudo);
+    s.setVersion(VersaoStream);
+    quint32 n = 0;
+    s >> n;
+    ObjetoLayout o;
+    for (quint32 i = 0; i < n && s.status() == QDataStream::Ok; ++i) {
+        ObjetoLayout::Item item;
+        s >> item.nome >> item.sub >> item.layout;
+        o.itens_.push_back(std::move(item));
+    }
+    if (s.status() != QDataStream::Ok || !s.atEnd())
+        invalido(QStringLiteral("layout incompleto."));
+    return o;
+}
+
+QStringList ObjetoLayout::Nomes() const
+{
+    QStringList r;
+    for (const Item& i : itens_)
+        if (!r.contains(i.nome))
+            r.append(i.nome);
+    return r;
+}
+
+QStringList ObjetoLayout::NomesSob(const QString& nome) const
+{
+    QStringList r;
+    for (const Item& i : itens_)
+        if (i.nome == nome)
+            r.append(i.sub);
+    return r;
+}
+
+void Cubo::AplicaLayout(const ObjetoLayout& layout, const QString& nome, const QString& sub)
+{
+    const ObjetoLayout::Item* item = nullptr;
+    for (const auto& i : layout.itens_)
+        if (i.nome == nome && i.sub == sub)
+            item = &i;
+    if (!item)
+        falhaLayout(nome, sub);
+    LayoutLido l;
+    QDataStream s(item->layout);
+    s.setVersion(VersaoStream);
+    LeLayout(s, l);
+    // All read: now the cube takes it.
+    d_->dims = std::move(l.d.dims);
+    d_->campos = std::move(l.d.campos);
+    d_->fatos = std::move(l.d.fatos);
+    d_->visoesFato = std::move(l.d.visoesFato);
+    d_->visoesDim = std::move(l.d.visoesDim);
+    d_->formulas = std::move(l.d.formulas);
+    for (int e = 0; e < 2; ++e) {
+        d_->eixo[e] = l.d.eixo[e];
+        d_->profundidade[e] = l.d.profundidade[e];
+        d_->arvore[e] = l.d.arvore[e];
+    }
+    d_->troca = l.d.troca;
+    d_->quebra = l.d.quebra;
+    d_->opcaoExibicao = l.d.opcaoExibicao;
+    d_->decrescente = l.d.decrescente;
+    d_->ordem[0] = l.d.ordem[0];
+    d_->ordem[1] = l.d.ordem[1];
+    d_->filtro = l.d.filtro;
+    d_->membros.clear();
+    d_->selLinha = d_->selColuna = -1;
+    titulo_ = l.titulo;
+    cabecalho_ = l.cabecalho;
+    impressao_ = l.impressao;
+    alterado();
+}
+
+void Cubo::falhaLayout(const QString& nome, const QString& sub)
+{
+    invalido(QStringLiteral("o layout não contém \"%1\" / \"%2\".").arg(nome, sub));
+}
+
+QByteArray Cubo::BytesDados() const
+{
+    return Envelope('D', Escrito([&](QDataStream& s) { EscreveDados(s, *d_); }));
+}
+
+// A whole cube's file or a data file read to the end: the layout (cube only) and the data.
+struct CuboLido {
+    QByteArray layout;
+    qint64 n = 0;
+    std::map<QString, ColunaDados> dados;
+};
+
+static CuboLido LeCubo(const QByteArray& bytes, char tipo, char outro = 0)
+{
+    const QByteArray conteudo = Conteudo(bytes, tipo, outro);
+    QDataStream s(conteudo);
+    s.setVersion(VersaoStream);
+    CuboLido r;
+    if (bytes.at(Magica.size() + 2) == 'C')
+        s >> r.layout;
+    LeDados(s, r.n, r.dados);
+    if (!s.atEnd())
+        invalido(QStringLiteral("arquivo danificado."));
+    return r;
+}
+
+void Cubo::DeBytesDados(const QByteArray& bytes)
+{
+    // A whole cube's file serves too: its data is taken, its layout passed over.
+    CuboLido lido = LeCubo(bytes, 'D', 'C');
+    d_->instalaDados(lido.n, std::move(lido.dados));
+    alterado();
+}
+
+QByteArray Cubo::BytesCubo() const
+{
+    return Envelope('C', Escrito([&](QDataStream& s) {
+                        s << LayoutInterno(*d_, titulo_, cabecalho_, impressao_);
+                        EscreveDados(s, *d_);
+                    }));
+}
+
+void Cubo::DeBytesCubo(const QByteArray& bytes)
+{
+    CuboLido lido = LeCubo(bytes, 'C');
+    const QByteArray& layout = lido.layout;
+    ObjetoLayout o;
+    o.itens_.push_back(ObjetoLayout::Item{QStringLiteral("Cubo"), QStringLiteral("Layout"), layout});
+    {
+        // the layout first (it may refuse), then the data
+        LayoutLido teste;
+        QDataStream t(layout);
+        t.setVersion(VersaoStream);
+        LeLayout(t, teste);
+    }
+    const bool atualizacao = d_->atualizacao;
+    d_->atualizacao = false;
+    AplicaLayout(o, QStringLiteral("Cubo"), QStringLiteral("Layout"));
+    d_->instalaDados(lido.n, std::move(lido.dados));
+    d_->atualizacao = atualizacao;
+    alterado();
+}
+
+void Cubo::Salva(const QString& arquivo) const { GravaArquivo(arquivo, BytesCubo()); }
+void Cubo::Abre(const QString& arquivo)
+{
+    DeBytesCubo(LeArquivo(arquivo));
+    DefineAtivo(true);
+}
+void Cubo::SalvaLayout(const QString& arquivo) const { GravaArquivo(arquivo, BytesLayout()); }
+ObjetoLayout Cubo::CarregaLayout(const QString& arquivo) { return LayoutDeBytes(LeArquivo(arquivo)); }
+void Cubo::SalvaDados(const QString& arquivo) const { GravaArquivo(arquivo, BytesDados()); }
+void Cubo::CarregaDados(const QString& arquivo) { DeBytesDados(LeArquivo(arquivo)); }
+
+} // namespace kadrel::cubo

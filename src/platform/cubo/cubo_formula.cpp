@@ -1,0 +1,230 @@
+#include "platform/cubo/cubo_interno.h"
+
+#include <set>
+
+namespace kadrel::cubo {
+
+namespace {
+
+class Leitor {
+public:
+    explicit Leitor(const QString& t) : t_(t) {}
+
+    std::unique_ptr<NoFormula> tudo()
+    {
+        auto r = expressao();
+        brancos();
+        if (p_ < t_.size())
+            erro(QStringLiteral("caractere inesperado \"%1\"").arg(t_[p_]));
+        return r;
+    }
+
+private:
+    [[noreturn]] void erro(const QString& motivo) const
+    {
+        throw Erro(erros::FormulaInvalida, QStringLiteral("Cubo"),
+                   QStringLiteral("Erro de sintaxe na fórmula (posição %1): %2").arg(p_ + 1).arg(motivo));
+    }
+    void brancos()
+    {
+        while (p_ < t_.size() && t_[p_].isSpace())
+            ++p_;
+    }
+    bool aceita(QChar c)
+    {
+        brancos();
+        if (p_ < t_.size() && t_[p_] == c) {
+            ++p_;
+            return true;
+        }
+        return false;
+    }
+    static std::unique_ptr<NoFormula> no(NoFormula::Tipo tipo, std::unique_ptr<NoFormula> a = {},
+                                         std::unique_ptr<NoFormula> b = {})
+    {
+        auto n = std::make_unique<NoFormula>();
+        n->tipo = tipo;
+        n->a = std::move(a);
+        n->b = std::move(b);
+        return n;
+    }
+    std::unique_ptr<NoFormula> expressao()
+    {
+        auto a = termo();
+        for (;;) {
+            if (aceita(QLatin1Char('+')))
+                a = no(NoFormula::Soma, std::move(a), termo());
+            else if (aceita(QLatin1Char('-')))
+                a = no(NoFormula::Subtracao, std::move(a), termo());
+            else
+                return a;
+        }
+    }
+    std::unique_ptr<NoFormula> termo()
+    {
+        auto a = unario();
+        for (;;) {
+            if (aceita(QLatin1Char('*')))
+                a = no(NoFormula::Produto, std::move(a), unario());
+            else if (aceita(QLatin1Char('/')))
+                a = no(NoFormula::Divisao, std::move(a), unario());
+            else
+                return a;
+        }
+    }
+    std::unique_ptr<NoFormula> unario()
+    {
+        if (aceita(QLatin1Char('-')))
+            return no(NoFormula::Negativo, unario());
+        if (aceita(QLatin1Char('+')))
+            return unario();
+        auto a = primario();
+        if (aceita(QLatin1Char('^')))
+            return no(NoFormula::Potencia, std::move(a), unario());
+        return a;
+    }
+    std::unique_ptr<NoFormula> primario()
+    {
+        brancos();
+        if (p_ >= t_.size())
+            erro(QStringLiteral("fim inesperado"));
+        const QChar c = t_[p_];
+        if (aceita(QLatin1Char('('))) {
+            auto a = expressao();
+            if (!aceita(QLatin1Char(')')))
+                erro(QStringLiteral("falta \")\""));
+            return a;
+        }
+        if (c.isDigit() || c == QLatin1Char('.')) {
+            const qsizetype inicio = p_;
+            while (p_ < t_.size() && (t_[p_].isDigit() || t_[p_] == QLatin1Char('.')))
+                ++p_;
+            bool ok = false;
+            auto n = no(NoFormula::Numero);
+            n->numero = t_.mid(inicio, p_ - inicio).toDouble(&ok);
+            if (!ok)
+                erro(QStringLiteral("número inválido"));
+            return n;
+        }
+        if (c == QLatin1Char('{')) {
+            const qsizetype fim = t_.indexOf(QLatin1Char('}'), p_);
+            if (fim < 0)
+                erro(QStringLiteral("falta \"}\""));
+            auto n = no(NoFormula::Nome);
+            n->nome = t_.mid(p_ + 1, fim - p_ - 1).trimmed();
+            if (n->nome.isEmpty())
+                erro(QStringLiteral("nome vazio"));
+            p_ = fim + 1;
+            return n;
+        }
+        if (c.isLetter() || c == QLatin1Char('_')) {
+            // Words one after another make one name ("Valor Bruto"): two
+            // operands side by side mean nothing else.
+            QString nome;
+            for (;;) {
+                const qsizetype inicio = p_;
+                // a point inside a word belongs to it ("Vlr.Venda")
+                while (p_ < t_.size()
+                       && (t_[p_].isLetterOrNumber() || t_[p_] == QLatin1Char('_') || t_[p_] == QLatin1Char('.')))
+                    ++p_;
+                nome += (nome.isEmpty() ? QString() : QStringLiteral(" ")) + t_.mid(inicio, p_ - inicio);
+                qsizetype q = p_;
+                while (q < t_.size() && t_[q].isSpace())
+                    ++q;
+                if (q > p_ && q < t_.size() && (t_[q].isLetter() || t_[q] == QLatin1Char('_')))
+                    p_ = q;
+                else
+                    break;
+            }
+            if (aceita(QLatin1Char('('))) {
+                if (nome.compare(QLatin1String("PercentsToTotal"), Qt::CaseInsensitive) == 0) {
+                    auto a = expressao();
+                    if (!aceita(QLatin1Char(')')))
+                        erro(QStringLiteral("falta \")\""));
+                    return no(NoFormula::Percentual, std::move(a));
+                }
+                if (nome.compare(QLatin1String("Avg"), Qt::CaseInsensitive) == 0) {
+                    auto a = expressao();
+                    if (!aceita(QLatin1Char(',')))
+                        erro(QStringLiteral("falta \",\""));
+                    auto b = expressao();
+                    if (!aceita(QLatin1Char(')')))
+                        erro(QStringLiteral("falta \")\""));
+                    return no(NoFormula::Media, std::move(a), std::move(b));
+                }
+                erro(QStringLiteral("função desconhecida \"%1\"").arg(nome));
+            }
+            auto n = no(NoFormula::Nome);
+            n->nome = nome;
+            return n;
+        }
+        erro(QStringLiteral("caractere inesperado \"%1\"").arg(c));
+    }
+
+    const QString& t_;
+    qsizetype p_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<NoFormula> AnalisaFormula(const QString& texto)
+{
+    return Leitor(texto).tudo();
+}
+
+void NomesDaFormula(const NoFormula& no, QStringList& nomes)
+{
+    if (no.tipo == NoFormula::Nome)
+        nomes.append(no.nome);
+    if (no.a)
+        NomesDaFormula(*no.a, nomes);
+    if (no.b)
+        NomesDaFormula(*no.b, nomes);
+}
+
+bool AnalisadorFormula::VerificaSintaxe(const QString& formula) const
+{
+    erro_.clear();
+    try {
+        AnalisaFormula(formula);
+        return true;
+    } catch (const Erro& e) {
+        erro_ = e.descricao();
+        return false;
+    }
+}
+
+bool AnalisadorFormula::VerificaCampos(const QString& formula, const QString& fato) const
+{
+    erro_.clear();
+    QStringList nomes;
+    try {
+        NomesDaFormula(*AnalisaFormula(formula), nomes);
+    } catch (const Erro& e) {
+        erro_ = e.descricao();
+        return false;
+    }
+    // Each name a fact, and no calculated fact on the way back to `fato`.
+    std::set<QString> vistos;
+    while (!nomes.isEmpty()) {
+        const QString nome = nomes.takeFirst();
+        if (!fato.isEmpty() && nome.compare(fato, Qt::CaseInsensitive) == 0) {
+            erro_ = QStringLiteral("A fórmula refere-se a ela mesma: %1").arg(nome);
+            return false;
+        }
+        const int i = cubo_ ? cubo_->d_->indiceFatoSemCaixa(nome) : -1;
+        if (i < 0) {
+            erro_ = QStringLiteral("Campo inexistente na fórmula: %1").arg(nome);
+            return false;
+        }
+        const Fato& f = *cubo_->d_->fatos[size_t(i)];
+        if (f.Calculado && vistos.insert(f.Nome.toUpper()).second) {
+            auto it = cubo_->d_->formulas.find(f.Nome);
+            if (it != cubo_->d_->formulas.end() && it->second)
+                NomesDaFormula(*it->second, nomes);
+        }
+    }
+    return true;
+}
+
+} // namespace kadrel::cubo

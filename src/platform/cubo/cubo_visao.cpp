@@ -1,0 +1,214 @@
+#include "platform/cubo/cubo_visao.h"
+
+#include "platform/cubo/cubo_exporta.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPrinter>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace kadrel::cubo {
+
+ModeloCubo::ModeloCubo(Cubo& cubo, QObject* pai) : QAbstractTableModel(pai), cubo_(cubo) {}
+
+int ModeloCubo::rowCount(const QModelIndex& pai) const { return pai.isValid() ? 0 : grade_.Linhas; }
+int ModeloCubo::columnCount(const QModelIndex& pai) const { return pai.isValid() ? 0 : grade_.Colunas; }
+
+void ModeloCubo::Recarrega()
+{
+    // The grid is made first: a cube that cannot be laid out leaves an empty one.
+    Grade nova;
+    std::vector<VisaoFato> visoes;
+    try {
+        nova = cubo_.Monta();
+        for (int i = 0; i < cubo_.QtdeVisoesFato(); ++i)
+            visoes.push_back(cubo_.VisaoFatoEm(i));
+    } catch (const Erro&) {
+        nova = Grade{};
+        visoes.clear();
+    }
+    beginResetModel();
+    grade_ = std::move(nova);
+    visoes_ = std::move(visoes);
+    endResetModel();
+}
+
+QVariant ModeloCubo::data(const QModelIndex& indice, int papel) const
+{
+    if (!indice.isValid() || indice.row() >= grade_.Linhas || indice.column() >= grade_.Colunas)
+        return {};
+    const CelulaGrade& c = grade_.Celula(indice.row(), indice.column());
+    const bool dado = c.Tipo == CelulaGrade::Dado;
+    const VisaoFato* v = dado && c.VisaoFato >= 0 && size_t(c.VisaoFato) < visoes_.size() ? &visoes_[size_t(c.VisaoFato)] : nullptr;
+    switch (papel) {
+    case Qt::DisplayRole:
+        if (c.Tipo == CelulaGrade::CabecalhoLinha && c.Nivel > 0 && grade_.ColunasCabecalho == 1)
+            return QString(c.Nivel * 4, QLatin1Char(' ')) + c.Texto;   // tree mode
+        return c.Texto;
+    case Qt::TextAlignmentRole:
+        return int((dado ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    case Qt::ForegroundRole:
+        if (v && v->Cor)
+            return QBrush(QColor(int(*v->Cor & 0xFF), int((*v->Cor >> 8) & 0xFF), int((*v->Cor >> 16) & 0xFF)));
+        return {};
+    case Qt::BackgroundRole:
+        if (!dado)
+            return QBrush(QColor(230, 230, 230));
+        if (c.Total)
+            return QBrush(QColor(245, 245, 235));
+        return {};
+    case Qt::FontRole: {
+        QFont f;
+        if (v) {
+            f.setBold(v->Negrito || c.Total);
+            if (v->TamanhoFonte > 0)
+                f.setPointSizeF(v->TamanhoFonte);
+        } else {
+            f.setBold(c.Total || c.Destacada || c.Tipo == CelulaGrade::CabecalhoColuna);
+        }
+        return f;
+    }
+    case Qt::UserRole:
+        return c.Valor ? QVariant(*c.Valor) : QVariant();
+    default: return {};
+    }
+}
+
+ControleCubo::ControleCubo(QWidget* pai) : QWidget(pai)
+{
+    titulo_ = new QLabel(this);
+    titulo_->setObjectName(QStringLiteral("TituloCubo"));
+    cabecalho_ = new QLabel(this);
+    cabecalho_->setObjectName(QStringLiteral("CabecalhoCubo"));
+    cabecalho_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    tabela_ = new QTableView(this);
+    tabela_->setObjectName(QStringLiteral("GradeCubo"));
+    tabela_->horizontalHeader()->hide();
+    tabela_->verticalHeader()->hide();
+    tabela_->setSelectionMode(QAbstractItemView::SingleSelection);
+    tabela_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    modelo_ = new ModeloCubo(cubo_, this);
+    tabela_->setModel(modelo_);
+    tabela_->viewport()->installEventFilter(this);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(2);
+    l->addWidget(titulo_);
+    l->addWidget(cabecalho_);
+    l->addWidget(tabela_, 1);
+    connect(tabela_, &QTableView::clicked, this, [this](const QModelIndex& i) {
+        int linha = -1, coluna = -1;
+        if (dadoEm(i, linha, coluna)) {
+            SelecionaCelula(linha, coluna);
+            emit CliqueCelula(linha, coluna);
+        }
+    });
+    connect(tabela_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+        int linha = -1, coluna = -1;
+        if (dadoEm(i, linha, coluna))
+            emit Detalhamento(cubo_.CaminhoCelula(linha, coluna));
+    });
+    cubo_.AoAlterar([this] { Atualiza(); });
+    Atualiza();
+}
+
+ControleCubo::~ControleCubo() { cubo_.AoAlterar({}); }
+
+bool ControleCubo::dadoEm(const QModelIndex& indice, int& linha, int& coluna) const
+{
+    const Grade& g = modelo_->grade();
+    if (!indice.isValid() || indice.row() < g.LinhasCabecalho || indice.column() < g.ColunasCabecalho)
+        return false;
+    linha = indice.row() - g.LinhasCabecalho;
+    coluna = indice.column() - g.ColunasCabecalho;
+    return true;
+}
+
+void ControleCubo::SelecionaCelula(int linha, int coluna)
+{
+    cubo_.Seleciona(linha, coluna);
+    const Grade& g = modelo_->grade();
+    tabela_->setCurrentIndex(modelo_->index(linha + g.LinhasCabecalho, coluna + g.ColunasCabecalho));
+    if (VisaoFato* v = cubo_.VisaoFatoSelecionada())
+        emit SelecaoFato(v);
+}
+
+void ControleCubo::Atualiza()
+{
+    const Titulo& t = cubo_.TituloRelatorio();
+    titulo_->setVisible(!t.Texto.isEmpty());
+    titulo_->setText(t.Texto);
+    QFont f = titulo_->font();
+    f.setPointSizeF(t.TamanhoFonte > 0 ? t.TamanhoFonte : 12);
+    f.setBold(true);
+    titulo_->setFont(f);
+    titulo_->setAlignment((t.Ajuste == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+    const Cabecalho& c = cubo_.CabecalhoRelatorio();
+    cabecalho_->setVisible(!c.Texto.isEmpty());
+    cabecalho_->setText(QString(c.Texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    if (c.Altura > 0)
+        cabecalho_->setFixedHeight(c.Altura);
+    else
+        cabecalho_->setMinimumHeight(0), cabecalho_->setMaximumHeight(QWIDGETSIZE_MAX);
+
+    modelo_->Recarrega();
+    tabela_->clearSpans();
+    const Grade& g = modelo_->grade();
+    for (int l = 0; l < g.Linhas; ++l)
+        for (int k = 0; k < g.Colunas; ++k) {
+            const CelulaGrade& x = g.Celula(l, k);
+            if (x.Linhas > 1 || x.Colunas > 1)
+                tabela_->setSpan(l, k, x.Linhas, x.Colunas);
+        }
+    tabela_->setWordWrap(cubo_.Quebra());
+    if (cubo_.OpcaoExibicao() == 1 || g.Linhas * g.Colunas < 20000) {
+        tabela_->resizeColumnsToContents();
+        // A text over several columns is left out of the fit: widen the last of them.
+        QFont negrito = tabela_->font();
+        negrito.setBold(true);
+        const QFontMetrics fm(negrito);
+        for (int l = 0; l < g.Linhas; ++l)
+            for (int k = 0; k < g.Colunas; ++k) {
+                const CelulaGrade& x = g.Celula(l, k);
+                if (x.Colunas <= 1)
+                    continue;
+                int largura = 0;
+                for (int j = k; j < k + x.Colunas; ++j)
+                    largura += tabela_->columnWidth(j);
+                const int falta = fm.horizontalAdvance(x.Texto) + 12 - largura;
+                if (falta > 0)
+                    tabela_->setColumnWidth(k + x.Colunas - 1, tabela_->columnWidth(k + x.Colunas - 1) + falta);
+            }
+    }
+    if (cubo_.Quebra())
+        tabela_->resizeRowsToContents();
+}
+
+void ControleCubo::Imprime()
+{
+    QPrinter impressora(QPrinter::HighResolution);
+    cubo::Imprime(cubo_, impressora);
+}
+
+bool ControleCubo::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == tabela_->viewport() && evento->type() == QEvent::MouseButtonPress) {
+        auto* m = static_cast<QMouseEvent*>(evento);
+        if (m->button() == Qt::RightButton) {
+            int linha = -1, coluna = -1;
+            if (dadoEm(tabela_->indexAt(m->position().toPoint()), linha, coluna))
+                SelecionaCelula(linha, coluna);
+            emit BotaoMouse(2, m->globalPosition().toPoint());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+} // namespace kadrel::cubo

@@ -1,0 +1,362 @@
+#include "core/erro_sistema.h"
+#include "dynamic_reports/cuboapresentacao.h"
+#include "platform/cubo/cubo.h"
+#include "platform/cubo_fixture.h"
+#include "support/numero_do_erro.h"
+#include "support/sessao_teste.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace kadrel;
+using namespace kadrel::cubo;
+using kadrel::teste::MotorTeste;
+using kadrel::teste::NumeroDoErro;
+using kadrel::teste::VendasCubo;
+
+namespace {
+
+CampoCubo Campo(int tipo, const QString& nm, const QString& ds)
+{
+    CampoCubo c;
+    c.TpCampo = tipo;
+    c.NmCampo = nm;
+    c.DsCampo = ds;
+    return c;
+}
+
+// The list as a caller hands it: the definitions and the spare record.
+ListaCampos Lista(std::initializer_list<CampoCubo> campos)
+{
+    ListaCampos l(campos);
+    l.emplace_back();
+    return l;
+}
+
+class CuboApresentacaoTeste : public teste::SessaoTeste {
+protected:
+    struct ErroVisto {
+        QString tela, detalhes;
+        bool repetir = false, cancelar = false;
+    };
+
+    void SetUp() override
+    {
+        SessaoTeste::SetUp();
+        abreSessao();
+        dialogos.AoMostrarModal([this](const QString& nome) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<GLB_ERR_SIST*>(w); d && nome == "GLB_ERR_SIST")
+                    erros.append({d->LblNmTelaProcedimento->text(), d->txtErro->toPlainText(), d->btnRepetir->isEnabled(),
+                                  d->btnCancelar->isEnabled()});
+        });
+    }
+    void reiniciaEstado() override
+    {
+        SessaoTeste::reiniciaEstado();
+        reiniciaEstadoDinamico();
+    }
+    // Loads the cube of the sales rows with the definitions.
+    void Carrega(CUBOAPRESENTACAO& janela, const ListaCampos& campos, const QString& caption = {},
+                 const QString& header = {})
+    {
+        estadoDinamico().CamposCubo = campos;
+        janela.CarregaApresentacao("PDV_RESUMO_FILIAL", &rs, caption, header, {}, {});
+    }
+
+    ado::Recordset rs = VendasCubo();
+    QList<ErroVisto> erros;
+};
+
+INSTANTIATE_TEST_SUITE_P(SQLite, CuboApresentacaoTeste, ::testing::Values(MotorTeste::SQLite), teste::NomeMotor);
+
+} // namespace
+
+TEST_P(CuboApresentacaoTeste, CadaTipoDeCampo)
+{
+    auto valor = Campo(3, "VALOR", "Valor");
+    valor.Visivel = -1;
+    struct Caso {
+        const char* nome;
+        ListaCampos campos;
+        std::function<void(Cubo&)> confere;
+    } casos[] = {
+        {"dimensoes", Lista({[] { auto c = Campo(1, "FILIAL", "Filial"); c.Visivel = -1; c.VisaoDimensao = -1; return c; }(),
+                             [] { auto c = Campo(1, "PROD", "Produto"); c.Visivel = -1; c.OpcaoDimensao = 1; return c; }(),
+                             [] { auto c = Campo(1, "PROD", "Produto2"); c.OpcaoDimensao = 1; return c; }(),
+                             [] { auto c = Campo(1, "FILIAL", "Filial2"); c.OpcaoDimensao = 7; return c; }(), valor}),
+         [](Cubo& c) {
+             const Dimensao& f = *c.DimensaoPorNome("Filial");
+             EXPECT_EQ(f.Posicionamento, NasLinhas);
+             EXPECT_TRUE(f.Configuracao.SegundaChave);
+             EXPECT_FALSE(f.Configuracao.PrimeiraChave);
+             EXPECT_EQ(c.DimensaoPorNome("Produto")->Posicionamento, NasColunas);
+             EXPECT_TRUE(c.DimensaoPorNome("Produto")->Configuracao.PrimeiraChave);
+             EXPECT_EQ(c.DimensaoPorNome("Produto2")->Posicionamento, NasLinhas);
+             EXPECT_EQ(c.DimensaoPorNome("Filial2")->Posicionamento, Disponivel);
+             EXPECT_TRUE(c.VisaoDimensaoEm(0).Chave);
+             EXPECT_FALSE(c.VisaoDimensaoEm(1).Chave);
+             EXPECT_EQ(c.Valor("Valor", {0, 0}, {0}), 10);
+         }},
+        {"data", Lista({[] { auto c = Campo(2, "DATA", "Venda"); c.Visivel = -1; c.VisaoDimensao = -1; return c; }(), valor}),
+         [](Cubo& c) {
+             ASSERT_EQ(c.QtdeDimensoes(), 5);
+             EXPECT_EQ(c.DimensaoEm(0).Posicionamento, Disponivel);
+             const QStringList nomes{"DiaSemanaVenda", "TrimestreVenda", "MesVenda", "AnoVenda"};
+             const int partes[] = {DiaSemana, Trimestre, Mes, Ano};
+             for (int i = 0; i < 4; ++i) {
+                 EXPECT_EQ(c.DimensaoEm(i + 1).Nome, nomes[i]);
+                 EXPECT_EQ(c.DimensaoEm(i + 1).ParteData, partes[i]);
+                 EXPECT_EQ(c.DimensaoEm(i + 1).Base, "Venda");
+             }
+             EXPECT_TRUE(c.VisaoDimensaoEm(4).Chave);
+             c.MoveDimensao("AnoVenda", NasLinhas);
+             EXPECT_EQ(c.Valor("Valor", {1}, {}), 5);   // 2025
+         }},
+        {"data oculta", Lista({Campo(2, "DATA", "Venda"), valor}),
+         [](Cubo& c) { EXPECT_EQ(c.DimensaoEm(0).Posicionamento, Oculta); }},
+        {"fato com percentual",
+         Lista({[] { auto c = Campo(1, "FILIAL", "Filial"); c.Visivel = -1; return c; }(),
+                [] {
+                    auto c = Campo(3, "VALOR", "Valor");
+                    c.Visivel = -1; c.Cor = "255"; c.Negrito = -1; c.Formato = "0.0"; c.QtdeCasasDecimais = 2;
+                    return c;
+                }()}),
+         [](Cubo& c) {
+             const VisaoFato& v = c.VisaoDeFato("Valor");
+             EXPECT_TRUE(v.Visivel);
+             EXPECT_EQ(v.Cor, 255u);
+             EXPECT_TRUE(v.Negrito);
+             EXPECT_EQ(v.Formato, "#,##0.00");
+             const Fato& p = *c.FatoPorNome("PERCENTTOTOTALVALOR");
+             EXPECT_TRUE(p.Calculado);
+             EXPECT_EQ(p.Formula, "PercentsToTotal(Valor)");
+             const VisaoFato& pv = c.VisaoDeFato("PERCENTTOTOTALVALOR");
+             EXPECT_EQ(pv.Legenda, "% Valor");
+             EXPECT_EQ(pv.Formato, "##0.00%");
+             EXPECT_EQ(pv.Cor, 16711680u);
+             EXPECT_FALSE(pv.Visivel);
+             EXPECT_NEAR(*c.Valor("PERCENTTOTOTALVALOR", {0}, {}), 30.0 / 42, 1e-12);
+         }},
+        {"agregacoes",
+         Lista({[] { auto c = Campo(4, "VALOR", "Minimo"); c.TpAgregacao = 1; return c; }(),
+                [] { auto c = Campo(4, "VALOR", "Cbqtde_count"); c.TpAgregacao = 2; c.Visivel = -1; return c; }(),
+                [] { auto c = Campo(4, "VALOR", "Maximo"); c.TpAgregacao = 3; c.QtdeCasasDecimais = 1; return c; }(),
+                [] { auto c = Campo(4, "VALOR", "Soma"); c.TpAgregacao = 4; c.Visivel = -1; c.Negrito = -1; return c; }(),
+                [] { auto c = Campo(4, "VALOR", "Media"); c.TpAgregacao = 5; c.Visivel = -1; c.QtdeCasasDecimais = 2; c.Cor = "65280"; return c; }()}),
+         [](Cubo& c) {
+             EXPECT_EQ(c.Valor("Minimo", {}, {}), 5);
+             EXPECT_EQ(c.Valor("Cbqtde_count", {}, {}), 4);
+             EXPECT_EQ(c.Valor("Maximo", {}, {}), 20);
+             EXPECT_EQ(c.Valor("Soma", {}, {}), 42);
+             EXPECT_EQ(c.Valor("VALOR", {}, {}), 42);
+             EXPECT_EQ(c.Valor("Media", {}, {}), 10.5);
+             EXPECT_EQ(c.FatoPorNome("Media")->Formula, "(VALOR/ Cbqtde_count )");
+             EXPECT_EQ(c.VisaoDeFato("VALOR").Legenda, "Media");
+             EXPECT_FALSE(c.VisaoDeFato("Minimo").Visivel);
+             EXPECT_TRUE(c.VisaoDeFato("Soma").Negrito);
+             EXPECT_EQ(c.VisaoDeFato("Maximo").Formato, "##0.0");
+             const VisaoFato& m = c.VisaoDeFato("Media");
+             EXPECT_TRUE(m.Visivel);
+             EXPECT_EQ(m.Formato, "##0.00");
+             EXPECT_EQ(m.Cor, 65280u);
+         }},
+        {"calculado",
+         Lista({valor, [] {
+                    auto c = Campo(5, "Dobro", "Valor em dobro");
+                    c.Formula = "Valor * 2"; c.Visivel = -1; c.Negrito = -1; c.QtdeCasasDecimais = 1; c.Cor = "255";
+                    return c;
+                }()}),
+         [](Cubo& c) {
+             EXPECT_EQ(c.Valor("Dobro", {}, {}), 84);
+             const VisaoFato& v = c.VisaoDeFato("Dobro");
+             EXPECT_EQ(v.Legenda, "Valor em dobro");
+             EXPECT_TRUE(v.Visivel && v.Negrito);
+             EXPECT_EQ(v.Formato, "##0.0");
+             EXPECT_EQ(v.Cor, 255u);
+         }},
+        {"tipos 0 e 6 nada acrescentam", Lista({valor, Campo(0, "PROD", "Nada"), Campo(6, "PROD", "Nada")}),
+         [](Cubo& c) {
+             EXPECT_EQ(c.QtdeDimensoes(), 0);
+             EXPECT_EQ(c.QtdeFatos(), 2);
+         }},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        erros.clear();
+        rs = VendasCubo();
+        CUBOAPRESENTACAO janela;
+        Carrega(janela, caso.campos);
+        ASSERT_TRUE(erros.isEmpty()) << erros.value(0).detalhes.toStdString();
+        EXPECT_TRUE(estadoDinamico().CamposCubo.empty());
+        EXPECT_EQ(janela.CamposApresentacao.size(), caso.campos.size());
+        EXPECT_EQ(janela.CamposBase.size(), caso.campos.size());
+        EXPECT_EQ(janela.FormChamador, "PDV_RESUMO_FILIAL");
+        Cubo& c = janela.ContourCubeX1->cubo();
+        EXPECT_TRUE(c.Ativo());
+        EXPECT_FALSE(c.Quebra());
+        EXPECT_EQ(c.OpcaoExibicao(), 0);
+        caso.confere(c);
+    }
+}
+
+TEST_P(CuboApresentacaoTeste, TituloECabecalhoComAHoraDoServidor)
+{
+    CUBOAPRESENTACAO janela;
+    Carrega(janela, Lista({Campo(3, "VALOR", "Valor")}), "Vendas do mês", "Linha 1\r\nLinha 2");
+    Cubo& c = janela.ContourCubeX1->cubo();
+    EXPECT_EQ(c.TituloRelatorio().Texto, "Vendas do mês");
+    EXPECT_EQ(c.TituloRelatorio().TamanhoFonte, 20);
+    EXPECT_EQ(c.TituloRelatorio().Ajuste, 2);
+    EXPECT_EQ(c.CabecalhoRelatorio().Altura, 92);
+    EXPECT_EQ(janela.CabecalhoAtual, "Linha 1\r\nLinha 2");
+    const QStringList linhas = c.CabecalhoRelatorio().Texto.split("\r\n");
+    ASSERT_EQ(linhas.size(), 4);
+    EXPECT_EQ(linhas[2], "Formulário.: PDV_RESUMO_FILIAL");
+    EXPECT_TRUE(linhas[3].startsWith("Data/Hora.: ")) << linhas[3].toStdString();
+    EXPECT_TRUE(linhas[3].contains(QDate::currentDate().toString("dd/MM/yyyy"))) << linhas[3].toStdString();
+
+    // Blank caption and header leave both as they were.
+    estadoDinamico().CamposCubo = Lista({Campo(3, "QTDE", "Qtde")});
+    rs = VendasCubo();
+    janela.CarregaApresentacao("OUTRA", &rs, "   ", " ", {}, {});
+    EXPECT_EQ(c.TituloRelatorio().Texto, "Vendas do mês");
+    EXPECT_EQ(janela.CabecalhoAtual, "Linha 1\r\nLinha 2");
+    EXPECT_EQ(janela.FormChamador, "OUTRA");
+}
+
+TEST_P(CuboApresentacaoTeste, FalhasVaoAoTrataErroEEncerramACarga)
+{
+    auto semFato = Campo(4, "VALOR", "Sem");
+    semFato.TpAgregacao = 6;
+    struct Caso {
+        const char* nome;
+        ListaCampos campos;
+        QString arquivo;
+        const char* descricao;
+    } casos[] = {
+        {"sem definicoes", {}, {}, "Nenhuma definição de campo"},
+        {"coluna ausente", Lista({Campo(1, "NAO_EXISTE", "X"), Campo(3, "VALOR", "Valor")}), {}, "NAO_EXISTE"},
+        {"visao ausente", Lista({semFato}), {}, "Sem"},
+        {"formula recusada", Lista({[] { auto c = Campo(5, "F", "F"); c.Formula = "Valor +"; return c; }()}), {}, "sintaxe"},
+        {"arquivo que nao abre", {}, "/nao/existe/consulta.zlt", "/nao/existe/consulta.zlt"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        erros.clear();
+        rs = VendasCubo();
+        CUBOAPRESENTACAO janela;
+        estadoDinamico().CamposCubo = caso.campos;
+        janela.CarregaApresentacao("TELA", &rs, "Titulo", "Cabecalho", caso.arquivo, {});
+        ASSERT_EQ(erros.size(), 1);
+        EXPECT_EQ(erros[0].tela, "CUBOAPRESENTACAO");
+        EXPECT_TRUE(erros[0].cancelar);
+        EXPECT_FALSE(erros[0].repetir);
+        EXPECT_TRUE(erros[0].detalhes.contains(QString::fromUtf8(caso.descricao))) << erros[0].detalhes.toStdString();
+        EXPECT_TRUE(estadoDinamico().CamposCubo.empty());
+        EXPECT_TRUE(janela.ContourCubeX1->cubo().TituloRelatorio().Texto.isEmpty());   // title not reached
+        EXPECT_FALSE(janela.ContourCubeX1->cubo().Ativo());
+    }
+}
+
+TEST_P(CuboApresentacaoTeste, ArquivoDeCuboECenario)
+{
+    CUBOAPRESENTACAO origem;
+    Carrega(origem, Lista({[] { auto c = Campo(1, "FILIAL", "Filial"); c.Visivel = -1; return c; }(),
+                           Campo(3, "VALOR", "Valor"), [] { auto c = Campo(5, "Dobro", "Dobro"); c.Formula = "Valor*2"; return c; }()}));
+    const QString arquivo = pastas.unidadeC() + "/consulta.zlt";
+    origem.ContourCubeX1->cubo().Salva(arquivo);
+
+    CUBOAPRESENTACAO janela;
+    const ListaCampos base = Lista({Campo(3, "QTDE", "Qtde")});
+    estadoDinamico().CamposCubo = base;
+    janela.CarregaApresentacao("TELA", nullptr, {}, {}, arquivo, "CENARIO");
+    ASSERT_TRUE(erros.isEmpty()) << erros.value(0).detalhes.toStdString();
+    Cubo& c = janela.ContourCubeX1->cubo();
+    EXPECT_TRUE(c.Ativo());
+    EXPECT_EQ(c.Valor("Valor", {1}, {}), 12);
+    EXPECT_TRUE(janela.CamposBase.empty());          // not updated on the file path
+    EXPECT_TRUE(janela.CamposApresentacao.empty());  // the kept base definitions
+    janela.RecarregaFatosEstaticos();
+    ASSERT_EQ(janela.CamposApresentacao.size(), 2u);
+    EXPECT_EQ(janela.CamposApresentacao[0].DsCampo, "Valor");
+    EXPECT_EQ(janela.CamposApresentacao[0].TpCampo, 0);
+    EXPECT_TRUE(janela.CamposApresentacao[1].DsCampo.isEmpty());
+
+    // A scenario alone goes to the scenario code with the base definitions.
+    int cenarios = 0;
+    janela.CamposBase = base;
+    janela.CarregaCenario = [&] { ++cenarios; };
+    janela.CarregaApresentacao("TELA", nullptr, {}, {}, {}, "CENARIO");
+    EXPECT_EQ(cenarios, 1);
+    EXPECT_EQ(janela.CenarioAtual, "CENARIO");
+    ASSERT_EQ(janela.CamposApresentacao.size(), 2u);
+    EXPECT_EQ(janela.CamposApresentacao[0].NmCampo, "QTDE");
+}
+
+TEST_P(CuboApresentacaoTeste, FatosEstaticosEIgnoraCampo)
+{
+    CUBOAPRESENTACAO janela;
+    Carrega(janela, Lista({[] { auto c = Campo(1, "FILIAL", "Filial"); c.Visivel = -1; return c; }(),
+                           Campo(3, "VALOR", "Valor"), Campo(3, "QTDE", "Qtde"),
+                           [] { auto c = Campo(5, "Dobro", "Valor em dobro"); c.Formula = "Valor*2"; return c; }()}));
+    janela.RecarregaFatosEstaticos();
+    ASSERT_EQ(janela.CamposApresentacao.size(), 3u);
+    EXPECT_TRUE(janela.IsStaticFact("Valor"));
+    EXPECT_TRUE(janela.IsStaticFact("Qtde"));
+    EXPECT_FALSE(janela.IsStaticFact("valor"));
+    EXPECT_FALSE(janela.IsStaticFact(""));
+    EXPECT_FALSE(janela.IsStaticFact("Dobro"));
+    janela.CamposApresentacao.clear();
+    EXPECT_EQ(NumeroDoErro([&] { janela.IsStaticFact("Valor"); }), 9);
+
+    struct Caso { QString formulario, nome, coluna; int tipo; bool ignora; } casos[] = {
+        {"TELA", "Filial", "FILIAL", 1, true},
+        {"TELA", " Filial ", "X", 2, true},
+        {"TELA", "Nova", "FILIAL", 1, false},
+        {"TELA", " ", "", 3, true},
+        {"TELA", "Valor", "VALOR", 3, true},
+        {"TELA", "Outro", "VALOR", 4, false},
+        {"TELA", "Valor em dobro", "Dobro", 5, true},
+        {"TELA", "x", "Valor", 5, false},   // Valor is not calculated
+        {"PDV_RESUMO_FILIAL_2", "GrupoDeCompras", "DS_ARV_MERC_GRP_COMPRA", 1, true},
+        {"pdv_resumo_filial", "GrupoDeCompras", "DS_ARV_MERC_GRP_COMPRA", 1, false},
+        {"PDV_RESUMO_FILIAL", "GrupoDeCompras", "ds_arv_merc_grp_compra", 1, false},
+    };
+    for (const Caso& caso : casos) {
+        janela.FormChamador = caso.formulario;
+        EXPECT_EQ(janela.IgnoraCampo(caso.nome, caso.coluna, caso.tipo), caso.ignora)
+            << caso.formulario.toStdString() << " " << caso.nome.toStdString();
+    }
+}
+
+TEST_P(CuboApresentacaoTeste, ConfiguraFatosAcrescentaSoOQueFalta)
+{
+    auto valor = Campo(3, "VALOR", "Valor");
+    valor.Formato = "0.0";
+    valor.QtdeCasasDecimais = 2;
+    auto media = Campo(4, "VALOR", "Media");
+    media.TpAgregacao = 5;
+    auto grupo = Campo(1, "PROD", "GrupoDeCompras");
+    grupo.NmCampo = "DS_ARV_MERC_GRP_COMPRA";
+    CUBOAPRESENTACAO janela;
+    Carrega(janela, Lista({[] { auto c = Campo(1, "FILIAL", "Filial"); c.Visivel = -1; return c; }(), valor,
+                           Campo(4, "QTDE", "CBQTDE_COUNT")}));
+    // A layout of the cube without the fact Valor, then the definitions again.
+    Cubo& c = janela.ContourCubeX1->cubo();
+    c.ExcluiFato("Valor");
+    c.ExcluiFato("PERCENTTOTOTALVALOR");
+    janela.CamposApresentacao = Lista({[] { auto c = Campo(1, "FILIAL", "Filial"); c.Visivel = -1; return c; }(), valor,
+                                       media, grupo});
+    janela.FormChamador = "PDV_RESUMO_FILIAL";
+    janela.ConfiguraFatos();
+    EXPECT_EQ(c.QtdeDimensoes(), 1);                             // Filial was there, the group left out
+    EXPECT_EQ(c.VisaoDeFato("Valor").Formato, "##0.00");
+    EXPECT_EQ(c.FatoPorNome("Media")->Formula, "(VALOR/ CBQTDE_COUNT )");
+    EXPECT_EQ(c.FatoPorNome("PERCENTTOTOTALVALOR")->Formula, "PercentsToTotal(Valor)");
+}

@@ -1,0 +1,320 @@
+#include "platform/cubo/cubo.h"
+#include "support/numero_do_erro.h"
+#include "cubo_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace kadrel;
+using namespace kadrel::cubo;
+using kadrel::teste::MontaCuboVendas;
+using kadrel::teste::TextoGrade;
+using kadrel::teste::VendasCubo;
+
+namespace {
+
+std::optional<double> total(Cubo& c, const QString& fato) { return c.Valor(fato, {}, {}); }
+
+} // namespace
+
+TEST(Cubo, GradeComTotaisDeLinhasEColunas)
+{
+    auto rs = VendasCubo();
+    Cubo c;
+    MontaCuboVendas(c, rs);
+    EXPECT_EQ(TextoGrade(c.Monta()),
+              "|A|~|B|~|Total|~\n"
+              "~|Valor|Qtde|Valor|Qtde|Valor|Qtde\n"
+              "F1|10|1|20|2|30|3\n"
+              "F2|12|4||4|12|8\n"
+              "Total|22|5|20|6|42|11\n");
+}
+
+TEST(Cubo, CodigosDeAgregacao)
+{
+    struct Caso { int codigo; double total; double f2b; } casos[] = {
+        {Soma, 42, -1}, {Contagem, 4, 0}, {Minimo, 5, -1}, {Maximo, 20, -1},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.codigo);
+        auto rs = VendasCubo();
+        Cubo c;
+        MontaCuboVendas(c, rs);
+        c.CampoFontePorNome("VALOR")->Agregacao = caso.codigo;
+        EXPECT_EQ(total(c, "Valor"), caso.total);
+        // F2/B holds only a Null value: counted as 0, no value otherwise
+        const auto f2b = c.Valor("Valor", {1}, {1});
+        EXPECT_EQ(f2b.value_or(-1), caso.f2b);
+    }
+}
+
+TEST(Cubo, NiveisDeData)
+{
+    struct Caso { int parte; std::string grade; } casos[] = {
+        {Ano, "|Valor|Qtde\n2024|37|8\n2025|5|3\nTotal|42|11\n"},
+        {Trimestre, "|Valor|Qtde\n1º Trimestre|22|9\n4º Trimestre|20|2\nTotal|42|11\n"},
+        {Mes, "|Valor|Qtde\nJaneiro|5|3\nFevereiro|10|1\nMarço|7|5\nDezembro|20|2\nTotal|42|11\n"},
+        {DiaSemana, "|Valor|Qtde\nDomingo|7|1\nTerça-feira|20|2\nQuarta-feira|5|3\nQuinta-feira|10|1\nSábado||4\nTotal|42|11\n"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.parte);
+        auto rs = VendasCubo();
+        Cubo c;
+        c.AdicionaDimensao("Data", "DATA", 0, Disponivel);
+        c.AdicionaNivelData("Nivel", "Data", caso.parte, NasLinhas);
+        c.AdicionaCampoFonte("VALOR");
+        c.AdicionaCampoFonte("QTDE");
+        c.AdicionaFato("Valor", "VALOR", 1);
+        c.AdicionaFato("Qtde", "QTDE", 1);
+        c.Vincula(rs);
+        EXPECT_EQ(TextoGrade(c.Monta()), caso.grade);
+    }
+}
+
+namespace {
+
+// The texts of the first header column of the data rows, joined by ",".
+std::string Linhas(Cubo& c)
+{
+    const Grade& g = c.Monta();
+    QStringList r;
+    for (int l = g.LinhasCabecalho; l < g.Linhas; ++l)
+        r << g.Celula(l, 0).Texto;
+    return r.join(',').toStdString();
+}
+
+// The texts of the first column header row over the data columns (spans once).
+std::string Colunas(Cubo& c)
+{
+    const Grade& g = c.Monta();
+    QStringList r;
+    for (int k = g.ColunasCabecalho; k < g.Colunas; ++k)
+        if (g.Celula(0, k).Colunas > 0)
+            r << g.Celula(0, k).Texto;
+    return r.join(',').toStdString();
+}
+
+} // namespace
+
+TEST(Cubo, TrocaLinhasEColunas)
+{
+    auto rs = VendasCubo();
+    Cubo c;
+    MontaCuboVendas(c, rs);
+    c.DefineTroca(true);
+    EXPECT_EQ(TextoGrade(c.Monta()),
+              "|F1|~|F2|~|Total|~\n"
+              "~|Valor|Qtde|Valor|Qtde|Valor|Qtde\n"
+              "A|10|1|12|4|22|5\n"
+              "B|20|2||4|20|6\n"
+              "Total|30|3|12|8|42|11\n");
+    EXPECT_EQ(c.Linhas().Dimensao(0), "Produto");
+    c.DefineTroca(false);
+    EXPECT_EQ(Linhas(c), "F1,F2,Total");
+    // A sort and a filter name members of the axes they were made on: a swap drops them.
+    c.FiltraValor("Produto", 4, 0, 20, FiltroMaior);
+    c.DefineDecrescente(true);
+    c.Ordena(EixoColunas, 0, 0);
+    EXPECT_EQ(Linhas(c), "F1,Total");
+    c.DefineTroca(true);
+    EXPECT_EQ(Linhas(c), "A,B,Total");
+    EXPECT_EQ(Colunas(c), "F1,F2,Total");
+    EXPECT_EQ(c.Valor("Valor", {}, {}), 42);
+}
+
+TEST(Cubo, OrdenaLinhasEColunasNosDoisSentidos)
+{
+    struct Caso { int eixo; int coluna; int linha; bool decrescente; std::string linhas, colunas; } casos[] = {
+        // rows by the total of Valor (F1 30, F2 12)
+        {EixoLinhas, 4, 0, false, "F2,F1,Total", "A,B,Total"},
+        {EixoLinhas, 4, 0, true, "F1,F2,Total", "A,B,Total"},
+        // columns by Qtde of row F2 (A 4, B 4) then of F1 (A 1, B 2)
+        {EixoColunas, 1, 0, true, "F1,F2,Total", "B,A,Total"},
+        {EixoColunas, 1, 0, false, "F1,F2,Total", "A,B,Total"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.linhas + " " + caso.colunas);
+        auto rs = VendasCubo();
+        Cubo c;
+        MontaCuboVendas(c, rs);
+        c.DefineDecrescente(caso.decrescente);
+        c.Ordena(caso.eixo, caso.coluna, caso.linha);
+        EXPECT_EQ(Linhas(c), caso.linhas);
+        EXPECT_EQ(Colunas(c), caso.colunas);
+        c.LimpaOrdenacao(caso.eixo);
+        EXPECT_EQ(Linhas(c), "F1,F2,Total");
+        EXPECT_EQ(Colunas(c), "A,B,Total");
+    }
+}
+
+TEST(Cubo, FiltroPorValorRefazOsTotais)
+{
+    struct Caso { int operador; double valor; std::string linhas; double total; } casos[] = {
+        {FiltroMaior, 20, "F1,Total", 30},
+        {FiltroMenor, 20, "F2,Total", 12},
+        {FiltroIgual, 12, "F2,Total", 12},
+        {FiltroIgual, 13, "Total", -1},
+        {2, 20, "F1,F2,Total", 42},   // another operator filters nothing
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.operador);
+        auto rs = VendasCubo();
+        Cubo c;
+        MontaCuboVendas(c, rs);
+        c.FiltraValor("Produto", 4, 0, caso.valor, caso.operador);   // the total of Valor
+        EXPECT_EQ(Linhas(c), caso.linhas);
+        EXPECT_EQ(c.Valor("Valor", {}, {}).value_or(-1), caso.total);
+        c.LimpaFiltro();
+        EXPECT_EQ(Linhas(c), "F1,F2,Total");
+    }
+}
+
+TEST(Cubo, ProfundidadeSubtotaisEModoArvore)
+{
+    const auto cubo = [](Cubo& c, ado::Recordset& rs) {
+        c.AdicionaDimensao("Filial", "FILIAL", 0, NasLinhas);
+        c.AdicionaDimensao("Produto", "PROD", 0, NasLinhas);
+        c.AdicionaCampoFonte("VALOR");
+        c.AdicionaCampoFonte("QTDE");
+        c.AdicionaFato("Valor", "VALOR", 1);
+        c.AdicionaFato("Qtde", "QTDE", 1);
+        c.Vincula(rs);
+    };
+    struct Caso { int profundidade; bool subtotal; bool arvore; std::string grade; } casos[] = {
+        {0, false, false, "|Valor|Qtde\nF1|30|3\nF2|12|8\nTotal|42|11\n"},
+        {1, false, false, "|~|Valor|Qtde\nF1|A|10|1\n~|B|20|2\nF2|A|12|4\n~|B||4\nTotal|~|42|11\n"},
+        {1, true, false,
+         "|~|Valor|Qtde\nF1|A|10|1\n~|B|20|2\nTotal F1|~|30|3\nF2|A|12|4\n~|B||4\nTotal F2|~|12|8\nTotal|~|42|11\n"},
+        {1, false, true, "|Valor|Qtde\nF1|30|3\nA|10|1\nB|20|2\nF2|12|8\nA|12|4\nB||4\nTotal|42|11\n"},
+        {0, false, true, "|Valor|Qtde\nF1|30|3\nF2|12|8\nTotal|42|11\n"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.grade);
+        auto rs = VendasCubo();
+        Cubo c;
+        cubo(c, rs);
+        EXPECT_EQ(c.Linhas().QtdeNiveis(), 2);
+        c.DimensaoPorNome("Filial")->Configuracao.SegundaChave = caso.subtotal;
+        c.Linhas().DefineProfundidadeExpandida(caso.profundidade);
+        c.Linhas().DefineModoArvore(caso.arvore);
+        EXPECT_EQ(TextoGrade(c.Monta()), caso.grade);
+    }
+}
+
+TEST(Cubo, DetalhamentoDaCelulaTrazOsMembrosEOsCamposFonte)
+{
+    auto rs = VendasCubo();
+    Cubo c;
+    c.AdicionaDimensao("Filial", "FILIAL", 0, NasLinhas);
+    c.AdicionaDimensao("Data", "DATA", 0, Disponivel);
+    c.AdicionaNivelData("AnoData", "Data", Ano, NasColunas);
+    c.AdicionaCampoFonte("VALOR");
+    c.AdicionaFato("Valor", "VALOR", 1);
+    c.Vincula(rs);
+    struct Caso { int linha, coluna; QString caminho; } casos[] = {
+        {0, 0, "Filial=F1@FILIAL|AnoData=2024@DATA"},
+        {1, 1, "Filial=F2@FILIAL|AnoData=2025@DATA"},
+        {2, 1, "AnoData=2025@DATA"},   // the rows' total
+        {2, 2, ""},                     // the grand total
+        {9, 0, ""},                     // outside
+    };
+    for (const Caso& caso : casos) {
+        QStringList partes;
+        for (const MembroCaminho& m : c.CaminhoCelula(caso.linha, caso.coluna))
+            partes << m.Dimensao + "=" + m.Texto + "@" + m.CampoFonte;
+        EXPECT_EQ(partes.join('|'), caso.caminho) << caso.linha << "," << caso.coluna;
+    }
+}
+
+TEST(Cubo, FormulasCalculadasPorCelula)
+{
+    struct Caso { QString formula; std::vector<quint32> linha; std::optional<double> valor; } casos[] = {
+        {"Valor * 2", {}, 84},
+        {"Valor / Qtde", {}, 42.0 / 11},
+        {"PercentsToTotal(Valor)", {0}, 30.0 / 42},
+        {"PercentsToTotal({Valor})", {}, 1},
+        {"(Valor/ Cbqtde_count )", {}, 10.5},
+        {"(VALOR/ CBQTDE_COUNT )", {1}, 12.0 / 2},
+        {"Avg(Valor, Cbqtde_count)", {}, 10.5},
+        {"2 ^ 3 + 1", {}, 9},
+        {"-Valor + {Qtde}", {}, -31},
+        {"Valor / (Qtde - Qtde)", {}, std::nullopt},   // division by zero: empty
+        {"Valor * 0.5", {0}, 15},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.formula.toStdString());
+        auto rs = VendasCubo();
+        Cubo c;
+        MontaCuboVendas(c, rs);
+        c.AdicionaCampoFonte("CONTA", "VALOR").Agregacao = Contagem;
+        c.AdicionaFato("Cbqtde_count", "CONTA", 1);
+        c.AdicionaFatoCalculado("Calc", caso.formula);
+        const auto v = c.Valor("Calc", caso.linha, {});
+        ASSERT_EQ(v.has_value(), caso.valor.has_value());
+        if (v)
+            EXPECT_NEAR(*v, *caso.valor, 1e-12);
+        EXPECT_NO_THROW(c.Monta());
+    }
+}
+
+TEST(Cubo, VerificacaoDeSintaxeEDeCampos)
+{
+    auto rs = VendasCubo();
+    Cubo c;
+    MontaCuboVendas(c, rs);
+    c.AdicionaFatoCalculado("Dobro", "Valor * 2");
+    struct Caso { QString formula; bool sintaxe, campos; } casos[] = {
+        {"Valor + 1", true, true},
+        {"PercentsToTotal({Valor}) * 100", true, true},
+        {"dobro / qtde", true, true},
+        {"Valor +", false, false},
+        {"(Valor", false, false},
+        {"Valor $ 2", false, false},
+        {"Soma(Valor)", false, false},
+        {"Valor + Nada", true, false},
+        {"{Valor Liquido}", true, false},
+        {"Valor Liquido * 2", true, false},
+        {"Valor 2", false, false},
+        {"Novo + 1", true, false},   // itself
+    };
+    c.AdicionaCampoFonte("BRUTO", "VALOR");
+    c.AdicionaFato("Valor Bruto", "BRUTO", 1);
+    AnalisadorFormula a(&c);
+    EXPECT_TRUE(a.VerificaCampos("PercentsToTotal(Valor Bruto)"));
+    c.AdicionaFato("Vlr. Venda", "BRUTO", 1);
+    EXPECT_TRUE(a.VerificaCampos("PercentsToTotal(Vlr. Venda) * 100"));
+    for (const Caso& caso : casos) {
+        EXPECT_EQ(a.VerificaSintaxe(caso.formula), caso.sintaxe) << caso.formula.toStdString();
+        EXPECT_EQ(a.VerificaCampos(caso.formula, "Novo"), caso.campos) << caso.formula.toStdString();
+    }
+    // A calculated fact refuses a formula that fails either check and keeps its own.
+    EXPECT_EQ(teste::NumeroDoErro([&] { c.AdicionaFatoCalculado("Ruim", "Valor +"); }), cubo::erros::FormulaInvalida);
+    EXPECT_EQ(teste::NumeroDoErro([&] { c.DefineFormula("Dobro", "Nada * 2"); }), cubo::erros::FormulaInvalida);
+    EXPECT_EQ(teste::NumeroDoErro([&] { c.DefineFormula("Dobro", "Dobro * 2"); }), cubo::erros::FormulaInvalida);
+    EXPECT_EQ(c.FatoPorNome("Dobro")->Formula, "Valor * 2");
+    EXPECT_EQ(c.FatoPorNome("Ruim"), nullptr);
+    c.DefineFormula("Dobro", "Valor * 3");
+    EXPECT_EQ(c.Valor("Dobro", {}, {}), 126);
+}
+
+TEST(Cubo, ColunasAninhadasComSubtotais)
+{
+    auto rs = VendasCubo();
+    Cubo c;
+    c.AdicionaDimensao("Filial", "FILIAL", 0, NasColunas).Configuracao.SegundaChave = true;
+    c.AdicionaDimensao("Produto", "PROD", 0, NasColunas);
+    c.AdicionaCampoFonte("VALOR");
+    c.AdicionaFato("Valor", "VALOR", 1);
+    c.Vincula(rs);
+    c.Colunas().DefineProfundidadeExpandida(1);
+    EXPECT_EQ(TextoGrade(c.Monta()),
+              "|F1|~|Total F1|F2|~|Total F2|Total\n"
+              "~|A|B|~|A|B|~|~\n"
+              "~|Valor|Valor|Valor|Valor|Valor|Valor|Valor\n"
+              "Total|10|20|30|12||12|42\n");
+    c.Colunas().DefineModoArvore(true);
+    EXPECT_EQ(TextoGrade(c.Monta()),
+              "|F1|F1|~|F2|F2|~|Total\n"
+              "~|~|A|B|~|A|B|~\n"
+              "~|Valor|Valor|Valor|Valor|Valor|Valor|Valor\n"
+              "Total|30|10|20|12|12||42\n");
+}
