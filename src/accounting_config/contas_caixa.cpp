@@ -1,5 +1,6 @@
 // Tabs 8 and 10: the cash account of each branch and the cost centre of each
 // till expense account per branch at cash closing.
+#include "accounting_config/caixa_numerica.h"
 #include "accounting_config/ctb_conf.h"
 #include "core/dados.h"
 #include "core/estado.h"
@@ -67,8 +68,11 @@ void CTB_CONF::montaAbasCaixa()
     CmdDescAplicar->setToolTip(QStringLiteral("Replicar centro de custo em todas as contas"));
     CmdDescAplicar->hide();
 
-    connect(TXT_FILIAL, &QLineEdit::editingFinished, this, [this] { VerificaFilialCaixa(); });
-    connect(TXT_CD_CNT, &QLineEdit::editingFinished, this, [this] { BuscaContaCaixa(); });
+    // Text selected on entry, digits and the decimal signs only, checked when the box loses the focus.
+    new CaixaNumerica(TXT_FILIAL, 0, [this] { VerificaFilialCaixa(); });
+    new CaixaNumerica(TXT_CD_CNT, 0, [this] { BuscaContaCaixa(); });
+    // A double-click on the cost-centre combo reloads it and the account combos.
+    new ReacaoEvento(CBO_CENTRO_CUSTO, QEvent::MouseButtonDblClick, [this] { PassaPorCima([&] { CarregaCombosContas(); }); });
     connect(Cmd_Pesq_cnt_contab, &QPushButton::clicked, this, [this] {
         estadoShell().RetornoPesquisa = 0;
         PesquisaDespesaReceita(0, 1);
@@ -119,6 +123,15 @@ void CTB_CONF::montaAbasCaixa()
 
 void CTB_CONF::VerificaFilialCaixa()
 {
+    // The refusal's message takes the focus from the box, whose exit runs the
+    // check again: not while it runs.
+    if (VerificandoFilialCaixa)
+        return;
+    VerificandoFilialCaixa = true;
+    struct Fim {
+        bool& f;
+        ~Fim() { f = false; }
+    } fim{VerificandoFilialCaixa};
     // A refused current branch must not send the check round for ever.
     for (int volta = 0; volta < 2; ++volta) {
         if (TXT_FILIAL->text().trimmed().isEmpty())

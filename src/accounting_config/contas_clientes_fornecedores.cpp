@@ -11,6 +11,7 @@
 #include "platform/dialeto.h"
 #include "platform/erro.h"
 #include "platform/pastas.h"
+#include "platform/planilha.h"
 #include "platform/texto.h"
 #include "platform/valor.h"
 #include "platform/widgets/abas.h"
@@ -25,6 +26,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -361,9 +363,19 @@ bool CTB_CONF::ListaFornecedores()
     hora.remove(QRegularExpression(QStringLiteral("[^0-9]")));
     const QString caminho = pasta + QStringLiteral("\\Cad_Forn_Conta_contabil") + hora + QStringLiteral(".xls");
     ExportadorLista->setFilePath(caminho);
+    // Success only when the export reached its end; the message names the
+    // workbook as it was written (local folder, ".xlsx").
+    bool exportado = false;
+    const QMetaObject::Connection fimExportacao = connect(
+        ExportadorLista, &DatabaseExport::ExportComplete, this, [&exportado](int, bool ok) { exportado = ok; });
     ExportadorLista->ExportToExcel(true, false, QString(), QString(), false, QStringLiteral("Tahoma"), 9);
+    disconnect(fimExportacao);
     ProgressBar3->setValue(0);
-    MsgInformacao(QStringLiteral("Arquivo gerado com sucesso. ") + caminho);
+    const QString gravado = Planilha::NomeArquivo(caminho);
+    if (exportado && QFileInfo::exists(gravado))
+        MsgInformacao(QStringLiteral("Arquivo gerado com sucesso. ") + gravado);
+    else
+        MsgInconsistencia(QStringLiteral("Não foi possível gerar o arquivo ") + gravado + QStringLiteral("."));
     return true;
 }
 
@@ -764,6 +776,11 @@ bool CTB_CONF::GravaContasAdmCartao()
         for (int r = 1; r <= v.UpperBound(1); ++r) {
             const QString c1 = celula(v, r, 1);
             if (c1.trimmed().isEmpty() || ValorNumerico(c1) == 0)
+                continue;
+            // An administrator whose cells still hold the listed "0" has no account to store.
+            const QString contaDigitada = celula(v, r, 4).trimmed();
+            if (ValorNumerico(celula(v, r, 3)) == 0
+                && (contaDigitada.isEmpty() || contaDigitada == QLatin1String("0")))
                 continue;
             const QString codigo = QString::number(codigoDe(c1));
             const QString reduzida =

@@ -48,7 +48,8 @@ qint64 CTB_CONF::ReduzidaDaCelula(const QString& texto)
     bool ok = false;
     const qint64 n = texto.trimmed().toLongLong(&ok);
     if (!ok)
-        throw Erro(erros::TipoIncompativel, FonteErro, QStringLiteral("Conta reduzida inválida: ") + texto.trimmed());
+        // Refused like on the other tabs: the dispatcher rolls the save back.
+        throw Erro(erros::BancoDados, FonteErro, QStringLiteral("Conta reduzida inválida: ") + texto.trimmed());
     return n;
 }
 

@@ -1,4 +1,5 @@
 #include "accounting_config/ctb_conf.h"
+#include "accounting_config/caixa_numerica.h"
 #include "core/conexao.h"
 #include "core/dados.h"
 #include "core/estado.h"
@@ -94,7 +95,11 @@ CTB_CONF::CTB_CONF(QWidget* parent) : QWidget(parent)
     teclas_ = new PreVisaoTeclas(this, [](int& codigo, QWidget*) { TrataTecla(codigo, 0); });
 }
 
-CTB_CONF::~CTB_CONF() = default;
+CTB_CONF::~CTB_CONF()
+{
+    // The focus leaves a box while the form is taken apart: no exit routine then.
+    setProperty(CaixaNumerica::Desmontando, true);
+}
 
 void CTB_CONF::montaAbas()
 {
@@ -408,12 +413,7 @@ void CTB_CONF::Limpar()
         for (ListaItens* l : {LST_GRP_ECON, LST_GRP_ECON_FECHA, LST_GRP_ECON_CNTS_BANC})
             CarregaGruposEconomicos(*l, EstadoDoCore().UsuarioAtual);
 
-        const QString tipoBanco = EstadoDoCore().TipoBanco;
-        const QString codigo = dialeto::PreencheEsquerda(tipoBanco, dialeto::NumeroComoTexto(tipoBanco, QStringLiteral("CD_TP_FORN")),
-                                                QLatin1Char('0'), 4);
-        CarregaLista(*LST_TP_FORN, QStringLiteral("PG_TP_FORN"),
-                     QStringLiteral("(") + dialeto::Concatena(tipoBanco, {codigo, QStringLiteral("' - '"), QStringLiteral("DS_TP")})
-                         + QStringLiteral(")  DS_TP"),
+        CarregaLista(*LST_TP_FORN, QStringLiteral("PG_TP_FORN"), TextoTiposFornecedor(EstadoDoCore().TipoBanco),
                      QStringLiteral("CD_TP_FORN"), QStringLiteral("CD_EMP = ") + QString::number(EstadoDoCore().EmpresaAtual),
                      QStringLiteral("DS_TP"));
 
@@ -451,6 +451,18 @@ void CTB_CONF::LimparGrids()
         v->Clear();
     for (GradeVetor* g : grades())
         g->Refresh();
+}
+
+QString CTB_CONF::TextoTiposFornecedor(const QString& TipoBanco)
+{
+    const dialeto::Familia familia = dialeto::FamiliaDe(TipoBanco);
+    // SQL Server gets the text as the suite has always sent it; the other kinds an equivalent.
+    if (familia == dialeto::Familia::SqlServer || familia == dialeto::Familia::Outra)
+        return QStringLiteral("(RIGHT('0000' + CONVERT(VARCHAR(6),CD_TP_FORN),4) + ' - ' + DS_TP)  DS_TP");
+    const QString codigo = dialeto::PreencheEsquerda(
+        TipoBanco, dialeto::NumeroComoTexto(TipoBanco, QStringLiteral("CD_TP_FORN")), QLatin1Char('0'), 4);
+    return QStringLiteral("(") + dialeto::Concatena(TipoBanco, {codigo, QStringLiteral("' - '"), QStringLiteral("DS_TP")})
+        + QStringLiteral(")  DS_TP");
 }
 
 void CTB_CONF::CarregaCombosContas()

@@ -60,6 +60,8 @@ public:
     void GravaAbaAtual();
     void LimparGrids();
     void CarregaCombosContas();
+    // The text column of the supplier-type list (code with four digits, " - ", description).
+    static QString TextoTiposFornecedor(const QString& TipoBanco);
 
     // ---- Savers of the tabs, run inside GravaAbaAtual's transaction. True
     // when everything was written; validation failures raise error 9999 with
@@ -290,6 +292,7 @@ public:
     QPushButton* cmd_excluir_param_contas = nullptr;
     QPushButton* CmdDescAplicar = nullptr;
     void VerificaFilialCaixa();     // lost focus of TXT_FILIAL
+    bool VerificandoFilialCaixa = false;
     void BuscaContaCaixa();         // lost focus of TXT_CD_CNT
     void ExcluiContaCaixaFilial();  // Click of cmd_excluir_param_contas
     void CarregaCentroCustoCaixa();
@@ -351,6 +354,10 @@ public:
     qint32 CentroCustoSelecionado = 0;
     void CarregaTiposContaFilial();
     void MostraContasFilial(int16_t CodFilial);
+    // The grid was loaded with only the types without a row: its save replaces those types alone.
+    bool GradeFiliaisSemConta = false;
+    // The cost-centre code typed into the grid's "Código" column; false cancels the edit.
+    bool EntraCentroCustoGrade(int Linha, QVariant& Valor);
     void ValidaCentroCusto(QLineEdit& Codigo, QLineEdit& Descricao, qint32& CodigoCompleto);
     void PesquisaCentroCustoFilial(QLineEdit& Codigo, QLineEdit& Descricao);
     void AplicaCentroCustoFiliais();

@@ -1,5 +1,6 @@
 // Tab 1: the ledger accounts of each branch by account type, and the panel
 // that replicates one branch's accounts to others.
+#include "accounting_config/caixa_numerica.h"
 #include "accounting_config/ctb_conf.h"
 #include "core/dados.h"
 #include "core/estado.h"
@@ -86,37 +87,6 @@ qint64 codigoDigitado(const QString& t)
     return ok && n > 0 ? n : 0;
 }
 
-// Digits only in the cost-centre boxes; the text is selected on entry and
-// checked on exit.
-class CaixaCentroCusto : public QObject {
-public:
-    CaixaCentroCusto(QLineEdit* caixa, std::function<void()> aoSair) : QObject(caixa), aoSair_(std::move(aoSair))
-    {
-        caixa->installEventFilter(this);
-    }
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        auto* caixa = static_cast<QLineEdit*>(o);
-        if (e->type() == QEvent::FocusIn)
-            SelecionaTexto(caixa);
-        else if (e->type() == QEvent::FocusOut)
-            aoSair_();
-        else if (e->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(e);
-            if (!k->text().isEmpty() && k->text().at(0).isPrint()) {
-                int codigo = k->text().at(0).unicode();
-                ValidaTeclaNumerica(codigo, 1);
-                if (codigo == 0)
-                    return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> aoSair_;
-};
-
 } // namespace
 
 void CTB_CONF::montaAbaFiliais()
@@ -143,6 +113,9 @@ void CTB_CONF::montaAbaFiliais()
             CarregaFiliais(*LST_FILIAIS, 0, 0, QString(), 0, 0, 0, ItensSelecionados(*LST_GRP_ECON, 1));
         });
     });
+    TDBGCnt->AntesDeAtualizar = [this](int linha, int coluna, const QVariant&, QVariant& valor) {
+        return coluna != 3 || EntraCentroCustoGrade(linha, valor);
+    };
     connect(LST_FILIAIS, &ListaItens::Click, this, [this] {
         try {
             CursorAmpulheta();
@@ -159,9 +132,10 @@ void CTB_CONF::montaAbaFiliais()
             PassaPorCima([] { CursorNormal(); });
         }
     });
-    new CaixaCentroCusto(TXT_CdCentroCusto,
-                         [this] { ValidaCentroCusto(*TXT_CdCentroCusto, *TXT_DsCentroCusto, CentroCustoSelecionado); });
-    new CaixaCentroCusto(TXT_CdCentroCustoFiliais, [this] {
+    // Digits only in the cost-centre boxes, checked on exit.
+    new CaixaNumerica(TXT_CdCentroCusto, 1,
+                      [this] { ValidaCentroCusto(*TXT_CdCentroCusto, *TXT_DsCentroCusto, CentroCustoSelecionado); });
+    new CaixaNumerica(TXT_CdCentroCustoFiliais, 1, [this] {
         ValidaCentroCusto(*TXT_CdCentroCustoFiliais, *TXT_DsCentroCustoFiliais, CentroCustoSelecionado);
     });
     connect(CmdPesqCentroCusto1, &QPushButton::clicked, this,
@@ -223,6 +197,7 @@ void CTB_CONF::MostraContasFilial(int16_t CodFilial)
         return vazio(v) ? -1 : qint64(ParaDouble(v));
     };
     const bool semConta = CHK_FiliaisSemConta->isChecked();
+    GradeFiliaisSemConta = semConta;
     int linha = 0;
     for (int i = 0; i <= MaiorTipoContaFilial; ++i) {
         const bool temLinha = tipoAtual() == i;
@@ -251,6 +226,33 @@ void CTB_CONF::MostraContasFilial(int16_t CodFilial)
         rs.MoveNext();
     }
     TDBGCnt->Refresh();
+}
+
+bool CTB_CONF::EntraCentroCustoGrade(int Linha, QVariant& Valor)
+{
+    // Errors are passed over: the edit stands.
+    bool aceita = true;
+    PassaPorCima([&] {
+        const qint64 reduzido = codigoDigitado(texto(Valor));
+        if (reduzido <= 0) {
+            Valor = QStringLiteral("000000");
+            VetorContasFiliais.SetValue(Linha, 5, QString());
+            return;
+        }
+        ado::Recordset rs;
+        if (!SelecionaRegistros(rs, QStringLiteral("CTB_CENTRO_CUSTO"), QStringLiteral("CD_CENTRO_CTB, DS_CENTRO_CTB"),
+                                QStringLiteral("CD_EMP = ") + empresa()
+                                    + QStringLiteral(" AND CNT_LANCTO = 1 AND CD_CENTRO_CTB_REDU = ")
+                                    + QString::number(reduzido))) {
+            MsgRegistroNaoLocalizado();
+            aceita = false;
+            return;
+        }
+        VetorContasFiliais.SetValue(Linha, 5, texto(rs.Fields(QStringLiteral("DS_CENTRO_CTB")).Value()));
+        VetorContasFiliais.SetValue(Linha, 7, texto(rs.Fields(QStringLiteral("CD_CENTRO_CTB")).Value()));
+        Valor = Formata(reduzido, QStringLiteral("000000"));
+    });
+    return aceita;
 }
 
 void CTB_CONF::ValidaCentroCusto(QLineEdit& Codigo, QLineEdit& Descricao, qint32& CodigoCompleto)
@@ -327,8 +329,9 @@ bool CTB_CONF::ExcluiContasFiliais(ListaItens& Lista)
         return false;
     QString condicao = QStringLiteral("CD_EMP = ") + empresa() + QStringLiteral(" AND CD_FILIAL IN ")
                        + ItensSelecionados(Lista, 0);
-    // The view of the types without an account replaces only the types it lists.
-    if (&Lista == LST_FILIAIS && CHK_FiliaisSemConta->isChecked()) {
+    // The view of the types without an account replaces only the types it
+    // lists, whatever the check box shows now.
+    if (&Lista == LST_FILIAIS && GradeFiliaisSemConta) {
         QStringList tipos;
         for (int i = 1; i <= VetorContasFiliais.UpperBound(1); ++i) {
             const QString t = texto(VetorContasFiliais.Value(i, 1));

@@ -84,11 +84,28 @@ void Marca(QCheckBox* caixa, bool marcada)
     caixa->setChecked(marcada);
 }
 
-// The server's current time of day (the value-only current date and time).
+// The server's current time of day. Its date-and-time query, on every
+// engine: the value-only current date of SQLite and PostgreSQL has no time,
+// which showed every run as started at midnight.
 QTime HoraServidor()
 {
-    const auto data = LeData(FormataDataBanco(std::nullopt, 1));
-    return data ? data->time() : QTime::currentTime();
+    const QVariant agora =
+        EstadoDoCore().ConexaoBanco->Execute(dialeto::ConsultaDataHoraServidor(EstadoDoCore().TipoBanco)).Fields(0).Value();
+    if (agora.typeId() == QMetaType::QDateTime)
+        return agora.toDateTime().time();
+    const auto lida = LeData(TextoPadrao(agora));
+    return lida ? lida->time() : QTime::currentTime();
+}
+
+// Both movement grids emptied and their totals cleared.
+void LimpaGradesETotais(CTB_EXP_LANCTO_CONT& form)
+{
+    int linhas = 0;
+    LimpaGrid(*form.Flex_Mov_Geral, linhas);
+    linhas = 0;
+    LimpaGrid(*form.Flex_Mov_Morvane, linhas);
+    form.LBL_TOTAL_CRED->clear();
+    form.LBL_TOTAL_DEB->clear();
 }
 
 } // namespace
@@ -544,12 +561,7 @@ void CTB_EXP_LANCTO_CONT::ClicaGrupo()
 {
     if (!CHK_GRUPOS_ECON->isChecked())
         DesmarcaOutros(*LST_GRP_ECO, LST_GRP_ECO->ListIndex());
-    int linhas = 0;
-    LimpaGrid(*Flex_Mov_Geral, linhas);
-    linhas = 0;
-    LimpaGrid(*Flex_Mov_Morvane, linhas);
-    LBL_TOTAL_CRED->clear();
-    LBL_TOTAL_DEB->clear();
+    LimpaGradesETotais(*this);
 
     if (CHK_GRUPOS_ECON->isChecked()) {
         const QString grupos = ItensSelecionados(*LST_GRP_ECO, 1);
@@ -624,8 +636,13 @@ bool CTB_EXP_LANCTO_CONT::ValidarParametros()
         PoeFoco(LST_FILIAL);
         return false;
     }
+    // A refused period says why, where the plain rule showed nothing at all.
     QString mensagem;
-    return ValidaData(1, MskDtInicial->Text(), MskFim->Text(), mensagem);
+    if (ValidaData(1, MskDtInicial->Text(), MskFim->Text(), mensagem))
+        return true;
+    MsgInformacao(mensagem);
+    PoeFoco(MskDtInicial);
+    return false;
 }
 
 void CTB_EXP_LANCTO_CONT::CarregarMovimentosGerados()
@@ -664,21 +681,14 @@ void CTB_EXP_LANCTO_CONT::GerarRegistros()
     });
     QTime inicio = QTime::currentTime();
     PassaPorCima([&] { inicio = HoraServidor(); });
-    PassaPorCima([&] {
-        int linhas = 0;
-        LimpaGrid(*Flex_Mov_Geral, linhas);
-        linhas = 0;
-        LimpaGrid(*Flex_Mov_Morvane, linhas);
-        LBL_TOTAL_CRED->clear();
-        LBL_TOTAL_DEB->clear();
-    });
-    PassaPorCima([&] { Marca(CHK_CARREGA_MOV, false); });
+    const QString tempoAnterior = LBL_TEMP->text();
+    const QString estadoAnterior = LBL_STATUS->text();
     PassaPorCima([&] {
         LBL_TEMP->setText(u"Início do processo de geração: "_s + inicio.toString(u"hh:mm:ss"_s));
         QApplication::processEvents();
         LBL_STATUS->setText(u"Realizando exportação"_s);
     });
-    PassaPorCima([&] {
+    try {
         ado::Comando comando;
         comando.ActiveConnection = EstadoDoCore().ConexaoBanco.get();
         comando.CommandText = u"EXEC P_EXP_CTB_EXP_MOV_PROC_ALL ?,?,?,?"_s;
@@ -694,7 +704,25 @@ void CTB_EXP_LANCTO_CONT::GerarRegistros()
         p.Append(ado::Comando::CreateParameter(QString(), ado::adDate, ado::adParamInput, 0,
                                                ParaData(MskFim->Text())));
         comando.Execute();
-    });
+    } catch (const ProgramaEncerrado&) {
+        throw;
+    } catch (...) {
+        // A generation that fails is shown, and the form keeps what it showed:
+        // grids, kinds, timings and state.
+        const Erro erro = ErroAtual();
+        PassaPorCima([&] {
+            LBL_TEMP->setText(tempoAnterior);
+            LBL_STATUS->setText(estadoAnterior);
+            Frame1->setEnabled(true);
+            setEnabled(true);
+            CursorNormal();
+        });
+        TrataErro(erro, -1, 0, -1, nullptr, 0, objectName());
+        PassaPorCima([&] { PoeFoco(LST_FILIAL); });
+        return;
+    }
+    PassaPorCima([&] { LimpaGradesETotais(*this); });
+    PassaPorCima([&] { Marca(CHK_CARREGA_MOV, false); });
     PassaPorCima([&] { CarregarMovimentosGerados(); });
     PassaPorCima([&] {
         const QTime fim = HoraServidor();

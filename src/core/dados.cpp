@@ -44,13 +44,12 @@ bool ehTexto(const QVariant& v, const char16_t* t)
     return v.typeId() == QMetaType::QString && v.toString() == QStringView(t);
 }
 
-// What every operation does first; ConectaBanco itself returns at once for an
-// open connection, so an open one is not handed to it.
+// What every operation does first, on an open connection too: ConectaBanco
+// looks for the INI file (a missing one brings up the connection parameters)
+// and returns once it finds the connection open.
 void garanteConexao()
 {
-    auto c = EstadoDoCore().ConexaoBanco;
-    if (c->State() != ado::adStateOpen)
-        ConectaBanco(*c);
+    ConectaBanco(*EstadoDoCore().ConexaoBanco);
 }
 
 void verificaErrosConexao(ado::Conexao& c)

@@ -1,5 +1,6 @@
 // Tab 1 of the fiscal export form: the accumulators by CFOP, their links to
 // natures of operation, and the look-up the record writers use.
+#include "core/conexao.h"
 #include "core/dados.h"
 #include "core/estado.h"
 #include "core/fim_programa.h"
@@ -28,6 +29,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace kadrel {
 
@@ -511,28 +513,59 @@ bool ValidaVinculo(GLB_GERA_ARQ& form)
     return false;
 }
 
+namespace {
+
+// Runs the steps of one change of the accumulator tables in one transaction:
+// a step that fails (false or an error) rolls every step back. The data layer
+// has shown the failure of its own statements; other errors go to TrataErro.
+bool EmTransacao(GLB_GERA_ARQ& form, const std::function<bool()>& passos)
+{
+    auto& conexao = *EstadoDoCore().ConexaoBanco;
+    const auto desfaz = [&conexao] {
+        if (conexao.NivelTransacao() > 0)
+            conexao.RollbackTrans();
+    };
+    try {
+        ConectaBanco(conexao);
+        conexao.BeginTrans();
+        if (!passos()) {
+            desfaz();
+            return false;
+        }
+        conexao.CommitTrans();
+        return true;
+    } catch (const ProgramaEncerrado&) {
+        throw;
+    } catch (...) {
+        const Erro erro = ErroAtual();
+        PassaPorCima(desfaz);
+        TrataErro(erro, -1, 0, 0, nullptr, 0, form.objectName());
+        return false;
+    }
+}
+
+} // namespace
+
 bool GravaVinculos(GLB_GERA_ARQ& form)
 {
     Aba1 a(form);
     const QString codigo = QString::number(codigoDe(a.MSK_ACUM_CFOP->text()));
     const QString condicao = QStringLiteral("CD_ACUMULADOR = ") + codigo;
-    try {
-        if (!EhVazio(BuscaValorCampo(TabelaVinculo, QStringLiteral("CD_ACUMULADOR"), condicao)))
-            ExcluiRegistro(TabelaVinculo, condicao);
+    // The old links go only when every new one is stored.
+    return EmTransacao(form, [&] {
+        if (!EhVazio(BuscaValorCampo(TabelaVinculo, QStringLiteral("CD_ACUMULADOR"), condicao))
+            && !ExcluiRegistro(TabelaVinculo, condicao))
+            return false;
         for (int l = 1; l < a.FlexNaturezas->Rows(); ++l) {
             const QString natureza = a.FlexNaturezas->TextMatrix(l, 0);
             if (natureza.isEmpty())
                 continue;
-            InsereRegistro(TabelaVinculo, {QStringLiteral("CD_ACUMULADOR"), QStringLiteral("CD_NT_OP")},
-                           {codigo, QString::number(codigoDe(natureza))});
+            if (!InsereRegistro(TabelaVinculo, {QStringLiteral("CD_ACUMULADOR"), QStringLiteral("CD_NT_OP")},
+                                {codigo, QString::number(codigoDe(natureza))}))
+                return false;
         }
-    } catch (const ProgramaEncerrado&) {
-        throw;
-    } catch (...) {
-        TrataErro(ErroAtual(), -1, 0, 0, nullptr, 0, form.objectName());
-        return false;
-    }
-    return true;
+        return true;
+    });
 }
 
 void MenuAcumulador(GLB_GERA_ARQ& form, const QPoint& posicaoTela)
@@ -565,15 +598,11 @@ void ExcluiAcumulador(GLB_GERA_ARQ& form, int16_t CodAcumulador)
 {
     const QString condicao =
         CodAcumulador != 0 ? QStringLiteral("CD_ACUMULADOR = ") + QString::number(CodAcumulador) : QString();
-    try {
-        ExcluiRegistro(TabelaVinculo, condicao);
-        ExcluiRegistro(TabelaAcumulador, condicao);
-    } catch (const ProgramaEncerrado&) {
-        throw;
-    } catch (...) {
-        // What was deleted stays deleted; the lists are not reloaded.
+    // Links and accumulators go together or not at all; on a failure the lists are not reloaded.
+    if (!EmTransacao(form, [&] {
+            return ExcluiRegistro(TabelaVinculo, condicao) && ExcluiRegistro(TabelaAcumulador, condicao);
+        }))
         return;
-    }
     PassaPorCima([&] {
         CarregaAcumuladores(form);
         LimpaVinculo(form);

@@ -15,11 +15,21 @@ namespace {
 }
 } // namespace
 
+QString CampoArquivo(QString texto)
+{
+    // The format has no escape: a bar would shift every later field and a line
+    // break would split the record.
+    for (QChar& c : texto)
+        if (c == u'|' || c == u'\r' || c == u'\n')
+            c = u' ';
+    return texto;
+}
+
 QString LinhaRegistro(const QString& tipo, const QStringList& campos)
 {
     QString linha = QStringLiteral("|") + tipo + QStringLiteral("|");
     for (const QString& c : campos)
-        linha += c + QStringLiteral("|");
+        linha += CampoArquivo(c) + QStringLiteral("|");
     return linha;
 }
 

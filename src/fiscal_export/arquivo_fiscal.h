@@ -46,6 +46,9 @@ private:
     bool linhaAberta_ = false;
 };
 
+// A field's text as the file takes it: a "|", CR or LF becomes a blank.
+QString CampoArquivo(QString texto);
+
 // The record line of a type and its fields: "|0150|UN|UN|".
 QString LinhaRegistro(const QString& tipo, const QStringList& campos);
 

@@ -125,19 +125,28 @@ void GLB_GERA_ARQ::Gera0200_ContaContabil()
     const QString tipo = EstadoDoCore().TipoBanco;
     const QString hoje = DataServidor();
     // Every account row of a client or supplier that moved gives its reduced
-    // code, whatever its account type; UNION drops repeated rows.
+    // code, whatever its account type; UNION drops repeated rows. Accounts,
+    // clients and suppliers are the current company's.
+    const auto empresa = [](const QString& tabela) {
+        return tabela + QStringLiteral(".CD_EMP = ") + QString::number(EstadoDoCore().EmpresaAtual)
+            + QStringLiteral(" AND ");
+    };
     const QString sql =
         QStringLiteral("SELECT RC_CLI_CNT_CTB.CD_CTB_CNT_RED, RC_CLI.RZ_CLI AS DS_CNT, ")
         + dialeto::SubstituiNulo(tipo, QStringLiteral("RC_CLI.DT_CAD"), hoje)
-        + QStringLiteral(" AS DT_CAD FROM RC_CLI_CNT_CTB INNER JOIN RC_CLI ON RC_CLI.CD_CLI = RC_CLI_CNT_CTB.CD_CLI"
+        + QStringLiteral(" AS DT_CAD FROM RC_CLI_CNT_CTB INNER JOIN RC_CLI ON RC_CLI.CD_EMP = RC_CLI_CNT_CTB.CD_EMP"
+                         " AND RC_CLI.CD_CLI = RC_CLI_CNT_CTB.CD_CLI"
                          " INNER JOIN V_PDV_VD_IT ON V_PDV_VD_IT.CD_EMP = RC_CLI.CD_EMP"
-                         " AND V_PDV_VD_IT.CD_CLI = RC_CLI.CD_CLI WHERE V_PDV_VD_IT.DT_VD BETWEEN ")
+                         " AND V_PDV_VD_IT.CD_CLI = RC_CLI.CD_CLI WHERE ") + empresa(QStringLiteral("RC_CLI"))
+        + QStringLiteral("V_PDV_VD_IT.DT_VD BETWEEN ")
         + inicio + QStringLiteral(" AND ") + fim + QStringLiteral(" AND V_PDV_VD_IT.CD_FILIAL IN ") + filiais
         + QStringLiteral(" UNION SELECT PG_FORN_CNT_CTB.CD_CTB_CNT_RED, PG_FORN.RZ_FORN AS DS_CNT, ")
         + dialeto::SubstituiNulo(tipo, QStringLiteral("PG_FORN.DT_CAD"), hoje)
-        + QStringLiteral(" AS DT_CAD FROM PG_FORN_CNT_CTB INNER JOIN PG_FORN ON PG_FORN.CD_FORN = PG_FORN_CNT_CTB.CD_FORN"
+        + QStringLiteral(" AS DT_CAD FROM PG_FORN_CNT_CTB INNER JOIN PG_FORN ON PG_FORN.CD_EMP = PG_FORN_CNT_CTB.CD_EMP"
+                         " AND PG_FORN.CD_FORN = PG_FORN_CNT_CTB.CD_FORN"
                          " INNER JOIN V_EST_NF_SAI ON V_EST_NF_SAI.CD_EMP = PG_FORN.CD_EMP"
-                         " AND V_EST_NF_SAI.CD_CLI = PG_FORN.CD_FORN WHERE V_EST_NF_SAI.DT_EMI_NF BETWEEN ")
+                         " AND V_EST_NF_SAI.CD_CLI = PG_FORN.CD_FORN WHERE ") + empresa(QStringLiteral("PG_FORN"))
+        + QStringLiteral("V_EST_NF_SAI.DT_EMI_NF BETWEEN ")
         + inicio + QStringLiteral(" AND ") + fim + QStringLiteral(" AND V_EST_NF_SAI.CD_FILIAL IN ") + filiais;
     auto& e = EstadoDoCore();
     if (!SelecionaRegistros(e.RecordsetGlobal, QString(), QString(), QString(), QString(), 0, -1, sql))

@@ -27,13 +27,15 @@ int ListaProduto(const QVariant& valor)
     return lista == 0 || lista == 1 || lista == 2 ? int(lista) : -1;
 }
 
-int16_t NumeroNaturezaReceita(const QString& natureza)
+QString CampoNaturezaReceita(const QString& natureza)
 {
-    // A slot configured without a revenue nature is common; it is written as 0
-    // rather than stopping the whole export.
-    if (SemBrancos(natureza).isEmpty())
-        return 0;
-    return ParaInteiro(QVariant(natureza));
+    // An empty slot is common and must not stop the whole export.
+    const QString texto = natureza.trimmed();
+    bool numero = !texto.isEmpty();
+    for (QChar c : texto)
+        numero = numero && c.isDigit() && c.unicode() < 128;
+    const int valor = numero && texto.size() <= 9 ? texto.toInt() : -1;
+    return valor >= 0 && valor <= 32767 ? QString::number(valor) : QString();
 }
 
 } // namespace kadrel

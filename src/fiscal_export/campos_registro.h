@@ -26,8 +26,9 @@ QString CampoData(const QVariant& valor);
 bool MaiorQueZero(const QVariant& valor);
 // The PIS/COFINS product list of a moving row (0, 1 or 2), or -1 when it has none.
 int ListaProduto(const QVariant& valor);
-// A configured revenue-nature code as a 16-bit number ("0101" gives 101). A
-// blank code counts as 0; other text raises error 13, a code beyond the range error 6.
-int16_t NumeroNaturezaReceita(const QString& natureza);
+// A configured revenue-nature code as the field writes it, a 16-bit number
+// ("0101" gives "101"); a code that is empty or not a whole number gives an
+// empty field.
+QString CampoNaturezaReceita(const QString& natureza);
 
 } // namespace kadrel

@@ -6,6 +6,7 @@
 #include "core/dados.h"
 #include "core/estado.h"
 #include "core/mensagens.h"
+#include "fiscal_export/campos_registro.h"
 #include "fiscal_export/glb_gera_arq.h"
 #include "platform/texto.h"
 
@@ -90,8 +91,9 @@ void GLB_GERA_ARQ::Gera4750_Situacoes_Tributarias(int16_t& CodFilial, int32_t& C
             : CodigoEntre(codigo, {u"040"})                        ? u"I"_s
             : CodigoEntre(codigo, {u"000"})                        ? u"T"_s
                                                                    : u"N"_s;
-        NumArquivo.Registro4750({letra, Campo(rs, u"VLR_OPERACAO"_s), Campo(rs, u"TX_ICMS_IT"_s),
-                                 Campo(rs, u"VLR_ICMS"_s)});
+        // An item without rate is written with 0, not left to stop the run.
+        NumArquivo.Registro4750({letra, Campo(rs, u"VLR_OPERACAO"_s), fiscal::ValorOuZero(rs, u"TX_ICMS_IT"_s),
+                                 fiscal::ValorOuZero(rs, u"VLR_ICMS"_s)});
     }
 }
 
@@ -123,14 +125,11 @@ void GLB_GERA_ARQ::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
         return;
 
     const QString sufixo = CBO_CFOP->currentText().right(3);
-    int16_t natureza = 0;
     for (; !rs.Eof(); rs.MoveNext()) {
-        const QVariant lista = rs.Fields(u"LISTA_PROD"_s).Value();
-        if (!EhNulo(lista) && !EhVazio(lista)) {
-            const double l = ParaDouble(lista);
-            if (l == 0 || l == 1 || l == 2)
-                natureza = ParaInteiro(QVariant(NaturezaReceita[int(l)][1]));
-        }
+        // The item's own list only: an item without one writes 0, never the
+        // previous item's nature.
+        const int lista = ListaProduto(rs.Fields(u"LISTA_PROD"_s).Value());
+        const QString natureza = lista >= 0 ? CampoNaturezaReceita(NaturezaReceita[lista][1]) : u"0"_s;
 
         const QVariant codigo = rs.Fields(u"CD_TRIB_FC"_s).Value();
         const bool tributado = CodigoEntre(codigo, {u"000", u"020"});
@@ -150,7 +149,7 @@ void GLB_GERA_ARQ::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
                                           : (noEstado ? u"5.102"_s : u"6.102"_s);
 
         const double totIt = ParaDouble(rs.Fields(u"TOT_IT"_s).Value());
-        const double txIcms = ParaDouble(rs.Fields(u"TX_ICMS_IT"_s).Value());
+        const double txIcms = fiscal::Numero(rs, u"TX_ICMS_IT"_s).value_or(0);
         const QVariant pisCofins = rs.Fields(u"PIS_COFINS"_s).Value();
         const bool comPisCofins = !EhNulo(pisCofins) && !EhVazio(pisCofins) && ParaDouble(pisCofins) == 1;
         const QVariant tipo = rs.Fields(u"TP_PROD"_s).Value();
@@ -174,8 +173,9 @@ void GLB_GERA_ARQ::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
         r[11] = fiscal::TextoOuVazio(codigo);
         if (txIcms > 0)
             r[12] = Campo(rs, u"TOT_IT"_s);
-        r[13] = Campo(rs, u"TX_ICMS_IT"_s);
-        r[14] = Campo(rs, u"VLR_IMPOSTOS"_s);
+        // An item without rate: rate and tax 0, the run goes on.
+        r[13] = fiscal::ValorOuZero(rs, u"TX_ICMS_IT"_s);
+        r[14] = fiscal::ValorOuZero(rs, u"VLR_IMPOSTOS"_s);
         if (comPisCofins) {
             const QString pis = TextoNumero(AliquotaPis * totIt / 100);
             const QString cofins = TextoNumero(AliquotaCofins * totIt / 100);
@@ -191,7 +191,7 @@ void GLB_GERA_ARQ::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
         r[23] = Campo(rs, u"VLR_N_TRIB"_s);
         if (tipo9)
             r[25] = TextoNumero(txIcms * totIt / 100);
-        r[35] = QString::number(natureza);
+        r[35] = natureza;
         NumArquivo.Registro(u"4710"_s, r);
         DeixaEventosRodarem();
     }

@@ -49,7 +49,8 @@ const QString ChaveCfop = QStringLiteral("0");
 const QString PastaExportacao = QStringLiteral("C:\\MORVANE");
 const QString MsgSemCst = QStringLiteral(
     "Não foram encontrados códigos CST Pis e Cofins para esta filial. Faça a configuração no Kadrel "
-    "configuração >> Cadastros especiais >>  vinculo da lista de produto ao CST PIS/COFINS");
+    "configuração >> Cadastros especiais >>  vinculo da lista de produto ao CST PIS/COFINS"
+    "\r\nNenhum arquivo foi gerado.");
 
 // GotFocus of the date fields and of the CFOP choice: the whole text is selected.
 class SelecaoAoEntrar : public QObject {

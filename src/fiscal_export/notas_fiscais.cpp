@@ -1,7 +1,7 @@
 // Invoice records of the fiscal file: per inbound invoice 1000 (header), 1020
 // (totals) and 1030 (items); per outbound invoice 2000, 2020 and 2030. One
-// query returns one row per item with the invoice's columns repeated; rows
-// that follow one another with the same invoice number form one invoice.
+// query returns one row per item with the invoice's columns repeated, in the
+// order of the invoice's key; the rows of one key form one invoice.
 #include "core/dados.h"
 #include "core/estado.h"
 #include "core/mensagens.h"
@@ -64,20 +64,37 @@ CamposRegistro InicioItem(const ado::Recordset& rs, int quantos)
     return i;
 }
 
+// The invoice's whole key among the selected columns, and the order that
+// keeps an invoice's items together.
+QStringList ColunasChave(const QString& visao)
+{
+    return {visao + u".CD_EMP AS CHAVE_EMP"_s, visao + u".CD_FILIAL AS CHAVE_FILIAL"_s, visao + u".CD_NF AS CHAVE_NF"_s};
+}
+QString OrdemChave(const QString& visao)
+{
+    return visao + u".CD_EMP, "_s + visao + u".CD_FILIAL, "_s + visao + u".CD_NF, "_s + visao + u".NR_ITEM"_s;
+}
+
 // Walks the invoices of the rows in RecordsetGlobal: `cabecalho` writes the
 // header and totals from an invoice's first row, `item` each item line.
+// An invoice is the rows of one key: two invoices of the same number that
+// follow one another stay two.
 template <typename Cabecalho, typename Item>
 void PercorreNotas(GLB_GERA_ARQ& form, Cabecalho cabecalho, Item item)
 {
     ado::Recordset& rs = EstadoDoCore().RecordsetGlobal;
+    const auto chave = [&rs] {
+        return fiscal::Texto(valor(rs, "CHAVE_EMP")) + u'|' + fiscal::Texto(valor(rs, "CHAVE_FILIAL")) + u'|'
+            + fiscal::Texto(valor(rs, "CHAVE_NF"));
+    };
     form.ProgressBar1->setMaximum(int(rs.RecordCount()));
     while (!rs.Eof()) {
         QString cfop = fiscal::Texto(valor(rs, "CD_NT_OP_FC"));
         int16_t semMovimento = 0, cancelamento = 0, desconto = 0;
         form.AcumuladorAtual = form.BuscaAcumulador(cfop, semMovimento, cancelamento, desconto);
         cabecalho(rs);
-        const QString nota = fiscal::Texto(valor(rs, "NF_NF"));
-        while (!rs.Eof() && fiscal::Texto(valor(rs, "NF_NF")) == nota) {
+        const QString nota = chave();
+        while (!rs.Eof() && chave() == nota) {
             item(rs);
             form.ProgressBar1->setValue(int(rs.AbsolutePosition()));
             form.DeixaEventosRodarem();
@@ -101,7 +118,7 @@ void GLB_GERA_ARQ::Gera1000_NotasFiscais_Entradas()
                           "VLR_BASE_PIS", "VLR_BASE_COFINS", "VLR_COFINS", "PERC_ALIQ_PIS", "PERC_ALIQ_COFINS", "UN",
                           "VLR_PRC_CUSTO", "LISTA_PROD", "OBS1", "OBS2", "OBS3", "OBS4", "OBS5", "OBS6", "OBS7"})
         campos << v + u'.' + QString::fromLatin1(c);
-    campos << v + u".CFOP AS CD_NT_OP_FC"_s << v + u".NR_NF AS NF_NF"_s << v + u".VRL_ISENTAS AS VLR_ISENTO"_s
+    campos << ColunasChave(v) << v + u".CFOP AS CD_NT_OP_FC"_s << v + u".NR_NF AS NF_NF"_s << v + u".VRL_ISENTAS AS VLR_ISENTO"_s
            << u"CASE WHEN "_s + v + u".INSC_EST = 'ISENTO' THEN '' ELSE "_s + v + u".INSC_EST END AS INSC_EST"_s
            << u"PG_FORN.INSC_MUNI"_s << u"GLB_MUNICIPIO.COD_MUNICIPIO_SINTEGRA"_s
            << dialeto::SubstituiNulo(tipo, u"V_EST_NF_ENT_NFE.NR_AUTORIZADOR"_s, u"'0'"_s) + u" AS NR_AUTORIZADOR"_s
@@ -134,7 +151,7 @@ void GLB_GERA_ARQ::Gera1000_NotasFiscais_Entradas()
     core.CondicaoPesquisa = condicaoNotas(*this, v, "DT_ENT");
     LBL_INF->setText(u"Exportando notas fiscais..."_s);
     if (!SelecionaRegistros(core.RecordsetGlobal, core.TabelaPesquisa, core.CamposPesquisa, core.CondicaoPesquisa,
-                            QString(), 0, SemTempoLimite))
+                            OrdemChave(v), 0, SemTempoLimite))
         return;
 
     const bool unidadeFixa = CHK_UN->isChecked();
@@ -261,11 +278,19 @@ void GLB_GERA_ARQ::Gera2000_NotasFiscais_Saidas()
     QStringList observacoes;
     for (int i = 1; i <= 4; ++i)
         observacoes << dialeto::SubstituiNulo(tipo, v + u".OBS"_s + QString::number(i), u"''"_s);
-    campos << u"GLB_MUNICIPIO.COD_MUNICIPIO_SINTEGRA"_s
+    campos << ColunasChave(v) << u"GLB_MUNICIPIO.COD_MUNICIPIO_SINTEGRA"_s
            << u"CASE WHEN "_s + v + u".INSC_EST = 'ISENTO' THEN '' ELSE "_s + v + u".INSC_EST END AS INSC_EST"_s
            << dialeto::SubstituiNulo(tipo, u"EST_NF_SAI_NFE.NR_AUTORIZADOR"_s, u"'0'"_s) + u" AS NR_AUTORIZADOR"_s
            << u'(' + dialeto::Concatena(tipo, observacoes, u" + ' ' + "_s) + u") AS OBS"_s
-           << dialeto::SubstituiNulo(tipo, u"PDV_VD_EST_NF_SAI.CD_EMP"_s, u"0"_s) + u" AS NOTA_CUPOM"_s;
+           // Whether a coupon is linked, asked once per item: a join would repeat
+           // every item once per linked coupon.
+           << dialeto::SubstituiNulo(tipo,
+                                     u"(SELECT MAX(PDV_VD_EST_NF_SAI.CD_EMP) FROM PDV_VD_EST_NF_SAI"
+                                     " WHERE PDV_VD_EST_NF_SAI.CD_EMP = V_EST_NF_SAI.CD_EMP"
+                                     " AND PDV_VD_EST_NF_SAI.CD_FILIAL = V_EST_NF_SAI.CD_FILIAL"
+                                     " AND PDV_VD_EST_NF_SAI.CD_NF = V_EST_NF_SAI.CD_NF)"_s,
+                                     u"0"_s)
+                  + u" AS NOTA_CUPOM"_s;
     core.CamposPesquisa = campos.join(u", "_s);
     core.TabelaPesquisa =
         u"V_EST_NF_SAI INNER JOIN RC_CLI ON RC_CLI.CD_EMP = V_EST_NF_SAI.CD_EMP AND V_EST_NF_SAI.CD_CLI = RC_CLI.CD_CLI"
@@ -275,22 +300,20 @@ void GLB_GERA_ARQ::Gera2000_NotasFiscais_Saidas()
         u" INNER JOIN GLB_PAIS ON GLB_CID.CD_PAIS = GLB_PAIS.CD_PAIS"
         u" INNER JOIN EST_NF_SERIE ON EST_NF_SERIE.CD_NF_SERIE = V_EST_NF_SAI.CD_NF_SERIE"
         u" LEFT JOIN EST_NF_SAI_NFE ON EST_NF_SAI_NFE.CD_FILIAL = V_EST_NF_SAI.CD_FILIAL"
-        u" AND EST_NF_SAI_NFE.CD_NF = V_EST_NF_SAI.CD_NF"
-        u" LEFT JOIN PDV_VD_EST_NF_SAI ON PDV_VD_EST_NF_SAI.CD_EMP = V_EST_NF_SAI.CD_EMP"
-        u" AND PDV_VD_EST_NF_SAI.CD_FILIAL = V_EST_NF_SAI.CD_FILIAL AND PDV_VD_EST_NF_SAI.CD_NF = V_EST_NF_SAI.CD_NF"_s;
+        u" AND EST_NF_SAI_NFE.CD_NF = V_EST_NF_SAI.CD_NF"_s;
     core.CondicaoPesquisa = condicaoNotas(*this, v, "DT_EMI_NF");
     LBL_INF->setText(u"Exportando notas fiscais..."_s);
     if (!SelecionaRegistros(core.RecordsetGlobal, core.TabelaPesquisa, core.CamposPesquisa, core.CondicaoPesquisa,
-                            QString(), 0, SemTempoLimite))
+                            OrdemChave(v), 0, SemTempoLimite))
         return;
 
     // Kept from the previous invoice when a row has no product list.
     int16_t cst = 0;
-    int16_t natureza = 0;
+    QString natureza = u"0"_s;
     auto cabecalho = [&](const ado::Recordset& rs) {
         if (const int lista = ListaProduto(valor(rs, "LISTA_PROD")); lista >= 0) {
             cst = CstPisCofins[lista][1];
-            natureza = NumeroNaturezaReceita(NaturezaReceita[lista][1]);
+            natureza = CampoNaturezaReceita(NaturezaReceita[lista][1]);
         }
         const QVariant autorizador = valor(rs, "NR_AUTORIZADOR");
 
@@ -319,7 +342,7 @@ void GLB_GERA_ARQ::Gera2000_NotasFiscais_Saidas()
         if (!AutorizadorVazio(autorizador))
             n[44] = fiscal::Texto(autorizador);
         n[51] = QString::number(cst);
-        n[52] = QString::number(natureza);
+        n[52] = natureza;
         n[55] = TextoNumero(AliquotaPis);
         n[56] = TextoNumero(AliquotaCofins);
         NumArquivo.Registro(u"2000"_s, n.lista());

@@ -7,6 +7,7 @@
 #include "fiscal_export/valores_registro.h"
 #include "platform/dialeto.h"
 #include "platform/widgets/lista_itens.h"
+#include "platform/widgets/ponteiro.h"
 #include "shell/controles.h"
 
 #include <QCheckBox>
@@ -22,6 +23,12 @@ using fiscal::TextoOuVazio;
 namespace {
 
 QString tipoBanco() { return EstadoDoCore().TipoBanco; }
+
+// "<prefix>CD_EMP = 1 AND ": the participants are the current company's.
+QString condicaoEmpresa(const QString& prefixo = {})
+{
+    return prefixo + QStringLiteral("CD_EMP = ") + QString::number(EstadoDoCore().EmpresaAtual) + QStringLiteral(" AND ");
+}
 
 // The column, or the given text when it is Null (the query does it).
 QString ouTexto(const QString& coluna, const QString& texto, const QString& nome)
@@ -66,15 +73,18 @@ void GLB_GERA_ARQ::GeraParticipantes()
     const QString filial = CondicaoFilial();
     const QString inicio = DataInicialSql();
     const QString fim = DataFinalSql();
-    QString sql = QStringLiteral("SELECT DISTINCT CD_ORIG AS CODIGO, DEST_ORIG FROM V_EST_NF_ENT WHERE ") + filial
-        + QStringLiteral(" AND DT_ENT BETWEEN ") + inicio + QStringLiteral(" AND ") + fim
-        + QStringLiteral(" UNION SELECT DISTINCT CD_CLI AS CODIGO, DEST_ORIG FROM V_EST_NF_SAI WHERE ") + filial
-        + QStringLiteral(" AND DT_EMI_NF BETWEEN ") + inicio + QStringLiteral(" AND ") + fim;
+    // Only the current company's movement: a branch code repeats in other companies.
+    const QString empresa = condicaoEmpresa();
+    QString sql = QStringLiteral("SELECT DISTINCT CD_ORIG AS CODIGO, DEST_ORIG FROM V_EST_NF_ENT WHERE ") + empresa
+        + filial + QStringLiteral(" AND DT_ENT BETWEEN ") + inicio + QStringLiteral(" AND ") + fim
+        + QStringLiteral(" UNION SELECT DISTINCT CD_CLI AS CODIGO, DEST_ORIG FROM V_EST_NF_SAI WHERE ") + empresa
+        + filial + QStringLiteral(" AND DT_EMI_NF BETWEEN ") + inicio + QStringLiteral(" AND ") + fim;
     if (CHK_CONS_FINAL->isChecked())
-        sql += QStringLiteral(" UNION SELECT CD_CLI AS CODIGO, 0 AS DEST_ORIG FROM RC_CLI WHERE CONS_FINAL = 1");
+        sql += QStringLiteral(" UNION SELECT CD_CLI AS CODIGO, 0 AS DEST_ORIG FROM RC_CLI WHERE ") + empresa
+            + QStringLiteral("CONS_FINAL = 1");
     else
-        sql += QStringLiteral(" UNION SELECT DISTINCT CD_CLI AS CODIGO, 0 AS DEST_ORIG FROM PDV_VD WHERE ") + filial
-            + QStringLiteral(" AND DT_VD BETWEEN ") + inicio + QStringLiteral(" AND ") + fim;
+        sql += QStringLiteral(" UNION SELECT DISTINCT CD_CLI AS CODIGO, 0 AS DEST_ORIG FROM PDV_VD WHERE ") + empresa
+            + filial + QStringLiteral(" AND DT_VD BETWEEN ") + inicio + QStringLiteral(" AND ") + fim;
     // A participant without kind sorts first, as SQL Server orders Nulls; the
     // kinds that put them last are told so.
     sql += QStringLiteral(" ORDER BY DEST_ORIG");
@@ -102,7 +112,8 @@ void GLB_GERA_ARQ::GeraParticipantes()
             DeixaEventosRodarem();
         }
     }
-    CursorNormal(this);
+    // The form's own pointer only: the screen keeps the run's hourglass.
+    DefinePonteiroFormulario(this, ponteiros::Padrao);
 }
 
 void GLB_GERA_ARQ::Gera0010_Clientes(int32_t& CodCliente)
@@ -126,8 +137,8 @@ void GLB_GERA_ARQ::Gera0010_Clientes(int32_t& CodCliente)
         + QStringLiteral(" FROM RC_CLI LEFT OUTER JOIN GLB_CID ON GLB_CID.CD_CID = RC_CLI.CD_CID"
                          " LEFT OUTER JOIN GLB_CID_GLB_MUNICIPIO ON GLB_CID_GLB_MUNICIPIO.CD_CID = RC_CLI.CD_CID"
                          " LEFT OUTER JOIN GLB_MUNICIPIO ON GLB_MUNICIPIO.CD_MUNICIPIO = GLB_CID_GLB_MUNICIPIO.CD_MUNICIPIO"
-                         " WHERE RC_CLI.CD_CLI = ")
-        + QString::number(CodCliente) + QStringLiteral(" ORDER BY RC_CLI.RZ_CLI");
+                         " WHERE ")
+        + condicaoEmpresa(QStringLiteral("RC_CLI.")) + QStringLiteral("RC_CLI.CD_CLI = ") + QString::number(CodCliente) + QStringLiteral(" ORDER BY RC_CLI.RZ_CLI");
     ado::Recordset rs;
     if (seleciona(rs, sql)) {
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
@@ -159,7 +170,8 @@ void GLB_GERA_ARQ::Gera0010_Clientes(int32_t& CodCliente)
             DeixaEventosRodarem();
         }
     }
-    CursorNormal(this);
+    // The form's own pointer only: the screen keeps the run's hourglass.
+    DefinePonteiroFormulario(this, ponteiros::Padrao);
 }
 
 void GLB_GERA_ARQ::Gera0020_Filiais(int32_t& CodFilial)
@@ -196,8 +208,9 @@ void GLB_GERA_ARQ::Gera0020_Filiais(int32_t& CodFilial)
     r0010 += {QString(), QString(), QString()};
     NumArquivo.Registro(QStringLiteral("0010"), r0010, true);
 
-    // The 0020 copies its columns as they are (a Null stops the writer).
-    QStringList r0020 = {cgc, razao, fantasia, endereco, QString(), QString(), Texto(campo("BAIRRO")),
+    // The 0020 copies its columns as they are (a Null stops the writer); a
+    // branch without neighbourhood is common and is written empty.
+    QStringList r0020 = {cgc, razao, fantasia, endereco, QString(), QString(), TextoOuVazio(campo("BAIRRO")),
                          Texto(campo("COD_MUNICIPIO_SINTEGRA")), uf, QString(), Texto(campo("CEP")), inscricao,
                          TextoOuVazio(campo("INSC_MUNI")), QString(), QString(), Texto(campo("TEL")),
                          Texto(campo("FAX")), inicio};
@@ -214,10 +227,10 @@ void GLB_GERA_ARQ::Gera0020_Fornecedores(int32_t& CodFornecedor)
                        " GLB_MUNICIPIO.COD_MUNICIPIO_SINTEGRA, GLB_CID.UF, PG_FORN.CEP,"
                        " CASE WHEN PG_FORN.INSC_EST = 'ISENTO' THEN '' ELSE PG_FORN.INSC_EST END AS INSC_EST,"
                        " PG_FORN.INSC_MUNI, PG_FORN.TEL, PG_FORN.FAX, PG_FORN.EMAIL FROM PG_FORN")
-        + juncoesCidade(QStringLiteral("PG_FORN"))
-        + QStringLiteral(" LEFT OUTER JOIN PG_FORN_CNT_CTB ON PG_FORN_CNT_CTB.CD_EMP = PG_FORN.CD_EMP"
-                         " AND PG_FORN_CNT_CTB.CD_FORN = PG_FORN.CD_FORN WHERE PG_FORN.CD_FORN = ")
-        + QString::number(CodFornecedor);
+        // No join with the account rows, which the record does not write: a
+        // supplier with two of them is still one line.
+        + juncoesCidade(QStringLiteral("PG_FORN")) + QStringLiteral(" WHERE ") + condicaoEmpresa(QStringLiteral("PG_FORN."))
+        + QStringLiteral("PG_FORN.CD_FORN = ") + QString::number(CodFornecedor);
     ado::Recordset rs;
     if (!seleciona(rs, sql))
         return;

@@ -23,6 +23,12 @@ namespace fiscal {
 
 QString Campo(const ado::Recordset& rs, const QString& coluna) { return TextoPadrao(rs.Fields(coluna).Value()); }
 
+QString ValorOuZero(const ado::Recordset& rs, const QString& coluna)
+{
+    const QVariant v = rs.Fields(coluna).Value();
+    return EhNulo(v) || EhVazio(v) ? u"0"_s : TextoPadrao(v);
+}
+
 std::optional<double> Numero(const ado::Recordset& rs, const QString& coluna)
 {
     const QVariant v = rs.Fields(coluna).Value();
@@ -142,9 +148,10 @@ void GLB_GERA_ARQ::Gera4010_ReducaoZ_SituacaoTributaria(int16_t& CodFilial, QStr
         const std::optional<double> valor = Numero(rs, u"VLR_OPERACAO"_s);
         if (valor && *valor > 0) {
             QString SituacaoTributaria = Campo(rs, u"SIT_TRIB"_s);
-            NumArquivo.Registro(u"4010"_s, {SituacaoTributaria, Campo(rs, u"VLR_OPERACAO"_s), Campo(rs, u"ALIQ"_s),
-                                            Campo(rs, u"VLR_IMPOSTO"_s)});
-            int16_t AliquotaIcms = ParaInteiro(rs.Fields(u"ALIQ"_s).Value());
+            // A tax row without rate is written with 0, not left to stop the run.
+            NumArquivo.Registro(u"4010"_s, {SituacaoTributaria, Campo(rs, u"VLR_OPERACAO"_s),
+                                            fiscal::ValorOuZero(rs, u"ALIQ"_s), fiscal::ValorOuZero(rs, u"VLR_IMPOSTO"_s)});
+            int16_t AliquotaIcms = ParaInteiro(QVariant(Numero(rs, u"ALIQ"_s).value_or(0)));
             Gera4015_ReducaoZ_SituacaoTributaria(CodFilial, DataReducao, CodCaixa, SituacaoTributaria, AliquotaIcms);
         }
         DeixaEventosRodarem();
@@ -252,7 +259,8 @@ void GLB_GERA_ARQ::Gera4020_ReducaoZ_Impostos(int16_t& CodFilial, QString& DataR
             const double base = ParaDouble(rs.Fields(u"BASE_CALCULO"_s).Value());
             NumArquivo.Registro(u"4020"_s, {codigo, Campo(rs, u"VLR_OPERACAO"_s), Campo(rs, u"BASE_CALCULO"_s),
                                             TextoNumero(aliquota), TextoNumero(aliquota * base / 100),
-                                            Campo(rs, u"VLR_ISENTAS"_s), Campo(rs, u"VLR_N_TRIB"_s),
+                                            fiscal::ValorOuZero(rs, u"VLR_ISENTAS"_s),
+                                            fiscal::ValorOuZero(rs, u"VLR_N_TRIB"_s),
                                             QString::number(AcumuladorAtual), cfop});
         }
         DeixaEventosRodarem();

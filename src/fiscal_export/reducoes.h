@@ -25,6 +25,8 @@ namespace fiscal {
 
 // A column of the current row in its text form for the file (Null: error 94).
 QString Campo(const ado::Recordset& rs, const QString& coluna);
+// An amount column in its text form; "0" when it is Null.
+QString ValorOuZero(const ado::Recordset& rs, const QString& coluna);
 // A column as a number; nothing when it is Null.
 std::optional<double> Numero(const ado::Recordset& rs, const QString& coluna);
 // "expr" with Null as 0, in the dialect of the database in use.

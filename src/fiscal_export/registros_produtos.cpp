@@ -149,7 +149,7 @@ void GLB_GERA_ARQ::Gera0100_Produtos()
                 c[2] = numero(CstPisCofins[lista][0]);
             } else {
                 c[15] = numero(CstPisCofins[lista][1]);
-                c[17] = numero(NumeroNaturezaReceita(NaturezaReceita[lista][1]));
+                c[17] = CampoNaturezaReceita(NaturezaReceita[lista][1]);
             }
         }
         NumArquivo.Registro(u"0110"_s, c.lista());

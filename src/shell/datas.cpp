@@ -296,8 +296,9 @@ void RegistraExportacao(int32_t CodFilial, const QString& Data, int16_t TipoExpo
 {
     auto& e = EstadoDoCore();
     const QString literal = literalDe(Data);
+    // Only this export kind's control row of the day is replaced; the other kinds keep theirs.
     e.CondicaoPesquisa = u"CD_EMP="_s + n(e.EmpresaAtual) + u" AND CD_FILIAL="_s + n(CodFilial) + u" AND DT_EXP="_s
-        + literal;
+        + literal + u" AND TP_EXP="_s + n(TipoExportacao);
     ExcluiRegistro(u"CTB_EXP_CTR"_s, e.CondicaoPesquisa);
 
     e.CamposGravacao = {u"CD_EMP"_s, u"CD_FILIAL"_s, u"DT_EXP"_s, u"TP_EXP"_s, u"DT_CAD"_s, u"CD_USU"_s, u"LIBERADO"_s};

@@ -172,9 +172,8 @@ void PesquisaFornecedor(int16_t ModoPesquisa, int16_t IncluiInativos, const QStr
     if (IncluiInativos == 0)
         condicao += u" AND (PG_FORN.STS_FORN = 0"_s + u" OR PG_FORN.STS_FORN IS NULL)"_s;
     condicao += CondicaoExtra;
-    // A supplier without a status counts as active here as in the condition.
     partes(u"PG_FORN.CD_FORN,PG_FORN.RZ_FORN,PG_FORN.CGC_CPF,PG_FORN.NM_FANT,GLB_CID.DS_CID,"_s
-           u"CASE WHEN PG_FORN.STS_FORN =0 OR PG_FORN.STS_FORN IS NULL THEN 'ATIVO' ELSE 'INATIVO' END AS STS_FORN"_s,
+           u"CASE WHEN PG_FORN.STS_FORN =0 THEN 'ATIVO' ELSE 'INATIVO' END AS STS_FORN"_s,
            tabela, condicao);
     mostraDialogo(u"Consulta Fornecedores"_s, u"> Código(8),< Nome(35),<CGC/CPF(18),< Fantasia(35),Cidade(20),Status(10)"_s,
                   QString(), int16_t(ModoPesquisa == 0 ? 0 : 1));

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QKeyEvent>
 #include <QLabel>
@@ -117,15 +118,32 @@ TEST_P(Contas, ExcelListWritesTheWorkbookInsteadOfTheGrid)
     // The digits of the data layer's time: hours, minutes and seconds, led by the date on some engines.
     EXPECT_TRUE(QRegularExpression(u"^Cad_Forn_Conta_contabil\\d{6,14}\\.xlsx?$"_s).match(arquivos[0]).hasMatch())
         << arquivos[0].toStdString();
-    const QString mensagem = ultimaCaixa();
-    EXPECT_TRUE(QRegularExpression(u"^Arquivo gerado com sucesso\\. c:\\\\Fornecedores\\\\Cad_Forn_Conta_contabil\\d{6,14}\\.xls$"_s)
-                    .match(mensagem)
-                    .hasMatch())
-        << mensagem.toStdString();
+    // The message names the workbook really written.
+    EXPECT_EQ(ultimaCaixa(), u"Arquivo gerado com sucesso. "_s + pastas.unidadeC() + u"/Fornecedores/"_s + arquivos[0]);
+    EXPECT_TRUE(arquivos[0].endsWith(u".xlsx"_s));
     EXPECT_TRUE(coluna(f.VetorFornecedores, 1).isEmpty());
     EXPECT_EQ(f.TXT_TOT_FORN->text(), u"3"_s);
     EXPECT_TRUE(f.CMD_GravaForn->isEnabled());
     ASSERT_NE(f.ExportadorLista, nullptr);
+}
+
+TEST_P(Contas, ExcelListThatCannotBeWrittenSaysSo)
+{
+    CTB_CONF& f = abreTela();
+    // A file where the folder should be: neither the folder nor the workbook can be made.
+    QDir().mkpath(pastas.unidadeC());
+    QFile bloqueio(pastas.unidadeC() + u"/Fornecedores"_s);
+    ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
+    bloqueio.close();
+    marcaTipos(f, {1, 2});
+    f.CHK_EXCEL->setChecked(true);
+    dialogos.Limpa();
+    f.CMD_ListaForn->click();
+    QStringList textos;
+    for (const CaixaMensagem& c : dialogos.Caixas())
+        textos << c.texto;
+    EXPECT_FALSE(textos.join(u'\n').contains(u"sucesso"_s)) << textos.join(u'\n').toStdString();
+    EXPECT_TRUE(ultimaCaixa().startsWith(u"Não foi possível gerar o arquivo "_s)) << ultimaCaixa().toStdString();
 }
 
 TEST_P(Contas, ApplyToAllFillsOnlyRowsWithACode)
@@ -460,13 +478,12 @@ TEST_P(Contas, CardAdministratorsListAndSave)
     f.SSTab1->SetTab(CTB_CONF::AbaCartao);
     grava(f);
     EXPECT_EQ(ultimaCaixa(), u"Informações atualizadas com sucesso."_s);
-    // MASTER had no account: stored as 0 with a trailing blank.
-    EXPECT_EQ(contaCli(6), u"0 "_s);
-    EXPECT_EQ(valor(u"SELECT CD_CTB_CNT_RED FROM RC_CLI_CNT_CTB WHERE CD_CLI = 6 AND TP_CNT_CTB = 0"_s).toInt(), 0);
+    // MASTER had no account and its cells still hold the listed "0": nothing is stored for it.
+    EXPECT_EQ(conta(u"RC_CLI_CNT_CTB"_s, u"CD_CLI = 6 AND TP_CNT_CTB = 0"_s), 0);
     EXPECT_EQ(contaCli(5), u"1.1.05 "_s);
     EXPECT_EQ(contaCli(5, 1), u"3.3.00 "_s);
     EXPECT_EQ(contaCli(6, 1), u"3.3.00 "_s);
-    EXPECT_EQ(conta(u"RC_CLI_CNT_CTB"_s, u"CD_CLI IN (5, 6)"_s), 4);
+    EXPECT_EQ(conta(u"RC_CLI_CNT_CTB"_s, u"CD_CLI IN (5, 6)"_s), 3);
     EXPECT_TRUE(f.TxtNrCntCartAdm->text().isEmpty());
 
     // A reduced cell that is not a whole number fails the save: nothing written.
@@ -474,7 +491,7 @@ TEST_P(Contas, CardAdministratorsListAndSave)
     f.VetorAdmCartao.SetValue(2, 3, u"12ab"_s);
     grava(f);
     EXPECT_TRUE(dialogos.FormsMostrados().contains(u"GLB_ERR_SIST"_s));
-    EXPECT_EQ(contaCli(6), u"0 "_s);
+    EXPECT_EQ(conta(u"RC_CLI_CNT_CTB"_s, u"CD_CLI = 6 AND TP_CNT_CTB = 0"_s), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, Contas, ::testing::Values(teste::MotorTeste::SQLite), teste::NomeMotor);

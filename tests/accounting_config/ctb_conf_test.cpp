@@ -360,3 +360,14 @@ TEST_P(TesteConfiguracao, KeysComeOutInCapitalsAndEnterMovesOn)
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, TesteConfiguracao, ::testing::Values(teste::MotorTeste::SQLite), teste::NomeMotor);
+
+// The supplier-type list of the clearing: the suite's own text on SQL Server,
+// no server function.
+TEST(TiposFornecedor, SqlServerGetsTheSuitesText)
+{
+    for (const char* tipo : {"SQL SERVER", "MSDE"})
+        EXPECT_EQ(CTB_CONF::TextoTiposFornecedor(QString::fromLatin1(tipo)),
+                  QStringLiteral("(RIGHT('0000' + CONVERT(VARCHAR(6),CD_TP_FORN),4) + ' - ' + DS_TP)  DS_TP"))
+            << tipo;
+    EXPECT_FALSE(CTB_CONF::TextoTiposFornecedor(QStringLiteral("SQLITE")).contains(QStringLiteral("F_PAD_STRING")));
+}

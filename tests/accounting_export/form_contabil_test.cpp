@@ -172,12 +172,12 @@ TEST_P(TesteContabil, InvalidInputGeneratesNothing)
         const char* nome;
         bool filiais;
         QString inicio, fim;
-        bool mensagem;
+        QString mensagem;
     } casos[] = {
-        {"no branch", false, u"01/06/2024"_s, u"30/06/2024"_s, true},
-        {"end before start", true, u"10/06/2024"_s, u"09/06/2024"_s, false},
-        {"empty end box", true, u"10/06/2024"_s, QString(), false},
-        {"start no date", true, u"31/02/2024"_s, u"30/06/2024"_s, false},
+        {"no branch", false, u"01/06/2024"_s, u"30/06/2024"_s, u"Informe uma filial."_s},
+        {"end before start", true, u"10/06/2024"_s, u"09/06/2024"_s, u"Data inicial maior que a data final."_s},
+        {"empty end box", true, u"10/06/2024"_s, QString(), u"Data final inválida."_s},
+        {"start no date", true, u"31/02/2024"_s, u"30/06/2024"_s, u"Data inicial inválida!"_s},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -191,9 +191,10 @@ TEST_P(TesteContabil, InvalidInputGeneratesNothing)
         EXPECT_EQ(conta(u"CTB_EXP_MOV"_s), 0);
         EXPECT_EQ(f.EstadoTela, 0);
         EXPECT_TRUE(f.LBL_TEMP->text().isEmpty());
-        ASSERT_EQ(dialogos.Caixas().size() - antes, c.mensagem ? 1 : 0);
-        if (c.mensagem) {
-            EXPECT_EQ(dialogos.Caixas().last().texto, u"Informe uma filial."_s);
+        // Every refusal says why.
+        ASSERT_EQ(dialogos.Caixas().size() - antes, 1);
+        EXPECT_EQ(dialogos.Caixas().last().texto, c.mensagem);
+        if (!c.filiais) {
             EXPECT_EQ(f.LST_FILIAL->SelCount(), 0);
             EXPECT_EQ(f.LST_FILIAL->ListIndex(), 0);
         }

@@ -20,6 +20,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -47,6 +49,19 @@ protected:
         item->trigger();
         return qobject_cast<GLB_GERA_ARQ*>(janela->formularioAtivo());
     }
+
+    // The form opened by the menu for March 2025 with the ledger accounts.
+    GLB_GERA_ARQ* abreEmMarco(int cfop)
+    {
+        GLB_GERA_ARQ* form = abrePeloMenu();
+        if (form) {
+            form->MSK_DT_INI->SetText(u"01/03/2025"_s);
+            form->MSK_DT_FIM->SetText(u"31/03/2025"_s);
+            form->CBO_CFOP->setCurrentIndex(cfop);
+            form->CHK_CNT_CTB->setChecked(true);
+        }
+        return form;
+    }
 };
 
 } // namespace
@@ -71,12 +86,8 @@ TEST_F(MovimentacaoFiscal, MenuOpensTheLoadedFormOnce)
 
 TEST_F(MovimentacaoFiscal, RunOnTheDemoWritesTheWholeFile)
 {
-    GLB_GERA_ARQ* form = abrePeloMenu();
+    GLB_GERA_ARQ* form = abreEmMarco(0);
     ASSERT_TRUE(form);
-    form->MSK_DT_INI->SetText(u"01/03/2025"_s);
-    form->MSK_DT_FIM->SetText(u"31/03/2025"_s);
-    form->CBO_CFOP->setCurrentIndex(0);
-    form->CHK_CNT_CTB->setChecked(true);
     dialogos.Responde(respostas::Sim);
     form->CMD_GERA->click();
 
@@ -134,4 +145,32 @@ TEST_F(MovimentacaoFiscal, DemoCompanyGivesEveryParticipantAndMasterRecord)
                                          {u"0160"_s, 3}, {u"0200"_s, 2}, {u"0220"_s, 4}, {u"0240"_s, 4},
                                          {u"0300"_s, 2}, {u"0420"_s, 2}};
     EXPECT_EQ(porTipo, esperado);
+}
+
+// Every branch of the demo company, the whole demo month: a file each time and
+// no error dialog (an empty nature of revenue or a branch without neighbourhood
+// used to end the run).
+TEST_F(MovimentacaoFiscal, EveryBranchOfTheDemoEndsWithAFile)
+{
+    GLB_GERA_ARQ* form = abreEmMarco(1);
+    ASSERT_TRUE(form);
+    form->CHK_CENTRO_CUSTO->setChecked(true);
+    ASSERT_GE(form->LST_FILIAL->ListCount(), 2);
+    const QDir pasta(form->TXT_CAM->text());
+    for (int i = 0; i < form->LST_FILIAL->ListCount(); ++i) {
+        SCOPED_TRACE(form->LST_FILIAL->List(i).toStdString());
+        form->LST_FILIAL->SetSelected(i, true);
+        emit form->LST_FILIAL->Click();
+        dialogos.Limpa();
+        dialogos.Responde(respostas::Sim);
+        form->CMD_GERA->click();
+        EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
+        ASSERT_EQ(dialogos.Caixas().size(), 2);
+        EXPECT_EQ(dialogos.Caixas().at(1).texto, u"Arquivo gerado com sucesso!"_s);
+        EXPECT_TRUE(form->ArquivoGerado);
+        const QStringList arquivos = pasta.entryList(QDir::Files);
+        ASSERT_EQ(arquivos.size(), 1);
+        EXPECT_GT(QFileInfo(pasta.filePath(arquivos.first())).size(), 0);
+        QFile::remove(pasta.filePath(arquivos.first()));
+    }
 }

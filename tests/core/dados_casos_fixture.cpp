@@ -3,6 +3,7 @@
 #include "dados_motores.h"
 
 #include "core/arquivo_ini.h"
+#include "core/conexao.h"
 #include "core/dados.h"
 #include "core/estado.h"
 #include "platform/esquema.h"
@@ -249,4 +250,25 @@ TEST_P(DadosMotores, ExisteTabela)
     EXPECT_EQ(conta(u8("T_DADOS"), u8("ID = 1")), 1);
     EXPECT_TRUE(comandosRegistrados().isEmpty());
     EXPECT_TRUE(EstadoDoCore().UltimoSql.isEmpty());
+}
+
+// Every operation runs ConectaBanco first, also on an open connection: an
+// alternative INI file that does not exist brings up the connection
+// parameters before each statement.
+TEST_P(DadosMotores, CadaOperacaoPassaPorConectaBanco)
+{
+    int mostrado = 0;
+    DefineDialogoParametrosConexao([&] { ++mostrado; });
+    EstadoDoCore().IniAlternativo = QStringLiteral("NAO_EXISTE.INI");
+    ado::Recordset rs;
+    SelecionaRegistros(rs, QStringLiteral("T_DADOS"), QStringLiteral("ID"));
+    EXPECT_EQ(mostrado, 1);
+    BuscaValorCampo(QStringLiteral("T_DADOS"), QStringLiteral("ID"));
+    InsereRegistro(QStringLiteral("T_DADOS"), {QStringLiteral("ID")}, {QStringLiteral("9")});
+    AlteraRegistro(QStringLiteral("T_DADOS"), {QStringLiteral("NM")}, {QStringLiteral("'X'")}, QStringLiteral("ID = 9"));
+    ExcluiRegistro(QStringLiteral("T_DADOS"), QStringLiteral("ID = 9"));
+    EXPECT_EQ(mostrado, 5);
+    EXPECT_EQ(EstadoDoCore().ConexaoBanco->State(), ado::adStateOpen);
+    EstadoDoCore().IniAlternativo.clear();
+    DefineDialogoParametrosConexao({});
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace kadrel;
+using namespace Qt::StringLiterals;
 
 namespace {
 QByteArray Le(const QString& caminho)
@@ -64,9 +65,15 @@ TEST(ArquivoFiscal, UnwritableFolderIsError75)
 {
     ArquivoFiscal a;
     try {
-        a.Abre(QStringLiteral("/nao/existe/D.txt"));
+        a.Abre(QStringLiteral("/dev/null/nao/D.txt"));   // below a file: never a folder
         FAIL() << "no error";
     } catch (const Erro& e) {
         EXPECT_EQ(e.numero(), 75);
     }
+}
+
+TEST(CampoArquivo, BarAndLineBreaksBecomeBlanks)
+{
+    EXPECT_EQ(LinhaRegistro(u"0010"_s, {u"A|B"_s, u"LINHA\r\nDOIS"_s, u"C\nD"_s, u"E\rF"_s}),
+              u"|0010|A B|LINHA  DOIS|C D|E F|"_s);
 }

@@ -131,18 +131,18 @@ TEST_P(SessaoFiscal, ParticipantWithoutCityRowsOrNotFoundWritesNothing)
 
 TEST_P(SessaoFiscal, NullInACopiedColumnStopsTheWriterWithError94)
 {
-    // The branch's 0010 writes an empty neighbourhood, its 0020 cannot.
+    // A branch without neighbourhood writes it empty in both its records and the run goes on.
     executa({u"UPDATE PRC_FILIAL SET BAIRRO = NULL WHERE CD_FILIAL = 2"_s, u"UPDATE PG_FORN SET FAX = NULL"_s,
              u"UPDATE RC_CLI SET INSC_EST = NULL WHERE CD_CLI = 10"_s});
     int32_t filial = 2, fornecedor = 20, cliente = 10;
     abreArquivo();
-    EXPECT_EQ(NumeroDoErro([&] { form->Gera0020_Filiais(filial); }), 94);
+    EXPECT_EQ(NumeroDoErro([&] { form->Gera0020_Filiais(filial); }), 0);
     EXPECT_EQ(NumeroDoErro([&] { form->Gera0020_Fornecedores(fornecedor); }), 94);
     EXPECT_EQ(NumeroDoErro([&] { form->Gera0010_Clientes(cliente); }), 94);
     const QStringList l = linhas(concluiArquivo());
     ASSERT_EQ(l.size(), 2);
     EXPECT_TRUE(l[0].startsWith(u"|0010|12345678000276|DROGARIA KADREL LTDA|KADREL ASA|SCLN 308 BLOCO A||||5300108|DF|"_s)) << l[0].toStdString();
-    EXPECT_TRUE(l[1].isEmpty());
+    EXPECT_TRUE(l[1].startsWith(u"|0020|12345678000276|DROGARIA KADREL LTDA|KADREL ASA|SCLN 308 BLOCO A||||5300108|DF|"_s)) << l[1].toStdString();
 }
 
 TEST_P(SessaoFiscal, IdentificationAndMasterRecords)
@@ -547,7 +547,8 @@ TEST_P(SessaoFiscal, BranchWithoutCstConfigurationEndsTheRunBeforeAnyRecord)
     ASSERT_EQ(dialogos.Caixas().size(), 2);
     EXPECT_EQ(dialogos.Caixas().at(1).texto,
               u"Não foram encontrados códigos CST Pis e Cofins para esta filial. Faça a configuração no Kadrel "
-              "configuração >> Cadastros especiais >>  vinculo da lista de produto ao CST PIS/COFINS"_s);
+              "configuração >> Cadastros especiais >>  vinculo da lista de produto ao CST PIS/COFINS"
+              "\r\nNenhum arquivo foi gerado."_s);
     EXPECT_EQ(dialogos.Caixas().at(1).icone, Icone::Critico);
     EXPECT_FALSE(form->ArquivoGerado);
     EXPECT_TRUE(form->isEnabled());

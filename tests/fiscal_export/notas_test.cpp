@@ -138,12 +138,21 @@ const CasoNota casosNota[] = {
      e1 + QStringList{i1},
      {{i1, 46, {u""_s}}, {i1, 47, {u""_s}}, {i1, 48, {u""_s}}, {i1, 49, {u"01/01/2000"_s}}, {i1, 51, {u"0"_s}},
       {i1, 56, {u"CX"_s}}}},
-    {"InboundSameNumberInARowIsOneInvoice", false,
+    {"InboundSameNumberInARowIsTwoInvoices", false,
      [](TesteProdutosNotas& t) {
          entrada(t, 1, {}, {{}});
          entrada(t, 2, {{u"CD_FORN"_s, u"8"_s}}, {{{u"CD_PROD"_s, u"102"_s}}});
      },
-     false, u"DF"_s, e1 + QStringList{i1, i1}, {{i1, 1, {u"101"_s, u"102"_s}}}},
+     false, u"DF"_s, e1 + QStringList{i1} + e1 + QStringList{i1}, {{i1, 1, {u"101"_s, u"102"_s}}}},
+    // Items stored out of order still gather under their own invoice.
+    {"InboundItemsOfAnInvoiceStayTogether", false,
+     [](TesteProdutosNotas& t) {
+         entrada(t, 2, nr("2002"), {{{u"CD_PROD"_s, u"102"_s}}});
+         entrada(t, 1, {}, {{}, {}});
+         t.itemEntrada(2, 2, {{u"CD_PROD"_s, u"102"_s}});
+     },
+     false, u"DF"_s, e1 + QStringList{i1, i1} + e1 + QStringList{i1, i1},
+     {{u"1000"_s, 7, {u"1001"_s, u"2002"_s}}, {i1, 1, {u"101"_s, u"101"_s, u"102"_s, u"102"_s}}}},
     {"InboundSameNumberApartIsTwoInvoices", false,
      [](TesteProdutosNotas& t) {
          entrada(t, 1, {}, {{}});
@@ -199,17 +208,17 @@ const CasoNota casosNota[] = {
      },
      false, u"DF"_s, s1 + QStringList{i2} + s1 + QStringList{i2},
      {{u"2020"_s, 2, {u"75"_s, u"0,00"_s}}, {u"2020"_s, 3, {u"18"_s, u"0,00"_s}}, {u"2020"_s, 4, {u"13,5"_s, u"0,00"_s}}}},
-    {"OutboundTwoCouponsRepeatEveryItem", true,
+    {"OutboundTwoCouponsWriteEveryItemOnce", true,
      [](TesteProdutosNotas& t) {
          saida(t, 1, {}, {{}, {{u"CD_PROD"_s, u"101"_s}}});
          t.executa({u"INSERT INTO PDV_VD_EST_NF_SAI (CD_EMP, CD_FILIAL, CD_NF, CD_VD) VALUES (1, 1, 1, 9), (1, 1, 1, 10)"_s});
      },
-     false, u"DF"_s, s1 + QStringList{i2, i2, i2, i2}, {}},
+     false, u"DF"_s, s1 + QStringList{i2, i2}, {{u"2020"_s, 2, {u"0,00"_s}}}},
     {"OutboundNatureWithLeadingZero", true, [](TesteProdutosNotas& t) { saida(t, 1, {}, {{}}); }, false, u"DF"_s,
      s1 + QStringList{i2}, {{u"2000"_s, 51, {u"1"_s}}, {u"2000"_s, 52, {u"101"_s}}}},
-    {"OutboundSlotWithoutNatureWritesZero", true,
+    {"OutboundSlotWithoutNatureWritesEmpty", true,
      [](TesteProdutosNotas& t) { saida(t, 1, {}, {{{u"LISTA_PROD"_s, u"1"_s}}}); }, false, u"DF"_s,
-     s1 + QStringList{i2}, {{u"2000"_s, 51, {u"4"_s}}, {u"2000"_s, 52, {u"0"_s}}}},
+     s1 + QStringList{i2}, {{u"2000"_s, 51, {u"4"_s}}, {u"2000"_s, 52, {QString()}}}},
     {"OutboundListOutsideRepeatsPrevious", true,
      [](TesteProdutosNotas& t) {
          saida(t, 1, {}, {{{u"LISTA_PROD"_s, u"9"_s}}});
@@ -219,12 +228,15 @@ const CasoNota casosNota[] = {
      false, u"DF"_s, s1 + QStringList{i2} + s1 + QStringList{i2} + s1 + QStringList{i2},
      {{u"2000"_s, 51, {u"0"_s, u"1"_s, u"1"_s}}, {u"2000"_s, 52, {u"0"_s, u"101"_s, u"101"_s}},
       {u"2000"_s, 3, {u"20"_s, u"20"_s, u"20"_s}}}},
-    {"OutboundSameNumberInARowIsOneInvoice", true,
+    {"OutboundSameNumberInARowIsTwoInvoices", true,
      [](TesteProdutosNotas& t) {
          saida(t, 1, {}, {{}});
          saida(t, 2, {{u"CD_CLI"_s, u"31"_s}}, {{{u"CD_PROD"_s, u"101"_s}}});
      },
-     false, u"DF"_s, s1 + QStringList{i2, i2}, {{i2, 1, {u"103"_s, u"101"_s}}}},
+     false, u"DF"_s, s1 + QStringList{i2} + s1 + QStringList{i2}, {{i2, 1, {u"103"_s, u"101"_s}}}},
+    {"OutboundWithoutMunicipalRegistrationWritesEmpty", true,
+     [](TesteProdutosNotas& t) { saida(t, 1, {{u"INSC_MUNI"_s, u"NULL"_s}}, {{}}); }, false, u"DF"_s,
+     s1 + QStringList{i2}, {{u"2000"_s, 43, {QString()}}}},
     {"OutboundNullValueStops", true,
      [](TesteProdutosNotas& t) { saida(t, 1, {}, {{{u"VLR_IT"_s, u"NULL"_s}}}); }, false, u"DF"_s, s1, {}, 94},
 };
@@ -252,20 +264,19 @@ TEST_P(Notas, EdgeCases)
     }
 }
 
-TEST_P(Notas, NonNumericNatureStopsBeforeTheHeader)
+TEST_P(Notas, NatureThatIsNotAWholeNumberIsWrittenEmptyAndTheRunGoesOn)
 {
-    saida(*this, 1, {}, {{}});
-    form->NaturezaReceita[0][1] = u"1O1"_s;
-    EXPECT_TRUE(saidas().isEmpty());
-    EXPECT_EQ(erro, 13);
-}
-
-TEST_P(Notas, NatureBeyondSixteenBitsOverflows)
-{
-    saida(*this, 1, {}, {{}});
-    form->NaturezaReceita[0][1] = u"40000"_s;
-    EXPECT_TRUE(saidas().isEmpty());
-    EXPECT_EQ(erro, 6);
+    for (const QString& natureza : {u"1O1"_s, u"40000"_s, u""_s, u"-5"_s}) {
+        SCOPED_TRACE(natureza.toStdString());
+        TearDown();
+        SetUp();
+        saida(*this, 1, {}, {{}});
+        form->NaturezaReceita[0][1] = natureza;
+        const QByteArray arquivo = saidas();
+        EXPECT_EQ(erro, 0);
+        EXPECT_EQ(camposDe(arquivo, u"2000"_s, 52), QStringList{QString()});
+        EXPECT_EQ(camposDe(arquivo, u"2030"_s, 1).size(), 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, Notas, ::testing::Values(MotorTeste::SQLite), NomeMotor);

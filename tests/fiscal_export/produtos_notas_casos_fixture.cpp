@@ -42,3 +42,23 @@ TEST_P(ProdutosENotas, WritesTheSameBlocksOnEveryEngine)
     EXPECT_EQ(erro, 0);
     comparaGolden(u"ponta_a_ponta.txt"_s, arquivo);
 }
+
+// Invoices gather by their whole key, whatever order their rows were stored in
+// and whatever their numbers; an invoice linked to two coupons writes each item once.
+TEST_P(ProdutosENotas, InvoicesGatherByTheirKey)
+{
+    notaSaida(2, {{u"CD_CLI"_s, u"31"_s}});
+    notaSaida(1, {});
+    itemSaida(2, 1, {{u"CD_PROD"_s, u"101"_s}});
+    itemSaida(1, 1, {});
+    itemSaida(2, 2, {{u"CD_PROD"_s, u"102"_s}});
+    itemSaida(1, 2, {{u"CD_PROD"_s, u"104"_s}});
+    executa({u"INSERT INTO PDV_VD_EST_NF_SAI (CD_EMP, CD_FILIAL, CD_NF, CD_VD) VALUES (1, 1, 1, 9), (1, 1, 1, 10)"_s});
+    const QByteArray arquivo = roda([this] { form->Gera2000_NotasFiscais_Saidas(); });
+    EXPECT_EQ(erro, 0);
+    EXPECT_EQ(tipos(arquivo), (QStringList{u"2000"_s, u"2020"_s, u"2030"_s, u"2030"_s, u"2000"_s, u"2020"_s,
+                                           u"2030"_s, u"2030"_s}));
+    EXPECT_EQ(camposDe(arquivo, u"2030"_s, 1), (QStringList{u"103"_s, u"104"_s, u"101"_s, u"102"_s}));
+    // The invoice linked to coupons carries no ICMS of its own; the other does.
+    EXPECT_EQ(camposDe(arquivo, u"2020"_s, 4), (QStringList{u"0,00"_s, u"13,5"_s}));
+}

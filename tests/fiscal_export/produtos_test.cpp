@@ -122,9 +122,9 @@ const CasoProduto casosProduto[] = {
      [](TesteProdutosNotas& t) { cupomCom(t, 1, {{{u"LISTA_PROD"_s, u"NULL"_s}}, {{u"LISTA_PROD"_s, u"5"_s}, {u"TX_ICMS_IT"_s, u"7"_s}}}); },
      false, false, bloco + bloco,
      {{u"0110"_s, 2, {u""_s, u""_s}}, {u"0110"_s, 15, {u""_s, u""_s}}, {u"0110"_s, 17, {u"0"_s, u"0"_s}}}},
-    {"SlotWithoutNatureWritesZero",
+    {"SlotWithoutNatureWritesEmpty",
      [](TesteProdutosNotas& t) { cupomCom(t, 1, {{{u"LISTA_PROD"_s, u"2"_s}}}); },
-     false, false, bloco, {{u"0110"_s, 15, {u"6"_s}}, {u"0110"_s, 17, {u"0"_s}}}},
+     false, false, bloco, {{u"0110"_s, 15, {u"6"_s}}, {u"0110"_s, 17, {QString()}}}},
 };
 
 } // namespace
@@ -182,14 +182,23 @@ TEST_P(Produtos, MissingValuesStopTheWriter)
     }
 }
 
-TEST_P(Produtos, NonNumericNatureStopsWithTypeMismatch)
+TEST_P(Produtos, NatureThatIsNotAWholeNumberIsWrittenEmptyAndTheRunGoesOn)
 {
-    cupom(1, 0);
-    itemCupom(1, 1);
-    form->NaturezaReceita[1][1] = u"A1"_s;
-    const QByteArray arquivo = gera();
-    EXPECT_EQ(erro, 13);
-    EXPECT_EQ(tipos(arquivo), QStringList{u"0100"_s});
+    const struct {
+        QString natureza, campo;
+    } casos[] = {{u"A1"_s, {}}, {u"1O1"_s, {}}, {u"40000"_s, {}}, {u" "_s, {}}, {u"0101"_s, u"101"_s}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.natureza.toStdString());
+        TearDown();
+        SetUp();
+        cupom(1, 0);
+        itemCupom(1, 1);
+        form->NaturezaReceita[1][1] = caso.natureza;
+        const QByteArray arquivo = gera();
+        EXPECT_EQ(erro, 0);
+        EXPECT_EQ(tipos(arquivo), (QStringList{u"0100"_s, u"0110"_s, u"0140"_s}));
+        EXPECT_EQ(camposDe(arquivo, u"0110"_s, 17), QStringList{caso.campo});
+    }
 }
 
 TEST_P(Produtos, NoMovementWritesNothing)

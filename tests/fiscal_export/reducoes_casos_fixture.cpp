@@ -255,16 +255,24 @@ TEST_P(ReducoesMotores, ValorNuloNoCupomInterrompeComErro94)
     EXPECT_EQ(registros(u"4700"_s).size(), 1);
 }
 
-TEST_P(ReducoesMotores, NaturezaDeReceitaNaoNumericaInterrompeComErro13)
+// An empty or non-numeric nature is an empty field 36, and an item without a
+// list writes 0: no item takes the previous one's nature.
+TEST_P(ReducoesMotores, NaturezaDeReceitaVaziaOuNaoNumericaDeixaOCampoVazio)
 {
-    form->NaturezaReceita[1][1] = QString();
-    try {
+    for (const QString& natureza : {QString(), u"1O1"_s, u"0101"_s}) {
+        SCOPED_TRACE(natureza.toStdString());
+        TearDown();
+        SetUp();
+        form->NaturezaReceita[1][1] = natureza;
         form->Gera4700_CuponsFiscais(filial, dia, caixa);
-        FAIL() << "no error";
-    } catch (const Erro& e) {
-        EXPECT_EQ(e.numero(), 13);
+        QStringList campos;
+        for (const QStringList& r : registros(u"4710"_s))
+            campos << r.value(35);
+        ASSERT_FALSE(campos.isEmpty());
+        EXPECT_EQ(campos.first(), natureza == u"0101"_s ? u"101"_s : QString());
+        EXPECT_TRUE(campos.contains(u"0"_s));
+        EXPECT_FALSE(campos.mid(1).contains(u"101"_s) && campos.count(u"101"_s) == campos.size());
     }
-    EXPECT_TRUE(registros(u"4710"_s).isEmpty());
 }
 
 TEST_P(ReducoesMotores, ReducaoSemCuponsDeValor)

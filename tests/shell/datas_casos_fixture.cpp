@@ -306,21 +306,25 @@ TEST_P(TesteDatas, RegistraExportacaoTravaDeNovoODiaLiberado)
 {
     auto& e = EstadoDoCore();
     e.UsuarioAtual = 7;
+    // Beside the day released for kind 0, a row of kind 3 that the lock of kind 0 leaves alone.
     executa({u"INSERT INTO CTB_EXP_CTR (CD_EMP, CD_FILIAL, DT_EXP, TP_EXP, LIBERADO) "
              "VALUES (1, 2, '2024-03-06', 3, 'S')"_s});
     ASSERT_FALSE(VerificaExportacao(2, u"06/03/2024"_s, 0, 0, {}, 1));
 
     RegistraExportacao(2, u"06/03/2024"_s, 0);
 
-    const QString doDia = u"CD_EMP = 1 AND CD_FILIAL = 2 AND DT_EXP = '2024-03-06'"_s;
+    const QString outroTipo = u"CD_EMP = 1 AND CD_FILIAL = 2 AND DT_EXP = '2024-03-06' AND TP_EXP = 3"_s;
+    EXPECT_EQ(conta(u"CTB_EXP_CTR"_s, outroTipo), 1);
+    EXPECT_EQ(valor(u"SELECT LIBERADO FROM CTB_EXP_CTR WHERE "_s + outroTipo).toString(), u"S"_s);
+    const QString doDia = u"CD_EMP = 1 AND CD_FILIAL = 2 AND DT_EXP = '2024-03-06' AND TP_EXP <> 3"_s;
     EXPECT_EQ(conta(u"CTB_EXP_CTR"_s, doDia), 1);
     EXPECT_EQ(valor(u"SELECT LIBERADO FROM CTB_EXP_CTR WHERE "_s + doDia).toString(), u"N"_s);
     EXPECT_EQ(valor(u"SELECT TP_EXP FROM CTB_EXP_CTR WHERE "_s + doDia).toInt(), 0);
     EXPECT_EQ(valor(u"SELECT CD_USU FROM CTB_EXP_CTR WHERE "_s + doDia).toInt(), 7);
     EXPECT_EQ(valor(u"SELECT DT_CAD FROM CTB_EXP_CTR WHERE "_s + doDia).toDate(), QDate::currentDate());
     EXPECT_TRUE(valor(u"SELECT CD_USU_LIBERACAO FROM CTB_EXP_CTR WHERE "_s + doDia).isNull());
-    EXPECT_EQ(conta(u"CTB_EXP_CTR"_s), 4);
-    EXPECT_EQ(e.CondicaoPesquisa, u"CD_EMP=1 AND CD_FILIAL=2 AND DT_EXP='2024-03-06'"_s);
+    EXPECT_EQ(conta(u"CTB_EXP_CTR"_s), 5);
+    EXPECT_EQ(e.CondicaoPesquisa, u"CD_EMP=1 AND CD_FILIAL=2 AND DT_EXP='2024-03-06' AND TP_EXP=0"_s);
 
     EXPECT_TRUE(VerificaExportacao(2, u"06/03/2024"_s, 0, 0, {}, 1));
 }

@@ -161,7 +161,7 @@ const QString despesasAtivas =
     u"GLB_DESP_REC.CD_EMP =1 AND GLB_DESP_REC.STS_CNT=0 AND GLB_DESP_REC.LIB_BC='S' AND GLB_DESP_REC.TP=1"_s;
 const QString camposFornecedores =
     u"PG_FORN.CD_FORN,PG_FORN.RZ_FORN,PG_FORN.CGC_CPF,PG_FORN.NM_FANT,GLB_CID.DS_CID,"_s
-    u"CASE WHEN PG_FORN.STS_FORN =0 OR PG_FORN.STS_FORN IS NULL THEN 'ATIVO' ELSE 'INATIVO' END AS STS_FORN"_s;
+    u"CASE WHEN PG_FORN.STS_FORN =0 THEN 'ATIVO' ELSE 'INATIVO' END AS STS_FORN"_s;
 const QString tabelaFornecedores = u"GLB_CID INNER JOIN PG_FORN ON GLB_CID.CD_CID = PG_FORN.CD_CID "_s;
 const MatrizVariantes criteriosFornecedores = {
     {u"Nome Razão Social"_s, u"RZ_FORN"_s, u"LIKE"_s},
@@ -321,10 +321,11 @@ TEST_P(TesteSessao, PesquisaListaAsLinhasFiltradas)
         {"despesas e receitas", {}, [] { PesquisaDespesaReceita(0, 2); }, 0, {}, {u"0001"_s, u"0002"_s}},
         {"despesas", {}, [] { PesquisaDespesaReceita(0, 0); }, 0, {}, {u"0001"_s}},
         {"pela conta contábil", {}, [] { PesquisaDespesaReceita(0, 2); }, 1, u"4.1"_s, {u"0002"_s}},
-        {"fornecedores ativos, status nulo conta como ativo", {}, [] { PesquisaFornecedor(0, 0, {}); }, 0, {},
+        {"fornecedores ativos e sem status, este lido INATIVO", {}, [] { PesquisaFornecedor(0, 0, {}); }, 0, {},
          {u"0001"_s, u"0002"_s},
          {u"0001|ACME DISTRIBUIDORA|12.345.678/0001-90|Acme|Campinas|ATIVO"_s,
-          u"0002|BRAVO ALIMENTOS|98.765.432/0001-10|Bravo|Santos|ATIVO"_s}},
+          // Listed as the statement lists it: a supplier without status reads INATIVO.
+          u"0002|BRAVO ALIMENTOS|98.765.432/0001-10|Bravo|Santos|INATIVO"_s}},
         {"fornecedores com inativos", {}, [] { PesquisaFornecedor(0, 1, {}); }, 0, {},
          {u"0001"_s, u"0002"_s, u"0003"_s, u"0009"_s}},
         {"condição extra do chamador", {}, [] { PesquisaFornecedor(0, 0, u" AND PG_FORN.CD_FORN > 1"_s); }, 0, {},

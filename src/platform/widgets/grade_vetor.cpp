@@ -97,7 +97,13 @@ public:
             else if (lista.Validate && !itemPorValor(lista, valor) && !valor.toString().isEmpty())
                 return false;
         }
-        grade_->vetor_->SetValue(linhaVetor(i.row()), colunaVetor(i.column()), guardado);
+        const int linha = linhaVetor(i.row());
+        if (grade_->AntesDeAtualizar) {
+            const QVariant antigo = grade_->vetor_->Value(linha, colunaVetor(i.column()));
+            if (!grade_->AntesDeAtualizar(linha, i.column(), antigo, guardado))
+                return false;
+        }
+        grade_->vetor_->SetValue(linha, colunaVetor(i.column()), guardado);
         emit dataChanged(i, i);
         return true;
     }

@@ -2,6 +2,8 @@
 #include "platform/widgets/vetor_grade.h"
 
 #include <QList>
+#include <QVariant>
+#include <functional>
 #include <QTableView>
 
 namespace kadrel {
@@ -64,6 +66,11 @@ public:
     QString CellText(int coluna, int linhaVetor) const;
     // Writes a pending cell edit into the array.
     void AtualizaEdicao();
+
+    // Runs when a cell edit is about to be written into the array: array row,
+    // grid column, the cell's old value and the typed one (which it may
+    // change); false cancels the edit and the cell keeps its old value.
+    std::function<bool(int linhaVetor, int coluna, const QVariant& antigo, QVariant& valor)> AntesDeAtualizar;
 
 private:
     friend class ModeloVetorGrade;
