@@ -156,28 +156,35 @@ int main(int argc, char** argv)
     form.ChkTodosMovimentos->setChecked(true);
     std::printf("%d movement lines, SQLite\n", total);
 
+    std::printf("best of 3 runs each\n");
     QElapsedTimer t;
-    t.start();
-    form.PesquisarMovimentos();
-    const double pesquisa = t.nsecsElapsed() / 1e6;
-    const QString sql = e.UltimoSql;
+    double pesquisa = 1e18, nativo = 1e18, morvane = 1e18;
     long valores = 0;
-    const double nativo = Nativo(arquivo, sql, valores);
+    for (int r = 0; r < 3; ++r) {
+        t.restart();
+        form.PesquisarMovimentos();
+        pesquisa = std::min(pesquisa, t.nsecsElapsed() / 1e6);
+        nativo = std::min(nativo, Nativo(arquivo, e.UltimoSql, valores));
+    }
     std::printf("%-44s %9.1f ms  (%ld rows, %ld values)\n", "sqlite3 C API reading the search's rows", nativo,
                 form.RsMovimentos.RecordCount(), valores);
     std::printf("%-44s %9.1f ms  %5.2fx  (%d grid rows)\n", "search with the grid filled (Pesquisar)", pesquisa,
                 pesquisa / nativo, form.Flex_Mov_Morvane->Rows());
 
     const long antes = MemoriaKb("VmRSS:");
-    t.restart();
-    form.ExportarArquivo();
-    const double morvane = t.nsecsElapsed() / 1e6;
+    for (int r = 0; r < 3; ++r) {
+        dialogos.Responde(6);   // start
+        dialogos.Responde(6);   // replace the file of the run before
+        t.restart();
+        form.ExportarArquivo();
+        morvane = std::min(morvane, t.nsecsElapsed() / 1e6);
+    }
     const long depois = MemoriaKb("VmRSS:");
     QFile f(pasta.filePath(QStringLiteral("c/ExportacaoContabil/Mov_01032025_a_31032025.txt")));
     std::printf("%-44s %9.1f ms  %5.2fx  (%lld bytes, %s)\n", "Morvane file from the search's rows", morvane,
                 morvane / nativo, f.size(),
                 dialogos.Caixas().isEmpty() ? "" : dialogos.Caixas().last().texto.toUtf8().constData());
-    std::printf("%-44s %6ld kB before, %ld kB after (+%ld kB)\n", "resident memory around the file", antes, depois,
+    std::printf("%-44s %6ld kB before, %ld kB after three files (+%ld kB)\n", "resident memory", antes, depois,
                 depois - antes);
     return 0;
 }

@@ -1069,15 +1069,8 @@ CREATE TABLE CTB_EXP_MOV_CENTRO_CUSTO (
 CREATE INDEX CTB_EXP_MOV_PERIODO ON CTB_EXP_MOV (CD_FILIAL_EXPORT, DT_MOV);
 
 -- What the accounting movement is generated from, besides the coupons.
--- Banks, and the entries of the bank accounts (TP_LANC 'D' money out, 'C' in)
--- with the spread of an entry's expense over cost centres.
-CREATE TABLE BC_BANCO (
-    CD_EMP  INTEGER      NOT NULL,
-    CD_BC   INTEGER      NOT NULL,
-    DS_BC   VARCHAR(60),
-    PRIMARY KEY (CD_EMP, CD_BC)
-);
-
+-- The entries of the bank accounts (TP_LANC 'D' money out, 'C' in) with the
+-- spread of an entry's expense over cost centres.
 CREATE TABLE BC_LANC (
     CD_EMP       INTEGER       NOT NULL,
     CD_BC_LANC   INTEGER       NOT NULL,
@@ -1261,13 +1254,16 @@ CREATE TABLE PRC_FILIAL_CNT_CTB (
 );
 
 -- Code-and-description registers kept by the generic register form, with
--- the extra columns of the tables that have them.
+-- the extra columns of the tables that have them. The accounting movement
+-- reads a bank by CD_BC and DS_BC.
 CREATE TABLE BC_BANCO (
     CD_EMP                   INTEGER      NOT NULL,
     CD_BANCO                 INTEGER      NOT NULL,
     NM_BANCO                 VARCHAR(60),
     STS_BANCO                SMALLINT     DEFAULT 0,
     QTD_NF_IMPRESSAO_BOLETO  INTEGER      DEFAULT 0,
+    CD_BC                    INTEGER,
+    DS_BC                    VARCHAR(60),
     PRIMARY KEY (CD_EMP, CD_BANCO)
 );
 

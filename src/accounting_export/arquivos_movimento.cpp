@@ -2,6 +2,7 @@
 // the Morvane layout from the search's rows and the simplified layout from
 // the server's P_GERA_MOV_VENDAS_MORVANE.
 #include "accounting_export/ctb_exp_lancto_cont.h"
+#include "accounting_export/textos_movimento.h"
 
 #include "core/arquivo_exportacao.h"
 #include "core/configuracao.h"
@@ -85,13 +86,6 @@ QString Conta(const QString& conta)
     if (conta.size() <= 7 && std::all_of(conta.begin(), conta.end(), [](QChar c) { return c.isDigit() && c.unicode() < 0x80; }))
         return conta.rightJustified(7, u'0');
     return Formata(conta, u"0000000"_s);
-}
-
-// Cents as the layout writes them: the standard format without its dots.
-QString Valor(qlonglong centavos)
-{
-    const qlonglong a = std::llabs(centavos);
-    return (centavos < 0 ? u"-"_s : QString()) + QString::number(a / 100) + u',' + QString::number(a % 100).rightJustified(2, u'0');
 }
 
 // Opens the work file of the file named by the path label after the replace
@@ -257,7 +251,7 @@ void CTB_EXP_LANCTO_CONT::GerarArquivoMorvane()
                 saida.Linha(u"I;"_s + dataTexto + u';' + lote + u';' + filialContab);
             };
             const auto lancamento = [&](const QString& contaDebito, const QString& contaCredito) {
-                saida.Linha(u"L;"_s + Valor(centavos) + u';' + Conta(contaDebito) + u';' + Conta(contaCredito) + u';'
+                saida.Linha(u"L;"_s + TextoCentavos(centavos, false) + u';' + Conta(contaDebito) + u';' + Conta(contaCredito) + u';'
                             + historico);
             };
 

@@ -2,6 +2,7 @@
 // its day subtotals and totals, the filter boxes, the copy, the linked kinds
 // and the cost-centre view of an apportioned line.
 #include "accounting_export/ctb_exp_lancto_cont.h"
+#include "accounting_export/textos_movimento.h"
 
 #include "core/dados.h"
 #include "core/datas_sql.h"
@@ -56,6 +57,8 @@ std::optional<QString> NumeroSql(const QString& texto)
 
 QString TextoCelula(const QVariant& v)
 {
+    if (v.typeId() == QMetaType::QString)
+        return v.toString();
     return EhNulo(v) || EhVazio(v) ? QString() : TextoPadrao(v);
 }
 
@@ -382,7 +385,7 @@ void CTB_EXP_LANCTO_CONT::PreencheGrade()
     QString dataAnterior;
     const auto subtotal = [&](const QString& data, double valor) {
         g.SetTextMatrix(linha, 6, u" Valor total do dia: "_s + data);
-        g.SetTextMatrix(linha, 7, Formata(valor, u"Standard"_s));
+        g.SetTextMatrix(linha, 7, TextoPadraoValor(valor));
         ++linha;
     };
     // The rows exist already: the cells are filled without a change signal
@@ -396,7 +399,7 @@ void CTB_EXP_LANCTO_CONT::PreencheGrade()
         }
         const QVariant& filial = v(cFilial);
         const QString textos[28] = {
-            EhNulo(filial) ? QString() : Formata(filial, u"000"_s),
+            EhNulo(filial) ? QString() : QString::number(filial.toLongLong()).rightJustified(3, u'0'),
             TextoCelula(v(cTransa)),
             TextoCelula(v(cTipo)),
             TextoCelula(v(cOperacao)),
@@ -404,7 +407,7 @@ void CTB_EXP_LANCTO_CONT::PreencheGrade()
             TextoCelula(v(cConta)),
             TextoCelula(v(cReduzida)),
             TextoCelula(v(cHist)),
-            Formata(v(cValor), u"Standard"_s),
+            EhNulo(v(cValor)) ? QString() : TextoPadraoValor(ParaDouble(v(cValor))),
             TextoCelula(v(cLanc)),
             TextoCelula(v(cMov)),
             TextoCelula(v(cProc)),
@@ -444,13 +447,13 @@ void CTB_EXP_LANCTO_CONT::PreencheGrade()
     DestacarCreditos();
     g.SetRedraw(true);
 
-    LBL_TOTAL_CRED->setText(Formata(creditos, u"Standard"_s));
-    LBL_TOTAL_DEB->setText(Formata(debitos, u"Standard"_s));
+    LBL_TOTAL_CRED->setText(TextoPadraoValor(creditos));
+    LBL_TOTAL_DEB->setText(TextoPadraoValor(debitos));
     const double diferenca = std::abs(creditos - debitos);
     LBL_DIF->clear();
     // Sums of cents kept in doubles: a difference below half a cent is none.
     if (std::round(diferenca * 100) > 0)
-        LBL_DIF->setText(u"Diferença: "_s + Formata(diferenca, u"Standard"_s));
+        LBL_DIF->setText(u"Diferença: "_s + TextoPadraoValor(diferenca));
 }
 
 void CTB_EXP_LANCTO_CONT::MenuGrade(const QPoint& posicaoTela)

@@ -102,11 +102,11 @@ Relatorio& EST100()
     cab.Rotulo(u"Label3"_s, {1600, 450, 2700, Linha}, u"Crédito"_s).alinhamento = Qt::AlignCenter;
     cab.Rotulo(u"Label4"_s, {4350, 450, 2700, Linha}, u"Débito"_s).alinhamento = Qt::AlignCenter;
     const QList<std::tuple<const char*, double, double, QString>> titulos = {
-        {"Label5", 0, 600, u"Filial"_s},          {"Label6", 650, 900, u"Data Lancto"_s},
-        {"Label7", 1600, 700, u"Red."_s},          {"Label8", 2350, 1950, u"Conta Contábil"_s},
+        {"Label5", 0, 550, u"Filial"_s},          {"Label6", 560, 1150, u"Data Lancto"_s},
+        {"Label7", 1780, 570, u"Red."_s},          {"Label8", 2350, 1950, u"Conta Contábil"_s},
         {"Label9", 4350, 700, u"Red."_s},          {"Label10", 5100, 1950, u"Conta Contábil"_s},
         {"Label11", 7100, 3300, u"Histórico"_s},   {"Label12", 10450, 1200, u"Valor"_s},
-        {"Label13", 11950, 1200, u"Origem conta"_s}, {"Label14", 13200, 900, u"Tipo"_s},
+        {"Label13", 11900, 1300, u"Origem conta"_s}, {"Label14", 13300, 800, u"Tipo"_s},
     };
     for (const auto& [nome, x, w, texto] : titulos)
         Negrito(cab.Rotulo(QString::fromLatin1(nome), {x, 750, w, Linha}, texto));
@@ -133,17 +133,17 @@ Relatorio& EST100()
     entrada.altura = Linha;
     entrada.Retangulo(u"shpAlerta2"_s, {0, 0, L, Linha}, QColor(192, 255, 255)).visivel = false;
     entrada.Retangulo(u"shpAlerta"_s, {0, 0, L, Linha}, QColor(255, 255, 192)).visivel = false;
-    entrada.Campo(u"Field4"_s, {0, 0, 600, Linha}, u"CD_FILIAL"_s);
-    entrada.Campo(u"Field5"_s, {650, 0, 900, Linha}, u"DT_MOV"_s, u"dd/mm/yy"_s);
-    entrada.Campo(u"Field6"_s, {1600, 0, 700, Linha}, u"CD_CNT_RED"_s);
+    entrada.Campo(u"Field4"_s, {0, 0, 550, Linha}, u"CD_FILIAL"_s);
+    entrada.Campo(u"Field5"_s, {560, 0, 1080, Linha}, u"DT_MOV"_s, u"dd/mm/yy"_s);
+    entrada.Campo(u"Field6"_s, {1780, 0, 570, Linha}, u"CD_CNT_RED"_s);
     entrada.Campo(u"Field7"_s, {2350, 0, 1950, Linha}, u"CD_CNT"_s);
     entrada.Campo(u"Field8"_s, {4350, 0, 700, Linha}, u"CD_CNT_RED_DEBITO"_s);
     entrada.Campo(u"Field9"_s, {5100, 0, 1950, Linha}, u"CD_CNT_DEBITO"_s);
     entrada.Campo(u"Field10"_s, {7100, 0, 3300, Linha}, u"HIST"_s);
     Direita(entrada.Campo(u"Field11"_s, {10450, 0, 1200, Linha}, u"VLR_LANC"_s, u"standard"_s));
     entrada.Campo(u"Field12"_s, {11700, 0, 200, Linha}, u"TP_TRANSA"_s);
-    entrada.Campo(u"Field13"_s, {11950, 0, 1200, Linha}, u"ORIG_CONTA"_s);
-    entrada.Campo(u"Field14"_s, {13200, 0, 900, Linha}, u"COD_CONTA"_s);
+    entrada.Campo(u"Field13"_s, {11900, 0, 1300, Linha}, u"ORIG_CONTA"_s);
+    entrada.Campo(u"Field14"_s, {13300, 0, 800, Linha}, u"COD_CONTA"_s);
     // The marks belong on the entry's own line, so the rule is read from the
     // entry's row when its header is laid out (one row per entry).
     entrada.aoFormatar = [] {
@@ -188,13 +188,14 @@ namespace {
 
 // The page header of the two query reports: the date at the top right, the
 // title, the headings and a dashed line.
-void CabecalhoConsulta(Relatorio& r, const QString& titulo, const QList<std::tuple<double, double, QString, bool>>& titulos)
+void CabecalhoConsulta(Relatorio& r, const QString& titulo, double tamanhoTitulo,
+                       const QList<std::tuple<double, double, QString, bool>>& titulos)
 {
     const double L = r.larguraImpressao;
     Secao& cab = r.CabecalhoPagina();
     cab.altura = 1000;
     Direita(cab.Rotulo(u"LBL_DATA"_s, {L - 3000, 0, 3000, Linha}, QString()));
-    Negrito(cab.Rotulo(u"Label1"_s, {0, 300, L, 300}, titulo)).tamanhoFonte = 9;
+    Negrito(cab.Rotulo(u"Label1"_s, {0, 300, L, 300}, titulo)).tamanhoFonte = tamanhoTitulo;
     int n = 2;
     for (const auto& [x, w, texto, direita] : titulos) {
         Item& i = Negrito(cab.Rotulo(u"Label"_s + QString::number(n++), {x, 650, w, Linha}, texto));
@@ -214,7 +215,7 @@ Relatorio& EST114()
     r = Novo(u"EST114"_s, u"DataControl1"_s, 8895, false);
     const double L = 8895;
     CabecalhoConsulta(*r,
-                      u"C O N F E R Ê N C I A   C O N T Á B I L  -  M O V I M E N T O S  C O M  S A L D O"_s,
+                      u"C O N F E R Ê N C I A   C O N T Á B I L  -  M O V I M E N T O S  C O M  S A L D O"_s, 9,
                       {{0, 900, u"Dt. Mov."_s, false},
                        {950, 3400, u"Movimento"_s, false},
                        {4400, 1450, u"Débito"_s, true},
@@ -269,7 +270,7 @@ Relatorio& EST_114_01()
     const double L = 8910;
     CabecalhoConsulta(
         *r,
-        u"C O N F E R Ê N C I A   C O N T Á B I L  -  M O V I M E N T O   D E   D E V O L U Ç Ã O    D E   V E N D A S"_s,
+        u"C O N F E R Ê N C I A   C O N T Á B I L  -  M O V I M E N T O   D E   D E V O L U Ç Ã O    D E   V E N D A S"_s, 6.5,
         {{0, 1100, u"Nota fiscal"_s, false},
          {1150, 1100, u"Data Nota"_s, false},
          {2300, 1100, u"Data devo"_s, false},

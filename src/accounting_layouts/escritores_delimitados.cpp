@@ -22,16 +22,8 @@ namespace {
 
 using layouts::Milionesimos;
 
-const QString MsgSemDados = u"Não há dados para geração de arquivo, neste movimento."_s;
 const QString MsgFalhaAbertura = u"Erro ao abrir o arquivo para exportação."_s;
-
-QString campo(const ado::Recordset& rs, int indice)
-{
-    if (indice < 0)
-        return {};
-    const QVariant& v = rs.Fields(indice).Value();
-    return v.isValid() && !v.isNull() ? TextoPadrao(v) : QString();
-}
+using layouts::TextoCampo;
 
 } // namespace
 
@@ -42,11 +34,8 @@ void LayoutsContabeis::GerarArquivoRadar() { escreveDelimitado(false); }
 void LayoutsContabeis::escreveDelimitado(bool mult)
 {
     ado::Recordset& rs = Form.RsMovimentos;
-    if (rs.State() != ado::adStateOpen || rs.RecordCount() <= 0) {
-        MsgInformacao(MsgSemDados);
+    if (!temMovimentos())
         return;
-    }
-    rs.MoveFirst();
     ArquivoExportacao arquivo;
     if (!abreArquivo(arquivo, MsgFalhaAbertura))
         return;
@@ -90,10 +79,10 @@ void LayoutsContabeis::escreveDelimitado(bool mult)
             AdicionarDataExportada(dia.toString(u"dd/MM/yyyy"_s), datas);
             AdicionarFilialExportada(int16_t(filial), filiais);
             const Milionesimos valor = layouts::LeValor(rs.Fields(cValor).Value());
-            const QString hist = campo(rs, cHist);
+            const QString hist = TextoCampo(rs, cHist);
 
             const bool semConta = mult ? ParaLong(rs.Fields(cRed).Value()) == 0 && ParaLong(rs.Fields(cRedDeb).Value()) == 0
-                                       : campo(rs, cDeb).isEmpty() && campo(rs, cCred).isEmpty();
+                                       : TextoCampo(rs, cDeb).isEmpty() && TextoCampo(rs, cCred).isEmpty();
             if (semConta) {
                 inconsistencia = true;
                 if (!semMensagens && avisos) {
@@ -122,9 +111,9 @@ void LayoutsContabeis::escreveDelimitado(bool mult)
                     + aspas(QString::number(ParaLong(rs.Fields(cRed).Value()))) + u',' + textoValor + u','
                     + aspas(u"0"_s) + u',' + aspas(limpo) + u",\"\",\"\",\"\",\"\"\r\n"_s;
             } else {
-                saida += filialContab + u",0,"_s + dia.toString(u"ddMMyy"_s) + u',' + campo(rs, cDeb).trimmed() + u','
-                    + campo(rs, cCred).trimmed() + u',' + textoValor + u",1,\""_s + limpo + u"\"\r\n"_s;
-                const QString centro = campo(rs, cCentro);
+                saida += filialContab + u",0,"_s + dia.toString(u"ddMMyy"_s) + u',' + TextoCampo(rs, cDeb).trimmed() + u','
+                    + TextoCampo(rs, cCred).trimmed() + u',' + textoValor + u",1,\""_s + limpo + u"\"\r\n"_s;
+                const QString centro = TextoCampo(rs, cCentro);
                 if (!centro.trimmed().isEmpty())
                     saida += textoValor + u',' + centro + u"\r\n"_s;
             }

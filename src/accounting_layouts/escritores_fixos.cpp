@@ -25,7 +25,6 @@ namespace {
 using layouts::Milionesimos;
 using layouts::RegistroFixo;
 
-const QString MsgSemDados = u"Não há dados para geração de arquivo, neste movimento."_s;
 const QString MsgFalhaAbertura = u"Erro ao abrir o arquivo para exportação !"_s;
 const QString MsgFim = u"Arquivo gerado com sucesso!\r\nMovimento bloqueado para Filial(is) e Data(s) Exportadas."_s;
 
@@ -75,14 +74,6 @@ struct Colunas {
     }
 };
 
-QString textoCampo(const ado::Recordset& rs, int indice)
-{
-    if (indice < 0)
-        return {};
-    const QVariant& v = rs.Fields(indice).Value();
-    return v.isValid() && !v.isNull() ? TextoPadrao(v) : QString();
-}
-
 } // namespace
 
 // The negative-amount warning: the unsigned amount fields lose the sign, so
@@ -104,12 +95,8 @@ struct AvisoNegativo {
 
 void LayoutsContabeis::GerarArquivoEBS()
 {
-    ado::Recordset& rs = Form.RsMovimentos;
-    if (rs.State() != ado::adStateOpen || rs.RecordCount() <= 0) {
-        MsgInformacao(MsgSemDados);
+    if (!temMovimentos())
         return;
-    }
-    rs.MoveFirst();
     ArquivoExportacao arquivo;
     if (!abreArquivo(arquivo, MsgFalhaAbertura))
         return;
@@ -118,11 +105,8 @@ void LayoutsContabeis::GerarArquivoEBS()
 
 void LayoutsContabeis::GerarArquivoCordilheira(bool VariasFiliais)
 {
-    ado::Recordset& rs = Form.RsMovimentos;
-    if (rs.State() != ado::adStateOpen || rs.RecordCount() <= 0) {
-        MsgInformacao(MsgSemDados);
+    if (!temMovimentos())
         return;
-    }
     QString matriz;
     if (VariasFiliais) {
         matriz = cnpj(ObterCnpjMatrizGrupo());
@@ -131,7 +115,6 @@ void LayoutsContabeis::GerarArquivoCordilheira(bool VariasFiliais)
             return;
         }
     }
-    rs.MoveFirst();
     ArquivoExportacao arquivo;
     if (!abreArquivo(arquivo, MsgFalhaAbertura))
         return;
@@ -198,8 +181,8 @@ void LayoutsContabeis::escreveFixo(ArquivoExportacao& arquivo, Fixo layout, cons
             const Milionesimos valor = layouts::LeValor(rs.Fields(col.valor).Value());
             const qint64 centavos = layouts::CentavosPar(valor);
             if (centavos != 0) {
-                const QString hist = textoCampo(rs, col.hist);
-                const QString centro = textoCampo(rs, col.centro);
+                const QString hist = layouts::TextoCampo(rs, col.hist);
+                const QString centro = layouts::TextoCampo(rs, col.centro);
                 if (centavos < 0)
                     aviso.Avisa(semMensagens, filial, dia.toString(u"dd/MM/yyyy"_s), hist, valor);
                 r.Em(1, u"L"_s)

@@ -301,6 +301,17 @@ bool LayoutsContabeis::bloqueia(const QStringList& filiais)
     }
 }
 
+bool LayoutsContabeis::temMovimentos()
+{
+    ado::Recordset& rs = Form.RsMovimentos;
+    if (rs.State() != ado::adStateOpen || rs.RecordCount() <= 0) {
+        MsgInformacao(u"Não há dados para geração de arquivo, neste movimento."_s);
+        return false;
+    }
+    rs.MoveFirst();
+    return true;
+}
+
 bool LayoutsContabeis::abreArquivo(ArquivoExportacao& arquivo, const QString& mensagemFalha)
 {
     const QString caminho = CaminhoLocal(Form.LBL_CAMINHO->text());

@@ -98,6 +98,9 @@ private:
     void escolheLayout(int indice);
     void clicaGrade();
     void menuGrade(const QPoint& posicao);
+    // The recordset-fed writers' first step: at the first row of the search
+    // result, or false after the no-data message.
+    bool temMovimentos();
     // Opens the file of LBL_CAMINHO (after the replace question); false, with
     // the open-failure text shown, when it cannot be opened or "Não".
     bool abreArquivo(ArquivoExportacao& arquivo, const QString& mensagemFalha);

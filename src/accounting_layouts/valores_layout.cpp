@@ -124,6 +124,14 @@ QString ZerosTexto(const QString& texto, int largura)
     return ok ? Zeros(n, largura) : texto;
 }
 
+QString TextoCampo(const ado::Recordset& rs, int indice)
+{
+    if (indice < 0)
+        return {};
+    const QVariant& v = rs.Fields(indice).Value();
+    return v.isValid() && !v.isNull() ? TextoPadrao(v) : QString();
+}
+
 RegistroFixo& RegistroFixo::Em(int coluna, const QString& texto)
 {
     if (s_.size() < coluna - 1)

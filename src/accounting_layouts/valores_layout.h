@@ -1,5 +1,7 @@
 #pragma once
 // Values as the layout files write them.
+#include "platform/ado.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -25,6 +27,10 @@ QString ValorMensagem(Milionesimos valor);
 QString Zeros(qlonglong numero, int largura);
 // A text zero-padded as a number when it reads as a whole number, else unchanged.
 QString ZerosTexto(const QString& texto, int largura);
+
+// The text of a recordset column of the current row; "" for Null, Empty or
+// a column the recordset lacks (index below 0).
+QString TextoCampo(const ado::Recordset& rs, int indice);
 
 // A fixed-column record: each field starts at its column (counted from 1), the
 // gap up to it filled with blanks; a field longer than its room pushes the rest.

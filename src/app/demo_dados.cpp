@@ -379,7 +379,8 @@ void PreencheContabil(ado::Conexao& c, int escala)
                        " VALUES (1, 1, 0, '1101', 1101, 2), (1, 2, 0, '1102', 1102, 3), (1, 3, 0, '1103', 1103, 4)"),
         QStringLiteral("UPDATE BC_CONTAS SET CD_CTB_CNT = '1201', CD_CTB_CNT_RED = 1201 WHERE CD_EMP = 1 AND CD_CNT = 1"),
         QStringLiteral("UPDATE BC_CONTAS SET CD_CTB_CNT = '1202', CD_CTB_CNT_RED = 1202 WHERE CD_EMP = 1 AND CD_CNT = 2"),
-        QStringLiteral("INSERT INTO BC_BANCO (CD_EMP, CD_BC, DS_BC) VALUES (1, 1, 'BANCO DO BRASIL'), (1, 104, 'CAIXA ECONOMICA FEDERAL')"),
+        QStringLiteral("INSERT INTO BC_BANCO (CD_EMP, CD_BANCO, NM_BANCO, CD_BC, DS_BC) VALUES"
+                       " (1, 1, 'BANCO DO BRASIL', 1, 'BANCO DO BRASIL'), (1, 104, 'CAIXA ECONOMICA FEDERAL', 104, 'CAIXA ECONOMICA FEDERAL')"),
         QStringLiteral("INSERT INTO GLB_DESP_REC (CD_EMP, CD_DESP_REC, DS_DESP_REC, NR_CNT, DS_HIST, STS_CNT, LIB_BC, TP,"
                        " TP_DESP_REC, CD_CNT_CTB_RED) VALUES"
                        " (1, 301, 'MATERIAL DE LIMPEZA', '3301', 'LIMPEZA', 0, 'S', 1, 0, 3301),"

@@ -219,9 +219,13 @@ void LimpaGrid(GradeFlex& Grade, int& Linhas)
 {
     if (Linhas == 0)
         Linhas = 2;
+    // Rows that go are not emptied one cell at a time first.
+    if (Grade.Rows() > Linhas)
+        Grade.SetRows(Linhas);
     for (int l = 1; l < Grade.Rows(); ++l)
         for (int c = 0; c < Grade.Cols(); ++c)
-            Grade.SetTextMatrix(l, c, QString());
+            if (!Grade.TextMatrix(l, c).isEmpty())
+                Grade.SetTextMatrix(l, c, QString());
     Grade.SetRows(Linhas);
     Grade.Refresh();
 }

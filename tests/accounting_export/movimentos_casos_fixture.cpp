@@ -15,6 +15,7 @@
 #include "platform/widgets/lista_itens.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QCheckBox>
 #include <QPrinter>
 #include <QProcess>
@@ -391,6 +392,8 @@ QStringList TextoPdf(const QList<relatorios::Pagina>& paginas, const QPageLayout
         impressora.setOutputFileName(pdf);
         relatorios::ImprimePaginas(impressora, papel, paginas);
     }
+    if (const QString telas = qEnvironmentVariable("KADREL_TELAS"); !telas.isEmpty())
+        QFile::copy(pdf, telas + u'/' + QString::number(QDateTime::currentMSecsSinceEpoch()) + u".pdf"_s);
     QProcess p;
     p.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
     if (!p.waitForFinished(20000))

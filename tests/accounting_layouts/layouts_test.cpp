@@ -294,3 +294,26 @@ TEST_P(TesteLayouts, NoRowsNoFile)
     EXPECT_EQ(textosCaixas(), QStringList(4, u"Não há dados para geração de arquivo, neste movimento."_s));
     EXPECT_FALSE(QFile::exists(f.LBL_CAMINHO->text()));
 }
+
+TEST_P(TesteLayouts, CfopStatementAndGridClick)
+{
+    auto& f = abre(u"KADREL"_s);
+    escolhe(5);
+    f.CboTipoPesq->setCurrentIndex(2);
+    f.TxtVlrIni->setText(u"10"_s);
+    f.TxtCtrDupl->setText(u"7"_s);
+    f.TxtDocto->setText(u"O'K"_s);
+    layouts().PesquisaMovimento();
+    const QString& sql = layouts().SqlMovimento;
+    EXPECT_TRUE(sql.startsWith(u" INSERT INTO CFOP SELECT CTB_EXP_MOV.CD_EMP, CTB_EXP_MOV.CD_FILIAL,"_s));
+    EXPECT_TRUE(sql.contains(u" NR_DP AS NR_DOC,  NR_DP,"_s));
+    EXPECT_TRUE(sql.contains(u"  AND VLR_LANC > 0 AND CTB_EXP_MOV.VLR_LANC > 10 AND NR_DP > 7 AND NR_DOC = 'O''K'  ORDER BY"_s));
+    EXPECT_EQ(conta(u"CTB_EXP_MOV"_s), 8);   // built, not run
+
+    f.CboTipoPesq->setCurrentIndex(5);
+    layouts().PesquisarMovimentosTemporaria();
+    emit f.Flex_Mov_Geral->cellClicked(4, 2);
+    f.Flex_Mov_Geral->setCurrentCell(4, 2);
+    emit f.Flex_Mov_Geral->cellClicked(4, 2);
+    EXPECT_TRUE(f.LBL_STATUS->text().startsWith(u"VENDA, À VISTA"_s));
+}
