@@ -13,6 +13,9 @@
 #include <cstdio>
 #include <functional>
 
+#ifdef KADREL_COM_LIBPQ
+#include <libpq-fe.h>
+#endif
 #include <sqlite3.h>
 
 using namespace kadrel;
@@ -59,7 +62,7 @@ const QString consulta = QStringLiteral("SELECT ID, CD_FILIAL, NOME, DESCR, VALO
 double melhor(const std::function<long()>& f, long& conferencia)
 {
     double m = 1e18;
-    for (int r = 0; r < 3; ++r) {
+    for (int r = 0; r < 7; ++r) {
         QElapsedTimer t;
         t.start();
         conferencia = f();
@@ -112,7 +115,7 @@ int main(int argc, char** argv)
     ado::Conexao c;
     c.Open(QStringLiteral("Provider=SQLite;Data Source=") + arquivo);
     preenche(c);
-    std::printf("%d rows x 10 columns, best of 3 runs\n", linhas);
+    std::printf("%d rows x 10 columns, best of 7 runs\n", linhas);
 
     long k = 0;
     const double nativo = melhor([&] {
@@ -141,7 +144,8 @@ int main(int argc, char** argv)
     relata("SQLite", "Qt SQL scrollable (cached) QSqlQuery", rolavel, qt, k);
     const double ado = melhor([&] { return recordset(c); }, k);
     relata("SQLite", "ado Recordset (open + walk)", ado, qt, k);
-    std::printf("%-10s %-34s %9s     %5.2fx of the scrollable query\n", "", "", "", ado / rolavel);
+    std::printf("%-10s %-34s %9s     %5.2fx of the scrollable query, %5.2fx of the sqlite3 C API\n", "", "", "",
+                ado / rolavel, ado / nativo);
     c.Close();
 
     if (!qEnvironmentVariable("KADREL_PG_DSN").isEmpty()) {
@@ -150,13 +154,35 @@ int main(int argc, char** argv)
                     .arg(qEnvironmentVariable("KADREL_PG_USER"), qEnvironmentVariable("KADREL_PG_DSN")));
         pg.Execute(QStringLiteral("DROP TABLE IF EXISTS BENCH"));
         preenche(pg);
+#ifdef KADREL_COM_LIBPQ
+        const double libpq = melhor([&] {
+            const QByteArray info = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5")
+                                        .arg(qEnvironmentVariable("KADREL_PG_HOST"), qEnvironmentVariable("KADREL_PG_PORT"),
+                                             qEnvironmentVariable("KADREL_PG_DATABASE"), qEnvironmentVariable("KADREL_PG_USER"),
+                                             qEnvironmentVariable("KADREL_PG_PASSWORD"))
+                                        .toUtf8();
+            PGconn* con = PQconnectdb(info.constData());
+            PGresult* r = PQexec(con, consulta.toUtf8().constData());
+            long n = 0;
+            for (int l = 0; l < PQntuples(r); ++l)
+                for (int i = 0; i < 10; ++i)
+                    n += PQgetisnull(r, l, i) ? 0 : (PQgetvalue(r, l, i) != nullptr);
+            PQclear(r);
+            PQfinish(con);
+            return n;
+        }, k);
+        relata("PostgreSQL", "libpq (PQexec, PQgetvalue)", libpq, libpq, k);
+#else
+        const double libpq = 0;
+#endif
         const double qtPg = melhor([&] { return qtConsulta(pg.banco(), true); }, k);
         relata("PostgreSQL", "Qt SQL forward-only QSqlQuery (ODBC)", qtPg, qtPg, k);
         const double rolPg = melhor([&] { return qtConsulta(pg.banco(), false); }, k);
         relata("PostgreSQL", "Qt SQL scrollable (cached) QSqlQuery", rolPg, qtPg, k);
         const double adoPg = melhor([&] { return recordset(pg); }, k);
         relata("PostgreSQL", "ado Recordset (open + walk)", adoPg, qtPg, k);
-        std::printf("%-10s %-34s %9s     %5.2fx of the scrollable query\n", "", "", "", adoPg / rolPg);
+        std::printf("%-10s %-34s %9s     %5.2fx of the scrollable query, %5.2fx of libpq\n", "", "", "",
+                    adoPg / rolPg, adoPg / libpq);
         pg.Execute(QStringLiteral("DROP TABLE BENCH"));
     }
     return 0;

@@ -1,7 +1,8 @@
 // A month of accounting movement (200,000 lines of CTB_EXP_MOV over three
-// branches) on SQLite, in one run:
-//  - the engine's own client (sqlite3 C API) reading the search's rows, every
-//    column touched;
+// branches) on SQLite, and on PostgreSQL too when KADREL_PG_DSN names its ODBC
+// data source (as scripts/pg-server sets it), in one run:
+//  - the engine's own client (the sqlite3 C API, every column touched; psql
+//    with its output thrown away) reading the search's rows;
 //  - the form's search with the grid filled and painted ("Pesquisar");
 //  - the Morvane file written from the search's rows, with the process's
 //    memory before and after (the writer keeps no more than a block of lines).
@@ -22,6 +23,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <functional>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -112,6 +115,101 @@ double Nativo(const QString& arquivo, const QString& sql, long& valores)
     return t.nsecsElapsed() / 1e6;
 }
 
+// psql on the statement the search sent, its rows formatted and thrown away.
+double Psql(const QString& sql, long& valores)
+{
+    QElapsedTimer t;
+    t.start();
+    QProcess p;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("PGPASSWORD"), qEnvironmentVariable("KADREL_PG_PASSWORD"));
+    p.setProcessEnvironment(ambiente);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-A"), QStringLiteral("-t"), QStringLiteral("-q"),
+                                     QStringLiteral("-h"), qEnvironmentVariable("KADREL_PG_HOST"), QStringLiteral("-p"),
+                                     qEnvironmentVariable("KADREL_PG_PORT"), QStringLiteral("-U"),
+                                     qEnvironmentVariable("KADREL_PG_USER"), QStringLiteral("-d"),
+                                     qEnvironmentVariable("KADREL_PG_DATABASE"), QStringLiteral("-c"), sql});
+    p.waitForFinished(-1);
+    valores = p.exitCode();
+    return t.nsecsElapsed() / 1e6;
+}
+
+// The session on the connection string, the movement written, the form
+// opened on it, and the timings printed.
+void Mede(const char* motor, const QString& tipo, const QString& conexao, int total, const QString& pastaC,
+          DialogosRoteirizados& dialogos, const std::function<double(const QString&, long&)>& nativo,
+          const char* cliente)
+{
+    auto& e = EstadoDoCore();
+    GravaPerfilPrivado(QStringLiteral("Banco de Dados"), QStringLiteral("Nome"), tipo, e.ArquivoIni);
+    e.TipoBanco = tipo;
+    e.DelimitadorData = e.DelimitadorHora = QStringLiteral("'");
+    e.FormatoDataSql = QStringLiteral("yyyy-mm-dd");
+    e.StringConexao = conexao;
+    e.ConexaoBanco = std::make_shared<ado::Conexao>();
+    e.ConexaoBanco->CursorLocation = ado::adUseClient;
+    e.ConexaoBanco->Open(e.StringConexao);
+    if (tipo == QStringLiteral("POSTGRESQL")) {
+        e.ConexaoBanco->Execute(QStringLiteral("DROP SCHEMA IF EXISTS public CASCADE"));
+        e.ConexaoBanco->Execute(QStringLiteral("CREATE SCHEMA public"));
+        esquema::Aplica(*e.ConexaoBanco, demo::Esquema());
+    }
+    e.EmpresaAtual = 1;
+    e.FilialAtual = 1;
+    e.UsuarioAtual = 1;
+    Preenche(*e.ConexaoBanco, total);
+    QFile::remove(pastaC + QStringLiteral("/ExportacaoContabil/Mov_01032025_a_31032025.txt"));
+
+    CTB_EXP_LANCTO_CONT form;
+    form.resize(1400, 900);
+    form.show();
+    form.Carrega();
+    form.LST_GRP_ECO->SetSelected(0, true);
+    form.LST_GRP_ECO->setCurrentRow(0);
+    emit form.LST_GRP_ECO->Click();
+    form.MskDtInicial->SetText(QStringLiteral("01/03/2025"));
+    form.MskFim->SetText(QStringLiteral("31/03/2025"));
+    form.ChkTodosMovimentos->setChecked(true);
+    std::printf("\n%d movement lines, %s, best of 3 runs each\n", total, motor);
+
+    QElapsedTimer t;
+    double pesquisa = 1e18, base = 1e18, morvane = 1e18, primeira = 0, pior = 0;
+    long valores = 0;
+    for (int r = 0; r < 3; ++r) {
+        t.restart();
+        form.PesquisarMovimentos();
+        const double ms = t.nsecsElapsed() / 1e6;
+        if (r == 0)
+            primeira = ms;
+        pesquisa = std::min(pesquisa, ms);
+        pior = std::max(pior, ms);
+        base = std::min(base, nativo(e.UltimoSql, valores));
+    }
+    std::printf("%-44s %9.1f ms  (%ld rows)\n", cliente, base, form.RsMovimentos.RecordCount());
+    std::printf("%-44s %9.1f ms  %5.2fx  (%d grid rows)\n", "search with the grid filled (Pesquisar)", pesquisa,
+                pesquisa / base, form.Flex_Mov_Morvane->Rows());
+    std::printf("%-44s %9.1f ms  %5.2fx\n", "  the first search (an empty grid before it)", primeira, primeira / base);
+    std::printf("%-44s %9.1f ms  %5.2fx\n", "  the slowest (a full grid cleared first)", pior, pior / base);
+
+    const long antes = MemoriaKb("VmRSS:");
+    for (int r = 0; r < 3; ++r) {
+        dialogos.Responde(6);   // start
+        dialogos.Responde(6);   // replace the file of the run before
+        t.restart();
+        form.ExportarArquivo();
+        morvane = std::min(morvane, t.nsecsElapsed() / 1e6);
+    }
+    const long depois = MemoriaKb("VmRSS:");
+    QFile f(pastaC + QStringLiteral("/ExportacaoContabil/Mov_01032025_a_31032025.txt"));
+    std::printf("%-44s %9.1f ms  %5.2fx  (%lld bytes, %s)\n", "Morvane file from the search's rows", morvane,
+                morvane / base, f.size(),
+                dialogos.Caixas().isEmpty() ? "" : dialogos.Caixas().last().texto.toUtf8().constData());
+    std::printf("%-44s %6ld kB before, %ld kB after three files (+%ld kB)\n", "resident memory", antes, depois,
+                depois - antes);
+    e.ConexaoBanco->Close();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -124,67 +222,23 @@ int main(int argc, char** argv)
     qputenv("KADREL_HOME", pasta.filePath(QStringLiteral("home")).toUtf8());
     qputenv("KADREL_DRIVE_C", pasta.filePath(QStringLiteral("c")).toUtf8());
     QDir().mkpath(pasta.filePath(QStringLiteral("win")));
-    const QString arquivo = pasta.filePath(QStringLiteral("bench.db"));
-    esquema::CriaBancoSQLite(arquivo, demo::Esquema());
-
-    auto& e = EstadoDoCore();
-    e.ArquivoIni = pasta.filePath(QStringLiteral("win/VOPA2.INI"));
-    GravaPerfilPrivado(QStringLiteral("Banco de Dados"), QStringLiteral("Nome"), QStringLiteral("SQLITE"), e.ArquivoIni);
+    EstadoDoCore().ArquivoIni = pasta.filePath(QStringLiteral("win/VOPA2.INI"));
     GravaPerfilPrivado(QStringLiteral("Outros Parametros"), QStringLiteral("Gerar Log Consulta"), QStringLiteral("0"),
-                       e.ArquivoIni);
-    e.TipoBanco = QStringLiteral("SQLITE");
-    e.DelimitadorData = e.DelimitadorHora = QStringLiteral("'");
-    e.FormatoDataSql = QStringLiteral("yyyy-mm-dd");
-    e.StringConexao = QStringLiteral("Provider=SQLite;Data Source=") + arquivo;
-    e.ConexaoBanco->Open(e.StringConexao);
-    e.EmpresaAtual = 1;
-    e.FilialAtual = 1;
-    e.UsuarioAtual = 1;
-    Preenche(*e.ConexaoBanco, total);
+                       EstadoDoCore().ArquivoIni);
     RegistraMovimentoContabil();
     DialogosRoteirizados dialogos;
 
-    CTB_EXP_LANCTO_CONT form;
-    form.resize(1400, 900);
-    form.show();
-    form.Carrega();
-    form.LST_GRP_ECO->SetSelected(0, true);
-    form.LST_GRP_ECO->setCurrentRow(0);
-    emit form.LST_GRP_ECO->Click();
-    form.MskDtInicial->SetText(QStringLiteral("01/03/2025"));
-    form.MskFim->SetText(QStringLiteral("31/03/2025"));
-    form.ChkTodosMovimentos->setChecked(true);
-    std::printf("%d movement lines, SQLite\n", total);
+    const QString arquivo = pasta.filePath(QStringLiteral("bench.db"));
+    esquema::CriaBancoSQLite(arquivo, demo::Esquema());
+    Mede("SQLite", QStringLiteral("SQLITE"), QStringLiteral("Provider=SQLite;Data Source=") + arquivo, total,
+         pasta.filePath(QStringLiteral("c")), dialogos,
+         [&arquivo](const QString& sql, long& valores) { return Nativo(arquivo, sql, valores); },
+         "sqlite3 C API reading the search's rows");
 
-    std::printf("best of 3 runs each\n");
-    QElapsedTimer t;
-    double pesquisa = 1e18, nativo = 1e18, morvane = 1e18;
-    long valores = 0;
-    for (int r = 0; r < 3; ++r) {
-        t.restart();
-        form.PesquisarMovimentos();
-        pesquisa = std::min(pesquisa, t.nsecsElapsed() / 1e6);
-        nativo = std::min(nativo, Nativo(arquivo, e.UltimoSql, valores));
-    }
-    std::printf("%-44s %9.1f ms  (%ld rows, %ld values)\n", "sqlite3 C API reading the search's rows", nativo,
-                form.RsMovimentos.RecordCount(), valores);
-    std::printf("%-44s %9.1f ms  %5.2fx  (%d grid rows)\n", "search with the grid filled (Pesquisar)", pesquisa,
-                pesquisa / nativo, form.Flex_Mov_Morvane->Rows());
-
-    const long antes = MemoriaKb("VmRSS:");
-    for (int r = 0; r < 3; ++r) {
-        dialogos.Responde(6);   // start
-        dialogos.Responde(6);   // replace the file of the run before
-        t.restart();
-        form.ExportarArquivo();
-        morvane = std::min(morvane, t.nsecsElapsed() / 1e6);
-    }
-    const long depois = MemoriaKb("VmRSS:");
-    QFile f(pasta.filePath(QStringLiteral("c/ExportacaoContabil/Mov_01032025_a_31032025.txt")));
-    std::printf("%-44s %9.1f ms  %5.2fx  (%lld bytes, %s)\n", "Morvane file from the search's rows", morvane,
-                morvane / nativo, f.size(),
-                dialogos.Caixas().isEmpty() ? "" : dialogos.Caixas().last().texto.toUtf8().constData());
-    std::printf("%-44s %6ld kB before, %ld kB after three files (+%ld kB)\n", "resident memory", antes, depois,
-                depois - antes);
+    if (!qEnvironmentVariable("KADREL_PG_DSN").isEmpty())
+        Mede("PostgreSQL", QStringLiteral("POSTGRESQL"),
+             QStringLiteral("Provider=MSDASQL.1;Persist Security Info=False;User ID=%1;Data Source=%2")
+                 .arg(qEnvironmentVariable("KADREL_PG_USER"), qEnvironmentVariable("KADREL_PG_DSN")),
+             total, pasta.filePath(QStringLiteral("c")), dialogos, Psql, "psql reading the search's rows");
     return 0;
 }

@@ -377,9 +377,15 @@ void CTB_EXP_LANCTO_CONT::PreencheGrade()
         return *it;
     };
 
-    // Rows are made all at once: one row per line plus at most one subtotal per line.
-    const int total = int(rs.RecordCount());
-    g.SetRows(2 + 2 * total);
+    // Rows are made all at once: one per line and one per run of dates.
+    int corridas = 0;
+    QVariant anterior;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        if (corridas == 0 || v(cData) != anterior)
+            ++corridas;
+        anterior = v(cData);
+    }
+    g.SetRows(2 + int(rs.RecordCount()) + corridas);
     int linha = 2;
     double creditos = 0, debitos = 0, dia = 0;
     QString dataAnterior;

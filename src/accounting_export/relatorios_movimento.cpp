@@ -49,6 +49,17 @@ Relatorio* Novo(const QString& nome, const QString& controle, double largura, bo
     return r;
 }
 
+// Each layout is made once per process, at its first print.
+Relatorio& Unico(Relatorio*& r, const QString& nome, const QString& controle, double largura, bool deitado,
+                 void (*monta)(Relatorio*))
+{
+    if (!r) {
+        r = Novo(nome, controle, largura, deitado);
+        monta(r);
+    }
+    return *r;
+}
+
 Item& Direita(Item& i)
 {
     i.alinhamento = Qt::AlignRight | Qt::AlignVCenter;
@@ -83,12 +94,8 @@ double Numero(const QVariant& v) { return EhNulo(v) || EhVazio(v) || !EhNumerico
 
 } // namespace
 
-Relatorio& EST100()
+static void MontaEST100(Relatorio* r)
 {
-    static Relatorio* r = nullptr;
-    if (r)
-        return *r;
-    r = Novo(u"EST100"_s, u"CN"_s, 14100, true);
     const double L = 14100;
 
     Secao& cab = r->CabecalhoPagina();
@@ -181,7 +188,12 @@ Relatorio& EST100()
     RodapePaginas(*r, false, L);
     r->RodapePagina().Rotulo(u"Label21"_s, {L - 1000, 150, 1000, Linha}, u"EST100"_s).alinhamento =
         Qt::AlignRight | Qt::AlignVCenter;
-    return *r;
+}
+
+Relatorio& EST100()
+{
+    static Relatorio* r = nullptr;
+    return Unico(r, u"EST100"_s, u"CN"_s, 14100, true, MontaEST100);
 }
 
 namespace {
@@ -207,12 +219,8 @@ void CabecalhoConsulta(Relatorio& r, const QString& titulo, double tamanhoTitulo
 
 } // namespace
 
-Relatorio& EST114()
+static void MontaEST114(Relatorio* r)
 {
-    static Relatorio* r = nullptr;
-    if (r)
-        return *r;
-    r = Novo(u"EST114"_s, u"DataControl1"_s, 8895, false);
     const double L = 8895;
     CabecalhoConsulta(*r,
                       u"C O N F E R Ê N C I A   C O N T Á B I L  -  M O V I M E N T O S  C O M  S A L D O"_s, 9,
@@ -258,15 +266,16 @@ Relatorio& EST114()
     totais(r->RodapeGrupo(u"GroupHeader1"_s), u"TOTAL FILIAL:"_s, 40);
     RodapePaginas(*r, true, L);
     totais(r->RodapeRelatorio(), u"TOTAL......:"_s, 50);
-    return *r;
 }
 
-Relatorio& EST_114_01()
+Relatorio& EST114()
 {
     static Relatorio* r = nullptr;
-    if (r)
-        return *r;
-    r = Novo(u"EST_114_01"_s, u"DataControl1"_s, 8910, false);
+    return Unico(r, u"EST114"_s, u"DataControl1"_s, 8895, false, MontaEST114);
+}
+
+static void MontaEST_114_01(Relatorio* r)
+{
     const double L = 8910;
     CabecalhoConsulta(
         *r,
@@ -303,7 +312,12 @@ Relatorio& EST_114_01()
     Negrito(fim.Rotulo(u"Label11"_s, {300, 80, 2000, Linha}, u"Total operação"_s));
     Negrito(Direita(fim.Soma(u"Field9"_s, {4850, 80, 1900, Linha}, u"VLR_NF"_s, u"standard"_s)));
     RodapePaginas(*r, true, L);
-    return *r;
+}
+
+Relatorio& EST_114_01()
+{
+    static Relatorio* r = nullptr;
+    return Unico(r, u"EST_114_01"_s, u"DataControl1"_s, 8910, false, MontaEST_114_01);
 }
 
 void CTB_EXP_LANCTO_CONT::Imprimir()

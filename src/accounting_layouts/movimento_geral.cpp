@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include <cmath>
 
@@ -392,8 +393,15 @@ void LayoutsContabeis::PesquisarMovimentosTemporaria()
 
     // The empty row of the clearing gives way to the data; credit rows painted as they go in.
     grade.SetRows(1 + int(novas.size()));
-    for (int r = 0; r < novas.size(); ++r)
-        grade.PreencheLinha(r + 1, novas[r].constData(), int(novas[r].size()), r < cores.size() ? cores[r] : 0);
+    {
+        // One change notice for the whole block instead of one per cell.
+        QAbstractItemModel* modelo = grade.model();
+        const QSignalBlocker bloqueio(modelo);
+        for (int r = 0; r < novas.size(); ++r)
+            grade.PreencheLinha(r + 1, novas[r].constData(), int(novas[r].size()), r < cores.size() ? cores[r] : 0);
+    }
+    if (!novas.isEmpty())
+        emit grade.model()->dataChanged(grade.model()->index(1, 0), grade.model()->index(int(novas.size()), grade.Cols() - 1));
     grade.SetRedraw(true);
     for (QPushButton* b : {Form.CMD_IMPRIMIR, Form.CMDEXPORTAR, Form.CmdCopiar})
         b->setEnabled(true);

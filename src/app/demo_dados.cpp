@@ -493,6 +493,8 @@ void Preenche(ado::Conexao& c, int escala)
     PreencheFiscalReducoes(c, escala);
     PreencheConfiguracao(c);
     PreencheContabil(c, escala);
+    // The planner's statistics of a filled database, as a server keeps them.
+    c.Execute(QStringLiteral("ANALYZE"), nullptr, ado::adExecuteNoRecords);
 }
 
 QString Esquema()

@@ -36,6 +36,28 @@ bool CodigoEntre(const QVariant& codigo, std::initializer_list<QStringView> codi
 
 } // namespace
 
+namespace {
+
+// The key of one Z reduction's rows: branch, day and till.
+QString chaveReducao(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa)
+{
+    return QString::number(CodFilial) + u'|' + DataReducao + u'|' + QString::number(CodCaixa);
+}
+
+// The totals by tax code and ICMS rate of the coupons that `cupons` selects
+// (a condition on V_PDV_VD_IT.CD_VD), ordered by coupon.
+QString SelecaoSituacoes(int16_t CodFilial, const QString& cupons)
+{
+    return u"SELECT CD_VD, CD_TRIB_FC, TX_ICMS_IT, SUM(TOT_IT * TX_ICMS_IT / 100.0) AS VLR_ICMS,"
+           " SUM(TOT_IT) AS VLR_OPERACAO FROM V_PDV_VD_IT WHERE CD_FILIAL = "_s
+        + QString::number(CodFilial) + u" AND CD_VD "_s + cupons
+        // A missing code first on every engine (PostgreSQL would put it last).
+        + u" GROUP BY CD_VD, CD_TRIB_FC, TX_ICMS_IT"
+          " ORDER BY CD_VD, CASE WHEN CD_TRIB_FC IS NULL THEN 0 ELSE 1 END, CD_TRIB_FC, TX_ICMS_IT"_s;
+}
+
+} // namespace
+
 void GLB_GERA_ARQ::Gera4700_CuponsFiscais(int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa)
 {
     // Run straight on the connection, as the suite has always read its coupons:
@@ -51,6 +73,10 @@ void GLB_GERA_ARQ::Gera4700_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
     if (rs.State() != ado::adStateOpen || rs.RecordCount() <= 0)
         return;
     ProgressBar1->setMaximum(int(rs.RecordCount()) + 1);
+    // The items and the tax totals of all the reduction's coupons, one statement each.
+    if (UfFilial == u"DF")
+        carregaSituacoesReducao(CodFilial, DataReducao, CodCaixa);
+    carregaItensReducao(CodFilial, DataReducao, CodCaixa);
     for (; !rs.Eof(); rs.MoveNext()) {
         const double liquido = ParaDouble(rs.Fields(u"VLR_PROD"_s).Value()) - ParaDouble(rs.Fields(u"VLR_DESC"_s).Value());
         int32_t CodVenda = ParaLong(rs.Fields(u"CD_VD"_s).Value());
@@ -72,20 +98,33 @@ void GLB_GERA_ARQ::Gera4700_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
         Gera4710_CuponsFiscais(CodFilial, DataReducao, CodCaixa, CodVenda, SituacaoCupom);
         ProgressBar1->setValue(ProgressBar1->value() + 1);
     }
+    // What the walk held is not kept past its Z reduction.
+    itensReducao_.libera();
+    situacoesReducao_.libera();
+}
+
+void GLB_GERA_ARQ::carregaSituacoesReducao(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa)
+{
+    const QString sql = SelecaoSituacoes(CodFilial, u"IN (SELECT CD_VD FROM PDV_VD WHERE "_s
+                                                        + fiscal::CondicaoReducao({}, u"DT_VD"_s, CodFilial,
+                                                                                  DataReducao, CodCaixa)
+                                                        + u')');
+    ado::Recordset rs;
+    SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, sql);
+    situacoesReducao_.carrega(u"F"_s + QString::number(CodFilial), std::move(rs), u"CD_VD"_s);
 }
 
 void GLB_GERA_ARQ::Gera4750_Situacoes_Tributarias(int16_t& CodFilial, int32_t& CodVenda)
 {
-    const QString sql = u"SELECT CD_TRIB_FC, TX_ICMS_IT, SUM(TOT_IT * TX_ICMS_IT / 100.0) AS VLR_ICMS,"
-                        " SUM(TOT_IT) AS VLR_OPERACAO FROM V_PDV_VD_IT WHERE CD_FILIAL = "_s
-        + QString::number(CodFilial) + u" AND CD_VD = "_s + QString::number(CodVenda)
-        // A missing code first on every engine (PostgreSQL would put it last).
-        + u" GROUP BY CD_TRIB_FC, TX_ICMS_IT"
-          " ORDER BY CASE WHEN CD_TRIB_FC IS NULL THEN 0 ELSE 1 END, CD_TRIB_FC, TX_ICMS_IT"_s;
-    ado::Recordset rs;
-    if (!SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, sql))
+    // Outside a coupon loop of its branch, the coupon's own totals are read.
+    if (!situacoesReducao_.de(u"F"_s + QString::number(CodFilial))) {
+        ado::Recordset rs;
+        SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, SelecaoSituacoes(CodFilial, u"= "_s + QString::number(CodVenda)));
+        situacoesReducao_.carrega(u"C"_s + QString::number(CodVenda), std::move(rs), u"CD_VD"_s);
+    }
+    if (!situacoesReducao_.posiciona(CodVenda))
         return;
-    for (; !rs.Eof(); rs.MoveNext()) {
+    for (ado::Recordset& rs = situacoesReducao_.rs(); situacoesReducao_.noCupom(CodVenda); rs.MoveNext()) {
         const QVariant codigo = rs.Fields(u"CD_TRIB_FC"_s).Value();
         const QString letra = CodigoEntre(codigo, {u"060", u"010"}) ? u"F"_s
             : CodigoEntre(codigo, {u"040"})                        ? u"I"_s
@@ -97,35 +136,49 @@ void GLB_GERA_ARQ::Gera4750_Situacoes_Tributarias(int16_t& CodFilial, int32_t& C
     }
 }
 
+void GLB_GERA_ARQ::carregaItensReducao(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa)
+{
+    // The sold items of the valid coupons and the items of the cancelled ones
+    // (CANCELADO 1), ordered by coupon, kind and item. The item views carry
+    // their coupon's branch, day and till: a second join of the coupon (one
+    // row by its key) would change no row and cost the server's planner more.
+    const auto itens = [&](bool cancelado) {
+        return u"SELECT I.CD_VD, "_s + (cancelado ? u"1"_s : u"0"_s)
+            + u" AS CANCELADO, I.NR_ITEM, I.CD_EMP, I.CD_PROD, P.PIS_COFINS, C.TP_PROD + 1 AS TP_PROD, I.TX_ICMS_IT,"
+              " U.DS_UN, I.CD_TRIB_FC, I.QT_IT, I.VLR_IT, I.VLR_DESC_IT, I.TOT_IT, I.TOT_IT_BRUTO, "_s
+            + (cancelado ? u"0"_s : u"I.TOT_IT * I.TX_ICMS_IT / 100.0"_s)
+            + u" AS VLR_IMPOSTOS, CASE WHEN I.CD_TRIB_FC = '040' THEN I.TOT_IT ELSE 0 END AS VLR_ISENTO,"
+              " CASE WHEN I.CD_TRIB_FC = '041' THEN I.TOT_IT ELSE 0 END AS VLR_N_TRIB, G.UF AS UF_CLI, I.LISTA_PROD"
+              " FROM "_s
+            + (cancelado ? u"V_PDV_VD_IT_CANCEL"_s : u"V_PDV_VD_IT"_s)
+            + u" I INNER JOIN EST_PROD P ON P.CD_EMP = I.CD_EMP AND P.CD_PROD = I.CD_PROD"
+              " INNER JOIN EST_PROD_UN_MED U ON P.CD_EMP = U.CD_EMP AND P.CD_UN_VD = U.CD_CTR_UN"
+              " INNER JOIN EST_PROD_CPL C ON C.CD_EMP = I.CD_EMP AND C.CD_FILIAL = I.CD_FILIAL AND C.CD_PROD = I.CD_PROD"
+              " INNER JOIN RC_CLI ON RC_CLI.CD_EMP = I.CD_EMP AND RC_CLI.CD_CLI = I.CD_CLI"
+              " LEFT JOIN GLB_CID G ON G.CD_CID = RC_CLI.CD_CID WHERE "_s
+            + fiscal::CondicaoReducao(u"I."_s, u"DT_VD"_s, CodFilial, DataReducao, CodCaixa, false);
+    };
+    ado::Recordset rs;
+    SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, itens(false) + u" UNION ALL "_s + itens(true) + u" ORDER BY 1, 2, 3, 4"_s);
+    itensReducao_.carrega(chaveReducao(CodFilial, DataReducao, CodCaixa), std::move(rs), u"CD_VD"_s);
+}
+
 void GLB_GERA_ARQ::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa,
                                           int32_t& CodVenda, int16_t& SituacaoCupom)
 {
     const bool cancelado = SituacaoCupom != 0;
-    const QString visao = cancelado ? u"V_PDV_VD_IT_CANCEL"_s : u"V_PDV_VD_IT"_s;
-    const QString condicao = fiscal::CondicaoReducao(cancelado ? u"I."_s : u"PDV_VD."_s, u"DT_VD"_s, CodFilial,
-                                                     DataReducao, CodCaixa, false)
-        + (cancelado ? u" AND I.CD_VD = "_s : u" AND PDV_VD.CD_VD = "_s) + QString::number(CodVenda);
-    const QString sql =
-        u"SELECT I.CD_PROD, P.PIS_COFINS, C.TP_PROD + 1 AS TP_PROD, I.TX_ICMS_IT, U.DS_UN, I.CD_TRIB_FC, I.QT_IT,"
-        " I.VLR_IT, I.VLR_DESC_IT, I.TOT_IT, I.TOT_IT_BRUTO, "_s
-        + (cancelado ? u"0"_s : u"I.TOT_IT * I.TX_ICMS_IT / 100.0"_s)
-        + u" AS VLR_IMPOSTOS, CASE WHEN I.CD_TRIB_FC = '040' THEN I.TOT_IT ELSE 0 END AS VLR_ISENTO,"
-          " CASE WHEN I.CD_TRIB_FC = '041' THEN I.TOT_IT ELSE 0 END AS VLR_N_TRIB, G.UF AS UF_CLI, I.LISTA_PROD"
-          " FROM "_s
-        + visao
-        + u" I INNER JOIN PDV_VD ON PDV_VD.CD_EMP = I.CD_EMP AND PDV_VD.CD_FILIAL = I.CD_FILIAL AND PDV_VD.CD_VD = I.CD_VD"
-          " INNER JOIN EST_PROD P ON P.CD_EMP = I.CD_EMP AND P.CD_PROD = I.CD_PROD"
-          " INNER JOIN EST_PROD_UN_MED U ON P.CD_EMP = U.CD_EMP AND P.CD_UN_VD = U.CD_CTR_UN"
-          " INNER JOIN EST_PROD_CPL C ON C.CD_EMP = I.CD_EMP AND C.CD_FILIAL = I.CD_FILIAL AND C.CD_PROD = I.CD_PROD"
-          " INNER JOIN RC_CLI ON RC_CLI.CD_EMP = I.CD_EMP AND RC_CLI.CD_CLI = I.CD_CLI"
-          " LEFT JOIN GLB_CID G ON G.CD_CID = RC_CLI.CD_CID WHERE "_s
-        + condicao + u" ORDER BY I.NR_ITEM"_s;
-    ado::Recordset rs;
-    if (!SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, sql))
+    if (!itensReducao_.de(chaveReducao(CodFilial, DataReducao, CodCaixa)))
+        carregaItensReducao(CodFilial, DataReducao, CodCaixa);
+    if (!itensReducao_.posiciona(CodVenda))
         return;
+    ado::Recordset& rs = itensReducao_.rs();
+    const int colunaCancelado = rs.IndiceCampo(u"CANCELADO"_s);
 
     const QString sufixo = CBO_CFOP->currentText().right(3);
-    for (; !rs.Eof(); rs.MoveNext()) {
+    for (; itensReducao_.noCupom(CodVenda); rs.MoveNext()) {
+        // The coupon's own kind of items: sold ones, or all of a cancelled coupon.
+        if ((rs.Fields(colunaCancelado).Value().toInt() != 0) != cancelado)
+            continue;
         // The item's own list only: an item without one writes 0, never the
         // previous item's nature.
         const int lista = ListaProduto(rs.Fields(u"LISTA_PROD"_s).Value());

@@ -1,5 +1,6 @@
 #pragma once
 #include "fiscal_export/arquivo_fiscal.h"
+#include "fiscal_export/leitura_cupons.h"
 
 #include <QString>
 #include <QWidget>
@@ -110,6 +111,11 @@ public:
     QLabel* lblVersion = nullptr;
 
 private:
+    // The current Z reduction's coupon items and their totals by tax situation.
+    fiscal::LeituraCupons itensReducao_;
+    fiscal::LeituraCupons situacoesReducao_;
+    void carregaItensReducao(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa);
+    void carregaSituacoesReducao(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa);
     void montaAba0(QWidget* pagina);
     void montaAba1(QWidget* pagina);
     PreVisaoTeclas* teclas_ = nullptr;

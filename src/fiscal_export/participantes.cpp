@@ -85,12 +85,10 @@ void GLB_GERA_ARQ::GeraParticipantes()
     else
         sql += QStringLiteral(" UNION SELECT DISTINCT CD_CLI AS CODIGO, 0 AS DEST_ORIG FROM PDV_VD WHERE ") + empresa
             + filial + QStringLiteral(" AND DT_VD BETWEEN ") + inicio + QStringLiteral(" AND ") + fim;
-    // A participant without kind sorts first, as SQL Server orders Nulls; the
-    // kinds that put them last are told so.
-    sql += QStringLiteral(" ORDER BY DEST_ORIG");
-    const dialeto::Familia familia = dialeto::FamiliaDe(tipoBanco());
-    if (familia == dialeto::Familia::PostgreSQL || familia == dialeto::Familia::Oracle)
-        sql += QStringLiteral(" NULLS FIRST");
+    // A participant without kind sorts first, as SQL Server orders Nulls; then
+    // by code, so that every engine writes them in one order.
+    sql += QStringLiteral(" ORDER BY ") + dialeto::NulosPrimeiro(tipoBanco(), QStringLiteral("DEST_ORIG"))
+        + QStringLiteral(", CODIGO");
 
     ado::Recordset rs;
     if (seleciona(rs, sql)) {

@@ -7,6 +7,7 @@
 #include "fiscal_export/campos_registro.h"
 #include "fiscal_export/valores_registro.h"
 #include "fiscal_export/glb_gera_arq.h"
+#include "platform/dialeto.h"
 #include "platform/texto.h"
 #include "platform/widgets/lista_itens.h"
 #include "shell/controles.h"
@@ -81,7 +82,12 @@ QString SelecaoProdutos(const GLB_GERA_ARQ& Form)
     QStringList partes;
     for (const Movimento& m : movimentos)
         partes << selecao(m, filiais, inicio, fim);
-    return partes.join(u" UNION "_s);
+    // Ordered on every column (the rows are distinct), Nulls first on every
+    // engine: the file reads the same whatever the server.
+    QStringList ordem;
+    for (int coluna = 1; coluna <= 16; ++coluna)
+        ordem << dialeto::NulosPrimeiro(EstadoDoCore().TipoBanco, QString::number(coluna));
+    return partes.join(u" UNION "_s) + u" ORDER BY "_s + ordem.join(u", "_s);
 }
 
 } // namespace

@@ -91,6 +91,8 @@ public:
     int CommandTimeout = 30;               // seconds; 0 = no limit
     int ConnectionTimeout = 15;            // seconds to log in
     int CursorLocation = adUseServer;      // recordsets are client-side whatever it says
+    // Sees each statement text before it runs (checks of query plans); unset in the program.
+    std::function<void(const QString&)> AoExecutar;
 
     void Open(const QString& connectionString = {}, const QString& userId = {},
               const QString& password = {}, int opcoes = adOptionUnspecified);

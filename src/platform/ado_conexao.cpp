@@ -1,6 +1,7 @@
 #include "platform/ado.h"
 #include "platform/ado_interno.h"
 #include "platform/procedimentos.h"
+#include "platform/sqlite_funcoes.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -290,8 +291,11 @@ void Conexao::Open(const QString& connectionString, const QString& userId, const
         const QVariant h = d_->db.driver()->handle();
         if (h.isValid() && h.typeName() == QByteArrayLiteral("sqlite3*"))
             d_->sqlite = *static_cast<sqlite3* const*>(h.constData());
-        if (d_->sqlite)
+        if (d_->sqlite) {
             sqlite3_progress_handler(d_->sqlite, 10000, progressoSqlite, d_.get());
+            sqlite::RegistraFuncoes(d_->sqlite);
+            sqlite::DimensionaCache(d_->sqlite);
+        }
     } else {
         const QString sgbd = infoOdbc(handleOdbc(d_->db.driver()->handle()), SQL_DBMS_NAME);
         if (sgbd.contains(u"PostgreSQL", Qt::CaseInsensitive))
@@ -315,8 +319,11 @@ void Conexao::Close()
         } catch (...) {
         }
     }
-    if (d_->sqlite)
+    d_->liberaPreparadas();
+    if (d_->sqlite) {
         sqlite3_progress_handler(d_->sqlite, 0, nullptr, nullptr);
+        sqlite::AoFechar(d_->sqlite);
+    }
     d_->sqlite = nullptr;
     d_->db.close();
     d_->db = QSqlDatabase();
@@ -344,6 +351,64 @@ void Conexao::Interno::preparaComando(int tempoLimite)
         if (q.exec(QStringLiteral("SET statement_timeout = %1").arg(qint64(tempoLimite) * 1000)))
             timeoutAplicado = tempoLimite;
     }
+}
+
+[[noreturn]] void Conexao::Interno::falhaSqlite(Erros& erros, int codigo, const QString& descricao)
+{
+    comPrazo = false;
+    int numero = erros::ErroComando;
+    const int primario = codigo & 0xff;
+    if (primario == SQLITE_INTERRUPT || primario == SQLITE_BUSY || primario == SQLITE_LOCKED)
+        numero = erros::TempoEsgotado;
+    else if (primario == SQLITE_CANTOPEN || primario == SQLITE_IOERR || primario == SQLITE_NOTADB
+             || primario == SQLITE_CORRUPT)
+        numero = erros::FalhaGeral;
+    ErroProvedor p;
+    p.Number = numero;
+    p.Description = semSenha(primario == SQLITE_INTERRUPT ? QStringLiteral("Tempo limite do comando esgotado.") : descricao);
+    p.Source = origemDe(*this);
+    p.NativeError = codigo;
+    erros.Append(p);
+    throw Erro(p.Number, p.Source, p.Description);
+}
+
+bool Conexao::Interno::consultaSqlite(Erros& erros, const QString& sql, Recordset& rs)
+{
+    sqlite3_stmt* st = preparadas.value(sql, nullptr);
+    if (!st) {
+        const QByteArray texto = sql.toUtf8();
+        const char* resto = nullptr;
+        const int rc = sqlite3_prepare_v2(sqlite, texto.constData(), int(texto.size()), &st, &resto);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(st);
+            falhaSqlite(erros, sqlite3_extended_errcode(sqlite), QString::fromUtf8(sqlite3_errmsg(sqlite)));
+        }
+        // Not a select (or more than one statement): the general road runs it.
+        if (!st || sqlite3_column_count(st) == 0 || sqlite3_stmt_readonly(st) == 0
+            || QByteArray(resto).trimmed().size() > 0) {
+            sqlite3_finalize(st);
+            return false;
+        }
+        constexpr int limitePreparadas = 200;
+        if (preparadas.size() >= limitePreparadas)
+            liberaPreparadas();
+        preparadas.insert(sql, st);
+    }
+    int codigo = SQLITE_OK;
+    rs.t_ = LeTabelaSqlite(st, codigo);
+    sqlite3_reset(st);
+    if (codigo != SQLITE_DONE)
+        falhaSqlite(erros, sqlite3_extended_errcode(sqlite), QString::fromUtf8(sqlite3_errmsg(sqlite)));
+    comPrazo = false;
+    rs.aplicaVisao();
+    return true;
+}
+
+void Conexao::Interno::liberaPreparadas()
+{
+    for (sqlite3_stmt* st : std::as_const(preparadas))
+        sqlite3_finalize(st);
+    preparadas.clear();
 }
 
 [[noreturn]] void Conexao::Interno::falhaComando(Erros& erros, QSqlQuery& q)
@@ -428,6 +493,14 @@ Recordset Conexao::Interno::executaUm(Erros& erros, const QString& sql, long* af
                                       int tempoLimite, const QVariantList* binds, QList<QVariant>* saidas)
 {
     preparaComando(tempoLimite);
+    if (motor == Motor::SQLite && sqlite && !binds && (opcoes == adOptionUnspecified || !(opcoes & adExecuteNoRecords))) {
+        Recordset rs;
+        if (consultaSqlite(erros, sql, rs)) {
+            if (afetados)
+                *afetados = -1;
+            return rs;
+        }
+    }
     QSqlQuery q(db);
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -500,6 +573,8 @@ Recordset Conexao::Execute(const QString& sql, long* registrosAfetados, int opco
     d_->exigeAberta(erros_);
     if (registrosAfetados)
         *registrosAfetados = 0;
+    if (AoExecutar)
+        AoExecutar(sql);
     procedimentos::ChamadaTexto chamada;
     if (procedimentos::InterpretaExec(sql, chamada))
         if (const auto* p = procedimentos::Busca(chamada.nome); p && !d_->servidorTemProcedimento(chamada.nome))

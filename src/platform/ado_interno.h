@@ -8,6 +8,7 @@
 #include <chrono>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace kadrel::ado {
 
@@ -23,6 +24,13 @@ struct Conexao::Interno {
     std::chrono::steady_clock::time_point prazo;
     QHash<QString, bool> procedimentosServidor;
     QStringList segredos;         // texts never to show in an error
+    // SQLite selects prepared once by their text and reset for each run.
+    QHash<QString, sqlite3_stmt*> preparadas;
+
+    // A select run straight on SQLite; false when the text is no select (the caller runs it).
+    bool consultaSqlite(Erros& erros, const QString& sql, Recordset& rs);
+    [[noreturn]] void falhaSqlite(Erros& erros, int codigo, const QString& descricao);
+    void liberaPreparadas();
 
     QString semSenha(QString texto) const;
     [[noreturn]] void falha(Erros& erros, int numero, const QString& descricao);
@@ -41,6 +49,9 @@ struct Conexao::Interno {
 
 // Reads every row of an executed query into a table, values as platform/valor.h says.
 std::shared_ptr<const Tabela> LeTabela(QSqlQuery& q, Motor motor);
+// The rows of a prepared SQLite statement, stepped to its end; `codigo` gets
+// the last step's result (SQLITE_DONE when all went well).
+std::shared_ptr<const Tabela> LeTabelaSqlite(sqlite3_stmt* st, int& codigo);
 
 QStringList DriversOdbc();
 

@@ -194,6 +194,41 @@ QDateTime dataHoraDeTexto(const QString& s)
     return dataHoraLocal(d, QTime(h, mi, se, ms));
 }
 
+// The same forms read from SQLite's own UTF-8 bytes, with no text made on the way.
+int digitosC(const char* s, int de, int n)
+{
+    int v = 0;
+    for (int i = de; i < de + n; ++i) {
+        if (s[i] < '0' || s[i] > '9')
+            return -1;
+        v = v * 10 + (s[i] - '0');
+    }
+    return v;
+}
+
+QDate dataDeBytes(const char* s, int n)
+{
+    if (n < 10 || s[4] != '-' || s[7] != '-')
+        return {};
+    const int a = digitosC(s, 0, 4), m = digitosC(s, 5, 2), d = digitosC(s, 8, 2);
+    return a < 0 || m < 0 || d < 0 ? QDate() : QDate(a, m, d);
+}
+
+QDateTime dataHoraDeBytes(const char* s, int n)
+{
+    const QDate d = dataDeBytes(s, n);
+    if (!d.isValid())
+        return {};
+    if (n == 10)
+        return dataHoraLocal(d, QTime(0, 0));
+    if (n != 19 || (s[10] != ' ' && s[10] != 'T') || s[13] != ':' || s[16] != ':')
+        return {};
+    const int h = digitosC(s, 11, 2), mi = digitosC(s, 14, 2), se = digitosC(s, 17, 2);
+    if (h < 0 || mi < 0 || se < 0)
+        return {};
+    return dataHoraLocal(d, QTime(h, mi, se));
+}
+
 // A text that an expression of SQLite returned and that is a date in the form the schema stores.
 QVariant dataDeTextoLivre(const QString& s)
 {
@@ -341,6 +376,21 @@ Valores::~Valores()
         blocos_[i >> bitsBloco][i & (tamanhoBloco - 1)].~QVariant();
 }
 
+// An expression's type is that of its first value that is not Null.
+void tiposDasExpressoes(Tabela& t, const std::vector<Leitura>& leituras)
+{
+    const size_t n = leituras.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (leituras[i].conv != Conv::Auto)
+            continue;
+        for (size_t k = i; k < t.valores.size(); k += n)
+            if (!EhNulo(t.valores[k])) {
+                t.colunas[i].tipo = tipoDeValor(t.valores[k]);
+                break;
+            }
+    }
+}
+
 std::shared_ptr<const Tabela> LeTabela(QSqlQuery& q, Motor motor)
 {
     auto t = std::make_shared<Tabela>();
@@ -382,16 +432,60 @@ std::shared_ptr<const Tabela> LeTabela(QSqlQuery& q, Motor motor)
         }
         ++t->nLinhas;
     }
-    // An expression's type is that of its first value that is not Null.
+    tiposDasExpressoes(*t, leituras);
+    return t;
+}
+
+// The rows of an SQLite statement read straight from the engine: the values
+// Qt's driver would hand over (int64, double, text, bytes), converted alike,
+// without the driver's row cache in between.
+std::shared_ptr<const Tabela> LeTabelaSqlite(sqlite3_stmt* st, int& codigo)
+{
+    auto t = std::make_shared<Tabela>();
+    const int n = sqlite3_column_count(st);
+    std::vector<Leitura> leituras(n);
+    t->colunas.resize(n);
     for (int i = 0; i < n; ++i) {
-        if (leituras[i].conv != Conv::Auto)
-            continue;
-        for (size_t k = i; k < t->valores.size(); k += n)
-            if (!EhNulo(t->valores[k])) {
-                t->colunas[i].tipo = tipoDeValor(t->valores[k]);
+        leituras[i] = leituraSqlite(sqlite3_column_decltype(st, i));
+        t->colunas[i] = Coluna{QString::fromUtf8(sqlite3_column_name(st, i)), leituras[i].tipo, leituras[i].escala};
+    }
+    const QVariant nulo = Nulo();
+    while ((codigo = sqlite3_step(st)) == SQLITE_ROW) {
+        for (int i = 0; i < n; ++i) {
+            QVariant v;
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_NULL:
+                t->valores.push_back(nulo);
+                continue;
+            case SQLITE_INTEGER: v = QVariant(qlonglong(sqlite3_column_int64(st, i))); break;
+            case SQLITE_FLOAT: v = QVariant(sqlite3_column_double(st, i)); break;
+            case SQLITE_BLOB:
+                v = QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+                break;
+            default: {
+                const auto* texto = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+                const int bytes = sqlite3_column_bytes(st, i);
+                // Dates of the schema's forms straight from the bytes; anything else as the driver would.
+                if (leituras[i].conv == Conv::Data) {
+                    if (const QDate d = dataDeBytes(texto, bytes); d.isValid()) {
+                        t->valores.push_back(QVariant(d));
+                        continue;
+                    }
+                } else if (leituras[i].conv == Conv::DataHora) {
+                    if (const QDateTime dt = dataHoraDeBytes(texto, bytes); dt.isValid()) {
+                        t->valores.push_back(QVariant(dt));
+                        continue;
+                    }
+                }
+                v = QVariant(QString::fromUtf8(texto, bytes));
                 break;
             }
+            }
+            t->valores.push_back(converte(std::move(v), leituras[i]));
+        }
+        ++t->nLinhas;
     }
+    tiposDasExpressoes(*t, leituras);
     return t;
 }
 
@@ -521,6 +615,10 @@ int Recordset::FieldCount() const
 int Recordset::IndiceCampo(const QString& nome) const
 {
     exigeAberto();
+    // Callers mostly spell the name as the select does: an exact match is cheap.
+    for (size_t i = 0; i < t_->colunas.size(); ++i)
+        if (t_->colunas[i].nome == nome)
+            return int(i);
     for (size_t i = 0; i < t_->colunas.size(); ++i)
         if (t_->colunas[i].nome.compare(nome, Qt::CaseInsensitive) == 0)
             return int(i);
@@ -790,6 +888,15 @@ QStringList DivideComandos(const QString& script)
             i = fim < 0 ? n : fim + 1;
             atual += u' ';
         } else if (c == u';') {
+            // A trigger's body holds statements of its own up to its END.
+            static const QRegularExpression gatilho(u"^CREATE\\s+(?:TEMP\\w*\\s+)?TRIGGER\\b"_s,
+                                                    QRegularExpression::CaseInsensitiveOption);
+            static const QRegularExpression fimGatilho(u"\\bEND$"_s, QRegularExpression::CaseInsensitiveOption);
+            const QString comando = atual.trimmed();
+            if (gatilho.match(comando).hasMatch() && !fimGatilho.match(comando).hasMatch()) {
+                atual += c;
+                continue;
+            }
             if (!atual.trimmed().isEmpty())
                 comandos << atual.trimmed();
             atual.clear();

@@ -235,6 +235,12 @@ QString Semelhante(const QString& tipoBanco, const QString& expressao, const QSt
     return expressao + u" LIKE "_s + literal;
 }
 
+QString NulosPrimeiro(const QString& tipoBanco, const QString& expressao)
+{
+    const Familia f = FamiliaDe(tipoBanco);
+    return f == Familia::PostgreSQL || f == Familia::Oracle ? expressao + u" NULLS FIRST"_s : expressao;
+}
+
 } // namespace kadrel::dialeto
 
 namespace kadrel::dialeto {

@@ -50,6 +50,10 @@ QString DescontoPadraoProduto(const QString& tipoBanco, qint64 empresa, qint64 f
 QString ConsultaDataHoraServidor(const QString& tipoBanco);
 QString ConsultaDataServidor(const QString& tipoBanco);
 
+// An ORDER BY term that puts Nulls first, as SQL Server and SQLite order them:
+// PostgreSQL and Oracle are told so.
+QString NulosPrimeiro(const QString& tipoBanco, const QString& expressao);
+
 // Table lock hint written after the table name (empty where the engine has none:
 // SQLite locks the whole file for a writer, PostgreSQL locks rows as it writes).
 QString DicaBloqueio(const QString& tipoBanco);

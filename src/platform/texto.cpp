@@ -267,6 +267,40 @@ QString textoDouble(double v, int digitos, const QString& separador)
         + (n.fracao.isEmpty() ? QString() : separador + n.fracao);
 }
 
+// A decimal's C text ("-0012.500") in the regional form ("-12,5").
+QString textoDecimalRegional(const QString& t)
+{
+    qsizetype i = 0, n = t.size();
+    const bool negativo = i < n && t[i] == u'-';
+    if (negativo)
+        ++i;
+    while (i < n && t[i] == u'0')
+        ++i;
+    const qsizetype ponto = t.indexOf(u'.', i);
+    const qsizetype fimInteiro = ponto < 0 ? n : ponto;
+    qsizetype fimFracao = ponto < 0 ? ponto : n;
+    if (ponto >= 0)
+        while (fimFracao > ponto + 1 && t[fimFracao - 1] == u'0')
+            --fimFracao;
+    const bool temFracao = ponto >= 0 && fimFracao > ponto + 1;
+    if (fimInteiro == i && !temFracao)
+        return QStringLiteral("0");
+    QString r;
+    r.reserve(n + 2);
+    if (negativo)
+        r += u'-';
+    if (fimInteiro == i)
+        r += u'0';
+    else
+        r += QStringView(t).mid(i, fimInteiro - i);
+    if (temFracao)
+    {
+        r += SeparadorDecimal;
+        r += QStringView(t).mid(ponto + 1, fimFracao - ponto - 1);
+    }
+    return r;
+}
+
 QString textoNumeroRegional(const Numero& n)
 {
     return (n.negativo ? QStringLiteral("-") : QString()) + (n.inteiro.isEmpty() ? QStringLiteral("0") : n.inteiro)
@@ -604,7 +638,12 @@ QString TextoPadrao(const QVariant& valor)
     }
     if (ehDataHora(valor))
         return textoData(dataHoraDe(valor));
-    if (ehInteiro(valor) || valor.typeId() == QMetaType::fromType<Decimal>().id())
+    // The two kinds every recordset cell holds, without the general reader.
+    if (valor.typeId() == QMetaType::Int || valor.typeId() == QMetaType::LongLong)
+        return QString::number(valor.toLongLong());
+    if (valor.typeId() == QMetaType::fromType<Decimal>().id())
+        return textoDecimalRegional(valor.value<Decimal>().texto());
+    if (ehInteiro(valor))
         return textoNumeroRegional(numeroDe(valor));
     return valor.toString();
 }
@@ -640,7 +679,11 @@ double ParaDouble(const QVariant& valor)
         return valor.toDouble();
     if (ehDataHora(valor))
         return serialDe(dataHoraDe(valor));
-    const double r = numeroDe(valor).textoC().toDouble();
+    // Both read their exact value correctly rounded, as the text road does.
+    const double r = valor.typeId() == QMetaType::fromType<Decimal>().id() ? valor.value<Decimal>().toDouble()
+        : valor.typeId() == QMetaType::Int || valor.typeId() == QMetaType::LongLong
+        ? double(valor.toLongLong())
+        : numeroDe(valor).textoC().toDouble();
     if (!std::isfinite(r))
         throw Erro(erros::Estouro, QStringLiteral("Conversao"), QStringLiteral("Overflow"));
     return r;

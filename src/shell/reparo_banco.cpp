@@ -1,6 +1,7 @@
 #include "shell/reparo_banco.h"
 
 #include "platform/erro.h"
+#include "platform/sqlite_funcoes.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +29,7 @@ public:
             falha(QStringLiteral("Não foi possível abrir ") + arquivo + QStringLiteral(": ") + mensagem());
         sqlite3_busy_timeout(h_, 2000);
         sqlite3_extended_result_codes(h_, 1);
+        sqlite::RegistraFuncoes(h_);
     }
     ~Banco() { sqlite3_close_v2(h_); }
     Banco(const Banco&) = delete;

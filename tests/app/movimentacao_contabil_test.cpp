@@ -63,8 +63,8 @@ TEST_F(MovimentacaoContabil, MenuOpensTheFormAndActivationSetsTheToolbar)
 }
 
 // The whole road on the demo company: generation, search, the cost-centre
-// panel of an apportioned line, the Morvane file, the cash-closing file and the
-// simplified file.
+// panel of an apportioned line, the Morvane file, the cash-closing and
+// financial files and the simplified file.
 TEST_F(MovimentacaoContabil, DemoFromGenerationToEachFile)
 {
     janela->findChild<QAction*>(u"MNU_CTB_MOV"_s)->trigger();
@@ -131,8 +131,15 @@ TEST_F(MovimentacaoContabil, DemoFromGenerationToEachFile)
     EXPECT_EQ(dialogos.Caixas().last().texto, u"Arquivo gerado com sucesso!"_s);
     EXPECT_GT(linhasDe(pasta + u"Mov_01032025_a_31032025_CX.txt"_s), 100);
 
+    form->CHK_MOV_FINAN->setChecked(true);
+    form->ChkTodosMovimentos->setChecked(true);
+    form->CmdRealizarPesquisa->click();
+    form->CMDEXPORTAR->click();
+    EXPECT_EQ(dialogos.Caixas().last().texto, u"Arquivo gerado com sucesso!"_s);
+    EXPECT_GT(linhasDe(pasta + u"Mov_01032025_a_31032025_FIN.txt"_s), 100);
+
     form->CHK_LAYOUT_SIMPL->setChecked(true);
-    EXPECT_FALSE(form->CHK_FECH_CX->isChecked());
+    EXPECT_FALSE(form->CHK_MOV_FINAN->isChecked());
     form->ChkTodosMovimentos->setChecked(false);
     form->ChkTodosMovimentos->setChecked(true);
     form->CmdRealizarPesquisa->click();

@@ -412,3 +412,36 @@ TEST_P(ReducoesMotores, CodigosDeTributacaoMenosComuns)
 }
 
 } // namespace kadrel::teste
+
+namespace kadrel::teste {
+
+// Days stored with a time of day (midnight), as another program of the suite
+// may write them, are found by every date condition of the run: the file is
+// the one of days stored as dates, the period's last day included.
+TEST_P(ReducoesMotores, DiasGravadosComHoraComoNoServidor)
+{
+    executa({u"UPDATE PDV_MAPA_RESUMO SET DT_ECF = '2025-03-31 00:00:00' WHERE CD_CTR = 503"_s,
+             u"UPDATE PDV_MAPA_RESUMO SET DT_ECF = '2025-03-10 00:00:00' WHERE CD_CTR = 501"_s,
+             u"UPDATE PDV_VD SET DT_VD = '2025-03-10 00:00:00' WHERE CD_VD IN (9001, 9003, 9004)"_s});
+    form->Gera4000_Reducoes();
+    comparaGolden(u"reducoes_df.txt"_s);
+}
+
+// An amount stored with more decimals than its column keeps is written at the
+// column's scale in every record, the 4010 lines read through a UNION too.
+TEST_P(ReducoesMotores, ValoresNaEscalaDaColunaEmTodoRegistro)
+{
+    executa({u"UPDATE PDV_MAPA_RESUMO SET VLR_GT_INI = 150000.005, VLR_N_TRIB = 5.005, VLR_DESC = 1.499"
+             " WHERE CD_CTR = 501"_s});
+    form->Gera4000_Reducoes();
+    const auto r4000 = registros(u"4000"_s);
+    ASSERT_FALSE(r4000.isEmpty());
+    EXPECT_EQ(r4000.first().value(9), u"150000,01"_s);
+    QStringList situacoes;
+    for (const QStringList& r : registros(u"4010"_s))
+        if (r.value(0) == u"N" || r.value(0) == u"DT")
+            situacoes << r.value(0) + u'=' + r.value(1);
+    EXPECT_EQ(situacoes.mid(0, 2), (QStringList{u"N=5,01"_s, u"DT=1,5"_s}));
+}
+
+} // namespace kadrel::teste

@@ -89,6 +89,14 @@ const Caso casos[] = {
      "INSERT INTO TmpRetornoSeq(RetValor)  EXEC P_CONTROLE_SEQUENCIA 1,'GLB_FRMS','CD_FRM','NM_FRM = >X>'"},
     {"texto semelhante", [](const QString& t) { return dialeto::Semelhante(t, u8("RC_CLI.CD_CLI"), u8("'%12%'")); },
      "RC_CLI.CD_CLI LIKE '%12%'", "RC_CLI.CD_CLI LIKE '%12%'", "CAST(RC_CLI.CD_CLI AS TEXT) ILIKE '%12%'"},
+    {"caractere", [](const QString& t) { return dialeto::Caractere(t, 9); }, "CHAR(9)", "CHAR(9)", "CHR(9)"},
+    {"aplicação externa: junção",
+     [](const QString& t) { return dialeto::AplicaExterna(t, u8("SELECT COUNT(*) AS N FROM R WHERE R.K = T.K"), u8("A"), u8("N")).juncao; },
+     " OUTER APPLY (SELECT COUNT(*) AS N FROM R WHERE R.K = T.K) A", "",
+     " LEFT JOIN LATERAL (SELECT COUNT(*) AS N FROM R WHERE R.K = T.K) A ON TRUE"},
+    {"aplicação externa: coluna",
+     [](const QString& t) { return dialeto::AplicaExterna(t, u8("SELECT COUNT(*) AS N FROM R WHERE R.K = T.K"), u8("A"), u8("N")).coluna; },
+     "A.N", "(SELECT COUNT(*) AS N FROM R WHERE R.K = T.K)", "A.N"},
 };
 
 } // namespace

@@ -245,3 +245,21 @@ TEST(Conversoes, DatesAreReadDayFirst)
     EXPECT_EQ(NumeroDoErro([] { ParaData(QStringLiteral("abc")); }), erros::TipoIncompativel);
     EXPECT_EQ(ParaData(45292.5), QDateTime(QDate(2024, 1, 1), QTime(12, 0)));
 }
+
+// Exact numbers of a recordset in their default text, and back to a double.
+TEST(TextoPadrao, DecimaisEInteirosDoBanco)
+{
+    struct Caso {
+        const char* decimal;
+        const char* texto;
+    };
+    const Caso casos[] = {{"12.50", "12,5"}, {"-0.50", "-0,5"}, {"0.00", "0"}, {"-0.00", "0"}, {"100", "100"},
+                          {"1234567890123.45", "1234567890123,45"}, {"0.010", "0,01"}, {"-7.000", "-7"}};
+    for (const Caso& c : casos) {
+        const QVariant v = QVariant::fromValue(kadrel::Decimal::DeTexto(QString::fromLatin1(c.decimal)));
+        EXPECT_EQ(kadrel::TextoPadrao(v), QString::fromLatin1(c.texto)) << c.decimal;
+        EXPECT_EQ(kadrel::ParaDouble(v), QString::fromLatin1(c.decimal).toDouble()) << c.decimal;
+    }
+    EXPECT_EQ(kadrel::TextoPadrao(QVariant(qlonglong(-9007199254740993LL))), QStringLiteral("-9007199254740993"));
+    EXPECT_EQ(kadrel::TextoPadrao(QVariant(0)), QStringLiteral("0"));
+}

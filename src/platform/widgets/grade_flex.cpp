@@ -32,11 +32,20 @@ private:
     GradeFlex* grade_;
 };
 
-// A number as text holds a digit and nothing but blanks, signs, separators
-// and the exponent letter (what the regional reading takes): anything else is
-// no number, and the full test is spared.
-bool PodeSerNumero(const QString& texto)
+// Whether a text reads as a number, without the full test where the answer
+// is plain: digits alone are a number; a text with a character the regional
+// reading never takes (anything but digits, blanks, signs, separators and the
+// exponent letter), or without a digit, is not.
+bool EhNumeroTexto(const QString& texto)
 {
+    bool digitos = !texto.isEmpty();
+    for (const QChar c : texto)
+        if (c < u'0' || c > u'9') {
+            digitos = false;
+            break;
+        }
+    if (digitos)
+        return true;
     bool digito = false;
     for (const QChar c : texto) {
         const char16_t u = c.unicode();
@@ -46,7 +55,7 @@ bool PodeSerNumero(const QString& texto)
                  && u != u'd' && u != u'D')
             return false;
     }
-    return digito;
+    return digito && EhNumerico(texto);
 }
 
 } // namespace
@@ -137,7 +146,7 @@ void GradeFlex::aplicaAlinhamento_(QTableWidgetItem* item, int coluna) const
     case AlinhaCentro: h = Qt::AlignHCenter; break;
     case AlinhaDireita: h = Qt::AlignRight; break;
     case AlinhaEsquerda: h = Qt::AlignLeft; break;
-    default: h = PodeSerNumero(item->text()) && EhNumerico(item->text()) ? Qt::AlignRight : Qt::AlignLeft; break;
+    default: h = EhNumeroTexto(item->text()) ? Qt::AlignRight : Qt::AlignLeft; break;
     }
     item->setTextAlignment(h | Qt::AlignVCenter);
 }

@@ -1,0 +1,28 @@
+#include "demo_fiscal.h"
+#include "form_fiscal.h"
+
+#include "fiscal_export/glb_gera_arq.h"
+#include "support/pastas_temporarias.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+
+namespace kadrel::teste {
+
+QByteArray ExportaDemo(const QString& pasta)
+{
+    QDir().mkpath(pasta);
+    GLB_GERA_ARQ form;
+    FilialEmMarco(form, u"CENTRO"_s, 1);
+    form.FilialEscolhida = 1;
+    form.CBO_CFOP->addItems({u"5.403"_s, u"5.405"_s});
+    form.CBO_CFOP->setCurrentIndex(1);
+    form.TXT_CAM->setText(pasta);
+    form.GeraArquivo();
+    return form.ArquivoGerado ? PastasTemporarias::Le(form.NumArquivo.CaminhoFinal()) : QByteArray();
+}
+
+} // namespace kadrel::teste

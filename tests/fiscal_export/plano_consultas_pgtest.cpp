@@ -1,0 +1,5 @@
+#include "plano_consultas.h"
+
+using kadrel::teste::PlanoConsultas;
+INSTANTIATE_TEST_SUITE_P(PostgreSQL, PlanoConsultas, ::testing::Values(kadrel::teste::MotorTeste::PostgreSQL),
+                         kadrel::teste::NomeMotor);

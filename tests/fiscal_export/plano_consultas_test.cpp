@@ -1,0 +1,5 @@
+#include "plano_consultas.h"
+
+using kadrel::teste::PlanoConsultas;
+INSTANTIATE_TEST_SUITE_P(SQLite, PlanoConsultas, ::testing::Values(kadrel::teste::MotorTeste::SQLite),
+                         kadrel::teste::NomeMotor);

@@ -1,0 +1,139 @@
+// The embedded engine compares dates and money as the server does (cases run
+// on SQLite and on PostgreSQL through TesteMotores, like the ado cases).
+#include "platform/ado.h"
+#include "platform/esquema.h"
+#include "platform/sqlite_funcoes.h"
+#include "platform/texto.h"
+#include "support/banco_teste.h"
+
+#include <QSet>
+#include <cstring>
+
+using namespace kadrel;
+using namespace kadrel::ado;
+using namespace Qt::StringLiterals;
+using kadrel::teste::TesteMotores;
+
+namespace {
+
+QSet<int> ids(Conexao& c, const QString& sql)
+{
+    QSet<int> r;
+    for (Recordset rs = c.Execute(sql); !rs.Eof(); rs.MoveNext())
+        r << rs.Fields(0).Value().toInt();
+    return r;
+}
+
+} // namespace
+
+// A date stored with a time of day (midnight included) is found by = and
+// BETWEEN with date literals exactly as the server finds it.
+TEST_P(TesteMotores, CondicoesDeDataComoOServidor)
+{
+    auto c = banco().abre();
+    esquema::Aplica(*c, u"CREATE TABLE T_DATAS (ID INTEGER NOT NULL PRIMARY KEY, DT_HORA DATETIME, DT DATE)"_s);
+    struct Valor {
+        int id;
+        const char* texto;
+    };
+    const Valor valores[] = {
+        {1, "2024-02-01"},          {2, "2024-02-29"},          {3, "2024-02-29 00:00:00"},
+        {4, "2024-02-01 00:00:00"}, {5, "2024-02-01 10:30:00"}, {6, "2024-02-29 10:30:00"},
+        {7, "2024-03-01 00:00:00"}, {8, "2024-01-31 23:59:59"},
+    };
+    for (const Valor& v : valores)
+        c->Execute(u"INSERT INTO T_DATAS (ID, DT_HORA) VALUES (%1, '%2')"_s.arg(v.id).arg(QLatin1String(v.texto)),
+                   nullptr, adExecuteNoRecords);
+    c->Execute(u"INSERT INTO T_DATAS (ID, DT) VALUES (9, '2024-02-29')"_s, nullptr, adExecuteNoRecords);
+    struct Caso {
+        const char* condicao;
+        QSet<int> achados;
+    };
+    const Caso casos[] = {
+        {"DT_HORA BETWEEN '2024-02-01' AND '2024-02-29'", {1, 2, 3, 4, 5}},
+        {"DT_HORA = '2024-02-29'", {2, 3}},
+        {"DT_HORA = '2024-02-01'", {1, 4}},
+        {"DT_HORA >= '2024-02-29' AND DT_HORA < '2024-03-01'", {2, 3, 6}},
+        {"DT_HORA > '2024-02-29'", {6, 7}},
+        {"DT_HORA = '2024-02-29 00:00:00'", {2, 3}},
+        {"DT = '2024-02-29'", {9}},
+    };
+    for (const Caso& k : casos)
+        EXPECT_EQ(ids(*c, u"SELECT ID FROM T_DATAS WHERE "_s + QLatin1String(k.condicao)), k.achados) << k.condicao;
+    // One instant, one group; ordered as instants.
+    EXPECT_EQ(c->Execute(u"SELECT COUNT(DISTINCT DT_HORA) FROM T_DATAS WHERE ID IN (2, 3)"_s).Fields(0).Value().toInt(), 1);
+    QList<int> ordem;
+    for (Recordset rs = c->Execute(u"SELECT ID FROM T_DATAS WHERE ID IN (5, 3, 8, 1) ORDER BY DT_HORA"_s); !rs.Eof();
+         rs.MoveNext())
+        ordem << rs.Fields(0).Value().toInt();
+    EXPECT_EQ(ordem, (QList<int>{8, 1, 5, 3}));
+}
+
+// An amount with more decimals than its column's scale is held at that scale,
+// so every reading (a UNION's too) gives what the server stores.
+TEST_P(TesteMotores, ValorNaEscalaDaColuna)
+{
+    auto c = banco().abre();
+    esquema::Aplica(*c, u"CREATE TABLE T_ESCALA (ID INTEGER NOT NULL PRIMARY KEY, VALOR NUMERIC(15,2), QTD NUMERIC(15,3))"_s);
+    c->Execute(u"INSERT INTO T_ESCALA VALUES (1, 1.245, 2.0004)"_s, nullptr, adExecuteNoRecords);
+    c->Execute(u"INSERT INTO T_ESCALA VALUES (2, 7, -2.6755)"_s, nullptr, adExecuteNoRecords);
+    c->Execute(u"UPDATE T_ESCALA SET VALOR = 2.675 WHERE ID = 2"_s, nullptr, adExecuteNoRecords);
+    struct Caso {
+        const char* sql;
+        QStringList textos;
+    };
+    const Caso casos[] = {
+        {"SELECT VALOR FROM T_ESCALA ORDER BY ID", {u"1,25"_s, u"2,68"_s}},
+        {"SELECT QTD FROM T_ESCALA ORDER BY ID", {u"2"_s, u"-2,676"_s}},
+        {"SELECT COALESCE(VALOR, 0) AS V FROM T_ESCALA WHERE ID = 1 UNION SELECT VALOR FROM T_ESCALA WHERE ID = 2 ORDER BY 1",
+         {u"1,25"_s, u"2,68"_s}},
+        {"SELECT SUM(VALOR) FROM T_ESCALA", {u"3,93"_s}},
+    };
+    for (const Caso& k : casos) {
+        QStringList lidos;
+        for (Recordset rs = c->Execute(QString::fromLatin1(k.sql)); !rs.Eof(); rs.MoveNext())
+            lidos << TextoPadrao(rs.Fields(0).Value());
+        EXPECT_EQ(lidos, k.textos) << k.sql;
+    }
+}
+
+// Sums of money carry no floating-point noise: ten thousand cents make 100.
+TEST_P(TesteMotores, SomaDeDinheiroExata)
+{
+    auto c = banco().abre();
+    esquema::Aplica(*c, u"CREATE TABLE T_SOMA (ID INTEGER NOT NULL PRIMARY KEY, VALOR NUMERIC(15,2), GRUPO INTEGER)"_s);
+    c->Execute(u"INSERT INTO T_SOMA (ID, VALOR, GRUPO) WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N"
+               " WHERE I < 10000) SELECT I, 0.01, I % 2 FROM N"_s,
+               nullptr, adExecuteNoRecords);
+    c->Execute(u"INSERT INTO T_SOMA VALUES (10001, 2764.79, 5), (10002, 0.01, 5), (10003, NULL, 6)"_s, nullptr,
+               adExecuteNoRecords);
+    struct Caso {
+        const char* sql;
+        QString texto;
+    };
+    const Caso casos[] = {
+        {"SELECT SUM(VALOR) FROM T_SOMA WHERE ID <= 10000", u"100"_s},
+        {"SELECT SUM(VALOR * 18 / 100) FROM T_SOMA WHERE ID <= 10000", u"18"_s},
+        {"SELECT SUM(VALOR) FROM T_SOMA WHERE GRUPO = 5", u"2764,8"_s},
+        {"SELECT SUM(VALOR) - 2764.8 FROM T_SOMA WHERE GRUPO = 5", u"0"_s},
+        {"SELECT SUM(ID) FROM T_SOMA WHERE ID <= 4", u"10"_s},
+    };
+    for (const Caso& k : casos)
+        EXPECT_EQ(TextoPadrao(c->Execute(QString::fromLatin1(k.sql)).Fields(0).Value()), k.texto) << k.sql;
+    EXPECT_TRUE(EhNulo(c->Execute(u"SELECT SUM(VALOR) FROM T_SOMA WHERE GRUPO = 6"_s).Fields(0).Value()));
+}
+
+TEST(ComparaDatas, MesmoInstanteEmQualquerForma)
+{
+    auto compara = [](const char* a, const char* b) {
+        const int r = sqlite::ComparaDatas(a, int(std::strlen(a)), b, int(std::strlen(b)));
+        return r < 0 ? -1 : (r > 0 ? 1 : 0);
+    };
+    EXPECT_EQ(compara("2024-02-29", "2024-02-29 00:00:00"), 0);
+    EXPECT_EQ(compara("2024-02-29T00:00", "2024-02-29 00:00:00.000"), 0);
+    EXPECT_EQ(compara("2024-02-29", "2024-02-29 00:00:01"), -1);
+    EXPECT_EQ(compara("2024-03-01", "2024-02-29 23:59:59"), 1);
+    // A text that is no date sorts after every date, among its own kind as bytes.
+    EXPECT_EQ(compara("", "2024-02-29"), 1);
+    EXPECT_EQ(compara("abc", "abd"), -1);
+}
