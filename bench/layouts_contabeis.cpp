@@ -8,6 +8,7 @@
 #include "core/estado.h"
 #include "platform/dialogos.h"
 #include "platform/esquema.h"
+#include "platform/sqlite_funcoes.h"
 #include "platform/widgets/caixa_mascara.h"
 #include "platform/widgets/grade_flex.h"
 #include "platform/widgets/lista_itens.h"
@@ -70,6 +71,8 @@ long leituraSqlite(const QString& arquivo)
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2(arquivo.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    // The database's own date collation and exact sum, as the program registers them.
+    sqlite::RegistraFuncoes(db);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db,
                        "SELECT CTB_EXP_MOV.*, PRC_GRP_ECON_PRC_FILIAL.CD_GRP_ECON, PRC_FILIAL.FILIAL_MTZ_GRP_ECON"
