@@ -167,6 +167,10 @@ void CTB_EXP_LANCTO_CONT::ExportarArquivo()
         }
     }
 
+    // The other systems' targets name and write their own files.
+    if (Layouts && Layouts->Despacha())
+        return;
+
     QString sufixo = u".txt"_s;
     if (LayoutDestino == u"Morvane"_s) {
         if (CHK_FECH_CX->isChecked())

@@ -54,6 +54,7 @@ namespace kadrel {
 
 const QString CTB_EXP_LANCTO_CONT::Titulo = u"Contabilidade - Exportar movimento contábil"_s;
 const QString CTB_EXP_LANCTO_CONT::PastaPadrao = u"c:\\ExportacaoContabil"_s;
+std::function<std::unique_ptr<LayoutsFormulario>(CTB_EXP_LANCTO_CONT&)> CTB_EXP_LANCTO_CONT::CriaLayouts;
 const QString CTB_EXP_LANCTO_CONT::FormatoGradeMovimentos =
     u"< Filial  |^Transa|^Tipo  |<Operacao                                        |^Data  Mov.   "
     "|<Conta Contabil       |<Cnt Reduzida"
@@ -173,7 +174,9 @@ CTB_EXP_LANCTO_CONT::CTB_EXP_LANCTO_CONT(QWidget* parent) : QWidget(parent)
     connect(CMD_GERAR, &QPushButton::clicked, this, [this] { GerarRegistros(); });
     connect(CmdRealizarPesquisa, &QPushButton::clicked, this, [this] {
         CursorAmpulheta();
-        PesquisarMovimentos();
+        // Another system's target may read the general search instead.
+        if (!Layouts || !Layouts->Pesquisa())
+            PesquisarMovimentos();
         CursorNormal();
     });
     connect(LstMovimento, &ListaItens::Click, this,
@@ -202,6 +205,8 @@ CTB_EXP_LANCTO_CONT::CTB_EXP_LANCTO_CONT(QWidget* parent) : QWidget(parent)
 
     MskDtInicial->installEventFilter(this);
     MskFim->installEventFilter(this);
+    if (CriaLayouts)
+        Layouts = CriaLayouts(*this);
 }
 
 CTB_EXP_LANCTO_CONT::~CTB_EXP_LANCTO_CONT() = default;
@@ -479,6 +484,8 @@ void CTB_EXP_LANCTO_CONT::Carrega()
         // The form opens even when the export folder cannot be made.
         TrataErro(e, -1, 0, 0, nullptr, 0, QString());
     }
+    if (Layouts)
+        Layouts->Carrega();
     setWindowTitle(Titulo);
 }
 

@@ -6,6 +6,8 @@
 #include <QVariantList>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -23,6 +25,21 @@ class CaixaMascara;
 class GradeFlex;
 class ListaItens;
 class PreVisaoTeclas;
+
+// The writers of the other accounting systems (a library of their own) plug
+// into the form through this.
+class LayoutsFormulario {
+public:
+    virtual ~LayoutsFormulario() = default;
+    // The export for the chosen target once the export folder is ready: names
+    // the file in LBL_CAMINHO and runs its writer. False for the form's own
+    // targets ("Morvane", "LayoutSimplificado"), which the form writes itself.
+    virtual bool Despacha() = 0;
+    // The search that the chosen target reads; false when it is the form's own.
+    virtual bool Pesquisa() = 0;
+    // The end of the form's Load: the user's saved choices.
+    virtual void Carrega() = 0;
+};
 
 // Registers "CTB_EXP_LANCTO_CONT" with the main window ("Movimentação
 // Contábil") and the stand-in of the generation procedure.
@@ -80,7 +97,7 @@ public:
     static int32_t InteiroCelula(const QString& Texto, int32_t Maximo = 2147483647);
 
     // ---- Export: the Click of CMDEXPORTAR, and the target it dispatches to
-    // ("Morvane" or "LayoutSimplificado").
+    // ("Morvane", "LayoutSimplificado" or another system's identifier).
     void ExportarArquivo();
     QString LayoutDestino;
 
@@ -97,6 +114,9 @@ public:
     QString PastaExportacao;
     int32_t GrupoSelecionado = 0;
     QString SqlExportacao;
+    std::unique_ptr<LayoutsFormulario> Layouts;
+    // Set when the program links the other writers; the constructor calls it.
+    static std::function<std::unique_ptr<LayoutsFormulario>(CTB_EXP_LANCTO_CONT&)> CriaLayouts;
 
     // ---- Controls (object names as on the form).
     QFrame* Frame1 = nullptr;

@@ -226,7 +226,7 @@ QString CTB_EXP_LANCTO_CONT::SqlPesquisa() const
         u"COD_CONTA"_s,
         u"NM_PROCEDURE"_s,
         u"CD_FILIAL_EXPORT"_s,
-        Nulo(u"CD_FILIAL_CONTAB"_s, u"0"_s) + u" AS CD_FILIAL_CONTAB"_s,
+        Nulo(u"CTB_EXP_MOV.CD_FILIAL_CONTAB"_s, u"0"_s) + u" AS CD_FILIAL_CONTAB"_s,
         u"CD_MOVIMENTO"_s,
         u"GRP.CD_GRP_ECON"_s,
         u"PRC_FILIAL.FILIAL_MTZ_GRP_ECON"_s,

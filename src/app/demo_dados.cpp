@@ -447,6 +447,16 @@ void PreencheContabil(ado::Conexao& c, int escala)
                        " (1, 2, 9002, NULL, 502, '1', '2025-03-08', '2025-03-08', 120.00, '2025-03-10', 0, 3)"),
         QStringLiteral("INSERT INTO EST_NF_SAI_NF_ENT (CD_EMP, CD_FILIAL, CD_NF_ENT, CD_NF_SAI, DT_DEVO, VLR_LIQ_VD) VALUES"
                        " (1, 2, 9002, NULL, '2025-03-10', 118.50)"),
+        // What the Prosoft and ALTERDATA files read of the titles: their internal code and
+        // registration date, discounts and other expenses; a supplier whose CNPJ stays out of
+        // Prosoft; the branches' link of the cleaning material to the energy account.
+        QStringLiteral("UPDATE PG_CRED SET CD_PG_CRED = NR_DP, DT_CAD = '2025-02-20',"
+                       " VLR_DESC = CASE WHEN NR_DP % 4 = 0 THEN ROUND(VLR_PARC * 0.02, 2) ELSE 0 END,"
+                       " VLR_DESP_OUTR = CASE WHEN NR_DP % 5 = 0 THEN 2.50 ELSE 0 END WHERE CD_EMP = 1"),
+        QStringLiteral("UPDATE PG_FORN_CNT_CTB SET FLAG_NAO_GERAR_COD_TERCEIRO_PROSOFT = 1 WHERE CD_EMP = 1 AND CD_FORN = 21"),
+        QStringLiteral("INSERT INTO GLB_MOV_OP_CNT_CTB_PRC_FILIAL (CD_FILIAL, CD_MOV_OP, CD_CTA_DEB, CD_CTA_CRED, CD_CTA_DEB_VINC,"
+                       " CD_CTA_CRED_VINC) VALUES (1, 2, 301, NULL, 303, NULL), (2, 2, 301, NULL, 303, NULL),"
+                       " (3, 2, 301, NULL, 303, NULL)"),
     });
 }
 
@@ -465,6 +475,8 @@ void Preenche(ado::Conexao& c, int escala)
                        " (1, 3, 'KADREL TAGUATINGA', 'TAGUATINGA', 'DROGARIA KADREL LTDA', '(61) 3351-7788',"
                        " 'QSA 1 LOTE 5, TAGUATINGA', '12.345.678/0003-57', 3, 0, 0, 0, 0)"),
         QStringLiteral("INSERT INTO PRC_GRP_ECON_PRC_FILIAL (CD_GRP_ECON, CD_EMP, CD_FILIAL) VALUES (1, 1, 1), (1, 1, 2), (1, 1, 3)"),
+        // The branches' codes in the outside accounting systems.
+        QStringLiteral("UPDATE PRC_FILIAL SET CD_FILIAL_CONTAB = 10 + CD_FILIAL WHERE CD_EMP = 1"),
         // Users: the master (1) sees every branch; a clerk (2) only the head office.
         QStringLiteral("INSERT INTO GLB_GRP_USU (CD_GRP, DS_GRP, TD_PRIV, STS_GRP) VALUES (1, 'ADMINISTRADORES', 1, 0),"
                        " (2, 'CONTABILIDADE', 0, 0)"),

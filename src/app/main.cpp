@@ -1,5 +1,6 @@
 #include "accounting_config/ctb_conf.h"
 #include "accounting_export/ctb_exp_lancto_cont.h"
+#include "accounting_layouts/layouts_contabeis.h"
 #include "fiscal_export/operacoes_form.h"
 #include "shell/mdi_menu.h"
 #include "shell/prc_para_bd.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     kadrel::RegistraFormularioFiscal();
     kadrel::RegistraFormularioConfiguracao();
     kadrel::RegistraFormularioContabil();
+    kadrel::RegistraLayoutsContabeis();
 
     kadrel::MDI_MENU janela;
     // The command line as one text: the alternative INI file name, when given.

@@ -179,6 +179,38 @@ QString ApagaTabelaTemporaria(const QString& tipoBanco, const QString& nome)
     }
 }
 
+QString EsvaziaTabelaTemporaria(const QString& tipoBanco, const QString& nome)
+{
+    const QString n = NomeTabelaTemporaria(tipoBanco, nome);
+    if (FamiliaDe(tipoBanco) == Familia::SQLite)
+        return u"DELETE FROM temp."_s + n;
+    return u"TRUNCATE TABLE "_s + n;
+}
+
+QString TabelaTemporariaDaConexao(const QString& tipoBanco, const QString& nome)
+{
+    const QString n = NomeTabelaTemporaria(tipoBanco, nome);
+    switch (FamiliaDe(tipoBanco)) {
+    case Familia::SQLite: return u"temp."_s + n;
+    case Familia::PostgreSQL: return u"pg_temp."_s + n;
+    case Familia::DB2: return u"SESSION."_s + n;
+    default: return n;
+    }
+}
+
+QString TipoColuna(const QString& tipoBanco, const QString& tipo)
+{
+    const Familia f = FamiliaDe(tipoBanco);
+    if (f == Familia::SqlServer || f == Familia::Outra)
+        return tipo;
+    const QString t = tipo.trimmed().toUpper();
+    if (t == u"MONEY")
+        return u"NUMERIC(19,4)"_s;
+    if (t == u"DATETIME" && f != Familia::SQLite && f != Familia::Access)
+        return f == Familia::Oracle ? u"DATE"_s : u"TIMESTAMP(0)"_s;
+    return tipo;
+}
+
 QString ExecutaSequencia(const QString& tipoBanco, const QString& tabelaTemporaria, qint64 empresa,
                          const QString& tabela, const QString& campo, const QString& condicao)
 {

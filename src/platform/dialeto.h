@@ -62,6 +62,12 @@ QString DicaBloqueio(const QString& tipoBanco);
 QString NomeTabelaTemporaria(const QString& tipoBanco, const QString& nome);
 QString CriaTabelaTemporaria(const QString& tipoBanco, const QString& nome, const QString& colunas);
 QString ApagaTabelaTemporaria(const QString& tipoBanco, const QString& nome);
+// Empties it ("TRUNCATE TABLE #Nome" in SQL Server text).
+QString EsvaziaTabelaTemporaria(const QString& tipoBanco, const QString& nome);
+// The name that finds only the connection's own temporary table (for a probe).
+QString TabelaTemporariaDaConexao(const QString& tipoBanco, const QString& nome);
+// A column type of SQL Server text (MONEY, DATETIME) as the kind declares it.
+QString TipoColuna(const QString& tipoBanco, const QString& tipo);
 
 // The statement that puts the next number of a sequence (P_CONTROLE_SEQUENCIA)
 // into the temporary table; the condition goes with its apostrophes as ">".

@@ -96,6 +96,25 @@ TEST(GradeFlex, FormatoDeColunasDaCabecalhoAlinhamentoELargura)
     EXPECT_EQ(grade.ColWidth(1), 0);
 }
 
+TEST(GradeFlex, PreencheLinhaPintaALinhaToda)
+{
+    GradeFlex grade("Flex");
+    grade.SetFormatString("<Nome|Geral|>Valor");
+    grade.SetRows(3);
+    const QString textos[] = {"B", "12"};
+    grade.PreencheLinha(2, textos, 2, 0xC0FFFF);
+    EXPECT_EQ(grade.TextMatrix(2, 1), "12");
+    EXPECT_EQ(grade.TextMatrix(2, 2), "");
+    grade.SetRow(2);
+    for (int c = 0; c < 3; ++c) {
+        grade.SetCol(c);
+        EXPECT_EQ(grade.CellBackColor(), 0xC0FFFF);
+    }
+    grade.SetRow(1);
+    EXPECT_EQ(grade.CellBackColor(), 0);
+    EXPECT_EQ(grade.item(2, 1)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+}
+
 TEST(GradeFlex, CelulaAtualLevaCoresNegritoEDadoDeLinha)
 {
     GradeFlex grade("Flex");

@@ -35,8 +35,9 @@ private:
 };
 
 // Whether a text reads as a number, without the full test where the answer
-// is plain: digits alone are a number, a text that begins with a letter (other
-// than those a currency sign or an exponent may start with) is not.
+// is plain: digits alone are a number; a text with a character the regional
+// reading never takes (anything but digits, blanks, signs, separators and the
+// exponent letter), or without a digit, is not.
 bool EhNumeroTexto(const QString& texto)
 {
     bool digitos = !texto.isEmpty();
@@ -47,14 +48,16 @@ bool EhNumeroTexto(const QString& texto)
         }
     if (digitos)
         return true;
+    bool digito = false;
     for (const QChar c : texto) {
-        if (c.isSpace())
-            continue;
-        if (c.isLetter() && c != u'R' && c != u'r' && c != u'E' && c != u'e')
+        const char16_t u = c.unicode();
+        if (u >= u'0' && u <= u'9')
+            digito = true;
+        else if (!c.isSpace() && u != u'.' && u != u',' && u != u'+' && u != u'-' && u != u'e' && u != u'E'
+                 && u != u'd' && u != u'D')
             return false;
-        break;
     }
-    return EhNumerico(texto);
+    return digito && EhNumerico(texto);
 }
 
 } // namespace
@@ -222,21 +225,28 @@ void GradeFlex::SetTextMatrix(int linha, int coluna, const QString& texto)
     aplicaAlinhamento_(i, coluna);
 }
 
-void GradeFlex::PreencheLinha(int linha, const QString* textos, int n)
+void GradeFlex::PreencheLinha(int linha, const QString* textos, int n, qint32 corFundo)
 {
     confere_(linha, 0);
-    for (int c = 0; c < n && c < columnCount(); ++c) {
-        if (textos[c].isEmpty())
+    const int colunas = corFundo != 0 ? columnCount() : std::min(n, columnCount());
+    for (int c = 0; c < colunas; ++c) {
+        const QString texto = c < n ? textos[c] : QString();
+        if (texto.isEmpty() && corFundo == 0)
             continue;
-        if (QTableWidgetItem* i = item(linha, c)) {
-            i->setText(textos[c]);
-            aplicaAlinhamento_(i, c);
-            continue;
-        }
-        // A new cell gets its text and alignment before it joins the grid.
-        auto* i = new QTableWidgetItem(textos[c]);
+        QTableWidgetItem* i = item(linha, c);
+        const bool nova = !i;
+        // A new cell gets its text, alignment and colour before it joins the grid.
+        if (nova)
+            i = new QTableWidgetItem;
+        if (!texto.isEmpty())
+            i->setText(texto);
         aplicaAlinhamento_(i, c);
-        setItem(linha, c, i);
+        if (corFundo != 0) {
+            i->setData(PapelFundo, corFundo);
+            i->setBackground(CorRgb(corFundo));
+        }
+        if (nova)
+            setItem(linha, c, i);
     }
 }
 

@@ -59,8 +59,8 @@ public:
     // captions separated by "|", each optionally led by "<", "^" or ">".
     void SetFormatString(const QString& formato);
     // Sets the texts of a row's first `n` cells at once; an empty text leaves
-    // its cell as it is.
-    void PreencheLinha(int linha, const QString* textos, int n);
+    // its cell as it is. A back colour other than 0 paints every cell of the row.
+    void PreencheLinha(int linha, const QString* textos, int n, qint32 corFundo = 0);
     // Adds a row from a TAB-separated text, at `indice` or at the end.
     void AddItem(const QString& linha, int indice = -1);
     void RemoveItem(int linha);

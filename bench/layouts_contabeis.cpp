@@ -1,0 +1,157 @@
+// The general-movement search and the EBS file over a month of 200,000
+// movement lines, against reading the same rows with SQLite's own client in
+// the same run. The search copies the lines into #MOV, reads them back and
+// fills the general grid; the EBS writer walks the result once.
+#include "accounting_export/ctb_exp_lancto_cont.h"
+#include "accounting_layouts/layouts_contabeis.h"
+#include "app/demo_dados.h"
+#include "core/estado.h"
+#include "platform/dialogos.h"
+#include "platform/esquema.h"
+#include "platform/sqlite_funcoes.h"
+#include "platform/widgets/caixa_mascara.h"
+#include "platform/widgets/grade_flex.h"
+#include "platform/widgets/lista_itens.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include <sqlite3.h>
+
+using namespace kadrel;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int linhas = 200000;
+
+void preenche(ado::Conexao& c)
+{
+    c.BeginTrans();
+    c.Execute(u"INSERT INTO PRC_FILIAL (CD_EMP, CD_FILIAL, NM_FANT, CGC, FILIAL_MTZ_GRP_ECON, CD_FILIAL_CONTAB) VALUES"
+              " (1, 1, 'UM', '12.345.678/0001-90', 1, 11), (1, 2, 'DOIS', '12.345.678/0002-71', 0, 12),"
+              " (1, 3, 'TRES', '12.345.678/0003-52', 0, 13)"_s);
+    c.Execute(u"INSERT INTO PRC_GRP_ECON_PRC_FILIAL (CD_GRP_ECON, CD_EMP, CD_FILIAL) VALUES (1, 1, 1), (1, 1, 2), (1, 1, 3)"_s);
+    for (int i = 1; i <= linhas; i += 500) {
+        QStringList v;
+        for (int k = i; k < i + 500 && k <= linhas; ++k) {
+            const int dia = k % 31 + 1;
+            const bool credito = k % 2;
+            v << u"(%1, 1, %2, %2, %2, '2024-03-%3', %4, 'MOVIMENTO %4', 'OPERACAO', 'OPERACAO DEBITO', '%5', 'V',"
+                 " '4.1.01.%6', %6, '1.1.01.%7', %7, 'HISTORICO DO LANCAMENTO %1 DA FILIAL %2 NO DIA %3', %8.%9,"
+                 " '%10', 0, 'P_BENCH', 'NF%1', '%1', 2024, '2024-04-01')"_s
+                     .arg(k)
+                     .arg(k % 3 + 1)
+                     .arg(dia, 2, 10, QLatin1Char('0'))
+                     .arg(QList<int>{2, 16, 18}[k % 3])
+                     .arg(credito ? u"C"_s : u"D"_s)
+                     .arg(4000 + k % 90)
+                     .arg(1100 + k % 40)
+                     .arg(10 + k % 9000)
+                     .arg(k % 100, 2, 10, QLatin1Char('0'))
+                     .arg(k % 5 ? u"12"_s : u"123456"_s);
+        }
+        c.Execute(u"INSERT INTO CTB_EXP_MOV (CD_LANC, CD_EMP, CD_FILIAL, CD_FILIAL_EXPORT, CD_FILIAL_CONTAB, DT_MOV,"
+                  " CD_MOVIMENTO, MOVIMENTO, OPERACAO, OPERACAO_DEBITO, TP_TRANSA, TIPO_LANCTO, CD_CNT, CD_CNT_RED,"
+                  " CD_CNT_DEBITO, CD_CNT_RED_DEBITO, HIST, VLR_LANC, CNT_CENTRO_CUSTO, RATEIO_CENTRO_CUSTO,"
+                  " NM_PROCEDURE, NR_DOC, NR_DP, ANO, DT_GERACAO) VALUES "_s
+                      + v.join(u','),
+                  nullptr, ado::adExecuteNoRecords);
+    }
+    c.CommitTrans();
+}
+
+// The rows of the search, every column read as text by SQLite's own client.
+long leituraSqlite(const QString& arquivo)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(arquivo.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    // The database's own date collation and exact sum, as the program registers them.
+    sqlite::RegistraFuncoes(db);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT CTB_EXP_MOV.*, PRC_GRP_ECON_PRC_FILIAL.CD_GRP_ECON, PRC_FILIAL.FILIAL_MTZ_GRP_ECON"
+                       " FROM CTB_EXP_MOV INNER JOIN PRC_FILIAL ON CTB_EXP_MOV.CD_EMP = PRC_FILIAL.CD_EMP AND"
+                       " CTB_EXP_MOV.CD_FILIAL = PRC_FILIAL.CD_FILIAL INNER JOIN PRC_GRP_ECON_PRC_FILIAL ON"
+                       " PRC_FILIAL.CD_EMP = PRC_GRP_ECON_PRC_FILIAL.CD_EMP AND PRC_FILIAL.CD_FILIAL ="
+                       " PRC_GRP_ECON_PRC_FILIAL.CD_FILIAL WHERE CD_FILIAL_EXPORT IN (1,2,3) AND CD_MOVIMENTO IN"
+                       " (2,16,18) AND DT_MOV BETWEEN '2024-03-01' AND '2024-03-31' AND VLR_LANC > 0"
+                       " ORDER BY CTB_EXP_MOV.CD_FILIAL, CTB_EXP_MOV.DT_MOV, CD_MOVIMENTO, NR_DOC, TP_TRANSA",
+                       -1, &st, nullptr);
+    long n = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(st); ++c)
+            if (sqlite3_column_text(st, c))
+                ++n;
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return n;
+}
+
+template <class F>
+double mede(F&& f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir pasta;
+    qputenv("KADREL_DRIVE_C", pasta.path().toUtf8());
+    QApplication app(argc, argv);
+    DialogosRoteirizados dialogos;
+    const QString arquivo = pasta.filePath(u"bench.db"_s);
+    esquema::CriaBancoSQLite(arquivo, demo::Esquema());
+
+    EstadoCore& e = EstadoDoCore();
+    e.TipoBanco = u"SQLITE"_s;
+    e.DelimitadorData = u"'"_s;
+    e.DelimitadorHora = u"'"_s;
+    e.FormatoDataSql = u"yyyy-mm-dd"_s;
+    e.ConexaoBanco->Open(u"Provider=SQLite;Data Source="_s + arquivo);
+    e.EmpresaAtual = 1;
+    e.FilialAtual = 1;
+    e.UsuarioAtual = 1;
+    std::printf("filling %d movement lines...\n", linhas);
+    preenche(*e.ConexaoBanco);
+
+    RegistraLayoutsContabeis();
+    CTB_EXP_LANCTO_CONT form;
+    auto& layouts = static_cast<LayoutsContabeis&>(*form.Layouts);
+    form.Limpar();
+    for (int f = 1; f <= 3; ++f) {
+        form.LST_FILIAL->AddItem(QString::number(f));
+        form.LST_FILIAL->SetItemData(f - 1, f);
+        form.LST_FILIAL->SetSelected(f - 1, true);
+    }
+    for (int i = 0; i < form.LstMovimento->ListCount(); ++i)
+        form.LstMovimento->SetSelected(i, QList<int>{2, 16, 18}.contains(form.LstMovimento->ItemData(i)));
+    form.MskDtInicial->SetText(u"01/03/2024"_s);
+    form.MskFim->SetText(u"31/03/2024"_s);
+
+    long valores = 0;
+    const double cliente = mede([&] { valores = leituraSqlite(arquivo); });
+    const double pesquisa = mede([&] { layouts.PesquisarMovimentosTemporaria(); });
+    const long registros = form.RsMovimentos.RecordCount();
+    const int linhasGrade = form.Flex_Mov_Geral->Rows();
+    form.LBL_CAMINHO->setText(pasta.filePath(u"ebs.txt"_s));
+    const double ebs = mede([&] { layouts.GerarArquivoEBS(); });
+    std::printf("SQLite client, the search's rows read    %9.1f ms  (%ld values)\n", cliente, valores);
+    std::printf("general search (#MOV, recordset, grid)   %9.1f ms  %5.2fx  (%ld rows, %d grid rows)\n", pesquisa,
+                pesquisa / cliente, registros, linhasGrade);
+    std::printf("EBS file from the search result          %9.1f ms  %5.2fx  (%lld bytes)\n", ebs, ebs / cliente,
+                QFileInfo(pasta.filePath(u"ebs.txt"_s)).size());
+    return 0;
+}

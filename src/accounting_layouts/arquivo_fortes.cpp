@@ -1,0 +1,85 @@
+// The FORTES layout: header, per movement row an entry record and up to four
+// history records (the history in pieces of 40), and a trailer with the line
+// count and the credit total.
+#include "accounting_layouts/grade_movimento.h"
+
+#include "core/mensagens.h"
+#include "platform/texto.h"
+
+using namespace Qt::StringLiterals;
+
+namespace kadrel {
+
+namespace {
+
+constexpr int Pedaco = 40;
+
+class EscritorFortes : public layout::EscritorGrade {
+public:
+    EscritorFortes(const EntradaLayout& entrada, double totalCreditos) : entrada_(entrada), total_(totalCreditos) {}
+
+    void Cabecalho(layout::ArquivoLayout& arquivo) override
+    {
+        const QString inicio = entrada_.inicio.toString(u"yyyyMMdd"_s);
+        const QString fim = entrada_.fim.toString(u"yyyyMMdd"_s);
+        arquivo.Linha(u"05AC        KADREL    "_s + Formata(SemBrancos(entrada_.empresa), u"0000"_s) + inicio + fim
+                      + u" MOVIMENTO "_s + inicio + u" a "_s + fim);
+    }
+
+    void Prepara(const layout::LinhaGrade& l, QString& historico, QString& valor) override
+    {
+        historico = layout::Limpa(l[layout::coluna::Historico].left(Pedaco));
+        valor = layout::PontoFixo(l[layout::coluna::Valor]);
+    }
+
+    void Registros(const layout::LinhaGrade& l, const QString& historico, const QString& valor,
+                   layout::ArquivoLayout& arquivo) override
+    {
+        using namespace layout::coluna;
+        // Bank records go to the rows whose account code reads "CNT BANC".
+        if (l[CodConta] == u"CNT BANC"_s) {
+            arquivo.Linha(u"10040"_s + layout::Data(l[Data], u"yyyymmdd"_s) + QString(30, u' ')
+                          + layout::Direita(valor, 15) + QString(10, u' ') + l[Movimento]);
+            ++registros_;
+        }
+        arquivo.Linha((l[Transacao] == u"D"_s ? u"10050D0"_s : u"10050C0"_s) + QString(9, u' ')
+                      + layout::Corta(l[Conta], 15) + Formata(l[Filial], u"0000"_s) + u"001"_s + QString(12, u' ')
+                      + QString(10, u' ') + layout::Esquerda(historico, Pedaco) + layout::Direita(valor, 15));
+        ++registros_;
+        const QString texto = l[Historico];
+        for (int p = 1; p < 5; ++p) {
+            const QString pedaco = layout::Limpa(texto.mid(p * Pedaco, Pedaco));
+            if (SemBrancos(pedaco).isEmpty())
+                continue;
+            arquivo.Linha(u"10051"_s + pedaco);
+            ++registros_;
+        }
+    }
+
+    void Rodape(layout::ArquivoLayout& arquivo) override
+    {
+        // The count fills nine columns, so the total starts at the same column whatever its length.
+        arquivo.Linha(u"9"_s + layout::Esquerda(QString::number(registros_ + 2), 9)
+                      + layout::Direita(TextoFixo(total_), 15));
+    }
+
+private:
+    const EntradaLayout& entrada_;
+    double total_;
+    qint64 registros_ = 0;
+};
+
+} // namespace
+
+ResultadoLayout GerarArquivoFortes(const EntradaLayout& entrada)
+{
+    if (!EhNumerico(entrada.totalCreditos)) {
+        MsgInconsistencia(u"O total de créditos do movimento não foi encontrado."_s + u"\r\n"_s
+                          + u"Faça a pesquisa do movimento antes de gerar o arquivo."_s);
+        return {};
+    }
+    EscritorFortes escritor(entrada, ParaDouble(entrada.totalCreditos));
+    return layout::EscreveGrade(entrada, escritor);
+}
+
+} // namespace kadrel

@@ -1,0 +1,44 @@
+// The MM layout: one fixed-column line per movement row, the debit or the
+// credit block filled by the row's side, the value without sign.
+#include "accounting_layouts/grade_movimento.h"
+
+#include "platform/texto.h"
+
+using namespace Qt::StringLiterals;
+
+namespace kadrel {
+
+namespace {
+
+class EscritorMM : public layout::EscritorGrade {
+public:
+    void Prepara(const layout::LinhaGrade& l, QString& historico, QString& valor) override
+    {
+        historico = layout::Limpa(l[layout::coluna::Historico]).left(120);
+        valor = layout::DuasDecimais(l[layout::coluna::Valor]);
+    }
+
+    void Registros(const layout::LinhaGrade& l, const QString& historico, const QString& valor,
+                   layout::ArquivoLayout& arquivo) override
+    {
+        using namespace layout::coluna;
+        const QString bloco = Formata(l[Reduzida], u"000000"_s) + Formata(l[FilialContabil], u"00"_s)
+            + (layout::Positivo(l[ValorCentro]) ? Formata(l[ContaCentro], u"000000"_s) : QString(6, u' '));
+        const QString vazio(14, u' ');
+        const bool debito = l[Transacao] == u"D"_s;
+        arquivo.Linha(l[Data] + (debito ? bloco : vazio) + (debito ? vazio : bloco) + layout::Direita(valor, 15)
+                      + u"     "_s + historico);
+    }
+
+    bool Bloqueia() const override { return false; }
+};
+
+} // namespace
+
+ResultadoLayout GerarArquivoMM(const EntradaLayout& entrada)
+{
+    EscritorMM escritor;
+    return layout::EscreveGrade(entrada, escritor);
+}
+
+} // namespace kadrel

@@ -1,0 +1,393 @@
+// The Prosoft driver: the three passes over #MOV into one file, and the
+// records of the general movements (every kind but 16 and 18), which pair a
+// credit row with the debit row after it.
+#include "accounting_layouts/prosoft.h"
+#include "accounting_layouts/valores_layout.h"
+
+#include "core/dados.h"
+#include "core/datas_sql.h"
+#include "core/estado.h"
+#include "core/mensagens.h"
+#include "platform/dialeto.h"
+#include "platform/texto.h"
+
+#include <QLabel>
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace kadrel {
+
+namespace prosoft {
+
+QString Texto(const QVariant& valor) { return EhNulo(valor) || EhVazio(valor) ? QString() : TextoPadrao(valor); }
+
+QString Conta(const QVariant& valor)
+{
+    // Whole numbers, the usual case, without the general formatter.
+    if (valor.typeId() == QMetaType::Int || valor.typeId() == QMetaType::LongLong)
+        return layouts::Zeros(valor.toLongLong(), 5);
+    if (valor.typeId() == QMetaType::QString) {
+        const QString t = valor.toString();
+        if (!t.isEmpty() && t.size() < 18 && std::all_of(t.cbegin(), t.cend(), [](QChar ch) { return ch.isDigit(); }))
+            return t.size() >= 5 ? t : QString(5 - t.size(), u'0') + t;
+    }
+    return Formata(valor, u"00000"_s);
+}
+
+QString CampoConta(const QString& conta) { return conta.right(5); }
+
+QString ListaFiliais(const QSet<qint32>& filiais)
+{
+    QList<qint32> ordem(filiais.cbegin(), filiais.cend());
+    std::sort(ordem.begin(), ordem.end());
+    QStringList codigos;
+    for (qint32 f : ordem)
+        codigos << QString::number(f);
+    return codigos.join(u',');
+}
+
+QString CentroCusto(CamposLinha& c)
+{
+    const QVariant valor = c[u"VLR_CENTRO_CUSTO"_s];
+    if (!EhNulo(valor) && !EhVazio(valor) && ParaDouble(valor) > 0)
+        return Formata(c[u"CNT_CENTRO_CUSTO"_s], u"00000"_s);
+    return QString(5, u' ');
+}
+
+QString Valor(const QVariant& valor)
+{
+    // The standard format (two decimals, halves away from zero) with a point and no grouping.
+    const qint64 centavos = layouts::CentavosFormato(layouts::LeValor(EhNulo(valor) ? QVariant(0) : valor));
+    const qint64 a = centavos < 0 ? -centavos : centavos;
+    return (centavos < 0 ? u"-"_s : QString()) + QString::number(a / 100) + u'.'
+        + QString::number(a % 100).rightJustified(2, u'0');
+}
+
+QString Historico(const QVariant& historico) { return layout::Limpa(Texto(historico)).left(120); }
+
+void ArquivoProsoft::Escreve(const Registro& r)
+{
+    ++sequencia_;
+    const QString seq = Formata(sequencia_, u"00000"_s);
+    using layout::Esquerda;
+    arquivo_.Linha(u"LC1"_s + seq + u"   1"_s + r.data.toString(u"ddMMyyyy"_s) + QString(10, u' ') + seq
+                   + QString(33, u' ') + Esquerda(CampoConta(r.contaDebito), 5) + Esquerda(r.terceiroDebito, 14)
+                   + Esquerda(r.centroDebito, 5) + Esquerda(CampoConta(r.contaCredito), 5)
+                   + Esquerda(r.terceiroCredito, 14) + Esquerda(r.centroCredito, 5) + layout::Direita(r.valor, 16)
+                   + r.historico);
+}
+
+void ArquivoProsoft::Exporta(CamposLinha& c)
+{
+    if (entrada.status)
+        entrada.status->setVisible(true);
+    if (entrada.adicionaData)
+        entrada.adicionaData(Formata(c[u"DT_MOV"_s], u"dd/mm/yyyy"_s));
+    if (entrada.adicionaFilial)
+        entrada.adicionaFilial(ParaInteiro(c[u"CD_FILIAL"_s]));
+}
+
+namespace {
+
+QString Mov(const QString& tipoBanco) { return dialeto::NomeTabelaTemporaria(tipoBanco, u"#MOV"_s); }
+
+const QString Icms = u"NAT MOV 2-ICMS RECUPERAR"_s;
+const QString Cofins = u"NAT MOV 5-COFINS RECUPERAR"_s;
+const QString Pis = u"NAT MOV 3-PIS RECUPERAR"_s;
+const QString Estoque = u"NAT MOV 0-ESTOQUE"_s;
+
+// The branch's link of a plan account to another (kinds 13 and 14), and the
+// counterparty of a stock invoice: looked up once per key in a pass.
+class Consultas {
+public:
+    explicit Consultas(qint64& contador) : contador_(contador) {}
+
+    // The reduced account of the account that `codigo` is linked to, or nothing.
+    std::optional<QVariant> Vinculo(bool debito, const QVariant& filial, const QString& codigo)
+    {
+        if (codigo.isEmpty() || !EhNumerico(codigo))
+            return std::nullopt;
+        const QString chave = (debito ? u"D"_s : u"C"_s) + Texto(filial) + u'|' + codigo;
+        if (auto it = vinculos_.constFind(chave); it != vinculos_.cend())
+            return *it;
+        const QString lado = debito ? u"DEB"_s : u"CRED"_s;
+        const QString tabela = u"TBL_"_s + lado;
+        const QString sql = u"SELECT "_s + tabela + u".NR_CNT AS NR_CNT_"_s + lado + u", "_s + tabela
+            + u".CD_CNT_CTB_RED AS CD_CNT_CTB_RED_"_s + lado + u", "_s + tabela + u".CD_DESP_REC AS CD_DESP_REC_"_s
+            + lado + u" FROM GLB_DESP_REC "_s + tabela + u" LEFT JOIN GLB_MOV_OP_CNT_CTB_PRC_FILIAL VINC ON "_s + tabela
+            + u".CD_DESP_REC = VINC.CD_CTA_"_s + lado + u"_VINC WHERE VINC.CD_FILIAL = "_s
+            + QString::number(ParaLong(filial)) + u" AND VINC.CD_CTA_"_s + lado + u" = "_s
+            + QString::number(ParaLong(codigo)) + u" ORDER BY "_s + tabela + u".CD_DESP_REC"_s;
+        ado::Recordset rs;
+        ++contador_;
+        std::optional<QVariant> achado;
+        if (SelecionaRegistros(rs, {}, {}, {}, {}, -1, -1, sql, 0))
+            achado = rs.Fields(1).Value();
+        vinculos_.insert(chave, achado);
+        return achado;
+    }
+
+    // The CNPJ or CPF digits of the invoice of a stock row, "" when the
+    // invoice's nature leaves it out or there is none. The invoices of the
+    // pass's branches and days are read once per kind.
+    QString Terceiro(const ado::Recordset& rs, int movimento)
+    {
+        const QString numero = NumeroNota(Texto(rs.Fields(u"NR_DOC"_s).Value()));
+        if (numero.isEmpty())
+            return {};
+        if (!notasLidas_.contains(movimento))
+            LeNotas(rs, movimento);
+        return terceiros_.value(Chave(movimento, rs.Fields(u"CD_FILIAL"_s).Value(), numero,
+                                      ParaData(rs.Fields(u"DT_MOV"_s).Value()).date()));
+    }
+
+private:
+    // The invoice number of a document: NR_DOC up to its first "-"; "" when it is no number.
+    static QString NumeroNota(QString documento)
+    {
+        if (const qsizetype traco = documento.indexOf(u'-'); traco >= 0)
+            documento.truncate(traco);
+        return EhNumerico(documento) ? QString::number(qint64(ValorNumerico(documento))) : QString();
+    }
+    static QString Chave(int movimento, const QVariant& filial, const QString& numero, const QDate& dia)
+    {
+        return QString::number(movimento) + u'|' + QString::number(ParaLong(filial)) + u'|' + numero + u'|'
+            + dia.toString(u"yyyyMMdd"_s);
+    }
+
+    // The stock rows of the pass (the recordset's position is kept) give the branches and days to read.
+    void LeNotas(const ado::Recordset& linhas, int movimento)
+    {
+        notasLidas_.insert(movimento);
+        ado::Recordset rs = linhas.Clone();
+        QSet<qint32> filiais;
+        QDate inicio, fim;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            if (ParaLong(rs.Fields(u"CD_MOVIMENTO"_s).Value()) != movimento
+                || Texto(rs.Fields(u"ORIG_CONTA"_s).Value()) != Estoque)
+                continue;
+            filiais.insert(ParaLong(rs.Fields(u"CD_FILIAL"_s).Value()));
+            const QDate dia = ParaData(rs.Fields(u"DT_MOV"_s).Value()).date();
+            inicio = inicio.isValid() ? std::min(inicio, dia) : dia;
+            fim = fim.isValid() ? std::max(fim, dia) : dia;
+        }
+        if (filiais.isEmpty())
+            return;
+        const bool entrada = movimento == 13;
+        const QString numero = entrada ? u"N.NR_NF"_s : u"N.NF_NF"_s;
+        const QString data = entrada ? u"N.DT_ENT"_s : u"N.DT_EMI_NF"_s;
+        const QString sql = u"SELECT N.CD_FILIAL, "_s + numero + u", "_s + data
+            + u", COALESCE(C.FLAG_NAO_GERAR_COD_TERCEIRO_PROSOFT,0) AS FLAG_NAO_GERAR, COALESCE(N.CGC_CPF,'') AS CGC_CPF"
+              " FROM "_s
+            + (entrada ? u"V_EST_NF_ENT"_s : u"V_EST_NF_SAI"_s)
+            + u" N INNER JOIN GLB_MOV_OP_CNT_CTB C ON C.CD_MOV_OP = N.CD_MOV_OP WHERE N.CD_FILIAL IN ("_s
+            + ListaFiliais(filiais) + u") AND "_s + data + u" BETWEEN "_s + FormataDataBanco(QVariant(inicio)) + u" AND "_s
+            + FormataDataBanco(QVariant(fim), 0, 0, 1) + u" ORDER BY N.CD_FILIAL, "_s + numero + u", "_s + data
+            + u", C.TIPO_CONTA"_s;
+        ado::Recordset r;
+        ++contador_;
+        if (!SelecionaRegistros(r, {}, {}, {}, {}, -1, -1, sql, 0))
+            return;
+        for (; !r.Eof(); r.MoveNext()) {
+            const QString chave = Chave(movimento, r.Fields(0).Value(), Texto(r.Fields(1).Value()),
+                                        ParaData(r.Fields(2).Value()).date());
+            // The invoice's first row decides.
+            if (terceiros_.contains(chave))
+                continue;
+            terceiros_.insert(chave, ParaDouble(r.Fields(3).Value()) == 0 ? SomenteNumeros(Texto(r.Fields(4).Value()))
+                                                                          : QString());
+        }
+    }
+
+private:
+    qint64& contador_;
+    QHash<QString, std::optional<QVariant>> vinculos_;
+    QHash<QString, QString> terceiros_;
+    QSet<int> notasLidas_;
+};
+
+// A pass: its query and, when it has rows, its writer; false when the query failed.
+bool Passada(const QString& sql, const QString& mensagem, ArquivoProsoft& arquivo, bool& achou,
+             void (*escritor)(ado::Recordset&, ArquivoProsoft&))
+{
+    ado::Recordset rs;
+    const bool linhas = SelecionaRegistros(rs, {}, {}, {}, {}, -1, -1, sql, 0);
+    if (rs.State() != ado::adStateOpen)
+        return false;
+    if (!linhas)
+        return true;
+    achou = true;
+    const EntradaLayout& e = arquivo.entrada;
+    layout::Progresso(e.progresso, 0);
+    if (e.status)
+        e.status->setText(mensagem);
+    layout::Progresso(e.progresso, 0, int(rs.RecordCount()));
+    arquivo.NovaPassada();
+    escritor(rs, arquivo);
+    return true;
+}
+
+} // namespace
+
+QString ConsultaDiversos(const QString& tipoBanco, const QString& filtro)
+{
+    return u"SELECT COALESCE(CAST((SELECT MIN(CD_DESP_REC) FROM GLB_DESP_REC WHERE GLB_DESP_REC.NR_CNT = M.CNT_CONTABIL"
+           " AND GLB_DESP_REC.TP_DESP_REC = CASE WHEN M.TP_TRANSA = 'C' THEN 1 ELSE 0 END) AS VARCHAR(20)),'')"
+           " AS COD_VINC_ANT, M.* FROM "_s
+        + Mov(tipoBanco) + u" M WHERE M.CD_MOVIMENTO <> 16 AND M.CD_MOVIMENTO <> 18"_s + filtro
+        + u" ORDER BY M.CD_FILIAL, M.DT_MOV, M.CD_MOVIMENTO, COALESCE(M.NR_DOC,''), M.VLR_LANC DESC, M.TP_TRANSA,"
+          " M.CD_LANC"_s;
+}
+
+namespace {
+QString Derivada(const QString& tipoBanco, const QString& filtro, int movimento, const QString& origem)
+{
+    return u"(SELECT M.*, CASE WHEN ORIG_CONTA = 'CNT BANC' THEN 0 WHEN ORIG_CONTA = '"_s + origem
+        + u"' THEN 1 ELSE 2 END AS ORDEM_REG FROM "_s + Mov(tipoBanco) + u" M WHERE CD_MOVIMENTO = "_s
+        + QString::number(movimento) + filtro + u") RS"_s;
+}
+} // namespace
+
+QString ConsultaPagamentos(const QString& tipoBanco, const QString& filtro)
+{
+    return u"SELECT CNT_REDUZIDA, TP_TRANSA, VLR_LANC, HIST, ORDEM_REG, NR_DP, CD_MOVIMENTO, NR_DOC, DT_MOV,"
+           " CD_FILIAL, CNT_CONTABIL, ORIG_CONTA, VLR_CENTRO_CUSTO, CNT_CENTRO_CUSTO FROM "_s
+        + Derivada(tipoBanco, filtro, 16, u"FORNECEDOR"_s) + u" ORDER BY DT_MOV, COALESCE(NR_DP,''), ORDEM_REG, CD_LANC"_s;
+}
+
+QString ConsultaRecebimentos(const QString& tipoBanco, const QString& filtro)
+{
+    const QString rs = Derivada(tipoBanco, filtro, 18, u"CLIENTES"_s);
+    const auto metade = [&](const QString& documento, int tipo, const QString& lancto) {
+        return u"SELECT CNT_REDUZIDA, TP_TRANSA, VLR_LANC, HIST, ORDEM_REG, COALESCE("_s + documento
+            + u",'') AS DOCUMENTO, CD_MOVIMENTO, DT_MOV, CD_FILIAL, CNT_CONTABIL, COALESCE(ORIG_CONTA,'') AS ORIG_CONTA,"
+              " VLR_CENTRO_CUSTO, "_s
+            + QString::number(tipo) + u" AS TIPO_DOC, CNT_CENTRO_CUSTO, CD_LANC FROM "_s + rs
+            + u" WHERE TIPO_LANCTO = '"_s + lancto + u'\'';
+    };
+    return metade(u"NR_DP"_s, 0, u"X"_s) + u" UNION ALL "_s + metade(u"NR_DOC"_s, 1, u"T"_s)
+        + u" ORDER BY TIPO_DOC, CD_FILIAL, DT_MOV, DOCUMENTO, TP_TRANSA DESC, ORIG_CONTA, CD_LANC"_s;
+}
+
+void GerarRegistrosDiversosProsoft(ado::Recordset& rs, ArquivoProsoft& NumeroArquivoProsoft)
+{
+    ArquivoProsoft& arquivo = NumeroArquivoProsoft;
+    const bool reduzida = arquivo.entrada.contaReduzida;
+    Consultas consultas(arquivo.consultas);
+    // Kept from row to row: a record pairs a debit row with the credit values before it.
+    QString debRed, debCompleta, debCentro, credRed, credIcms, credCofins, credPis, credCompleta, credCentro;
+    CamposLinha c(rs);
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        arquivo.Exporta(c);
+        const QString historico = Historico(c[u"HIST"_s]);
+        const QString valor = Valor(c[u"VLR_LANC"_s]);
+        const int movimento = int(ParaLong(c[u"CD_MOVIMENTO"_s]));
+        const bool estoque = movimento == 13 || movimento == 14;
+        const QString contabil = Texto(c[u"CNT_CONTABIL"_s]);
+        const QString origem = Texto(c[u"ORIG_CONTA"_s]);
+        const QVariant filial = c[u"CD_FILIAL"_s];
+        const QString vinculoAnt = Texto(c[u"COD_VINC_ANT"_s]);
+        const bool debito = Texto(c[u"TP_TRANSA"_s]) == u"D"_s;
+        const QVariant redDebito = c[u"CD_CNT_RED_DEBITO"_s];
+        const auto vinculado = [&](bool lado) {
+            std::optional<QVariant> v;
+            if (estoque && !contabil.isEmpty())
+                v = consultas.Vinculo(lado, filial, vinculoAnt);
+            return Conta(v ? *v : redDebito);
+        };
+        const auto impostos = [&]() {
+            const QString conta = Conta(c[u"CNT_REDUZIDA"_s]);
+            if (origem == Icms)
+                credIcms = conta;
+            else if (origem == Cofins)
+                credCofins = conta;
+            else if (origem == Pis)
+                credPis = conta;
+            else
+                return false;
+            return true;
+        };
+        if (debito) {
+            debRed = vinculado(true);
+            debCompleta = Conta(contabil);
+            debCentro = CentroCusto(c);
+        } else {
+            if (estoque) {
+                credRed = vinculado(false);
+                impostos();
+            } else if (!impostos()) {
+                credRed = Conta(c[u"CD_CNT_RED"_s]);
+            }
+            credCompleta = Conta(c[u"CD_CNT"_s]);
+            credCentro = CentroCusto(c);
+        }
+        if (debito) {
+            QString terceiro;
+            if (origem == Estoque && estoque)
+                terceiro = consultas.Terceiro(rs, movimento);
+            Registro r;
+            r.data = ParaData(c[u"DT_MOV"_s]).date();
+            r.contaDebito = reduzida ? debRed : debCompleta;
+            r.terceiroDebito = movimento == 14 ? terceiro : QString();
+            r.centroDebito = debCentro;
+            if (reduzida)
+                r.contaCredito = origem == Icms ? credIcms : origem == Cofins ? credCofins : origem == Pis ? credPis : credRed;
+            else
+                r.contaCredito = credCompleta;
+            r.terceiroCredito = movimento == 13 ? terceiro : QString();
+            r.centroCredito = credCentro;
+            r.valor = valor;
+            r.historico = historico;
+            arquivo.Escreve(r);
+        }
+        layout::Avanca(arquivo.entrada.progresso);
+    }
+}
+
+} // namespace prosoft
+
+ResultadoLayout GerarArquivoProsoft(const EntradaLayout& entrada)
+{
+    ResultadoLayout resultado;
+    layout::ArquivoLayout arquivo;
+    if (!arquivo.Abre(entrada.caminho))
+        return resultado;
+    using namespace prosoft;
+    try {
+        const QString& tipo = EstadoDoCore().TipoBanco;
+        ArquivoProsoft NumeroArquivoProsoft(entrada, arquivo);
+        layout::Progresso(entrada.progresso, 0);
+        bool achou = false;
+        // A pass whose query fails ends the run: a file without its rows would pass for complete.
+        const bool ok = Passada(ConsultaDiversos(tipo, entrada.filtroValores), u"Gerando registros diversos..."_s,
+                                NumeroArquivoProsoft, achou, GerarRegistrosDiversosProsoft)
+            && Passada(ConsultaPagamentos(tipo, entrada.filtroValores),
+                       u"Gerando registros de pagamentos de fornecedor..."_s, NumeroArquivoProsoft, achou,
+                       GerarRegistrosPagamentoProsoft)
+            && Passada(ConsultaRecebimentos(tipo, entrada.filtroValores),
+                       u"Gerando registros de recebimento de duplicata Cliente..."_s, NumeroArquivoProsoft, achou,
+                       GerarRegistrosRecebimentoProsoft);
+        layout::Progresso(entrada.progresso, 0);
+        if (entrada.status)
+            entrada.status->setText(QString());
+        if (!ok)
+            return resultado;
+        if (!achou) {
+            MsgInformacao(u"Não há dados para geração de arquivo, neste movimento."_s);
+            return resultado;
+        }
+        arquivo.Conclui();
+        resultado.gerado = true;
+        resultado.consultas = NumeroArquivoProsoft.consultas;
+        MsgInformacao(u"Arquivo gerado com sucesso!"_s);
+    } catch (...) {
+        layout::Progresso(entrada.progresso, 0);
+        if (entrada.status)
+            entrada.status->setText(QString());
+        layout::MostraErro();
+    }
+    return resultado;
+}
+
+} // namespace kadrel

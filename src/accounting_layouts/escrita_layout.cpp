@@ -1,0 +1,124 @@
+#include "accounting_layouts/escrita_layout.h"
+
+#include "accounting_export/ctb_exp_lancto_cont.h"
+#include "core/arquivo_exportacao.h"
+#include "core/mensagens.h"
+#include "core/trata_erro.h"
+#include "platform/texto.h"
+
+#include <QApplication>
+#include <QProgressBar>
+
+using namespace Qt::StringLiterals;
+
+namespace kadrel::layout {
+
+namespace {
+const QString PadraoDuasDecimais = u"#,####0.00;#,####0.00"_s;
+const QString Quebra = u"\r\n"_s;
+constexpr qsizetype TamanhoBloco = 1 << 16;
+} // namespace
+
+QString NumeroSimples(const QString& celula) { return TextoPadrao(ParaDouble(celula)); }
+
+QString DuasDecimais(double valor) { return Formata(valor, PadraoDuasDecimais).remove(u'.'); }
+
+QString DuasDecimais(const QString& celula) { return DuasDecimais(ParaDouble(celula)); }
+
+QString PontoFixo(const QString& celula) { return TextoFixo(ParaDouble(celula)); }
+
+bool Positivo(const QString& celula) { return EhNumerico(celula) && ParaDouble(celula) > 0; }
+
+QString Data(const QString& celula, const QString& padrao) { return Formata(celula, padrao); }
+
+QString Esquerda(const QString& texto, int largura)
+{
+    return texto.size() >= largura ? texto : texto + QString(largura - texto.size(), u' ');
+}
+
+QString Direita(const QString& texto, int largura)
+{
+    return texto.size() >= largura ? texto : QString(largura - texto.size(), u' ') + texto;
+}
+
+QString Corta(const QString& texto, int largura) { return Esquerda(texto.left(largura), largura); }
+
+QString Limpa(const QString& texto) { return CTB_EXP_LANCTO_CONT::RetiraCaracteresEspeciaisContabil(texto); }
+
+bool AvisaContaZerada(int16_t filial, const QString& historico, const QString& valor)
+{
+    MsgAdvertencia(u"Existem contas reduzidas com código zero!"_s + Quebra + Quebra + u"Favor Verificar !"_s + Quebra
+                   + Quebra + u"Filial.: "_s + Formata(filial, u"000"_s) + Quebra + Quebra + Quebra + Quebra + historico
+                   + Quebra + Quebra + u"Valor: "_s + Formata(valor, u"###,###,##0.00"_s));
+    return MsgPergunta(u"Deseja continuar informando sobre contas zeradas?"_s, 0) != 7;
+}
+
+void MensagemFinalBloqueio(bool inconsistente)
+{
+    if (inconsistente)
+        MsgAdvertencia(u"O Arquivo foi gerado mas existem inconsistências no mesmo! Favor verificar!"_s + Quebra
+                       + u"Movimento bloqueado para Filial(is) e Data(s) Exportadas."_s);
+    else
+        MsgInformacao(u"Arquivo gerado com sucesso!"_s + Quebra
+                      + u"Movimento Contábil bloqueado para Filial(is) e Data(s) Exportadas."_s);
+}
+
+struct ArquivoLayout::Interno {
+    ArquivoExportacao arquivo;
+    QString bloco;
+};
+
+ArquivoLayout::ArquivoLayout() : d_(std::make_unique<Interno>()) {}
+ArquivoLayout::~ArquivoLayout() = default;
+
+bool ArquivoLayout::Abre(const QString& caminho)
+{
+    if (!ArquivoExportacao::PodeSubstituir(caminho))
+        return false;
+    try {
+        d_->arquivo.Abre(caminho);
+    } catch (const Erro&) {
+        MsgInconsistencia(u"Erro ao abrir o arquivo para exportação."_s);
+        return false;
+    }
+    d_->bloco.reserve(TamanhoBloco + 512);
+    return true;
+}
+
+void ArquivoLayout::Linha(const QString& texto)
+{
+    d_->bloco += texto;
+    d_->bloco += Quebra;
+    ++linhas_;
+    if (d_->bloco.size() >= TamanhoBloco) {
+        d_->arquivo.Escreve(d_->bloco);
+        d_->bloco.clear();
+    }
+}
+
+void ArquivoLayout::Conclui()
+{
+    if (!d_->bloco.isEmpty())
+        d_->arquivo.Escreve(d_->bloco);
+    d_->bloco.clear();
+    d_->arquivo.Conclui();
+}
+
+void Progresso(QProgressBar* barra, int valor, int maximo)
+{
+    if (!barra)
+        return;
+    if (maximo >= 0)
+        barra->setMaximum(maximo);
+    barra->setValue(valor);
+}
+
+void Avanca(QProgressBar* barra)
+{
+    if (barra && barra->value() < barra->maximum())
+        barra->setValue(barra->value() + 1);
+}
+
+void MostraErro() { TrataErro(ErroAtual(), -1, 0, 0, nullptr, 0, QString()); }
+
+} // namespace kadrel::layout

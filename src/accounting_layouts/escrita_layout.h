@@ -1,0 +1,100 @@
+#pragma once
+// What the writers of the grid-fed layouts (pipe, MM, FORTES, ALTERDATA) and
+// of the Prosoft file read from the accounting-movement form, and the pieces of
+// text they share.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QProgressBar;
+
+namespace kadrel {
+
+class GradeFlex;
+
+struct EntradaLayout {
+    const GradeFlex* grade = nullptr;      // Flex_Mov_Geral
+    QString caminho;                       // the local path of LBL_CAMINHO's file
+    bool contaReduzida = false;            // CHK_CNT_REDUZIDA ticked
+    bool semMensagens = false;             // CHK_MSG ticked
+    QString empresa;                       // TXT_EMPRESA
+    QDate inicio, fim;                     // MskDtInicial, MskFim
+    QString totalCreditos;                 // caption of LBL_TOTAL_CRED
+    QString filtroValores;                 // FiltroValores as MontarFiltroValores(1) builds it
+    QProgressBar* progresso = nullptr;     // ProgressBar1
+    QLabel* status = nullptr;              // LBL_STATUS
+    // The form's exported-date and exported-branch lists.
+    std::function<void(const QString&)> adicionaData;
+    std::function<void(int16_t)> adicionaFilial;
+    // Locks the exported branches (GravarBloqueioExportacao); an error it
+    // raises reaches the caller.
+    std::function<void()> gravaBloqueio;
+};
+
+// What a run of a writer came to.
+struct ResultadoLayout {
+    bool gerado = false;          // the file took its final name
+    bool inconsistente = false;   // a record lacked its account
+    qint64 consultas = 0;         // look-up statements run besides the passes' own queries
+};
+
+namespace layout {
+
+// Number texts of the layouts, read from a grid cell ("1.234,50") under the
+// Brazilian settings, whatever the machine's locale.
+QString NumeroSimples(const QString& celula);     // 1234,5
+QString DuasDecimais(double valor);               // 1234,50 (no sign, no grouping)
+QString DuasDecimais(const QString& celula);
+QString PontoFixo(const QString& celula);         // " 1234.5"
+// A cell that holds a number greater than 0.
+bool Positivo(const QString& celula);
+// A date cell ("dd/mm/yyyy") in another pattern ("yyyymmdd").
+QString Data(const QString& celula, const QString& padrao);
+
+// Text laid into fixed columns: `texto` filled with blanks (or cut) to `largura`.
+QString Esquerda(const QString& texto, int largura);            // left-aligned, never cut
+QString Direita(const QString& texto, int largura);             // right-aligned, never cut
+QString Corta(const QString& texto, int largura);               // left-aligned and cut
+
+QString Limpa(const QString& texto);   // the accounting cleaner of the form
+
+// The zero-account warning of one record and the question that follows; true
+// while the warnings go on.
+bool AvisaContaZerada(int16_t filial, const QString& historico, const QString& valor);
+
+// The end message of the writers that lock.
+void MensagemFinalBloqueio(bool inconsistente);
+
+// A layout file: lines ended by CR LF in Windows-1252, written under a work
+// name and renamed when complete (ArquivoExportacao).
+class ArquivoLayout {
+public:
+    ArquivoLayout();
+    ~ArquivoLayout();
+    // Asks before replacing an existing file and opens the work file; false
+    // when the run ends here (answer "Não", or the file cannot be made:
+    // "Erro ao abrir o arquivo para exportação.").
+    bool Abre(const QString& caminho);
+    void Linha(const QString& texto);
+    void Conclui();
+    qint64 Linhas() const { return linhas_; }
+
+private:
+    struct Interno;
+    std::unique_ptr<Interno> d_;
+    qint64 linhas_ = 0;
+};
+
+// The progress bar: maximum and value (either may be null).
+void Progresso(QProgressBar* barra, int valor, int maximo = -1);
+void Avanca(QProgressBar* barra);
+
+// An error of a run: the error dialog (Cancelar only); the work file is dropped.
+void MostraErro();
+} // namespace layout
+
+} // namespace kadrel

@@ -1,0 +1,120 @@
+#pragma once
+// The files of the accounting systems other than Morvane, written from the
+// accounting-movement form: the target chooser, the dispatch, the export lock,
+// the general-movement search over #MOV and the writers.
+#include "accounting_export/ctb_exp_lancto_cont.h"
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+class QComboBox;
+class QLabel;
+class QPoint;
+
+namespace kadrel {
+
+class ArquivoExportacao;
+class Erro;
+
+// Plugs the writers into every accounting-movement form made from now on.
+void RegistraLayoutsContabeis();
+
+// The identifiers of the dispatch, in compare order.
+const QStringList& IdentificadoresLayout();
+
+// The file (Windows form, in "C:\ExportacaoContabil\") that the dispatch names
+// for a target and period; "" for the form's own targets. `grupo` is the name
+// of the economic group (ALTERDATA), `codigoGrupo` its code (Prosoft).
+QString ArquivoDoLayout(const QString& layout, const QDate& inicio, const QDate& fim, const QString& grupo,
+                        int32_t codigoGrupo);
+
+// The general grid's titles, alignments and widths (its format string).
+QString FormatoGradeGeral();
+
+// The lists of exported dates and branches.
+void AdicionarDataExportada(const QString& DataExportada, QStringList& ListaDatas);
+void AdicionarFilialExportada(int16_t CodFilialExportada, QStringList& ListaFiliais);
+
+class LayoutsContabeis : public QObject, public LayoutsFormulario {
+    Q_OBJECT
+public:
+    static const QString PastaExportacao;   // "C:\ExportacaoContabil\"
+
+    explicit LayoutsContabeis(CTB_EXP_LANCTO_CONT& form);
+    ~LayoutsContabeis() override;
+
+    bool Despacha() override;
+    bool Pesquisa() override;
+    void Carrega() override;
+
+    CTB_EXP_LANCTO_CONT& Form;
+    // "Layout de destino": "Morvane", "LayoutSimplificado" and the identifiers of the dispatch.
+    QComboBox* CboLayoutDestino = nullptr;
+    QLabel* LblLayoutDestino = nullptr;
+
+    // Exported dates and branches of the grid-fed and Prosoft writers; emptied
+    // at the start of each export, so an export locks only its own branches.
+    QStringList DatasExportadas;
+    QStringList FiliaisExportadas;
+    QString FiltroValores;
+    int NumeroArquivoProsoft = 0;
+
+    // The target the combo holds; the form's own ones follow CHK_LAYOUT_SIMPL.
+    QString LayoutEscolhido() const;
+    // True when the chosen target reads the general-movement search.
+    static bool LeGradeGeral(const QString& layout);
+
+    // ---- Dispatch and lock.
+    void DespachaLayout();
+    // Locks every branch of the list at the end date, in one transaction;
+    // error 9999 on failure (nothing of the list is then locked).
+    void GravarBloqueioExportacao(const QStringList& ListaFiliais);
+
+    // ---- General-movement search.
+    void PesquisarMovimentosTemporaria();
+    void MontarFiltroValores(int16_t& TipoFiltro);
+    void PesquisaMovimento();
+    QString SqlMovimento;
+    // The #MOV name of the connection's engine.
+    static QString TabelaMov();
+
+    // ---- Writers.
+    void GerarArquivoEBS();
+    void GerarArquivoCordilheira(bool VariasFiliais);
+    void GerarArquivoMult();
+    void GerarArquivoRadar();
+    QString ObterCnpjMatrizGrupo();
+    void GerarArquivoPadrao();
+    void GerarArquivoMM();
+    void GerarArquivoFortes();
+    void GerarArquivoAlterdata();
+    void GerarArquivoProsoft();
+
+private:
+    void montaEscolha();
+    void escolheLayout(int indice);
+    void clicaGrade();
+    void menuGrade(const QPoint& posicao);
+    // The recordset-fed writers' first step: at the first row of the search
+    // result, or false after the no-data message.
+    bool temMovimentos();
+    // Opens the file of LBL_CAMINHO (after the replace question); false, with
+    // the open-failure text shown, when it cannot be opened or "Não".
+    bool abreArquivo(ArquivoExportacao& arquivo, const QString& mensagemFalha);
+    // Gives the file its name, then locks the branches of the list; false
+    // (the failure shown) when the run ends without its end message.
+    bool concluiArquivo(ArquivoExportacao& arquivo, const QStringList& filiais);
+    // A failure while writing: the work file dropped, the error shown.
+    void falhaEscrita(ArquivoExportacao& arquivo, const Erro& erro);
+    bool bloqueia(const QStringList& filiais);
+    void escreveDelimitado(bool mult);
+    enum class Fixo { EBS, Cordilheira, CordilheiraFiliais };
+    void escreveFixo(ArquivoExportacao& arquivo, Fixo layout, const QString& matriz = {});
+    bool sincronizando_ = false;
+    bool carregando_ = false;
+};
+
+} // namespace kadrel

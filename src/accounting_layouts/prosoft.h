@@ -1,0 +1,81 @@
+#pragma once
+// The Prosoft file: LC1 records in three passes over the general movement
+// (#MOV): general movements, supplier payments (kind 16) and customer receipts
+// (kind 18), each numbering its records from 1.
+#include "accounting_layouts/escrita_layout.h"
+#include "platform/ado.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace kadrel {
+
+ResultadoLayout GerarArquivoProsoft(const EntradaLayout& entrada);
+
+namespace prosoft {
+
+// The values of one LC1 record.
+struct Registro {
+    QDate data;
+    QString contaDebito, terceiroDebito, centroDebito;
+    QString contaCredito, terceiroCredito, centroCredito;
+    QString valor, historico;
+};
+
+// The columns of a pass's row by name, each looked up once.
+class CamposLinha {
+public:
+    explicit CamposLinha(const ado::Recordset& rs) : rs_(rs) {}
+    const QVariant& operator[](const QString& nome)
+    {
+        auto it = indices_.constFind(nome);
+        if (it == indices_.cend())
+            it = indices_.insert(nome, rs_.IndiceCampo(nome));
+        return rs_.Fields(*it).Value();
+    }
+
+private:
+    const ado::Recordset& rs_;
+    QHash<QString, int> indices_;
+};
+
+// The open file and what the three record writers share while it is written.
+class ArquivoProsoft {
+public:
+    ArquivoProsoft(const EntradaLayout& entrada, layout::ArquivoLayout& arquivo) : entrada(entrada), arquivo_(arquivo) {}
+    const EntradaLayout& entrada;
+    // Writes the record with the next sequence number of the pass.
+    void Escreve(const Registro& r);
+    void NovaPassada() { sequencia_ = 0; }
+    // Per-row values: the row's date and branch go to the export lists.
+    void Exporta(CamposLinha& c);
+    // Statements that a pass ran besides its own query (the look-ups).
+    qint64 consultas = 0;
+
+private:
+    layout::ArquivoLayout& arquivo_;
+    qint64 sequencia_ = 0;
+};
+
+// Field values (the same in the three writers).
+QString Conta(const QVariant& valor);                 // "00000"
+QString CampoConta(const QString& conta);             // its last five characters
+QString CentroCusto(CamposLinha& c);                  // "00000", or blanks without a cost-centre value
+QString Valor(const QVariant& valor);                 // 1234.56
+QString Historico(const QVariant& historico);         // cleaned, at most 120
+QString Texto(const QVariant& valor);                 // "" for Null
+// Branch codes as an SQL list "1,2,3" (in order); "" for none.
+QString ListaFiliais(const QSet<qint32>& filiais);
+
+void GerarRegistrosDiversosProsoft(ado::Recordset& rs, ArquivoProsoft& arquivo);
+void GerarRegistrosPagamentoProsoft(ado::Recordset& rs, ArquivoProsoft& arquivo);
+void GerarRegistrosRecebimentoProsoft(ado::Recordset& rs, ArquivoProsoft& arquivo);
+
+// The three queries of the driver over #MOV, with the value filter.
+QString ConsultaDiversos(const QString& tipoBanco, const QString& filtro);
+QString ConsultaPagamentos(const QString& tipoBanco, const QString& filtro);
+QString ConsultaRecebimentos(const QString& tipoBanco, const QString& filtro);
+
+} // namespace prosoft
+
+} // namespace kadrel

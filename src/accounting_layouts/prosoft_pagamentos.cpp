@@ -1,0 +1,193 @@
+// Prosoft records of the supplier payments (kind 16), with the title's other
+// expenses, interest and discount and the supplier's CNPJ or CPF, and of the
+// customer receipts (kind 18).
+#include "accounting_layouts/prosoft.h"
+
+#include "core/dados.h"
+#include "core/estado.h"
+#include "core/mensagens.h"
+#include "platform/dialeto.h"
+#include "platform/texto.h"
+
+#include <QLabel>
+#include <QSet>
+#include <QProgressBar>
+
+using namespace Qt::StringLiterals;
+
+namespace kadrel::prosoft {
+
+namespace {
+
+struct Titulo {
+    double outras = 0, desconto = 0, juros = 0;
+    QString terceiro;
+    int16_t semTerceiro = 0;
+};
+
+double Numero(const QVariant& v) { return EhNulo(v) || EhVazio(v) ? 0.0 : ParaDouble(v); }
+
+// The payable titles of the pass, read once: by branch and title number.
+class Titulos {
+public:
+    Titulos(const ado::Recordset& linhas, const QString& tipoBanco, qint64& contador)
+    {
+        ado::Recordset rs = linhas.Clone();
+        QSet<qint32> filiais;
+        for (; !rs.Eof(); rs.MoveNext())
+            filiais.insert(ParaLong(rs.Fields(u"CD_FILIAL"_s).Value()));
+        if (filiais.isEmpty())
+            return;
+        const QString sql = u"SELECT V_PG_CRED.CD_FILIAL, V_PG_CRED.NR_TIT, V_PG_CRED.VLR_DESP_OUTR, PG_FORN.CGC_CPF,"
+                            " V_PG_CRED.VLR_DESC, V_PG_CRED.VLR_JUROS,"
+                            " COALESCE(PG_FORN_CNT_CTB.FLAG_NAO_GERAR_COD_TERCEIRO_PROSOFT,0) AS FLAG_NAO_GERAR"
+                            " FROM V_PG_CRED INNER JOIN PG_FORN ON PG_FORN.CD_EMP = V_PG_CRED.CD_EMP"
+                            " AND PG_FORN.CD_FORN = V_PG_CRED.CD_FORN LEFT JOIN PG_FORN_CNT_CTB"
+                            " ON PG_FORN_CNT_CTB.CD_EMP = PG_FORN.CD_EMP AND PG_FORN_CNT_CTB.CD_FORN = PG_FORN.CD_FORN"
+                            " WHERE V_PG_CRED.CD_FILIAL IN ("_s
+            + ListaFiliais(filiais) + u") AND V_PG_CRED.NR_TIT IN (SELECT NR_DOC FROM "_s
+            + dialeto::NomeTabelaTemporaria(tipoBanco, u"#MOV"_s)
+            + u" WHERE CD_MOVIMENTO = 16) ORDER BY V_PG_CRED.CD_FILIAL, V_PG_CRED.NR_TIT, V_PG_CRED.CD_PG_CRED,"
+              " V_PG_CRED.PARC, PG_FORN_CNT_CTB.TP_CNT_CTB"_s;
+        ado::Recordset r;
+        ++contador;
+        if (!SelecionaRegistros(r, {}, {}, {}, {}, -1, -1, sql, 0))
+            return;
+        for (; !r.Eof(); r.MoveNext()) {
+            const QString chave = Chave(r.Fields(0).Value(), Texto(r.Fields(1).Value()));
+            // The title's first row decides.
+            if (titulos_.contains(chave))
+                continue;
+            Titulo t;
+            t.terceiro = SomenteNumeros(Texto(r.Fields(u"CGC_CPF"_s).Value()));
+            t.outras = Numero(r.Fields(u"VLR_DESP_OUTR"_s).Value());
+            t.desconto = Numero(r.Fields(u"VLR_DESC"_s).Value());
+            t.juros = Numero(r.Fields(u"VLR_JUROS"_s).Value());
+            t.semTerceiro = ParaInteiro(Numero(r.Fields(u"FLAG_NAO_GERAR"_s).Value()));
+            titulos_.insert(chave, t);
+        }
+    }
+
+    // Nothing found: no counterparty, amounts unchanged.
+    Titulo Busca(const QVariant& filial, const QString& documento) const
+    {
+        return titulos_.value(Chave(filial, documento));
+    }
+
+private:
+    // Title numbers compare as the server compares text: without case and trailing blanks.
+    static QString Chave(const QVariant& filial, const QString& documento)
+    {
+        QString d = documento.toUpper();
+        while (d.endsWith(u' '))
+            d.chop(1);
+        return QString::number(ParaLong(filial)) + u'|' + d;
+    }
+    QHash<QString, Titulo> titulos_;
+};
+
+} // namespace
+
+void GerarRegistrosPagamentoProsoft(ado::Recordset& rs, ArquivoProsoft& NumeroArquivoProsoft)
+{
+    ArquivoProsoft& arquivo = NumeroArquivoProsoft;
+    const bool reduzida = arquivo.entrada.contaReduzida;
+    const Titulos titulos(rs, EstadoDoCore().TipoBanco, arquivo.consultas);
+    // Kept from row to row.
+    QString debBancaria, debito, credDespesa, fornecedor, debCompleta, debCentro, pagadora, desconto, credCentro;
+    CamposLinha c(rs);
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        arquivo.Exporta(c);
+        const QString historico = Historico(c[u"HIST"_s]);
+        const Titulo t = titulos.Busca(c[u"CD_FILIAL"_s], Texto(c[u"NR_DOC"_s]));
+        const QString origem = Texto(c[u"ORIG_CONTA"_s]);
+        const bool doFornecedor = origem == u"FORNECEDOR"_s;
+        QVariant valor = c[u"VLR_LANC"_s];
+        if (doFornecedor)
+            valor = Numero(valor) + (t.outras + t.juros) - t.desconto;
+        const bool ehDebito = Texto(c[u"TP_TRANSA"_s]) == u"D"_s;
+        const bool bancaria = historico.startsWith(u"DESPESAS BANCARIAS"_s);
+        const bool ehDesconto = historico.startsWith(u"DESCONTOS OBTIDOS"_s);
+        const QString reduzidaLinha = Conta(c[u"CNT_REDUZIDA"_s]);
+        if (ehDebito) {
+            if (bancaria) {
+                debBancaria = reduzidaLinha;
+            } else {
+                debito = reduzidaLinha;
+                credDespesa = reduzidaLinha;
+                if (doFornecedor)
+                    fornecedor = reduzidaLinha;
+            }
+            debCompleta = Conta(c[u"CNT_CONTABIL"_s]);
+            debCentro = CentroCusto(c);
+        } else {
+            if (historico.startsWith(u"PAGTO FORNECEDOR"_s))
+                pagadora = reduzidaLinha;
+            else if (ehDesconto)
+                desconto = reduzidaLinha;
+            else
+                credDespesa = debito;
+            credCentro = CentroCusto(c);
+        }
+        if (ehDebito || ehDesconto) {
+            const QString terceiro = t.semTerceiro == 0 ? t.terceiro : QString();
+            Registro r;
+            r.data = ParaData(c[u"DT_MOV"_s]).date();
+            r.contaDebito = reduzida ? (bancaria ? debBancaria : debito) : debCompleta;
+            r.terceiroDebito = (ehDebito && doFornecedor) || (!ehDebito && ehDesconto) ? terceiro : QString();
+            r.centroDebito = debCentro;
+            // Full mode keeps no credit account for payments: the field stays blank.
+            if (reduzida)
+                r.contaCredito = ehDesconto ? desconto
+                    : bancaria               ? credDespesa
+                    : historico.startsWith(u"JUROS S/ DUPL."_s) ? fornecedor
+                                                                : pagadora;
+            r.terceiroCredito = ehDebito && bancaria ? terceiro : QString();
+            r.centroCredito = credCentro;
+            r.valor = Valor(valor);
+            r.historico = historico;
+            arquivo.Escreve(r);
+        }
+        layout::Avanca(arquivo.entrada.progresso);
+    }
+}
+
+void GerarRegistrosRecebimentoProsoft(ado::Recordset& rs, ArquivoProsoft& NumeroArquivoProsoft)
+{
+    ArquivoProsoft& arquivo = NumeroArquivoProsoft;
+    const EntradaLayout& e = arquivo.entrada;
+    layout::Progresso(e.progresso, 0);
+    QString debRed, debCompleta, debCentro, credRed, credCompleta, credCentro;
+    CamposLinha c(rs);
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        if (e.progresso && e.progresso->maximum() != int(rs.RecordCount()))
+            e.progresso->setMaximum(int(rs.RecordCount()));
+        if (e.status && e.status->text() != u"Gerando registros..."_s)
+            e.status->setText(u"Gerando registros..."_s);
+        arquivo.Exporta(c);
+        const QString transacao = Texto(c[u"TP_TRANSA"_s]);
+        if (transacao == u"D"_s) {
+            debRed = Conta(c[u"CNT_REDUZIDA"_s]);
+            debCompleta = Conta(c[u"CNT_CONTABIL"_s]);
+            debCentro = CentroCusto(c);
+        } else {
+            credRed = Conta(c[u"CNT_REDUZIDA"_s]);
+            credCompleta = Conta(c[u"CNT_CONTABIL"_s]);
+            credCentro = CentroCusto(c);
+        }
+        if (transacao == u"C"_s) {
+            Registro r;
+            r.data = ParaData(c[u"DT_MOV"_s]).date();
+            r.contaDebito = e.contaReduzida ? debRed : debCompleta;
+            r.centroDebito = debCentro;
+            r.contaCredito = e.contaReduzida ? credRed : credCompleta;
+            r.centroCredito = credCentro;
+            r.valor = Valor(c[u"VLR_LANC"_s]);
+            r.historico = Historico(c[u"HIST"_s]);
+            arquivo.Escreve(r);
+        }
+        layout::Avanca(e.progresso);
+    }
+}
+
+} // namespace kadrel::prosoft

@@ -1,0 +1,47 @@
+#pragma once
+// Values as the layout files write them.
+#include "platform/ado.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+namespace kadrel::layouts {
+
+// An amount as a whole number of millionths, exactly as the database gave it.
+__extension__ typedef __int128 Milionesimos;
+Milionesimos LeValor(const QVariant& valor);
+// Hundredths, halves to even (the currency rounding of the entries).
+qint64 CentavosPar(Milionesimos valor);
+// Hundredths, halves away from zero (what the two-decimal format shows).
+qint64 CentavosFormato(Milionesimos valor);
+// The digits of the amount in hundredths, without sign, zero-padded to 15.
+QString CampoValor(Milionesimos valor);
+// Plain invariant text of hundredths: 150000 "1500", 50 ".5", -325 "-3.25".
+QString TextoValor(qint64 centavos);
+// "Standard" (#,##0.00) with the system's separators (1.500,75, -3,25).
+QString ValorPadrao(Milionesimos valor);
+// "###,###,##0.00" with the system's separators (1.500,75).
+QString ValorMensagem(Milionesimos valor);
+// The number zero-padded to `largura` digits (a longer one is written whole).
+QString Zeros(qlonglong numero, int largura);
+// A text zero-padded as a number when it reads as a whole number, else unchanged.
+QString ZerosTexto(const QString& texto, int largura);
+
+// The text of a recordset column of the current row; "" for Null, Empty or
+// a column the recordset lacks (index below 0).
+QString TextoCampo(const ado::Recordset& rs, int indice);
+
+// A fixed-column record: each field starts at its column (counted from 1), the
+// gap up to it filled with blanks; a field longer than its room pushes the rest.
+class RegistroFixo {
+public:
+    RegistroFixo& Em(int coluna, const QString& texto);
+    // Blanks up to the record's width; the line with CR LF.
+    QString Linha(int largura);
+
+private:
+    QString s_;
+};
+
+} // namespace kadrel::layouts

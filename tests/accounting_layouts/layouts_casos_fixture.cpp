@@ -1,0 +1,201 @@
+// Cases of the other accounting systems that run alike on every engine
+// (instantiated in layouts_test.cpp for SQLite and layouts_pgtest.cpp for
+// PostgreSQL): the same bytes from both.
+#include "layouts.h"
+
+#include "core/datas_sql.h"
+#include "core/estado.h"
+#include "platform/dialeto.h"
+#include "platform/widgets/caixa_mascara.h"
+#include "platform/widgets/grade_flex.h"
+#include "platform/widgets/lista_itens.h"
+#include "support/golden.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+using namespace kadrel;
+using teste::ConfereGolden;
+using teste::TesteLayouts;
+
+namespace {
+const QString Periodo = u"Mov_01032024_a_31032024.txt"_s;
+const QString FimRecordset = u"Arquivo gerado com sucesso!\r\nMovimento bloqueado para Filial(is) e Data(s) Exportadas."_s;
+const QString FimInconsistente = u"O Arquivo foi gerado mas existem inconsistências no mesmo! Favor verificar!\r\n"
+                                 u"Movimento bloqueado para Filial(is) e Data(s) Exportadas."_s;
+} // namespace
+
+TEST_P(TesteLayouts, GeneralSearchFillsTheGridWithDayTotals)
+{
+    auto& f = abre(u"KADREL"_s);
+    escolhe(5);
+    EXPECT_TRUE(layouts().Pesquisa());
+    const GradeFlex& g = *f.Flex_Mov_Geral;
+    EXPECT_TRUE(g.isVisibleTo(&f));
+    EXPECT_FALSE(f.Flex_Mov_Morvane->isVisibleTo(&f));
+    ASSERT_EQ(g.Rows(), 9);
+    EXPECT_EQ(g.Cols(), 33);
+    const QStringList coluna8{u"CdLanc"_s, u"1"_s, u"2"_s, QString(), u"3"_s, u"4"_s, QString(), u"5"_s, QString()};
+    for (int r = 0; r < g.Rows(); ++r)
+        EXPECT_EQ(g.TextMatrix(r, 8).trimmed(), coluna8[r]) << r;
+    EXPECT_EQ(g.TextMatrix(1, 0), u"001"_s);
+    EXPECT_EQ(g.TextMatrix(1, 3), u"01/03/2024"_s);
+    EXPECT_EQ(g.TextMatrix(1, 7), u"1.500,75"_s);
+    EXPECT_EQ(g.TextMatrix(1, 24), u"Sim"_s);
+    EXPECT_EQ(g.TextMatrix(2, 24), u"Não"_s);
+    EXPECT_EQ(g.TextMatrix(3, 6), u" Valor total do dia: 01/03/2024"_s);
+    EXPECT_EQ(g.TextMatrix(3, 7), u"1.500,75"_s);
+    EXPECT_EQ(g.TextMatrix(6, 6), u" Valor total do dia: 02/03/2024"_s);
+    EXPECT_EQ(g.TextMatrix(6, 7), u"1.234,50"_s);
+    EXPECT_EQ(g.TextMatrix(8, 7), u"100,00"_s);
+    EXPECT_EQ(g.TextMatrix(5, 4), QString());   // no account
+    EXPECT_EQ(g.TextMatrix(5, 5), u"0"_s);
+    EXPECT_EQ(g.TextMatrix(1, 25), u"02/04/2024"_s);
+    EXPECT_EQ(f.LBL_TOTAL_CRED->text(), u"2.835,25"_s);
+    EXPECT_EQ(f.LBL_TOTAL_DEB->text(), u"1.501,25"_s);
+    EXPECT_EQ(f.LBL_DIF->text(), u"Diferença: 1.334,00"_s);
+    EXPECT_TRUE(f.CMDEXPORTAR->isEnabled());
+    EXPECT_EQ(f.RsMovimentos.RecordCount(), 5);
+    EXPECT_TRUE(dialogos.Caixas().isEmpty());
+
+    // A second search empties #MOV first.
+    layouts().PesquisarMovimentosTemporaria();
+    EXPECT_EQ(conta(LayoutsContabeis::TabelaMov()), 5);
+}
+
+TEST_P(TesteLayouts, SearchWithoutBranchOrKindOrRows)
+{
+    auto& f = abre(u"KADREL"_s);
+    escolhe(5, {});
+    layouts().PesquisarMovimentosTemporaria();
+    soFiliais({});
+    layouts().PesquisarMovimentosTemporaria();
+    escolhe(5, {2}, u"01/01/2020"_s, u"31/01/2020"_s);
+    soFiliais({1, 7});
+    layouts().PesquisarMovimentosTemporaria();
+    EXPECT_EQ(textosCaixas(), (QStringList{u"Escolha uma movimentação para iniciar a pesquisa"_s,
+                                           u"Informe no minimo uma filial."_s,
+                                           u"Registro solicitado não localizado."_s}));
+    EXPECT_EQ(f.Flex_Mov_Geral->Rows(), 2);
+    EXPECT_FALSE(f.CMDEXPORTAR->isEnabled());
+    EXPECT_TRUE(f.LBL_TOTAL_CRED->text().isEmpty());
+}
+
+TEST_P(TesteLayouts, EbsFileAndTheLockOfItsBranches)
+{
+    auto& f = abre();
+    escolhe(5);
+    exporta(u"EBS"_s);
+    EXPECT_TRUE(ConfereGolden(arquivo(Periodo), u"layouts/ebs.txt"_s));
+    EXPECT_EQ(textosCaixas(), QStringList{FimRecordset});
+    EXPECT_EQ(f.LayoutDestino, u"EBS"_s);
+    // The search result is released.
+    EXPECT_NE(f.RsMovimentos.State(), ado::adStateOpen);
+    EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s, u"LIBERADO = 'N' AND CD_USU_FECHAMENTO = 1 AND CD_FILIAL IN (1, 7)"_s), 2);
+    EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 2);
+}
+
+TEST_P(TesteLayouts, CordilheiraOneBranchAndSeveral)
+{
+    auto& f = abre();
+    escolhe(5);
+    soFiliais({1});
+    exporta(u"Brisanel"_s);
+    EXPECT_TRUE(ConfereGolden(arquivo(Periodo), u"layouts/cordilheira.txt"_s));
+    EXPECT_EQ(f.RsMovimentos.State(), ado::adStateOpen);
+    soFiliais({1, 7});
+    dialogos.Responde(6);   // replace the first file
+    exporta(u"Brisanel"_s);
+    EXPECT_TRUE(ConfereGolden(arquivo(Periodo), u"layouts/cordilheira_filiais.txt"_s));
+    // The second run asked before replacing the first file.
+    EXPECT_EQ(textosCaixas().size(), 3);
+    EXPECT_EQ(textosCaixas().value(2), FimRecordset);
+}
+
+TEST_P(TesteLayouts, CordilheiraSeveralBranchesWithoutHeadOffice)
+{
+    abre();
+    escolhe(6);
+    ListaItens& l = *form->LST_FILIAL;
+    ASSERT_EQ(l.ListCount(), 1);
+    layouts().PesquisarMovimentosTemporaria();
+    layouts().GerarArquivoCordilheira(true);
+    EXPECT_EQ(textosCaixas(), QStringList{u"Não é possível gerar arquivo de exportação Multi-Estabelecimento para "
+                                          u"grupo econômico sem filial configurada como Matriz."_s});
+    EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 0);
+}
+
+TEST_P(TesteLayouts, MultAndRadarFiles)
+{
+    auto& f = abre();
+    escolhe(5);
+    exporta(u"Mult"_s);
+    EXPECT_TRUE(ConfereGolden(arquivo(Periodo), u"layouts/mult.txt"_s));
+    // The entry without accounts: one warning, one question (answered Sim), the inconsistency end.
+    QStringList caixas = textosCaixas();
+    ASSERT_EQ(caixas.size(), 3);
+    EXPECT_TRUE(caixas[0].startsWith(u"Existem contas reduzidas com código zero!\r\n\r\nFavor Verificar !\r\n\r\nFilial.: 007"
+                                     u"\r\n\r\nData.: 02/03/2024\r\n\r\n\r\n\r\nValor: 0,50"_s));
+    EXPECT_EQ(caixas[1], u"Deseja continuar informando sobre contas zeradas?"_s);
+    EXPECT_EQ(caixas[2], FimInconsistente);
+    EXPECT_EQ(f.RsMovimentos.State(), ado::adStateOpen);
+
+    dialogos.Limpa();
+    dialogos.Responde(6);   // replace the Mult file
+    exporta(u"RADAR"_s);
+    EXPECT_TRUE(ConfereGolden(arquivo(Periodo), u"layouts/radar.txt"_s));
+    caixas = textosCaixas();
+    ASSERT_EQ(caixas.size(), 3);   // replace question, warning, end
+    EXPECT_TRUE(caixas[1].startsWith(u"Existem contas reduzidas com código zero!"_s));
+    EXPECT_EQ(caixas[2], FimInconsistente);
+    EXPECT_NE(f.RsMovimentos.State(), ado::adStateOpen);
+}
+
+TEST_P(TesteLayouts, LockInsertsUpdatesAndRelocks)
+{
+    abre();
+    escolhe(5);
+    executa({u"INSERT INTO CTB_CONTROLE_EXPORTACAO (CD_EMP, CD_FILIAL, DT_EXPORT, LIBERADO, CD_USU_FECHAMENTO,"
+              " CD_USU_LIBERACAO) VALUES (1, 7, "_s
+             + FormataDataBanco(QVariant(QDate(2024, 3, 31))) + u", 'S', 3, 4)"_s});
+    EstadoDoCore().UsuarioAtual = 2;
+    layouts().GravarBloqueioExportacao({u"1"_s, u"07"_s});
+    EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 2);
+    EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s, u"LIBERADO = 'N' AND CD_USU_FECHAMENTO = 2 AND DT_FECHAMENTO IS NOT NULL"_s), 2);
+    EXPECT_EQ(valor(u"SELECT CD_USU_LIBERACAO FROM CTB_CONTROLE_EXPORTACAO WHERE CD_FILIAL = 7"_s).toInt(), 4);
+    // Nothing for an empty list.
+    layouts().GravarBloqueioExportacao({});
+    EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 2);
+}
+
+TEST_P(TesteLayouts, FailingLockWritesNoneOfTheList)
+{
+    abre();
+    escolhe(5);
+    try {
+        layouts().GravarBloqueioExportacao({u"9"_s, u"1 AND X"_s});
+        FAIL() << "no error";
+    } catch (const Erro& e) {
+        EXPECT_EQ(e.numero(), 9999);
+        EXPECT_TRUE(e.descricao().startsWith(u"Problemas ao gravar o bloqueio de movimento !"_s));
+    }
+    EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 0);
+}
+
+TEST_P(TesteLayouts, FailingCopyIsShownAndLeavesTheGridEmpty)
+{
+    auto& f = abre(u"KADREL"_s);
+    escolhe(5);
+    // A #MOV of another shape on the connection: the copy into it fails.
+    executa({dialeto::CriaTabelaTemporaria(banco().tipoBanco(), u"#MOV"_s, u"X INT"_s)});
+    EXPECT_TRUE(layouts().Pesquisa());
+    EXPECT_EQ(dialogos.FormsMostrados().size(), 1);
+    EXPECT_EQ(f.Flex_Mov_Geral->Rows(), 2);
+    EXPECT_TRUE(f.Flex_Mov_Geral->TextMatrix(1, 8).isEmpty());
+    EXPECT_FALSE(f.CMDEXPORTAR->isEnabled());
+    EXPECT_NE(f.RsMovimentos.State(), ado::adStateOpen);
+}

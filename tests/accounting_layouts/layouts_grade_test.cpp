@@ -1,0 +1,249 @@
+// The pipe, MM and FORTES writers over a general grid filled by hand.
+#include "accounting_layouts/layouts_grade.h"
+
+#include "core/estado.h"
+#include "platform/dialogos.h"
+#include "platform/widgets/grade_flex.h"
+#include "support/golden.h"
+#include "support/pastas_temporarias.h"
+
+#include <QFile>
+#include <QMap>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace kadrel;
+namespace col = kadrel::layout::coluna;
+
+namespace {
+
+// A history of n characters whose pieces of 40 can be told apart.
+QString Historico(int n)
+{
+    QString h;
+    for (int i = 0; h.size() < n; ++i)
+        h += QChar(u'A' + (i / 40) % 26);
+    return h.left(n);
+}
+
+class TesteLayoutsGrade : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ReiniciaEstadoCore();
+        grade.SetCols(33);
+        grade.SetRows(1);
+        entrada.grade = &grade;
+        entrada.caminho = pastas.unidadeC() + u"/ExportacaoContabil/saida.txt"_s;
+        entrada.empresa = u" 12 "_s;
+        entrada.inicio = QDate(2024, 3, 1);
+        entrada.fim = QDate(2024, 3, 31);
+        entrada.totalCreditos = u"1.384,50"_s;
+        entrada.adicionaData = [this](const QString& d) { datas << d; };
+        entrada.adicionaFilial = [this](int16_t f) { filiais << f; };
+        entrada.gravaBloqueio = [this] { ++bloqueios; };
+    }
+
+    void linha(const QMap<int, QString>& celulas)
+    {
+        const int r = grade.Rows();
+        grade.SetRows(r + 1);
+        for (auto it = celulas.cbegin(); it != celulas.cend(); ++it)
+            grade.SetTextMatrix(r, it.key(), it.value());
+    }
+
+    // The rows that hold the Parts' examples, a day-total row and a row without account.
+    void exemplos()
+    {
+        linha({{col::Filial, u"001"_s}, {col::Transacao, u"D"_s}, {col::Data, u"05/03/2024"_s},
+               {col::Conta, u"1.1.01"_s}, {col::Reduzida, u"1101"_s}, {col::Historico, u"PAGTO"_s},
+               {col::Valor, u"1.234,50"_s}, {col::CodConta, u"7"_s}, {col::ContaCentro, u"301"_s},
+               {col::DescricaoCentro, u"ADM"_s}, {col::ValorCentro, u"150,75"_s}, {col::FilialContabil, u"1"_s}});
+        linha({{col::Filial, u"001"_s}, {col::Transacao, u"C"_s}, {col::Data, u"05/03/2024"_s},
+               {col::Conta, u"2.1.01.000000000001"_s}, {col::Reduzida, u"2101"_s},
+               {col::Historico, u"Pagamento à vista, nº 12 - "_s + Historico(95)}, {col::Valor, u"100,00"_s},
+               {col::CodConta, u"8"_s}, {col::ValorCentro, u"0"_s}, {col::FilialContabil, u"1"_s}});
+        linha({{col::Historico, u" Valor total do dia: 05/03/2024"_s}, {col::Valor, u"100,00"_s}});
+        linha({{col::Filial, u"002"_s}, {col::Transacao, u"C"_s}, {col::Data, u"06/03/2024"_s},
+               {col::Conta, u"3.1.01"_s}, {col::Reduzida, u"3101"_s}, {col::Historico, Historico(40)},
+               {col::Valor, u"-50,00"_s}, {col::CodConta, u"9"_s}, {col::FilialContabil, u"2"_s}});
+        linha({{col::Filial, u"002"_s}, {col::Transacao, u"D"_s}, {col::Data, u"06/03/2024"_s},
+               {col::Reduzida, u"0"_s}, {col::Historico, Historico(50)}, {col::Valor, u"50,00"_s},
+               {col::FilialContabil, u"2"_s}});
+        linha({{col::Historico, u" Valor total do dia: 06/03/2024"_s}, {col::Valor, u"0,00"_s}});
+    }
+
+    // Runs a writer on a folder without the file (no replace question).
+    ResultadoLayout gera(ResultadoLayout (*escritor)(const EntradaLayout&))
+    {
+        QFile::remove(entrada.caminho);
+        return escritor(entrada);
+    }
+
+    QByteArray arquivo() const { return teste::PastasTemporarias::Le(entrada.caminho); }
+
+    teste::PastasTemporarias pastas;
+    DialogosRoteirizados dialogos;
+    GradeFlex grade{u"Flex_Mov_Geral"_s};
+    EntradaLayout entrada;
+    QStringList datas;
+    QList<int16_t> filiais;
+    int bloqueios = 0;
+};
+
+TEST_F(TesteLayoutsGrade, GoldenFiles)
+{
+    exemplos();
+    entrada.semMensagens = true;
+    struct Caso {
+        ResultadoLayout (*escritor)(const EntradaLayout&);
+        const char* golden;
+        bool reduzida;
+        int bloqueios;
+    };
+    const Caso casos[] = {
+        {GerarArquivoPadrao, "layouts/padrao.txt", false, 1},
+        {GerarArquivoPadrao, "layouts/padrao_reduzida.txt", true, 1},
+        {GerarArquivoMM, "layouts/mm.txt", false, 0},
+        {GerarArquivoFortes, "layouts/fortes.ct", false, 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.golden);
+        bloqueios = 0;
+        entrada.contaReduzida = c.reduzida;
+        const ResultadoLayout r = gera(c.escritor);
+        EXPECT_TRUE(r.gerado);
+        EXPECT_EQ(r.inconsistente, c.bloqueios == 1);
+        EXPECT_EQ(bloqueios, c.bloqueios);
+        EXPECT_TRUE(teste::ConfereGolden(arquivo(), QString::fromLatin1(c.golden)));
+    }
+    EXPECT_EQ(filiais.mid(0, 4), (QList<int16_t>{1, 1, 2, 2}));
+    EXPECT_EQ(datas.mid(0, 4), (QStringList{u"05/03/2024"_s, u"05/03/2024"_s, u"06/03/2024"_s, u"06/03/2024"_s}));
+}
+
+TEST_F(TesteLayoutsGrade, ExamplesOfTheLayouts)
+{
+    exemplos();
+    entrada.semMensagens = true;
+    gera(GerarArquivoPadrao);
+    const QList<QByteArray> padrao = arquivo().split('\n');
+    EXPECT_EQ(padrao.value(0), "|L|D|0001|20240305|1.1.01|1234,5|PAGTO|\r");
+    EXPECT_EQ(padrao.value(1), "|C|7|ADM|150,75|\r");
+    EXPECT_TRUE(padrao.value(2).startsWith("|L|C|0001|20240305|2.1.01.000000000001|100|Pagamento a vista n  12 - "));
+
+    gera(GerarArquivoMM);
+    const QList<QByteArray> mm = arquivo().split('\n');
+    EXPECT_EQ(mm.value(0).mid(10, 14), "00110101000301");
+    EXPECT_EQ(mm.value(0).mid(24, 14), QByteArray(14, ' '));
+    EXPECT_EQ(mm.value(0).mid(38, 15), "        1234,50");
+    EXPECT_EQ(mm.value(1).mid(10, 14), QByteArray(14, ' '));
+    EXPECT_EQ(mm.value(1).mid(24, 14), "00210101      ");
+    EXPECT_EQ(mm.value(2).mid(38, 15), "          50,00");   // -50 without its sign
+
+    gera(GerarArquivoFortes);
+    const QList<QByteArray> fortes = arquivo().split('\n');
+    EXPECT_EQ(fortes.value(0).mid(22, 4), "0012");
+    EXPECT_EQ(fortes.value(1).mid(100, 15), "         1234.5");
+    EXPECT_EQ(fortes.value(2).mid(16, 15), "2.1.01.00000000");   // 18 characters cut to 15
+    // 122 characters of history: the entry's 40 and the pieces 41-80, 81-120 and 121-122.
+    EXPECT_TRUE(fortes.value(3).startsWith("10051"));
+    EXPECT_TRUE(fortes.value(5).startsWith("10051"));
+    EXPECT_EQ(fortes.value(5).trimmed().size(), 5 + 2);
+    EXPECT_TRUE(fortes.value(6).startsWith("10050C0"));   // 40 characters: no history record
+    EXPECT_TRUE(fortes.value(7).startsWith("10050D0"));
+    EXPECT_EQ(fortes.value(8), "10051BBBBBBBBBB\r");   // 50 characters: one history record
+    // The count in nine columns, then the total right-aligned in fifteen.
+    EXPECT_EQ(fortes.value(9), "910       " + QByteArray(9, ' ') + "1384.5\r");
+}
+
+TEST_F(TesteLayoutsGrade, FortesTrailerKeepsItsColumnsWhateverTheCount)
+{
+    // One row of 50 characters: header, entry, one history record, trailer.
+    linha({{col::Filial, u"001"_s}, {col::Transacao, u"D"_s}, {col::Data, u"05/03/2024"_s}, {col::Conta, u"1.1.01"_s},
+           {col::Historico, Historico(50)}, {col::Valor, u"1,00"_s}});
+    entrada.totalCreditos = u"1,00"_s;
+    gera(GerarArquivoFortes);
+    const QList<QByteArray> curto = arquivo().split('\n');
+    EXPECT_EQ(curto.value(3), "94        " + QByteArray(14, ' ') + "1\r");
+    for (int i = 0; i < 12; ++i)
+        linha({{col::Filial, u"001"_s}, {col::Transacao, u"C"_s}, {col::Data, u"05/03/2024"_s},
+               {col::Conta, u"1.1.01"_s}, {col::Historico, u"X"_s}, {col::Valor, u"1,00"_s}});
+    gera(GerarArquivoFortes);
+    const QList<QByteArray> longo = arquivo().split('\n');
+    EXPECT_EQ(longo.value(15), "916       " + QByteArray(14, ' ') + "1\r");
+    EXPECT_EQ(longo.value(15).indexOf('1', 3), curto.value(3).indexOf('1', 3));
+}
+
+TEST_F(TesteLayoutsGrade, FortesWithoutCreditTotalWritesNoFile)
+{
+    exemplos();
+    entrada.totalCreditos.clear();
+    const ResultadoLayout r = GerarArquivoFortes(entrada);
+    EXPECT_FALSE(r.gerado);
+    EXPECT_FALSE(QFile::exists(entrada.caminho));
+    ASSERT_EQ(dialogos.Caixas().size(), 1);
+    EXPECT_TRUE(dialogos.Caixas()[0].texto.startsWith(u"O total de créditos do movimento não foi encontrado."_s));
+    EXPECT_EQ(bloqueios, 0);
+}
+
+TEST_F(TesteLayoutsGrade, ZeroAccountWarnings)
+{
+    exemplos();
+    linha({{col::Filial, u"003"_s}, {col::Transacao, u"D"_s}, {col::Data, u"07/03/2024"_s}, {col::Historico, u"OUTRO"_s},
+           {col::Valor, u"1,00"_s}});
+    struct Caso {
+        ResultadoLayout (*escritor)(const EntradaLayout&);
+        bool semMensagens;
+        int resposta;
+        int avisos;
+        QString fim;
+    };
+    const QString gerado = u"Arquivo gerado com sucesso!"_s;
+    const QString inconsistente = u"O Arquivo foi gerado mas existem inconsistências no mesmo! Favor verificar!\r\n"
+                                  "Movimento bloqueado para Filial(is) e Data(s) Exportadas."_s;
+    const Caso casos[] = {
+        {GerarArquivoPadrao, false, respostas::Sim, 2, inconsistente},
+        {GerarArquivoPadrao, false, respostas::Nao, 1, inconsistente},
+        {GerarArquivoPadrao, true, respostas::Sim, 0, inconsistente},
+        {GerarArquivoMM, false, respostas::Sim, 2, gerado},
+        {GerarArquivoFortes, false, respostas::Nao, 1, inconsistente},
+    };
+    for (const Caso& c : casos) {
+        dialogos.Limpa();
+        entrada.semMensagens = c.semMensagens;
+        for (int i = 0; i < 4; ++i)
+            dialogos.Responde(c.resposta);
+        ASSERT_TRUE(gera(c.escritor).gerado);
+        const auto& caixas = dialogos.Caixas();
+        ASSERT_EQ(caixas.size(), 2 * c.avisos + 1);
+        if (c.avisos > 0) {
+            EXPECT_TRUE(caixas[0].texto.startsWith(u"Existem contas reduzidas com código zero!\r\n\r\nFavor Verificar !"
+                                                   "\r\n\r\nFilial.: 002\r\n\r\n\r\n\r\n"_s));
+            EXPECT_EQ(caixas[1].texto, u"Deseja continuar informando sobre contas zeradas?"_s);
+        }
+        EXPECT_EQ(caixas.last().texto, c.fim);
+    }
+}
+
+TEST_F(TesteLayoutsGrade, ReplaceQuestionAnsweredNoKeepsTheOldFile)
+{
+    exemplos();
+    teste::PastasTemporarias::Escreve(entrada.caminho, "antigo");
+    dialogos.Responde(respostas::Nao);
+    const ResultadoLayout r = GerarArquivoPadrao(entrada);
+    EXPECT_FALSE(r.gerado);
+    EXPECT_EQ(arquivo(), "antigo");
+    EXPECT_EQ(bloqueios, 0);
+}
+
+TEST_F(TesteLayoutsGrade, EmptyGrid)
+{
+    gera(GerarArquivoFortes);
+    const QList<QByteArray> fortes = arquivo().split('\n');
+    EXPECT_EQ(fortes.size(), 3);
+    EXPECT_TRUE(fortes.value(1).startsWith("92 "));
+    gera(GerarArquivoPadrao);
+    EXPECT_EQ(arquivo(), QByteArray());
+}
+
+} // namespace

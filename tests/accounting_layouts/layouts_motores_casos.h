@@ -1,0 +1,147 @@
+#pragma once
+// Cases run on each engine (instantiated in layouts_motores_test.cpp for
+// SQLite and layouts_motores_pgtest.cpp for PostgreSQL): the files must come
+// out byte for byte the same.
+#include "layouts_motores.h"
+
+#include "platform/pastas.h"
+#include "support/golden.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+using namespace kadrel;
+using teste::TesteLayoutsMotores;
+
+namespace {
+
+QList<QByteArray> Linhas(const QByteArray& arquivo)
+{
+    QList<QByteArray> l = arquivo.split('\n');
+    if (!l.isEmpty() && l.last().isEmpty())
+        l.removeLast();
+    return l;
+}
+
+} // namespace
+
+TEST_P(TesteLayoutsMotores, ProsoftThreePasses)
+{
+    movimentoProsoft();
+    abre();
+    form->CHK_CNT_REDUZIDA->setChecked(true);
+    const QByteArray reduzida = gera(u"Prosoft"_s);
+    EXPECT_TRUE(teste::ConfereGolden(reduzida, u"layouts/prosoft_reduzida.txt"_s));
+    form->CHK_CNT_REDUZIDA->setChecked(false);
+    EXPECT_TRUE(teste::ConfereGolden(gera(u"Prosoft"_s), u"layouts/prosoft_completa.txt"_s));
+    EXPECT_TRUE(dialogos.Caixas().last().texto == u"Arquivo gerado com sucesso!"_s);
+    EXPECT_EQ(form->LBL_CAMINHO->text().section(QDir::separator(), -1), u"CTBLCTOS00801032024_a_31032024.txt"_s);
+
+    const QList<QByteArray> l = Linhas(reduzida);
+    // Pass 1 numbers its 10 records, then pass 2 and pass 3 start again at 00001.
+    QList<QByteArray> sequencias;
+    for (const QByteArray& linha : l)
+        sequencias << linha.mid(3, 5);
+    EXPECT_EQ(sequencias.count("00001"), 3);
+    for (const QByteArray& linha : l) {
+        EXPECT_EQ(linha.left(3), "LC1");
+        EXPECT_EQ(linha.mid(3, 5), linha.mid(30, 5));
+        EXPECT_TRUE(linha.endsWith('\r'));
+    }
+    // The lone debit at the start: blank credit side.
+    EXPECT_EQ(l[0].mid(68, 5), "01101");
+    EXPECT_EQ(l[0].mid(92, 24), QByteArray(24, ' '));
+    // One document of 100,00: ten blanks then the amount, and the cost centre of each side.
+    EXPECT_EQ(l[1].mid(116, 16), "          100.00");
+    EXPECT_EQ(l[1].mid(87, 5), "00012");
+    EXPECT_EQ(l[1].mid(92, 5), "04101");
+}
+
+TEST_P(TesteLayoutsMotores, ProsoftWithoutRowsWritesNoFile)
+{
+    abre();
+    EXPECT_EQ(gera(u"Prosoft"_s), QByteArray());
+    EXPECT_FALSE(QFile::exists(CaminhoLocal(form->LBL_CAMINHO->text())));
+    EXPECT_EQ(dialogos.Caixas().last().texto, u"Não há dados para geração de arquivo, neste movimento."_s);
+}
+
+TEST_P(TesteLayoutsMotores, AlterdataApportionedDocuments)
+{
+    movimentoAlterdata();
+    abre();
+    const QByteArray comCentros = gera(u"ALTERDATA"_s);
+    EXPECT_EQ(form->LBL_CAMINHO->text().section(QDir::separator(), -1), u"AlterdataRededoNorte010324.txt"_s);
+    EXPECT_TRUE(teste::ConfereGolden(comCentros, u"layouts/alterdata.txt"_s));
+    form->CHK_CNT_REDUZIDA->setChecked(true);
+    EXPECT_TRUE(teste::ConfereGolden(gera(u"ALTERDATA"_s), u"layouts/alterdata_reduzida.txt"_s));
+    form->CHK_CNT_REDUZIDA->setChecked(false);
+    executa({u"INSERT INTO PRC_EMP_CONFIG (CD_EMP, CD_CHAVE, VALOR) VALUES (1, 'IGNORAR_CENTRO_CUSTO_EXP_CONTABIL', '1')"_s});
+    const QByteArray semCentros = gera(u"ALTERDATA"_s);
+    EXPECT_TRUE(teste::ConfereGolden(semCentros, u"layouts/alterdata_sem_centros.txt"_s));
+
+    const QList<QByteArray> l = Linhas(comCentros);
+    // Title 201 by its internal code: two shares, then nothing for its debit row.
+    EXPECT_EQ(l.value(0), "\"\",\"3102\",\"1.1.01.002\",\"15/03/2024\",\"300,00\",\"11\",\"\",\"\",\"PAGTO TITULO NF-901\",\"24000201\"\r");
+    EXPECT_TRUE(l.value(1).contains("\"200,00\",\"12\""));
+    // The plain credit of 1.500,00 and the history with its quote doubled.
+    bool credito = false;
+    for (const QByteArray& linha : l)
+        if (linha.startsWith("\"\",\"\",\"2.1.01\",\"18/03/2024\",\"1500,00\",\"\",\"\",\"\",\"PAGTO 01 03 2024 \"\"ESPECIAL\"\" NOTA\",\"123\""))
+            credito = true;
+    EXPECT_TRUE(credito);
+    for (const QByteArray& linha : Linhas(semCentros))
+        EXPECT_EQ(linha.count("\",\""), 7);
+    EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s, u"CD_FILIAL = 21 AND LIBERADO = 'N'"_s), 1);
+}
+
+TEST_P(TesteLayoutsMotores, GridLayoutsFromTheSearch)
+{
+    movimentoAlterdata();
+    abre();
+    form->TXT_EMPRESA->setText(u" 12 "_s);
+    form->CHK_MSG->setChecked(true);
+    const struct {
+        QString layout, golden;
+    } casos[] = {
+        {u"KADREL"_s, u"layouts/padrao_pesquisa.txt"_s},
+        {u"MM"_s, u"layouts/mm_pesquisa.txt"_s},
+        {u"FORTES"_s, u"layouts/fortes_pesquisa.ct"_s},
+    };
+    for (const auto& c : casos)
+        EXPECT_TRUE(teste::ConfereGolden(gera(c.layout), c.golden)) << c.layout.toStdString();
+}
+
+TEST_P(TesteLayoutsMotores, ProsoftPassThatFailsLeavesNoFile)
+{
+    movimentoProsoft();
+    abre();
+    escolhe(8);
+    // No search has made #MOV on this connection: the first pass fails.
+    const QString caminho = CaminhoLocal(LayoutsContabeis::PastaExportacao) + u"/CTBLCTOS.txt"_s;
+    form->LBL_CAMINHO->setText(caminho);
+    layouts().GerarArquivoProsoft();
+    EXPECT_FALSE(QFile::exists(caminho));
+    EXPECT_TRUE(dialogos.FormsMostrados().contains(u"GLB_ERR_SIST"_s));
+    for (const QString& t : textosCaixas())
+        EXPECT_FALSE(t.startsWith(u"Arquivo gerado"_s));
+}
+
+TEST_P(TesteLayoutsMotores, ProsoftValueFilterRestrictsEveryPass)
+{
+    movimentoProsoft();
+    abre();
+    form->CHK_CNT_REDUZIDA->setChecked(true);
+    form->CboTipoPesq->setCurrentIndex(0);   // "Igual"
+    form->TxtVlrIni->setText(u"100"_s);
+    const QList<QByteArray> l = Linhas(gera(u"Prosoft"_s));
+    // One general record of 100,00 and one receipt of 100,00; no payment is of 100,00.
+    ASSERT_EQ(l.size(), 2);
+    for (const QByteArray& linha : l)
+        EXPECT_EQ(linha.mid(116, 16), "          100.00");
+}

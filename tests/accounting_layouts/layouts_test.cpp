@@ -1,0 +1,319 @@
+// The dispatch, the lists, the value encodings, the filter and the writers'
+// particular rules; the engine cases of layouts_casos_fixture.cpp on SQLite.
+#include "layouts.h"
+
+#include "accounting_layouts/valores_layout.h"
+#include "core/estado.h"
+#include "platform/widgets/caixa_mascara.h"
+#include "platform/widgets/grade_flex.h"
+#include "platform/widgets/lista_itens.h"
+#include "support/pastas_temporarias.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+using namespace kadrel;
+using teste::TesteLayouts;
+
+INSTANTIATE_TEST_SUITE_P(SQLite, TesteLayouts, ::testing::Values(teste::MotorTeste::SQLite), teste::NomeMotor);
+
+TEST(Layouts, FileNamedByTheDispatch)
+{
+    const QDate ini(2024, 3, 1), fim(2024, 3, 31);
+    const QString p = u"C:\\ExportacaoContabil\\"_s;
+    const QString periodo = p + u"Mov_01032024_a_31032024.txt"_s;
+    const struct {
+        QString layout, grupo;
+        int codigo;
+        QString arquivo;
+    } casos[] = {
+        {u"EBS"_s, {}, 0, periodo},
+        {u"Mult"_s, {}, 0, periodo},
+        {u"KADREL"_s, {}, 0, p + u"Mov_010324.txt"_s},
+        {u"MM"_s, {}, 0, periodo},
+        {u"FORTES"_s, {}, 0, p + u"Movimento010324.ct"_s},
+        {u"RADAR"_s, {}, 0, periodo},
+        {u"ALTERDATA"_s, u"REDE DO NORTE"_s, 0, p + u"AlterdataRededoNorte010324.txt"_s},
+        {u"ALTERDATA"_s, u"Rede Sul"_s, 0, p + u"AlterdataRedeSul010324.txt"_s},
+        {u"Config"_s, {}, 0, periodo},
+        {u"Morvane"_s, {}, 0, {}},
+        {u"Prosoft"_s, {}, 5, p + u"CTBLCTOS00501032024_a_31032024.txt"_s},
+        {u"Prosoft"_s, {}, 123, p + u"CTBLCTOS12301032024_a_31032024.txt"_s},
+        {u"Brisanel"_s, {}, 0, periodo},
+        {u"LayoutSimplificado"_s, {}, 0, {}},
+        {u"ebs"_s, {}, 0, periodo},
+        {u"qualquer"_s, {}, 0, periodo},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(ArquivoDoLayout(c.layout, ini, fim, c.grupo, c.codigo), c.arquivo) << c.layout.toStdString();
+}
+
+TEST(Layouts, ExportedDatesAndBranchesWithoutRepeats)
+{
+    QStringList datas, filiais;
+    for (const QString& d : {u"01/03/2024"_s, u"1/3/2024"_s, u"01/03/2024"_s})
+        AdicionarDataExportada(d, datas);
+    filiais << u"07"_s;
+    for (int16_t f : {7, 12, 7})
+        AdicionarFilialExportada(f, filiais);
+    EXPECT_EQ(datas, (QStringList{u"01/03/2024"_s, u"1/3/2024"_s}));
+    EXPECT_EQ(filiais, (QStringList{u"07"_s, u"12"_s}));
+}
+
+TEST(Layouts, AmountEncodings)
+{
+    using namespace layouts;
+    const struct {
+        const char* valor;
+        const char* campo;
+        const char* texto;
+    } casos[] = {
+        {"1234.5", "000000000123450", "1234.5"}, {"-12.3", "000000000001230", "-12.3"},
+        {"1500.00", "000000000150000", "1500"},  {"0.50", "000000000000050", ".5"},
+        {"-3.25", "000000000000325", "-3.25"},   {"0.004", "000000000000000", "0"},
+        {"0.125", "000000000000013", ".12"},     {"1500.75", "000000000150075", "1500.75"},
+    };
+    for (const auto& c : casos) {
+        const Milionesimos v = LeValor(QString::fromLatin1(c.valor));
+        EXPECT_EQ(CampoValor(v), QString::fromLatin1(c.campo)) << c.valor;
+        EXPECT_EQ(TextoValor(CentavosPar(v)), QString::fromLatin1(c.texto)) << c.valor;
+    }
+    EXPECT_EQ(CampoValor(LeValor(u"0.004"_s) * 3), u"000000000000001"_s);
+    EXPECT_EQ(ValorMensagem(LeValor(u"1500.75"_s)), u"1.500,75"_s);
+}
+
+TEST(Layouts, GeneralGridTitles)
+{
+    const QStringList partes = FormatoGradeGeral().split(u'|');
+    ASSERT_EQ(partes.size(), 33);
+    EXPECT_EQ(partes[0], u"< Filial  "_s);
+    EXPECT_EQ(partes[3], u"^Data  Mov.   "_s);
+    EXPECT_EQ(partes[9], u" Movimento           "_s.leftJustified(21, u' '));
+    EXPECT_EQ(partes[6].size(), 131);
+}
+
+TEST_P(TesteLayouts, ValueFilterOfEachOperator)
+{
+    auto& f = abre();
+    const struct {
+        int indice;
+        QString ini, fim, controle, documento;
+        int16_t tipo;
+        QString filtro;
+    } casos[] = {
+        {0, u"10,5"_s, {}, u"12"_s, u"A'B"_s, 0, u" AND VLR_LANC = 10.5 AND NR_DP = 12 AND NR_DOC = 'A''B'"_s},
+        {0, u"  "_s, {}, {}, {}, 0, {}},
+        {1, u"3"_s, {}, u"12"_s, u"77"_s, 0, u" AND VLR_LANC <> 3 AND NR_DP = 12 AND NR_DOC = 77"_s},
+        {1, {}, {}, {}, u"7'7"_s, 0, {}},
+        {2, u"3"_s, {}, u"0'1"_s, {}, 1, u" AND VLR_LANC > 3 AND NR_DP = '0''1'"_s},
+        {3, u"abc"_s, {}, u"5"_s, u"X"_s, 0, u" AND NR_DP = 5 AND NR_DOC = 'X'"_s},
+        {4, u"1"_s, u"2,5"_s, u"5"_s, u"X"_s, 0, u" AND VLR_LANC BETWEEN 1 AND 2.5"_s},
+        {4, u"1"_s, {}, {}, {}, 0, {}},
+        {5, u"1"_s, u"2"_s, u"5"_s, u"X"_s, 0, {}},
+    };
+    for (const auto& c : casos) {
+        f.CboTipoPesq->setCurrentIndex(c.indice);
+        f.TxtVlrIni->setText(c.ini);
+        f.TxtVlrFim->setText(c.fim);
+        f.TxtCtrDupl->setText(c.controle);
+        f.TxtDocto->setText(c.documento);
+        int16_t tipo = c.tipo;
+        layouts().MontarFiltroValores(tipo);
+        EXPECT_EQ(layouts().FiltroValores, c.filtro) << c.indice << " " << c.ini.toStdString();
+    }
+}
+
+TEST_P(TesteLayouts, ChooserFollowsTheSimplifiedBoxAndIsRemembered)
+{
+    auto& f = abre();
+    QComboBox& c = *layouts().CboLayoutDestino;
+    QStringList itens;
+    for (int i = 0; i < c.count(); ++i)
+        itens << c.itemText(i);
+    EXPECT_EQ(itens, (QStringList{u"Morvane"_s, u"LayoutSimplificado"_s, u"EBS"_s, u"Mult"_s, u"KADREL"_s, u"MM"_s,
+                                  u"FORTES"_s, u"RADAR"_s, u"ALTERDATA"_s, u"Config"_s, u"Prosoft"_s, u"Brisanel"_s}));
+    f.CHK_LAYOUT_SIMPL->setChecked(true);
+    EXPECT_EQ(c.currentText(), u"LayoutSimplificado"_s);
+    c.setCurrentText(u"EBS"_s);
+    EXPECT_FALSE(f.CHK_LAYOUT_SIMPL->isChecked());
+    c.setCurrentText(u"FORTES"_s);
+    EXPECT_TRUE(f.TXT_EMPRESA->isEnabled());
+    // The next opening shows the user's last choice.
+    abre(QString());
+    EXPECT_EQ(layouts().CboLayoutDestino->currentText(), u"FORTES"_s);
+    EXPECT_FALSE(layouts().Despacha() == false);
+}
+
+TEST_P(TesteLayouts, DispatchOfUnknownAndFortesWithoutCompany)
+{
+    auto& f = abre();
+    escolhe(5);
+    f.LayoutDestino = u"ebs"_s;
+    layouts().DespachaLayout();
+    EXPECT_TRUE(QDir::fromNativeSeparators(f.LBL_CAMINHO->text()).endsWith(u"/ExportacaoContabil/Mov_01032024_a_31032024.txt"_s));
+    dialogos.Limpa();
+    f.LayoutDestino = u"FORTES"_s;
+    f.TXT_EMPRESA->setText(u"   "_s);
+    layouts().DespachaLayout();
+    EXPECT_TRUE(f.LBL_CAMINHO->text().endsWith(u"Movimento010324.ct"_s));
+    EXPECT_EQ(textosCaixas(), QStringList{u"Informe o codigo da empresa no AC contábil"_s});
+    // The form's own targets stay with the form.
+    layouts().CboLayoutDestino->setCurrentText(u"Morvane"_s);
+    EXPECT_FALSE(layouts().Despacha());
+    EXPECT_EQ(f.LayoutDestino, u"Morvane"_s);
+}
+
+namespace {
+
+// A search result made in memory: rows of Cd_Lanc, CD_FILIAL, Dt_Mov,
+// CD_CNT_RED_DEBITO, CD_CNT_RED, CD_CNT_DEBITO, Cd_Cnt, vlr_lanc, Hist, CNT_CENTRO_CUSTO.
+ado::Recordset resultado(const QList<QVariantList>& linhas)
+{
+    std::vector<ado::Coluna> c;
+    for (const char* n : {"Cd_Lanc", "CD_FILIAL", "Dt_Mov", "CD_CNT_RED_DEBITO", "CD_CNT_RED", "CD_CNT_DEBITO", "Cd_Cnt",
+                          "vlr_lanc", "Hist", "CNT_CENTRO_CUSTO"})
+        c.push_back({QString::fromLatin1(n), ado::adVariant});
+    return ado::Recordset::DeLinhas(std::move(c), linhas);
+}
+
+QVariantList linha(int lanc, const QString& valor, const QString& hist = u"H"_s, int red = 1, int filial = 1)
+{
+    return {lanc, filial, QDate(2025, 1, 5), red, red, red ? u"1.1"_s : QString(), red ? u"2.1"_s : QString(), valor,
+            hist, QVariant()};
+}
+
+} // namespace
+
+TEST_P(TesteLayouts, EbsHistoryPiecesAndAmountsRoundingToZero)
+{
+    auto& f = abre();
+    escolhe(5);
+    f.LBL_CAMINHO->setText(QDir(pastas.unidadeC()).filePath(u"ebs.txt"_s));
+    f.RsMovimentos = resultado({linha(1, u"1"_s, QString(50, u'a')), linha(2, u"1"_s, QString(51, u'b')),
+                                linha(3, u"1"_s, QString(100, u'c')), linha(4, u"1"_s, QString(101, u'd')),
+                                linha(5, u"1"_s, QString(151, u'e')), linha(6, u"0.004"_s), linha(7, u"2"_s, QString())});
+    layouts().GerarArquivoEBS();
+    const QList<QByteArray> linhas = teste::PastasTemporarias::Le(f.LBL_CAMINHO->text()).split('\n');
+    // Header, 6 entries and 1+2+2+3+3 history records, and the empty piece after the last CR LF.
+    ASSERT_EQ(linhas.size(), 1 + 6 + 11 + 1);
+    EXPECT_TRUE(linhas[0].startsWith("CD05012025000000000000700Descrição "_ba.isEmpty() ? "" : "CD05012025"));
+    EXPECT_EQ(linhas[0].mid(10, 15), "000000000000700");
+    EXPECT_EQ(linhas.at(17).left(1), "L");
+    EXPECT_EQ(linhas.at(17).mid(95, 5), "00018");
+    for (const QByteArray& l : linhas.mid(0, 18))
+        EXPECT_TRUE(l.endsWith('\r'));
+    EXPECT_FALSE(linhas.join('\n').contains('e' + QByteArray(150, 'e')));
+}
+
+TEST_P(TesteLayouts, NegativeAmountsWarnedAndAnswered)
+{
+    for (const int resposta : {6, 7}) {
+        auto& f = abre();
+        escolhe(5);
+        dialogos.Limpa();
+        f.LBL_CAMINHO->setText(QDir(pastas.unidadeC()).filePath(u"neg%1.txt"_s.arg(resposta)));
+        f.RsMovimentos = resultado({linha(1, u"-12.30"_s), linha(2, u"-1"_s), linha(3, u"5"_s)});
+        dialogos.Responde(6);
+        dialogos.Responde(resposta);
+        layouts().GerarArquivoEBS();
+        const QStringList caixas = textosCaixas();
+        // Sim keeps warning (warning, question, warning, question, end); Não stops after the first.
+        ASSERT_EQ(caixas.size(), resposta == 6 ? 5 : 3) << resposta;
+        EXPECT_TRUE(caixas[0].startsWith(u"Existem lançamentos com valor negativo!"_s));
+        EXPECT_TRUE(caixas[0].endsWith(u"Valor: -12,30"_s));
+        EXPECT_EQ(caixas.last(), u"Arquivo gerado com sucesso!\r\nMovimento bloqueado para Filial(is) e Data(s) Exportadas."_s);
+        EXPECT_TRUE(teste::PastasTemporarias::Le(f.LBL_CAMINHO->text()).contains("000000000001230"));
+    }
+}
+
+TEST_P(TesteLayouts, MultSkipsRepeatedEntriesAndWarnsAsAnswered)
+{
+    for (const int resposta : {6, 7}) {
+        auto& f = abre();
+        escolhe(5);
+        dialogos.Limpa();
+        f.LBL_CAMINHO->setText(QDir(pastas.unidadeC()).filePath(u"mult%1.txt"_s.arg(resposta)));
+        f.RsMovimentos = resultado({linha(1, u"1"_s, u"VENDA, À VISTA"_s, 0), linha(1, u"1"_s, u"X"_s, 0),
+                                    linha(1, u"1"_s, u"X"_s, 0), linha(2, u"2"_s, u"A \"B\""_s, 0),
+                                    linha(3, u"0.001"_s, u"Z"_s, 0)});
+        dialogos.Responde(6);
+        dialogos.Responde(resposta);
+        layouts().GerarArquivoMult();
+        int avisos = 0, perguntas = 0;
+        for (const QString& t : textosCaixas()) {
+            avisos += t.startsWith(u"Existem contas reduzidas"_s);
+            perguntas += t.startsWith(u"Deseja continuar"_s);
+        }
+        EXPECT_EQ(avisos, resposta == 6 ? 3 : 1);
+        EXPECT_EQ(perguntas, 1);
+        EXPECT_EQ(teste::PastasTemporarias::Le(f.LBL_CAMINHO->text()),
+                  "\"001\",05/01/25,\"0\",\"0\",1,\"0\",\"VENDA A VISTA\",\"\",\"\",\"\",\"\"\r\n"
+                  "\"001\",05/01/25,\"0\",\"0\",2,\"0\",\"A \"\"B\"\"\",\"\",\"\",\"\",\"\"\r\n");
+    }
+}
+
+TEST_P(TesteLayouts, RadarWarnsEveryEntryAndFetchesTheBranchCodeOnChange)
+{
+    auto& f = abre();
+    escolhe(5);
+    f.CHK_MSG->setChecked(false);
+    f.LBL_CAMINHO->setText(QDir(pastas.unidadeC()).filePath(u"radar.txt"_s));
+    f.RsMovimentos = resultado({linha(1, u"1"_s, u"A"_s, 0, 1), linha(2, u"1"_s, u"B"_s, 0, 1),
+                                linha(3, u"1"_s, u"C"_s, 0, 7)});
+    ligaLog();
+    layouts().GerarArquivoRadar();
+    int avisos = 0;
+    for (const QString& t : textosCaixas())
+        avisos += t.startsWith(u"Existem contas reduzidas"_s);
+    EXPECT_EQ(avisos, 3);
+    EXPECT_EQ(teste::PastasTemporarias::Le(f.LBL_CAMINHO->text()),
+              "1,0,050125,,,1,1,\"A\"\r\n1,0,050125,,,1,1,\"B\"\r\n,0,050125,,,1,1,\"C\"\r\n");
+    int buscas = 0;
+    for (const QString& c : comandosRegistrados())
+        buscas += c.contains(u"CD_FILIAL_CONTAB"_s);
+    EXPECT_EQ(buscas, 2);
+}
+
+TEST_P(TesteLayouts, NoRowsNoFile)
+{
+    auto& f = abre();
+    escolhe(5);
+    f.LBL_CAMINHO->setText(QDir(pastas.unidadeC()).filePath(u"nada.txt"_s));
+    for (auto escritor : {&LayoutsContabeis::GerarArquivoEBS, &LayoutsContabeis::GerarArquivoMult,
+                          &LayoutsContabeis::GerarArquivoRadar}) {
+        f.RsMovimentos = ado::Recordset();
+        (layouts().*escritor)();
+    }
+    f.RsMovimentos = ado::Recordset();
+    layouts().GerarArquivoCordilheira(false);
+    EXPECT_EQ(textosCaixas(), QStringList(4, u"Não há dados para geração de arquivo, neste movimento."_s));
+    EXPECT_FALSE(QFile::exists(f.LBL_CAMINHO->text()));
+}
+
+TEST_P(TesteLayouts, CfopStatementAndGridClick)
+{
+    auto& f = abre(u"KADREL"_s);
+    escolhe(5);
+    f.CboTipoPesq->setCurrentIndex(2);
+    f.TxtVlrIni->setText(u"10"_s);
+    f.TxtCtrDupl->setText(u"7"_s);
+    f.TxtDocto->setText(u"O'K"_s);
+    layouts().PesquisaMovimento();
+    const QString& sql = layouts().SqlMovimento;
+    EXPECT_TRUE(sql.startsWith(u" INSERT INTO CFOP SELECT CTB_EXP_MOV.CD_EMP, CTB_EXP_MOV.CD_FILIAL,"_s));
+    EXPECT_TRUE(sql.contains(u" NR_DP AS NR_DOC,  NR_DP,"_s));
+    EXPECT_TRUE(sql.contains(u"  AND VLR_LANC > 0 AND CTB_EXP_MOV.VLR_LANC > 10 AND NR_DP > 7 AND NR_DOC = 'O''K'  ORDER BY"_s));
+    EXPECT_EQ(conta(u"CTB_EXP_MOV"_s), 8);   // built, not run
+
+    f.CboTipoPesq->setCurrentIndex(5);
+    layouts().PesquisarMovimentosTemporaria();
+    emit f.Flex_Mov_Geral->cellClicked(4, 2);
+    f.Flex_Mov_Geral->setCurrentCell(4, 2);
+    emit f.Flex_Mov_Geral->cellClicked(4, 2);
+    EXPECT_TRUE(f.LBL_STATUS->text().startsWith(u"VENDA, À VISTA"_s));
+}

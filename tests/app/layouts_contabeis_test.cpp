@@ -1,0 +1,80 @@
+// The other accounting systems' files written from the demo company's
+// generated March 2025, offscreen.
+#include "demo_aberto.h"
+
+#include "accounting_export/ctb_exp_lancto_cont.h"
+#include "accounting_layouts/layouts_contabeis.h"
+#include "platform/widgets/caixa_mascara.h"
+#include "platform/widgets/grade_flex.h"
+#include "platform/widgets/lista_itens.h"
+#include "shell/controles.h"
+#include "shell/mdi_menu.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace kadrel;
+
+namespace {
+
+class LayoutsDemo : public teste::DemoAberto {
+protected:
+    void SetUp() override
+    {
+        DemoAberto::SetUp();
+        ASSERT_TRUE(janela->Carrega(QString()));
+        RegistraFormularioContabil();
+        RegistraLayoutsContabeis();
+    }
+};
+
+} // namespace
+
+TEST_F(LayoutsDemo, EachTargetWritesItsFile)
+{
+    janela->findChild<QAction*>(u"MNU_CTB_MOV"_s)->trigger();
+    auto* form = qobject_cast<CTB_EXP_LANCTO_CONT*>(janela->formularioAtivo());
+    ASSERT_TRUE(form);
+    ListaItens& g = *form->LST_GRP_ECO;
+    g.SetSelected(0, true);
+    g.setCurrentRow(0);
+    emit g.Click();
+    form->MskDtInicial->SetText(u"01/03/2025"_s);
+    form->MskFim->SetText(u"31/03/2025"_s);
+    form->GerarRegistros();
+    ASSERT_GT(form->LstMovimento->ListCount(), 0);
+    MarcaTodos(*form->LstMovimento, -1);
+    MarcaTodos(*form->LST_FILIAL, -1);
+    auto& layouts = static_cast<LayoutsContabeis&>(*form->Layouts);
+    form->TXT_EMPRESA->setText(u"123"_s);
+    form->CHK_MSG->setChecked(true);
+
+    const QDir pasta(pastas.unidadeC() + u"/ExportacaoContabil"_s);
+    for (const QString& layout : {u"EBS"_s, u"Mult"_s, u"RADAR"_s, u"Brisanel"_s, u"KADREL"_s, u"Config"_s, u"MM"_s,
+                                  u"FORTES"_s, u"ALTERDATA"_s, u"Prosoft"_s}) {
+        layouts.CboLayoutDestino->setCurrentText(layout);
+        form->CmdRealizarPesquisa->click();
+        ASSERT_EQ(form->RsMovimentos.State(), ado::adStateOpen) << layout.toStdString();
+        ASSERT_GT(form->RsMovimentos.RecordCount(), 0) << layout.toStdString();
+        EXPECT_EQ(form->Flex_Mov_Geral->isVisibleTo(form), LayoutsContabeis::LeGradeGeral(layout));
+        dialogos.Limpa();
+        for (int i = 0; i < 8; ++i)
+            dialogos.Responde(6);   // start, replace the file of an earlier target
+        form->CMDEXPORTAR->click();
+        const QString arquivo = form->LBL_CAMINHO->text();
+        EXPECT_TRUE(QFileInfo(arquivo).isFile()) << layout.toStdString() << " " << arquivo.toStdString();
+        EXPECT_GT(QFileInfo(arquivo).size(), 0) << layout.toStdString();
+        const QString fim = dialogos.Caixas().last().texto;
+        EXPECT_TRUE(fim.startsWith(u"Arquivo gerado com sucesso!"_s) || fim.startsWith(u"O Arquivo foi gerado mas"_s))
+            << layout.toStdString() << " " << fim.toStdString();
+        EXPECT_TRUE(QDir::fromNativeSeparators(arquivo).startsWith(QDir::fromNativeSeparators(pasta.path())));
+    }
+    EXPECT_GT(consulta(u"SELECT COUNT(*) FROM CTB_CONTROLE_EXPORTACAO WHERE LIBERADO = 'N'"_s).toInt(), 0);
+}
