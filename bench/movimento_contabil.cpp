@@ -14,6 +14,7 @@
 #include "platform/dialogos.h"
 #include "platform/esquema.h"
 #include "platform/ini.h"
+#include "platform/sqlite_funcoes.h"
 #include "platform/widgets/caixa_mascara.h"
 #include "platform/widgets/grade_flex.h"
 #include "platform/widgets/lista_itens.h"
@@ -100,6 +101,8 @@ double Nativo(const QString& arquivo, const QString& sql, long& valores)
     t.start();
     sqlite3* db = nullptr;
     sqlite3_open_v2(arquivo.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    // The schema's date collation and exact sum, as the program's connection has them.
+    sqlite::RegistraFuncoes(db);
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
         std::printf("sqlite3: %s\n", sqlite3_errmsg(db));
