@@ -16,6 +16,7 @@
 #include "platform/widgets/caixa_mascara.h"
 #include "platform/widgets/grade_flex.h"
 #include "platform/widgets/lista_itens.h"
+#include "shell/execucao_form.h"
 #include "shell/controles.h"
 #include "shell/datas.h"
 #include "shell/filiais.h"
@@ -120,7 +121,7 @@ void CTB_CONF::montaAbaBloqueios()
         if (LST_GRP_ECO->ListIndex() < 0)
             return;
         CursorAmpulheta();
-        QCoreApplication::processEvents();
+        DeixaEventosRodarem(this);
         MontaArvoreBloqueios(LST_GRP_ECO->List(LST_GRP_ECO->ListIndex()));
         CursorNormal();
     });
@@ -351,7 +352,7 @@ void CTB_CONF::EfetuaBloqueio()
                 continue;
             const qint32 filial = LST_FILIAIS_BLOQ->ItemData(i);
             LblFiial->setText(QStringLiteral("Filial.: ") + CabecalhoFilial(1, filial));
-            QCoreApplication::processEvents();
+            DeixaEventosRodarem(this);
             for (QDate d = *inicio; d <= ultimo; d = d.addDays(1)) {
                 const QString literal = FormataDataBanco(QVariant(d));
                 const QString hoje = FormataDataBanco();
@@ -385,7 +386,7 @@ void CTB_CONF::EfetuaBloqueio()
                                        {QStringLiteral("'S'"), hoje, usuario}, condicao);
                 }
                 ProgressBar1->setValue(ProgressBar1->value() >= ProgressBar1->maximum() ? 0 : ProgressBar1->value() + 1);
-                QCoreApplication::processEvents();
+                DeixaEventosRodarem(this);
             }
             ProgressBar1->setValue(0);
         }

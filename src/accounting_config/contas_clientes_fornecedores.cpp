@@ -17,6 +17,7 @@
 #include "platform/widgets/abas.h"
 #include "platform/widgets/grade_vetor.h"
 #include "platform/widgets/lista_itens.h"
+#include "shell/execucao_form.h"
 #include "shell/controles.h"
 #include "shell/database_export.h"
 #include "shell/estado.h"
@@ -148,7 +149,7 @@ void preencheVetor(GradeVetor& grade, VetorGrade& vetor, ado::Recordset& rs, con
         vetor.SetValue(r, 4, textoDe(rs, QStringLiteral("CD_CTB_CNT")).trimmed());
         if (barra)
             barra->setValue(r);
-        QCoreApplication::processEvents();
+        DeixaEventosRodarem(&grade);
     }
 }
 
@@ -182,7 +183,7 @@ void aplicaVetor(QWidget* form, GradeVetor& grade, VetorGrade& vetor, const QStr
         }
         if (barra)
             barra->setValue(r);
-        QCoreApplication::processEvents();
+        DeixaEventosRodarem(form);
     }
     grade.Refresh();
 }
@@ -294,7 +295,7 @@ void CTB_CONF::ClicaListarFornecedores()
     comandoLista(this, [&] {
         setEnabled(false);
         CursorAmpulheta();
-        QCoreApplication::processEvents();
+        DeixaEventosRodarem(this);
         TXT_TOT_FORN->setText(QStringLiteral("0"));
         ProgressBar3->setValue(0);
         CMD_GravaForn->setEnabled(false);
@@ -520,7 +521,7 @@ bool gravaLinhasConta(VetorGrade& v, const QString& tabela, const QString& campo
         }
         if (barra) {
             barra->setValue(r);
-            QCoreApplication::processEvents();
+            DeixaEventosRodarem(barra);
         }
     }
     return true;
@@ -542,7 +543,7 @@ void CTB_CONF::ClicaListarClientes()
     comandoLista(this, [&] {
         setEnabled(false);
         CursorAmpulheta();
-        QCoreApplication::processEvents();
+        DeixaEventosRodarem(this);
         TXT_TOT_CLI->setText(QStringLiteral("0"));
         ProgressBar2->setValue(0);
         CmdGravarClientes->setEnabled(false);

@@ -2,6 +2,7 @@
 // PBM agreement, bank account and donation entity. The saves only update the
 // two account columns of rows that exist.
 #include "accounting_config/ctb_conf.h"
+#include "accounting_config/disposicao.h"
 #include "core/dados.h"
 #include "core/estado.h"
 #include "platform/dialeto.h"
@@ -11,6 +12,7 @@
 #include "platform/widgets/abas.h"
 #include "platform/widgets/grade_vetor.h"
 #include "platform/widgets/lista_itens.h"
+#include "shell/execucao_form.h"
 #include "shell/controles.h"
 
 #include <QCheckBox>
@@ -78,6 +80,8 @@ void CTB_CONF::montaAbasConveniosCaixa()
     poe(p, CmdReplicPbm, "CmdReplicPbm");
     TxtNrCntRedPbm->setMaxLength(6);
     TxtNrCntPbm->setMaxLength(50);
+    disposicao::linhaAplicaTodos(TxtNrCntRedConv, TxtNrCntConv, CmdReplicaConta, TDBGConvenio);
+    disposicao::linhaAplicaTodos(TxtNrCntRedPbm, TxtNrCntPbm, CmdReplicPbm, TDBGConvenioPBM);
 
     p = SSTab1->Pagina(AbaBancos);
     CMD_LISTAR_BANCOS = new QPushButton(QStringLiteral("&Listar contas"), p);
@@ -105,7 +109,7 @@ void CTB_CONF::montaAbasConveniosCaixa()
         if (i >= 0)
             DesmarcaOutros(*LST_GRP_ECON_CNTS_BANC, i);
         CursorAmpulheta();
-        QCoreApplication::processEvents();
+        DeixaEventosRodarem(this);
         ListaContasBancarias();
         CursorNormal();
     });
@@ -174,7 +178,7 @@ void CTB_CONF::AplicaContaTodos(GradeVetor& Grade, VetorGrade& Vetor, const QStr
             continue;
         Vetor.SetValue(r, 3, Reduzida);
         Vetor.SetValue(r, 4, Conta);
-        QCoreApplication::processEvents();
+        DeixaEventosRodarem(this);
     }
     Grade.Refresh();
     setEnabled(true);

@@ -18,6 +18,7 @@
 #include "platform/widgets/grade_vetor.h"
 #include "platform/widgets/lista_itens.h"
 #include "platform/widgets/teclas.h"
+#include "shell/execucao_form.h"
 #include "shell/controles.h"
 #include "shell/filiais.h"
 #include "shell/mdi_menu.h"
@@ -34,6 +35,7 @@
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -91,6 +93,12 @@ CTB_CONF::CTB_CONF(QWidget* parent) : QWidget(parent)
     montaAbasConveniosCaixa();
     montaAbaFiliais();
     montaAbaBloqueios();
+    // The picture buttons (apply, search) show a picture and keep to their size.
+    for (QPushButton* b : findChildren<QPushButton*>())
+        if (b->text().isEmpty() && b->icon().isNull()) {
+            b->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+            b->setMaximumWidth(40);
+        }
     // Key preview: letters in capitals, Enter moves on as a Tab.
     teclas_ = new PreVisaoTeclas(this, [](int& codigo, QWidget*) { TrataTecla(codigo, 0); });
 }
@@ -520,7 +528,7 @@ void CTB_CONF::GravaAbaAtual()
                 return;
         }
         CursorAmpulheta();
-        QCoreApplication::processEvents();
+        DeixaEventosRodarem(this);
         // No other command of the form runs while the transaction is open.
         setEnabled(false);
         struct Reabilita {

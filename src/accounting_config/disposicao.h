@@ -6,6 +6,7 @@
 #include "platform/widgets/lista_itens.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -60,4 +61,22 @@ inline DataCombo* combo(QWidget* pai, const char* nome)
     return c;
 }
 
+// The apply-to-all boxes of a tab in one row over its grid, each under the
+// caption that names it, with their apply button.
+inline void linhaAplicaTodos(QLineEdit* reduzida, QLineEdit* conta, QPushButton* aplica, QWidget* grade)
+{
+    QWidget* pagina = grade->parentWidget();
+    auto* caixa = qobject_cast<QBoxLayout*>(pagina->layout());
+    if (!caixa)
+        return;
+    auto* linha = new QGridLayout;
+    linha->addWidget(new QLabel(QStringLiteral("Reduzida:"), pagina), 0, 0);
+    linha->addWidget(new QLabel(QStringLiteral("Contábil:"), pagina), 0, 1);
+    linha->addWidget(reduzida, 1, 0);
+    linha->addWidget(conta, 1, 1);
+    linha->addWidget(aplica, 1, 2);
+    linha->setColumnStretch(1, 1);
+    reduzida->setMaximumWidth(reduzida->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 16);
+    caixa->insertLayout(caixa->indexOf(grade), linha);
+}
 } // namespace kadrel::disposicao

@@ -17,6 +17,7 @@
 #include "platform/widgets/grade_flex.h"
 #include "platform/widgets/lista_itens.h"
 #include "platform/widgets/teclas.h"
+#include "shell/execucao_form.h"
 #include "shell/barra_ferramentas.h"
 #include "shell/controles.h"
 #include "shell/datas.h"
@@ -221,6 +222,7 @@ void CTB_EXP_LANCTO_CONT::montaControles()
     LBL_DIF = rotulo("LBL_DIF");
     LBL_EMPRESA = rotulo("LBL_EMPRESA", u"Código ou Nome da Empresa no Contabil"_s);
     TXT_EMPRESA = texto("TXT_EMPRESA");
+    TXT_EMPRESA->setMaxLength(15);
     LBL_LOTE_EBS = rotulo("LBL_LOTE_EBS", u"Número Lote"_s);
     TXT_LOTE_EBS = texto("TXT_LOTE_EBS");
     FRA_VLR = new QGroupBox(this);
@@ -544,7 +546,7 @@ void CTB_EXP_LANCTO_CONT::GerarRegistros()
     const QString estadoAnterior = LBL_STATUS->text();
     PassaPorCima([&] {
         LBL_TEMP->setText(u"Início do processo de geração: "_s + inicio.toString(u"hh:mm:ss"_s));
-        QApplication::processEvents();
+        DeixaEventosRodarem(this);
         LBL_STATUS->setText(u"Realizando exportação"_s);
     });
     try {

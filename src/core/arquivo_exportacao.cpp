@@ -1,4 +1,5 @@
 #include "core/arquivo_exportacao.h"
+#include "core/fim_programa.h"
 #include "core/mensagens.h"
 #include "platform/dialogos.h"
 #include "platform/erro.h"
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <utility>
 
 namespace kadrel {
 
@@ -46,6 +48,8 @@ void ArquivoExportacao::Abre(const QString& caminhoFinal)
         arquivo_.reset();
         falhaArquivo(caminhoFinal, motivo);
     }
+    // A program that ends during the run (Abortar) leaves no work file behind.
+    limpeza_ = AoEncerrar([this] { Descarta(); });
 }
 
 bool ArquivoExportacao::Aberto() const { return arquivo_ && arquivo_->isOpen(); }
@@ -68,8 +72,17 @@ void ArquivoExportacao::Conclui()
     const bool ok = arquivo_->commit();
     const QString motivo = arquivo_->errorString();
     arquivo_.reset();
+    RemoveAoEncerrar(std::exchange(limpeza_, 0));
     if (!ok)
         falhaArquivo(final_, motivo);
+}
+
+void GravaArquivoExportacao(const QString& caminhoFinal, const QByteArray& bytes)
+{
+    ArquivoExportacao arquivo;
+    arquivo.Abre(caminhoFinal);
+    arquivo.Escreve(bytes);
+    arquivo.Conclui();
 }
 
 void ArquivoExportacao::Descarta()
@@ -78,6 +91,7 @@ void ArquivoExportacao::Descarta()
         return;
     arquivo_->cancelWriting();
     arquivo_.reset();
+    RemoveAoEncerrar(std::exchange(limpeza_, 0));
 }
 
 } // namespace kadrel

@@ -43,6 +43,11 @@ public:
 private:
     std::unique_ptr<QSaveFile> arquivo_;
     QString final_;
+    int limpeza_ = 0;   // the work file's removal at the program's end
 };
+
+// A whole export made in memory (a workbook) written the same way: work file,
+// sync, final name; error 75 when that fails. Asking first is the caller's.
+void GravaArquivoExportacao(const QString& caminhoFinal, const QByteArray& bytes);
 
 } // namespace kadrel

@@ -7,12 +7,14 @@
 #include "core/fim_programa.h"
 #include "core/mensagens.h"
 #include "core/trata_erro.h"
+#include "platform/dialeto.h"
 #include "platform/dialogos.h"
 #include "platform/pastas.h"
 #include "platform/texto.h"
 #include "platform/widgets/ponteiro.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -29,6 +31,61 @@ constexpr QChar Separador(0x00D7);   // "×", byte 0xD7 of the file
 constexpr int FimConfiguracaoInvalida = 2;
 constexpr int FimSemBanco = 3;
 constexpr int FimServidorMudo = 4;
+constexpr int FimBancoInvalido = 5;
+
+// A table that every database of the suite holds (the forms registry, the
+// first thing the program writes).
+const QString TabelaDoSistema = u"GLB_FRMS"_s;
+
+bool existeTabela(ado::Conexao& c, const QString& tabela)
+{
+    const QString tipo = EstadoDoCore().TipoBanco;
+    switch (dialeto::FamiliaDe(tipo)) {
+    case dialeto::Familia::SQLite: {
+        ado::Recordset rs = c.Execute(u"SELECT COUNT(*) FROM sqlite_master WHERE type IN ('table','view') AND "
+                                      u"upper(name) = "_s + dialeto::TextoSql(tabela));
+        return !rs.Eof() && ParaLong(rs.Fields(0).Value()) > 0;
+    }
+    case dialeto::Familia::PostgreSQL: {
+        ado::Recordset rs = c.Execute(u"SELECT to_regclass("_s + dialeto::TextoSql(tabela.toLower()) + u")::text"_s);
+        return !rs.Eof() && !EhNulo(rs.Fields(0).Value());
+    }
+    default:
+        try {
+            c.Execute(dialeto::ReescreveTop(tipo, u"SELECT TOP 1 1 FROM "_s + tabela));
+            return true;
+        } catch (const Erro&) {
+            return false;
+        }
+    }
+}
+
+// What makes the database just opened unusable for the program, in words
+// that name it; empty when it holds the suite's tables. An SQLite file is
+// looked at before any statement: an empty file or one of other bytes.
+QString problemaDoBanco(ado::Conexao& c)
+{
+    const EstadoCore& e = EstadoDoCore();
+    if (dialeto::FamiliaDe(e.TipoBanco) == dialeto::Familia::SQLite) {
+        const QString arquivo = QFileInfo(e.NomeBanco).absoluteFilePath();
+        QFile f(e.NomeBanco);
+        QByteArray cabecalho;
+        if (f.open(QIODevice::ReadOnly))
+            cabecalho = f.read(16);
+        if (QFileInfo(e.NomeBanco).size() == 0)
+            return u"O arquivo de banco de dados \""_s + arquivo + u"\" está vazio: não tem as tabelas do sistema."_s;
+        if (cabecalho != QByteArray("SQLite format 3", 16))
+            return u"O arquivo \""_s + arquivo + u"\" não é um banco de dados SQLite."_s;
+        if (!existeTabela(c, TabelaDoSistema))
+            return u"O banco de dados \""_s + arquivo + u"\" não tem as tabelas do sistema (tabela "_s
+                + TabelaDoSistema + u" não encontrada)."_s;
+        return {};
+    }
+    if (!existeTabela(c, TabelaDoSistema))
+        return u"O banco de dados \""_s + e.NomeBanco + u"\" não tem as tabelas do sistema (tabela "_s
+            + TabelaDoSistema + u" não encontrada)."_s;
+    return {};
+}
 
 std::function<void()>& dialogoParametros()
 {
@@ -199,6 +256,7 @@ enum Passo {
     TempoLimite,
     StringDoTipo,
     Abre,
+    Estrutura,
     Indice,
     ParametrosEmpresa,
     Ambiente,
@@ -231,6 +289,7 @@ bool ConectaBanco(ado::Conexao& ConexaoAdo)
     Listas l;
     bool tomando = false;     // this call takes the entry (the first of the process)
     uint8_t seguranca = 0;    // the entry's "Security"
+    bool abriu = false;       // this call opened the connection
     QString usuarioCfg, senhaCfg, servidorCfg, nomeCfg;
 
     int passo = CaminhoIni;
@@ -371,6 +430,23 @@ bool ConectaBanco(ado::Conexao& ConexaoAdo)
                     }
                     ConexaoAdo.CursorLocation = ado::adUseClient;
                     ConexaoAdo.Open(e.StringConexao, QString(), QString());
+                    abriu = true;
+                }
+                break;
+
+            case Estrutura:
+                // A file or database that is not the suite's: one message and
+                // the end, rather than an error at every statement of the start.
+                if (abriu) {
+                    const QString problema = problemaDoBanco(ConexaoAdo);
+                    if (!problema.isEmpty()) {
+                        ConexaoAdo.Close();
+                        MsgInconsistencia(problema + u" Verifique o parâmetro \"Arquivo Dados\" da seção \"Banco de "
+                                                     u"Dados\" do arquivo "_s
+                                          + QDir::toNativeSeparators(CaminhoLocal(e.ArquivoIni))
+                                          + u". O sistema irá fechar."_s);
+                        EncerraPrograma(FimBancoInvalido);
+                    }
                 }
                 break;
 

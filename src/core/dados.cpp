@@ -268,19 +268,28 @@ bool SelecionaRegistros(ado::Recordset& Registros, const QString& Tabela, const 
         verificaErrosConexao(*c);
     } catch (const Erro& erro) {
         resultado = false;
-        if (erro.numero() == ado::erros::FalhaGeral) {
+        // While a reconnection runs, a selection inside it that fails the same
+        // way is reported, not reconnected again (that never ended).
+        static bool reconectando = false;
+        if (erro.numero() == ado::erros::FalhaGeral && !reconectando) {
             // A lost connection: open it again without bothering the user.
             auto c = e.ConexaoBanco;
             try {
                 c->Close();
             } catch (const Erro&) {
             }
+            reconectando = true;
             try {
                 ConectaBanco(*c);
             } catch (const Erro& outro) {
+                reconectando = false;
                 int16_t conexaoPedida = 0;
                 TrataErro(outro, -1, 0, 0, &conexaoPedida, 0, QString());
+            } catch (...) {
+                reconectando = false;
+                throw;
             }
+            reconectando = false;
         } else {
             int16_t conexaoPedida = 0;
             TrataErro(erro, -1, 0, 0, &conexaoPedida, 0, QString());

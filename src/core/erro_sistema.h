@@ -50,6 +50,7 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
 
 private:
+    int larguraPx_ = LarguraTwips / TwipsPorPixel;
     void responde(const QString& resposta);
     void defineAltura(int twips);
 };

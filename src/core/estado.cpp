@@ -1,4 +1,5 @@
 #include "core/estado.h"
+#include "core/fim_programa.h"
 #include "core/versao_gerada.h"
 
 namespace kadrel {
@@ -7,6 +8,13 @@ namespace {
 EstadoCore& estado()
 {
     static EstadoCore e;
+    // At the program's end the open connection is closed (an open transaction
+    // rolled back) while everything it uses still exists.
+    static const int fecha = AoEncerrar([] {
+        if (const auto& c = e.ConexaoBanco)
+            c->Close();
+    });
+    (void)fecha;
     return e;
 }
 } // namespace

@@ -6,14 +6,24 @@ namespace kadrel {
 // Ending the process on purpose (the user chose Abortar, the INI file is
 // unusable, the server does not answer ...).
 //
-// EncerraPrograma calls the installed ending; the default one flushes and
-// calls std::exit(codigo). Tests install an ending that throws
+// EncerraPrograma calls the installed ending; the default one runs the
+// clean-ups registered with AoEncerrar (the connection closed, work files of
+// unfinished exports removed), flushes and ends the process without running
+// the destructors of static objects, which may outlive what they refer to. Tests install an ending that throws
 // ProgramaEncerrado (EncerramentoSimulado does it for a scope), so nothing
 // after the call runs and the test sees the code. An installed ending must
 // not return: if it does, the process exits anyway.
 [[noreturn]] void EncerraPrograma(int codigo);
 
 using FuncaoEncerramento = std::function<void(int)>;
+
+// Registers a clean-up for the default ending; it runs once, the last
+// registered first. Returns an id for RemoveAoEncerrar.
+int AoEncerrar(std::function<void()> limpeza);
+void RemoveAoEncerrar(int id);
+// Runs the registered clean-ups now (the default ending does it).
+void ExecutaLimpezasEncerramento();
+
 // Installs an ending and returns the one it replaces; an empty function
 // puts the default back.
 FuncaoEncerramento DefineEncerramento(FuncaoEncerramento encerra);

@@ -110,18 +110,28 @@ GLB_ERR_SIST::GLB_ERR_SIST(QWidget* pai)
     btnAbortar = botao(this, "btnAbortar", u"A&bortar"_s, u"Encerrar sistema"_s);
     btnDetalhes = botao(this, "btnDetalhes", u"D&etalhes"_s, u"Detalhes do erro"_s);
     btnParamConexao = botao(this, "btnParamConexao", u"P&ar.Conexão"_s, QString());
+    // Each button as wide as its longest caption ("&Detalhes <<" once used);
+    // the window widens when the row needs more than its designed width.
     int x = 8;
     for (QPushButton* b : {BTN_SQL, btnRepetir, btnCancelar, btnAbortar, btnDetalhes, btnParamConexao}) {
-        b->setGeometry(x, 148, 74, 26);
-        x += 78;
+        int largura = std::max(74, b->sizeHint().width());
+        if (b == btnDetalhes)
+            largura = std::max(largura, b->fontMetrics().horizontalAdvance(u"Detalhes <<"_s) + 24);
+        b->setGeometry(x, 148, largura, 26);
+        x += largura + 4;
     }
+    larguraPx_ = std::max(px(LarguraTwips), x + 4);
+    const int interna = larguraPx_ - 16;
+    LblNmTelaProcedimento->setGeometry(48, 4, interna - 40, 18);
+    lblErro->setGeometry(48, 24, interna - 40, 98);
+    lblVersion->setGeometry(8, 126, interna, 18);
 
     txtErro = new QPlainTextEdit(this);
     txtErro->setObjectName(u"txtErro"_s);
     txtErro->setReadOnly(true);
     txtErro->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtErro->setStyleSheet(u"QPlainTextEdit { background-color: #FFFFE1; color: blue; }"_s);
-    txtErro->setGeometry(8, 200, 462, px(AlturaAbertaTwips) - 208);
+    txtErro->setGeometry(8, 200, interna, px(AlturaAbertaTwips) - 208);
     txtErro->setEnabled(false);
 
     Timer1 = new QTimer(this);
@@ -152,7 +162,7 @@ GLB_ERR_SIST::~GLB_ERR_SIST() = default;
 
 void GLB_ERR_SIST::defineAltura(int twips)
 {
-    setFixedSize(px(LarguraTwips), px(twips));
+    setFixedSize(larguraPx_, px(twips));
 }
 
 bool GLB_ERR_SIST::DetalhesAbertos() const

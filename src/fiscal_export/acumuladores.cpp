@@ -218,6 +218,8 @@ void GLB_GERA_ARQ::montaAba1(QWidget* pagina)
     g->addWidget(codigo, 1, 1);
     g->addWidget(new QLabel(QStringLiteral("Descrição do acumulador"), pagina), 2, 0);
     auto* descricao = controle("TXT_DS_ACUM_CFOP", new QLineEdit(pagina));
+    // No more than CTB_MORVANE_ACUMULADOR.DS_ACUMULADOR holds.
+    descricao->setMaxLength(100);
     g->addWidget(descricao, 2, 1);
 
     auto* tipoAcum = new QGroupBox(QStringLiteral("Tipo de acumulador"), pagina);
@@ -362,6 +364,8 @@ void CarregaAcumuladores(GLB_GERA_ARQ& form)
                                         + QLatin1Char('\t') + marca("REDUCAO_SEM_MOV") + QLatin1Char('\t')
                                         + marca("FLAG_CANC") + QLatin1Char('\t') + marca("FLAG_DESC"));
     tiraLinhaVazia(*a.FlexAcumuladoresCfop);
+    // The description column as wide as its longest description.
+    a.FlexAcumuladoresCfop->resizeColumnToContents(1);
 }
 
 void CarregaNaturezas(GLB_GERA_ARQ& form)

@@ -1,19 +1,6 @@
 #include "fiscal_export/arquivo_fiscal.h"
-#include "platform/erro.h"
-#include "platform/texto.h"
-
-#include <QFileInfo>
 
 namespace kadrel {
-
-namespace {
-
-[[noreturn]] void falhaArquivo(const QString& caminho, const QString& motivo)
-{
-    throw Erro(erros::AcessoArquivo, QStringLiteral("Kadrel"),
-               QStringLiteral("Path/File access error: %1 (%2)").arg(caminho, motivo));
-}
-} // namespace
 
 QString CampoArquivo(QString texto)
 {
@@ -35,36 +22,17 @@ QString LinhaRegistro(const QString& tipo, const QStringList& campos)
 
 ArquivoFiscal::ArquivoFiscal() = default;
 
-ArquivoFiscal::~ArquivoFiscal()
-{
-    if (Aberto())
-        Descarta();
-}
+ArquivoFiscal::~ArquivoFiscal() = default;
 
 void ArquivoFiscal::Abre(const QString& caminhoFinal)
 {
-    if (Aberto())
-        Descarta();
-    final_ = caminhoFinal;
-    arquivo_ = std::make_unique<QFile>(caminhoFinal + QStringLiteral(".parcial"));
-    if (!arquivo_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        const QString motivo = arquivo_->errorString();
-        arquivo_.reset();
-        falhaArquivo(caminhoFinal, motivo);
-    }
+    arquivo_.Abre(caminhoFinal);
     linhaAberta_ = false;
 }
 
-bool ArquivoFiscal::Aberto() const { return arquivo_ && arquivo_->isOpen(); }
+bool ArquivoFiscal::Aberto() const { return arquivo_.Aberto(); }
 
-void ArquivoFiscal::escreve(const QString& texto)
-{
-    if (!Aberto())
-        falhaArquivo(final_, QStringLiteral("arquivo fechado"));
-    const QByteArray bytes = ParaWindows1252(texto);
-    if (arquivo_->write(bytes) != bytes.size())
-        falhaArquivo(final_, arquivo_->errorString());
-}
+void ArquivoFiscal::escreve(const QString& texto) { arquivo_.Escreve(texto); }
 
 void ArquivoFiscal::Linha(const QString& texto, bool terminaLinha)
 {
@@ -91,31 +59,10 @@ void ArquivoFiscal::Registro4750(const QStringList& campos)
 
 void ArquivoFiscal::Conclui()
 {
-    if (!Aberto())
-        return;
-    const QString trabalho = arquivo_->fileName();
-    if (!arquivo_->flush()) {
-        const QString motivo = arquivo_->errorString();
-        Descarta();
-        falhaArquivo(final_, motivo);
-    }
-    arquivo_->close();
-    arquivo_.reset();
-    QFile::remove(final_);
-    if (!QFile::rename(trabalho, final_)) {
-        QFile::remove(trabalho);
-        falhaArquivo(final_, QStringLiteral("não foi possível renomear"));
-    }
+    if (Aberto())
+        arquivo_.Conclui();
 }
 
-void ArquivoFiscal::Descarta()
-{
-    if (!arquivo_)
-        return;
-    const QString trabalho = arquivo_->fileName();
-    arquivo_->close();
-    arquivo_.reset();
-    QFile::remove(trabalho);
-}
+void ArquivoFiscal::Descarta() { arquivo_.Descarta(); }
 
 } // namespace kadrel

@@ -1,8 +1,8 @@
 #pragma once
-#include <QFile>
+#include "core/arquivo_exportacao.h"
+
 #include <QString>
 #include <QStringList>
-#include <memory>
 
 namespace kadrel {
 
@@ -12,9 +12,9 @@ namespace kadrel {
 // ended (nothing at the start of a line); records 0000, the branch's 0010,
 // 4700 and 4750 end their own line at once, the others leave it open.
 //
-// The run writes into a work file beside the final one; only Conclui() gives
-// it the final name, so a run that fails never leaves a half-written file
-// that looks like a finished export.
+// The run writes into a work file of its own beside the final one
+// (ArquivoExportacao); only Conclui() gives it the final name, so a run that
+// fails never leaves a half-written file that looks like a finished export.
 class ArquivoFiscal {
 public:
     ArquivoFiscal();
@@ -25,7 +25,7 @@ public:
     // Opens the work file for `caminhoFinal` (a local path); error 75 when it cannot.
     void Abre(const QString& caminhoFinal);
     bool Aberto() const;
-    const QString& CaminhoFinal() const { return final_; }
+    const QString& CaminhoFinal() const { return arquivo_.CaminhoFinal(); }
 
     // One record from its type and fields; `terminaLinha` ends its line at once.
     void Registro(const QString& tipo, const QStringList& campos, bool terminaLinha = false);
@@ -34,15 +34,15 @@ public:
     // Record 4750: no line check before it (it always follows a line already ended), ends its line.
     void Registro4750(const QStringList& campos);
 
-    // Closes the work file and gives it the final name, replacing a file of that name.
+    // Flushes the work file to disk and gives it the final name, replacing a
+    // file of that name (the run asks before, ArquivoExportacao::PodeSubstituir).
     void Conclui();
     // Closes and removes the work file.
     void Descarta();
 
 private:
     void escreve(const QString& texto);
-    std::unique_ptr<QFile> arquivo_;
-    QString final_;
+    ArquivoExportacao arquivo_;
     bool linhaAberta_ = false;
 };
 

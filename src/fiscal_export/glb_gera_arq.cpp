@@ -17,6 +17,7 @@
 #include "platform/widgets/lista_itens.h"
 #include "platform/widgets/teclas.h"
 #include "shell/controles.h"
+#include "shell/execucao_form.h"
 #include "shell/filiais.h"
 #include "shell/mdi_menu.h"
 #include "shell/usuario.h"
@@ -184,7 +185,13 @@ QString GLB_GERA_ARQ::DataInicialSql() const { return FormataDataBanco(QVariant(
 
 QString GLB_GERA_ARQ::DataFinalSql() const { return FormataDataBanco(QVariant(MSK_DT_FIM->Text())); }
 
-void GLB_GERA_ARQ::DeixaEventosRodarem() { QCoreApplication::processEvents(); }
+void GLB_GERA_ARQ::DeixaEventosRodarem()
+{
+    kadrel::DeixaEventosRodarem(static_cast<QObject*>(this));
+    // Closed during the run: the run stops here and the form closes after it.
+    if (FechamentoPedido(this))
+        throw ExecucaoInterrompida{};
+}
 
 // ---- Load, reset, close
 
@@ -268,6 +275,12 @@ bool GLB_GERA_ARQ::Valida()
             return false;
         }
     }
+    // A period that ends before it starts would give a file of headers only.
+    if (ParaData(MSK_DT_FIM->Text()) < ParaData(MSK_DT_INI->Text())) {
+        MsgAdvertencia(QStringLiteral("A data final é anterior à data inicial!"));
+        PoeFoco(MSK_DT_FIM);
+        return false;
+    }
     return true;
 }
 
@@ -280,15 +293,22 @@ void GLB_GERA_ARQ::ClicaGerar()
     CursorAmpulheta(this);
     GeraArquivo();
     if (ArquivoGerado)
-        MsgInformacao(QStringLiteral("Arquivo gerado com sucesso!"));
+        MsgInformacao(QStringLiteral("Arquivo gerado com sucesso!\r\n") + QDir::toNativeSeparators(CaminhoArquivo));
     CursorNormal(this);
 }
 
 void GLB_GERA_ARQ::GeraArquivo()
 {
     LBL_INF->setText(QStringLiteral("Exportando registros..."));
-    DeixaEventosRodarem();
-    if (!Valida())
+    kadrel::DeixaEventosRodarem(static_cast<QObject*>(this));
+    if (FechamentoPedido(this) || !Valida())
+        return;
+    ArquivoGerado = false;
+    // The name holds no branch: a file of the same minute is replaced only when the user says so.
+    const QDateTime agora = QDateTime::currentDateTime();
+    CaminhoArquivo = QDir(TXT_CAM->text()).filePath(QStringLiteral("D") + agora.toString(QStringLiteral("ddMMyyyy"))
+                                                    + agora.toString(QStringLiteral("HHmm")) + QStringLiteral(".txt"));
+    if (!ArquivoExportacao::PodeSubstituir(CaminhoArquivo))
         return;
     setEnabled(false);
     CursorAmpulheta(this);
@@ -302,10 +322,6 @@ void GLB_GERA_ARQ::GeraArquivo()
     };
     try {
         QDir().mkpath(CaminhoLocal(PastaExportacao));
-        ArquivoGerado = false;
-        const QDateTime agora = QDateTime::currentDateTime();
-        CaminhoArquivo = QDir(TXT_CAM->text()).filePath(QStringLiteral("D") + agora.toString(QStringLiteral("ddMMyyyy"))
-                                                        + agora.toString(QStringLiteral("HHmm")) + QStringLiteral(".txt"));
         // The file takes its name only when the run ends well (ArquivoFiscal::Conclui).
         NumArquivo.Abre(CaminhoArquivo);
         LBL_INF->setVisible(true);
@@ -347,6 +363,12 @@ void GLB_GERA_ARQ::GeraArquivo()
         ProgressBar1->setValue(ProgressBar1->minimum());
     } catch (const ProgramaEncerrado&) {
         throw;
+    } catch (const ExecucaoInterrompida&) {
+        liberaForm();
+        CursorNormal(this);
+        NumArquivo.Descarta();
+        MsgAdvertencia(QStringLiteral("A geração do arquivo foi interrompida porque a tela foi fechada. Nenhum "
+                                      "arquivo foi gravado."));
     } catch (...) {
         // Any failure, a file that cannot be written included, ends the run:
         // no file under the final name and no success message.

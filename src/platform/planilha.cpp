@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
@@ -335,18 +337,18 @@ void confere(lxw_error e)
 
 } // namespace
 
-void Planilha::SalvaComo(const QString& arquivo, const QString& senha, const QString& senhaGravacao,
-                         bool somenteLeituraRecomendado) const
+QByteArray Planilha::Conteudo(const QString& senha, const QString& senhaGravacao,
+                              bool somenteLeituraRecomendado) const
 {
     if (!senha.isEmpty() || !senhaGravacao.isEmpty())
         falha(erros::ArgumentoInvalido, QStringLiteral("O arquivo de planilha não pode ser protegido por senha."));
-    const QString destino = NomeArquivo(arquivo);
-    const QFileInfo info(destino);
-    if (!info.absoluteDir().exists())
+    // The library writes only to a named file: one of its own in the
+    // temporary folder, read back and removed.
+    QTemporaryFile temporario(QDir::temp().filePath(QStringLiteral("kadrel-planilha-XXXXXX.xlsx")));
+    if (!temporario.open())
         falha(erros::AcessoArquivo, QStringLiteral("Path/File access error"));
-    const QString temporario = info.absoluteDir().filePath(
-        QStringLiteral(".~%1.%2.tmp").arg(info.fileName()).arg(QCoreApplication::applicationPid()));
-    const QByteArray nomeTemporario = QFile::encodeName(temporario);
+    temporario.close();
+    const QByteArray nomeTemporario = QFile::encodeName(temporario.fileName());
 
     lxw_workbook* pasta = workbook_new(nomeTemporario.constData());
     if (!pasta)
@@ -387,15 +389,27 @@ void Planilha::SalvaComo(const QString& arquivo, const QString& senha, const QSt
         }
     } catch (...) {
         workbook_close(pasta);
-        QFile::remove(temporario);
         throw;
     }
     const lxw_error fim = workbook_close(pasta);
-    if (fim != LXW_NO_ERROR || std::rename(nomeTemporario.constData(), QFile::encodeName(destino).constData()) != 0) {
-        QFile::remove(temporario);
-        falha(erros::AcessoArquivo, fim != LXW_NO_ERROR ? QString::fromUtf8(lxw_strerror(fim))
-                                                       : QStringLiteral("Path/File access error"));
-    }
+    if (fim != LXW_NO_ERROR)
+        falha(erros::AcessoArquivo, QString::fromUtf8(lxw_strerror(fim)));
+    QFile lido(temporario.fileName());
+    if (!lido.open(QIODevice::ReadOnly))
+        falha(erros::AcessoArquivo, QStringLiteral("Path/File access error"));
+    return lido.readAll();
+}
+
+void Planilha::SalvaComo(const QString& arquivo, const QString& senha, const QString& senhaGravacao,
+                         bool somenteLeituraRecomendado) const
+{
+    const QByteArray bytes = Conteudo(senha, senhaGravacao, somenteLeituraRecomendado);
+    const QString destino = NomeArquivo(arquivo);
+    if (!QFileInfo(destino).absoluteDir().exists())
+        falha(erros::AcessoArquivo, QStringLiteral("Path/File access error"));
+    QSaveFile f(destino);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        falha(erros::AcessoArquivo, QStringLiteral("Path/File access error"));
 }
 
 Planilha& AplicativoPlanilha::AdicionaPasta()

@@ -59,6 +59,10 @@ public:
     // leaving an unprotected file behind. Failures raise error 75.
     void SalvaComo(const QString& arquivo, const QString& senha = {}, const QString& senhaGravacao = {},
                    bool somenteLeituraRecomendado = false) const;
+    // The bytes of the .xlsx file, for a writer that puts them in place
+    // itself; the same refusals as SalvaComo.
+    QByteArray Conteudo(const QString& senha = {}, const QString& senhaGravacao = {},
+                        bool somenteLeituraRecomendado = false) const;
     static QString NomeArquivo(const QString& arquivo);
 
 private:

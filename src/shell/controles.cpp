@@ -1,4 +1,5 @@
 #include "shell/controles.h"
+#include "shell/execucao_form.h"
 #include "core/dados.h"
 #include "core/mensagens.h"
 #include "platform/texto.h"
@@ -293,7 +294,7 @@ void ColoreGrid(GradeFlex& Grade, int DestacaTotal, int LinhaInicial, int TextoP
                         Grade.SetCellForeColor(0);
                 });
     }
-    QCoreApplication::processEvents();
+    DeixaEventosRodarem(&Grade);
     CursorNormal(nullptr);
 }
 
@@ -315,7 +316,7 @@ void CopiaGridMemoria(GradeFlex& Grade, int IncluiColunasOcultas)
     for (int l = 0; l < Grade.Rows(); ++l) {
         QStringList campos;
         for (int c = 0; c < Grade.Cols(); ++c) {
-            QCoreApplication::processEvents();
+            DeixaEventosRodarem(&Grade);
             passaPorCima([&] {
                 if (Grade.ColWidth(c) < 1 && IncluiColunasOcultas != -1)
                     return;
@@ -332,7 +333,7 @@ void CopiaGridMemoria(GradeFlex& Grade, int IncluiColunasOcultas)
             });
         }
         texto += campos.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
-        QCoreApplication::processEvents();
+        DeixaEventosRodarem(&Grade);
     }
     passaPorCima([&] {
         LimpaAreaTransferencia();
@@ -420,7 +421,7 @@ void CopiaGridVetorMemoria(GradeVetor& Grade, VetorGrade& Vetor, int IncluiColun
 
     QString texto;
     for (int l = 1; l <= ultima; ++l) {
-        QCoreApplication::processEvents();
+        DeixaEventosRodarem(&Grade);
         // The lines written while the last row is copied end with one more LF.
         const QString fim = l == ultima ? QStringLiteral("\r\n\n") : QStringLiteral("\r\n");
         if (l == 1) {

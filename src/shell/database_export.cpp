@@ -1,5 +1,7 @@
 #include "shell/database_export.h"
+#include "shell/execucao_form.h"
 
+#include "core/arquivo_exportacao.h"
 #include "core/trata_erro.h"
 #include "platform/pastas.h"
 #include "platform/texto.h"
@@ -7,7 +9,8 @@
 #include "shell/controles.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
+#include <QDir>
+#include <QFileInfo>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -22,42 +25,24 @@ namespace {
                u"Object variable or With block variable not set (%1)"_s.arg(objeto));
 }
 
-// A text file of the exports: written beside its final name and put in
-// place only when closed, so a stopped export leaves no half file behind.
+// A text file of the exports, Windows-1252 lines ended by CR LF, written
+// through the export-file writer: a work file of its own, put in place only
+// when closed, so a stopped export leaves no half file behind.
 class ArquivoTexto {
 public:
     void abre(const QString& caminho)
     {
-        arquivo_ = std::make_unique<QSaveFile>(CaminhoLocal(caminho));
-        if (!arquivo_->open(QIODevice::WriteOnly)) {
-            arquivo_.reset();
-            falha();
-        }
+        // The caller makes the folder; a missing one is a failed open, as it always was.
+        const QString local = CaminhoLocal(caminho);
+        if (!QFileInfo(local).absoluteDir().exists())
+            throw Erro(erros::AcessoArquivo, u"DatabaseExport"_s, u"Path/File access error"_s);
+        arquivo_.Abre(local);
     }
-    void linha(const QString& texto)
-    {
-        if (!arquivo_)
-            falha();
-        const QByteArray bytes = ParaWindows1252(texto) + "\r\n";
-        if (arquivo_->write(bytes) != bytes.size())
-            falha();
-    }
-    void fecha()
-    {
-        if (!arquivo_)
-            falha();
-        const bool gravado = arquivo_->commit();
-        arquivo_.reset();
-        if (!gravado)
-            falha();
-    }
+    void linha(const QString& texto) { arquivo_.Escreve(ParaWindows1252(texto) + "\r\n"); }
+    void fecha() { arquivo_.Conclui(); }
 
 private:
-    [[noreturn]] static void falha()
-    {
-        throw Erro(erros::AcessoArquivo, u"DatabaseExport"_s, u"Path/File access error"_s);
-    }
-    std::unique_ptr<QSaveFile> arquivo_;
+    ArquivoExportacao arquivo_;
 };
 
 // The text of a value, empty for Null.
@@ -116,6 +101,9 @@ public:
     }
 
     void conclui() { emit exportador_.ExportComplete(formato_, sucesso_); }
+    // The user kept the file already under the export's name: the export ends
+    // without writing and without success.
+    void recusada() { emit exportador_.ExportComplete(formato_, false); }
 
 private:
     DatabaseExport& exportador_;
@@ -166,7 +154,7 @@ long DatabaseExport::ProcessaFilaMensagens()
         return 0;
     desdeFila_.start();
     try {
-        QCoreApplication::processEvents();
+        DeixaEventosRodarem(barra_ ? static_cast<QObject*>(barra_.data()) : parent());
     } catch (...) {
     }
     return 1;
@@ -176,6 +164,8 @@ void DatabaseExport::ExportToCSV(bool PrintHeader)
 {
     Execucao ex(*this, FormatoCSV);
     emit ExportStarted(FormatoCSV);
+    if (!ArquivoExportacao::PodeSubstituir(CaminhoLocal(caminho_)))
+        return ex.recusada();
     try {
         ArquivoTexto arquivo;
         int campos = 0;
@@ -224,6 +214,8 @@ void DatabaseExport::ExportToHTML(const QString& TitleOfHTML, const QString& Tit
     const QChar q = u'"';
     Execucao ex(*this, FormatoHTML);
     emit ExportStarted(FormatoHTML);
+    if (!ArquivoExportacao::PodeSubstituir(CaminhoLocal(caminho_)))
+        return ex.recusada();
     try {
         ArquivoTexto arquivo;
         int campos = 0;
@@ -302,6 +294,8 @@ void DatabaseExport::exportaPlanilha(bool divergencia, bool SaveFile, bool Visib
 {
     Execucao ex(*this, FormatoPlanilha);
     emit ExportStarted(FormatoPlanilha);
+    if (SaveFile && !ArquivoExportacao::PodeSubstituir(Planilha::NomeArquivo(caminho_)))
+        return ex.recusada();
     try {
         Planilha* pasta = nullptr;
         const auto folha = [&]() -> Planilha& {
@@ -351,7 +345,10 @@ void DatabaseExport::exportaPlanilha(bool divergencia, bool SaveFile, bool Visib
 
         ex.passo([&] { folha().AjustaColunas(1, 1); });
         if (SaveFile)
-            ex.passo([&] { folha().SalvaComo(caminho_, Password, WriteResPassword, ReadOnlyRecommended); });
+            ex.passo([&] {
+                GravaArquivoExportacao(Planilha::NomeArquivo(caminho_),
+                                       folha().Conteudo(Password, WriteResPassword, ReadOnlyRecommended));
+            });
         ex.passo([&] {
             if (!aplicativo_)
                 naoDefinido(u"Application"_s);

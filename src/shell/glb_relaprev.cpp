@@ -1,4 +1,5 @@
 #include "shell/glb_relaprev.h"
+#include "core/arquivo_exportacao.h"
 
 #include "core/mensagens.h"
 #include "core/trata_erro.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -156,7 +158,14 @@ void GLB_RELAPREV::exporta()
     try {
         relatorios::ExportacaoExcel filtro;
         filtro.FileName = Cdlg_->FileName;
-        filtro.Export(Arv_->Pages());
+        if (filtro.FileName.trimmed().isEmpty())
+            throw Erro(erros::AcessoArquivo, u"ExportacaoExcel"_s, u"Nome de arquivo inválido"_s);
+        const QString destino = Planilha::NomeArquivo(filtro.FileName);
+        if (!QFileInfo(destino).absoluteDir().exists())
+            throw Erro(erros::AcessoArquivo, u"ExportacaoExcel"_s, u"Path/File access error"_s);
+        if (!ArquivoExportacao::PodeSubstituir(destino))
+            return;
+        GravaArquivoExportacao(destino, filtro.Conteudo(Arv_->Pages()));
     } catch (...) {
         TrataErro(ErroAtual(), -1, 0, 0, nullptr, 0, objectName());
     }

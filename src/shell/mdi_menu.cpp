@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QLabel>
+#include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -54,6 +55,16 @@ MDI_MENU::MDI_MENU(QWidget* parent) : QMainWindow(parent)
     montaBarras();
     montaBarraStatus();
     g_janela = this;
+}
+
+void MDI_MENU::closeEvent(QCloseEvent* evento)
+{
+    mdi_->closeAllSubWindows();
+    if (!mdi_->subWindowList().isEmpty()) {
+        evento->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(evento);
 }
 
 MDI_MENU::~MDI_MENU()

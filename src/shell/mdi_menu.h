@@ -61,6 +61,11 @@ public:
     // Does nothing; kept because forms of the suite call it.
     void HabilitaMenus(bool blnValor);
 
+protected:
+    // Closing the main window closes its child windows first; one that is
+    // still running its work keeps the main window open.
+    void closeEvent(QCloseEvent* evento) override;
+
 private:
     void montaMenus();
     void montaBarras();

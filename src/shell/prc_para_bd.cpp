@@ -59,6 +59,9 @@ void empilha(QWidget* pagina, std::initializer_list<QWidget*> molduras)
 }
 
 bool ehArquivoSQLite(const QString& tipo) { return tipo.compare(u"SQLITE"_s, Qt::CaseInsensitive) == 0; }
+
+// The server of an embedded database entry (the connection opener needs one).
+const QString ServidorLocal = u"localhost"_s;
 bool ehAccess(const QString& tipo) { return tipo.toUpper().startsWith(u"ACCESS"_s); }
 
 // The credential keys hold one value per entry joined by "×"; each value is
@@ -451,6 +454,19 @@ bool PRC_PARA_BD::Carrega()
     adjustSize();
     CentralizaForm(this);
     Limpar();
+    const QString ini = CaminhoLocal(CaminhoIni());
+    if (!QFileInfo::exists(ini)) {
+        // A first start: say why the dialog opens, and offer the embedded
+        // database, the demo's when it is there.
+        Cbo_BD->setCurrentIndex(Cbo_BD->findText(u"SQLITE"_s));
+        Cbo_Fomat_Data->setCurrentIndex(Cbo_Fomat_Data->findText(u"yyyy/mm/dd"_s));
+        const QString demo = QDir(PastaPrograma()).filePath(u"demo/kadrel-demo.db"_s);
+        if (Txt_Local_BD->text().isEmpty() && QFileInfo::exists(demo))
+            Txt_Local_BD->setText(demo);
+        tipoEscolhido();
+        mostraAviso(u"Nenhuma configuração de conexão foi encontrada (o arquivo "_s + QDir::toNativeSeparators(ini)
+                    + u" não existe). Informe os parâmetros do banco de dados e grave."_s);
+    }
     if (permiteAbrir())
         return true;
     MsgAdvertencia(u"Usuário não autorizado!"_s);
@@ -586,6 +602,10 @@ void PRC_PARA_BD::tipoEscolhido()
     const bool arquivo = ehArquivoSQLite(tipo);
     BTProc->setVisible(arquivo);
     Label3->setText(arquivo ? u"Nome Banco de Dados"_s : u"Nome DSN do Banco"_s);
+    // An embedded database has no server to name: this machine.
+    Txt_Servidor->setEnabled(!arquivo);
+    if (arquivo && Txt_Servidor->text().isEmpty())
+        Txt_Servidor->setText(ServidorLocal);
 }
 
 void PRC_PARA_BD::procura()
@@ -619,6 +639,8 @@ bool PRC_PARA_BD::Valida()
     const QString tipo = Cbo_BD->currentText();
     if (tipo.isEmpty() || !TiposBancoOferecidos().contains(tipo, Qt::CaseInsensitive))
         return recusa(Cbo_BD, u"Escolha um Banco de Dados!!"_s);
+    if (ehArquivoSQLite(tipo) && Txt_Servidor->text().isEmpty())
+        Txt_Servidor->setText(ServidorLocal);
     if (Txt_Servidor->text().isEmpty())
         return recusa(Txt_Servidor, u"Informe o Nome do Servicor!!"_s);
     if (Cbo_Fomat_Data->currentText().isEmpty())

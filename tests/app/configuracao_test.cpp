@@ -2,6 +2,8 @@
 #include "demo_aberto.h"
 
 #include "accounting_config/ctb_conf.h"
+#include "accounting_export/ctb_exp_lancto_cont.h"
+#include "fiscal_export/glb_gera_arq.h"
 #include "platform/dialogos.h"
 #include "platform/widgets/abas.h"
 #include "platform/widgets/data_combo.h"
@@ -9,6 +11,10 @@
 #include "shell/mdi_menu.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -47,4 +53,80 @@ TEST_F(Configuracao, MenuOpensTheLoadedForm)
     EXPECT_TRUE(dialogos.Caixas().isEmpty());
     item->trigger();
     EXPECT_EQ(janela->formularioAtivo(), form);
+}
+
+// The nature tab on first load shows the first nature with its plan accounts
+// in the two combos (they are filled after the nature is shown and keep the
+// bound values it set), so "Gravar" saves; after the save the boxes are
+// emptied while the nature, the type and the combos stay.
+TEST_F(Configuracao, NatureTabShowsItsPlanAccountsAndSavesOnFirstLoad)
+{
+    janela->findChild<QAction*>(u"Mnu_Confg"_s)->trigger();
+    auto* form = qobject_cast<CTB_CONF*>(janela->formularioAtivo());
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->LstGlbMovOp->ListIndex(), 0);
+    EXPECT_EQ(form->LBL_DS_MOV_OP->text(), u"00001 - VENDAS A VISTA"_s);
+    EXPECT_EQ(form->CboPlanoContasDeb->BoundText(), u"101"_s);
+    EXPECT_EQ(form->CboPlanoContasDeb->Text(), u"CUSTO DAS MERCADORIAS"_s);
+    EXPECT_EQ(form->CboPlanoContasCred->BoundText(), u"201"_s);
+    EXPECT_EQ(form->CboPlanoContasCred->Text(), u"RECEITA DE VENDAS"_s);
+    EXPECT_EQ(form->TXT_NR_CONTA_MOV_OP_DEB->text(), u"3.1.01.001"_s);
+
+    form->SSTab1->SetTab(11);
+    form->TxtDsMovimentacaoContabil->setText(u"Venda à vista"_s);
+    dialogos.Responde(respostas::Sim);
+    form->CmdGravarMovOpContas->click();
+    ASSERT_EQ(dialogos.Caixas().size(), 2);
+    EXPECT_EQ(dialogos.Caixas().at(1).texto, u"Informações atualizadas com sucesso."_s);
+    EXPECT_EQ(consulta(u"SELECT CD_CTA_DEB || '/' || CD_CTA_CRED || '/' || DS_MOV_OP_CONTABIL FROM GLB_MOV_OP_CNT_CTB "
+                       u"WHERE CD_MOV_OP = 1 AND TIPO_CONTA = 0"_s)
+                  .toString(),
+              u"101/201/VENDA À VISTA"_s);
+    EXPECT_TRUE(form->TxtDsMovimentacaoContabil->text().isEmpty());
+    EXPECT_TRUE(form->TXT_NR_CONTA_MOV_OP_DEB->text().isEmpty());
+    EXPECT_EQ(form->LstGlbMovOp->ListIndex(), 0);
+    EXPECT_EQ(form->LBL_DS_MOV_OP->text(), u"00001 - VENDAS A VISTA"_s);
+    EXPECT_EQ(form->CboTipoConta->currentIndex(), 0);
+    EXPECT_EQ(form->CboPlanoContasDeb->Text(), u"CUSTO DAS MERCADORIAS"_s);
+    EXPECT_EQ(form->CboPlanoContasCred->Text(), u"RECEITA DE VENDAS"_s);
+}
+
+// Every text box whose text is stored takes no more than its Part gives it
+// and its column holds.
+TEST_F(Configuracao, TextBoxesTakeNoMoreThanTheirLengthAndColumn)
+{
+    janela->findChild<QAction*>(u"Mnu_Confg"_s)->trigger();
+    QWidget* conf = janela->formularioAtivo();
+    GLB_GERA_ARQ fiscal;
+    CTB_EXP_LANCTO_CONT contabil;
+    const struct {
+        QWidget* form;
+        const char* caixa;
+        int tamanho;
+    } casos[] = {
+        {conf, "TxtDsMovimentacaoContabil", 50}, {conf, "TXT_NR_CONTA_MOV_OP_DEB", 50},
+        {conf, "TXT_NR_CONTA_RED_MOV_OP_DEB", 6}, {conf, "TXT_NR_CONTA_MOV_OP_CRED", 50},
+        {conf, "TXT_NR_CONTA_RED_MOV_OP_CRED", 6}, {conf, "TXT_CONTA_CONTABIL_FORN", 50},
+        {conf, "TXT_CONTA_REDUZIDA_FORN", 11}, {conf, "TXT_NR_CNT_FORN", 50},
+        {conf, "TXT_NR_CNT_RED_FORN", 11}, {conf, "TXT_FILIAL", 11},
+        {conf, "TXT_CD_CNT", 10}, {conf, "TXT_CONTA_CONTABIL_CLIENTE", 50},
+        {conf, "TXT_CONTA_REDUZIDA_CLIENTE", 7}, {conf, "TXT_NR_CNT_CLIENTE", 50},
+        {conf, "TXT_NR_CNT_RED_CLIENTE", 6}, {conf, "TxtNrCntRedPbm", 6},
+        {conf, "TxtNrCntPbm", 50}, {conf, "TxtNrCntRedConv", 6},
+        {conf, "TxtNrCntConv", 50}, {conf, "TxtNrCntCart", 50},
+        {conf, "TxtNrCntRedCart", 6}, {conf, "TxtNrCntCartAdm", 50},
+        {conf, "TxtNrCntRedCartAdm", 6}, {conf, "TXT_CdCentroCustoFiliais", 50},
+        {conf, "TXT_CdCentroCusto", 6}, {&fiscal, "MSK_ACUM_CFOP", 5},
+        {&fiscal, "TXT_DS_ACUM_CFOP", 100}, {&contabil, "TXT_EMPRESA", 15},
+    };
+    for (const auto& c : casos) {
+        auto* caixa = c.form->findChild<QLineEdit*>(QString::fromLatin1(c.caixa));
+        ASSERT_TRUE(caixa) << c.caixa;
+        EXPECT_EQ(caixa->maxLength(), c.tamanho) << c.caixa;
+    }
+    // A description typed longer than the column keeps what the column holds.
+    auto* descricao = fiscal.findChild<QLineEdit*>(u"TXT_DS_ACUM_CFOP"_s);
+    descricao->clear();
+    descricao->insert(QString(124, u'A'));
+    EXPECT_EQ(descricao->text().size(), 100);
 }

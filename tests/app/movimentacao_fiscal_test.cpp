@@ -19,6 +19,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QProgressBar>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -93,12 +100,15 @@ TEST_F(MovimentacaoFiscal, RunOnTheDemoWritesTheWholeFile)
 
     EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
     ASSERT_EQ(dialogos.Caixas().size(), 2);   // the confirmation and the success message
-    EXPECT_EQ(dialogos.Caixas().at(1).texto, u"Arquivo gerado com sucesso!"_s);
     EXPECT_TRUE(form->ArquivoGerado);
     EXPECT_TRUE(form->isEnabled());
     EXPECT_EQ(form->UfFilial, u"DF"_s);
-    const QStringList arquivos = QDir(form->TXT_CAM->text()).entryList(QDir::Files);
+    const QStringList arquivos = QDir(form->TXT_CAM->text()).entryList(QDir::Files | QDir::Hidden);
     ASSERT_EQ(arquivos.size(), 1);
+    // The message names the file written.
+    EXPECT_EQ(dialogos.Caixas().at(1).texto,
+              u"Arquivo gerado com sucesso!\r\n"_s
+                  + QDir::toNativeSeparators(QDir(form->TXT_CAM->text()).filePath(arquivos.first())));
     const QByteArray bytes = teste::PastasTemporarias::Le(QDir(form->TXT_CAM->text()).filePath(arquivos.first()));
     QMap<QString, int> porTipo;
     for (const QByteArray& l : bytes.split('\n'))
@@ -147,6 +157,103 @@ TEST_F(MovimentacaoFiscal, DemoCompanyGivesEveryParticipantAndMasterRecord)
     EXPECT_EQ(porTipo, esperado);
 }
 
+// The file's name holds no branch: a second run in the same minute asks
+// before it replaces the first one's file; Não keeps it and reports nothing.
+// A period that ends before it starts is refused before anything is written.
+TEST_F(MovimentacaoFiscal, AFileOfTheSameNameIsReplacedOnlyAfterYes)
+{
+    GLB_GERA_ARQ* form = abrePeloMenu();
+    ASSERT_TRUE(form);
+    form->MSK_DT_INI->SetText(u"01/03/2025"_s);
+    form->MSK_DT_FIM->SetText(u"28/02/2025"_s);
+    form->CBO_CFOP->setCurrentIndex(0);
+    dialogos.Responde(respostas::Sim);
+    form->CMD_GERA->click();
+    ASSERT_EQ(dialogos.Caixas().size(), 2);
+    EXPECT_EQ(dialogos.Caixas().at(1).texto, u"A data final é anterior à data inicial!"_s);
+    EXPECT_FALSE(QDir(form->TXT_CAM->text()).exists() && !QDir(form->TXT_CAM->text()).isEmpty());
+
+    form->MSK_DT_FIM->SetText(u"02/03/2025"_s);
+    QDir().mkpath(form->TXT_CAM->text());
+    // Every name the run could take within the next two minutes already holds a file.
+    QStringList nomes;
+    for (int m = 0; m < 2; ++m) {
+        const QDateTime t = QDateTime::currentDateTime().addSecs(60 * m);
+        nomes << QDir(form->TXT_CAM->text()).filePath(u"D"_s + t.toString(u"ddMMyyyyHHmm"_s) + u".txt"_s);
+        QFile f(nomes.last());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("filial 2");
+    }
+    const auto conteudos = [&] {
+        QStringList c;
+        for (const QString& n : nomes)
+            c << QString::fromLatin1(teste::PastasTemporarias::Le(n).left(8));
+        return c;
+    };
+    dialogos.Limpa();
+    dialogos.Responde(respostas::Sim);
+    dialogos.Responde(respostas::Nao);
+    form->CMD_GERA->click();
+    ASSERT_EQ(dialogos.Caixas().size(), 2);
+    EXPECT_TRUE(dialogos.Caixas().at(1).texto.endsWith(u" já existe. Deseja substituí-lo?"_s));
+    EXPECT_EQ(dialogos.Caixas().at(1).botaoPadrao, 2);
+    EXPECT_FALSE(form->ArquivoGerado);
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_EQ(conteudos(), (QStringList{u"filial 2"_s, u"filial 2"_s}));
+    EXPECT_EQ(QDir(form->TXT_CAM->text()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+
+    dialogos.Limpa();
+    dialogos.Responde(respostas::Sim);
+    dialogos.Responde(respostas::Sim);
+    form->CMD_GERA->click();
+    ASSERT_EQ(dialogos.Caixas().size(), 3);
+    EXPECT_TRUE(form->ArquivoGerado);
+    // The run's file replaced the one of its minute; the other is left alone.
+    EXPECT_EQ(conteudos().filter(u"|0000|"_s).size(), 1);
+    EXPECT_EQ(conteudos().filter(u"filial 2"_s).size(), 1);
+    EXPECT_EQ(QDir(form->TXT_CAM->text()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// Closing the form while its run writes: the run stops at the next row, the
+// work file is removed, the user is told, and the form closes afterwards;
+// the program goes on.
+TEST_F(MovimentacaoFiscal, ClosingTheFormDuringTheRunStopsItCleanly)
+{
+    GLB_GERA_ARQ* form = abrePeloMenu();
+    ASSERT_TRUE(form);
+    QPointer<GLB_GERA_ARQ> vivo(form);
+    form->MSK_DT_INI->SetText(u"01/03/2025"_s);
+    form->MSK_DT_FIM->SetText(u"31/03/2025"_s);
+    form->CBO_CFOP->setCurrentIndex(0);
+    auto* janelaFilha = janela->areaMdi()->subWindowList().first();
+    bool fechou = false;
+    QObject::connect(form->ProgressBar1, &QProgressBar::valueChanged, form, [&](int valor) {
+        if (!fechou && valor > 0 && !form->LBL_INF->isHidden()) {
+            fechou = true;
+            // As the user's click would: an event handled while the run lets the loop run.
+            QTimer::singleShot(0, janelaFilha, [janelaFilha] { janelaFilha->close(); });
+        }
+    });
+    dialogos.Responde(respostas::Sim);
+    form->CMD_GERA->click();
+    ASSERT_TRUE(fechou);
+    ASSERT_TRUE(vivo);
+    EXPECT_FALSE(form->ArquivoGerado);
+    ASSERT_EQ(dialogos.Caixas().size(), 2);
+    EXPECT_EQ(dialogos.Caixas().at(1).texto,
+              u"A geração do arquivo foi interrompida porque a tela foi fechada. Nenhum arquivo foi gravado."_s);
+    EXPECT_TRUE(QDir(form->TXT_CAM->text()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    QElapsedTimer t;
+    t.start();
+    while (vivo && t.elapsed() < 3000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_FALSE(vivo);
+    EXPECT_TRUE(janela->areaMdi()->subWindowList().isEmpty());
+    EXPECT_EQ(EstadoDoCore().ConexaoBanco->State(), ado::adStateOpen);
+}
+
 // Every branch of the demo company, the whole demo month: a file each time and
 // no error dialog (an empty nature of revenue or a branch without neighbourhood
 // used to end the run).
@@ -166,10 +273,11 @@ TEST_F(MovimentacaoFiscal, EveryBranchOfTheDemoEndsWithAFile)
         form->CMD_GERA->click();
         EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
         ASSERT_EQ(dialogos.Caixas().size(), 2);
-        EXPECT_EQ(dialogos.Caixas().at(1).texto, u"Arquivo gerado com sucesso!"_s);
         EXPECT_TRUE(form->ArquivoGerado);
         const QStringList arquivos = pasta.entryList(QDir::Files);
         ASSERT_EQ(arquivos.size(), 1);
+        EXPECT_EQ(dialogos.Caixas().at(1).texto,
+                  u"Arquivo gerado com sucesso!\r\n"_s + QDir::toNativeSeparators(pasta.filePath(arquivos.first())));
         EXPECT_GT(QFileInfo(pasta.filePath(arquivos.first())).size(), 0);
         QFile::remove(pasta.filePath(arquivos.first()));
     }

@@ -146,7 +146,9 @@ TEST_F(TrataErroTeste, BotoesSeguemOsFlagsEOTextoSegueONumero)
         EXPECT_FALSE(visto->detalhesHabilitados);
         EXPECT_EQ(visto->botaoDetalhes, u8("D&etalhes"));
         EXPECT_EQ(visto->altura, GLB_ERR_SIST::AlturaFechadaTwips / GLB_ERR_SIST::TwipsPorPixel);
-        EXPECT_EQ(visto->largura, GLB_ERR_SIST::LarguraTwips / GLB_ERR_SIST::TwipsPorPixel);
+        // The designed width, or wider where the row of buttons needs it to show every caption whole.
+        EXPECT_GE(visto->largura, GLB_ERR_SIST::LarguraTwips / GLB_ERR_SIST::TwipsPorPixel);
+        EXPECT_LE(visto->largura, GLB_ERR_SIST::LarguraTwips / GLB_ERR_SIST::TwipsPorPixel + 100);
     }
 }
 

@@ -63,13 +63,39 @@ TEST(ArquivoFiscal, DiscardLeavesNoFileAndReplacesOnlyOnSuccess)
 
 TEST(ArquivoFiscal, UnwritableFolderIsError75)
 {
+    // A folder that cannot be made: its parent is a file.
+    QTemporaryDir pasta;
+    const QString arquivo = QDir(pasta.path()).filePath(QStringLiteral("arquivo"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
     ArquivoFiscal a;
     try {
-        a.Abre(QStringLiteral("/dev/null/nao/D.txt"));   // below a file: never a folder
+        a.Abre(arquivo + QStringLiteral("/D.txt"));
         FAIL() << "no error";
     } catch (const Erro& e) {
         EXPECT_EQ(e.numero(), 75);
     }
+}
+
+// Two copies of the program exporting at once: each run writes a work file of
+// its own, so the one that ends last leaves a whole file and none is lost.
+TEST(ArquivoFiscal, TwoRunsAtOnceNeverShareAWorkFile)
+{
+    QTemporaryDir pasta;
+    const QString caminho = QDir(pasta.path()).filePath(QStringLiteral("D.txt"));
+    ArquivoFiscal a, b;
+    a.Abre(caminho);
+    b.Abre(caminho);
+    a.Registro(QStringLiteral("0150"), {QStringLiteral("A")});
+    b.Registro(QStringLiteral("0150"), {QStringLiteral("B")});
+    a.Registro(QStringLiteral("0150"), {QStringLiteral("A")});
+    a.Conclui();
+    EXPECT_EQ(Le(caminho), QByteArray("|0150|A|\r\n|0150|A|"));
+    b.Conclui();
+    EXPECT_EQ(Le(caminho), QByteArray("|0150|B|"));
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("D.txt")});
 }
 
 TEST(CampoArquivo, BarAndLineBreaksBecomeBlanks)

@@ -114,7 +114,10 @@ TEST_F(FormFiscal, ChecksBeforeARun)
         {"branch", [](GLB_GERA_ARQ& f) { f.LST_FILIAL->Clear(); }, "Informe a filial!"},
         {"start", [](GLB_GERA_ARQ& f) { f.MSK_DT_INI->SetText(u"31/02/2025"_s); }, "Data inválida!"},
         {"end", [](GLB_GERA_ARQ& f) { f.MSK_DT_FIM->SetText(QString()); }, "Data inválida!"},
-        {"end before start", [](GLB_GERA_ARQ& f) { f.MSK_DT_FIM->SetText(u"01/02/2025"_s); }, nullptr},
+        // Refused: such a run wrote a file of headers only and reported success.
+        {"end before start", [](GLB_GERA_ARQ& f) { f.MSK_DT_FIM->SetText(u"01/02/2025"_s); },
+         "A data final é anterior à data inicial!"},
+        {"one day", [](GLB_GERA_ARQ& f) { f.MSK_DT_FIM->SetText(f.MSK_DT_INI->Text()); }, nullptr},
         {"typed cfop", [](GLB_GERA_ARQ& f) { f.CBO_CFOP->setEditText(u"5.102"_s); }, nullptr},
     };
     for (const Caso& c : casos) {

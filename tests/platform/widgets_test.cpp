@@ -14,6 +14,7 @@
 #include "support/numero_do_erro.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -280,4 +281,26 @@ TEST(DialogoComum, NomeEscolhidoSemExtensaoGanhaAPadrao)
         EXPECT_EQ(cdlg->FileName, caso.nome) << caso.resposta.toStdString();
         EXPECT_EQ(form.findChild<DialogoComum*>("Cdlg"), cdlg);
     }
+}
+
+// The fixed row of a flex grid (its titles) stays at the top while the rows
+// below scroll, and a click there reaches it.
+TEST(GradeFlexFixas, TitlesStayInViewWhenTheGridScrolls)
+{
+    GradeFlex g(QStringLiteral("Grade"));
+    g.SetFormatString(QStringLiteral("<Código|<Descrição"));
+    for (int i = 1; i <= 60; ++i)
+        g.AddItem(QString::number(i) + QStringLiteral("\tlinha ") + QString::number(i));
+    g.resize(300, 200);
+    g.show();
+    QApplication::processEvents();
+    EXPECT_EQ(g.indexAt(QPoint(5, 3)).row(), 0);
+    g.scrollToBottom();
+    QApplication::processEvents();
+    ASSERT_GT(g.rowAt(g.rowHeight(0) + 2), 10);
+    EXPECT_EQ(g.indexAt(QPoint(5, 3)).row(), 0);
+    EXPECT_GT(g.indexAt(QPoint(5, g.rowHeight(0) + 3)).row(), 10);
+    // The titles are painted there: the top of the picture is the title's colour.
+    const QImage imagem = g.viewport()->grab().toImage();
+    EXPECT_EQ(imagem.pixelColor(g.columnWidth(0) - 4, 3), g.palette().button().color());
 }

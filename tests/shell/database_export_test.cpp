@@ -1,4 +1,5 @@
 #include "platform/dialogos.h"
+#include <QFile>
 #include "platform/texto.h"
 #include "platform/widgets/dialogo_comum.h"
 #include "platform/widgets/ponteiro.h"
@@ -67,6 +68,7 @@ public:
 class ExportacaoTest : public ::testing::Test {
 protected:
     PastasTemporarias pastas;
+    DialogosRoteirizados dialogos;   // a file already there is replaced (Sim, the default answer)
     ado::Recordset rs = fornecedores();
     QProgressBar barra;
     DatabaseExport exportador;
@@ -123,6 +125,7 @@ TEST_F(ExportacaoTest, CamposDoCsv)
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         rs = ado::Recordset::DeLinhas({{"A"}, {"B"}, {"C"}}, {caso.valores});
+        QFile::remove(arquivo("linha.csv"));
         exportador.setFilePath(arquivo("linha.csv"));
         exportador.ExportToCSV(caso.cabecalho);
         EXPECT_EQ(PastasTemporarias::Le(arquivo("linha.csv")), caso.esperado);
@@ -315,4 +318,42 @@ TEST_F(ExportacaoTest, RecordsetVazioDaSoOsTitulos)
     ASSERT_TRUE(app && app->PastaAtiva());
     EXPECT_EQ(app->PastaAtiva()->UltimaLinha(), 1);
     EXPECT_EQ(barra.maximum(), 0);
+}
+
+TEST_F(ExportacaoTest, AFileAlreadyThereIsReplacedOnlyAfterYes)
+{
+    const std::function<void()> exportacoes[] = {
+        [this] { exportador.ExportToCSV(false); },
+        [this] { exportaHtml(); },
+        [this] { exportador.ExportToExcel(true, false, {}, {}, false, "Tahoma", 9); },
+    };
+    for (int formato = 0; formato < 3; ++formato) {
+        SCOPED_TRACE(formato);
+        const QString nome = formato == 2 ? arquivo("lista.xlsx") : arquivo("lista.txt");
+        {
+            QFile f(nome);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("antigo");
+        }
+        exportador.setFilePath(formato == 2 ? arquivo("lista.xls") : nome);
+        dialogos.Limpa();
+        {
+            Ouvinte ouvinte(exportador);
+            rs = fornecedores();
+            dialogos.Responde(respostas::Nao);
+            exportacoes[formato]();
+            EXPECT_EQ(ouvinte.eventos, (QStringList{QString("Started %1").arg(formato), QString("Complete %1 False").arg(formato)}));
+            exportador.disconnect();
+        }
+        ASSERT_EQ(dialogos.Caixas().size(), 1);
+        EXPECT_EQ(dialogos.Caixas().at(0).texto,
+                  "O arquivo " + QDir::toNativeSeparators(nome) + " já existe. Deseja substituí-lo?");
+        EXPECT_EQ(PastasTemporarias::Le(nome), QByteArray("antigo"));
+        rs = fornecedores();
+        dialogos.Responde(respostas::Sim);
+        exportacoes[formato]();
+        EXPECT_NE(PastasTemporarias::Le(nome), QByteArray("antigo"));
+        EXPECT_EQ(arquivosC().size(), 1) << arquivosC().join(",").toStdString();
+        QFile::remove(nome);
+    }
 }

@@ -52,7 +52,9 @@ TEST_F(DialogoParametros, ValidaRecusaNaOrdemEPoeOFocoNoCampo)
         // Kinds the connection cannot open are refused like an empty choice.
         {"SYBASE", "srv", "dd/mm/yyyy", "base", "Escolha um Banco de Dados!!", "Cbo_BD"},
         {"ACCESS2000", "srv", "dd/mm/yyyy", "base", "Escolha um Banco de Dados!!", "Cbo_BD"},
-        {"SQLITE", "", "", "", "Informe o Nome do Servicor!!", "Txt_Servidor"},
+        {"POSTGRESQL", "", "", "", "Informe o Nome do Servicor!!", "Txt_Servidor"},
+        // An embedded database asks for no server.
+        {"SQLITE", "", "", "", "Escolha o Formato da Data!!", "Cbo_Fomat_Data"},
         {"postgresql", "srv", "", "", "Escolha o Formato da Data!!", "Cbo_Fomat_Data"},
         {"ORACLE", "srv", "dd/mm/yyyy", "", "Informe o Local do Banco de Dados!!", "Txt_Local_BD"},
     };
@@ -81,6 +83,34 @@ TEST_F(DialogoParametros, ValidaRecusaNaOrdemEPoeOFocoNoCampo)
             << foco->objectName().toStdString();
         EXPECT_FALSE(QFileInfo::exists(arquivoIni()));
     }
+}
+
+// Without an INI file the dialog says why it opens and offers the embedded
+// database with the demo's file; saving it asks for no server.
+TEST_F(DialogoParametros, SemArquivoIniExplicaEPropoeOBancoEmbutido)
+{
+    const QString demo = pastas.programa() + "/demo/kadrel-demo.db";
+    PastasTemporarias::Escreve(demo, "x");
+    PRC_PARA_BD d;
+    d.Carrega();
+    auto* aviso = teste::Filho<QLabel>(&d, "LBLInf");
+    EXPECT_FALSE(aviso->isHidden());
+    EXPECT_EQ(aviso->text(), "Nenhuma configuração de conexão foi encontrada (o arquivo "
+                                 + QDir::toNativeSeparators(arquivoIni())
+                                 + " não existe). Informe os parâmetros do banco de dados e grave.");
+    EXPECT_EQ(teste::Filho<QComboBox>(&d, "Cbo_BD")->currentText(), "SQLITE");
+    EXPECT_EQ(teste::Filho<QComboBox>(&d, "Cbo_Fomat_Data")->currentText(), "yyyy/mm/dd");
+    EXPECT_EQ(teste::Filho<QLineEdit>(&d, "Txt_Local_BD")->text(), demo);
+    EXPECT_FALSE(teste::Filho<QLineEdit>(&d, "Txt_Servidor")->isEnabled());
+    EXPECT_TRUE(d.Valida());
+    EXPECT_TRUE(dialogos.Caixas().isEmpty());
+    EXPECT_EQ(LeIni("Banco de Dados", "Nome", arquivoIni()), "SQLITE");
+    EXPECT_EQ(LeIni("Banco de Dados", "Formato Data", arquivoIni()), "yyyy/mm/dd");
+
+    // With the file there, nothing of this.
+    PRC_PARA_BD outro;
+    outro.Carrega();
+    EXPECT_TRUE(teste::Filho<QLabel>(&outro, "LBLInf")->isHidden());
 }
 
 TEST_F(DialogoParametros, OfereceSoOsTiposQueAConexaoAbre)

@@ -87,6 +87,13 @@ Planilha MontaPlanilha(const QList<Pagina>& paginas)
     return r;
 }
 
+QByteArray ExportacaoExcel::Conteudo(const QList<Pagina>& paginas) const
+{
+    Planilha planilha = MontaPlanilha(paginas);
+    planilha.Criacao = DataCriacao;
+    return planilha.Conteudo();
+}
+
 void ExportacaoExcel::Export(const QList<Pagina>& paginas) const
 {
     if (FileName.trimmed().isEmpty())

@@ -24,6 +24,8 @@ public:
     // ("x.xls" becomes "x.xlsx"), complete or not at all; error 75 when it
     // cannot be written.
     void Export(const QList<Pagina>& paginas) const;
+    // The workbook's bytes, for a writer that puts the file in place itself.
+    QByteArray Conteudo(const QList<Pagina>& paginas) const;
 };
 
 } // namespace kadrel::relatorios

@@ -1,7 +1,30 @@
 #pragma once
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace kadrel {
+
+// The tabs of a tab control in as many rows as its width needs, every caption
+// whole (the original control put its tabs in rows, never behind arrows).
+class BarraAbas : public QTabBar {
+    Q_OBJECT
+public:
+    explicit BarraAbas(QWidget* pai = nullptr);
+    // Where tab `aba` is drawn.
+    QRect AreaAba(int aba) const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+    void mousePressEvent(QMouseEvent* evento) override;
+    void mouseReleaseEvent(QMouseEvent* evento) override;
+    void mouseMoveEvent(QMouseEvent* evento) override;
+
+private:
+    QList<QRect> areas(int largura) const;
+    int larguraDisponivel() const;
+};
 
 // Tab control: one page per caption; Tab is the index (from 0) of the page
 // shown, and changing it, by the user or from code, raises Click with the
@@ -23,6 +46,9 @@ public:
 
 signals:
     void Click(int abaAnterior);
+
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
 
 private:
     int anterior_ = 0;

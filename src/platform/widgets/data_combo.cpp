@@ -20,6 +20,7 @@ int DataCombo::campo_(const QString& nome, int padrao) const
 void DataCombo::SetRowSource(const LinhasDados& linhas)
 {
     fonte_ = linhas;
+    pendente_.clear();
     clear();
     // Without a list field the second field is shown (code first, text second).
     const int largura = linhas.linhas.isEmpty() ? int(linhas.campos.size())
@@ -34,18 +35,25 @@ void DataCombo::SetRowSource(const LinhasDados& linhas)
 void DataCombo::ClearRowSource()
 {
     fonte_.reset();
+    pendente_.clear();
     clear();
     setCurrentIndex(-1);
 }
 
 QString DataCombo::BoundText() const
 {
+    if (!fonte_)
+        return pendente_;
     return currentIndex() < 0 ? QString() : currentData().toString();
 }
 
 void DataCombo::SetBoundText(const QVariant& valor)
 {
     const QString procurado = valor.toString();
+    if (!fonte_) {
+        pendente_ = procurado;
+        return;
+    }
     for (int i = 0; i < count(); ++i)
         if (itemData(i).toString() == procurado) {
             setCurrentIndex(i);

@@ -27,6 +27,8 @@ public:
     const LinhasDados* RowSource() const { return fonte_ ? &*fonte_ : nullptr; }
 
     // The bound field of the chosen row, as text; "" when none is chosen.
+    // Before the combo has a row source it is the value last set, kept for
+    // whoever binds the rows (as the original control keeps it).
     QString BoundText() const;
     // Chooses the first row whose bound field has this value; none when no row has it.
     void SetBoundText(const QVariant& valor);
@@ -39,6 +41,7 @@ private:
     QString campoLista_;
     QString campoVinculo_;
     std::optional<LinhasDados> fonte_;
+    QString pendente_;   // the bound value set while there is no row source
 };
 
 } // namespace kadrel

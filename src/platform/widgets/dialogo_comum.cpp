@@ -44,6 +44,8 @@ bool DialogoComum::ShowSave()
         [&] {
             QFileDialog d(formulario_, DialogTitle);
             d.setAcceptMode(QFileDialog::AcceptSave);
+            // The writer asks before it replaces a file, under the name it really writes.
+            d.setOption(QFileDialog::DontConfirmOverwrite);
             d.setNameFilters(filtros);
             if (!filtros.isEmpty())
                 d.selectNameFilter(filtros.value(std::max(0, FilterIndex - 1)));

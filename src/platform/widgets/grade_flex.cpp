@@ -4,6 +4,8 @@
 #include "platform/widgets/cores.h"
 
 #include <QHeaderView>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QStyledItemDelegate>
 
 namespace kadrel {
@@ -39,6 +41,8 @@ GradeFlex::GradeFlex(const QString& nome, QWidget* pai) : QTableWidget(pai)
     setObjectName(nome);
     horizontalHeader()->hide();
     verticalHeader()->hide();
+    // A cell keeps to one line, as in the original grid.
+    setWordWrap(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(new DelegadoFixas(this));
@@ -50,6 +54,69 @@ GradeFlex::GradeFlex(const QString& nome, QWidget* pai) : QTableWidget(pai)
             coluna_ = coluna;
         }
     });
+}
+
+int GradeFlex::alturaFixas_() const
+{
+    if (fixas_ <= 0 || rowCount() == 0 || rowViewportPosition(0) >= 0)
+        return 0;
+    int altura = 0;
+    for (int r = 0; r < fixas_ && r < rowCount(); ++r)
+        if (!isRowHidden(r))
+            altura += rowHeight(r);
+    return altura;
+}
+
+void GradeFlex::paintEvent(QPaintEvent* evento)
+{
+    QTableWidget::paintEvent(evento);
+    if (alturaFixas_() == 0)
+        return;
+    QPainter p(viewport());
+    QStyleOptionViewItem opcao;
+    initViewItemOption(&opcao);
+    p.setPen(palette().color(QPalette::Mid));
+    int y = 0;
+    for (int r = 0; r < fixas_ && r < rowCount(); ++r) {
+        if (isRowHidden(r))
+            continue;
+        const int h = rowHeight(r);
+        for (int c = 0; c < columnCount(); ++c) {
+            if (isColumnHidden(c) || columnWidth(c) <= 0)
+                continue;
+            const QRect area(columnViewportPosition(c), y, columnWidth(c), h);
+            p.fillRect(area, palette().button());
+            opcao.rect = area;
+            itemDelegate()->paint(&p, opcao, model()->index(r, c));
+            p.drawLine(area.topRight(), area.bottomRight());
+            p.drawLine(area.bottomLeft(), area.bottomRight());
+        }
+        y += h;
+    }
+}
+
+void GradeFlex::scrollContentsBy(int dx, int dy)
+{
+    QTableWidget::scrollContentsBy(dx, dy);
+    // The pinned rows were moved with the rest: paint them again in place.
+    if (dy != 0 && fixas_ > 0)
+        viewport()->update();
+}
+
+QModelIndex GradeFlex::indexAt(const QPoint& ponto) const
+{
+    const int altura = alturaFixas_();
+    if (altura > 0 && ponto.y() >= 0 && ponto.y() < altura) {
+        int y = 0;
+        for (int r = 0; r < fixas_ && r < rowCount(); ++r) {
+            if (isRowHidden(r))
+                continue;
+            y += rowHeight(r);
+            if (ponto.y() < y)
+                return model()->index(r, columnAt(ponto.x()));
+        }
+    }
+    return QTableWidget::indexAt(ponto);
 }
 
 void GradeFlex::confere_(int linha, int coluna) const

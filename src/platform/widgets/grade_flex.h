@@ -67,7 +67,16 @@ public:
     void SetRedraw(bool ligado);
     void Refresh();
 
+    // The fixed rows (the titles) stay at the top while the rows below scroll;
+    // a click on them reaches the fixed row shown there.
+    QModelIndex indexAt(const QPoint& ponto) const override;
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+    void scrollContentsBy(int dx, int dy) override;
+
 private:
+    int alturaFixas_() const;   // the height of the fixed rows pinned at the top, 0 when they show in place
     QTableWidgetItem* celula_(int linha, int coluna);
     const QTableWidgetItem* celulaLeitura_(int linha, int coluna) const;
     void confere_(int linha, int coluna) const;

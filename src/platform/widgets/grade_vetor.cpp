@@ -3,6 +3,7 @@
 #include "platform/texto.h"
 
 #include <QAbstractTableModel>
+#include <QHeaderView>
 #include <QComboBox>
 #include <QDate>
 #include <QDateTime>
@@ -205,8 +206,14 @@ void GradeVetor::SetArray(VetorGrade* vetor)
 void GradeVetor::Refresh()
 {
     modelo_->recarrega();
-    for (int c = 0; c < colunas_.size(); ++c)
+    // No column narrower than its title.
+    const QFontMetrics medida(horizontalHeader()->font());
+    for (int c = 0; c < colunas_.size(); ++c) {
         setColumnHidden(c, !colunas_[c].Visible);
+        const int minimo = medida.horizontalAdvance(colunas_[c].Caption) + 16;
+        if (colunas_[c].Visible && columnWidth(c) > 0 && columnWidth(c) < minimo)
+            setColumnWidth(c, minimo);
+    }
     viewport()->update();
 }
 

@@ -1,0 +1,105 @@
+#include "shell/execucao_form.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+namespace kadrel {
+
+namespace {
+
+const char* const NomeGuarda = "kadrel_guarda_fechamento";
+
+// The form of a control: the widget in an MDI child window, or the top-level one.
+QWidget* formDe(QObject* origem)
+{
+    QObject* o = origem;
+    while (o && !o->isWidgetType())
+        o = o->parent();
+    auto* w = static_cast<QWidget*>(o);
+    while (w && !w->isWindow() && !qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+        w = w->parentWidget();
+    return w;
+}
+
+void fecha(QWidget* form)
+{
+    if (auto* janela = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
+        janela->close();
+    else
+        form->close();
+}
+
+class Guarda : public QObject {
+public:
+    explicit Guarda(QWidget* form) : QObject(form), form_(form) { setObjectName(QLatin1String(NomeGuarda)); }
+
+    int execucoes = 0;
+    bool pedido = false;
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override
+    {
+        if (alvo != form_ || evento->type() != QEvent::Close)
+            return false;
+        if (execucoes == 0) {
+            pedido = false;
+            return false;
+        }
+        evento->ignore();
+        pedido = true;
+        // Tried again until the work has ended.
+        QTimer::singleShot(50, form_, [f = QPointer<QWidget>(form_)] {
+            if (f)
+                fecha(f);
+        });
+        return true;
+    }
+
+private:
+    QWidget* form_;
+};
+
+Guarda* guardaDe(QWidget* form, bool cria)
+{
+    auto* g = form->findChild<Guarda*>(QLatin1String(NomeGuarda), Qt::FindDirectChildrenOnly);
+    if (!g && cria) {
+        g = new Guarda(form);
+        form->installEventFilter(g);
+    }
+    return g;
+}
+
+} // namespace
+
+void DeixaEventosRodarem(QObject* origem)
+{
+    QWidget* form = formDe(origem);
+    if (!form) {
+        QCoreApplication::processEvents();
+        return;
+    }
+    QPointer<Guarda> g = guardaDe(form, true);
+    ++g->execucoes;
+    try {
+        QCoreApplication::processEvents();
+    } catch (...) {
+        if (g)
+            --g->execucoes;
+        throw;
+    }
+    if (g)
+        --g->execucoes;
+}
+
+bool FechamentoPedido(QObject* origem)
+{
+    QWidget* form = formDe(origem);
+    Guarda* g = form ? guardaDe(form, false) : nullptr;
+    return g && g->pedido;
+}
+
+} // namespace kadrel

@@ -1,0 +1,19 @@
+#pragma once
+#include <QObject>
+
+namespace kadrel {
+
+// Lets the message loop run during a form's long work (`origem` is the form
+// or one of its controls or helpers). While it runs, closing that form does
+// not destroy it under the work: the close is refused, remembered and done
+// again once the work has gone back to the main loop.
+void DeixaEventosRodarem(QObject* origem);
+
+// True once the user has closed the form during the current work: a run that
+// can stop cleanly stops.
+bool FechamentoPedido(QObject* origem);
+
+// What a run throws to stop when its form was closed during it.
+struct ExecucaoInterrompida {};
+
+} // namespace kadrel

@@ -1,0 +1,119 @@
+// Start-up on a database file that is not the suite's, and the end of the
+// program while windows, the connection and an export are open.
+#include "demo_aberto.h"
+
+#include "accounting_config/ctb_conf.h"
+#include "accounting_export/ctb_exp_lancto_cont.h"
+#include "core/arquivo_exportacao.h"
+#include "core/estado.h"
+#include "core/trata_erro.h"
+#include "fiscal_export/operacoes_form.h"
+#include "platform/erro.h"
+#include "platform/pastas.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+using namespace kadrel;
+
+namespace {
+
+class ArquivoBanco : public teste::DemoAberto {
+protected:
+    void grava(const QByteArray& bytes)
+    {
+        QFile f(banco);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+};
+
+QByteArray bytesAleatorios(int n)
+{
+    QByteArray b(n, 0);
+    QRandomGenerator gerador(13);
+    for (char& c : b)
+        c = char(gerador.generate());
+    return b;
+}
+
+} // namespace
+
+TEST_F(ArquivoBanco, FileThatIsNotTheSuitesDatabaseGivesOneMessageAndTheEnd)
+{
+    // An SQLite file without the suite's tables.
+    QByteArray semTabelas;
+    {
+        auto c = std::make_unique<ado::Conexao>();
+        c->Open(QStringLiteral("Provider=SQLite;Data Source=") + banco);
+        c->Execute(QStringLiteral("DROP TABLE GLB_FRMS"));
+        c->Close();
+        QFile f(banco);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        semTabelas = f.readAll();
+    }
+    const struct {
+        const char* caso;
+        QByteArray bytes;
+        const char* problema;
+    } casos[] = {
+        {"random bytes", bytesAleatorios(8192), "\" não é um banco de dados SQLite."},
+        {"empty file", QByteArray(), "\" está vazio: não tem as tabelas do sistema."},
+        {"no suite tables", semTabelas, "\" não tem as tabelas do sistema (tabela GLB_FRMS não encontrada)."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ReiniciaEstadoCore();
+        dialogos.Limpa();
+        grava(c.bytes);
+        MDI_MENU janelaCaso;
+        int fim = -1;
+        try {
+            janelaCaso.Carrega(QString());
+        } catch (const ProgramaEncerrado& p) {
+            fim = p.codigo;
+        }
+        EXPECT_NE(fim, -1) << "the program must end";
+        EXPECT_NE(fim, 0);
+        ASSERT_EQ(dialogos.Caixas().size(), 1);
+        const QString texto = dialogos.Caixas().first().texto;
+        EXPECT_TRUE(texto.contains(QFileInfo(banco).absoluteFilePath() + QString::fromUtf8(c.problema))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("VOPA2.INI"))) << texto.toStdString();
+        EXPECT_EQ(dialogos.Caixas().first().icone, Icone::Critico);
+        EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
+        EXPECT_EQ(EstadoDoCore().ConexaoBanco->State(), ado::adStateClosed);
+    }
+}
+
+// Abortar in the error dialog with the main window, the three forms, the
+// connection and an unfinished export open: the process ends with its code,
+// not with a crash, and leaves no work file behind.
+TEST_F(ArquivoBanco, AbortarEndsCleanlyWhateverIsOpen)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const QString pasta = QDir(pastas.programa()).filePath(QStringLiteral("saida"));
+    QDir().mkpath(pasta);
+    EXPECT_EXIT(
+        {
+            RegistraFormularioFiscal();
+            RegistraFormularioConfiguracao();
+            RegistraFormularioContabil();
+            janela->Carrega(QString());
+            janela->show();
+            for (const char* f : {"GLB_GERA_ARQ", "CTB_CONF", "CTB_EXP_LANCTO_CONT"})
+                janela->mostraFormulario(QString::fromLatin1(f));
+            EstadoDoCore().ConexaoBanco->BeginTrans();
+            static ArquivoExportacao arquivo;
+            arquivo.Abre(QDir(pasta).filePath(QStringLiteral("D01.txt")));
+            arquivo.Escreve(QByteArray("|0000|"));
+            DefineEncerramento({});
+            dialogos.RespondeModal(QStringLiteral("GLB_ERR_SIST"), QStringLiteral("ABORTAR"));
+            TrataErro(Erro(75, QStringLiteral("Kadrel"), QStringLiteral("falha")), -1, -1, 0, nullptr, 0, QString());
+            std::_Exit(99);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(QDir(pasta).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}

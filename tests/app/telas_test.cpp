@@ -1,0 +1,192 @@
+// Every form and tab of the module at its default size: no caption, column
+// title or button text is cut off. KADREL_TELAS=<folder> also saves each one
+// as a picture there, to be looked at.
+#include "demo_aberto.h"
+
+#include "accounting_config/ctb_conf.h"
+#include "accounting_export/ctb_exp_lancto_cont.h"
+#include "core/erro_sistema.h"
+#include "core/escolha_banco.h"
+#include "fiscal_export/glb_gera_arq.h"
+#include "fiscal_export/operacoes_form.h"
+#include "shell/glb_imp_ctb.h"
+#include "shell/prc_para_bd.h"
+#include "platform/widgets/abas.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace kadrel;
+
+namespace {
+
+QString semAtalho(QString t)
+{
+    t.replace(u"&&"_s, u"\x01"_s);
+    t.remove(u'&');
+    t.replace(u'\x01', u'&');
+    return t;
+}
+
+QString nomeDe(const QWidget* w)
+{
+    QString n = w->objectName();
+    for (const QWidget* p = w->parentWidget(); n.isEmpty() && p; p = p->parentWidget())
+        n = u"("_s + p->objectName() + u")"_s;
+    return n;
+}
+
+// The captions of `raiz` that are shown but do not fit their control.
+QStringList cortados(QWidget* raiz)
+{
+    QStringList r;
+    for (QWidget* w : raiz->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(raiz) || w->width() <= 0)
+            continue;
+        const QFontMetrics fm = w->fontMetrics();
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (l->text().isEmpty() || l->wordWrap() || !l->pixmap().isNull() || Qt::mightBeRichText(l->text()))
+                continue;
+            const QString t = l->textFormat() == Qt::PlainText ? l->text() : semAtalho(l->text());
+            int largura = 0;
+            for (const QString& linha : t.split(u'\n'))
+                largura = std::max(largura, fm.horizontalAdvance(linha));
+            if (largura > l->contentsRect().width() - 2 * l->margin() - l->indent() * 0)
+                r << u"label "_s + nomeDe(l) + u": "_s + t;
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            if (b->text().isEmpty())
+                continue;
+            if (b->sizeHint().width() > b->width() + 1)
+                r << u"button "_s + nomeDe(b) + u": "_s + semAtalho(b->text());
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            if (!g->title().isEmpty() && fm.horizontalAdvance(semAtalho(g->title())) + 16 > g->width())
+                r << u"frame "_s + nomeDe(g) + u": "_s + g->title();
+        } else if (auto* tb = qobject_cast<QTabBar*>(w)) {
+            auto* ba = qobject_cast<BarraAbas*>(tb);
+            for (int i = 0; i < tb->count(); ++i) {
+                const QRect a = ba ? ba->AreaAba(i) : tb->tabRect(i);
+                if (tb->isTabVisible(i)
+                    && (a.width() < fm.horizontalAdvance(semAtalho(tb->tabText(i))) + 8 || a.right() > tb->width()
+                        || a.bottom() > tb->height()))
+                    r << u"tab "_s + nomeDe(tb) + u": "_s + tb->tabText(i);
+            }
+        } else if (auto* h = qobject_cast<QHeaderView*>(w)) {
+            if (h->orientation() != Qt::Horizontal || !h->model())
+                continue;
+            for (int i = 0; i < h->count(); ++i) {
+                if (h->isSectionHidden(i) || h->sectionSize(i) <= 1)
+                    continue;
+                const QString t = h->model()->headerData(i, Qt::Horizontal).toString();
+                int largura = 0;
+                for (const QString& linha : t.split(u'\n'))
+                    largura = std::max(largura, fm.horizontalAdvance(linha));
+                if (!t.isEmpty() && largura + 8 > h->sectionSize(i))
+                    r << u"column "_s + nomeDe(h->parentWidget()) + u": "_s + t;
+            }
+        }
+    }
+    return r;
+}
+
+class Telas : public teste::DemoAberto {
+protected:
+    void SetUp() override
+    {
+        DemoAberto::SetUp();
+        pasta_ = qEnvironmentVariable("KADREL_TELAS");
+        ASSERT_TRUE(janela->Carrega(QString()));
+        RegistraFormularioFiscal();
+        RegistraFormularioConfiguracao();
+        RegistraFormularioContabil();
+    }
+    // Checks (and saves) what `w` shows now.
+    void confere(QWidget* w, const QString& nome)
+    {
+        QApplication::processEvents();
+        if (!pasta_.isEmpty())
+            w->grab().save(QDir(pasta_).filePath(nome + u".png"_s));
+        const QStringList c = cortados(w);
+        EXPECT_TRUE(c.isEmpty()) << nome.toStdString() << ":\n  " << c.join(u"\n  "_s).toStdString();
+    }
+    // Each tab in turn, and each tab of the tabs inside it.
+    void confereAbas(QWidget* w, const QString& nome)
+    {
+        confere(w, nome);
+        for (QTabWidget* abas : w->findChildren<QTabWidget*>()) {
+            if (!abas->isVisibleTo(w))
+                continue;
+            const int antes = abas->currentIndex();
+            for (int i = 0; i < abas->count(); ++i) {
+                if (i == antes)
+                    continue;
+                abas->setCurrentIndex(i);
+                confere(w, nome + u"-"_s + abas->objectName() + QString::number(i));
+            }
+            abas->setCurrentIndex(antes);
+        }
+    }
+    QWidget* abre(const char* form)
+    {
+        QWidget* f = janela->mostraFormulario(QString::fromLatin1(form));
+        EXPECT_TRUE(f);
+        janela->show();
+        janela->resize(1280, 800);
+        return f;
+    }
+    QString pasta_;
+};
+
+} // namespace
+
+TEST_F(Telas, MainWindowAndItsForms)
+{
+    janela->show();
+    janela->resize(1280, 800);
+    confere(janela.get(), u"MDI_MENU"_s);
+    for (const char* f : {"GLB_GERA_ARQ", "CTB_EXP_LANCTO_CONT", "CTB_CONF"}) {
+        QWidget* form = abre(f);
+        ASSERT_TRUE(form);
+        confereAbas(form, QString::fromLatin1(f));
+    }
+}
+
+TEST_F(Telas, Dialogs)
+{
+    {
+        PRC_PARA_BD d;
+        d.Carrega();
+        d.show();
+        confereAbas(&d, u"PRC_PARA_BD"_s);
+    }
+    {
+        GLB_ERR_SIST d;
+        d.show();
+        confere(&d, u"GLB_ERR_SIST"_s);
+        d.AlternaDetalhes();
+        confere(&d, u"GLB_ERR_SIST-detalhes"_s);
+    }
+    {
+        GLB_IMP_CTB d;
+        d.show();
+        confere(&d, u"GLB_IMP_CTB"_s);
+    }
+    {
+        EscolhaBanco d({u"srv\tbase\tusuario\tsenha\t0\t1\t"_s});
+        d.show();
+        confere(&d, u"EscolhaBanco"_s);
+    }
+}
