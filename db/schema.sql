@@ -171,6 +171,17 @@ CREATE TABLE GLB_GRP_USU (
     STS_GRP  SMALLINT
 );
 
+-- Stored layouts of the dynamic-report viewer, per calling screen; the
+-- layout's bytes are the cube's own.
+CREATE TABLE GLB_CONSULTA_DINAMICA_CENARIOS (
+    NM_FRM           VARCHAR(100) NOT NULL,
+    NM_CENARIO       VARCHAR(100) NOT NULL,
+    CD_USU           INTEGER      NOT NULL,
+    DT_CAD           DATETIME,
+    ARQUIVO_CENARIO  BLOB,
+    PRIMARY KEY (NM_FRM, NM_CENARIO)
+);
+
 CREATE TABLE GLB_USU_GRP (
     CD_USU  INTEGER NOT NULL,
     CD_GRP  INTEGER NOT NULL,

@@ -93,6 +93,7 @@ CTB_CONF::CTB_CONF(QWidget* parent) : QWidget(parent)
     montaAbasConveniosCaixa();
     montaAbaFiliais();
     montaAbaBloqueios();
+    poeLegendas();
     // The picture buttons (apply, search) show a picture and keep to their size.
     for (QPushButton* b : findChildren<QPushButton*>())
         if (b->text().isEmpty() && b->icon().isNull()) {
@@ -271,6 +272,67 @@ void CTB_CONF::montaAbas()
     CMD_GRAVAR_CENTRO_CUSTO = botao(p, "CMD_GRAVAR_CENTRO_CUSTO", Gravar);
 
     montaAbaNatureza(SSTab1->Pagina(AbaNatureza));
+}
+
+// The captions and frames that name the boxes and lists of the tabs, put in
+// once every control stands on its page.
+void CTB_CONF::poeLegendas()
+{
+    using namespace disposicao;
+    legendaAcima(TDBGDoacao, QStringLiteral("Entidades de doação"));
+
+    legendaAcima(LST_FILIAIS_ORIGEM, QStringLiteral("Filial de origem"));
+    legendaAcima(LST_FILIAIS_DESTINO, QStringLiteral("Filial de destino"));
+    legendaAcima(TXT_CdCentroCustoFiliais, QStringLiteral("Código reduzido"));
+    legendaAcima(TXT_DsCentroCustoFiliais, QStringLiteral("Descrição do centro de custo"));
+
+    legendaAcima(LST_GRP_ECON_CNTS_BANC, QStringLiteral("Grupo econômico"));
+
+    linhaAplicaTodos(TxtNrCntRedCart, TxtNrCntCart, CmdReplicaCatao, TDBGCartao,
+                     QStringLiteral("Conta da administradora"));
+    linhaAplicaTodos(TxtNrCntRedCartAdm, TxtNrCntCartAdm, CmdReplicaCartAdm, TDBGCartaoComissao,
+                     QStringLiteral("Conta de comissão da administradora"));
+
+    const std::pair<QLabel*, const char*> cliente[] = {
+        {LBL_NOME_CLIENTE, "Razão Social"}, {LBL_NOME_FANT_CLIENTE, "Nome Fantasia"}, {LBL_CNPJ_CLI, "Cnpj"},
+        {LBL_INSC_EST_CLI, "Insc. Estadual"}, {LBL_END_CLI, "Endereço"}, {LBL_CID_CLI, "Cidade"}};
+    for (const auto& [l, legenda] : cliente)
+        legendaAcima(l, QString::fromUtf8(legenda));
+    moldura(QStringLiteral("Contas"), {TXT_CONTA_CONTABIL_CLIENTE, TXT_CONTA_REDUZIDA_CLIENTE});
+    legendaAoLado(TXT_CONTA_CONTABIL_CLIENTE, QStringLiteral("Contábil:"));
+    legendaAoLado(TXT_CONTA_REDUZIDA_CLIENTE, QStringLiteral("Reduzida:"));
+    legendaAoLado(TXT_TOT_CLI, QStringLiteral("Total de clientes:"));
+
+    legendaAoLado(CboTipoBlqConta, QStringLiteral("Tipo de bloqueio"));
+    moldura(QStringLiteral("Período da Consulta: "), {MSK_DT_INI, MSK_DT_FIM});
+    legendaAoLado(MSK_DT_INI, QStringLiteral("Início: "));
+    legendaAoLado(MSK_DT_FIM, QStringLiteral("Fim: "));
+    legendaAoLado(CboTipoBloqueio, QStringLiteral("Tipo de bloqueio"));
+
+    legendaAcima(TXT_FILIAL, QStringLiteral("Conta contábil que representa a conta caixa."));
+
+    legendaAcima(TXT_CD_FORN, QStringLiteral("Contas de passivo"));
+    ladoALado(LBL_CNPJ_FORN, LBL_INSC_EST_FORN);
+    const std::pair<QLabel*, const char*> fornecedor[] = {{LBL_NOME_FORN, "Razão Social"},
+                                                          {LBL_NOME_FANT_FORN, "Nome Fantasia"},
+                                                          {LBL_END_FORN, "Endereço"},
+                                                          {LBL_CID_FORN, "Cidade"}};
+    for (const auto& [l, legenda] : fornecedor)
+        legendaAcima(l, QString::fromUtf8(legenda));
+    moldura(QStringLiteral("Contas"), {TXT_CONTA_CONTABIL_FORN, TXT_CONTA_REDUZIDA_FORN});
+    // The data of the supplier and the client shown, in bordered boxes of one
+    // line right under their captions.
+    for (QLabel* l : {LBL_NOME_FORN, LBL_NOME_FANT_FORN, LBL_CNPJ_FORN, LBL_INSC_EST_FORN, LBL_END_FORN, LBL_CID_FORN,
+                      LBL_NOME_CLIENTE, LBL_NOME_FANT_CLIENTE, LBL_CNPJ_CLI, LBL_INSC_EST_CLI, LBL_END_CLI, LBL_CID_CLI}) {
+        l->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    for (QWidget* s : {SSTab_forn->Pagina(0), SSTabCliente->Pagina(0)})
+        if (auto* caixa = qobject_cast<QBoxLayout*>(s->layout()))
+            caixa->addStretch();
+    legendaAcima(LST_TP_FORN, QStringLiteral("Classificações fluxo de caixa"));
+    linhaAplicaTodos(TXT_NR_CNT_RED_FORN, TXT_NR_CNT_FORN, CMD_FornAplicar, TDBGForn);
+    legendaAoLado(TXT_TOT_FORN, QStringLiteral("Total de fornecedores:"));
 }
 
 void CTB_CONF::conectaBotoes()

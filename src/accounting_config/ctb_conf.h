@@ -311,6 +311,7 @@ private:
     void montaAbas();
     void montaAbaNatureza(QWidget* pagina);
     void conectaBotoes();
+    void poeLegendas();
     void executaGravador();
     QList<GradeVetor*> grades() const;
     QList<VetorGrade*> vetores();

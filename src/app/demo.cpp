@@ -1,6 +1,6 @@
 // kadrel-demo: writes a small, plausible company into a new SQLite database
 // and an INI file in the Windows directory that points the program at it.
-//   kadrel-demo [--banco FILE] [--escala N] [--sem-ini] [--janela cadastro|email|relatorio]
+//   kadrel-demo [--banco FILE] [--escala N] [--sem-ini] [--janela cadastro|email|relatorio|cubo]
 // --escala multiplies the movement rows (for benchmarks); the master data
 // stays the same size.
 #include "platform/ado.h"

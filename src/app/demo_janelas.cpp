@@ -3,6 +3,8 @@
 #include "core/conexao.h"
 #include "core/dados.h"
 #include "core/estado.h"
+#include "app/demo_cubo.h"
+#include "dynamic_reports/cuboapresentacao.h"
 #include "shell/glb_relaprev.h"
 #include "shell/mdi_menu.h"
 #include "shell/prc_para_bd.h"
@@ -96,7 +98,7 @@ int Relatorio()
 
 QStringList Janelas()
 {
-    return {u"cadastro"_s, u"email"_s, u"relatorio"_s};
+    return {u"cadastro"_s, u"email"_s, u"relatorio"_s, u"cubo"_s};
 }
 
 int AbreJanela(const QString& janela)
@@ -115,6 +117,13 @@ int AbreJanela(const QString& janela)
         return Cadastro();
     if (janela == u"email"_s)
         return Email();
+    if (janela == u"cubo"_s) {
+        CUBOAPRESENTACAO* cubo = AbreCubo();
+        if (!cubo)
+            return 1;
+        cubo->showMaximized();
+        return QApplication::exec();
+    }
     return Relatorio();
 }
 

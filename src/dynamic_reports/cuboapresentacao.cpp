@@ -35,11 +35,13 @@ CUBOAPRESENTACAO::CUBOAPRESENTACAO(QWidget* pai) : QWidget(pai)
     setWindowTitle(QStringLiteral("Visualização de relatórios dinâmicos"));
     ContourCubeX1 = new ControleCubo(this);
     ContourCubeX1->setObjectName(QStringLiteral("ContourCubeX1"));
+    CarregaCenario = [this] { carregaCenario(); };
+    montaJanela();
 }
 
 CUBOAPRESENTACAO::~CUBOAPRESENTACAO() = default;
 
-void CUBOAPRESENTACAO::CarregaApresentacao(const QString& NomeFrmChamou, ado::Recordset* RsResult,
+bool CUBOAPRESENTACAO::CarregaApresentacao(const QString& NomeFrmChamou, ado::Recordset* RsResult,
                                            const QString& DsCaption, const QString& DsHeader, const QString& Arquivo,
                                            const QString& Cenario)
 {
@@ -88,9 +90,15 @@ void CUBOAPRESENTACAO::CarregaApresentacao(const QString& NomeFrmChamou, ado::Re
         }
         c.DefineOpcaoExibicao(0);
         c.DefineQuebra(false);
+        // The caller's scenarios, now that the caller is known.
+        ListaCenarios();
+        return true;
+    } catch (const CenarioNaoCarregado&) {
+        return false;
     } catch (...) {
         const Erro e = ErroAtual();
         TrataErro(e, -1, 0, 0, nullptr, 0, objectName());
+        return false;
     }
 }
 

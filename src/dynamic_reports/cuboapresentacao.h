@@ -2,15 +2,32 @@
 // The dynamic-report viewer's window: the cube control and what the window
 // keeps about the load (caller, scenario, header, definition lists), with the
 // operations that turn the field definitions into the cube's dimensions and
-// facts.
+// facts; the tool bars and their commands, the scenarios stored per calling
+// screen and the chart.
 #include "dynamic_reports/campo_cubo.h"
 #include "platform/ado.h"
 #include "platform/cubo/cubo_visao.h"
 
+#include <QVariantList>
 #include <QWidget>
 #include <cstdint>
 
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QToolBar;
+class QToolButton;
+
 namespace kadrel {
+
+class DialogoComum;
+class GradeFlex;
+class GraficoCubo;
 
 class CUBOAPRESENTACAO : public QWidget {
     Q_OBJECT
@@ -20,8 +37,9 @@ public:
 
     // Builds the cube from the recordset and CamposCubo, or opens the cube
     // file `Arquivo`, or applies the caller's scenario `Cenario`; then the
-    // title and the header. Empties CamposCubo. Failures go to TrataErro.
-    void CarregaApresentacao(const QString& NomeFrmChamou, ado::Recordset* RsResult, const QString& DsCaption,
+    // title and the header. Empties CamposCubo. Failures go to TrataErro (a
+    // scenario that cannot be applied has its own message); false after one.
+    bool CarregaApresentacao(const QString& NomeFrmChamou, ado::Recordset* RsResult, const QString& DsCaption,
                              const QString& DsHeader, const QString& Arquivo, const QString& Cenario);
     // Sets the working definitions up again, skipping what the cube holds.
     void ConfiguraFatos();
@@ -36,7 +54,79 @@ public:
     // code sets it; without it a scenario name loads nothing).
     std::function<void()> CarregaCenario;
 
+    // ---- the window and its commands
+    // Start-up: the scenario list, the panels hidden, the chart's start-up.
+    void Form_Load();
+    // A button of the grid tool bar, the formula bar or the chart tool bar,
+    // by its key; `GridToolBar_ButtonClick` and the others are what a click runs.
+    QAction* Botao(const QString& chave) const;
+    void GridToolBar_ButtonClick(QAction* Button);
+    void Toolbar1_ButtonClick(QAction* Button);
+    void ShowFormula(cubo::VisaoFato* Fact);
+    void ExportaCubo(int tipo, const QString& extensao, bool pdf);
+    bool ExisteFato(const QString& texto);
+    void OrdenaPorColuna(int escolha);
+    void CMD_FECHA_PFORM_Click();
+    void ContourCubeX1_BotaoMouse(int botao);
+    void ContourCubeX1_Detalhamento(const std::vector<cubo::MembroCaminho>& membros);
+    void FormulaText_Enter();
+
+    // ---- scenarios of the calling screen
+    void ListaCenarios();
+    // {True, CD_USU} when the calling screen has a scenario of that name, else {False}.
+    QVariantList ConsultaCenario(const QString& nome);
+    void PedeNomeCenario(QString& nome, QVariantList& consulta);
+    void GravaCenario(int16_t novo, const QString& nome);
+    void SalvaCenario();
+    void ExcluiCenario(const QString& nome, const QString& tela);
+    void ApagaCenarioSelecionado(int escolha);
+    void Grid_Cenarios_DblClick();
+    void Grid_Cenarios_MouseDown(int botao);
+
+    // ---- chart
+    void IniciaGrafico();
+    void LimpaGrafico();
+    void Define3D(int16_t flag);
+    int16_t QtdeColunasGrafico() const;
+    void DefineColunasPorPagina(int16_t n);
+    void MontaGradeGrafico();
+    void PreencheGrafico(int32_t a);
+    // Charts the cube as it is shown, from its first column.
+    void MostraCuboNoGrafico();
+    void ChartToolBar_ButtonClick(QAction* Button);
+    void ChartToolBar_ButtonMenuClick(QAction* item);
+    void Chart_KeyDown(int KeyCode, int Shift);
+
     cubo::ControleCubo* ContourCubeX1;
+    QWidget* CoolBar1;
+    QToolBar* GridToolBar;
+    QToolBar* ChartToolBar;
+    QMenu* MenuEstilo;
+    QLabel* LblDsRelatorio;
+    QLineEdit* TxtDsRelatorio;
+    QFrame* Frame1;
+    QToolBar* Toolbar1;
+    QLineEdit* FormulaText;
+    QPlainTextEdit* infoBox;
+    QFrame* FRM_CENARIOS;
+    QLabel* LblCenarios;
+    QToolButton* CMD_FECHA_PFORM;
+    GradeFlex* Grid_Cenarios;
+    QFrame* FRM_FILTRO;
+    QComboBox* CBO_FILTROS;
+    QLineEdit* TXT_VALOR_FILTRO;
+    QPushButton* CMD_APLICA_FILTRO;
+    QToolButton* CMD_FECHA_FILTRO;
+    QLabel* LBL_CENARIO;
+    DialogoComum* Consultar;
+    GraficoCubo* Chart1;
+    GraficoCubo* Chart2;
+
+    GraficoCubo* GraficoAtual = nullptr;
+    cubo::Cubo* mView = nullptr;
+    int16_t mColumnsOnPage = 12;
+    int16_t md1 = 0, mid1 = 0, md2 = 0, mid2 = 0, md3 = 0, mid3 = 0;
+    uint8_t EstiloGraficoAtual = 0;
 
     QString FormChamador;
     QString CenarioAtual;
@@ -45,9 +135,21 @@ public:
     ListaCampos CamposApresentacao;
     ListaCampos CamposBase;
 
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
+
 private:
+    // A scenario's load that failed and has told the user so.
+    struct CenarioNaoCarregado {};
     void ConfiguraCampo(const CampoCubo& r, bool novamente);
     void FormataPercentuais(const CampoCubo& r);
+    void montaJanela();
+    void montaPaineis();
+    void posiciona();
+    void percentuais(bool pressionado);
+    void habilitaComandos(bool habilitados);
+    void carregaCenario();
+    void escreveArquivo(const QString& arquivo, const QByteArray& bytes);
 };
 
 } // namespace kadrel

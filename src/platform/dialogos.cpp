@@ -1,6 +1,7 @@
 #include "platform/dialogos.h"
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -111,6 +112,14 @@ DialogosRoteirizados::~DialogosRoteirizados()
     InstalaDialogos(anterior_);
 }
 
+QStringList DialogosRoteirizados::Textos() const
+{
+    QStringList t;
+    for (const CaixaMensagem& c : caixas_)
+        t << c.texto;
+    return t;
+}
+
 void DialogosRoteirizados::Limpa()
 {
     respostas_.clear();
@@ -135,6 +144,21 @@ QVariant DialogosRoteirizados::Modal(const QString& nomeForm, const std::functio
     if (fila == modais_.end() || fila->isEmpty())
         return padrao;
     return fila->takeFirst();
+}
+
+QString CaixaEntrada(const QString& pergunta, const QString& titulo, const QString& padrao)
+{
+    return DialogosAtuais()
+        .Modal(
+            QStringLiteral("InputBox"),
+            [&] {
+                bool ok = false;
+                const QString texto =
+                    QInputDialog::getText(QApplication::activeWindow(), titulo, pergunta, QLineEdit::Normal, padrao, &ok);
+                return QVariant(ok ? texto : QString());
+            },
+            QVariant(QString()))
+        .toString();
 }
 
 } // namespace kadrel

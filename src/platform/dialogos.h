@@ -87,6 +87,8 @@ public:
     void AoMostrarModal(std::function<void(const QString& nomeForm)> f) { aoMostrar_ = std::move(f); }
 
     const QList<CaixaMensagem>& Caixas() const { return caixas_; }
+    // The texts of the boxes shown so far, in order.
+    QStringList Textos() const;
     const QStringList& FormsMostrados() const { return formsMostrados_; }
     void Limpa();
 
@@ -102,5 +104,9 @@ private:
     QStringList formsMostrados_;
     std::function<void(const QString&)> aoMostrar_;
 };
+
+// The runtime's input box, shown as the modal form "InputBox": the text typed,
+// "" when cancelled.
+QString CaixaEntrada(const QString& pergunta, const QString& titulo, const QString& padrao = {});
 
 } // namespace kadrel

@@ -49,6 +49,7 @@ QStringList AdaptaComandos(const QString& script, ado::Motor motor)
     static const QRegularExpression texto(QStringLiteral("(\\b(?:N?VARCHAR|N?CHAR)\\s*\\(\\s*\\d+\\s*\\))"),
                                           QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression dataHora(QStringLiteral("\\bDATETIME\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression binario(QStringLiteral("\\bBLOB\\b"), QRegularExpression::CaseInsensitiveOption);
     // A column's type, not a word of a comment or a CAST.
     static const QRegularExpression colunaData(QStringLiteral("((?:^|[(,])\\s*\\w+\\s+DATE(?:TIME)?)\\b"),
                                                QRegularExpression::CaseInsensitiveOption
@@ -65,6 +66,9 @@ QStringList AdaptaComandos(const QString& script, ado::Motor motor)
         } else if (motor == ado::Motor::PostgreSQL) {
             c.replace(texto, u"CITEXT"_s);
             c.replace(dataHora, u"TIMESTAMP(0)"_s);
+            c.replace(binario, u"BYTEA"_s);
+        } else if (motor == ado::Motor::SqlServer) {
+            c.replace(binario, u"VARBINARY(MAX)"_s);
         }
         comandos << c;
     }

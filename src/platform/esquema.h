@@ -3,7 +3,8 @@
 // is written once in a portable subset and adapted to the engine here:
 //  - VARCHAR(n) text compares without case as on the suite's server:
 //    "COLLATE NOCASE" on SQLite, the citext type on PostgreSQL;
-//  - DATETIME is TIMESTAMP(0) on PostgreSQL.
+//  - DATETIME is TIMESTAMP(0) on PostgreSQL;
+//  - BLOB (bytes) is BYTEA on PostgreSQL and VARBINARY(MAX) on SQL Server.
 #include "platform/ado.h"
 
 #include <QString>

@@ -126,15 +126,27 @@ protected:
     void confereAbas(QWidget* w, const QString& nome)
     {
         confere(w, nome);
-        for (QTabWidget* abas : w->findChildren<QTabWidget*>()) {
-            if (!abas->isVisibleTo(w))
+        confereAbasEm(w, w, nullptr, nome);
+    }
+    // The tab controls of `dentro` that lie directly in `mae` (nullptr: in
+    // no tab control of `w`): each other tab shown in turn, and the tab
+    // controls of each page.
+    void confereAbasEm(QWidget* w, QWidget* dentro, QTabWidget* mae, const QString& nome)
+    {
+        for (QTabWidget* abas : dentro->findChildren<QTabWidget*>()) {
+            QWidget* p = abas->parentWidget();
+            while (p && p != w && !qobject_cast<QTabWidget*>(p))
+                p = p->parentWidget();
+            if (qobject_cast<QTabWidget*>(p) != mae || !abas->isVisibleTo(w))
                 continue;
             const int antes = abas->currentIndex();
             for (int i = 0; i < abas->count(); ++i) {
-                if (i == antes)
-                    continue;
-                abas->setCurrentIndex(i);
-                confere(w, nome + u"-"_s + abas->objectName() + QString::number(i));
+                const QString aqui = nome + u"-"_s + abas->objectName() + QString::number(i);
+                if (i != antes) {
+                    abas->setCurrentIndex(i);
+                    confere(w, aqui);
+                }
+                confereAbasEm(w, abas->widget(i), abas, aqui);
             }
             abas->setCurrentIndex(antes);
         }

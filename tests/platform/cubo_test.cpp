@@ -296,6 +296,18 @@ TEST(Cubo, VerificacaoDeSintaxeEDeCampos)
     EXPECT_EQ(c.Valor("Dobro", {}, {}), 126);
 }
 
+TEST(Cubo, ExcluiFatoPeloNomeDaPropriaVisao)
+{
+    auto rs = VendasCubo();
+    Cubo c;
+    MontaCuboVendas(c, rs);
+    c.AdicionaFatoCalculado(QStringLiteral("Dobro"), QStringLiteral("Valor*2"));
+    c.ExcluiFato(c.VisaoDeFato(QStringLiteral("Dobro")).Nome);
+    EXPECT_EQ(c.FatoPorNome(QStringLiteral("Dobro")), nullptr);
+    EXPECT_EQ(c.QtdeFatos(), 2);
+    EXPECT_EQ(c.QtdeVisoesFato(), 2);
+}
+
 TEST(Cubo, ColunasAninhadasComSubtotais)
 {
     auto rs = VendasCubo();

@@ -49,13 +49,7 @@ void CadastroMotores::digitaCodigo(GLB_COMUM& form, const QString& codigo)
     form.BuscaCodigo();
 }
 
-QStringList CadastroMotores::textos() const
-{
-    QStringList t;
-    for (const CaixaMensagem& c : dialogos.Caixas())
-        t << c.texto;
-    return t;
-}
+QStringList CadastroMotores::textos() const { return dialogos.Textos(); }
 
 QStringList CadastroMotores::linhasGrade(const GLB_COMUM& form)
 {

@@ -1019,8 +1019,10 @@ void Cubo::DefineFormula(const QString& fato, const QString& formula)
     alterado(false);
 }
 
-void Cubo::ExcluiFato(const QString& nome)
+void Cubo::ExcluiFato(const QString& nomeFato)
 {
+    // A copy: the caller may pass the name its fact view holds, which goes below.
+    const QString nome = nomeFato;
     const int i = d_->indiceFato(nome);
     if (i < 0)
         falha(erros::ItemInexistente, QStringLiteral("Fato inexistente: %1").arg(nome));

@@ -36,14 +36,20 @@ QString DialogoComum::FiltroQt(const QString& filtro)
     return filtros.join(QStringLiteral(";;"));
 }
 
-bool DialogoComum::ShowSave()
+bool DialogoComum::ShowSave() { return mostra(true); }
+
+bool DialogoComum::ShowOpen() { return mostra(false); }
+
+bool DialogoComum::mostra(bool salvar)
 {
     const QStringList filtros = FiltroQt(Filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
     const QVariant escolhido = DialogosAtuais().Modal(
         objectName(),
         [&] {
             QFileDialog d(formulario_, DialogTitle);
-            d.setAcceptMode(QFileDialog::AcceptSave);
+            d.setAcceptMode(salvar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+            if (!salvar)
+                d.setFileMode(QFileDialog::ExistingFile);
             // The writer asks before it replaces a file, under the name it really writes.
             d.setOption(QFileDialog::DontConfirmOverwrite);
             d.setNameFilters(filtros);

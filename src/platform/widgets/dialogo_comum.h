@@ -6,9 +6,9 @@ class QWidget;
 
 namespace kadrel {
 
-// The common-dialog control, for its save dialog. The dialog is shown as the
-// modal form named as the control (see DialogosAtuais), whose answer is the
-// chosen file name, "" when cancelled.
+// The common-dialog control, for its save and open dialogs. The dialog is
+// shown as the modal form named as the control (see DialogosAtuais), whose
+// answer is the chosen file name, "" when cancelled.
 class DialogoComum : public QObject {
     Q_OBJECT
 public:
@@ -23,11 +23,14 @@ public:
 
     // True when the user chose a name; a cancel leaves FileName as it was.
     bool ShowSave();
+    // The same for an existing file to open.
+    bool ShowOpen();
 
     // The filter as Qt's file dialogs take it: "Arquivo CSV (*.csv);;Text Files (*.txt)".
     static QString FiltroQt(const QString& filtro);
 
 private:
+    bool mostra(bool salvar);
     QWidget* formulario_;
 };
 

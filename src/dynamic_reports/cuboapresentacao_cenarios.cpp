@@ -1,0 +1,338 @@
+// Scenarios: the cube's layout stored per calling screen in
+// GLB_CONSULTA_DINAMICA_CENARIOS, with the owner rule, the name question and
+// the panel that lists, loads and deletes them.
+#include "core/dados.h"
+#include "core/estado.h"
+#include "core/mensagens.h"
+#include "core/trata_erro.h"
+#include "dynamic_reports/cuboapresentacao.h"
+#include "platform/dialeto.h"
+#include "platform/dialogos.h"
+#include "platform/texto.h"
+#include "platform/widgets/grade_flex.h"
+#include "shell/menu_contexto.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QDateTime>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace kadrel {
+
+using namespace cubo;
+
+namespace {
+
+const QString Origem = u"CUBOAPRESENTACAO"_s;
+const QString Tabela = u"GLB_CONSULTA_DINAMICA_CENARIOS"_s;
+
+QString FormatoGrade()
+{
+    return u"<Nome do cenário"_s + QString(71, u' ') + u"|<Usuário"_s + QString(48, u' ') + u"|^ Data hora"_s
+           + QString(21, u' ');
+}
+
+QString CondicaoCenario(const QString& nome, const QString& tela)
+{
+    return u"NM_CENARIO = "_s + dialeto::TextoSql(nome) + u" AND NM_FRM = "_s + dialeto::TextoSql(tela);
+}
+
+// Opens a statement on the shared connection into RecordsetGlobal, kept in UltimoSql first.
+ado::Recordset& Consulta(const QString& sql)
+{
+    EstadoCore& e = EstadoDoCore();
+    e.UltimoSql = sql;
+    e.RecordsetGlobal = ado::Recordset();
+    e.RecordsetGlobal.Open(sql, *e.ConexaoBanco);
+    return e.RecordsetGlobal;
+}
+
+void LiberaRecordset() { EstadoDoCore().RecordsetGlobal = ado::Recordset(); }
+
+// The layout and data files of one save or load, in a folder of our own that
+// goes with them.
+struct ArquivosTemporarios {
+    QTemporaryDir pasta;
+    QString Layout() const { return pasta.filePath(u"meta.dat"_s); }
+    QString Dados() const { return pasta.filePath(u"meta.dad"_s); }
+    void exige() const
+    {
+        if (!pasta.isValid())
+            throw Erro(kadrel::erros::AcessoArquivo, Origem, u"Não foi possível criar a pasta temporária: "_s + pasta.errorString());
+    }
+};
+
+QByteArray LeArquivo(const QString& caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Erro(kadrel::erros::AcessoArquivo, Origem, u"Não foi possível ler o arquivo \""_s + caminho + u"\"."_s);
+    return f.readAll();
+}
+
+void GravaArquivo(const QString& caminho, const QByteArray& bytes)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        throw Erro(kadrel::erros::AcessoArquivo, Origem, u"Não foi possível gravar o arquivo \""_s + caminho + u"\"."_s);
+}
+
+// The server's date and time as the columns take it.
+QString DataHoraServidor()
+{
+    EstadoCore& e = EstadoDoCore();
+    ado::Recordset r = e.ConexaoBanco->Execute(dialeto::ConsultaDataHoraServidor(e.TipoBanco));
+    QVariant v = r.State() == ado::adStateOpen && !r.Eof() ? r.Fields(0).Value() : QVariant();
+    QDateTime dt = v.toDateTime();
+    if (v.typeId() == QMetaType::QString)
+        if (const auto d = LeData(v.toString()))
+            dt = *d;
+    if (!dt.isValid())
+        dt = QDateTime::currentDateTime();
+    return dt.toString(u"yyyy-MM-dd hh:mm:ss"_s);
+}
+
+} // namespace
+
+void CUBOAPRESENTACAO::ListaCenarios()
+{
+    try {
+        ado::Recordset& rs = Consulta(
+            u"SELECT C.NM_CENARIO, U.NM_USU, C.DT_CAD FROM GLB_CONSULTA_DINAMICA_CENARIOS C INNER JOIN GLB_USU U"
+            u" ON U.CD_USU = C.CD_USU WHERE C.NM_FRM = "_s
+            + dialeto::TextoSql(FormChamador));
+        Grid_Cenarios->SetRedraw(false);
+        Grid_Cenarios->SetRows(2);
+        Grid_Cenarios->SetFormatString(FormatoGrade());
+        Grid_Cenarios->Clear();
+        Grid_Cenarios->SetFormatString(FormatoGrade());
+        const bool algum = !rs.Eof();
+        if (algum)
+            Grid_Cenarios->removeRow(1);
+        for (; !rs.Eof(); rs.MoveNext())
+            Grid_Cenarios->AddItem(TextoPadrao(rs.Fields(0).Value()) + u'\t' + TextoPadrao(rs.Fields(1).Value()) + u'\t'
+                                   + Formata(rs.Fields(2).Value(), u"dd/mm/yyyy hh:mm"_s));
+        Grid_Cenarios->SetRedraw(true);
+        if (algum)
+            Botao(u"cmd_abre_cenario"_s)->setEnabled(true);
+        LiberaRecordset();
+    } catch (...) {
+        Grid_Cenarios->SetRedraw(true);
+        TrataErro(ErroAtual(), -1, 0, 0, nullptr, 0, Origem);
+    }
+}
+
+QVariantList CUBOAPRESENTACAO::ConsultaCenario(const QString& nome)
+{
+    ado::Recordset& rs = Consulta(u"SELECT * FROM GLB_CONSULTA_DINAMICA_CENARIOS WHERE "_s + CondicaoCenario(nome, FormChamador));
+    if (rs.Eof())
+        return {false};
+    return {true, rs.Fields(u"CD_USU"_s).Value()};
+}
+
+void CUBOAPRESENTACAO::PedeNomeCenario(QString& nome, QVariantList& consulta)
+{
+    const auto pergunta = [] {
+        return CaixaEntrada(u"Digite um nome para o novo cenário"_s, u"Cenário"_s).trimmed().toUpper();
+    };
+    nome = pergunta();
+    consulta.clear();
+    if (nome.isEmpty())
+        return;
+    consulta = ConsultaCenario(nome);
+    while (consulta.value(0).toBool()) {
+        MsgInformacao(u"Cenário já existente. Por favor, escolha outro nome."_s);
+        nome = pergunta();
+        if (nome.isEmpty())
+            return;
+        consulta = ConsultaCenario(nome);
+    }
+}
+
+void CUBOAPRESENTACAO::SalvaCenario()
+{
+    try {
+        QString nome;
+        QVariantList consulta;
+        const auto novo = [&] {
+            PedeNomeCenario(nome, consulta);
+            if (!nome.isEmpty())
+                GravaCenario(-1, nome);
+        };
+        if (CenarioAtual.isEmpty()) {
+            novo();
+        } else {
+            const QVariantList atual = ConsultaCenario(CenarioAtual);
+            if (!atual.value(0).toBool()) {
+                novo();
+            } else if (atual.value(1).toLongLong() == EstadoDoCore().UsuarioAtual) {
+                if (MsgPergunta(u"Deseja substituir o cenário atual?"_s) == respostas::Sim)
+                    GravaCenario(0, CenarioAtual);
+                else
+                    novo();
+            } else if (MsgPergunta(u"Este cenário não pode ser alterado porque pertence a outro usuário.\r\n"
+                                   u"Deseja Criar um cenário novo?"_s)
+                       == respostas::Sim) {
+                novo();
+            }
+        }
+    } catch (...) {
+        TrataErro(ErroAtual(), -1, 0, 0, nullptr, 0, Origem);
+    }
+    LiberaRecordset();
+}
+
+void CUBOAPRESENTACAO::GravaCenario(int16_t novo, const QString& nome)
+{
+    EstadoCore& e = EstadoDoCore();
+    try {
+        ArquivosTemporarios temp;
+        temp.exige();
+        if (novo == 0) {
+            ado::Recordset& rs = Consulta(u"SELECT NM_CENARIO FROM GLB_CONSULTA_DINAMICA_CENARIOS WHERE "_s
+                                          + CondicaoCenario(CenarioAtual, FormChamador));
+            if (rs.Eof()) {
+                LiberaRecordset();
+                MsgInconsistencia(u"Erro ao gravar cenário."_s);
+                return;
+            }
+        }
+        ContourCubeX1->cubo().SalvaLayout(temp.Layout());
+        const QByteArray layout = LeArquivo(temp.Layout());
+        QFile::remove(temp.Layout());
+
+        ado::Comando cmd;
+        cmd.ActiveConnection = e.ConexaoBanco.get();
+        auto& p = cmd.Parameters();
+        if (novo != 0) {
+            cmd.CommandText = u"INSERT INTO GLB_CONSULTA_DINAMICA_CENARIOS (NM_FRM, NM_CENARIO, CD_USU, DT_CAD, ARQUIVO_CENARIO)"
+                              u" VALUES (?, ?, ?, "_s
+                              + dialeto::TextoSql(DataHoraServidor()) + u", ?)"_s;
+            p.Append(ado::Comando::CreateParameter(u"NM_FRM"_s, ado::adVarChar, ado::adParamInput, 100, FormChamador));
+            p.Append(ado::Comando::CreateParameter(u"NM_CENARIO"_s, ado::adVarChar, ado::adParamInput, 100, nome));
+            p.Append(ado::Comando::CreateParameter(u"CD_USU"_s, ado::adInteger, ado::adParamInput, 4, int(e.UsuarioAtual)));
+            p.Append(ado::Comando::CreateParameter(u"ARQUIVO_CENARIO"_s, ado::adBinary, ado::adParamInput,
+                                                   long(layout.size()), layout));
+        } else {
+            cmd.CommandText = u"UPDATE GLB_CONSULTA_DINAMICA_CENARIOS SET ARQUIVO_CENARIO = ? WHERE NM_CENARIO = ? AND NM_FRM = ?"_s;
+            e.UltimoSql = cmd.CommandText;
+            p.Append(ado::Comando::CreateParameter(u"ARQUIVO_CENARIO"_s, ado::adBinary, ado::adParamInput,
+                                                   long(layout.size()), layout));
+            p.Append(ado::Comando::CreateParameter(u"NM_CENARIO"_s, ado::adVarChar, ado::adParamInput, 100, CenarioAtual));
+            p.Append(ado::Comando::CreateParameter(u"NM_FRM"_s, ado::adVarChar, ado::adParamInput, 100, FormChamador));
+        }
+        cmd.Execute(nullptr, ado::adExecuteNoRecords);
+        CenarioAtual = nome;
+        LiberaRecordset();
+        ListaCenarios();
+    } catch (...) {
+        LiberaRecordset();
+        TrataErro(ErroAtual(), -1, 0, 0, nullptr, 0, Origem);
+    }
+}
+
+void CUBOAPRESENTACAO::carregaCenario()
+{
+    Cubo& c = ContourCubeX1->cubo();
+    const bool atualizava = c.Atualizacao();
+    const ListaCampos campos = CamposApresentacao;
+    QByteArray antes;
+    try {
+        ado::Recordset& rs = Consulta(u"SELECT ARQUIVO_CENARIO FROM GLB_CONSULTA_DINAMICA_CENARIOS WHERE "_s
+                                      + CondicaoCenario(CenarioAtual, FormChamador));
+        if (rs.Eof())
+            throw Erro(kadrel::erros::BancoDados, Origem, u"Cenário inexistente: "_s + CenarioAtual);
+        const QByteArray layout = rs.Fields(0).Value().toByteArray();
+        ArquivosTemporarios temp;
+        temp.exige();
+        GravaArquivo(temp.Layout(), layout);
+        c.SalvaDados(temp.Dados());
+        antes = c.BytesCubo();
+        c.DefineAtualizacao(false);
+        const ObjetoLayout objeto = Cubo::CarregaLayout(temp.Layout());
+        const QString nome = objeto.Nomes().value(0);
+        c.AplicaLayout(objeto, nome, objeto.NomesSob(nome).value(0));
+        QFile::remove(temp.Layout());
+        ConfiguraFatos();
+        c.CarregaDados(temp.Dados());
+        QFile::remove(temp.Dados());
+        c.DefineAtualizacao(true);
+        LiberaRecordset();
+        RecarregaFatosEstaticos();
+    } catch (...) {
+        // The cube goes back to what it showed before the load.
+        if (!antes.isEmpty()) {
+            try {
+                c.DeBytesCubo(antes);
+            } catch (...) {
+            }
+        }
+        CamposApresentacao = campos;
+        c.DefineAtualizacao(atualizava);
+        LiberaRecordset();
+        MsgInconsistencia(u"Não foi possível carregar o cenário.\r\n"
+                          u"O cenário selecionado não foi criado para este relatório ou houve mudanças no layout.\r\n"
+                          u"Tente novamente no relatório correto ou exclua e recrie o cenário."_s);
+        throw CenarioNaoCarregado();
+    }
+}
+
+void CUBOAPRESENTACAO::ExcluiCenario(const QString& nome, const QString& tela)
+{
+    EstadoCore& e = EstadoDoCore();
+    e.CondicaoPesquisa = CondicaoCenario(nome, tela) + u" AND CD_USU = "_s + QString::number(e.UsuarioAtual);
+    ExcluiRegistro(Tabela, e.CondicaoPesquisa);
+}
+
+void CUBOAPRESENTACAO::ApagaCenarioSelecionado(int escolha)
+{
+    if (escolha != 1)
+        return;
+    try {
+        ExcluiCenario(Grid_Cenarios->TextMatrix(Grid_Cenarios->Row(), 0), FormChamador);
+    } catch (...) {
+        TrataErro(ErroAtual(), -1, 0, 0, nullptr, 0, Origem);
+    }
+    ListaCenarios();
+}
+
+void CUBOAPRESENTACAO::Grid_Cenarios_DblClick()
+{
+    const QString nome = Grid_Cenarios->Row() >= Grid_Cenarios->FixedRows()
+                             ? Grid_Cenarios->TextMatrix(Grid_Cenarios->Row(), 0)
+                             : QString();
+    if (!nome.trimmed().isEmpty() && nome != CenarioAtual) {
+        setEnabled(false);
+        estadoDinamico().CamposCubo = CamposApresentacao;
+        const QString anterior = CenarioAtual;
+        const ListaCampos campos = CamposApresentacao;
+        if (CarregaApresentacao(FormChamador, nullptr, QString(), CabecalhoAtual, QString(), nome)) {
+            LBL_CENARIO->setText(u"Cenário: "_s + nome);
+            LBL_CENARIO->adjustSize();
+        } else {
+            // The viewer stays as it was.
+            CenarioAtual = anterior;
+            CamposApresentacao = campos;
+        }
+        setEnabled(true);
+    }
+    CMD_FECHA_PFORM_Click();
+}
+
+void CUBOAPRESENTACAO::Grid_Cenarios_MouseDown(int botao)
+{
+    if (botao != 2)
+        return;
+    const QString nome = Grid_Cenarios->Row() >= Grid_Cenarios->FixedRows()
+                             ? Grid_Cenarios->TextMatrix(Grid_Cenarios->Row(), 0)
+                             : QString();
+    if (nome.trimmed().isEmpty())
+        return;
+    ApagaCenarioSelecionado(MostraMenuContexto(this, {{1, u"Apagar cenário: "_s + nome}}, QCursor::pos()));
+}
+
+} // namespace kadrel

@@ -1,0 +1,273 @@
+#include "dynamic_reports/cuboformula.h"
+
+#include "platform/cubo/cubo_visao.h"
+#include "platform/dialogos.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QTextCursor>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kadrel {
+
+namespace {
+
+QToolButton* Botao(QWidget* pai, const QString& nome, const QString& texto, const QString& dica = {})
+{
+    auto* b = new QToolButton(pai);
+    b->setObjectName(nome);
+    b->setText(texto);
+    b->setToolTip(dica);
+    return b;
+}
+
+} // namespace
+
+CUBOFORMULA::CUBOFORMULA(QWidget* pai) : QDialog(pai)
+{
+    setObjectName(QStringLiteral("CUBOFORMULA"));
+    setWindowTitle(QStringLiteral("Editor de fórmulas"));
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setModal(true);
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+
+    lblCalculatedFields = new QLabel(QStringLiteral("Fórmulas:"), this);
+    lblCalculatedFields->setObjectName(QStringLiteral("lblCalculatedFields"));
+    lstCalcFields = new QListWidget(this);
+    lstCalcFields->setObjectName(QStringLiteral("lstCalcFields"));
+    lstCalcFields->setToolTip(QStringLiteral("Lista de formulas"));
+
+    framFormula = new QFrame(this);
+    framFormula->setObjectName(QStringLiteral("framFormula"));
+    framFormula->setFrameShape(QFrame::StyledPanel);
+    lblCaption = new QLabel(QStringLiteral("Descrição:"), framFormula);
+    lblCaption->setObjectName(QStringLiteral("lblCaption"));
+    eCaption = new QLineEdit(framFormula);
+    eCaption->setObjectName(QStringLiteral("eCaption"));
+    eCaption->setToolTip(QStringLiteral("Descrição"));
+    lblVarName = new QLabel(QStringLiteral("NovoFato:"), framFormula);
+    lblVarName->setObjectName(QStringLiteral("lblVarName"));
+    eFieldName = new QLineEdit(framFormula);
+    eFieldName->setObjectName(QStringLiteral("eFieldName"));
+    eFieldName->setToolTip(QStringLiteral("Novo fato"));
+    lblFormula = new QLabel(QStringLiteral("Formula:"), framFormula);
+    lblFormula->setObjectName(QStringLiteral("lblFormula"));
+    mFormula = new QPlainTextEdit(framFormula);
+    mFormula->setObjectName(QStringLiteral("mFormula"));
+    mFormula->setToolTip(QStringLiteral("\"<DataField1>+5000\" Where <DataField1> is in the list of available fields below. [NO SPACES]"));
+    mFormula->setFixedHeight(60);
+
+    static const char* const simbolos[] = {"*", "/", "+", "-", "( )", "^"};
+    auto* operadores = new QHBoxLayout;
+    for (int i = 0; i < 6; ++i) {
+        btnInsMathSymbol[size_t(i)] = Botao(framFormula, QStringLiteral("btnInsMathSymbol_%1").arg(i), QLatin1String(simbolos[i]));
+        btnInsMathSymbol[size_t(i)]->setMinimumWidth(32);
+        operadores->addWidget(btnInsMathSymbol[size_t(i)]);
+        connect(btnInsMathSymbol[size_t(i)], &QToolButton::clicked, this, [this, i] { btnInsMathSymbol_Click(i); });
+    }
+    operadores->addStretch();
+    btnInsMathSymbol[4]->setEnabled(false);
+
+    Label1 = new QLabel(QStringLiteral("(Double-click para inserir na formula)"), framFormula);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont italico = Label1->font();
+    italico.setItalic(true);
+    Label1->setFont(italico);
+    lstAvailFields = new QListWidget(framFormula);
+    lstAvailFields->setObjectName(QStringLiteral("lstAvailFields"));
+
+    auto* grade = new QGridLayout(framFormula);
+    grade->addWidget(lblCaption, 0, 0);
+    grade->addWidget(eCaption, 0, 1);
+    grade->addWidget(lblVarName, 1, 0);
+    grade->addWidget(eFieldName, 1, 1);
+    grade->addWidget(lblFormula, 2, 0, Qt::AlignTop);
+    grade->addWidget(mFormula, 2, 1);
+    grade->addLayout(operadores, 3, 1);
+    grade->addWidget(Label1, 4, 0, 1, 2);
+    grade->addWidget(lstAvailFields, 5, 0, 1, 2);
+
+    bbCheck = Botao(this, QStringLiteral("bbCheck"), QString(), QStringLiteral("Checar sintaxe"));
+    bbCheck->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    bbOK = Botao(this, QStringLiteral("bbOK"), QString(), QStringLiteral("Enviar para a visualização(Cubo) fórmula"));
+    bbOK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    bbCancel = Botao(this, QStringLiteral("bbCancel"), QString(), QStringLiteral("Cancelar"));
+    bbCancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    for (QToolButton* b : {bbCheck, bbOK, bbCancel})
+        b->setIconSize(QSize(24, 24));
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(bbCheck);
+    botoes->addWidget(bbOK);
+    botoes->addWidget(bbCancel);
+    auto* esquerda = new QVBoxLayout;
+    esquerda->addWidget(lblCalculatedFields);
+    esquerda->addWidget(lstCalcFields);
+    auto* corpo = new QHBoxLayout;
+    corpo->addLayout(esquerda, 1);
+    corpo->addWidget(framFormula, 2);
+    auto* tudo = new QVBoxLayout(this);
+    tudo->addLayout(corpo);
+    tudo->addLayout(botoes);
+    resize(560, 340);
+
+    connect(eCaption, &QLineEdit::textChanged, this, &CUBOFORMULA::CheckEnabled);
+    connect(eFieldName, &QLineEdit::textChanged, this, &CUBOFORMULA::CheckEnabled);
+    connect(mFormula, &QPlainTextEdit::textChanged, this, &CUBOFORMULA::CheckEnabled);
+    connect(lstAvailFields, &QListWidget::itemDoubleClicked, this, &CUBOFORMULA::lstAvailFields_DblClick);
+    connect(lstCalcFields, &QListWidget::itemDoubleClicked, this, &CUBOFORMULA::lstCalcFields_DblClick);
+    connect(bbCheck, &QToolButton::clicked, this, [this] { Check(-1); });
+    connect(bbOK, &QToolButton::clicked, this, [this] {
+        ModalResult = -1;
+        hide();
+        done(QDialog::Accepted);
+    });
+    connect(bbCancel, &QToolButton::clicked, this, [this] {
+        ModalResult = 0;
+        hide();
+        done(QDialog::Rejected);
+    });
+    // Closing by the window's button counts as Cancel.
+    connect(this, &QDialog::rejected, this, [this] { ModalResult = 0; });
+    mFormula->viewport()->installEventFilter(this);
+    mFormula->installEventFilter(this);
+    CheckEnabled();
+}
+
+CUBOFORMULA::~CUBOFORMULA() = default;
+
+void CUBOFORMULA::CarregaFatos(cubo::ControleCubo* Cubo)
+{
+    ListaCampos& campos = estadoDinamico().CamposCubo;
+    mCampos = campos;
+    campos.clear();
+    mCubo = &Cubo->cubo();
+    ModalResult = 0;
+    lstAvailFields->clear();
+    for (size_t i = 0; i + 1 < mCampos.size(); ++i)
+        if (mCampos[i].TpCampo == 3)
+            lstAvailFields->addItem(mCampos[i].DsCampo);
+    lstCalcFields->clear();
+    for (int i = 0; i < mCubo->QtdeFatos(); ++i) {
+        const QString nome = mCubo->FatoEm(i).Nome;
+        if (IsStaticFact(nome))
+            continue;
+        const QString legenda = mCubo->VisaoDeFato(nome).Legenda;
+        if (!legenda.isEmpty())
+            lstCalcFields->addItem(legenda);
+    }
+}
+
+bool CUBOFORMULA::IsStaticFact(const QString& FactName) const
+{
+    for (size_t i = 0; i + 1 < mCampos.size(); ++i)
+        if (mCampos[i].DsCampo == FactName)
+            return true;
+    return false;
+}
+
+void CUBOFORMULA::Check(int16_t ShowMessage)
+{
+    const cubo::AnalisadorFormula analisador(mCubo);
+    const QString formula = mFormula->toPlainText();
+    bool certo = false;
+    QString mensagem;
+    if (!analisador.VerificaSintaxe(formula))
+        mensagem = QStringLiteral("Syntax error");
+    else if (!analisador.VerificaCampos(formula, eFieldName->text().trimmed()))
+        mensagem = QStringLiteral("Invalid fields used in formula");
+    else {
+        certo = true;
+        mensagem = QStringLiteral("Formula is OK");
+    }
+    if (ShowMessage == -1 || (ShowMessage == 0 && !certo))
+        DialogosAtuais().Mensagem({QCoreApplication::applicationName(), mensagem, Icone::Nenhum, Botoes::OK});
+    bbOK->setEnabled(certo);
+}
+
+void CUBOFORMULA::CheckEnabled()
+{
+    const bool preenchidos = !eFieldName->text().trimmed().isEmpty() && !eCaption->text().trimmed().isEmpty()
+                             && !mFormula->toPlainText().trimmed().isEmpty();
+    bbOK->setEnabled(preenchidos);
+    bbCheck->setEnabled(preenchidos);
+}
+
+void CUBOFORMULA::HabilitaParenteses()
+{
+    btnInsMathSymbol[4]->setEnabled(mFormula->textCursor().hasSelection());
+}
+
+void CUBOFORMULA::substituiSelecao(const QString& texto)
+{
+    QTextCursor c = mFormula->textCursor();
+    c.insertText(texto);
+    mFormula->setTextCursor(c);
+}
+
+void CUBOFORMULA::btnInsMathSymbol_Click(int Index)
+{
+    static const char* const operadores[] = {"*", "/", "+", "-", nullptr, "^"};
+    if (Index == 4) {
+        const QString selecao = mFormula->textCursor().selectedText();
+        if (selecao.size() > 1)
+            substituiSelecao(QLatin1Char('(') + selecao + QLatin1Char(')'));
+    } else if (Index >= 0 && Index < 6) {
+        substituiSelecao(QLatin1String(operadores[Index]));
+    }
+    mFormula->setFocus();
+}
+
+void CUBOFORMULA::lstAvailFields_DblClick()
+{
+    if (QListWidgetItem* item = lstAvailFields->currentItem())
+        substituiSelecao(item->text());
+}
+
+void CUBOFORMULA::lstCalcFields_DblClick()
+{
+    QListWidgetItem* item = lstCalcFields->currentItem();
+    if (!item || !mCubo)
+        return;
+    for (int i = 0; i < mCubo->QtdeFatos(); ++i) {
+        const cubo::Fato& f = mCubo->FatoEm(i);
+        if (mCubo->VisaoDeFato(f.Nome).Legenda == item->text())
+            substituiSelecao(f.Formula);
+    }
+    mFormula->setFocus();
+}
+
+bool CUBOFORMULA::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == mFormula || objeto == mFormula->viewport()) {
+        const QEvent::Type t = evento->type();
+        if (t == QEvent::MouseButtonRelease || t == QEvent::KeyRelease)
+            QMetaObject::invokeMethod(this, &CUBOFORMULA::HabilitaParenteses, Qt::QueuedConnection);
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void CUBOFORMULA::changeEvent(QEvent* evento)
+{
+    if (evento->type() == QEvent::ActivationChange && isActiveWindow())
+        CheckEnabled();
+    QDialog::changeEvent(evento);
+}
+
+void CUBOFORMULA::showEvent(QShowEvent* evento)
+{
+    CheckEnabled();
+    QDialog::showEvent(evento);
+}
+
+} // namespace kadrel

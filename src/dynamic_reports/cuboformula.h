@@ -1,0 +1,72 @@
+#pragma once
+// The formula editor of the dynamic-report viewer: a calculated fact's name,
+// description and formula over the viewer's facts, checked by the cube's
+// formula parser. It only edits; the viewer adds the fact after OK.
+#include "dynamic_reports/campo_cubo.h"
+
+#include <QDialog>
+#include <array>
+#include <cstdint>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QToolButton;
+
+namespace kadrel {
+
+namespace cubo {
+class ControleCubo;
+class Cubo;
+}
+
+class CUBOFORMULA : public QDialog {
+    Q_OBJECT
+public:
+    explicit CUBOFORMULA(QWidget* pai = nullptr);
+    ~CUBOFORMULA() override;
+
+    // Takes the definitions out of CamposCubo and fills both lists.
+    void CarregaFatos(cubo::ControleCubo* Cubo);
+    bool IsStaticFact(const QString& FactName) const;
+    // Checks the formula; -1 always reports, 0 reports a failure only.
+    void Check(int16_t ShowMessage);
+    void CheckEnabled();
+    void HabilitaParenteses();
+
+    int16_t ModalResult = 0;   // -1 after OK
+
+    QLabel* lblCalculatedFields;
+    QListWidget* lstCalcFields;
+    QFrame* framFormula;
+    QLabel* lblCaption;
+    QLineEdit* eCaption;
+    QLabel* lblVarName;
+    QLineEdit* eFieldName;
+    QLabel* lblFormula;
+    QPlainTextEdit* mFormula;
+    std::array<QToolButton*, 6> btnInsMathSymbol{};
+    QLabel* Label1;
+    QListWidget* lstAvailFields;
+    QToolButton* bbCheck;
+    QToolButton* bbOK;
+    QToolButton* bbCancel;
+
+    void btnInsMathSymbol_Click(int Index);
+    void lstAvailFields_DblClick();
+    void lstCalcFields_DblClick();
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void changeEvent(QEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
+
+private:
+    void substituiSelecao(const QString& texto);
+    cubo::Cubo* mCubo = nullptr;
+    ListaCampos mCampos;
+};
+
+} // namespace kadrel

@@ -1,0 +1,283 @@
+// Scenario cases that run alike on every engine (instantiated in
+// cenarios_test.cpp for SQLite and in cenarios_pgtest.cpp for PostgreSQL).
+#include "visor_motores.h"
+
+#include "core/estado.h"
+#include "platform/cubo/cubo.h"
+#include "platform/dialogos.h"
+#include "platform/widgets/grade_flex.h"
+#include "shell/estado.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+using namespace kadrel;
+using namespace Qt::StringLiterals;
+using kadrel::teste::VisorMotores;
+
+namespace {
+
+const QString Tela = u"PDV_RESUMO_FILIAL"_s;
+
+QByteArray Arquivo(const QString& tela, const QString& nome)
+{
+    ado::Recordset rs = EstadoDoCore().ConexaoBanco->Execute(
+        u"SELECT ARQUIVO_CENARIO FROM GLB_CONSULTA_DINAMICA_CENARIOS WHERE NM_FRM = '"_s + tela + u"' AND NM_CENARIO = '"_s
+        + nome + u"'"_s);
+    return rs.Eof() ? QByteArray() : rs.Fields(0).Value().toByteArray();
+}
+
+// Double-click on a row of the scenario list.
+void CarregaLinha(CUBOAPRESENTACAO& janela, int linha)
+{
+    janela.Grid_Cenarios->setCurrentCell(linha, 0);
+    janela.Grid_Cenarios_DblClick();
+}
+
+} // namespace
+
+TEST_P(VisorMotores, CenarioNovoGuardaLayoutComNomeAparadoEmMaiusculas)
+{
+    auto janela = abre();
+    EXPECT_FALSE(janela->Botao(u"cmd_abre_cenario"_s)->isEnabled());
+    dialogos.RespondeModal(u"InputBox"_s, u"  vendas por filial "_s);
+    clica(*janela, u"cmd_salva_cenario"_s);
+    EXPECT_TRUE(janela->isEnabled());
+    EXPECT_TRUE(textos().isEmpty()) << textos().join(u" / "_s).toStdString();
+    EXPECT_EQ(janela->CenarioAtual, u"VENDAS POR FILIAL"_s);
+    EXPECT_EQ(Arquivo(Tela, u"VENDAS POR FILIAL"_s), janela->ContourCubeX1->cubo().BytesLayout());
+    EXPECT_EQ(valor(u"SELECT CD_USU FROM GLB_CONSULTA_DINAMICA_CENARIOS"_s).toInt(), 1);
+    // Listed with its owner and creation time; the label keeps the default.
+    const QDateTime criado = valor(u"SELECT DT_CAD FROM GLB_CONSULTA_DINAMICA_CENARIOS"_s).toDateTime();
+    ASSERT_TRUE(criado.isValid());
+    EXPECT_EQ(linhasCenarios(*janela),
+              QStringList{u"VENDAS POR FILIAL|MASTER|"_s + criado.toString(u"dd/MM/yyyy hh:mm"_s)});
+    EXPECT_TRUE(janela->Botao(u"cmd_abre_cenario"_s)->isEnabled());
+    EXPECT_EQ(janela->LBL_CENARIO->text(), u"Cenário: PADRÃO"_s);
+    // A new window of the same screen finds it at once.
+    auto outra = abre();
+    EXPECT_TRUE(outra->Botao(u"cmd_abre_cenario"_s)->isEnabled());
+}
+
+TEST_P(VisorMotores, NomeJaUsadoNaTelaEPedidoDeNovo)
+{
+    gravaCenario(Tela, u"MENSAL"_s, 2, "x");
+    gravaCenario(u"OUTRA_TELA"_s, u"ANUAL"_s, 1, "x");
+    struct Caso {
+        const char* nome;
+        QStringList respostas;
+        QString gravado;   // "" nothing stored
+        int perguntas;
+    } casos[] = {
+        {"nome de outra tela aceito", {u"anual"_s}, u"ANUAL"_s, 0},
+        {"nome da tela recusado, de quem quer que seja", {u"mensal"_s, u"semanal"_s}, u"SEMANAL"_s, 1},
+        {"recusado e depois em branco", {u"Mensal "_s, u"  "_s}, QString(), 1},
+        {"caixa cancelada", {QString()}, QString(), 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa({u"DELETE FROM GLB_CONSULTA_DINAMICA_CENARIOS WHERE NM_FRM = 'PDV_RESUMO_FILIAL' AND NM_CENARIO <> 'MENSAL'"_s});
+        dialogos.Limpa();
+        auto janela = abre();
+        for (const QString& r : c.respostas)
+            dialogos.RespondeModal(u"InputBox"_s, r);
+        clica(*janela, u"cmd_salva_cenario"_s);
+        EXPECT_EQ(dialogos.FormsMostrados().count(u"InputBox"_s), c.respostas.size());
+        EXPECT_EQ(textos().count(u"Cenário já existente. Por favor, escolha outro nome."_s), c.perguntas);
+        EXPECT_EQ(conta(u"GLB_CONSULTA_DINAMICA_CENARIOS"_s, u"NM_FRM = 'PDV_RESUMO_FILIAL'"_s), c.gravado.isEmpty() ? 1 : 2);
+        EXPECT_EQ(janela->CenarioAtual, c.gravado);
+        if (!c.gravado.isEmpty())
+            EXPECT_FALSE(Arquivo(Tela, c.gravado).isEmpty());
+    }
+}
+
+TEST_P(VisorMotores, DonoSubstituiOuCriaOutro)
+{
+    gravaCenario(Tela, u"MEU"_s, 1, "antigo", u"2026-02-03 08:09:00"_s);
+    struct Caso {
+        const char* nome;
+        int resposta;
+        QString novoNome;   // answer to the name box, when asked
+        bool substituido;
+    } casos[] = {{"Sim substitui", respostas::Sim, {}, true}, {"Não pede um nome novo", respostas::Nao, u"outro"_s, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa({u"DELETE FROM GLB_CONSULTA_DINAMICA_CENARIOS"_s});
+        gravaCenario(Tela, u"MEU"_s, 1, "antigo", u"2026-02-03 08:09:00"_s);
+        dialogos.Limpa();
+        auto janela = abre();
+        janela->CenarioAtual = u"MEU"_s;
+        dialogos.Responde(c.resposta);
+        if (!c.novoNome.isEmpty())
+            dialogos.RespondeModal(u"InputBox"_s, c.novoNome);
+        clica(*janela, u"cmd_salva_cenario"_s);
+        ASSERT_FALSE(dialogos.Caixas().isEmpty());
+        EXPECT_EQ(dialogos.Caixas()[0].texto, u"Deseja substituir o cenário atual?"_s);
+        EXPECT_EQ(dialogos.Caixas()[0].respostaPadrao(), respostas::Sim);
+        const QByteArray layout = janela->ContourCubeX1->cubo().BytesLayout();
+        EXPECT_EQ(Arquivo(Tela, u"MEU"_s) == layout, c.substituido);
+        if (c.substituido) {
+            // Only the bytes change: owner and creation date stay.
+            EXPECT_EQ(valor(u"SELECT DT_CAD FROM GLB_CONSULTA_DINAMICA_CENARIOS WHERE NM_CENARIO = 'MEU'"_s).toDateTime(),
+                      QDateTime(QDate(2026, 2, 3), QTime(8, 9)));
+            EXPECT_EQ(janela->CenarioAtual, u"MEU"_s);
+        } else {
+            EXPECT_EQ(Arquivo(Tela, u"OUTRO"_s), layout);
+            EXPECT_EQ(janela->CenarioAtual, u"OUTRO"_s);
+        }
+    }
+}
+
+TEST_P(VisorMotores, CenarioDeOutroUsuarioNaoEAlterado)
+{
+    gravaCenario(Tela, u"DELA"_s, 2, "dela");
+    const QString pergunta =
+        u"Este cenário não pode ser alterado porque pertence a outro usuário.\r\nDeseja Criar um cenário novo?"_s;
+    {
+        auto janela = abre();
+        janela->CenarioAtual = u"DELA"_s;
+        dialogos.Responde(respostas::Nao);
+        clica(*janela, u"cmd_salva_cenario"_s);
+        EXPECT_EQ(textos(), QStringList{pergunta});
+        EXPECT_EQ(conta(u"GLB_CONSULTA_DINAMICA_CENARIOS"_s), 1);
+        EXPECT_EQ(Arquivo(Tela, u"DELA"_s), "dela");
+    }
+    dialogos.Limpa();
+    auto janela = abre();
+    janela->CenarioAtual = u"DELA"_s;
+    dialogos.Responde(respostas::Sim);
+    dialogos.RespondeModal(u"InputBox"_s, u"minha copia"_s);
+    clica(*janela, u"cmd_salva_cenario"_s);
+    EXPECT_EQ(Arquivo(Tela, u"DELA"_s), "dela");
+    EXPECT_FALSE(Arquivo(Tela, u"MINHA COPIA"_s).isEmpty());
+    // Her scenario is not deleted either; one's own is.
+    for (const QString& nome : {u"DELA"_s, u"MINHA COPIA"_s}) {
+        for (int l = 1; l < janela->Grid_Cenarios->Rows(); ++l)
+            if (janela->Grid_Cenarios->TextMatrix(l, 0) == nome)
+                janela->Grid_Cenarios->setCurrentCell(l, 0);
+        janela->ApagaCenarioSelecionado(1);
+    }
+    EXPECT_EQ(linhasCenarios(*janela).size(), 1);
+    EXPECT_TRUE(linhasCenarios(*janela)[0].startsWith(u"DELA|ANA PAULA|"_s));
+    EXPECT_EQ(conta(u"GLB_CONSULTA_DINAMICA_CENARIOS"_s), 1);
+}
+
+TEST_P(VisorMotores, SalvarDepoisDeApagadoPedeNome)
+{
+    auto janela = abre();
+    janela->CenarioAtual = u"SUMIU"_s;
+    dialogos.RespondeModal(u"InputBox"_s, u"novo"_s);
+    clica(*janela, u"cmd_salva_cenario"_s);
+    EXPECT_TRUE(textos().isEmpty());
+    EXPECT_EQ(dialogos.FormsMostrados(), QStringList{u"InputBox"_s});
+    EXPECT_EQ(janela->CenarioAtual, u"NOVO"_s);
+}
+
+TEST_P(VisorMotores, CarregaDoPainelEApagaComBotaoDireito)
+{
+    // A layout with both dimensions on the rows, stored by another user.
+    std::string padrao, linhas;
+    {
+        auto outra = abre();
+        padrao = grade(*outra);
+        outra->ContourCubeX1->cubo().MoveDimensao(u"Produto"_s, cubo::NasLinhas);
+        linhas = grade(*outra);
+        gravaCenario(Tela, u"EM LINHAS"_s, 2, outra->ContourCubeX1->cubo().BytesLayout());
+    }
+    ASSERT_NE(padrao, linhas);
+    auto janela = abre();
+    EXPECT_EQ(linhasCenarios(*janela).size(), 1);
+    clica(*janela, u"cmd_abre_cenario"_s);
+    EXPECT_TRUE(janela->FRM_CENARIOS->isVisibleTo(janela.get()));
+    EXPECT_FALSE(janela->ContourCubeX1->isEnabled());
+    EXPECT_FALSE(janela->GridToolBar->isEnabled());
+    EXPECT_FALSE(janela->Frame1->isEnabled());
+    CarregaLinha(*janela, 1);
+    EXPECT_TRUE(textos().isEmpty()) << textos().join(u" / "_s).toStdString();
+    EXPECT_EQ(grade(*janela), linhas);
+    EXPECT_EQ(janela->CenarioAtual, u"EM LINHAS"_s);
+    EXPECT_EQ(janela->LBL_CENARIO->text(), u"Cenário: EM LINHAS"_s);
+    EXPECT_FALSE(janela->FRM_CENARIOS->isVisibleTo(janela.get()));
+    EXPECT_TRUE(janela->ContourCubeX1->isEnabled());
+    EXPECT_TRUE(janela->GridToolBar->isEnabled());
+
+    // The scenario in use again only closes the panel.
+    clica(*janela, u"cmd_abre_cenario"_s);
+    janela->ContourCubeX1->cubo().MoveDimensao(u"Produto"_s, cubo::NasColunas);
+    CarregaLinha(*janela, 1);
+    EXPECT_EQ(grade(*janela), padrao);
+    EXPECT_FALSE(janela->FRM_CENARIOS->isVisibleTo(janela.get()));
+
+    // The right button offers the delete; her scenario stays.
+    clica(*janela, u"cmd_abre_cenario"_s);
+    janela->Grid_Cenarios->setCurrentCell(1, 0);
+    QString item;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        item = menu->actions().value(0)->text();
+        menu->setActiveAction(menu->actions().at(0));
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    janela->Grid_Cenarios_MouseDown(2);
+    EXPECT_EQ(item, u"Apagar cenário: EM LINHAS"_s);
+    EXPECT_EQ(estadoShell().MenuContexto, 0u);
+    EXPECT_EQ(conta(u"GLB_CONSULTA_DINAMICA_CENARIOS"_s), 1);
+
+    // Her scenario deleted by herself: the list keeps its header and one empty line,
+    // and a double-click there only closes the panel.
+    EstadoDoCore().UsuarioAtual = 2;
+    janela->Grid_Cenarios->setCurrentCell(1, 0);
+    janela->ApagaCenarioSelecionado(1);
+    EXPECT_EQ(conta(u"GLB_CONSULTA_DINAMICA_CENARIOS"_s), 0);
+    EXPECT_EQ(linhasCenarios(*janela), QStringList{u"||"_s});
+    EXPECT_TRUE(janela->Grid_Cenarios->TextMatrix(0, 0).startsWith(u"Nome do cenário   "_s));
+    CarregaLinha(*janela, 1);
+    EXPECT_FALSE(janela->FRM_CENARIOS->isVisibleTo(janela.get()));
+    EXPECT_EQ(janela->CenarioAtual, u"EM LINHAS"_s);
+    EXPECT_TRUE(textos().isEmpty());
+}
+
+TEST_P(VisorMotores, CenarioDanificadoDeixaOVisorComoEstava)
+{
+    QByteArray bom;
+    {
+        auto outra = abre();
+        outra->ContourCubeX1->cubo().MoveDimensao(u"Produto"_s, cubo::NasLinhas);
+        bom = outra->ContourCubeX1->cubo().BytesLayout();
+    }
+    QByteArray cortado = bom.left(bom.size() / 2);
+    QByteArray outraVersao = bom;
+    outraVersao[15] = 2;   // the format's version, after the 14-byte signature
+    gravaCenario(Tela, u"CORTADO"_s, 1, cortado);
+    gravaCenario(Tela, u"LIXO"_s, 1, "isto não é um layout");
+    gravaCenario(Tela, u"ALTERADO"_s, 1, outraVersao);
+    const QString mensagem = u"Não foi possível carregar o cenário.\r\n"
+                             u"O cenário selecionado não foi criado para este relatório ou houve mudanças no layout.\r\n"
+                             u"Tente novamente no relatório correto ou exclua e recrie o cenário."_s;
+    auto janela = abre();
+    janela->show();
+    const std::string antes = grade(*janela);
+    const auto campos = janela->CamposApresentacao.size();
+    for (int l = 1; l <= 3; ++l) {
+        const QString nome = janela->Grid_Cenarios->TextMatrix(l, 0);
+        SCOPED_TRACE(nome.toStdString());
+        dialogos.Limpa();
+        clica(*janela, u"cmd_abre_cenario"_s);
+        CarregaLinha(*janela, l);
+        EXPECT_EQ(textos(), QStringList{mensagem});
+        EXPECT_EQ(grade(*janela), antes);
+        EXPECT_TRUE(janela->isVisible());
+        EXPECT_TRUE(janela->isEnabled());
+        EXPECT_EQ(janela->CenarioAtual, QString());
+        EXPECT_EQ(janela->CamposApresentacao.size(), campos);
+        EXPECT_EQ(janela->LBL_CENARIO->text(), u"Cenário: PADRÃO"_s);
+        EXPECT_FALSE(janela->FRM_CENARIOS->isVisibleTo(janela.get()));
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The dynamic-report viewer on the sales recordset of the cube's tests, on
+// each engine: the test database as the shared connection, users 1 and 2.
+#include "dynamic_reports/cuboapresentacao.h"
+#include "support/sessao_teste.h"
+
+#include <QStringList>
+#include <memory>
+
+namespace kadrel::teste {
+
+class VisorMotores : public SessaoTeste {
+protected:
+    void SetUp() override;
+    void reiniciaEstado() override;
+
+    // The viewer loaded for the calling screen with Filial on the rows,
+    // Produto on the columns and the facts Valor and Qtde.
+    std::unique_ptr<CUBOAPRESENTACAO> abre(const QString& tela = QStringLiteral("PDV_RESUMO_FILIAL"));
+    // A click on a tool-bar button (a check button changes state first).
+    static void clica(CUBOAPRESENTACAO& janela, const QString& chave);
+    // The texts of the message boxes shown so far.
+    QStringList textos() const { return dialogos.Textos(); }
+    // The scenario list's rows as "cell|cell|cell".
+    static QStringList linhasCenarios(const CUBOAPRESENTACAO& janela);
+    // The grid the cube shows, as text.
+    static std::string grade(CUBOAPRESENTACAO& janela);
+    // A scenario row put straight into the table.
+    void gravaCenario(const QString& tela, const QString& nome, int usuario, const QByteArray& arquivo,
+                      const QString& data = QStringLiteral("2026-03-01 10:15:00"));
+};
+
+} // namespace kadrel::teste

@@ -1,0 +1,710 @@
+// The viewer window's commands, chart and formula editor, and the demo's
+// viewer on screen (SQLite).
+#include "visor_motores.h"
+
+#include "app/demo_cubo.h"
+#include "app/demo_dados.h"
+#include "core/estado.h"
+#include "dynamic_reports/cuboformula.h"
+#include "dynamic_reports/grafico.h"
+#include "platform/cubo/cubo.h"
+#include "platform/cubo/cubo_exporta.h"
+#include "platform/dialogos.h"
+#include "platform/widgets/dialogo_comum.h"
+#include "shell/estado.h"
+
+#include <QAbstractBarSeries>
+#include <QApplication>
+#include <QBarSet>
+#include <QChart>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSet>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace kadrel;
+using namespace kadrel::cubo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class Visor : public teste::VisorMotores {
+protected:
+    // The first member's text of each row position of the cube.
+    static QStringList linhas(Cubo& c)
+    {
+        QStringList r;
+        for (const PosicaoEixo& p : c.PosicoesLinha())
+            r << (p.Caminho.empty() ? u"Total"_s : c.TextoMembro(c.Linhas().Dimensao(0), p.Caminho[0]));
+        return r;
+    }
+    static QStringList colunas(Cubo& c)
+    {
+        QStringList r;
+        for (const PosicaoEixo& p : c.PosicoesColuna())
+            r << (p.Caminho.empty() ? u"Total"_s : c.TextoMembro(c.Colunas().Dimensao(0), p.Caminho[0]));
+        return r;
+    }
+    // Chooses an item of the context menu that the next call shows; -1 dismisses it.
+    static void escolheNoMenu(int indice, QStringList* itens = nullptr)
+    {
+        QTimer::singleShot(0, [=] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            if (itens)
+                for (QAction* a : menu->actions())
+                    *itens << a->text();
+            if (indice < 0) {
+                menu->close();
+                return;
+            }
+            menu->setActiveAction(menu->actions().at(indice));
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+    }
+    // Selects the first data cell of a fact view.
+    static void selecionaFato(CUBOAPRESENTACAO& janela, const QString& fato)
+    {
+        Cubo& c = janela.ContourCubeX1->cubo();
+        for (int k = 0; k < c.QtdeColunasDados(); ++k) {
+            c.Seleciona(0, k);
+            if (VisaoFato* v = c.VisaoFatoSelecionada(); v && v->Nome == fato) {
+                janela.ContourCubeX1->SelecionaCelula(0, k);
+                return;
+            }
+        }
+        FAIL() << "fato sem coluna: " << fato.toStdString();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(SQLite, Visor, ::testing::Values(teste::MotorTeste::SQLite), teste::NomeMotor);
+
+TEST_P(Visor, JanelaAbreComBarrasEEstadoInicial)
+{
+    auto janela = abre();
+    EXPECT_EQ(janela->windowTitle(), u"Visualização de relatórios dinâmicos"_s);
+    QStringList chaves;
+    for (QAction* a : janela->GridToolBar->actions())
+        chaves << (a->isSeparator() ? u"-"_s : a->objectName());
+    EXPECT_EQ(chaves.join(u' '),
+              u"tbSwap tbCollapse tbExpand tbPercentRows - tbSortRows tbSortCols tbScale - tbHTML tbExcel tbCSV tbPDF - "
+              u"tbPrint tbHFilter tbFilterClk tbWrap tbTreeMode cmd_salva cmd_abre - cmd_salva_cenario cmd_abre_cenario"_s);
+    EXPECT_EQ(janela->Botao(u"tbCollapse"_s)->toolTip(), u"Fechar \"nó\" de linhas e colunas"_s);
+    EXPECT_TRUE(janela->Botao(u"tbWrap"_s)->isChecked());
+    EXPECT_TRUE(janela->Botao(u"tbHFilter"_s)->isChecked());
+    EXPECT_FALSE(janela->Botao(u"tbHFilter"_s)->isEnabled());
+    EXPECT_FALSE(janela->Botao(u"tbFilterClk"_s)->isEnabled());
+    EXPECT_FALSE(janela->Botao(u"cmd_abre_cenario"_s)->isEnabled());
+    EXPECT_EQ(janela->LBL_CENARIO->text(), u"Cenário: PADRÃO"_s);
+    EXPECT_EQ(janela->FormulaText->text(), u"FormulaText"_s);
+    EXPECT_EQ(janela->Consultar->Filter, u"Arquivos de Consulta Salvos|*.zlt"_s);
+    EXPECT_FALSE(janela->FRM_CENARIOS->isVisibleTo(janela.get()));
+    EXPECT_FALSE(janela->FRM_FILTRO->isVisibleTo(janela.get()));
+    EXPECT_FALSE(janela->Chart1->isVisibleTo(janela.get()));
+    EXPECT_FALSE(janela->Chart2->isVisibleTo(janela.get()));
+    EXPECT_EQ(janela->GraficoAtual, janela->Chart1);
+}
+
+TEST_P(Visor, CadaComandoDaBarraDaGrade)
+{
+    auto janela = abre();
+    Cubo& c = janela->ContourCubeX1->cubo();
+    EXPECT_EQ(linhas(c), (QStringList{u"F1"_s, u"F2"_s, u"Total"_s}));
+
+    clica(*janela, u"tbSwap"_s);
+    EXPECT_TRUE(c.Troca());
+    clica(*janela, u"tbSwap"_s);
+    EXPECT_FALSE(c.Troca());
+
+    c.MoveDimensao(u"Produto"_s, NasLinhas);
+    clica(*janela, u"tbExpand"_s);
+    EXPECT_EQ(c.Linhas().ProfundidadeExpandida(), 1);
+    clica(*janela, u"tbCollapse"_s);
+    EXPECT_EQ(c.Linhas().ProfundidadeExpandida(), 0);
+    clica(*janela, u"tbExpand"_s);
+    c.MoveDimensao(u"Produto"_s, NasColunas);
+
+    clica(*janela, u"tbTreeMode"_s);
+    EXPECT_TRUE(c.Linhas().ModoArvore() && c.Colunas().ModoArvore());
+    clica(*janela, u"tbTreeMode"_s);
+    EXPECT_FALSE(c.Linhas().ModoArvore() || c.Colunas().ModoArvore());
+
+    // The load leaves the wrap off while the button shows down.
+    EXPECT_FALSE(c.Quebra());
+    clica(*janela, u"tbWrap"_s);
+    EXPECT_FALSE(c.Quebra());
+    clica(*janela, u"tbWrap"_s);
+    EXPECT_TRUE(c.Quebra());
+
+    // Sorts at the selected cell; the descending switch is left as it is.
+    // Products come in descending order (B, A).
+    c.DefineDecrescente(true);
+    janela->ContourCubeX1->SelecionaCelula(1, 2);   // F2, product A, Valor
+    clica(*janela, u"tbSortRows"_s);
+    EXPECT_EQ(linhas(c).mid(0, 2), (QStringList{u"F2"_s, u"F1"_s}));
+    janela->ContourCubeX1->SelecionaCelula(0, 2);   // F2 now first
+    clica(*janela, u"tbSortCols"_s);
+    EXPECT_EQ(colunas(c).mid(0, 2), (QStringList{u"A"_s, u"B"_s}));
+    clica(*janela, u"tbSortRows"_s);   // released: only the rows' sort goes
+    EXPECT_EQ(linhas(c).mid(0, 2), (QStringList{u"F1"_s, u"F2"_s}));
+    EXPECT_EQ(colunas(c).mid(0, 2), (QStringList{u"A"_s, u"B"_s}));
+    EXPECT_TRUE(c.Decrescente());
+    clica(*janela, u"tbSortCols"_s);
+    EXPECT_EQ(colunas(c).mid(0, 2), (QStringList{u"B"_s, u"A"_s}));
+
+    // The scale and its items run nothing.
+    const std::string antes = grade(*janela);
+    clica(*janela, u"tbScale"_s);
+    for (QAction* a : janela->Botao(u"tbScale"_s)->menu()->actions())
+        a->trigger();
+    EXPECT_EQ(grade(*janela), antes);
+    EXPECT_EQ(janela->Botao(u"tbScale"_s)->menu()->actions().size(), 4);
+
+    // Print: the description stands in for the title only meanwhile.
+    janela->TxtDsRelatorio->setText(u"Relatório do mês"_s);
+    clica(*janela, u"tbPrint"_s);
+    EXPECT_EQ(c.TituloRelatorio().Texto, u"Vendas"_s);
+    EXPECT_EQ(c.Impressao().MargemEsquerda, 10);
+    EXPECT_EQ(c.Impressao().MargemInferior, 10);
+    EXPECT_TRUE(c.Impressao().AjustaLargura);
+    EXPECT_TRUE(janela->isEnabled());
+}
+
+TEST_P(Visor, PercentuaisDoTotal)
+{
+    auto janela = abre();
+    Cubo& c = janela->ContourCubeX1->cubo();
+    const int fatos = c.QtdeFatos();
+    clica(*janela, u"tbPercentRows"_s);
+    EXPECT_EQ(c.QtdeFatos(), fatos);
+    EXPECT_TRUE(c.VisaoDeFato(u"PERCENTTOTOTALVALOR"_s).Visivel);
+    EXPECT_TRUE(c.VisaoDeFato(u"PERCENTTOTOTALQTDE"_s).Visivel);
+    clica(*janela, u"tbPercentRows"_s);
+    EXPECT_FALSE(c.VisaoDeFato(u"PERCENTTOTOTALVALOR"_s).Visivel);
+    EXPECT_FALSE(c.VisaoDeFato(u"PERCENTTOTOTALQTDE"_s).Visivel);
+    EXPECT_TRUE(c.Atualizacao());
+
+    // A missing one is made, once; another letter case counts as existing.
+    c.ExcluiFato(u"PERCENTTOTOTALQTDE"_s);
+    c.ExcluiFato(u"PERCENTTOTOTALVALOR"_s);
+    c.AdicionaFatoCalculado(u"PercentToTotalValor"_s, u"PercentsToTotal(Valor)"_s);
+    clica(*janela, u"tbPercentRows"_s);
+    ASSERT_NE(c.FatoPorNome(u"PERCENTTOTOTALQTDE"_s), nullptr);
+    EXPECT_EQ(c.FatoPorNome(u"PERCENTTOTOTALVALOR"_s), nullptr);
+    const Fato& f = *c.FatoPorNome(u"PERCENTTOTOTALQTDE"_s);
+    EXPECT_EQ(f.Formula, u"PercentsToTotal({Qtde})"_s);
+    EXPECT_TRUE(f.ChaveExtra);
+    const VisaoFato& v = c.VisaoDeFato(u"PERCENTTOTOTALQTDE"_s);
+    EXPECT_EQ(v.Legenda, u"% Qtde"_s);
+    EXPECT_EQ(v.Formato, u"#####0.00%"_s);
+    EXPECT_EQ(v.Cor, 0xFF0000u);
+    EXPECT_TRUE(c.VisaoDeFato(u"PercentToTotalValor"_s).Visivel);
+    EXPECT_NEAR(*c.Valor(u"PERCENTTOTOTALQTDE"_s, {0}, {}), 3.0 / 11, 1e-12);
+    const int depois = c.QtdeFatos();
+    clica(*janela, u"tbPercentRows"_s);
+    clica(*janela, u"tbPercentRows"_s);
+    EXPECT_EQ(c.QtdeFatos(), depois);
+    EXPECT_TRUE(c.VisaoDeFato(u"PERCENTTOTOTALQTDE"_s).Visivel);
+
+    // With a name-only list (a cube file opened) nothing changes.
+    janela->RecarregaFatosEstaticos();
+    clica(*janela, u"tbPercentRows"_s);
+    EXPECT_EQ(c.QtdeFatos(), depois);
+    EXPECT_TRUE(c.VisaoDeFato(u"PERCENTTOTOTALQTDE"_s).Visivel);
+    EXPECT_TRUE(c.Atualizacao());
+}
+
+TEST_P(Visor, OrdenacaoPeloMenuDaColuna)
+{
+    auto janela = abre();
+    janela->show();
+    Cubo& c = janela->ContourCubeX1->cubo();
+    janela->ContourCubeX1->SelecionaCelula(0, 0);   // F1, product B, Valor: B 20, A 10
+    struct Caso {
+        int item;   // index in the menu
+        QStringList colunas;
+        bool decrescente;
+        int ordem;
+    } casos[] = {{0, {u"A"_s, u"B"_s}, false, 1}, {1, {u"B"_s, u"A"_s}, true, 2}, {0, {u"A"_s, u"B"_s}, false, 1},
+                 {2, {u"B"_s, u"A"_s}, false, 0}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.item);
+        QStringList itens;
+        bool habilitada = true;
+        escolheNoMenu(k.item, &itens);
+        QTimer::singleShot(0, [&] { habilitada = janela->isEnabled(); });
+        janela->ContourCubeX1_BotaoMouse(2);
+        EXPECT_EQ(itens, (QStringList{u"Ordernar (Crescente) valores pela coluna Valor"_s,
+                                      u"Ordernar (Decrescente) valores pela coluna Valor"_s, u"Remover Ordenação"_s}));
+        EXPECT_EQ(colunas(c).mid(0, 2), k.colunas);
+        EXPECT_EQ(c.Decrescente(), k.decrescente);
+        EXPECT_EQ(janela->OrdemColuna, k.ordem);
+        EXPECT_TRUE(janela->isEnabled());
+        EXPECT_EQ(estadoShell().MenuContexto, 0u);
+    }
+    // Dismissed, or another button: nothing.
+    escolheNoMenu(-1);
+    janela->ContourCubeX1_BotaoMouse(2);
+    janela->ContourCubeX1_BotaoMouse(1);
+    EXPECT_EQ(janela->OrdemColuna, 0);
+}
+
+TEST_P(Visor, DetalhamentoMostraAsVisualizacoesDisponiveis)
+{
+    auto janela = abre();
+    const QString lista = u"Visualizações disponíveis: \r\nDuplicata: Filial,NumeroDuplicata,Parcela\r\n"
+                          u"Produtos: CodigoProduto\r\nCupomFiscal: Filial,DataVenda,NumeroCupomFiscal,Caixa"_s;
+    struct Caso {
+        QStringList campos;
+        bool mostra;
+    } casos[] = {
+        {{u"CD_FILIAL"_s, u"NR_DP"_s, u"PARC"_s}, false}, {{u"CD_PROD"_s}, false},
+        {{u"CD_FILIAL"_s, u"DT_VD"_s, u"NR_ECF"_s, u"CD_CX"_s}, false}, {{u"CD_FILIAL"_s, u"DT_VD"_s}, true},
+        {{u"cd_prod"_s}, true}, {{}, true},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.campos.join(u'|').toStdString());
+        dialogos.Limpa();
+        std::vector<MembroCaminho> membros;
+        for (const QString& campo : k.campos)
+            membros.push_back({u"D"_s, campo, 1, u"1"_s});
+        janela->ContourCubeX1_Detalhamento(membros);
+        EXPECT_EQ(textos(), k.mostra ? QStringList{lista} : QStringList{});
+    }
+    // A double-click on a cell of the cube: "|FILIAL|PROD".
+    dialogos.Limpa();
+    janela->show();
+    const QModelIndex celula = janela->ContourCubeX1->modelo()->index(3, 1);
+    emit janela->ContourCubeX1->tabela()->doubleClicked(celula);
+    EXPECT_EQ(textos(), QStringList{lista});
+    EXPECT_EQ(dialogos.Caixas().value(0).icone, Icone::Informacao);
+}
+
+TEST_P(Visor, ExportacoesEArquivosDeCubo)
+{
+    auto janela = abre();
+    Cubo& c = janela->ContourCubeX1->cubo();
+    const QString pasta = pastas.unidadeC();
+    QDir().mkpath(pasta);
+    // Cancelled: nothing written, nothing said.
+    for (const QString& chave : {u"tbHTML"_s, u"tbExcel"_s, u"tbCSV"_s, u"tbPDF"_s}) {
+        dialogos.RespondeModal(u"Consultar"_s, QString());
+        clica(*janela, chave);
+    }
+    EXPECT_TRUE(QDir(pasta).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(textos().isEmpty());
+    EXPECT_EQ(dialogos.FormsMostrados().size(), 4);
+
+    dialogos.RespondeModal(u"Consultar"_s, pasta + u"/vendas"_s);
+    clica(*janela, u"tbCSV"_s);
+    QFile csv(pasta + u"/vendas.csv"_s);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(csv.readAll(), ExportaCsv(c));
+    EXPECT_EQ(janela->Consultar->Filter, u"CSV files|*.csv"_s);
+    EXPECT_EQ(janela->Consultar->DefaultExt, u"csv"_s);
+    EXPECT_EQ(janela->Consultar->DialogTitle, u"Salvar como"_s);
+    dialogos.RespondeModal(u"Consultar"_s, pasta + u"/vendas.xls"_s);
+    clica(*janela, u"tbExcel"_s);
+    EXPECT_TRUE(QFile::exists(pasta + u"/vendas.xlsx"_s));
+
+    // A failed export says so and leaves no file.
+    QFile bloqueio(pasta + u"/bloqueio"_s);
+    ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
+    bloqueio.close();
+    dialogos.RespondeModal(u"Consultar"_s, pasta + u"/bloqueio/vendas.html"_s);
+    clica(*janela, u"tbHTML"_s);
+    ASSERT_EQ(textos().size(), 1);
+    EXPECT_TRUE(textos()[0].startsWith(u"Não foi possível exportar o relatório para"_s)) << textos()[0].toStdString();
+    EXPECT_TRUE(textos()[0].endsWith(u"  Exportação não efetuada."_s));
+
+    // The cube's own files keep the last export's filter.
+    dialogos.Limpa();
+    dialogos.RespondeModal(u"Consultar"_s, QString());
+    clica(*janela, u"cmd_salva"_s);
+    EXPECT_EQ(janela->Consultar->DialogTitle, u"Salvar consulta para arquivo"_s);
+    EXPECT_EQ(janela->Consultar->Filter, u"HTML files|*.html"_s);
+    EXPECT_EQ(janela->Consultar->DefaultExt, u"html"_s);
+    dialogos.RespondeModal(u"Consultar"_s, pasta + u"/vendas.zlt"_s);
+    clica(*janela, u"cmd_salva"_s);
+    ASSERT_TRUE(QFile::exists(pasta + u"/vendas.zlt"_s));
+
+    CUBOAPRESENTACAO vazia;
+    dialogos.Limpa();
+    clica(vazia, u"cmd_salva"_s);
+    EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
+    ASSERT_EQ(dialogos.Caixas().size(), 1);
+    EXPECT_EQ(dialogos.Caixas()[0].titulo, u"Consulta"_s);
+    EXPECT_EQ(dialogos.Caixas()[0].texto, u"É necessário realizar uma consulta primeiro"_s);
+
+    dialogos.RespondeModal(u"Consultar"_s, pasta + u"/vendas.zlt"_s);
+    clica(vazia, u"cmd_abre"_s);
+    EXPECT_EQ(vazia.Consultar->DialogTitle, u"Abrir Consulta Pré-salva"_s);
+    EXPECT_EQ(grade(vazia), grade(*janela));
+    EXPECT_EQ(vazia.CamposApresentacao.size(), 3u);   // Valor, Qtde and the spare
+    EXPECT_EQ(vazia.CamposApresentacao.back().DsCampo, QString());
+}
+
+TEST_P(Visor, FatosCalculadosEBarraDeFormula)
+{
+    auto janela = abre();
+    janela->show();
+    Cubo& c = janela->ContourCubeX1->cubo();
+
+    // Cancelled: nothing added.
+    const int fatos = c.QtdeFatos();
+    clica(*janela, u"tbNew"_s);
+    EXPECT_EQ(c.QtdeFatos(), fatos);
+    EXPECT_TRUE(estadoDinamico().CamposCubo.empty());
+
+    dialogos.AoMostrarModal([](const QString& nome) {
+        if (nome != u"CUBOFORMULA"_s)
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* e = qobject_cast<CUBOFORMULA*>(w)) {
+                EXPECT_EQ(e->eFieldName->text(), u"NovoFato"_s);
+                EXPECT_EQ(e->eCaption->text(), u"NovoFatoDescrição"_s);
+                EXPECT_EQ(e->lstAvailFields->count(), 2);
+                e->eFieldName->setText(u"Dobro"_s);
+                e->eCaption->setText(u"Valor em dobro"_s);
+                e->mFormula->setPlainText(u"Valor*2"_s);
+                e->bbOK->click();
+            }
+    });
+    clica(*janela, u"tbNew"_s);
+    ASSERT_NE(c.FatoPorNome(u"Dobro"_s), nullptr);
+    EXPECT_TRUE(c.FatoPorNome(u"Dobro"_s)->ChaveExtra);
+    const VisaoFato& v = c.VisaoDeFato(u"Dobro"_s);
+    EXPECT_EQ(v.Legenda, u"Valor em dobro"_s);
+    EXPECT_TRUE(v.Visivel && v.Negrito);
+    EXPECT_EQ(v.Cor, 0x0000FFu);
+    EXPECT_EQ(c.Valor(u"Dobro"_s, {}, {}), 84);
+
+    // Selecting facts: the formula and the delete button.
+    selecionaFato(*janela, u"Valor"_s);
+    EXPECT_EQ(janela->FormulaText->text(), QString());
+    EXPECT_FALSE(janela->Botao(u"tbDelete"_s)->isEnabled());
+    clica(*janela, u"tbDelete"_s);
+    EXPECT_NE(c.FatoPorNome(u"Valor"_s), nullptr);
+    selecionaFato(*janela, u"Dobro"_s);
+    EXPECT_EQ(janela->FormulaText->text(), u"Valor*2"_s);
+    EXPECT_TRUE(janela->Botao(u"tbDelete"_s)->isEnabled());
+
+    // Enter: a refused formula is put back silently; a good one stays.
+    janela->FormulaText->setText(u"Valor*"_s);
+    QTest::keyClick(janela->FormulaText, Qt::Key_Return);
+    EXPECT_EQ(janela->FormulaText->text(), u"Valor*2"_s);
+    EXPECT_EQ(c.FatoPorNome(u"Dobro"_s)->Formula, u"Valor*2"_s);
+    janela->FormulaText->setText(u"Valor*3"_s);
+    QTest::keyClick(janela->FormulaText, Qt::Key_Return);
+    EXPECT_EQ(c.Valor(u"Dobro"_s, {}, {}), 126);
+    EXPECT_TRUE(textos().isEmpty());
+
+    clica(*janela, u"tbDelete"_s);
+    EXPECT_EQ(c.FatoPorNome(u"Dobro"_s), nullptr);
+}
+
+TEST_P(Visor, GraficoTiposCodigos3DEEsc)
+{
+    auto janela = abre();
+    janela->show();
+    GraficoCubo& g = *janela->Chart1;
+    EXPECT_EQ(janela->QtdeColunasGrafico(), -1);
+
+    struct Caso {
+        int tipo;
+        bool pressionado;
+        int esperado;
+    } casos3D[] = {{3, true, 2}, {2, false, 3}, {2, true, 2}, {1, true, 0}, {0, false, 1}, {5, true, 4}, {14, true, 14}};
+    for (const Caso& k : casos3D) {
+        g.DefineTipoGrafico(k.tipo);
+        janela->Botao(u"tb3D"_s)->setChecked(!k.pressionado);
+        clica(*janela, u"tb3D"_s);
+        EXPECT_EQ(g.TipoGrafico(), k.esperado) << k.tipo << " " << k.pressionado;
+    }
+    EXPECT_TRUE(g.isVisible());
+
+    const QList<QAction*> itens = janela->MenuEstilo->actions();
+    struct Item {
+        int posicao;
+        int tipo;
+    } menu[] = {{5, 0}, {1, 3}, {2, 1}, {3, 5}, {4, 2}};
+    for (const Item& m : menu) {
+        itens[m.posicao - 1]->trigger();
+        EXPECT_EQ(g.TipoGrafico(), m.tipo) << m.posicao;
+        EXPECT_EQ(janela->EstiloGraficoAtual, m.posicao);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(itens[i]->isEnabled(), i != m.posicao - 1);
+    }
+    // Without OpenGL the 3D types are drawn in 2D; the code keeps the 3D flag.
+    EXPECT_EQ(g.TipoGrafico(), 2);
+    EXPECT_FALSE(g.DesenhadoEm3D());
+
+    // Esc hides it; type and disabled item stay; the next click shows it again.
+    QTest::keyClick(&g, Qt::Key_Escape);
+    EXPECT_FALSE(g.isVisible());
+    EXPECT_EQ(janela->mView, nullptr);
+    EXPECT_EQ(g.TipoGrafico(), 2);
+    EXPECT_FALSE(itens[3]->isEnabled());
+    clica(*janela, u"tbLegend"_s);
+    EXPECT_TRUE(g.isVisible());
+    EXPECT_TRUE(g.Legenda());
+    EXPECT_EQ(g.TipoGrafico(), 2);
+
+    // Columns per page.
+    EXPECT_EQ(janela->QtdeColunasGrafico(), 2);   // products A and B
+    janela->DefineColunasPorPagina(1);
+    EXPECT_EQ(janela->mColumnsOnPage, 2);
+    janela->DefineColunasPorPagina(100);
+    EXPECT_EQ(janela->mColumnsOnPage, 64);
+
+    // Axis divisions saved on press and put back on release.
+    g.Eixo(1).DivisaoPrincipal = 4;
+    g.Eixo(1).DivisaoSecundaria = 2;
+    clica(*janela, u"tbAxis"_s);
+    EXPECT_EQ(janela->md2, 4);
+    EXPECT_EQ(janela->mid2, 2);
+    EXPECT_EQ(g.Eixo(1).DivisaoPrincipal, 1);
+    EXPECT_FALSE(g.Eixo(3).Oculta);
+    EXPECT_EQ(g.Eixo(0).Ajuste, 0);
+    clica(*janela, u"tbAxis"_s);
+    EXPECT_EQ(g.Eixo(1).DivisaoPrincipal, 4);
+    EXPECT_EQ(g.Eixo(1).DivisaoSecundaria, 2);
+    EXPECT_TRUE(g.Eixo(1).Oculta);
+    EXPECT_EQ(g.Eixo(1).Ajuste, 1);
+    clica(*janela, u"tbMarks"_s);
+    EXPECT_TRUE(g.Marcas());
+}
+
+TEST_P(Visor, GraficoRecebeAsCelulasDoCubo)
+{
+    auto janela = abre();
+    janela->show();
+    Cubo& c = janela->ContourCubeX1->cubo();
+    GraficoCubo& g = *janela->Chart1;
+    clica(*janela, u"tbLegend"_s);
+    // Rows F1 and F2 by the visible facts Valor and Qtde; columns B and A, as shown.
+    ASSERT_EQ(g.LinhasDados(), 4);
+    ASSERT_EQ(g.ColunasDados(), 2);
+    EXPECT_EQ(g.NomesSeries(), (QStringList{u"F1 - Valor"_s, u"F1 - Qtde"_s, u"F2 - Valor"_s, u"F2 - Qtde"_s}));
+    EXPECT_EQ(g.Categorias(), (QStringList{u"B"_s, u"A"_s}));
+    const QStringList fatos{u"Valor"_s, u"Qtde"_s};
+    for (int l = 0; l < 2; ++l)
+        for (int f = 0; f < 2; ++f)
+            for (int k = 0; k < 2; ++k)
+                EXPECT_EQ(g.Valor(l * 2 + f + 1, k + 1),
+                          c.Valor(fatos[f], c.PosicoesLinha()[size_t(l)].Caminho, c.PosicoesColuna()[size_t(k)].Caminho)
+                              .value_or(0.0))
+                    << l << f << k;
+    EXPECT_EQ(g.Valor(3, 1), 0);   // F2, B: no value
+    EXPECT_EQ(g.Valor(3, 2), 12);
+    // The Qt chart draws the same: one bar set per data row.
+    const auto series = g.grafico()->series();
+    ASSERT_EQ(series.size(), 1);
+    auto* barras = qobject_cast<QAbstractBarSeries*>(series[0]);
+    ASSERT_NE(barras, nullptr);
+    ASSERT_EQ(barras->count(), 4);
+    EXPECT_EQ(barras->barSets()[0]->label(), u"F1 - Valor"_s);
+    EXPECT_EQ(barras->barSets()[0]->at(0), 20);
+    EXPECT_EQ(barras->barSets()[0]->at(1), 10);
+    EXPECT_EQ(barras->barSets()[3]->at(1), 4);
+
+    // The 2D line of the menu: one line per data row.
+    janela->MenuEstilo->actions()[0]->trigger();
+    EXPECT_EQ(g.grafico()->series().size(), 4);
+}
+
+class EditorFormula : public Visor {
+protected:
+    // The editor as "tbNew" fills it, on the loaded viewer.
+    std::unique_ptr<CUBOFORMULA> editor(CUBOAPRESENTACAO& janela)
+    {
+        estadoDinamico().CamposCubo = janela.CamposApresentacao;
+        auto e = std::make_unique<CUBOFORMULA>();
+        e->eFieldName->setText(u"NovoFato"_s);
+        e->eCaption->setText(u"NovoFatoDescrição"_s);
+        e->mFormula->clear();
+        e->CarregaFatos(janela.ContourCubeX1);
+        e->show();
+        return e;
+    }
+    static void seleciona(QPlainTextEdit* t, int de, int ate)
+    {
+        QTextCursor c = t->textCursor();
+        c.setPosition(de);
+        c.setPosition(ate, QTextCursor::KeepAnchor);
+        t->setTextCursor(c);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(SQLite, EditorFormula, ::testing::Values(teste::MotorTeste::SQLite), teste::NomeMotor);
+
+TEST_P(EditorFormula, ListasEHabilitacao)
+{
+    auto janela = abre();
+    Cubo& c = janela->ContourCubeX1->cubo();
+    c.AdicionaFatoCalculado(u"SemLegenda"_s, u"Valor+1"_s);
+    c.AdicionaFatoCalculado(u"Triplo"_s, u"Valor*3"_s);
+    c.VisaoDeFato(u"Triplo"_s).Legenda = u"Valor triplo"_s;
+    auto e = editor(*janela);
+    EXPECT_EQ(e->windowTitle(), u"Editor de fórmulas"_s);
+    EXPECT_TRUE(estadoDinamico().CamposCubo.empty());
+    EXPECT_EQ(e->ModalResult, 0);
+    QStringList disponiveis, calculados;
+    for (int i = 0; i < e->lstAvailFields->count(); ++i)
+        disponiveis << e->lstAvailFields->item(i)->text();
+    for (int i = 0; i < e->lstCalcFields->count(); ++i)
+        calculados << e->lstCalcFields->item(i)->text();
+    EXPECT_EQ(disponiveis, (QStringList{u"Valor"_s, u"Qtde"_s}));
+    EXPECT_EQ(calculados, (QStringList{u"% Valor"_s, u"% Qtde"_s, u"Valor triplo"_s}));
+
+    EXPECT_FALSE(e->bbOK->isEnabled());
+    EXPECT_FALSE(e->bbCheck->isEnabled());
+    EXPECT_FALSE(e->btnInsMathSymbol[4]->isEnabled());
+    struct Caso {
+        QString nome, descricao, formula;
+        bool habilita;
+    } casos[] = {{u"NovoFato"_s, u"NovoFatoDescrição"_s, u"1"_s, true},
+                 {u"NovoFato"_s, u"NovoFatoDescrição"_s, u"   "_s, false},
+                 {u"  "_s, u"NovoFatoDescrição"_s, u"1"_s, false},
+                 {u"NovoFato"_s, u" "_s, u"1"_s, false}};
+    for (const Caso& k : casos) {
+        e->eFieldName->setText(k.nome);
+        e->eCaption->setText(k.descricao);
+        e->mFormula->setPlainText(k.formula);
+        EXPECT_EQ(e->bbOK->isEnabled(), k.habilita) << k.nome.toStdString() << k.descricao.toStdString();
+        EXPECT_EQ(e->bbCheck->isEnabled(), k.habilita);
+    }
+
+    // Operators and parentheses on the selection.
+    e->mFormula->setPlainText(u"Valor+Qtde"_s);
+    seleciona(e->mFormula, 0, 3);
+    e->HabilitaParenteses();
+    EXPECT_TRUE(e->btnInsMathSymbol[4]->isEnabled());
+    e->btnInsMathSymbol[4]->click();
+    EXPECT_EQ(e->mFormula->toPlainText(), u"(Val)or+Qtde"_s);
+    seleciona(e->mFormula, 1, 2);
+    e->HabilitaParenteses();
+    EXPECT_TRUE(e->btnInsMathSymbol[4]->isEnabled());
+    e->btnInsMathSymbol[4]->click();
+    EXPECT_EQ(e->mFormula->toPlainText(), u"(Val)or+Qtde"_s);
+    e->mFormula->setPlainText(u"Valor+Qtde"_s);
+    seleciona(e->mFormula, 5, 6);
+    e->btnInsMathSymbol[0]->click();
+    EXPECT_EQ(e->mFormula->toPlainText(), u"Valor*Qtde"_s);
+    e->mFormula->moveCursor(QTextCursor::End);
+    e->HabilitaParenteses();
+    EXPECT_FALSE(e->btnInsMathSymbol[4]->isEnabled());
+    e->btnInsMathSymbol[5]->click();
+    e->lstAvailFields->setCurrentRow(1);
+    e->lstAvailFields_DblClick();
+    EXPECT_EQ(e->mFormula->toPlainText(), u"Valor*Qtde^Qtde"_s);
+    e->mFormula->clear();
+    e->lstCalcFields->setCurrentRow(2);
+    e->lstCalcFields_DblClick();
+    EXPECT_EQ(e->mFormula->toPlainText(), u"Valor*3"_s);
+
+    // After a cube file (a name-only list) nothing is available.
+    janela->RecarregaFatosEstaticos();
+    auto depois = editor(*janela);
+    EXPECT_EQ(depois->lstAvailFields->count(), 0);
+}
+
+TEST_P(EditorFormula, ChecagemESuasTresMensagens)
+{
+    auto janela = abre();
+    auto e = editor(*janela);
+    struct Caso {
+        QString formula;
+        int mostra;
+        QString mensagem;   // "" none shown
+        bool ok;
+    } casos[] = {
+        {u"Valor*2+Qtde"_s, -1, u"Formula is OK"_s, true},
+        {u"Valor*"_s, -1, u"Syntax error"_s, false},
+        {u"Nada+1"_s, -1, u"Invalid fields used in formula"_s, false},
+        {u"Valor/2"_s, 0, QString(), true},
+        {u"(Valor"_s, 0, u"Syntax error"_s, false},
+        {u"Nada"_s, 1, QString(), false},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.formula.toStdString());
+        dialogos.Limpa();
+        e->mFormula->setPlainText(k.formula);
+        e->Check(int16_t(k.mostra));
+        EXPECT_EQ(textos(), k.mensagem.isEmpty() ? QStringList{} : QStringList{k.mensagem});
+        if (!k.mensagem.isEmpty()) {
+            EXPECT_EQ(dialogos.Caixas()[0].icone, Icone::Nenhum);
+            EXPECT_EQ(dialogos.Caixas()[0].botoes, Botoes::OK);
+        }
+        EXPECT_EQ(e->bbOK->isEnabled(), k.ok);
+    }
+    dialogos.Limpa();
+    e->mFormula->setPlainText(u"Valor+1"_s);
+    e->bbCheck->click();
+    EXPECT_EQ(textos(), QStringList{u"Formula is OK"_s});
+    e->bbOK->click();
+    EXPECT_EQ(e->ModalResult, -1);
+    e->show();
+    e->bbCancel->click();
+    EXPECT_EQ(e->ModalResult, 0);
+}
+
+TEST_P(Visor, DemonstracaoAbreOVisorComDados)
+{
+    executa({u"DELETE FROM GLB_USU"_s});
+    demo::Preenche(*EstadoDoCore().ConexaoBanco, 1);
+    CUBOAPRESENTACAO* janela = demo::AbreCubo();
+    ASSERT_NE(janela, nullptr);
+    std::unique_ptr<CUBOAPRESENTACAO> dono(janela);
+    EXPECT_TRUE(textos().isEmpty()) << textos().join(u" / "_s).toStdString();
+    Cubo& c = janela->ContourCubeX1->cubo();
+    EXPECT_TRUE(c.Ativo());
+    EXPECT_GT(c.QtdeLinhasDados(), 2);
+    EXPECT_GT(c.QtdeColunasDados(), 2);
+    janela->resize(1280, 800);
+    janela->show();
+    QApplication::processEvents();
+    const QImage imagem = janela->grab().toImage();
+    if (const QString destino = qEnvironmentVariable("KADREL_CAPTURAS"); !destino.isEmpty()) {
+        imagem.save(destino + u"/visor.png"_s);
+        clica(*janela, u"tbLegend"_s);
+        QTest::qWait(100);
+        janela->grab().save(destino + u"/visor_grafico.png"_s);
+        QTest::keyClick(janela->Chart1, Qt::Key_Escape);
+        dialogos.RespondeModal(u"InputBox"_s, u"Por dia"_s);
+        clica(*janela, u"cmd_salva_cenario"_s);
+        clica(*janela, u"cmd_abre_cenario"_s);
+        janela->grab().save(destino + u"/visor_cenarios.png"_s);
+        janela->CMD_FECHA_PFORM_Click();
+        estadoDinamico().CamposCubo = janela->CamposApresentacao;
+        CUBOFORMULA editor;
+        editor.eFieldName->setText(u"NovoFato"_s);
+        editor.eCaption->setText(u"NovoFatoDescrição"_s);
+        editor.CarregaFatos(janela->ContourCubeX1);
+        editor.show();
+        editor.grab().save(destino + u"/cuboformula.png"_s);
+    }
+    // Not blank: many colours, and text drawn over much of it.
+    QSet<QRgb> cores;
+    qint64 escuros = 0;
+    for (int y = 0; y < imagem.height(); y += 2)
+        for (int x = 0; x < imagem.width(); x += 2) {
+            const QRgb p = imagem.pixel(x, y);
+            cores.insert(p);
+            escuros += qGray(p) < 128;
+        }
+    EXPECT_GT(cores.size(), 20);
+    EXPECT_GT(escuros, 2000);
+}
+
+} // namespace
