@@ -148,13 +148,15 @@ int exporta(const QString& tipo, const QString& conexao, const QString& pasta)
     e.ConexaoBanco->CursorLocation = ado::adUseClient;
     e.ConexaoBanco->Open(conexao);
     if (!qEnvironmentVariableIsEmpty("KADREL_BENCH_PERFIL") && e.ConexaoBanco->motor() == ado::Motor::SQLite) {
-        // Each statement's time, for finding the slow ones.
+        // Each statement's time past the milliseconds the variable gives (any
+        // number below 0.001 lists every statement), for finding the slow ones.
+        static const double limite = qEnvironmentVariable("KADREL_BENCH_PERFIL").toDouble();
         const QVariant h = e.ConexaoBanco->banco().driver()->handle();
         sqlite3* db = *static_cast<sqlite3* const*>(h.constData());
         sqlite3_trace_v2(db, SQLITE_TRACE_PROFILE, [](unsigned, void*, void* st, void* ns) {
             const double ms = double(*static_cast<sqlite3_int64*>(ns)) / 1e6;
-            if (ms > 2)
-                std::fprintf(stderr, "%8.1f ms %.300s\n", ms, sqlite3_sql(static_cast<sqlite3_stmt*>(st)));
+            if (ms >= limite)
+                std::fprintf(stderr, "%8.3f ms %.300s\n", ms, sqlite3_sql(static_cast<sqlite3_stmt*>(st)));
             return 0;
         }, nullptr);
     }
@@ -246,7 +248,10 @@ int main(int argc, char** argv)
                                            pasta.filePath(u"sqlite-%1"_s.arg(n)));
         const double base = clienteSqlite(banco, pasta.filePath(u"cliente-%1.txt"_s.arg(n)), m.bytes);
         relata("SQLite", n, m, "sqlite3 C API + file", base);
-        QFile::remove(banco);
+        if (qEnvironmentVariableIsEmpty("KADREL_BENCH_MANTEM"))
+            QFile::remove(banco);
+        else
+            QFile::copy(banco, qEnvironmentVariable("KADREL_BENCH_MANTEM") + u"-%1.db"_s.arg(n));
         if (!comPg)
             continue;
         {

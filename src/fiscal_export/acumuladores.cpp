@@ -312,11 +312,20 @@ int16_t GLB_GERA_ARQ::BuscaAcumulador(QString& CFOP, int16_t& SemMovimento, int1
         e.CondicaoPesquisa = QStringLiteral("CTB_MORVANE_ACUMULADOR.FLAG_DESC = 1");
     else
         e.CondicaoPesquisa = QStringLiteral("GLB_NT_OP.CD_NT_OP_FC = ") + dialeto::TextoSql(CFOP);
+    if (acumuladoresDaExportacao_)
+        if (auto it = acumuladoresDaExportacao_->constFind(e.CondicaoPesquisa); it != acumuladoresDaExportacao_->constEnd())
+            return *it;
     ado::Recordset rs;
-    if (!SelecionaRegistros(rs, e.TabelaPesquisa, e.CamposPesquisa, e.CondicaoPesquisa))
-        return 0;
-    rs.MoveFirst();
-    return ParaInteiro(rs.Fields(0).Value());
+    int16_t acumulador = 0;
+    if (SelecionaRegistros(rs, e.TabelaPesquisa, e.CamposPesquisa, e.CondicaoPesquisa)) {
+        rs.MoveFirst();
+        acumulador = ParaInteiro(rs.Fields(0).Value());
+    } else if (e.ConexaoBanco->Errors().Count() > 0) {
+        return 0;   // a failure is not kept: the next record asks again
+    }
+    if (acumuladoresDaExportacao_)
+        acumuladoresDaExportacao_->insert(e.CondicaoPesquisa, acumulador);
+    return acumulador;
 }
 
 void LimpaAcumuladores(GLB_GERA_ARQ& form)

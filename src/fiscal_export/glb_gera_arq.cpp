@@ -313,7 +313,10 @@ void GLB_GERA_ARQ::GeraArquivo()
     setEnabled(false);
     CursorAmpulheta(this);
     CMD_GERA->setEnabled(false);
+    // The accumulators are read once per run (the tables do not change during it).
+    acumuladoresDaExportacao_.emplace();
     auto liberaForm = [this] {
+        acumuladoresDaExportacao_.reset();
         setEnabled(true);
         CMD_GERA->setEnabled(true);
     };

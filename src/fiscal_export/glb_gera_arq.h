@@ -2,6 +2,9 @@
 #include "fiscal_export/arquivo_fiscal.h"
 #include "fiscal_export/leitura_cupons.h"
 
+#include <QHash>
+#include <optional>
+
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -114,6 +117,9 @@ private:
     // The current Z reduction's coupon items and their totals by tax situation.
     fiscal::LeituraCupons itensReducao_;
     fiscal::LeituraCupons situacoesReducao_;
+    // The accumulators found during a run, by the condition that found them:
+    // the records of every Z reduction ask for the same few.
+    std::optional<QHash<QString, int16_t>> acumuladoresDaExportacao_;
     void carregaItensReducao(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa);
     void carregaSituacoesReducao(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa);
     void montaAba0(QWidget* pagina);

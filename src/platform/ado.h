@@ -161,6 +161,8 @@ private:
 
 struct Tabela {
     std::vector<Coluna> colunas;
+    // The names case-folded, made at the first look-up by a name that is not spelled exactly.
+    mutable std::vector<QString> nomesDobrados;
     Valores valores;       // row after row, colunas.size() per row
     qsizetype nLinhas = 0; // kept by whoever fills valores
     qsizetype linhas() const { return nLinhas; }

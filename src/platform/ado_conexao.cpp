@@ -428,21 +428,7 @@ void Conexao::Interno::liberaPreparadas()
         if (codigo == SQLITE_INTERRUPT)
             descricao = QStringLiteral("Tempo limite do comando esgotado.");
     } else if (SQLHANDLE st = handleOdbc(q.result()->handle())) {
-        // The driver's own diagnostics, one error per record, as ADO lists them.
-        for (SQLSMALLINT i = 1;; ++i) {
-            SQLCHAR estado[6] = {}, msg[2048] = {};
-            SQLINTEGER nativo = 0;
-            SQLSMALLINT n = 0;
-            if (!SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_STMT, st, i, estado, &nativo, msg, sizeof msg, &n)))
-                break;
-            ErroProvedor p;
-            p.SQLState = QString::fromLatin1(reinterpret_cast<const char*>(estado));
-            p.NativeError = nativo;
-            p.Description = semSenha(QString::fromUtf8(reinterpret_cast<const char*>(msg)).trimmed());
-            p.Number = numeroPorSqlState(p.SQLState);
-            p.Source = origemDe(*this);
-            itens << p;
-        }
+        itens = diagnosticosOdbc(st);
     }
     if (itens.isEmpty()) {
         ErroProvedor p;
@@ -455,6 +441,78 @@ void Conexao::Interno::liberaPreparadas()
     for (const auto& p : itens)
         erros.Append(p);
     throw Erro(itens.first().Number, itens.first().Source, itens.first().Description);
+}
+
+QList<ErroProvedor> Conexao::Interno::diagnosticosOdbc(void* statement) const
+{
+    // The driver's own diagnostics, one error per record, as ADO lists them.
+    QList<ErroProvedor> itens;
+    for (SQLSMALLINT i = 1;; ++i) {
+        SQLCHAR estado[6] = {}, msg[2048] = {};
+        SQLINTEGER nativo = 0;
+        SQLSMALLINT n = 0;
+        if (!SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_STMT, statement, i, estado, &nativo, msg, sizeof msg, &n)))
+            break;
+        ErroProvedor p;
+        p.SQLState = QString::fromLatin1(reinterpret_cast<const char*>(estado));
+        p.NativeError = nativo;
+        p.Description = semSenha(QString::fromUtf8(reinterpret_cast<const char*>(msg)).trimmed());
+        p.Number = numeroPorSqlState(p.SQLState);
+        p.Source = origemDe(*this);
+        itens << p;
+    }
+    return itens;
+}
+
+bool Conexao::Interno::consultaOdbc(Erros& erros, const QString& sql, Recordset& rs, long* afetados)
+{
+    // Selects only: anything else keeps Qt's road (and its count of rows changed).
+    static const QRegularExpression selecao(QStringLiteral("^[\\s(]*SELECT\\b"), QRegularExpression::CaseInsensitiveOption);
+    if (!selecao.match(sql).hasMatch())
+        return false;
+    const SQLHANDLE hdbc = handleOdbc(db.driver()->handle());
+    SQLHSTMT st = nullptr;
+    if (!hdbc || !SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, hdbc, &st)))
+        return false;
+    struct Libera {
+        SQLHSTMT st;
+        ~Libera() { SQLFreeHandle(SQL_HANDLE_STMT, st); }
+    } libera{st};
+    const SQLRETURN r = SQLExecDirectW(st, const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(sql.utf16())),
+                                       SQLINTEGER(sql.size()));
+    if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) {
+        comPrazo = false;
+        QList<ErroProvedor> itens = diagnosticosOdbc(st);
+        if (itens.isEmpty()) {
+            ErroProvedor p;
+            p.Number = erros::ErroComando;
+            p.Description = QStringLiteral("Falha ao executar o comando.");
+            p.Source = origemDe(*this);
+            itens << p;
+        }
+        for (const auto& p : itens)
+            erros.Append(p);
+        throw Erro(itens.first().Number, itens.first().Source, itens.first().Description);
+    }
+    SQLSMALLINT colunas = 0;
+    SQLNumResultCols(st, &colunas);
+    if (colunas <= 0) {   // SELECT ... INTO: no rows, as Qt's road answers it
+        SQLLEN n = 0;
+        SQLRowCount(st, &n);
+        if (afetados)
+            *afetados = long(n);
+        comPrazo = false;
+        return true;
+    }
+    auto t = LeTabelaOdbc(st);
+    if (!t)
+        return false;
+    rs.t_ = std::move(t);
+    rs.aplicaVisao();
+    if (afetados)
+        *afetados = -1;
+    comPrazo = false;
+    return true;
 }
 
 bool Conexao::Interno::servidorTemProcedimento(const QString& nome)
@@ -500,6 +558,11 @@ Recordset Conexao::Interno::executaUm(Erros& erros, const QString& sql, long* af
                 *afetados = -1;
             return rs;
         }
+    }
+    if (motor == Motor::PostgreSQL && !binds && (opcoes == adOptionUnspecified || !(opcoes & adExecuteNoRecords))) {
+        Recordset rs;
+        if (consultaOdbc(erros, sql, rs, afetados))
+            return rs;
     }
     QSqlQuery q(db);
     q.setForwardOnly(true);

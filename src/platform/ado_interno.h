@@ -30,6 +30,11 @@ struct Conexao::Interno {
     // A select run straight on SQLite; false when the text is no select (the caller runs it).
     bool consultaSqlite(Erros& erros, const QString& sql, Recordset& rs);
     [[noreturn]] void falhaSqlite(Erros& erros, int codigo, const QString& descricao);
+    // A select run on PostgreSQL's ODBC connection with rows fetched in blocks;
+    // false when the text is no select or its rows are left to Qt's driver.
+    bool consultaOdbc(Erros& erros, const QString& sql, Recordset& rs, long* afetados);
+    // The driver's diagnostics of an ODBC statement handle, one error per record.
+    QList<ErroProvedor> diagnosticosOdbc(void* statement) const;
     void liberaPreparadas();
 
     QString semSenha(QString texto) const;
@@ -52,6 +57,9 @@ std::shared_ptr<const Tabela> LeTabela(QSqlQuery& q, Motor motor);
 // The rows of a prepared SQLite statement, stepped to its end; `codigo` gets
 // the last step's result (SQLITE_DONE when all went well).
 std::shared_ptr<const Tabela> LeTabelaSqlite(sqlite3_stmt* st, int& codigo);
+// The rows of an executed ODBC statement (an SQLHSTMT), fetched in blocks;
+// nothing when a value does not fit its buffer.
+std::shared_ptr<const Tabela> LeTabelaOdbc(void* statement);
 
 QStringList DriversOdbc();
 

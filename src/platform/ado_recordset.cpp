@@ -489,6 +489,147 @@ std::shared_ptr<const Tabela> LeTabelaSqlite(sqlite3_stmt* st, int& codigo)
     return t;
 }
 
+// The rows of an executed ODBC statement fetched in blocks into bound buffers:
+// the values Qt's ODBC driver would hand over (whole numbers, dates and times
+// as such, numbers and texts as text), converted alike, without a driver call
+// per value. Nothing when a value does not fit its buffer: the caller then runs
+// the select again through Qt.
+std::shared_ptr<const Tabela> LeTabelaOdbc(void* handle)
+{
+    const SQLHSTMT st = static_cast<SQLHSTMT>(handle);
+    SQLSMALLINT n = 0;
+    if (!SQL_SUCCEEDED(SQLNumResultCols(st, &n)) || n <= 0)
+        return nullptr;
+    auto t = std::make_shared<Tabela>();
+    std::vector<Leitura> leituras(static_cast<size_t>(n));
+    t->colunas.resize(size_t(n));
+    struct Buffer {
+        SQLSMALLINT tipoC = SQL_C_WCHAR;
+        SQLLEN largura = 0;   // bytes of one value
+        std::unique_ptr<char[]> dados;   // left unfilled: the driver writes what is read
+        std::unique_ptr<SQLLEN[]> indicadores;
+    };
+    std::vector<Buffer> buffers(static_cast<size_t>(n));
+    SQLLEN larguraLinha = 0;
+    for (SQLSMALLINT i = 0; i < n; ++i) {
+        SQLWCHAR nome[512] = {};
+        SQLSMALLINT tamanhoNome = 0, tipoSql = 0, decimais = 0, anulavel = 0;
+        SQLULEN tamanho = 0;
+        if (!SQL_SUCCEEDED(SQLDescribeColW(st, SQLUSMALLINT(i + 1), nome, SQLSMALLINT(std::size(nome)), &tamanhoNome,
+                                           &tipoSql, &tamanho, &decimais, &anulavel)))
+            return nullptr;
+        Leitura& l = leituras[size_t(i)];
+        l = leituraOdbc(tipoSql);
+        t->colunas[size_t(i)] = Coluna{QString::fromUtf16(reinterpret_cast<const char16_t*>(nome),
+                                                          std::min<qsizetype>(tamanhoNome, qsizetype(std::size(nome)))),
+                                       l.tipo, l.escala};
+        Buffer& b = buffers[size_t(i)];
+        switch (l.conv) {
+        case Conv::Inteiro: b.tipoC = SQL_C_SBIGINT; b.largura = sizeof(SQLBIGINT); break;
+        case Conv::Data: b.tipoC = SQL_C_TYPE_DATE; b.largura = sizeof(SQL_DATE_STRUCT); break;
+        case Conv::DataHora: b.tipoC = SQL_C_TYPE_TIMESTAMP; b.largura = sizeof(SQL_TIMESTAMP_STRUCT); break;
+        case Conv::Hora: b.tipoC = SQL_C_TYPE_TIME; b.largura = sizeof(SQL_TIME_STRUCT); break;
+        case Conv::Real:
+        case Conv::Numero:
+        case Conv::Logico:
+            // Qt reads these as text (numbers in full precision); the text is ASCII.
+            b.tipoC = SQL_C_CHAR;
+            b.largura = 128;
+            break;
+        case Conv::Binario:
+            b.tipoC = SQL_C_BINARY;
+            b.largura = SQLLEN(tamanho == 0 || tamanho > 65536 ? 65536 : tamanho + 1);
+            break;
+        case Conv::Texto: {
+            const SQLULEN caracteres = tamanho == 0 || tamanho > 4000 ? 4000 : tamanho;
+            b.tipoC = SQL_C_WCHAR;
+            b.largura = SQLLEN((caracteres + 1) * sizeof(SQLWCHAR));
+            break;
+        }
+        default:
+            return nullptr;
+        }
+        larguraLinha += b.largura + SQLLEN(sizeof(SQLLEN));
+    }
+    // Blocks of up to 2 MB, no larger than the result (the driver knows its rows).
+    SQLLEN linhasResultado = 0;
+    if (!SQL_SUCCEEDED(SQLRowCount(st, &linhasResultado)) || linhasResultado <= 0)
+        linhasResultado = 1024;
+    const SQLULEN linhasBloco = SQLULEN(std::clamp<SQLLEN>(
+        std::min<SQLLEN>((SQLLEN(1) << 21) / std::max<SQLLEN>(larguraLinha, 1), linhasResultado), 1, 1024));
+    SQLULEN buscadas = 0;
+    if (!SQL_SUCCEEDED(SQLSetStmtAttr(st, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0))
+        || !SQL_SUCCEEDED(SQLSetStmtAttr(st, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(linhasBloco), 0))
+        || !SQL_SUCCEEDED(SQLSetStmtAttr(st, SQL_ATTR_ROWS_FETCHED_PTR, &buscadas, 0)))
+        return nullptr;
+    for (SQLSMALLINT i = 0; i < n; ++i) {
+        Buffer& b = buffers[size_t(i)];
+        b.dados.reset(new char[size_t(b.largura) * linhasBloco]);
+        b.indicadores.reset(new SQLLEN[linhasBloco]);
+        if (!SQL_SUCCEEDED(SQLBindCol(st, SQLUSMALLINT(i + 1), b.tipoC, b.dados.get(), b.largura, b.indicadores.get())))
+            return nullptr;
+    }
+    const QVariant nulo = Nulo();
+    SQLRETURN r;
+    while (SQL_SUCCEEDED(r = SQLFetch(st))) {
+        for (SQLULEN linha = 0; linha < buscadas; ++linha) {
+            for (SQLSMALLINT i = 0; i < n; ++i) {
+                const Buffer& b = buffers[size_t(i)];
+                const SQLLEN indicador = b.indicadores[linha];
+                if (indicador == SQL_NULL_DATA) {
+                    t->valores.push_back(nulo);
+                    continue;
+                }
+                const char* dado = b.dados.get() + size_t(b.largura) * linha;
+                const Leitura& l = leituras[size_t(i)];
+                switch (b.tipoC) {
+                case SQL_C_SBIGINT:
+                    t->valores.push_back(inteiro(*reinterpret_cast<const SQLBIGINT*>(dado)));
+                    break;
+                case SQL_C_TYPE_DATE: {
+                    const auto* d = reinterpret_cast<const SQL_DATE_STRUCT*>(dado);
+                    t->valores.push_back(QVariant(QDate(d->year, d->month, d->day)));
+                    break;
+                }
+                case SQL_C_TYPE_TIMESTAMP: {
+                    const auto* d = reinterpret_cast<const SQL_TIMESTAMP_STRUCT*>(dado);
+                    t->valores.push_back(QVariant(dataHoraLocal(QDate(d->year, d->month, d->day),
+                                                                QTime(d->hour, d->minute, d->second,
+                                                                      int(d->fraction / 1000000)))));
+                    break;
+                }
+                case SQL_C_TYPE_TIME: {
+                    const auto* d = reinterpret_cast<const SQL_TIME_STRUCT*>(dado);
+                    t->valores.push_back(QVariant(QTime(d->hour, d->minute, d->second)));
+                    break;
+                }
+                case SQL_C_CHAR:
+                    if (indicador == SQL_NO_TOTAL || indicador >= b.largura)
+                        return nullptr;
+                    t->valores.push_back(converte(QVariant(QString::fromLatin1(dado, qsizetype(indicador))), l));
+                    break;
+                case SQL_C_BINARY:
+                    if (indicador == SQL_NO_TOTAL || indicador >= b.largura)
+                        return nullptr;
+                    t->valores.push_back(QVariant(QByteArray(dado, qsizetype(indicador))));
+                    break;
+                default:
+                    if (indicador == SQL_NO_TOTAL || indicador >= b.largura)
+                        return nullptr;
+                    t->valores.push_back(QVariant(QString::fromUtf16(reinterpret_cast<const char16_t*>(dado),
+                                                                     qsizetype(indicador / SQLLEN(sizeof(SQLWCHAR))))));
+                    break;
+                }
+            }
+            ++t->nLinhas;
+        }
+    }
+    if (r != SQL_NO_DATA)
+        return nullptr;
+    tiposDasExpressoes(*t, leituras);
+    return t;
+}
+
 void Campo::semRegistroAtual()
 {
     falhaRecordset(erros::SemRegistroAtual, QStringLiteral("BOF ou EOF é verdadeiro, ou o registro atual foi excluído."));
@@ -619,8 +760,15 @@ int Recordset::IndiceCampo(const QString& nome) const
     for (size_t i = 0; i < t_->colunas.size(); ++i)
         if (t_->colunas[i].nome == nome)
             return int(i);
-    for (size_t i = 0; i < t_->colunas.size(); ++i)
-        if (t_->colunas[i].nome.compare(nome, Qt::CaseInsensitive) == 0)
+    // Otherwise (PostgreSQL names its columns in lower case) against the folded names.
+    if (t_->nomesDobrados.size() != t_->colunas.size()) {
+        t_->nomesDobrados.clear();
+        for (const Coluna& c : t_->colunas)
+            t_->nomesDobrados.push_back(c.nome.toCaseFolded());
+    }
+    const QString dobrado = nome.toCaseFolded();
+    for (size_t i = 0; i < t_->nomesDobrados.size(); ++i)
+        if (t_->nomesDobrados[i] == dobrado)
             return int(i);
     return -1;
 }

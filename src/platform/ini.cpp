@@ -6,7 +6,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QHash>
+#include <ctime>
+#include <mutex>
+#include <optional>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace kadrel {
 
@@ -39,6 +45,64 @@ bool carrega(const QString& caminho, Arquivo& a)
         inicio = fim + 1;
     }
     return true;
+}
+
+// What a file held when last read, known by its place, size and time of change:
+// the data layer reads the INI file before every statement, and a file that has
+// not changed need not be read and split again.
+struct Identidade {
+    dev_t dispositivo = 0;
+    ino_t inode = 0;
+    off_t tamanho = -1;
+    timespec mudanca {};
+    bool operator==(const Identidade& o) const
+    {
+        return dispositivo == o.dispositivo && inode == o.inode && tamanho == o.tamanho
+            && mudanca.tv_sec == o.mudanca.tv_sec && mudanca.tv_nsec == o.mudanca.tv_nsec;
+    }
+};
+
+bool identidadeDe(const QString& caminho, Identidade& id)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(caminho).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    id = {st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+    return true;
+}
+
+// Whether a later write must show in the file's time: the time it holds lies
+// further back than the file system's step (whole seconds where the time has no
+// fraction, a few milliseconds elsewhere) from the moment the read began.
+bool assentado(const Identidade& id, const timespec& leitura)
+{
+    const long long passo = id.mudanca.tv_nsec == 0 ? 2'000'000'000LL : 100'000'000LL;
+    const long long mudanca = id.mudanca.tv_sec * 1'000'000'000LL + id.mudanca.tv_nsec;
+    const long long inicio = leitura.tv_sec * 1'000'000'000LL + leitura.tv_nsec;
+    return inicio - mudanca > passo;
+}
+
+struct Lido {
+    Identidade id;
+    QHash<QString, std::optional<QString>> valores;   // by "secao\nchave" in lower case; nothing when missing
+};
+
+std::mutex guardaLidos;
+QHash<QString, Lido>& lidos()
+{
+    static QHash<QString, Lido> h;
+    return h;
+}
+
+QString chaveLida(const QString& secao, const QString& chave)
+{
+    return secao.toLower() + u'\n' + chave.toLower();
+}
+
+void esquece(const QString& caminho)
+{
+    std::lock_guard trava(guardaLidos);
+    lidos().remove(caminho);
 }
 
 // "[Nome]" gives "Nome"; anything else gives nothing.
@@ -97,17 +161,19 @@ int achaChave(const Arquivo& a, int cabecalho, const QString& chave, int& ultima
 
 } // namespace
 
-QString LePerfilPrivado(const QString& secao, const QString& chave, const QString& padrao,
-                        const QString& arquivo)
+namespace {
+
+// The key's value in the file; nothing when the file, the section or the key is missing.
+std::optional<QString> leValor(const QString& caminho, const QString& secao, const QString& chave)
 {
     Arquivo a;
-    if (!carrega(CaminhoLocal(arquivo), a))
-        return padrao.left(TamanhoMaximoValor);
+    if (!carrega(caminho, a))
+        return {};
     const int cabecalho = achaSecao(a, secao);
     int ultima = 0;
     const int linha = cabecalho < 0 ? -1 : achaChave(a, cabecalho, chave, ultima);
     if (linha < 0)
-        return padrao.left(TamanhoMaximoValor);
+        return {};
     QString nome, valor;
     chaveDaLinha(a.linhas[linha], nome, valor);
     if (valor.size() >= 2 && (valor.front() == u'"' || valor.front() == u'\'') && valor.back() == valor.front())
@@ -115,10 +181,49 @@ QString LePerfilPrivado(const QString& secao, const QString& chave, const QStrin
     return valor.left(TamanhoMaximoValor);
 }
 
+// leValor through what was found while the file stays unchanged.
+std::optional<QString> leValorGuardado(const QString& caminho, const QString& secao, const QString& chave)
+{
+    timespec leitura {};
+    clock_gettime(CLOCK_REALTIME, &leitura);
+    Identidade antes;
+    if (!identidadeDe(caminho, antes))
+        return leValor(caminho, secao, chave);
+    const QString k = chaveLida(secao, chave);
+    {
+        std::lock_guard trava(guardaLidos);
+        if (auto it = lidos().constFind(caminho); it != lidos().constEnd() && it->id == antes)
+            if (auto v = it->valores.constFind(k); v != it->valores.constEnd())
+                return *v;
+    }
+    const std::optional<QString> valor = leValor(caminho, secao, chave);
+    // Kept only when nothing changed the file while it was read.
+    Identidade depois;
+    std::lock_guard trava(guardaLidos);
+    if (assentado(antes, leitura) && identidadeDe(caminho, depois) && depois == antes) {
+        if (lidos().size() > 16 && !lidos().contains(caminho))
+            lidos().clear();
+        Lido& l = lidos()[caminho];
+        if (l.id != antes)
+            l = Lido{antes, {}};
+        l.valores.insert(k, valor);
+    }
+    return valor;
+}
+
+} // namespace
+
+QString LePerfilPrivado(const QString& secao, const QString& chave, const QString& padrao,
+                        const QString& arquivo)
+{
+    return leValorGuardado(CaminhoLocal(arquivo), secao, chave).value_or(padrao.left(TamanhoMaximoValor));
+}
+
 bool GravaPerfilPrivado(const QString& secao, const QString& chave, const QString& valor,
                         const QString& arquivo)
 {
     const QString caminho = CaminhoLocal(arquivo);
+    esquece(caminho);
     Arquivo a;
     const bool existe = QFileInfo::exists(caminho);
     if (existe && !carrega(caminho, a))

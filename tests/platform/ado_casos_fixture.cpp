@@ -271,6 +271,45 @@ TEST_P(TesteMotores, TextoLongoComAcentosVoltaInteiro)
     EXPECT_EQ(rs.Fields(0).Value().toString(), longo);
 }
 
+// Rows past one block of the block reader, and a text longer than its buffer
+// (an expression has no declared size), come back whole and in order.
+TEST_P(TesteMotores, RecordsetLeMuitasLinhasETextoMaiorQueOBuffer)
+{
+    auto c = banco().abre();
+    esquema::Aplica(*c, tabelaValores);
+    constexpr int total = 2600;
+    for (int de = 1; de <= total; de += 500) {
+        QStringList valores;
+        for (int i = de; i < de + 500 && i <= total; ++i)
+            valores << QStringLiteral("(%1, 'nome %1', %1.25, '2024-03-%2', '2024-03-%2 10:%3:00', %4)")
+                           .arg(i)
+                           .arg(i % 28 + 1, 2, 10, QLatin1Char('0'))
+                           .arg(i % 60, 2, 10, QLatin1Char('0'))
+                           .arg(i % 3 ? QString::number(i) : QStringLiteral("NULL"));
+        c->Execute(QStringLiteral("INSERT INTO T_VALORES VALUES ") + valores.join(u','));
+    }
+    Recordset rs = c->Execute(QStringLiteral("SELECT ID, NOME, VALOR, DT, DT_HORA, QTD FROM T_VALORES ORDER BY ID"));
+    ASSERT_EQ(rs.RecordCount(), total);
+    for (int i = 1; i <= total; ++i, rs.MoveNext()) {
+        ASSERT_FALSE(rs.Eof());
+        ASSERT_EQ(rs.Fields(0).Value().toInt(), i);
+        EXPECT_EQ(rs.Fields(1).Value().toString(), QStringLiteral("nome %1").arg(i));
+        EXPECT_EQ(rs.Fields(2).Value().value<Decimal>().texto(), QStringLiteral("%1.25").arg(i));
+        EXPECT_EQ(rs.Fields(3).Value(), QDate(2024, 3, i % 28 + 1));
+        EXPECT_EQ(rs.Fields(4).Value().toDateTime(), QDateTime(QDate(2024, 3, i % 28 + 1), QTime(10, i % 60)));
+        EXPECT_EQ(EhNulo(rs.Fields(5).Value()), i % 3 == 0) << i;
+    }
+    EXPECT_TRUE(rs.Eof());
+
+    const QString longo = QStringLiteral("ação ").repeated(2000);
+    c->Execute(QStringLiteral("UPDATE T_VALORES SET NOME = 'x' WHERE ID = 1"));
+    Recordset juntos = c->Execute(QStringLiteral("SELECT ID, ") + dialeto::TextoSql(longo)
+                                  + QStringLiteral(" AS LONGO FROM T_VALORES WHERE ID <= 3 ORDER BY ID"));
+    ASSERT_EQ(juntos.RecordCount(), 3);
+    for (; !juntos.Eof(); juntos.MoveNext())
+        EXPECT_EQ(juntos.Fields(QStringLiteral("LONGO")).Value().toString(), longo);
+}
+
 TEST_P(TesteMotores, DataEHoraDoServidorSaoLocais)
 {
     auto c = banco().abre();

@@ -1,6 +1,7 @@
 #include "platform/ini.h"
 #include "support/pastas_temporarias.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -101,4 +102,28 @@ TEST(Ini, NewFilesAreReadableByTheirOwnerOnly)
     QFile::setPermissions(antigo, permissoes);
     ASSERT_TRUE(GravaPerfilPrivado(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("1"), antigo));
     EXPECT_EQ(QFile::permissions(antigo), permissoes);
+}
+
+// A file read again is seen as it is now: changed by another program (another
+// time of change, same size) or by this one.
+TEST(Ini, ReadsTheFileAgainWhenItChanges)
+{
+    PastasTemporarias pastas;
+    const QString arquivo = pastas.windows() + QStringLiteral("/VOPA2.INI");
+    const auto escreve = [&](const QByteArray& dados, int segundosAtras) {
+        PastasTemporarias::Escreve(arquivo, dados);
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-segundosAtras), QFileDevice::FileModificationTime));
+    };
+    const QString secao = QStringLiteral("Outros Parametros"), chave = QStringLiteral("Gerar Log Consulta");
+    escreve("[Outros Parametros]\r\nGerar Log Consulta=1\r\n", 3600);
+    EXPECT_EQ(LePerfilPrivado(secao, chave, QString(), arquivo), QStringLiteral("1"));
+    EXPECT_EQ(LePerfilPrivado(secao, chave, QString(), arquivo), QStringLiteral("1"));
+    escreve("[Outros Parametros]\r\nGerar Log Consulta=0\r\n", 3000);
+    EXPECT_EQ(LePerfilPrivado(secao, chave, QString(), arquivo), QStringLiteral("0"));
+    ASSERT_TRUE(GravaPerfilPrivado(secao, chave, QStringLiteral("2"), arquivo));
+    EXPECT_EQ(LePerfilPrivado(secao, chave, QString(), arquivo), QStringLiteral("2"));
+    QFile::remove(arquivo);
+    EXPECT_EQ(LePerfilPrivado(secao, chave, QStringLiteral("sem"), arquivo), QStringLiteral("sem"));
 }
