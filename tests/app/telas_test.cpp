@@ -5,6 +5,7 @@
 
 #include "accounting_config/ctb_conf.h"
 #include "accounting_export/ctb_exp_lancto_cont.h"
+#include "accounting_layouts/layouts_contabeis.h"
 #include "core/erro_sistema.h"
 #include "core/escolha_banco.h"
 #include "fiscal_export/glb_gera_arq.h"
@@ -112,6 +113,7 @@ protected:
         RegistraFormularioFiscal();
         RegistraFormularioConfiguracao();
         RegistraFormularioContabil();
+        RegistraLayoutsContabeis();   // the form as the program shows it, with its target chooser
     }
     // Checks (and saves) what `w` shows now.
     void confere(QWidget* w, const QString& nome)
