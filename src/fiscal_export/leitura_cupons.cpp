@@ -1,4 +1,7 @@
 #include "fiscal_export/leitura_cupons.h"
+#include "platform/texto.h"
+
+#include <QDateTime>
 
 namespace kadrel::fiscal {
 
@@ -38,6 +41,81 @@ void LeituraCupons::libera()
     rs_ = ado::Recordset();
     coluna_ = -1;
     ultimo_ = LLONG_MIN;
+}
+
+} // namespace kadrel::fiscal
+
+namespace kadrel::fiscal {
+
+namespace {
+
+// A day as a count of seconds of the wall clock: the same day whatever the
+// type the engine gives it (a date, a date and time, its text).
+qint64 segundosDe(const QVariant& dia)
+{
+    const QDateTime d = ParaData(dia);
+    return d.date().toJulianDay() * 86400 + d.time().msecsSinceStartOfDay() / 1000;
+}
+
+// A branch or till code; a missing one matches no reduction.
+int codigoDe(const QVariant& v) { return EhNulo(v) || EhVazio(v) ? INT_MIN : ParaLong(v); }
+
+} // namespace
+
+size_t qHash(const ChaveReducao& c, size_t semente)
+{
+    return qHashMulti(semente, c.filial, c.dia, c.caixa);
+}
+
+ChaveReducao ChaveDe(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa)
+{
+    return {CodFilial, segundosDe(QVariant(DataReducao)), CodCaixa};
+}
+
+void LeituraReducoes::carrega(ado::Recordset rs, bool periodo, const ChaveReducao& chave)
+{
+    libera();
+    rs_ = std::move(rs);
+    periodo_ = periodo;
+    chave_ = chave;
+    carregada_ = true;
+    if (rs_.State() != ado::adStateOpen)
+        return;
+    colunas_[0] = rs_.IndiceCampo(QStringLiteral("R_FILIAL"));
+    colunas_[1] = rs_.IndiceCampo(QStringLiteral("R_DIA"));
+    colunas_[2] = rs_.IndiceCampo(QStringLiteral("R_CAIXA"));
+    // Where each reduction's rows start (they are ordered by reduction).
+    for (rs_.MoveFirst(); !rs_.Eof(); rs_.MoveNext()) {
+        const ChaveReducao c = chaveAtual();
+        if (!inicios_.contains(c))
+            inicios_.insert(c, rs_.AbsolutePosition());
+    }
+}
+
+ChaveReducao LeituraReducoes::chaveAtual() const
+{
+    const QVariant dia = rs_.Fields(colunas_[1]).Value();
+    return {codigoDe(rs_.Fields(colunas_[0]).Value()), EhNulo(dia) ? LLONG_MIN : segundosDe(dia),
+            codigoDe(rs_.Fields(colunas_[2]).Value())};
+}
+
+bool LeituraReducoes::posiciona(const ChaveReducao& chave)
+{
+    const auto it = inicios_.constFind(chave);
+    if (it == inicios_.constEnd())
+        return false;
+    rs_.setAbsolutePosition(*it);
+    return true;
+}
+
+bool LeituraReducoes::naReducao(const ChaveReducao& chave) const { return !rs_.Eof() && chaveAtual() == chave; }
+
+void LeituraReducoes::libera()
+{
+    rs_ = ado::Recordset();
+    inicios_.clear();
+    chave_ = {};
+    periodo_ = carregada_ = false;
 }
 
 } // namespace kadrel::fiscal

@@ -4,8 +4,10 @@
 // with the coupon loop: one statement per Z reduction instead of one per coupon.
 #include "platform/ado.h"
 
+#include <QHash>
 #include <QString>
 #include <climits>
+#include <cstdint>
 
 namespace kadrel::fiscal {
 
@@ -29,6 +31,49 @@ private:
     ado::Recordset rs_;
     int coluna_ = 0;
     qint64 ultimo_ = LLONG_MIN;
+};
+
+} // namespace kadrel::fiscal
+
+namespace kadrel::fiscal {
+
+// A Z reduction's key: branch, day (with its time of day, as the rows carry
+// it) and till.
+struct ChaveReducao {
+    int filial = 0;
+    qint64 dia = 0;
+    int caixa = 0;
+    bool operator==(const ChaveReducao&) const = default;
+};
+size_t qHash(const ChaveReducao& c, size_t semente = 0);
+// The key of the reduction the writers receive (branch, day text, till).
+ChaveReducao ChaveDe(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa);
+
+// The rows of a statement grouped by Z reduction (its first columns the
+// branch, day and till, R_FILIAL, R_DIA and R_CAIXA, ordered by them): read
+// once for the whole run, or for one reduction when a writer runs alone, and
+// found by reduction as the reduction loop asks for them.
+class LeituraReducoes {
+public:
+    // Whether the rows held answer for this reduction.
+    bool cobre(const ChaveReducao& chave) const { return periodo_ || (carregada_ && chave_ == chave); }
+    // The rows of the whole run (`periodo`) or of the one reduction `chave`.
+    void carrega(ado::Recordset rs, bool periodo, const ChaveReducao& chave = {});
+    // Moves to the reduction's first row; false when it has none.
+    bool posiciona(const ChaveReducao& chave);
+    // Whether the current row is one of the reduction's.
+    bool naReducao(const ChaveReducao& chave) const;
+    ado::Recordset& rs() { return rs_; }
+    void libera();
+
+private:
+    ChaveReducao chaveAtual() const;
+    ado::Recordset rs_;
+    QHash<ChaveReducao, long> inicios_;
+    ChaveReducao chave_;
+    bool periodo_ = false;
+    bool carregada_ = false;
+    int colunas_[3] = {-1, -1, -1};
 };
 
 } // namespace kadrel::fiscal
