@@ -45,12 +45,12 @@ QString chaveReducao(int16_t CodFilial, const QString& DataReducao, int16_t CodC
 }
 
 // The totals by tax code and ICMS rate of the coupons that `cupons` selects
-// (a condition on V_PDV_VD_IT.CD_VD), ordered by coupon.
+// (a condition on V_PDV_VD_IT), ordered by coupon.
 QString SelecaoSituacoes(int16_t CodFilial, const QString& cupons)
 {
     return u"SELECT CD_VD, CD_TRIB_FC, TX_ICMS_IT, SUM(TOT_IT * TX_ICMS_IT / 100.0) AS VLR_ICMS,"
            " SUM(TOT_IT) AS VLR_OPERACAO FROM V_PDV_VD_IT WHERE CD_FILIAL = "_s
-        + QString::number(CodFilial) + u" AND CD_VD "_s + cupons
+        + QString::number(CodFilial) + u" AND "_s + cupons
         // A missing code first on every engine (PostgreSQL would put it last).
         + u" GROUP BY CD_VD, CD_TRIB_FC, TX_ICMS_IT"
           " ORDER BY CD_VD, CASE WHEN CD_TRIB_FC IS NULL THEN 0 ELSE 1 END, CD_TRIB_FC, TX_ICMS_IT"_s;
@@ -105,10 +105,13 @@ void GLB_GERA_ARQ::Gera4700_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
 
 void GLB_GERA_ARQ::carregaSituacoesReducao(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa)
 {
-    const QString sql = SelecaoSituacoes(CodFilial, u"IN (SELECT CD_VD FROM PDV_VD WHERE "_s
-                                                        + fiscal::CondicaoReducao({}, u"DT_VD"_s, CodFilial,
-                                                                                  DataReducao, CodCaixa)
-                                                        + u')');
+    // The items' own day and till as well, as the item records take them:
+    // the server then reads the reduction's coupons by their index instead
+    // of every coupon of the branch.
+    const QString sql = SelecaoSituacoes(
+        CodFilial, fiscal::CondicaoReducao({}, u"DT_VD"_s, CodFilial, DataReducao, CodCaixa, false)
+                       + u" AND CD_VD IN (SELECT CD_VD FROM PDV_VD WHERE "_s
+                       + fiscal::CondicaoReducao({}, u"DT_VD"_s, CodFilial, DataReducao, CodCaixa) + u')');
     ado::Recordset rs;
     SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, sql);
     situacoesReducao_.carrega(u"F"_s + QString::number(CodFilial), std::move(rs), u"CD_VD"_s);
@@ -119,7 +122,7 @@ void GLB_GERA_ARQ::Gera4750_Situacoes_Tributarias(int16_t& CodFilial, int32_t& C
     // Outside a coupon loop of its branch, the coupon's own totals are read.
     if (!situacoesReducao_.de(u"F"_s + QString::number(CodFilial))) {
         ado::Recordset rs;
-        SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, SelecaoSituacoes(CodFilial, u"= "_s + QString::number(CodVenda)));
+        SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, SelecaoSituacoes(CodFilial, u"CD_VD = "_s + QString::number(CodVenda)));
         situacoesReducao_.carrega(u"C"_s + QString::number(CodVenda), std::move(rs), u"CD_VD"_s);
     }
     if (!situacoesReducao_.posiciona(CodVenda))
@@ -136,49 +139,90 @@ void GLB_GERA_ARQ::Gera4750_Situacoes_Tributarias(int16_t& CodFilial, int32_t& C
     }
 }
 
+namespace {
+
+// The items of coupons of the reductions `condicao` selects (on the item
+// view's own branch, day and till) from the sold-item view or, `cancelado`,
+// from the cancelled-item one. The item views carry their coupon's branch,
+// day and till: a second join of the coupon (one row by its key) would change
+// no row and cost the server's planner more.
+QString SelecaoItens(bool cancelado, const QString& colunas, const QString& condicao)
+{
+    return u"SELECT "_s + colunas
+        + u"I.CD_VD, I.NR_ITEM, I.CD_EMP, I.CD_PROD, P.PIS_COFINS, C.TP_PROD + 1 AS TP_PROD, I.TX_ICMS_IT,"
+          " U.DS_UN, I.CD_TRIB_FC, I.QT_IT, I.VLR_IT, I.VLR_DESC_IT, I.TOT_IT, I.TOT_IT_BRUTO, "_s
+        + (cancelado ? u"0"_s : u"I.TOT_IT * I.TX_ICMS_IT / 100.0"_s)
+        + u" AS VLR_IMPOSTOS, CASE WHEN I.CD_TRIB_FC = '040' THEN I.TOT_IT ELSE 0 END AS VLR_ISENTO,"
+          " CASE WHEN I.CD_TRIB_FC = '041' THEN I.TOT_IT ELSE 0 END AS VLR_N_TRIB, G.UF AS UF_CLI, I.LISTA_PROD"
+          " FROM "_s
+        + (cancelado ? u"V_PDV_VD_IT_CANCEL"_s : u"V_PDV_VD_IT"_s)
+        + u" I INNER JOIN EST_PROD P ON P.CD_EMP = I.CD_EMP AND P.CD_PROD = I.CD_PROD"
+          " INNER JOIN EST_PROD_UN_MED U ON P.CD_EMP = U.CD_EMP AND P.CD_UN_VD = U.CD_CTR_UN"
+          " INNER JOIN EST_PROD_CPL C ON C.CD_EMP = I.CD_EMP AND C.CD_FILIAL = I.CD_FILIAL AND C.CD_PROD = I.CD_PROD"
+          " INNER JOIN RC_CLI ON RC_CLI.CD_EMP = I.CD_EMP AND RC_CLI.CD_CLI = I.CD_CLI"
+          " LEFT JOIN GLB_CID G ON G.CD_CID = RC_CLI.CD_CID WHERE "_s
+        + condicao;
+}
+
+} // namespace
+
 void GLB_GERA_ARQ::carregaItensReducao(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa)
 {
-    // The sold items of the valid coupons and the items of the cancelled ones
-    // (CANCELADO 1), ordered by coupon, kind and item. The item views carry
-    // their coupon's branch, day and till: a second join of the coupon (one
-    // row by its key) would change no row and cost the server's planner more.
-    const auto itens = [&](bool cancelado) {
-        return u"SELECT I.CD_VD, "_s + (cancelado ? u"1"_s : u"0"_s)
-            + u" AS CANCELADO, I.NR_ITEM, I.CD_EMP, I.CD_PROD, P.PIS_COFINS, C.TP_PROD + 1 AS TP_PROD, I.TX_ICMS_IT,"
-              " U.DS_UN, I.CD_TRIB_FC, I.QT_IT, I.VLR_IT, I.VLR_DESC_IT, I.TOT_IT, I.TOT_IT_BRUTO, "_s
-            + (cancelado ? u"0"_s : u"I.TOT_IT * I.TX_ICMS_IT / 100.0"_s)
-            + u" AS VLR_IMPOSTOS, CASE WHEN I.CD_TRIB_FC = '040' THEN I.TOT_IT ELSE 0 END AS VLR_ISENTO,"
-              " CASE WHEN I.CD_TRIB_FC = '041' THEN I.TOT_IT ELSE 0 END AS VLR_N_TRIB, G.UF AS UF_CLI, I.LISTA_PROD"
-              " FROM "_s
-            + (cancelado ? u"V_PDV_VD_IT_CANCEL"_s : u"V_PDV_VD_IT"_s)
-            + u" I INNER JOIN EST_PROD P ON P.CD_EMP = I.CD_EMP AND P.CD_PROD = I.CD_PROD"
-              " INNER JOIN EST_PROD_UN_MED U ON P.CD_EMP = U.CD_EMP AND P.CD_UN_VD = U.CD_CTR_UN"
-              " INNER JOIN EST_PROD_CPL C ON C.CD_EMP = I.CD_EMP AND C.CD_FILIAL = I.CD_FILIAL AND C.CD_PROD = I.CD_PROD"
-              " INNER JOIN RC_CLI ON RC_CLI.CD_EMP = I.CD_EMP AND RC_CLI.CD_CLI = I.CD_CLI"
-              " LEFT JOIN GLB_CID G ON G.CD_CID = RC_CLI.CD_CID WHERE "_s
-            + fiscal::CondicaoReducao(u"I."_s, u"DT_VD"_s, CodFilial, DataReducao, CodCaixa, false);
-    };
+    // The sold items of the reduction's valid coupons, ordered by coupon and item.
     ado::Recordset rs;
-    SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, itens(false) + u" UNION ALL "_s + itens(true) + u" ORDER BY 1, 2, 3, 4"_s);
+    SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1,
+                       SelecaoItens(false, {}, fiscal::CondicaoReducao(u"I."_s, u"DT_VD"_s, CodFilial, DataReducao,
+                                                                      CodCaixa, false))
+                           + u" ORDER BY 1, 2, 3"_s);
     itensReducao_.carrega(chaveReducao(CodFilial, DataReducao, CodCaixa), std::move(rs), u"CD_VD"_s);
+}
+
+void GLB_GERA_ARQ::carregaItensCanceladosZ(const fiscal::EscopoReducoes& escopo)
+{
+    // The items of the cancelled coupons are few: those of every reduction of
+    // the run in one statement (by reduction, coupon and item), where one per
+    // reduction would make the server scan the item table each time.
+    ado::Recordset rs;
+    SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1,
+                       SelecaoItens(true, fiscal::EscopoReducoes::chave(u"I."_s, u"DT_VD"_s) + u", "_s,
+                                    escopo.condicao(u"I."_s, u"DT_VD"_s, false))
+                           + u" ORDER BY 1, 2, 3, 4, 5, 6"_s);
+    itensCanceladosZ_.carrega(std::move(rs), escopo.periodo,
+                              escopo.periodo ? fiscal::ChaveReducao{}
+                                             : fiscal::ChaveDe(escopo.filial, escopo.dia, escopo.caixa),
+                              u"CD_VD"_s);
 }
 
 void GLB_GERA_ARQ::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa,
                                           int32_t& CodVenda, int16_t& SituacaoCupom)
 {
+    // A valid coupon's sold items, or all the items of a cancelled one.
     const bool cancelado = SituacaoCupom != 0;
-    if (!itensReducao_.de(chaveReducao(CodFilial, DataReducao, CodCaixa)))
-        carregaItensReducao(CodFilial, DataReducao, CodCaixa);
-    if (!itensReducao_.posiciona(CodVenda))
-        return;
-    ado::Recordset& rs = itensReducao_.rs();
-    const int colunaCancelado = rs.IndiceCampo(u"CANCELADO"_s);
+    const fiscal::ChaveReducao reducao = fiscal::ChaveDe(CodFilial, DataReducao, CodCaixa);
+    const fiscal::UsoDaLeitura uso(itensCanceladosZ_, reducao);
+    if (cancelado) {
+        if (uso.avulsa()) {
+            fiscal::EscopoReducoes escopo;
+            escopo.filial = CodFilial;
+            escopo.dia = DataReducao;
+            escopo.caixa = CodCaixa;
+            carregaItensCanceladosZ(escopo);
+        }
+        if (!itensCanceladosZ_.posicionaCupom(reducao, CodVenda))
+            return;
+    } else {
+        if (!itensReducao_.de(chaveReducao(CodFilial, DataReducao, CodCaixa)))
+            carregaItensReducao(CodFilial, DataReducao, CodCaixa);
+        if (!itensReducao_.posiciona(CodVenda))
+            return;
+    }
+    ado::Recordset& rs = cancelado ? itensCanceladosZ_.rs() : itensReducao_.rs();
+    const auto noCupom = [&] {
+        return cancelado ? itensCanceladosZ_.noCupom(reducao, CodVenda) : itensReducao_.noCupom(CodVenda);
+    };
 
     const QString sufixo = CBO_CFOP->currentText().right(3);
-    for (; itensReducao_.noCupom(CodVenda); rs.MoveNext()) {
-        // The coupon's own kind of items: sold ones, or all of a cancelled coupon.
-        if ((rs.Fields(colunaCancelado).Value().toInt() != 0) != cancelado)
-            continue;
+    for (; noCupom(); rs.MoveNext()) {
         // The item's own list only: an item without one writes 0, never the
         // previous item's nature.
         const int lista = ListaProduto(rs.Fields(u"LISTA_PROD"_s).Value());

@@ -128,10 +128,12 @@ private:
     fiscal::LeituraReducoes situacoesZ_;
     fiscal::LeituraReducoes detalhesZ_;
     fiscal::LeituraReducoes impostosZ_;
+    fiscal::LeituraReducoes itensCanceladosZ_;
     void carregaCanceladosZ(const fiscal::EscopoReducoes& escopo);
     void carregaSituacoesZ(const fiscal::EscopoReducoes& escopo);
     void carregaDetalhesZ(const fiscal::EscopoReducoes& escopo);
     void carregaImpostosZ(const fiscal::EscopoReducoes& escopo);
+    void carregaItensCanceladosZ(const fiscal::EscopoReducoes& escopo);
     friend int16_t BuscaCancelmentos(GLB_GERA_ARQ&, int16_t&, QString&, int16_t&);
     void carregaItensReducao(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa);
     void carregaSituacoesReducao(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa);

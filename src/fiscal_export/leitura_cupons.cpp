@@ -72,7 +72,7 @@ ChaveReducao ChaveDe(int16_t CodFilial, const QString& DataReducao, int16_t CodC
     return {CodFilial, segundosDe(QVariant(DataReducao)), CodCaixa};
 }
 
-void LeituraReducoes::carrega(ado::Recordset rs, bool periodo, const ChaveReducao& chave)
+void LeituraReducoes::carrega(ado::Recordset rs, bool periodo, const ChaveReducao& chave, const QString& colunaCupom)
 {
     libera();
     rs_ = std::move(rs);
@@ -84,6 +84,7 @@ void LeituraReducoes::carrega(ado::Recordset rs, bool periodo, const ChaveReduca
     colunas_[0] = rs_.IndiceCampo(QStringLiteral("R_FILIAL"));
     colunas_[1] = rs_.IndiceCampo(QStringLiteral("R_DIA"));
     colunas_[2] = rs_.IndiceCampo(QStringLiteral("R_CAIXA"));
+    colunaCupom_ = colunaCupom.isEmpty() ? -1 : rs_.IndiceCampo(colunaCupom);
     // Where each reduction's rows start (they are ordered by reduction).
     for (rs_.MoveFirst(); !rs_.Eof(); rs_.MoveNext()) {
         const ChaveReducao c = chaveAtual();
@@ -110,12 +111,36 @@ bool LeituraReducoes::posiciona(const ChaveReducao& chave)
 
 bool LeituraReducoes::naReducao(const ChaveReducao& chave) const { return !rs_.Eof() && chaveAtual() == chave; }
 
+bool LeituraReducoes::posicionaCupom(const ChaveReducao& chave, qint64 cupom)
+{
+    if (colunaCupom_ < 0)
+        return false;
+    if (!(chave == reducaoDoCupom_) || cupom < ultimoCupom_) {
+        reducaoDoCupom_ = chave;
+        // A reduction without rows: no row of the recordset is of its key.
+        if (!posiciona(chave))
+            return false;
+    }
+    ultimoCupom_ = cupom;
+    while (naReducao(chave) && rs_.Fields(colunaCupom_).Value().toLongLong() < cupom)
+        rs_.MoveNext();
+    return noCupom(chave, cupom);
+}
+
+bool LeituraReducoes::noCupom(const ChaveReducao& chave, qint64 cupom) const
+{
+    return colunaCupom_ >= 0 && naReducao(chave) && rs_.Fields(colunaCupom_).Value().toLongLong() == cupom;
+}
+
 void LeituraReducoes::libera()
 {
     rs_ = ado::Recordset();
     inicios_.clear();
     chave_ = {};
     periodo_ = carregada_ = false;
+    colunaCupom_ = -1;
+    reducaoDoCupom_ = {};
+    ultimoCupom_ = LLONG_MIN;
 }
 
 } // namespace kadrel::fiscal

@@ -57,12 +57,20 @@ class LeituraReducoes {
 public:
     // Whether the rows held answer for this reduction.
     bool cobre(const ChaveReducao& chave) const { return periodo_ || (carregada_ && chave_ == chave); }
-    // The rows of the whole run (`periodo`) or of the one reduction `chave`.
-    void carrega(ado::Recordset rs, bool periodo, const ChaveReducao& chave = {});
+    // The rows of the whole run (`periodo`) or of the one reduction `chave`;
+    // `colunaCupom` names the coupon column of rows ordered by coupon within
+    // each reduction.
+    void carrega(ado::Recordset rs, bool periodo, const ChaveReducao& chave = {}, const QString& colunaCupom = {});
     // Moves to the reduction's first row; false when it has none.
     bool posiciona(const ChaveReducao& chave);
     // Whether the current row is one of the reduction's.
     bool naReducao(const ChaveReducao& chave) const;
+    // Moves to the first row of a coupon of the reduction; false when it has
+    // none. The coupon loop asks in ascending order, so the walk within a
+    // reduction only moves forward.
+    bool posicionaCupom(const ChaveReducao& chave, qint64 cupom);
+    // Whether the current row is one of that coupon's.
+    bool noCupom(const ChaveReducao& chave, qint64 cupom) const;
     ado::Recordset& rs() { return rs_; }
     void libera();
 
@@ -74,6 +82,32 @@ private:
     bool periodo_ = false;
     bool carregada_ = false;
     int colunas_[3] = {-1, -1, -1};
+    int colunaCupom_ = -1;
+    ChaveReducao reducaoDoCupom_;
+    qint64 ultimoCupom_ = LLONG_MIN;
+};
+
+// Rows a writer read for its one reduction, outside a run, are not kept past
+// its call: the next call may find other data.
+class UsoDaLeitura {
+public:
+    explicit UsoDaLeitura(LeituraReducoes& leitura, const ChaveReducao& chave)
+        : leitura_(leitura), avulsa_(!leitura.cobre(chave))
+    {
+    }
+    ~UsoDaLeitura()
+    {
+        if (avulsa_)
+            leitura_.libera();
+    }
+    UsoDaLeitura(const UsoDaLeitura&) = delete;
+    UsoDaLeitura& operator=(const UsoDaLeitura&) = delete;
+    // Whether the rows must be read for this call.
+    bool avulsa() const { return avulsa_; }
+
+private:
+    LeituraReducoes& leitura_;
+    bool avulsa_;
 };
 
 } // namespace kadrel::fiscal

@@ -137,7 +137,8 @@ void GLB_GERA_ARQ::Gera4000_Reducoes()
         GLB_GERA_ARQ& f;
         ~Libera()
         {
-            for (fiscal::LeituraReducoes* l : {&f.canceladosZ_, &f.situacoesZ_, &f.detalhesZ_, &f.impostosZ_})
+            for (fiscal::LeituraReducoes* l :
+                 {&f.canceladosZ_, &f.situacoesZ_, &f.detalhesZ_, &f.impostosZ_, &f.itensCanceladosZ_})
                 l->libera();
         }
     } libera{*this};
@@ -151,6 +152,7 @@ void GLB_GERA_ARQ::Gera4000_Reducoes()
     carregaSituacoesZ(periodo);
     carregaDetalhesZ(periodo);
     carregaImpostosZ(periodo);
+    carregaItensCanceladosZ(periodo);
 
     for (; !rs.Eof(); rs.MoveNext()) {
         QString DataReducao = Campo(rs, u"DT_ECF"_s);
@@ -248,7 +250,8 @@ void GLB_GERA_ARQ::carregaSituacoesZ(const fiscal::EscopoReducoes& escopo)
 void GLB_GERA_ARQ::Gera4010_ReducaoZ_SituacaoTributaria(int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa)
 {
     const fiscal::ChaveReducao chave = fiscal::ChaveDe(CodFilial, DataReducao, CodCaixa);
-    if (!situacoesZ_.cobre(chave))
+    const fiscal::UsoDaLeitura uso(situacoesZ_, chave);
+    if (uso.avulsa())
         carregaSituacoesZ(umaReducao(CodFilial, DataReducao, CodCaixa));
     if (!situacoesZ_.posiciona(chave))
         return;
@@ -331,7 +334,8 @@ void GLB_GERA_ARQ::Gera4015_ReducaoZ_SituacaoTributaria(int16_t& CodFilial, QStr
         return;   // "CAN-S" and "DS" have no CFOP detail
     }
     const fiscal::ChaveReducao chave = fiscal::ChaveDe(CodFilial, DataReducao, CodCaixa);
-    if (!detalhesZ_.cobre(chave))
+    const fiscal::UsoDaLeitura uso(detalhesZ_, chave);
+    if (uso.avulsa())
         carregaDetalhesZ(umaReducao(CodFilial, DataReducao, CodCaixa));
     if (!detalhesZ_.posiciona(chave))
         return;
@@ -379,7 +383,8 @@ void GLB_GERA_ARQ::Gera4020_ReducaoZ_Impostos(int16_t& CodFilial, QString& DataR
 {
     const fiscal::ChaveReducao chave = fiscal::ChaveDe(CodFilial, DataReducao, CodCaixa);
     // Within a run the rates were read once with its totals (they do not change during it).
-    if (!impostosZ_.cobre(chave)) {
+    const fiscal::UsoDaLeitura uso(impostosZ_, chave);
+    if (uso.avulsa()) {
         CarregaAliquotasPisCofins();
         carregaImpostosZ(umaReducao(CodFilial, DataReducao, CodCaixa));
     }
