@@ -583,15 +583,19 @@ QString DeWindows1252(const QByteArray& bytes)
     return r;
 }
 
-QByteArray ParaWindows1252(const QString& texto)
+void AcrescentaWindows1252(QByteArray& destino, QStringView texto, bool semSeparadores)
 {
-    QByteArray r;
-    r.reserve(texto.size());
+    const qsizetype inicio = destino.size();
+    destino.resize(inicio + texto.size());
+    char* saida = destino.data() + inicio;
+    qsizetype n = 0;
     for (qsizetype i = 0; i < texto.size(); ++i) {
         const char16_t c = texto[i].unicode();
         char b = '?';
         if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
             b = char(c);
+            if (semSeparadores && (b == '|' || b == '\r' || b == '\n'))
+                b = ' ';
         } else {
             for (int k = 0; k < 32; ++k)
                 if (TabelaAlta[k] == c)
@@ -599,8 +603,15 @@ QByteArray ParaWindows1252(const QString& texto)
             if (texto[i].isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate())
                 ++i;
         }
-        r.append(b);
+        saida[n++] = b;
     }
+    destino.resize(inicio + n);
+}
+
+QByteArray ParaWindows1252(const QString& texto)
+{
+    QByteArray r;
+    AcrescentaWindows1252(r, texto);
     return r;
 }
 
