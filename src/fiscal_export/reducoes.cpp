@@ -271,10 +271,11 @@ void GLB_GERA_ARQ::Gera4010_ReducaoZ_SituacaoTributaria(int16_t& CodFilial, QStr
 
 void GLB_GERA_ARQ::carregaDetalhesZ(const fiscal::EscopoReducoes& escopo)
 {
-    // Every detail of every situation, summed by reduction, situation, rate
-    // (only "T" details are split by rate) and CFOP half: 1 the branch's
-    // state, 2 another one; with the final consumer ticked, every item is in
-    // half 1, clients without a city too.
+    // Every detail of every situation by reduction and CFOP half (1 the
+    // branch's state, 2 another one; with the final consumer ticked every
+    // item is in half 1, clients without a city too): the "T" details by rate
+    // in rows of their own, the other situations side by side in one row per
+    // half (SIT_TRIB "*"), the cancellations from the reductions.
     const QString v = u"V_PDV_VD_IT."_s;
     const QString chave = fiscal::EscopoReducoes::chave(v, u"DT_VD"_s) + u", "_s;
     QString metade = u"1"_s, soComEstado;
@@ -285,35 +286,34 @@ void GLB_GERA_ARQ::carregaDetalhesZ(const fiscal::EscopoReducoes& escopo)
         soComEstado = u" AND GLB_CID.UF IS NOT NULL"_s;
         grupo += u", "_s + metade;
     }
-    const auto itens = [&](const QString& situacao, const QString& aliquota, const QString& detalhe,
-                           const QString& imposto, const QString& juncao, const QString& propria,
-                           const QString& grupoProprio) {
-        return u"SELECT "_s + chave + situacao + u" AS SIT_TRIB, "_s + aliquota + u" AS ALIQ, "_s + metade
-            + u" AS METADE, "_s + detalhe + u" AS VLR_DET, "_s + imposto
-            + u" AS VLR_IMPOSTO FROM V_PDV_VD_IT LEFT JOIN RC_CLI ON RC_CLI.CD_EMP = V_PDV_VD_IT.CD_EMP"
-              " AND V_PDV_VD_IT.CD_CLI = RC_CLI.CD_CLI LEFT JOIN GLB_CID ON GLB_CID.CD_CID = RC_CLI.CD_CID"_s
-            + juncao + u" WHERE "_s + escopo.condicao(v, u"DT_VD"_s) + propria + soComEstado + grupo + grupoProprio;
+    const QString itens = u" FROM V_PDV_VD_IT LEFT JOIN RC_CLI ON RC_CLI.CD_EMP = V_PDV_VD_IT.CD_EMP"
+                          " AND V_PDV_VD_IT.CD_CLI = RC_CLI.CD_CLI LEFT JOIN GLB_CID ON GLB_CID.CD_CID = RC_CLI.CD_CID"_s;
+    const QString onde = u" WHERE "_s + escopo.condicao(v, u"DT_VD"_s) + soComEstado;
+    const auto soma = [](const QString& condicao, const QString& valor) {
+        return u"SUM(CASE WHEN "_s + condicao + u" THEN "_s + valor + u" END)"_s;
     };
-    const QString icms = u"SUM(V_PDV_VD_IT.TOT_IT * V_PDV_VD_IT.TX_ICMS_IT / 100.0)"_s;
-    const QString total = u"SUM(V_PDV_VD_IT.TOT_IT)"_s;
-    const QString semImposto = u"0"_s;
-    const QString letra = u"CASE WHEN V_PDV_VD_IT.CD_TRIB_FC IN ('010', '060') THEN 'F'"
-                          " WHEN V_PDV_VD_IT.CD_TRIB_FC = '040' THEN 'I' ELSE 'N' END"_s;
+    const QString total = u"V_PDV_VD_IT.TOT_IT"_s;
+    const QString icms = u"V_PDV_VD_IT.TOT_IT * V_PDV_VD_IT.TX_ICMS_IT / 100.0"_s;
+    const QString servico = u"EST_PROD_CPL.TP_PROD = 10"_s;
+    const QString nenhum = u", NULL AS VLR_F, NULL AS VLR_I, NULL AS VLR_N, NULL AS VLR_S, NULL AS IMP_S, NULL AS VLR_DT"_s;
     const QStringList partes = {
-        itens(u"'T'"_s, u"V_PDV_VD_IT.TX_ICMS_IT"_s, total, icms, {}, u" AND V_PDV_VD_IT.CD_TRIB_FC = '000'"_s,
-              u", V_PDV_VD_IT.TX_ICMS_IT"_s),
+        u"SELECT "_s + chave + u"'T' AS SIT_TRIB, V_PDV_VD_IT.TX_ICMS_IT AS ALIQ, "_s + metade
+            + u" AS METADE, SUM("_s + total + u") AS VLR_DET, SUM("_s + icms + u") AS VLR_IMPOSTO"_s + nenhum + itens
+            + onde + u" AND V_PDV_VD_IT.CD_TRIB_FC = '000'"_s + grupo + u", V_PDV_VD_IT.TX_ICMS_IT"_s,
         // The service items' tax at their own rate, one value per CFOP half.
-        itens(u"'S'"_s, u"0"_s, total, icms,
-              u" INNER JOIN EST_PROD_CPL ON EST_PROD_CPL.CD_EMP = V_PDV_VD_IT.CD_EMP"
-              " AND EST_PROD_CPL.CD_FILIAL = V_PDV_VD_IT.CD_FILIAL AND EST_PROD_CPL.CD_PROD = V_PDV_VD_IT.CD_PROD"_s,
-              u" AND EST_PROD_CPL.TP_PROD = 10"_s, {}),
-        itens(letra, u"0"_s, total, semImposto, {}, u" AND V_PDV_VD_IT.CD_TRIB_FC IN ('010', '060', '040', '041')"_s,
-              u", "_s + letra),
-        itens(u"'DT'"_s, u"0"_s, u"SUM(V_PDV_VD_IT.VLR_DESC_IT)"_s, semImposto, {}, {}, {}),
+        u"SELECT "_s + chave + u"'*' AS SIT_TRIB, 0 AS ALIQ, "_s + metade + u" AS METADE, NULL AS VLR_DET,"
+            " NULL AS VLR_IMPOSTO, "_s
+            + soma(u"V_PDV_VD_IT.CD_TRIB_FC IN ('010', '060')"_s, total) + u" AS VLR_F, "_s
+            + soma(u"V_PDV_VD_IT.CD_TRIB_FC IN ('040')"_s, total) + u" AS VLR_I, "_s
+            + soma(u"V_PDV_VD_IT.CD_TRIB_FC IN ('041')"_s, total) + u" AS VLR_N, "_s + soma(servico, total)
+            + u" AS VLR_S, "_s + soma(servico, icms) + u" AS IMP_S, SUM(V_PDV_VD_IT.VLR_DESC_IT) AS VLR_DT"_s + itens
+            + u" LEFT JOIN EST_PROD_CPL ON EST_PROD_CPL.CD_EMP = V_PDV_VD_IT.CD_EMP"
+              " AND EST_PROD_CPL.CD_FILIAL = V_PDV_VD_IT.CD_FILIAL AND EST_PROD_CPL.CD_PROD = V_PDV_VD_IT.CD_PROD"_s
+            + onde + grupo,
         u"SELECT "_s + fiscal::EscopoReducoes::chave({}, u"DT_ECF"_s)
-            + u", 'CAN-T' AS SIT_TRIB, 0 AS ALIQ, 1 AS METADE, SUM(VLR_CANC) AS VLR_DET, 0 AS VLR_IMPOSTO"
-              " FROM PDV_MAPA_RESUMO WHERE "_s
-            + escopo.condicao({}, u"DT_ECF"_s) + u" GROUP BY "_s + fiscal::EscopoReducoes::grupo({}, u"DT_ECF"_s),
+            + u", 'CAN-T' AS SIT_TRIB, 0 AS ALIQ, 1 AS METADE, SUM(VLR_CANC) AS VLR_DET, 0 AS VLR_IMPOSTO"_s + nenhum
+            + u" FROM PDV_MAPA_RESUMO WHERE "_s + escopo.condicao({}, u"DT_ECF"_s) + u" GROUP BY "_s
+            + fiscal::EscopoReducoes::grupo({}, u"DT_ECF"_s),
     };
     ado::Recordset rs;
     SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1,
@@ -326,11 +326,27 @@ void GLB_GERA_ARQ::Gera4015_ReducaoZ_SituacaoTributaria(int16_t& CodFilial, QStr
 {
     const QString& s = SituacaoTributaria;
     QString dentro = u"5.102"_s, fora = u"6.102"_s;
-    if (s == u"F") {
+    // The row kind and the columns of the situation's detail and tax values.
+    QString linha = u"*"_s, detalhe, imposto;
+    if (s == u"T" || s == u"CAN-T") {
+        linha = s;
+        detalhe = u"VLR_DET"_s;
+        imposto = u"VLR_IMPOSTO"_s;
+    } else if (s == u"S") {
+        detalhe = u"VLR_S"_s;
+        imposto = u"IMP_S"_s;
+    } else if (s == u"F") {
         const QString sufixo = CBO_CFOP->currentText().right(3);
         dentro = u"5."_s + sufixo;
         fora = u"6."_s + sufixo;
-    } else if (s != u"T" && s != u"S" && s != u"I" && s != u"N" && s != u"CAN-T" && s != u"DT") {
+        detalhe = u"VLR_F"_s;
+    } else if (s == u"I") {
+        detalhe = u"VLR_I"_s;
+    } else if (s == u"N") {
+        detalhe = u"VLR_N"_s;
+    } else if (s == u"DT") {
+        detalhe = u"VLR_DT"_s;
+    } else {
         return;   // "CAN-S" and "DS" have no CFOP detail
     }
     const fiscal::ChaveReducao chave = fiscal::ChaveDe(CodFilial, DataReducao, CodCaixa);
@@ -340,15 +356,16 @@ void GLB_GERA_ARQ::Gera4015_ReducaoZ_SituacaoTributaria(int16_t& CodFilial, QStr
     if (!detalhesZ_.posiciona(chave))
         return;
     ado::Recordset& rs = detalhesZ_.rs();
-    const int colunaSituacao = rs.IndiceCampo(u"SIT_TRIB"_s);
+    const int colunaLinha = rs.IndiceCampo(u"SIT_TRIB"_s);
     for (; detalhesZ_.naReducao(chave); rs.MoveNext()) {
-        if (rs.Fields(colunaSituacao).Value().toString() != s)
+        if (rs.Fields(colunaLinha).Value().toString() != linha)
             continue;
         // "T" details of the 4010's own whole rate only.
         if (s == u"T" && Numero(rs, u"ALIQ"_s) != std::optional<double>(AliquotaIcms))
             continue;
-        const std::optional<double> valor = Numero(rs, u"VLR_DET"_s);
-        const std::optional<double> valorImposto = Numero(rs, u"VLR_IMPOSTO"_s);
+        const std::optional<double> valor = Numero(rs, detalhe);
+        // The situations without tax value write 0.
+        const std::optional<double> valorImposto = imposto.isEmpty() ? std::optional<double>(0) : Numero(rs, imposto);
         // nearbyint rounds a half to the even number, as the rule asks.
         if ((valor && *valor > 0) || (valorImposto && std::nearbyint(*valorImposto) != 0)) {
             QString CFOP = Numero(rs, u"METADE"_s).value_or(0) == 1 ? dentro : fora;
@@ -356,8 +373,8 @@ void GLB_GERA_ARQ::Gera4015_ReducaoZ_SituacaoTributaria(int16_t& CodFilial, QStr
             int16_t Cancelamento = s.startsWith(u"CAN") ? -1 : 0;
             int16_t Desconto = s.startsWith(u'D') ? -1 : 0;
             AcumuladorAtual = BuscaAcumulador(CFOP, SemMovimento, Cancelamento, Desconto);
-            NumArquivo.Registro(u"4015"_s, {QString::number(AcumuladorAtual), CFOP, Campo(rs, u"VLR_DET"_s),
-                                            Campo(rs, u"VLR_IMPOSTO"_s)});
+            NumArquivo.Registro(u"4015"_s, {QString::number(AcumuladorAtual), CFOP, Campo(rs, detalhe),
+                                            imposto.isEmpty() ? u"0"_s : Campo(rs, imposto)});
         }
         DeixaEventosRodarem();
     }
