@@ -4,6 +4,7 @@
 #include "fiscal_export/valores_registro.h"
 
 #include "core/dados.h"
+#include "core/datas_sql.h"
 #include "core/estado.h"
 #include "core/mensagens.h"
 #include "fiscal_export/campos_registro.h"
@@ -98,9 +99,12 @@ void GLB_GERA_ARQ::Gera4700_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
         Gera4710_CuponsFiscais(CodFilial, DataReducao, CodCaixa, CodVenda, SituacaoCupom);
         ProgressBar1->setValue(ProgressBar1->value() + 1);
     }
-    // What the walk held is not kept past its Z reduction.
+    // What the walk held is not kept past its Z reduction (nor, outside a
+    // run, what it read for the cancelled coupons).
     itensReducao_.libera();
     situacoesReducao_.libera();
+    if (!escopoDaExportacao_)
+        itensCanceladosZ_.libera();
 }
 
 void GLB_GERA_ARQ::carregaSituacoesReducao(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa)
@@ -177,20 +181,35 @@ void GLB_GERA_ARQ::carregaItensReducao(int16_t CodFilial, const QString& DataRed
     itensReducao_.carrega(chaveReducao(CodFilial, DataReducao, CodCaixa), std::move(rs), u"CD_VD"_s);
 }
 
-void GLB_GERA_ARQ::carregaItensCanceladosZ(const fiscal::EscopoReducoes& escopo)
+void GLB_GERA_ARQ::carregaItensCanceladosZ(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa)
 {
-    // The items of the cancelled coupons are few: those of every reduction of
-    // the run in one statement (by reduction, coupon and item), where one per
-    // reduction would make the server scan the item table each time.
+    // The items of the cancelled coupons are few: those of a week of the
+    // run's reductions in one statement (by reduction, coupon and item), where
+    // one per reduction would make the server scan the item table each time.
+    // Outside a run, those of the one reduction.
+    fiscal::EscopoReducoes escopo;
+    QDate inicio, fim;
+    if (escopoDaExportacao_) {
+        escopo = *escopoDaExportacao_;
+        inicio = ParaData(QVariant(DataReducao)).date();
+        fim = inicio.addDays(7);
+        escopo.inicio = FormataDataBanco(QVariant(inicio));
+        escopo.fim = FormataDataBanco(QVariant(fim.addDays(-1)));
+    } else {
+        escopo.filial = CodFilial;
+        escopo.dia = DataReducao;
+        escopo.caixa = CodCaixa;
+    }
     ado::Recordset rs;
     SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1,
                        SelecaoItens(true, fiscal::EscopoReducoes::chave(u"I."_s, u"DT_VD"_s) + u", "_s,
                                     escopo.condicao(u"I."_s, u"DT_VD"_s, false))
                            + u" ORDER BY 1, 2, 3, 4, 5, 6"_s);
-    itensCanceladosZ_.carrega(std::move(rs), escopo.periodo,
-                              escopo.periodo ? fiscal::ChaveReducao{}
-                                             : fiscal::ChaveDe(escopo.filial, escopo.dia, escopo.caixa),
-                              u"CD_VD"_s);
+    if (escopoDaExportacao_)
+        itensCanceladosZ_.carregaJanela(std::move(rs), fiscal::SegundosDoDia(inicio), fiscal::SegundosDoDia(fim),
+                                        u"CD_VD"_s);
+    else
+        itensCanceladosZ_.carrega(std::move(rs), false, fiscal::ChaveDe(CodFilial, DataReducao, CodCaixa), u"CD_VD"_s);
 }
 
 void GLB_GERA_ARQ::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa,
@@ -199,15 +218,9 @@ void GLB_GERA_ARQ::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
     // A valid coupon's sold items, or all the items of a cancelled one.
     const bool cancelado = SituacaoCupom != 0;
     const fiscal::ChaveReducao reducao = fiscal::ChaveDe(CodFilial, DataReducao, CodCaixa);
-    const fiscal::UsoDaLeitura uso(itensCanceladosZ_, reducao);
     if (cancelado) {
-        if (uso.avulsa()) {
-            fiscal::EscopoReducoes escopo;
-            escopo.filial = CodFilial;
-            escopo.dia = DataReducao;
-            escopo.caixa = CodCaixa;
-            carregaItensCanceladosZ(escopo);
-        }
+        if (!itensCanceladosZ_.cobre(reducao))
+            carregaItensCanceladosZ(CodFilial, DataReducao, CodCaixa);
         if (!itensCanceladosZ_.posicionaCupom(reducao, CodVenda))
             return;
     } else {

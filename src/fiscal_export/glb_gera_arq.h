@@ -133,7 +133,9 @@ private:
     void carregaSituacoesZ(const fiscal::EscopoReducoes& escopo);
     void carregaDetalhesZ(const fiscal::EscopoReducoes& escopo);
     void carregaImpostosZ(const fiscal::EscopoReducoes& escopo);
-    void carregaItensCanceladosZ(const fiscal::EscopoReducoes& escopo);
+    void carregaItensCanceladosZ(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa);
+    // The run's reductions while its reduction loop runs.
+    std::optional<fiscal::EscopoReducoes> escopoDaExportacao_;
     friend int16_t BuscaCancelmentos(GLB_GERA_ARQ&, int16_t&, QString&, int16_t&);
     void carregaItensReducao(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa);
     void carregaSituacoesReducao(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa);

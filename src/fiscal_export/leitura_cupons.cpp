@@ -93,6 +93,16 @@ void LeituraReducoes::carrega(ado::Recordset rs, bool periodo, const ChaveReduca
     }
 }
 
+void LeituraReducoes::carregaJanela(ado::Recordset rs, qint64 inicio, qint64 fim, const QString& colunaCupom)
+{
+    carrega(std::move(rs), false, {}, colunaCupom);
+    janela_ = true;
+    diaInicial_ = inicio;
+    diaFinal_ = fim;
+}
+
+qint64 SegundosDoDia(const QDate& dia) { return dia.toJulianDay() * 86400; }
+
 ChaveReducao LeituraReducoes::chaveAtual() const
 {
     const QVariant dia = rs_.Fields(colunas_[1]).Value();
@@ -137,7 +147,7 @@ void LeituraReducoes::libera()
     rs_ = ado::Recordset();
     inicios_.clear();
     chave_ = {};
-    periodo_ = carregada_ = false;
+    periodo_ = carregada_ = janela_ = false;
     colunaCupom_ = -1;
     reducaoDoCupom_ = {};
     ultimoCupom_ = LLONG_MIN;

@@ -48,6 +48,8 @@ struct ChaveReducao {
 size_t qHash(const ChaveReducao& c, size_t semente = 0);
 // The key of the reduction the writers receive (branch, day text, till).
 ChaveReducao ChaveDe(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa);
+// A day as ChaveReducao counts it.
+qint64 SegundosDoDia(const QDate& dia);
 
 // The rows of a statement grouped by Z reduction (its first columns the
 // branch, day and till, R_FILIAL, R_DIA and R_CAIXA, ordered by them): read
@@ -56,7 +58,12 @@ ChaveReducao ChaveDe(int16_t CodFilial, const QString& DataReducao, int16_t CodC
 class LeituraReducoes {
 public:
     // Whether the rows held answer for this reduction.
-    bool cobre(const ChaveReducao& chave) const { return periodo_ || (carregada_ && chave_ == chave); }
+    bool cobre(const ChaveReducao& chave) const
+    {
+        return periodo_ || (carregada_ && chave_ == chave) || (janela_ && chave.dia >= diaInicial_ && chave.dia < diaFinal_);
+    }
+    // The rows of the run's reductions from the day `inicio` to the day before `fim` (seconds as ChaveReducao counts).
+    void carregaJanela(ado::Recordset rs, qint64 inicio, qint64 fim, const QString& colunaCupom = {});
     // The rows of the whole run (`periodo`) or of the one reduction `chave`;
     // `colunaCupom` names the coupon column of rows ordered by coupon within
     // each reduction.
@@ -80,6 +87,8 @@ private:
     QHash<ChaveReducao, long> inicios_;
     ChaveReducao chave_;
     bool periodo_ = false;
+    bool janela_ = false;
+    qint64 diaInicial_ = 0, diaFinal_ = 0;
     bool carregada_ = false;
     int colunas_[3] = {-1, -1, -1};
     int colunaCupom_ = -1;

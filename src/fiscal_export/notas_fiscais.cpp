@@ -94,7 +94,7 @@ QString faixaNotas(const QString& visao, const QVariantList& de, const QVariantL
 // totals from an invoice's first row, `item` each item line. An invoice is
 // the rows of one key: two invoices of the same number that follow one
 // another stay two. The rows are read some invoices at a time (whole
-// invoices, about 2,000 rows), in the order of their key, so that a busy
+// invoices, about 500 rows), in the order of their key, so that a busy
 // period is never held whole.
 template <typename Cabecalho, typename Item>
 void PercorreNotas(GLB_GERA_ARQ& form, const QString& visao, Cabecalho cabecalho, Item item)
@@ -120,7 +120,7 @@ void PercorreNotas(GLB_GERA_ARQ& form, const QString& visao, Cabecalho cabecalho
     form.ProgressBar1->setMaximum(int(linhas.RecordCount()));
     linhas = ado::Recordset();
     int lidas = 0;   // rows of the reads before the current one
-    constexpr int linhasPorLeitura = 2000;
+    constexpr int linhasPorLeitura = 500;
     for (qsizetype primeira = 0; primeira < notas.size();) {
         qsizetype ultima = primeira;
         int quantas = notas[primeira].linhas;

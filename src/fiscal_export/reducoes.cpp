@@ -140,6 +140,7 @@ void GLB_GERA_ARQ::Gera4000_Reducoes()
             for (fiscal::LeituraReducoes* l :
                  {&f.canceladosZ_, &f.situacoesZ_, &f.detalhesZ_, &f.impostosZ_, &f.itensCanceladosZ_})
                 l->libera();
+            f.escopoDaExportacao_.reset();
         }
     } libera{*this};
     fiscal::EscopoReducoes periodo;
@@ -152,7 +153,7 @@ void GLB_GERA_ARQ::Gera4000_Reducoes()
     carregaSituacoesZ(periodo);
     carregaDetalhesZ(periodo);
     carregaImpostosZ(periodo);
-    carregaItensCanceladosZ(periodo);
+    escopoDaExportacao_ = periodo;
 
     for (; !rs.Eof(); rs.MoveNext()) {
         QString DataReducao = Campo(rs, u"DT_ECF"_s);
