@@ -186,7 +186,8 @@ void GLB_GERA_ARQ::carregaItensCanceladosZ(int16_t CodFilial, const QString& Dat
     // The items of the cancelled coupons are few: those of a week of the
     // run's reductions in one statement (by reduction, coupon and item), where
     // one per reduction would make the server scan the item table each time.
-    // Outside a run, those of the one reduction.
+    // Outside a run, those of the one reduction. Only the cancelled coupons'
+    // numbers are asked for, the engine then reads their items by index.
     fiscal::EscopoReducoes escopo;
     QDate inicio, fim;
     if (escopoDaExportacao_) {
@@ -203,7 +204,9 @@ void GLB_GERA_ARQ::carregaItensCanceladosZ(int16_t CodFilial, const QString& Dat
     ado::Recordset rs;
     SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1,
                        SelecaoItens(true, fiscal::EscopoReducoes::chave(u"I."_s, u"DT_VD"_s) + u", "_s,
-                                    escopo.condicao(u"I."_s, u"DT_VD"_s, false))
+                                    escopo.condicao(u"I."_s, u"DT_VD"_s, false)
+                                        + u" AND I.CD_VD IN (SELECT CD_VD FROM PDV_VD WHERE "_s
+                                        + escopo.condicao({}, u"DT_VD"_s) + u" AND ST_VD <> 0)"_s)
                            + u" ORDER BY 1, 2, 3, 4, 5, 6"_s);
     if (escopoDaExportacao_)
         itensCanceladosZ_.carregaJanela(std::move(rs), fiscal::SegundosDoDia(inicio), fiscal::SegundosDoDia(fim),
