@@ -69,7 +69,14 @@ size_t qHash(const ChaveReducao& c, size_t semente)
 
 ChaveReducao ChaveDe(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa)
 {
-    return {CodFilial, segundosDe(QVariant(DataReducao)), CodCaixa};
+    // Every coupon of a reduction asks with the same day: read its text once.
+    static thread_local QString ultimoDia;
+    static thread_local qint64 ultimosSegundos = 0;
+    if (DataReducao.isEmpty() || DataReducao != ultimoDia) {
+        ultimosSegundos = segundosDe(QVariant(DataReducao));
+        ultimoDia = DataReducao;
+    }
+    return {CodFilial, ultimosSegundos, CodCaixa};
 }
 
 void LeituraReducoes::carrega(ado::Recordset rs, bool periodo, const ChaveReducao& chave, const QString& colunaCupom)

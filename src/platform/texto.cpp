@@ -262,9 +262,26 @@ QString textoDouble(double v, int digitos, const QString& separador)
         return t + QStringLiteral("E") + (expoente < 0 ? u'-' : u'+')
             + QString::number(std::abs(expoente)).rightJustified(2, u'0');
     }
-    Numero n = deDouble(v, digitos);
-    return sinal + (n.inteiro.isEmpty() ? QStringLiteral("0") : n.inteiro)
-        + (n.fracao.isEmpty() ? QString() : separador + n.fracao);
+    // The mantissa's digits (no zeros at their end) around the decimal point.
+    const qsizetype digitosMantissa = mant.size();
+    const qsizetype inteiros = expoente + 1;
+    QString t;
+    t.reserve(digitosMantissa + separador.size() + 8);
+    t += sinal;
+    if (inteiros <= 0) {
+        t += u'0';
+        t += separador;
+        t += QString(-inteiros, u'0');
+        t += mant;
+    } else if (inteiros >= digitosMantissa) {
+        t += mant;
+        t += QString(inteiros - digitosMantissa, u'0');
+    } else {
+        t += QStringView(mant).left(inteiros);
+        t += separador;
+        t += QStringView(mant).mid(inteiros);
+    }
+    return t;
 }
 
 // A decimal's C text ("-0012.500") in the regional form ("-12,5").
