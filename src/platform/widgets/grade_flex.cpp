@@ -252,6 +252,17 @@ public:
     {
         n = std::min(n, colunas_);
         Linha& linha = linhas_[l];
+        if (std::all_of(textos, textos + n, [](const QString& t) { return t.isEmpty(); }))
+            n = 0;   // only the colour: the texts stay as they are
+        if (n > 0)
+            Textos(linha, textos, n);
+        if (corFundo != 0)
+            PintaLinha(linha, corFundo);
+        Mudou(l, l, 0, colunas_ - 1);
+    }
+
+    void Textos(Linha& linha, const QString* textos, int n)
+    {
         int ultima = int(linha.fins.size());   // cells up to the last with a text
         for (int c = n - 1; c >= ultima; --c)
             if (!textos[c].isEmpty()) {
@@ -274,9 +285,6 @@ public:
         }
         linha.texto = std::move(texto);
         linha.fins = std::move(fins);
-        if (corFundo != 0)
-            PintaLinha(linha, corFundo);
-        Mudou(l, l, 0, colunas_ - 1);
     }
 
     // Every cell of a row takes the back colour; rows alike share their list of looks.
