@@ -359,15 +359,8 @@ void CTB_EXP_LANCTO_CONT::PreencheGrade()
               cGeracao = coluna("DT_GERACAO"), cCentro = coluna("CD_CENTRO_CTB_REDU");
     const auto v = [&rs](int c) -> const QVariant& { return rs.Fields(c).Value(); };
     // Dates repeat from row to row: each text is read once.
-    QHash<QString, QString> datas;
-    const auto data = [&datas](const QVariant& valor) {
-        if (valor.typeId() != QMetaType::QString)
-            return DataCelula(valor);
-        auto it = datas.constFind(valor.toString());
-        if (it == datas.constEnd())
-            it = datas.insert(valor.toString(), DataCelula(valor));
-        return *it;
-    };
+    TextosRepetidos datas;
+    const auto data = [&datas](const QVariant& valor) { return datas(valor, DataCelula); };
 
     // The titles and the empty row of the clearing stay; the lines and the
     // day totals follow them, the view told of them once, when redrawing is back on.

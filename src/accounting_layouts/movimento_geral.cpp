@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -337,20 +336,12 @@ void LayoutsContabeis::PesquisarMovimentosTemporaria()
         grade.AdicionaLinha(l, nColunas);
     };
     // Dates repeat from row to row: each text read as a date once.
-    QHash<QString, QString> datas, geracoes;
-    const auto lembra = [](QHash<QString, QString>& textos, const QVariant& v, const auto& converte) {
-        if (v.typeId() != QMetaType::QString)
-            return converte(v);
-        auto it = textos.constFind(v.toString());
-        if (it == textos.constEnd())
-            it = textos.insert(v.toString(), converte(v));
-        return *it;
-    };
+    TextosRepetidos datas, geracoes;
     const auto geracao = [](const QVariant& g) { return EhData(g) ? data(ParaData(g)) : texto(g); };
     QString l[nColunas];
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         auto v = [&](int c) -> const QVariant& { return rs.Fields(idx[c]).Value(); };
-        const QString hoje = lembra(datas, v(cData), data);
+        const QString hoje = datas(v(cData), data);
         if (!anterior.isEmpty() && anterior != hoje) {
             linhaDia(anterior, dia);
             dia = 0;
@@ -383,7 +374,7 @@ void LayoutsContabeis::PesquisarMovimentosTemporaria()
         l[23] = texto(v(cBanco));
         const QVariant& rateio = v(cRateio);
         l[24] = !rateio.isNull() && rateio.isValid() && rateio.toInt() == 1 ? u"Sim"_s : u"Não"_s;
-        l[25] = lembra(geracoes, v(cGeracao), geracao);
+        l[25] = geracoes(v(cGeracao), geracao);
         l[26] = texto(v(cCentroRedu));
         l[27] = texto(v(cCdMovimento));
         const bool credita = l[1] == u"C";
