@@ -269,19 +269,22 @@ public:
                 ultima = c + 1;
                 break;
             }
+        const auto celula = [&](int c) {
+            return c < n && !textos[c].isEmpty() ? QStringView(textos[c]) : linha.celula(c);
+        };
         qsizetype tamanho = 0;
         for (int c = 0; c < ultima; ++c)
-            tamanho += c < n && !textos[c].isEmpty() ? textos[c].size() : linha.celula(c).size();
-        QString texto;
-        texto.reserve(tamanho);
-        QList<quint32> fins;
-        fins.reserve(ultima);
+            tamanho += celula(c).size();
+        // The row's string made at its size and written straight.
+        QString texto(tamanho, Qt::Uninitialized);
+        QList<quint32> fins(ultima);
+        QChar* p = texto.data();
+        quint32* fim = fins.data();
         for (int c = 0; c < ultima; ++c) {
-            if (c < n && !textos[c].isEmpty())
-                texto += textos[c];
-            else
-                texto += linha.celula(c);
-            fins.append(quint32(texto.size()));
+            const QStringView t = celula(c);
+            std::copy(t.begin(), t.end(), p);
+            p += t.size();
+            fim[c] = quint32(p - texto.constData());
         }
         linha.texto = std::move(texto);
         linha.fins = std::move(fins);
