@@ -29,7 +29,6 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 using namespace kadrel;
 using namespace Qt::StringLiterals;
@@ -182,14 +181,15 @@ int exporta(const QString& tipo, const QString& conexao, const QString& pasta)
     t.start();
     form.GeraArquivo();
     const double s = t.nsecsElapsed() / 1e9;
-    rusage uso {};
-    getrusage(RUSAGE_SELF, &uso);
+    // The peak of this process's own memory: getrusage's maximum would keep
+    // the benchmark parent's size at the fork.
+    const long pico = bench::MemoriaKb("VmHWM:");
     // Of the peak, the database file's pages the engine maps (SQLite) and still holds.
     const long mapeado = bench::MemoriaKb("RssFile:");
     e.ConexaoBanco->Close();
     if (!form.ArquivoGerado)
         return 1;
-    std::printf("%.3f %lld %ld %ld %s\n", s, QFileInfo(form.NumArquivo.CaminhoFinal()).size(), uso.ru_maxrss,
+    std::printf("%.3f %lld %ld %ld %s\n", s, QFileInfo(form.NumArquivo.CaminhoFinal()).size(), pico,
                 mapeado - mapeadoAntes, qPrintable(form.NumArquivo.CaminhoFinal()));
     std::fflush(stdout);
     return 0;
