@@ -27,7 +27,9 @@ bool LeituraCupons::posiciona(qint64 cupom)
 {
     if (coluna_ < 0)
         return false;
-    if (cupom < ultimo_)
+    // A coupon asked again (a second reduction of the same day and till) is
+    // looked for from the start.
+    if (cupom <= ultimo_)
         rs_.MoveFirst();
     ultimo_ = cupom;
     while (!rs_.Eof() && cupomAtual() < cupom)
@@ -132,7 +134,7 @@ bool LeituraReducoes::posicionaCupom(const ChaveReducao& chave, qint64 cupom)
 {
     if (colunaCupom_ < 0)
         return false;
-    if (!(chave == reducaoDoCupom_) || cupom < ultimoCupom_) {
+    if (!(chave == reducaoDoCupom_) || cupom <= ultimoCupom_) {
         reducaoDoCupom_ = chave;
         // A reduction without rows: no row of the recordset is of its key.
         if (!posiciona(chave))
