@@ -11,6 +11,7 @@ void LeituraCupons::carrega(const QString& chave, ado::Recordset rs, const QStri
     rs_ = std::move(rs);
     coluna_ = rs_.State() == ado::adStateOpen ? rs_.IndiceCampo(colunaCupom) : -1;
     ultimo_ = LLONG_MIN;
+    inicioUltimo_ = 0;
 }
 
 qint64 LeituraCupons::cupomAtual() const
@@ -27,14 +28,19 @@ bool LeituraCupons::posiciona(qint64 cupom)
 {
     if (coluna_ < 0)
         return false;
-    // A coupon asked again (a second reduction of the same day and till) is
-    // looked for from the start.
-    if (cupom <= ultimo_)
+    // The coupon asked last (its totals, then its items) is found where it was.
+    if (cupom == ultimo_) {
+        if (inicioUltimo_ > 0)
+            rs_.setAbsolutePosition(inicioUltimo_);
+        return inicioUltimo_ > 0;
+    }
+    if (cupom < ultimo_)
         rs_.MoveFirst();
     ultimo_ = cupom;
     while (!rs_.Eof() && cupomAtual() < cupom)
         rs_.MoveNext();
-    return noCupom(cupom);
+    inicioUltimo_ = noCupom(cupom) ? rs_.AbsolutePosition() : 0;
+    return inicioUltimo_ > 0;
 }
 
 void LeituraCupons::libera()
@@ -43,6 +49,7 @@ void LeituraCupons::libera()
     rs_ = ado::Recordset();
     coluna_ = -1;
     ultimo_ = LLONG_MIN;
+    inicioUltimo_ = 0;
 }
 
 } // namespace kadrel::fiscal
@@ -134,8 +141,17 @@ bool LeituraReducoes::posicionaCupom(const ChaveReducao& chave, qint64 cupom)
 {
     if (colunaCupom_ < 0)
         return false;
-    if (!(chave == reducaoDoCupom_) || cupom <= ultimoCupom_) {
+    // The coupon asked last is found where it was (a second reduction of the
+    // same day and till asks its coupons again).
+    if (chave == reducaoDoCupom_ && cupom == ultimoCupom_) {
+        if (inicioUltimoCupom_ > 0)
+            rs_.setAbsolutePosition(inicioUltimoCupom_);
+        return inicioUltimoCupom_ > 0;
+    }
+    if (!(chave == reducaoDoCupom_) || cupom < ultimoCupom_) {
         reducaoDoCupom_ = chave;
+        ultimoCupom_ = cupom;
+        inicioUltimoCupom_ = 0;
         // A reduction without rows: no row of the recordset is of its key.
         if (!posiciona(chave))
             return false;
@@ -143,7 +159,8 @@ bool LeituraReducoes::posicionaCupom(const ChaveReducao& chave, qint64 cupom)
     ultimoCupom_ = cupom;
     while (naReducao(chave) && rs_.Fields(colunaCupom_).Value().toLongLong() < cupom)
         rs_.MoveNext();
-    return noCupom(chave, cupom);
+    inicioUltimoCupom_ = noCupom(chave, cupom) ? rs_.AbsolutePosition() : 0;
+    return inicioUltimoCupom_ > 0;
 }
 
 bool LeituraReducoes::noCupom(const ChaveReducao& chave, qint64 cupom) const
@@ -160,6 +177,7 @@ void LeituraReducoes::libera()
     colunaCupom_ = -1;
     reducaoDoCupom_ = {};
     ultimoCupom_ = LLONG_MIN;
+    inicioUltimoCupom_ = 0;
 }
 
 } // namespace kadrel::fiscal

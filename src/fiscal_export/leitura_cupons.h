@@ -31,6 +31,7 @@ private:
     ado::Recordset rs_;
     int coluna_ = 0;
     qint64 ultimo_ = LLONG_MIN;
+    long inicioUltimo_ = 0;   // the first row of the coupon asked last; 0 when it has none
 };
 
 } // namespace kadrel::fiscal
@@ -94,6 +95,7 @@ private:
     int colunaCupom_ = -1;
     ChaveReducao reducaoDoCupom_;
     qint64 ultimoCupom_ = LLONG_MIN;
+    long inicioUltimoCupom_ = 0;
 };
 
 // Rows a writer read for its one reduction, outside a run, are not kept past
