@@ -760,15 +760,10 @@ int Recordset::IndiceCampo(const QString& nome) const
     for (size_t i = 0; i < t_->colunas.size(); ++i)
         if (t_->colunas[i].nome == nome)
             return int(i);
-    // Otherwise (PostgreSQL names its columns in lower case) against the folded names.
-    if (t_->nomesDobrados.size() != t_->colunas.size()) {
-        t_->nomesDobrados.clear();
-        for (const Coluna& c : t_->colunas)
-            t_->nomesDobrados.push_back(c.nome.toCaseFolded());
-    }
-    const QString dobrado = nome.toCaseFolded();
-    for (size_t i = 0; i < t_->nomesDobrados.size(); ++i)
-        if (t_->nomesDobrados[i] == dobrado)
+    // Otherwise (PostgreSQL names its columns in lower case) without case,
+    // comparing in place: folding the name at each field read cost more than the read.
+    for (size_t i = 0; i < t_->colunas.size(); ++i)
+        if (QStringView(t_->colunas[i].nome).compare(nome, Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
 }
