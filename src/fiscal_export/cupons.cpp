@@ -237,14 +237,36 @@ void GLB_GERA_ARQ::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
         return cancelado ? itensCanceladosZ_.noCupom(reducao, CodVenda) : itensReducao_.noCupom(CodVenda);
     };
 
+    // The columns by position, found once per coupon rather than by name at every field.
+    const auto coluna = [&rs](const QString& nome) {
+        const int i = rs.IndiceCampo(nome);
+        if (i < 0)
+            rs.Fields(nome);   // error 3265, as a read by name gives it
+        return i;
+    };
+    const int cProd = coluna(u"CD_PROD"_s), cQt = coluna(u"QT_IT"_s), cUn = coluna(u"DS_UN"_s),
+              cVlrIt = coluna(u"VLR_IT"_s), cBruto = coluna(u"TOT_IT_BRUTO"_s), cDesc = coluna(u"VLR_DESC_IT"_s),
+              cTot = coluna(u"TOT_IT"_s), cTrib = coluna(u"CD_TRIB_FC"_s), cTx = coluna(u"TX_ICMS_IT"_s),
+              cImpostos = coluna(u"VLR_IMPOSTOS"_s), cIsento = coluna(u"VLR_ISENTO"_s),
+              cNaoTrib = coluna(u"VLR_N_TRIB"_s), cUf = coluna(u"UF_CLI"_s), cLista = coluna(u"LISTA_PROD"_s),
+              cPisCofins = coluna(u"PIS_COFINS"_s), cTipo = coluna(u"TP_PROD"_s);
+    const auto texto = [&rs](int c) { return TextoPadrao(rs.Fields(c).Value()); };
+    const auto valorOuZero = [&rs](int c) {
+        const QVariant v = rs.Fields(c).Value();
+        return EhNulo(v) || EhVazio(v) ? u"0"_s : TextoPadrao(v);
+    };
+    const auto preenchido = [](const QVariant& v) { return !EhNulo(v) && !EhVazio(v); };
+
     const QString sufixo = CBO_CFOP->currentText().right(3);
+    const bool consumidorFinal = CHK_CONS_FINAL->isChecked();
+    const bool unidadeFixa = CHK_UN->isChecked();
     for (; noCupom(); rs.MoveNext()) {
         // The item's own list only: an item without one writes 0, never the
         // previous item's nature.
-        const int lista = ListaProduto(rs.Fields(u"LISTA_PROD"_s).Value());
+        const int lista = ListaProduto(rs.Fields(cLista).Value());
         const QString natureza = lista >= 0 ? CampoNaturezaReceita(NaturezaReceita[lista][1]) : u"0"_s;
 
-        const QVariant codigo = rs.Fields(u"CD_TRIB_FC"_s).Value();
+        const QVariant codigo = rs.Fields(cTrib).Value();
         const bool tributado = CodigoEntre(codigo, {u"000", u"020"});
         const bool substituicao = CodigoEntre(codigo, {u"010", u"060"});
         QString situacao;
@@ -255,53 +277,57 @@ void GLB_GERA_ARQ::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
                 : substituicao   ? u"F"_s
                 : CodigoEntre(codigo, {u"040"}) ? u"I"_s
                                                 : u"N"_s;
-        const QVariant ufCliente = rs.Fields(u"UF_CLI"_s).Value();
-        const bool noEstado = CHK_CONS_FINAL->isChecked()
-            || (!EhNulo(ufCliente) && !EhVazio(ufCliente) && ufCliente.toString() == UfFilial);
+        const QVariant ufCliente = rs.Fields(cUf).Value();
+        const bool noEstado = consumidorFinal || (preenchido(ufCliente) && ufCliente.toString() == UfFilial);
         const QString cfop = substituicao ? (noEstado ? u"5."_s : u"6."_s) + sufixo
                                           : (noEstado ? u"5.102"_s : u"6.102"_s);
 
-        const double totIt = ParaDouble(rs.Fields(u"TOT_IT"_s).Value());
-        const double txIcms = fiscal::Numero(rs, u"TX_ICMS_IT"_s).value_or(0);
-        const QVariant pisCofins = rs.Fields(u"PIS_COFINS"_s).Value();
-        const bool comPisCofins = !EhNulo(pisCofins) && !EhVazio(pisCofins) && ParaDouble(pisCofins) == 1;
-        const QVariant tipo = rs.Fields(u"TP_PROD"_s).Value();
-        const bool tipo9 = !EhNulo(tipo) && !EhVazio(tipo) && ParaDouble(tipo) == 10;
+        const QVariant total = rs.Fields(cTot).Value();
+        const double totIt = ParaDouble(total);
+        const QVariant taxa = rs.Fields(cTx).Value();
+        const double txIcms = preenchido(taxa) ? ParaDouble(taxa) : 0;
+        const QVariant pisCofins = rs.Fields(cPisCofins).Value();
+        const bool comPisCofins = preenchido(pisCofins) && ParaDouble(pisCofins) == 1;
+        const QVariant tipo = rs.Fields(cTipo).Value();
+        const bool tipo9 = preenchido(tipo) && ParaDouble(tipo) == 10;
 
+        const QString textoTotal = TextoPadrao(total);
+        const QString quantidade = texto(cQt);
+        const QString valorItem = texto(cVlrIt);
         QStringList r(37);
-        r[0] = Campo(rs, u"CD_PROD"_s);
-        r[1] = Campo(rs, u"QT_IT"_s);
+        r[0] = texto(cProd);
+        r[1] = quantidade;
         if (cancelado)
-            r[2] = Campo(rs, u"QT_IT"_s);
-        r[3] = CHK_UN->isChecked() ? u"UN"_s : Campo(rs, u"DS_UN"_s);
-        r[4] = Campo(rs, u"VLR_IT"_s);
-        r[5] = Campo(rs, u"TOT_IT_BRUTO"_s);
-        r[6] = Campo(rs, u"VLR_DESC_IT"_s);
+            r[2] = quantidade;
+        r[3] = unidadeFixa ? u"UN"_s : texto(cUn);
+        r[4] = valorItem;
+        r[5] = texto(cBruto);
+        r[6] = texto(cDesc);
         if (cancelado)
-            r[7] = Campo(rs, u"TOT_IT"_s);
-        r[8] = Campo(rs, u"TOT_IT"_s);
+            r[7] = textoTotal;
+        r[8] = textoTotal;
         r[9] = situacao;
         r[10] = cfop;
         // A Null code is written empty (its situation is "N").
         r[11] = fiscal::TextoOuVazio(codigo);
         if (txIcms > 0)
-            r[12] = Campo(rs, u"TOT_IT"_s);
+            r[12] = textoTotal;
         // An item without rate: rate and tax 0, the run goes on.
-        r[13] = fiscal::ValorOuZero(rs, u"TX_ICMS_IT"_s);
-        r[14] = fiscal::ValorOuZero(rs, u"VLR_IMPOSTOS"_s);
+        r[13] = valorOuZero(cTx);
+        r[14] = valorOuZero(cImpostos);
         if (comPisCofins) {
             const QString pis = TextoNumero(AliquotaPis * totIt / 100);
             const QString cofins = TextoNumero(AliquotaCofins * totIt / 100);
-            r[15] = r[18] = Campo(rs, u"TOT_IT"_s);
+            r[15] = r[18] = textoTotal;
             r[16] = TextoNumero(AliquotaPis);
             r[17] = r[31] = pis;
             r[19] = TextoNumero(AliquotaCofins);
             r[20] = r[34] = cofins;
-            r[29] = r[32] = Campo(rs, u"QT_IT"_s);
-            r[30] = r[33] = Campo(rs, u"VLR_IT"_s);
+            r[29] = r[32] = quantidade;
+            r[30] = r[33] = valorItem;
         }
-        r[22] = Campo(rs, u"VLR_ISENTO"_s);
-        r[23] = Campo(rs, u"VLR_N_TRIB"_s);
+        r[22] = texto(cIsento);
+        r[23] = texto(cNaoTrib);
         if (tipo9)
             r[25] = TextoNumero(txIcms * totIt / 100);
         r[35] = natureza;
