@@ -14,6 +14,7 @@
 #include "shell/controles.h"
 
 #include <QCheckBox>
+#include <QHash>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -23,7 +24,34 @@ namespace kadrel {
 
 namespace {
 
-QVariant valor(const ado::Recordset& rs, const char* nome) { return rs.Fields(QString::fromLatin1(nome)).Value(); }
+// The invoice rows are read some at a time into one recordset: the positions
+// of the columns the writers ask by name are found once per read, by the
+// address of the name's text: the writers pass literals only.
+struct ColunasDaLeitura {
+    const ado::Recordset* rs = nullptr;
+    int leitura = -1;
+    QHash<const char*, int> indices;
+};
+int leituraDeNotas = 0;
+
+QVariant valor(const ado::Recordset& rs, const char* nome)
+{
+    static ColunasDaLeitura colunas;
+    if (colunas.rs != &rs || colunas.leitura != leituraDeNotas) {
+        colunas.rs = &rs;
+        colunas.leitura = leituraDeNotas;
+        colunas.indices.clear();
+    }
+    auto it = colunas.indices.constFind(nome);
+    if (it == colunas.indices.constEnd()) {
+        const QString texto = QString::fromLatin1(nome);
+        const int indice = rs.IndiceCampo(texto);
+        if (indice < 0)
+            return rs.Fields(texto).Value();   // error 3265
+        it = colunas.indices.insert(nome, indice);
+    }
+    return rs.Fields(*it).Value();
+}
 
 // A period of invoices can take long on a big branch: the selection runs
 // without the data layer's command time-out.
@@ -126,6 +154,7 @@ void PercorreNotas(GLB_GERA_ARQ& form, const QString& visao, Cabecalho cabecalho
         int quantas = notas[primeira].linhas;
         while (ultima + 1 < notas.size() && quantas + notas[ultima + 1].linhas <= linhasPorLeitura)
             quantas += notas[++ultima].linhas;
+        ++leituraDeNotas;
         if (!SelecionaRegistros(core.RecordsetGlobal, tabela, campos,
                                 condicao + u" AND "_s + faixaNotas(visao, notas[primeira].chave, notas[ultima].chave),
                                 OrdemChave(visao), 0, SemTempoLimite))
@@ -209,8 +238,9 @@ void GLB_GERA_ARQ::Gera1000_NotasFiscais_Entradas()
             cst = CstPisCofins[lista][0];
 
         QString observacao;
+        static const char* const observacoes[] = {"OBS1", "OBS2", "OBS3", "OBS4", "OBS5", "OBS6", "OBS7"};
         for (int i = 1; i <= 7; ++i) {
-            observacao += fiscal::TextoOuVazio(valor(rs, QStringLiteral("OBS%1").arg(i).toLatin1().constData()));
+            observacao += fiscal::TextoOuVazio(valor(rs, observacoes[i - 1]));
             if (i < 7)
                 observacao += u' ';
         }
