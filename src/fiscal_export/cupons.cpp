@@ -78,21 +78,26 @@ void GLB_GERA_ARQ::Gera4700_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
     if (UfFilial == u"DF")
         carregaSituacoesReducao(CodFilial, DataReducao, CodCaixa);
     carregaItensReducao(CodFilial, DataReducao, CodCaixa);
+    // The columns by position, found once for the reduction's coupons.
+    const int cEcf = rs.IndiceCampo(u"NR_ECF"_s), cDocumento = rs.IndiceCampo(u"CGC_CPF"_s),
+              cValor = rs.IndiceCampo(u"VLR_PROD"_s), cDesconto = rs.IndiceCampo(u"VLR_DESC"_s),
+              cSituacao = rs.IndiceCampo(u"SITUACAO"_s), cCupom = rs.IndiceCampo(u"CD_VD"_s);
     for (; !rs.Eof(); rs.MoveNext()) {
-        const double liquido = ParaDouble(rs.Fields(u"VLR_PROD"_s).Value()) - ParaDouble(rs.Fields(u"VLR_DESC"_s).Value());
-        int32_t CodVenda = ParaLong(rs.Fields(u"CD_VD"_s).Value());
-        int16_t SituacaoCupom = ParaInteiro(rs.Fields(u"SITUACAO"_s).Value());
+        const QVariant valor = rs.Fields(cValor).Value(), desconto = rs.Fields(cDesconto).Value();
+        const double liquido = ParaDouble(valor) - ParaDouble(desconto);
+        int32_t CodVenda = ParaLong(rs.Fields(cCupom).Value());
+        int16_t SituacaoCupom = ParaInteiro(rs.Fields(cSituacao).Value());
         QString documento;
         if (CHK_CONS_FINAL->isChecked()) {
             documento = u"00000000000"_s;
         } else {
-            const QVariant cgc = rs.Fields(u"CGC_CPF"_s).Value();
+            const QVariant cgc = rs.Fields(cDocumento).Value();
             if (!EhNulo(cgc))
                 documento = SomenteNumeros(TextoPadrao(cgc));
         }
         NumArquivo.Registro(u"4700"_s,
-                            {Campo(rs, u"NR_ECF"_s), documento, Campo(rs, u"VLR_PROD"_s), Campo(rs, u"VLR_DESC"_s),
-                             TextoNumero(liquido), SituacaoCupom == 1 ? u"2"_s : u"0"_s},
+                            {TextoPadrao(rs.Fields(cEcf).Value()), documento, TextoPadrao(valor),
+                             TextoPadrao(desconto), TextoNumero(liquido), SituacaoCupom == 1 ? u"2"_s : u"0"_s},
                             true);
         if (UfFilial == u"DF")
             Gera4750_Situacoes_Tributarias(CodFilial, CodVenda);
