@@ -39,50 +39,106 @@ bool CodigoEntre(const QVariant& codigo, std::initializer_list<QStringView> codi
 
 namespace {
 
-// The key of one Z reduction's rows: branch, day and till.
-QString chaveReducao(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa)
-{
-    return QString::number(CodFilial) + u'|' + DataReducao + u'|' + QString::number(CodCaixa);
-}
+// Days of the run's reductions each read of coupons, items and tax totals
+// takes in one statement; 0: the reduction's own. Measured on a busy month,
+// a day or a week at a time was no faster on either engine (the servers'
+// time is in reading the rows, not in planning each statement) and held up
+// to twice the memory.
+constexpr int diasPorLeitura = 0;
+
+// The order of rows by reduction first, where a read spans reductions.
+QString ordemDasReducoes(const fiscal::EscopoReducoes& escopo) { return escopo.periodo ? u"1, 2, 3, "_s : QString(); }
 
 // The totals by tax code and ICMS rate of the coupons that `cupons` selects
-// (a condition on V_PDV_VD_IT), ordered by coupon.
-QString SelecaoSituacoes(int16_t CodFilial, const QString& cupons)
+// (a condition on V_PDV_VD_IT), by reduction (`ordem`, the reductions' order) and coupon.
+QString SelecaoSituacoes(const QString& cupons, const QString& ordem = {})
 {
-    return u"SELECT CD_VD, CD_TRIB_FC, TX_ICMS_IT, SUM(TOT_IT * TX_ICMS_IT / 100.0) AS VLR_ICMS,"
-           " SUM(TOT_IT) AS VLR_OPERACAO FROM V_PDV_VD_IT WHERE CD_FILIAL = "_s
-        + QString::number(CodFilial) + u" AND "_s + cupons
+    return u"SELECT "_s + fiscal::EscopoReducoes::chave({}, u"DT_VD"_s)
+        + u", CD_VD, CD_TRIB_FC, TX_ICMS_IT, SUM(TOT_IT * TX_ICMS_IT / 100.0) AS VLR_ICMS,"
+          " SUM(TOT_IT) AS VLR_OPERACAO FROM V_PDV_VD_IT WHERE "_s
+        + cupons + u" GROUP BY "_s + fiscal::EscopoReducoes::grupo({}, u"DT_VD"_s)
         // A missing code first on every engine (PostgreSQL would put it last).
-        + u" GROUP BY CD_VD, CD_TRIB_FC, TX_ICMS_IT"
-          " ORDER BY CD_VD, CASE WHEN CD_TRIB_FC IS NULL THEN 0 ELSE 1 END, CD_TRIB_FC, TX_ICMS_IT"_s;
+        + u", CD_VD, CD_TRIB_FC, TX_ICMS_IT ORDER BY "_s + ordem
+        + u"CD_VD, CASE WHEN CD_TRIB_FC IS NULL THEN 0 ELSE 1 END, CD_TRIB_FC, TX_ICMS_IT"_s;
 }
 
 } // namespace
 
+void GLB_GERA_ARQ::carregaDesdeReducao(fiscal::LeituraReducoes& leitura, int16_t CodFilial,
+                                       const QString& DataReducao, int16_t CodCaixa, int dias,
+                                       const std::function<ado::Recordset(const fiscal::EscopoReducoes&)>& le)
+{
+    // Within a run, `dias` days of its reductions from this one's day (the
+    // reduction loop goes by day); alone, this reduction's. The rows come by
+    // reduction, then by coupon (CD_VD).
+    fiscal::EscopoReducoes escopo;
+    QDate inicio, fim;
+    const bool janela = escopoDaExportacao_ && dias > 0;
+    if (janela) {
+        escopo = *escopoDaExportacao_;
+        inicio = ParaData(QVariant(DataReducao)).date();
+        fim = inicio.addDays(dias);
+        escopo.inicio = FormataDataBanco(QVariant(inicio));
+        escopo.fim = FormataDataBanco(QVariant(fim.addDays(-1)));
+    } else {
+        escopo.filial = CodFilial;
+        escopo.dia = DataReducao;
+        escopo.caixa = CodCaixa;
+    }
+    ado::Recordset rs = le(escopo);
+    if (janela)
+        leitura.carregaJanela(std::move(rs), fiscal::SegundosDoDia(inicio), fiscal::SegundosDoDia(fim), u"CD_VD"_s);
+    else
+        leitura.carrega(std::move(rs), false, fiscal::ChaveDe(CodFilial, DataReducao, CodCaixa), u"CD_VD"_s);
+}
+
 void GLB_GERA_ARQ::Gera4700_CuponsFiscais(int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa)
 {
-    // Run straight on the connection, as the suite has always read its coupons:
-    // no trace log, UltimoSql untouched. Ordered by coupon for a stable file.
-    const QString sql =
-        u"SELECT PDV_VD.NR_ECF, RC_CLI.CGC_CPF, PDV_VD.VLR_VD AS VLR_PROD, PDV_VD.VLR_DESC_ITENS AS VLR_DESC,"
-        " PDV_VD.ST_VD AS SITUACAO, PDV_VD.CD_VD FROM PDV_VD INNER JOIN RC_CLI ON RC_CLI.CD_EMP = PDV_VD.CD_EMP"
-        " AND RC_CLI.CD_CLI = PDV_VD.CD_CLI WHERE "_s
-        + fiscal::CondicaoReducao(u"PDV_VD."_s, u"DT_VD"_s, CodFilial, DataReducao, CodCaixa)
-        + u" AND PDV_VD.VLR_VD > 0 ORDER BY PDV_VD.CD_VD"_s;
-    ado::Recordset rs = EstadoDoCore().ConexaoBanco->Execute(sql);
     ProgressBar1->setValue(0);
-    if (rs.State() != ado::adStateOpen || rs.RecordCount() <= 0)
+    const fiscal::ChaveReducao reducao = fiscal::ChaveDe(CodFilial, DataReducao, CodCaixa);
+    if (!cuponsZ_.cobre(reducao))
+        carregaDesdeReducao(cuponsZ_, CodFilial, DataReducao, CodCaixa, diasPorLeitura,
+                            [](const fiscal::EscopoReducoes& escopo) {
+                                // Run straight on the connection, as the suite has always read
+                                // its coupons: no trace log, UltimoSql untouched. Ordered by
+                                // coupon for a stable file.
+                                return EstadoDoCore().ConexaoBanco->Execute(
+                                    u"SELECT "_s + fiscal::EscopoReducoes::chave(u"PDV_VD."_s, u"DT_VD"_s)
+                                    + u", PDV_VD.NR_ECF, RC_CLI.CGC_CPF, PDV_VD.VLR_VD AS VLR_PROD,"
+                                      " PDV_VD.VLR_DESC_ITENS AS VLR_DESC, PDV_VD.ST_VD AS SITUACAO, PDV_VD.CD_VD"
+                                      " FROM PDV_VD INNER JOIN RC_CLI ON RC_CLI.CD_EMP = PDV_VD.CD_EMP"
+                                      " AND RC_CLI.CD_CLI = PDV_VD.CD_CLI WHERE "_s
+                                    + escopo.condicao(u"PDV_VD."_s, u"DT_VD"_s)
+                                    + u" AND PDV_VD.VLR_VD > 0 ORDER BY "_s + ordemDasReducoes(escopo)
+                                    + u"PDV_VD.CD_VD"_s);
+                            });
+    // Outside a run, what the walk read is not kept past its Z reduction.
+    struct Libera {
+        GLB_GERA_ARQ& f;
+        ~Libera()
+        {
+            f.reducaoDosCupons_.reset();
+            if (!f.escopoDaExportacao_)
+                for (fiscal::LeituraReducoes* l : {&f.cuponsZ_, &f.itensZ_, &f.situacoesCuponsZ_, &f.itensCanceladosZ_})
+                    l->libera();
+        }
+    } libera{*this};
+    ado::Recordset& rs = cuponsZ_.rs();
+    if (rs.State() != ado::adStateOpen || !cuponsZ_.posiciona(reducao))
         return;
-    ProgressBar1->setMaximum(int(rs.RecordCount()) + 1);
-    // The items and the tax totals of all the reduction's coupons, one statement each.
-    if (UfFilial == u"DF")
-        carregaSituacoesReducao(CodFilial, DataReducao, CodCaixa);
-    carregaItensReducao(CodFilial, DataReducao, CodCaixa);
+    ProgressBar1->setMaximum(int(cuponsZ_.quantas(reducao)) + 1);
+    // The items and the tax totals of the reduction's coupons, read with
+    // those of the days after it.
+    if (UfFilial == u"DF" && !situacoesCuponsZ_.cobre(reducao))
+        carregaSituacoesCupons(CodFilial, DataReducao, CodCaixa);
+    if (!itensZ_.cobre(reducao))
+        carregaItensCupons(CodFilial, DataReducao, CodCaixa);
+    reducaoDosCupons_ = reducao;
     // The columns by position, found once for the reduction's coupons.
     const int cEcf = rs.IndiceCampo(u"NR_ECF"_s), cDocumento = rs.IndiceCampo(u"CGC_CPF"_s),
               cValor = rs.IndiceCampo(u"VLR_PROD"_s), cDesconto = rs.IndiceCampo(u"VLR_DESC"_s),
               cSituacao = rs.IndiceCampo(u"SITUACAO"_s), cCupom = rs.IndiceCampo(u"CD_VD"_s);
-    for (; !rs.Eof(); rs.MoveNext()) {
+    for (; cuponsZ_.naReducao(reducao); rs.MoveNext()) {
         const QVariant valor = rs.Fields(cValor).Value(), desconto = rs.Fields(cDesconto).Value();
         const double liquido = ParaDouble(valor) - ParaDouble(desconto);
         int32_t CodVenda = ParaLong(rs.Fields(cCupom).Value());
@@ -104,39 +160,28 @@ void GLB_GERA_ARQ::Gera4700_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
         Gera4710_CuponsFiscais(CodFilial, DataReducao, CodCaixa, CodVenda, SituacaoCupom);
         ProgressBar1->setValue(ProgressBar1->value() + 1);
     }
-    // What the walk held is not kept past its Z reduction (nor, outside a
-    // run, what it read for the cancelled coupons).
-    itensReducao_.libera();
-    situacoesReducao_.libera();
-    if (!escopoDaExportacao_)
-        itensCanceladosZ_.libera();
 }
 
-void GLB_GERA_ARQ::carregaSituacoesReducao(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa)
+void GLB_GERA_ARQ::carregaSituacoesCupons(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa)
 {
     // The items' own day and till as well, as the item records take them:
-    // the server then reads the reduction's coupons by their index instead
+    // the server then reads the reductions' coupons by their index instead
     // of every coupon of the branch.
-    const QString sql = SelecaoSituacoes(
-        CodFilial, fiscal::CondicaoReducao({}, u"DT_VD"_s, CodFilial, DataReducao, CodCaixa, false)
-                       + u" AND CD_VD IN (SELECT CD_VD FROM PDV_VD WHERE "_s
-                       + fiscal::CondicaoReducao({}, u"DT_VD"_s, CodFilial, DataReducao, CodCaixa) + u')');
-    ado::Recordset rs;
-    SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, sql);
-    situacoesReducao_.carrega(u"F"_s + QString::number(CodFilial), std::move(rs), u"CD_VD"_s);
+    carregaDesdeReducao(situacoesCuponsZ_, CodFilial, DataReducao, CodCaixa, diasPorLeitura,
+                        [this](const fiscal::EscopoReducoes& escopo) {
+                            ado::Recordset rs;
+                            SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1,
+                                               SelecaoSituacoes(escopo.condicao({}, u"DT_VD"_s, false)
+                                                                + u" AND CD_VD IN (SELECT CD_VD FROM PDV_VD WHERE "_s
+                                                                + escopo.condicao({}, u"DT_VD"_s) + u')',
+                                                                ordemDasReducoes(escopo)));
+                            return rs;
+                        });
 }
 
 void GLB_GERA_ARQ::Gera4750_Situacoes_Tributarias(int16_t& CodFilial, int32_t& CodVenda)
 {
-    // Outside a coupon loop of its branch, the coupon's own totals are read.
-    if (!situacoesReducao_.de(u"F"_s + QString::number(CodFilial))) {
-        ado::Recordset rs;
-        SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, SelecaoSituacoes(CodFilial, u"CD_VD = "_s + QString::number(CodVenda)));
-        situacoesReducao_.carrega(u"C"_s + QString::number(CodVenda), std::move(rs), u"CD_VD"_s);
-    }
-    if (!situacoesReducao_.posiciona(CodVenda))
-        return;
-    for (ado::Recordset& rs = situacoesReducao_.rs(); situacoesReducao_.noCupom(CodVenda); rs.MoveNext()) {
+    const auto escreve = [this](ado::Recordset& rs) {
         const QVariant codigo = rs.Fields(u"CD_TRIB_FC"_s).Value();
         const QString letra = CodigoEntre(codigo, {u"060", u"010"}) ? u"F"_s
             : CodigoEntre(codigo, {u"040"})                        ? u"I"_s
@@ -145,7 +190,24 @@ void GLB_GERA_ARQ::Gera4750_Situacoes_Tributarias(int16_t& CodFilial, int32_t& C
         // An item without rate is written with 0, not left to stop the run.
         NumArquivo.Registro4750({letra, Campo(rs, u"VLR_OPERACAO"_s), fiscal::ValorOuZero(rs, u"TX_ICMS_IT"_s),
                                  fiscal::ValorOuZero(rs, u"VLR_ICMS"_s)});
+    };
+    // Within the coupon loop of a reduction of its branch, the totals read with the reduction's.
+    if (reducaoDosCupons_ && reducaoDosCupons_->filial == CodFilial && situacoesCuponsZ_.cobre(*reducaoDosCupons_)) {
+        if (!situacoesCuponsZ_.posicionaCupom(*reducaoDosCupons_, CodVenda))
+            return;
+        for (ado::Recordset& rs = situacoesCuponsZ_.rs(); situacoesCuponsZ_.noCupom(*reducaoDosCupons_, CodVenda);
+             rs.MoveNext())
+            escreve(rs);
+        return;
     }
+    // Elsewhere, the coupon's own totals.
+    ado::Recordset rs;
+    SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1,
+                       SelecaoSituacoes(u"CD_FILIAL = "_s + QString::number(CodFilial) + u" AND CD_VD = "_s
+                                        + QString::number(CodVenda)));
+    if (rs.State() == ado::adStateOpen)
+        for (; !rs.Eof(); rs.MoveNext())
+            escreve(rs);
 }
 
 namespace {
@@ -175,49 +237,36 @@ QString SelecaoItens(bool cancelado, const QString& colunas, const QString& cond
 
 } // namespace
 
-void GLB_GERA_ARQ::carregaItensReducao(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa)
+void GLB_GERA_ARQ::carregaItensCupons(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa)
 {
-    // The sold items of the reduction's valid coupons, ordered by coupon and item.
-    ado::Recordset rs;
-    SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1,
-                       SelecaoItens(false, {}, fiscal::CondicaoReducao(u"I."_s, u"DT_VD"_s, CodFilial, DataReducao,
-                                                                      CodCaixa, false))
-                           + u" ORDER BY 1, 2, 3"_s);
-    itensReducao_.carrega(chaveReducao(CodFilial, DataReducao, CodCaixa), std::move(rs), u"CD_VD"_s);
+    // The sold items of the reductions' valid coupons, by reduction, coupon and item.
+    carregaDesdeReducao(itensZ_, CodFilial, DataReducao, CodCaixa, diasPorLeitura,
+                        [this](const fiscal::EscopoReducoes& escopo) {
+                            ado::Recordset rs;
+                            SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1,
+                                               SelecaoItens(false, fiscal::EscopoReducoes::chave(u"I."_s, u"DT_VD"_s) + u", "_s,
+                                                            escopo.condicao(u"I."_s, u"DT_VD"_s, false))
+                                                   + u" ORDER BY "_s + ordemDasReducoes(escopo) + u"I.CD_VD, I.NR_ITEM, I.CD_EMP"_s);
+                            return rs;
+                        });
 }
 
 void GLB_GERA_ARQ::carregaItensCanceladosZ(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa)
 {
     // The items of the cancelled coupons are few: those of a week of the
-    // run's reductions in one statement (by reduction, coupon and item), where
-    // one per reduction would make the server scan the item table each time.
-    // Outside a run, those of the one reduction. Only the cancelled coupons'
-    // numbers are asked for, the engine then reads their items by index.
-    fiscal::EscopoReducoes escopo;
-    QDate inicio, fim;
-    if (escopoDaExportacao_) {
-        escopo = *escopoDaExportacao_;
-        inicio = ParaData(QVariant(DataReducao)).date();
-        fim = inicio.addDays(7);
-        escopo.inicio = FormataDataBanco(QVariant(inicio));
-        escopo.fim = FormataDataBanco(QVariant(fim.addDays(-1)));
-    } else {
-        escopo.filial = CodFilial;
-        escopo.dia = DataReducao;
-        escopo.caixa = CodCaixa;
-    }
-    ado::Recordset rs;
-    SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1,
-                       SelecaoItens(true, fiscal::EscopoReducoes::chave(u"I."_s, u"DT_VD"_s) + u", "_s,
-                                    escopo.condicao(u"I."_s, u"DT_VD"_s, false)
-                                        + u" AND I.CD_VD IN (SELECT CD_VD FROM PDV_VD WHERE "_s
-                                        + escopo.condicao({}, u"DT_VD"_s) + u" AND ST_VD <> 0)"_s)
-                           + u" ORDER BY 1, 2, 3, 4, 5, 6"_s);
-    if (escopoDaExportacao_)
-        itensCanceladosZ_.carregaJanela(std::move(rs), fiscal::SegundosDoDia(inicio), fiscal::SegundosDoDia(fim),
-                                        u"CD_VD"_s);
-    else
-        itensCanceladosZ_.carrega(std::move(rs), false, fiscal::ChaveDe(CodFilial, DataReducao, CodCaixa), u"CD_VD"_s);
+    // run's reductions in one statement. Only the cancelled coupons' numbers
+    // are asked for, the engine then reads their items by index.
+    carregaDesdeReducao(itensCanceladosZ_, CodFilial, DataReducao, CodCaixa, 7,
+                        [this](const fiscal::EscopoReducoes& escopo) {
+                            ado::Recordset rs;
+                            SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1,
+                                               SelecaoItens(true, fiscal::EscopoReducoes::chave(u"I."_s, u"DT_VD"_s) + u", "_s,
+                                                            escopo.condicao(u"I."_s, u"DT_VD"_s, false)
+                                                                + u" AND I.CD_VD IN (SELECT CD_VD FROM PDV_VD WHERE "_s
+                                                                + escopo.condicao({}, u"DT_VD"_s) + u" AND ST_VD <> 0)"_s)
+                                                   + u" ORDER BY 1, 2, 3, 4, 5, 6"_s);
+                            return rs;
+                        });
 }
 
 void GLB_GERA_ARQ::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa,
@@ -232,15 +281,14 @@ void GLB_GERA_ARQ::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
         if (!itensCanceladosZ_.posicionaCupom(reducao, CodVenda))
             return;
     } else {
-        if (!itensReducao_.de(chaveReducao(CodFilial, DataReducao, CodCaixa)))
-            carregaItensReducao(CodFilial, DataReducao, CodCaixa);
-        if (!itensReducao_.posiciona(CodVenda))
+        if (!itensZ_.cobre(reducao))
+            carregaItensCupons(CodFilial, DataReducao, CodCaixa);
+        if (!itensZ_.posicionaCupom(reducao, CodVenda))
             return;
     }
-    ado::Recordset& rs = cancelado ? itensCanceladosZ_.rs() : itensReducao_.rs();
-    const auto noCupom = [&] {
-        return cancelado ? itensCanceladosZ_.noCupom(reducao, CodVenda) : itensReducao_.noCupom(CodVenda);
-    };
+    fiscal::LeituraReducoes& leitura = cancelado ? itensCanceladosZ_ : itensZ_;
+    ado::Recordset& rs = leitura.rs();
+    const auto noCupom = [&] { return leitura.noCupom(reducao, CodVenda); };
 
     // The columns by position, found once per coupon rather than by name at every field.
     const auto coluna = [&rs](const QString& nome) {

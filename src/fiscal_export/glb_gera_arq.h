@@ -4,6 +4,7 @@
 #include "fiscal_export/reducoes.h"
 
 #include <QHash>
+#include <functional>
 #include <optional>
 
 #include <QString>
@@ -115,9 +116,14 @@ public:
     QLabel* lblVersion = nullptr;
 
 private:
-    // The current Z reduction's coupon items and their totals by tax situation.
-    fiscal::LeituraCupons itensReducao_;
-    fiscal::LeituraCupons situacoesReducao_;
+    // The coupons of the Z reductions, their sold items and their totals by
+    // tax situation: within a run, some days of its reductions at a time
+    // (read as the reduction loop reaches them); alone, the one reduction's.
+    fiscal::LeituraReducoes cuponsZ_;
+    fiscal::LeituraReducoes itensZ_;
+    fiscal::LeituraReducoes situacoesCuponsZ_;
+    // The reduction whose coupon loop runs, for its coupons' tax totals.
+    std::optional<fiscal::ChaveReducao> reducaoDosCupons_;
     // The accumulators found during a run, by the condition that found them:
     // the records of every Z reduction ask for the same few.
     std::optional<QHash<QString, int16_t>> acumuladoresDaExportacao_;
@@ -134,11 +140,15 @@ private:
     void carregaDetalhesZ(const fiscal::EscopoReducoes& escopo);
     void carregaImpostosZ(const fiscal::EscopoReducoes& escopo);
     void carregaItensCanceladosZ(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa);
+    void carregaItensCupons(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa);
+    void carregaSituacoesCupons(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa);
     // The run's reductions while its reduction loop runs.
     std::optional<fiscal::EscopoReducoes> escopoDaExportacao_;
     friend int16_t BuscaCancelmentos(GLB_GERA_ARQ&, int16_t&, QString&, int16_t&);
-    void carregaItensReducao(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa);
-    void carregaSituacoesReducao(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa);
+    // Reads into `leitura` what `le` selects for the reductions in scope from this one on.
+    void carregaDesdeReducao(fiscal::LeituraReducoes& leitura, int16_t CodFilial, const QString& DataReducao,
+                             int16_t CodCaixa, int dias,
+                             const std::function<ado::Recordset(const fiscal::EscopoReducoes&)>& le);
     void montaAba0(QWidget* pagina);
     void montaAba1(QWidget* pagina);
     PreVisaoTeclas* teclas_ = nullptr;

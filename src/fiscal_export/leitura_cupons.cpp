@@ -5,57 +5,6 @@
 
 namespace kadrel::fiscal {
 
-void LeituraCupons::carrega(const QString& chave, ado::Recordset rs, const QString& colunaCupom)
-{
-    chave_ = chave;
-    rs_ = std::move(rs);
-    coluna_ = rs_.State() == ado::adStateOpen ? rs_.IndiceCampo(colunaCupom) : -1;
-    ultimo_ = LLONG_MIN;
-    inicioUltimo_ = 0;
-}
-
-qint64 LeituraCupons::cupomAtual() const
-{
-    return rs_.Fields(coluna_).Value().toLongLong();
-}
-
-bool LeituraCupons::noCupom(qint64 cupom) const
-{
-    return coluna_ >= 0 && !rs_.Eof() && cupomAtual() == cupom;
-}
-
-bool LeituraCupons::posiciona(qint64 cupom)
-{
-    if (coluna_ < 0)
-        return false;
-    // The coupon asked last (its totals, then its items) is found where it was.
-    if (cupom == ultimo_) {
-        if (inicioUltimo_ > 0)
-            rs_.setAbsolutePosition(inicioUltimo_);
-        return inicioUltimo_ > 0;
-    }
-    if (cupom < ultimo_)
-        rs_.MoveFirst();
-    ultimo_ = cupom;
-    while (!rs_.Eof() && cupomAtual() < cupom)
-        rs_.MoveNext();
-    inicioUltimo_ = noCupom(cupom) ? rs_.AbsolutePosition() : 0;
-    return inicioUltimo_ > 0;
-}
-
-void LeituraCupons::libera()
-{
-    chave_.clear();
-    rs_ = ado::Recordset();
-    coluna_ = -1;
-    ultimo_ = LLONG_MIN;
-    inicioUltimo_ = 0;
-}
-
-} // namespace kadrel::fiscal
-
-namespace kadrel::fiscal {
-
 namespace {
 
 // A day as a count of seconds of the wall clock: the same day whatever the
@@ -101,11 +50,35 @@ void LeituraReducoes::carrega(ado::Recordset rs, bool periodo, const ChaveReduca
     colunas_[1] = rs_.IndiceCampo(QStringLiteral("R_DIA"));
     colunas_[2] = rs_.IndiceCampo(QStringLiteral("R_CAIXA"));
     colunaCupom_ = colunaCupom.isEmpty() ? -1 : rs_.IndiceCampo(colunaCupom);
-    // Where each reduction's rows start (they are ordered by reduction).
+    // Where each reduction's rows start and end (they are ordered by
+    // reduction): the walk then tells a reduction's rows by position, without
+    // reading the key of every row again.
+    ChaveReducao anterior;
+    Faixa* f = nullptr;
+    QVariant filial, dia, caixa;
     for (rs_.MoveFirst(); !rs_.Eof(); rs_.MoveNext()) {
+        const long p = rs_.AbsolutePosition();
+        // Most rows carry the key of the row before: the same values need no reading of the day.
+        QVariant filialAqui = rs_.Fields(colunas_[0]).Value(), diaAqui = rs_.Fields(colunas_[1]).Value(),
+                 caixaAqui = rs_.Fields(colunas_[2]).Value();
+        if (f && diaAqui == dia && filialAqui == filial && caixaAqui == caixa) {
+            f->fim = p + 1;
+            continue;
+        }
+        filial = std::move(filialAqui);
+        dia = std::move(diaAqui);
+        caixa = std::move(caixaAqui);
         const ChaveReducao c = chaveAtual();
-        if (!inicios_.contains(c))
-            inicios_.insert(c, rs_.AbsolutePosition());
+        if (f && c == anterior) {
+            f->fim = p + 1;
+            continue;
+        }
+        anterior = c;
+        f = &faixas_[c];
+        if (f->fim == 0)
+            *f = {p, p + 1};
+        else
+            f = nullptr;   // rows of a reduction met again after others are not its own
     }
 }
 
@@ -126,16 +99,39 @@ ChaveReducao LeituraReducoes::chaveAtual() const
             codigoDe(rs_.Fields(colunas_[2]).Value())};
 }
 
+const LeituraReducoes::Faixa& LeituraReducoes::faixa(const ChaveReducao& chave) const
+{
+    if (!faixaLida_ || !(chave == chaveDaFaixa_)) {
+        faixa_ = faixas_.value(chave);
+        chaveDaFaixa_ = chave;
+        faixaLida_ = true;
+    }
+    return faixa_;
+}
+
 bool LeituraReducoes::posiciona(const ChaveReducao& chave)
 {
-    const auto it = inicios_.constFind(chave);
-    if (it == inicios_.constEnd())
+    const Faixa& f = faixa(chave);
+    if (f.fim == 0)
         return false;
-    rs_.setAbsolutePosition(*it);
+    rs_.setAbsolutePosition(f.inicio);
     return true;
 }
 
-bool LeituraReducoes::naReducao(const ChaveReducao& chave) const { return !rs_.Eof() && chaveAtual() == chave; }
+long LeituraReducoes::quantas(const ChaveReducao& chave) const
+{
+    const Faixa& f = faixa(chave);
+    return f.fim - f.inicio;
+}
+
+bool LeituraReducoes::naReducao(const ChaveReducao& chave) const
+{
+    if (rs_.Eof())
+        return false;
+    const Faixa& f = faixa(chave);
+    const long p = rs_.AbsolutePosition();
+    return p >= f.inicio && p < f.fim;
+}
 
 bool LeituraReducoes::posicionaCupom(const ChaveReducao& chave, qint64 cupom)
 {
@@ -171,7 +167,8 @@ bool LeituraReducoes::noCupom(const ChaveReducao& chave, qint64 cupom) const
 void LeituraReducoes::libera()
 {
     rs_ = ado::Recordset();
-    inicios_.clear();
+    faixas_.clear();
+    faixaLida_ = false;
     chave_ = {};
     periodo_ = carregada_ = janela_ = false;
     colunaCupom_ = -1;

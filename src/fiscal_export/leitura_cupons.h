@@ -1,40 +1,12 @@
 #pragma once
-// The rows of all the coupons of one Z reduction (their items, their totals by
-// tax situation), read by one statement ordered by coupon and walked in step
-// with the coupon loop: one statement per Z reduction instead of one per coupon.
+// Rows of the Z-reduction group read for many reductions (and their coupons)
+// by one statement, and walked in step with the reduction and coupon loops.
 #include "platform/ado.h"
 
 #include <QHash>
 #include <QString>
 #include <climits>
 #include <cstdint>
-
-namespace kadrel::fiscal {
-
-class LeituraCupons {
-public:
-    // Whether the rows held are those of the reduction (or coupon) of this key.
-    bool de(const QString& chave) const { return !chave_.isEmpty() && chave_ == chave; }
-    // Takes the rows of a statement ordered by the coupon column `colunaCupom`.
-    void carrega(const QString& chave, ado::Recordset rs, const QString& colunaCupom);
-    // Moves to the first row of the coupon; false when it has none. The coupon
-    // loop asks in ascending order, so the walk only moves forward.
-    bool posiciona(qint64 cupom);
-    // Whether the current row is one of the coupon's.
-    bool noCupom(qint64 cupom) const;
-    ado::Recordset& rs() { return rs_; }
-    void libera();
-
-private:
-    qint64 cupomAtual() const;
-    QString chave_;
-    ado::Recordset rs_;
-    int coluna_ = 0;
-    qint64 ultimo_ = LLONG_MIN;
-    long inicioUltimo_ = 0;   // the first row of the coupon asked last; 0 when it has none
-};
-
-} // namespace kadrel::fiscal
 
 namespace kadrel::fiscal {
 
@@ -71,6 +43,8 @@ public:
     void carrega(ado::Recordset rs, bool periodo, const ChaveReducao& chave = {}, const QString& colunaCupom = {});
     // Moves to the reduction's first row; false when it has none.
     bool posiciona(const ChaveReducao& chave);
+    // How many rows the reduction has.
+    long quantas(const ChaveReducao& chave) const;
     // Whether the current row is one of the reduction's.
     bool naReducao(const ChaveReducao& chave) const;
     // Moves to the first row of a coupon of the reduction; false when it has
@@ -83,9 +57,18 @@ public:
     void libera();
 
 private:
+    // A reduction's rows, by position: [inicio, fim).
+    struct Faixa {
+        long inicio = 0, fim = 0;
+    };
     ChaveReducao chaveAtual() const;
+    const Faixa& faixa(const ChaveReducao& chave) const;
     ado::Recordset rs_;
-    QHash<ChaveReducao, long> inicios_;
+    QHash<ChaveReducao, Faixa> faixas_;
+    // The reduction asked last: the walk asks for the same one at every row.
+    mutable ChaveReducao chaveDaFaixa_;
+    mutable Faixa faixa_;
+    mutable bool faixaLida_ = false;
     ChaveReducao chave_;
     bool periodo_ = false;
     bool janela_ = false;

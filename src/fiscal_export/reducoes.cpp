@@ -138,7 +138,8 @@ void GLB_GERA_ARQ::Gera4000_Reducoes()
         ~Libera()
         {
             for (fiscal::LeituraReducoes* l :
-                 {&f.canceladosZ_, &f.situacoesZ_, &f.detalhesZ_, &f.impostosZ_, &f.itensCanceladosZ_})
+                 {&f.canceladosZ_, &f.situacoesZ_, &f.detalhesZ_, &f.impostosZ_, &f.itensCanceladosZ_, &f.cuponsZ_,
+                  &f.itensZ_, &f.situacoesCuponsZ_})
                 l->libera();
             f.escopoDaExportacao_.reset();
         }
