@@ -46,19 +46,23 @@ namespace {
 // to twice the memory.
 constexpr int diasPorLeitura = 0;
 
-// The order of rows by reduction first, where a read spans reductions.
+// The key columns and the order of rows by reduction first, where a read spans reductions.
+QString chaveDasReducoes(const fiscal::EscopoReducoes& escopo, const QString& prefixo)
+{
+    return escopo.periodo ? fiscal::EscopoReducoes::chave(prefixo, u"DT_VD"_s) + u", "_s : QString();
+}
 QString ordemDasReducoes(const fiscal::EscopoReducoes& escopo) { return escopo.periodo ? u"1, 2, 3, "_s : QString(); }
 
 // The totals by tax code and ICMS rate of the coupons that `cupons` selects
 // (a condition on V_PDV_VD_IT), by reduction (`ordem`, the reductions' order) and coupon.
-QString SelecaoSituacoes(const QString& cupons, const QString& ordem = {})
+QString SelecaoSituacoes(const QString& cupons, const QString& chave = {}, const QString& ordem = {})
 {
-    return u"SELECT "_s + fiscal::EscopoReducoes::chave({}, u"DT_VD"_s)
-        + u", CD_VD, CD_TRIB_FC, TX_ICMS_IT, SUM(TOT_IT * TX_ICMS_IT / 100.0) AS VLR_ICMS,"
+    return u"SELECT "_s + chave
+        + u"CD_VD, CD_TRIB_FC, TX_ICMS_IT, SUM(TOT_IT * TX_ICMS_IT / 100.0) AS VLR_ICMS,"
           " SUM(TOT_IT) AS VLR_OPERACAO FROM V_PDV_VD_IT WHERE "_s
-        + cupons + u" GROUP BY "_s + fiscal::EscopoReducoes::grupo({}, u"DT_VD"_s)
+        + cupons + u" GROUP BY "_s + (chave.isEmpty() ? QString() : fiscal::EscopoReducoes::grupo({}, u"DT_VD"_s) + u", "_s)
         // A missing code first on every engine (PostgreSQL would put it last).
-        + u", CD_VD, CD_TRIB_FC, TX_ICMS_IT ORDER BY "_s + ordem
+        + u"CD_VD, CD_TRIB_FC, TX_ICMS_IT ORDER BY "_s + ordem
         + u"CD_VD, CASE WHEN CD_TRIB_FC IS NULL THEN 0 ELSE 1 END, CD_TRIB_FC, TX_ICMS_IT"_s;
 }
 
@@ -103,8 +107,8 @@ void GLB_GERA_ARQ::Gera4700_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
                                 // its coupons: no trace log, UltimoSql untouched. Ordered by
                                 // coupon for a stable file.
                                 return EstadoDoCore().ConexaoBanco->Execute(
-                                    u"SELECT "_s + fiscal::EscopoReducoes::chave(u"PDV_VD."_s, u"DT_VD"_s)
-                                    + u", PDV_VD.NR_ECF, RC_CLI.CGC_CPF, PDV_VD.VLR_VD AS VLR_PROD,"
+                                    u"SELECT "_s + chaveDasReducoes(escopo, u"PDV_VD."_s)
+                                    + u"PDV_VD.NR_ECF, RC_CLI.CGC_CPF, PDV_VD.VLR_VD AS VLR_PROD,"
                                       " PDV_VD.VLR_DESC_ITENS AS VLR_DESC, PDV_VD.ST_VD AS SITUACAO, PDV_VD.CD_VD"
                                       " FROM PDV_VD INNER JOIN RC_CLI ON RC_CLI.CD_EMP = PDV_VD.CD_EMP"
                                       " AND RC_CLI.CD_CLI = PDV_VD.CD_CLI WHERE "_s
@@ -174,7 +178,7 @@ void GLB_GERA_ARQ::carregaSituacoesCupons(int16_t CodFilial, const QString& Data
                                                SelecaoSituacoes(escopo.condicao({}, u"DT_VD"_s, false)
                                                                 + u" AND CD_VD IN (SELECT CD_VD FROM PDV_VD WHERE "_s
                                                                 + escopo.condicao({}, u"DT_VD"_s) + u')',
-                                                                ordemDasReducoes(escopo)));
+                                                                chaveDasReducoes(escopo, {}), ordemDasReducoes(escopo)));
                             return rs;
                         });
 }
@@ -244,7 +248,7 @@ void GLB_GERA_ARQ::carregaItensCupons(int16_t CodFilial, const QString& DataRedu
                         [this](const fiscal::EscopoReducoes& escopo) {
                             ado::Recordset rs;
                             SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1,
-                                               SelecaoItens(false, fiscal::EscopoReducoes::chave(u"I."_s, u"DT_VD"_s) + u", "_s,
+                                               SelecaoItens(false, chaveDasReducoes(escopo, u"I."_s),
                                                             escopo.condicao(u"I."_s, u"DT_VD"_s, false))
                                                    + u" ORDER BY "_s + ordemDasReducoes(escopo) + u"I.CD_VD, I.NR_ITEM, I.CD_EMP"_s);
                             return rs;

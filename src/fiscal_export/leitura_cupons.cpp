@@ -50,6 +50,12 @@ void LeituraReducoes::carrega(ado::Recordset rs, bool periodo, const ChaveReduca
     colunas_[1] = rs_.IndiceCampo(QStringLiteral("R_DIA"));
     colunas_[2] = rs_.IndiceCampo(QStringLiteral("R_CAIXA"));
     colunaCupom_ = colunaCupom.isEmpty() ? -1 : rs_.IndiceCampo(colunaCupom);
+    // The rows of one reduction need not carry its key: all are its own.
+    if (!periodo && colunas_[0] < 0 && colunas_[1] < 0 && colunas_[2] < 0) {
+        if (rs_.RecordCount() > 0)
+            faixas_.insert(chave, {1, rs_.RecordCount() + 1});
+        return;
+    }
     // Where each reduction's rows start and end (they are ordered by
     // reduction): the walk then tells a reduction's rows by position, without
     // reading the key of every row again.

@@ -37,7 +37,8 @@ public:
     }
     // The rows of the run's reductions from the day `inicio` to the day before `fim` (seconds as ChaveReducao counts).
     void carregaJanela(ado::Recordset rs, qint64 inicio, qint64 fim, const QString& colunaCupom = {});
-    // The rows of the whole run (`periodo`) or of the one reduction `chave`;
+    // The rows of the whole run (`periodo`) or of the one reduction `chave`
+    // (these need not carry the key columns);
     // `colunaCupom` names the coupon column of rows ordered by coupon within
     // each reduction.
     void carrega(ado::Recordset rs, bool periodo, const ChaveReducao& chave = {}, const QString& colunaCupom = {});
