@@ -187,16 +187,26 @@ QString CTB_EXP_LANCTO_CONT::SqlPesquisa() const
     };
     // The title's number without its two year digits.
     const QString titulo = u"CAST(NULLIF(SUBSTRING(CAST(CTB_EXP_MOV.NR_DP AS VARCHAR(20)), 3, 20), '') AS BIGINT)"_s;
+    // Our schema keeps the titles' numbers as BIGINT and the instalment count
+    // is a count of PG_CRED rows: compared bare and counted from the table,
+    // each line is one look-up by the tables' keys. SQLite cannot push the
+    // line's columns into the grouped view and would group every title per line.
+    const bool servidorDaSuite = dialeto::FamiliaDe(tipo) == dialeto::Familia::SqlServer;
     const auto rateio = dialeto::AplicaExterna(
         tipo,
         u"SELECT COUNT(*) AS QTRATEIO FROM PG_DESP_RAT_PG_CRED R WHERE R.CD_EMP = CTB_EXP_MOV.CD_EMP"
-        " AND R.CD_FILIAL = CTB_EXP_MOV.CD_FILIAL AND CAST(R.NR_DP AS BIGINT) = "_s + titulo,
+        " AND R.CD_FILIAL = CTB_EXP_MOV.CD_FILIAL AND "_s
+            + (servidorDaSuite ? u"CAST(R.NR_DP AS BIGINT)"_s : u"R.NR_DP"_s) + u" = "_s + titulo,
         u"RAT"_s, u"QTRATEIO"_s);
     const auto parcelas = dialeto::AplicaExterna(
         tipo,
-        u"SELECT MAX(P.QT_PARC) AS QT_PARC FROM V_PG_CRED_NR_PARC P WHERE P.CD_EMP = CTB_EXP_MOV.CD_EMP"
-        " AND P.CD_FILIAL = CTB_EXP_MOV.CD_FILIAL AND P.ANO = CTB_EXP_MOV.ANO AND CAST(P.NR_DP AS BIGINT) = "_s
-            + titulo,
+        servidorDaSuite
+            ? u"SELECT MAX(P.QT_PARC) AS QT_PARC FROM V_PG_CRED_NR_PARC P WHERE P.CD_EMP = CTB_EXP_MOV.CD_EMP"
+              " AND P.CD_FILIAL = CTB_EXP_MOV.CD_FILIAL AND P.ANO = CTB_EXP_MOV.ANO AND CAST(P.NR_DP AS BIGINT) = "_s
+                + titulo
+            : u"SELECT COUNT(*) AS QT_PARC FROM PG_CRED P WHERE P.CD_EMP = CTB_EXP_MOV.CD_EMP"
+              " AND P.CD_FILIAL = CTB_EXP_MOV.CD_FILIAL AND P.NR_DP = "_s
+                + titulo + u" AND P.ANO = CTB_EXP_MOV.ANO"_s,
         u"PARC"_s, u"QT_PARC"_s);
     const QString historico = u"REPLACE(REPLACE(REPLACE(HIST, "_s + dialeto::Caractere(tipo, 9) + u", ' '), "_s
         + dialeto::Caractere(tipo, 10) + u", ' '), "_s + dialeto::Caractere(tipo, 13) + u", ' ')"_s;
