@@ -21,6 +21,7 @@
 #include "platform/widgets/caixa_mascara.h"
 #include "platform/widgets/grade_flex.h"
 #include "platform/widgets/lista_itens.h"
+#include "psql.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -65,7 +66,7 @@ void Preenche(ado::Conexao& c, int total)
         c.Execute(QString::fromUtf8(sql), nullptr, ado::adExecuteNoRecords);
     static const int tipos[] = {2, 3, 8, 16, 18, 20, 21};
     c.BeginTrans();
-    QStringList valores, titulos, parcelas, rateios;
+    QStringList valores, parcelas, rateios;
     // A title as the movement writes it: the year's last two digits, then the number in six.
     const auto titulo = [](int par) { return QStringLiteral("25%1, 2025").arg(par, 6, 10, QLatin1Char('0')); };
     for (int i = 1; i <= total; ++i) {
@@ -139,24 +140,11 @@ double Nativo(const QString& arquivo, const QString& sql, long& valores)
     return t.nsecsElapsed() / 1e6;
 }
 
-// psql on the statement the search sent, its rows formatted and thrown away.
+// psql on the statement the search sent.
 double Psql(const QString& sql, long& valores)
 {
-    QElapsedTimer t;
-    t.start();
-    QProcess p;
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QStringLiteral("PGPASSWORD"), qEnvironmentVariable("KADREL_PG_PASSWORD"));
-    p.setProcessEnvironment(ambiente);
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-A"), QStringLiteral("-t"), QStringLiteral("-q"),
-                                     QStringLiteral("-h"), qEnvironmentVariable("KADREL_PG_HOST"), QStringLiteral("-p"),
-                                     qEnvironmentVariable("KADREL_PG_PORT"), QStringLiteral("-U"),
-                                     qEnvironmentVariable("KADREL_PG_USER"), QStringLiteral("-d"),
-                                     qEnvironmentVariable("KADREL_PG_DATABASE"), QStringLiteral("-c"), sql});
-    p.waitForFinished(-1);
-    valores = p.exitCode();
-    return t.nsecsElapsed() / 1e6;
+    valores = 0;
+    return PsqlLendo(sql);
 }
 
 // The session on the connection string, the movement written, the form

@@ -297,14 +297,18 @@ QString CTB_EXP_LANCTO_CONT::SqlPesquisa() const
     }
     sql += u" WHERE "_s + condicoes.join(u" AND "_s);
 
+    // The kind as the select gives it (PostgreSQL sorts the text folded once per row).
+    const QString tipoLancto = dialeto::FamiliaDe(tipo) == dialeto::Familia::PostgreSQL && !somenteV
+        ? dialeto::OrdemSemCaixa(tipo, Nulo(u"TIPO_LANCTO"_s, u"''"_s))
+        : u"TIPO_LANCTO"_s;
     if (CHK_MOV_FINAN->isChecked())
         sql += u" ORDER BY GRP.CD_GRP_ECON, PRC_FILIAL.FILIAL_MTZ_GRP_ECON DESC, CTB_EXP_MOV.CD_FILIAL,"
-               " CTB_EXP_MOV.DT_MOV, CD_MOVIMENTO, TIPO_LANCTO DESC"_s;
+               " CTB_EXP_MOV.DT_MOV, CD_MOVIMENTO, "_s;
     else if (CHK_FECH_CX->isChecked())
-        sql += u" ORDER BY CTB_EXP_MOV.CD_FILIAL, CD_MOVIMENTO, CTB_EXP_MOV.DT_MOV, TIPO_LANCTO DESC"_s;
+        sql += u" ORDER BY CTB_EXP_MOV.CD_FILIAL, CD_MOVIMENTO, CTB_EXP_MOV.DT_MOV, "_s;
     else
-        sql += u" ORDER BY CD_MOVIMENTO, CTB_EXP_MOV.CD_FILIAL, CTB_EXP_MOV.DT_MOV, TIPO_LANCTO DESC"_s;
-    return sql + u", CD_LANC"_s;
+        sql += u" ORDER BY CD_MOVIMENTO, CTB_EXP_MOV.CD_FILIAL, CTB_EXP_MOV.DT_MOV, "_s;
+    return sql + tipoLancto + u" DESC, CD_LANC"_s;
 }
 
 void CTB_EXP_LANCTO_CONT::PesquisarMovimentos()
