@@ -17,7 +17,9 @@
 #include "platform/widgets/caixa_mascara.h"
 #include "platform/widgets/grade_flex.h"
 #include "platform/widgets/lista_itens.h"
+#include "memoria.h"
 #include "psql.h"
+#include "shell/controles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -145,16 +147,36 @@ void medeMotor(const char* motor, const QString& pasta, const std::function<doub
         if (!sql.trimmed().startsWith(u"SELECT"_s, Qt::CaseInsensitive))
             copia << sql;
     };
-    double base = 1e18, pesquisa = 1e18, copiaMs = 1e18, leitura = 1e18, ebs = 0;
+    double base = 1e18, pesquisa = 1e18, primeira = 0, segunda = 0, copiaMs = 1e18, leitura = 1e18, ebs = 0;
+    long vazia = 0, cheia = 0, pico = 0;
     for (int r = 0; r < 3; ++r) {
         copia.clear();
-        pesquisa = std::min(pesquisa, mede([&] { layouts.PesquisarMovimentosTemporaria(); }));
+        if (r == 0) {
+            bench::ZeraPico();
+            vazia = bench::MemoriaKb("VmRSS:");
+        }
+        const double ms = mede([&] { layouts.PesquisarMovimentosTemporaria(); });
+        if (r == 0) {
+            primeira = ms;
+            pico = bench::MemoriaKb("VmHWM:");
+            cheia = bench::MemoriaKb("VmRSS:");
+        } else if (r == 1) {
+            segunda = ms;
+        }
+        pesquisa = std::min(pesquisa, ms);
         base = std::min(base, cliente());
     }
     e.ConexaoBanco->AoExecutar = nullptr;
     const long registros = form.RsMovimentos.RecordCount();
     const int linhasGrade = form.Flex_Mov_Geral->Rows();
     const QString selecao = e.UltimoSql;
+    // The grid's own share: what the process gives back when its rows go.
+    const long comGrade = bench::MemoriaKb("VmRSS:");
+    int vazias = 0;
+    LimpaGrid(*form.Flex_Mov_Geral, vazias);
+    malloc_trim(0);
+    const long semGrade = bench::MemoriaKb("VmRSS:");
+    layouts.PesquisarMovimentosTemporaria();
     for (int r = 0; r < 3; ++r) {
         copiaMs = std::min(copiaMs, mede([&] {
             for (const QString& sql : copia)
@@ -171,9 +193,14 @@ void medeMotor(const char* motor, const QString& pasta, const std::function<doub
     std::printf("%-44s %9.1f ms\n", nomeCliente, base);
     std::printf("%-44s %9.1f ms  %5.2fx  (%ld rows, %d grid rows)\n", "general search (#MOV, recordset, grid)", pesquisa,
                 pesquisa / base, registros, linhasGrade);
+    std::printf("%-44s %9.1f ms  %5.2fx\n", "  the first (an empty grid before it)", primeira, primeira / base);
+    std::printf("%-44s %9.1f ms  %5.2fx\n", "  the second (a full grid before it)", segunda, segunda / base);
     std::printf("%-44s %9.1f ms  %5.2fx\n", "  the copy into #MOV", copiaMs, copiaMs / base);
     std::printf("%-44s %9.1f ms  %5.2fx\n", "  #MOV read into the recordset", leitura, leitura / base);
     std::printf("%-44s %9.1f ms\n", "  the rest: the grid filled", pesquisa - copiaMs - leitura);
+    std::printf("%-44s %6ld kB before, %ld kB after, peak %ld kB (+%ld kB)\n",
+                "  memory of the first search (rows + grid)", vazia, cheia, pico, pico - vazia);
+    std::printf("%-44s %6ld kB\n", "  the filled grid alone (freed when emptied)", comGrade - semGrade);
     std::printf("%-44s %9.1f ms  %5.2fx  (%lld bytes%s%s)\n", "EBS file from the search result", ebs, ebs / base,
                 QFileInfo(pasta + u"/ebs.txt"_s).size(), dialogos.Caixas().isEmpty() ? "" : ", ",
                 dialogos.Caixas().isEmpty() ? "" : qPrintable(dialogos.Caixas().last().texto));
