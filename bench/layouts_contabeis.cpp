@@ -127,6 +127,10 @@ void medeMotor(const char* motor, const QString& pasta, const std::function<doub
     e.UsuarioAtual = 1;
     std::printf("\n%s: filling %d movement lines...\n", motor, linhas);
     preenche(*e.ConexaoBanco);
+    // The server's statistics and row visibility settled, as on a database in use
+    // (else the first reader of the new rows pays for both).
+    if (e.TipoBanco == u"POSTGRESQL"_s)
+        e.ConexaoBanco->Execute(u"VACUUM ANALYZE"_s, nullptr, ado::adExecuteNoRecords);
 
     CTB_EXP_LANCTO_CONT form;
     auto& layouts = static_cast<LayoutsContabeis&>(*form.Layouts);

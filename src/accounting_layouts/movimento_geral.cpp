@@ -105,18 +105,24 @@ const QString Juncoes = u" FROM CTB_EXP_MOV INNER JOIN PRC_FILIAL ON "_s + u" CT
     + u" PRC_FILIAL.CD_FILIAL = PRC_GRP_ECON_PRC_FILIAL.CD_FILIAL"_s;
 
 // SQLite does not take an unqualified column of the select list in the order
-// when a joined table has a column of that name. `documentoDaLinha`: the
-// select names no column NR_DOC, so the line's own is the key, and PostgreSQL
-// may sort the texts folded once per row.
-QString ordemCopia(bool documentoDaLinha = false)
+// when a joined table has a column of that name.
+QString ordemCopia()
 {
     if (dialeto::FamiliaDe(tipo()) == dialeto::Familia::SqlServer)
         return u"  ORDER BY CD_FILIAL,CTB_EXP_MOV.DT_MOV, CD_MOVIMENTO ,NR_DOC, TP_TRANSA"_s;
-    if (documentoDaLinha)
-        return u"  ORDER BY CTB_EXP_MOV.CD_FILIAL,CTB_EXP_MOV.DT_MOV, CD_MOVIMENTO ,"_s
-            + dialeto::OrdemSemCaixa(tipo(), u"CTB_EXP_MOV.NR_DOC"_s) + u", "_s
-            + dialeto::OrdemSemCaixa(tipo(), u"CTB_EXP_MOV.TP_TRANSA"_s);
     return u"  ORDER BY CTB_EXP_MOV.CD_FILIAL,CTB_EXP_MOV.DT_MOV, CD_MOVIMENTO ,NR_DOC, TP_TRANSA"_s;
+}
+
+// #MOV read back in the search's order. Elsewhere than on SQL Server lines
+// alike in every key come in the order of their codes, so the order in which
+// the copy wrote them does not matter and the copy is not sorted (on a month
+// of lines most of its time).
+bool copiaOrdenada() { return dialeto::FamiliaDe(tipo()) == dialeto::Familia::SqlServer; }
+
+QString ordemLeitura()
+{
+    return u" ORDER BY CD_FILIAL, DT_MOV, CD_MOVIMENTO ,NR_DOC, TP_TRANSA"_s
+        + (copiaOrdenada() ? QString() : u", CD_LANC"_s);
 }
 
 // A typed value as an SQL number (point as decimal separator); empty when it
@@ -296,7 +302,7 @@ void LayoutsContabeis::PesquisarMovimentosTemporaria()
         + Juncoes + u"  WHERE CD_FILIAL_EXPORT IN "_s + ItensSelecionados(*Form.LST_FILIAL, 0)
         + u"  AND CD_MOVIMENTO IN "_s + ItensSelecionados(*Form.LstMovimento, 0) + u"  AND DT_MOV BETWEEN "_s
         + FormataDataBanco(QVariant(Form.MskDtInicial->Text())) + u" AND "_s
-        + FormataDataBanco(QVariant(Form.MskFim->Text())) + u"  AND VLR_LANC > 0"_s + FiltroValores + ordemCopia(true);
+        + FormataDataBanco(QVariant(Form.MskFim->Text())) + u"  AND VLR_LANC > 0"_s + FiltroValores + (copiaOrdenada() ? ordemCopia() : QString());
     try {
         if (ExisteTabela(dialeto::TabelaTemporariaDaConexao(tipo(), u"#MOV"_s)))
             conexao.Execute(dialeto::EsvaziaTabelaTemporaria(tipo(), u"#MOV"_s), nullptr, ado::adExecuteNoRecords);
@@ -311,7 +317,7 @@ void LayoutsContabeis::PesquisarMovimentosTemporaria()
     }
 
     if (!SelecionaRegistros(Form.RsMovimentos, QString(), QString(), QString(), QString(), 0, -1,
-                            u"SELECT  * FROM "_s + mov + u" ORDER BY CD_FILIAL, DT_MOV, CD_MOVIMENTO ,NR_DOC, TP_TRANSA"_s)) {
+                            u"SELECT  * FROM "_s + mov + ordemLeitura())) {
         MsgRegistroNaoLocalizado();
         return;
     }
