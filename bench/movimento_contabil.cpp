@@ -163,6 +163,10 @@ void Mede(const char* motor, const QString& tipo, const QString& conexao, int to
     e.FilialAtual = 1;
     e.UsuarioAtual = 1;
     Preenche(*e.ConexaoBanco, total);
+    // The server's statistics and row visibility settled, as on a database in use
+    // (else the first reader of the new rows pays for both).
+    if (tipo == QStringLiteral("POSTGRESQL"))
+        e.ConexaoBanco->Execute(QStringLiteral("VACUUM ANALYZE"), nullptr, ado::adExecuteNoRecords);
     QFile::remove(pastaC + QStringLiteral("/ExportacaoContabil/Mov_01032025_a_31032025.txt"));
 
     CTB_EXP_LANCTO_CONT form;
