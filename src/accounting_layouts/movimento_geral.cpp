@@ -302,7 +302,8 @@ void LayoutsContabeis::PesquisarMovimentosTemporaria()
         + Juncoes + u"  WHERE CD_FILIAL_EXPORT IN "_s + ItensSelecionados(*Form.LST_FILIAL, 0)
         + u"  AND CD_MOVIMENTO IN "_s + ItensSelecionados(*Form.LstMovimento, 0) + u"  AND DT_MOV BETWEEN "_s
         + FormataDataBanco(QVariant(Form.MskDtInicial->Text())) + u" AND "_s
-        + FormataDataBanco(QVariant(Form.MskFim->Text())) + u"  AND VLR_LANC > 0"_s + FiltroValores + (copiaOrdenada() ? ordemCopia() : QString());
+        + FormataDataBanco(QVariant(Form.MskFim->Text())) + u"  AND VLR_LANC > 0"_s + FiltroValores
+        + (copiaOrdenada() ? ordemCopia() : QString());
     try {
         if (ExisteTabela(dialeto::TabelaTemporariaDaConexao(tipo(), u"#MOV"_s)))
             conexao.Execute(dialeto::EsvaziaTabelaTemporaria(tipo(), u"#MOV"_s), nullptr, ado::adExecuteNoRecords);
