@@ -338,7 +338,7 @@ void LayoutsContabeis::PesquisarMovimentosTemporaria()
         novas.append(l);
     };
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        auto v = [&](int c) -> const QVariant& { return rs.Fields(idx[c]).Value(); };
+        auto v = [&](int c) -> QVariant { return rs.Fields(idx[c]).Value(); };
         const QString hoje = data(v(cData));
         if (!anterior.isEmpty() && anterior != hoje) {
             linhaDia(anterior, dia);
