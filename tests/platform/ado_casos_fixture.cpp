@@ -310,6 +310,46 @@ TEST_P(TesteMotores, RecordsetLeMuitasLinhasETextoMaiorQueOBuffer)
         EXPECT_EQ(juntos.Fields(QStringLiteral("LONGO")).Value().toString(), longo);
 }
 
+// Values are made when read: texts filling several of the recordset's text
+// blocks, one longer than a block, and a whole number in a money column come
+// back as they were, and a value read stays whole after the recordset closes.
+TEST_P(TesteMotores, ValoresLidosSobrevivemAoRecordsetEAosBlocosDeTexto)
+{
+    auto c = banco().abre();
+    esquema::Aplica(*c, tabelaValores);
+    constexpr int total = 1200;
+    for (int de = 1; de <= total; de += 300) {
+        QStringList valores;
+        for (int i = de; i < de + 300; ++i)
+            valores << QStringLiteral("(%1, '%2', %3)")
+                           .arg(i)
+                           .arg(QStringLiteral("é%1-").arg(i).repeated(45), i % 7 ? QStringLiteral("7") : QStringLiteral("-0.5"));
+        c->Execute(QStringLiteral("INSERT INTO T_VALORES (ID, NOME, VALOR) VALUES ") + valores.join(u','));
+    }
+    QVariant guardado;
+    {
+        Recordset rs = c->Execute(QStringLiteral("SELECT ID, NOME, VALOR FROM T_VALORES ORDER BY ID"));
+        for (int i = 1; i <= total; ++i, rs.MoveNext()) {
+            ASSERT_EQ(rs.Fields(0).Value().toInt(), i);
+            ASSERT_EQ(rs.Fields(1).Value().toString(), QStringLiteral("é%1-").arg(i).repeated(45));
+            ASSERT_EQ(rs.Fields(2).Value().value<Decimal>().texto(),
+                      i % 7 ? QStringLiteral("7.00") : QStringLiteral("-0.50"));
+        }
+        rs.MoveLast();
+        guardado = rs.Fields(1).Value();
+        rs.Close();
+    }
+    EXPECT_EQ(guardado.toString(), QStringLiteral("é%1-").arg(total).repeated(45));
+
+    const QString enorme = QStringLiteral("ü0123456789").repeated(30000);
+    Recordset longo = c->Execute(QStringLiteral("SELECT ") + dialeto::TextoSql(enorme)
+                                 + QStringLiteral(" AS L, NOME FROM T_VALORES WHERE ID <= 2 ORDER BY ID"));
+    for (; !longo.Eof(); longo.MoveNext()) {
+        EXPECT_EQ(longo.Fields(0).Value().toString(), enorme);
+        EXPECT_EQ(longo.Fields(1).Value().toString().size(), 135);
+    }
+}
+
 TEST_P(TesteMotores, DataEHoraDoServidorSaoLocais)
 {
     auto c = banco().abre();
