@@ -25,6 +25,9 @@
 #ifdef KADREL_COM_LIBPQ
 #include <libpq-fe.h>
 #endif
+#include <QSqlDriver>
+#include <sql.h>
+#include <sqlext.h>
 #include <sqlite3.h>
 
 using namespace kadrel;
@@ -108,10 +111,60 @@ long recordset(ado::Conexao& c)
     return n;
 }
 
+// What the ODBC driver alone costs: the rows fetched in blocks into buffers bound
+// by type (as the recordset binds them), no value looked at but its NULL flag.
+long odbcSozinho(const QSqlDatabase& db)
+{
+    SQLHDBC hdbc = *static_cast<const SQLHDBC*>(db.driver()->handle().constData());
+    SQLHSTMT st = nullptr;
+    SQLAllocHandle(SQL_HANDLE_STMT, hdbc, &st);
+    SQLExecDirectW(st, const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(consulta.utf16())), SQLINTEGER(consulta.size()));
+    constexpr SQLULEN bloco = 1024;
+    struct Buffer {
+        std::vector<char> dados;
+        std::vector<SQLLEN> indicadores = std::vector<SQLLEN>(bloco);
+    };
+    std::vector<Buffer> buffers(10);
+    SQLULEN buscadas = 0;
+    SQLSetStmtAttr(st, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0);
+    SQLSetStmtAttr(st, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(bloco), 0);
+    SQLSetStmtAttr(st, SQL_ATTR_ROWS_FETCHED_PTR, &buscadas, 0);
+    for (SQLUSMALLINT i = 0; i < 10; ++i) {
+        SQLSMALLINT tipo = 0, decimais = 0, anulavel = 0, tamanhoNome = 0;
+        SQLULEN tamanho = 0;
+        SQLDescribeColW(st, i + 1, nullptr, 0, &tamanhoNome, &tipo, &tamanho, &decimais, &anulavel);
+        SQLSMALLINT c = SQL_C_CHAR;
+        SQLLEN largura = 128;
+        if (tipo == SQL_INTEGER || tipo == SQL_BIGINT || tipo == SQL_SMALLINT) {
+            c = SQL_C_SBIGINT;
+            largura = sizeof(SQLBIGINT);
+        } else if (tipo == SQL_TYPE_DATE) {
+            c = SQL_C_TYPE_DATE;
+            largura = sizeof(SQL_DATE_STRUCT);
+        } else if (tipo == SQL_TYPE_TIMESTAMP) {
+            c = SQL_C_TYPE_TIMESTAMP;
+            largura = sizeof(SQL_TIMESTAMP_STRUCT);
+        } else if (tipo != SQL_NUMERIC && tipo != SQL_DECIMAL) {
+            largura = SQLLEN(tamanho * 4 + 1);
+        }
+        buffers[i].dados.resize(size_t(largura) * bloco);
+        SQLBindCol(st, i + 1, c, buffers[i].dados.data(), largura, buffers[i].indicadores.data());
+    }
+    long n = 0;
+    while (SQL_SUCCEEDED(SQLFetch(st)))
+        for (SQLULEN l = 0; l < buscadas; ++l)
+            for (const Buffer& b : buffers)
+                n += b.indicadores[l] != SQL_NULL_DATA;
+    SQLFreeHandle(SQL_HANDLE_STMT, st);
+    return n;
+}
+
 void relata(const char* motor, const char* cliente, double ms, double base, long conferencia)
 {
     std::printf("%-10s %-34s %9.1f ms  %5.2fx  (%ld values)\n", motor, cliente, ms, ms / base, conferencia);
 }
+
+volatile double sorvedouro;
 
 // Folds every value read into a sum the compiler cannot drop.
 struct Soma {
@@ -120,11 +173,7 @@ struct Soma {
     void inteiro(qint64 v) { total += v; }
     void real(double v) { reais += v; }
     void texto(const QString& t) { total += t.size() + (t.isEmpty() ? 0 : t.front().unicode()); }
-    void fecha() const
-    {
-        static volatile double sorvedouro;
-        sorvedouro = double(total) + reais;
-    }
+    void fecha() const { sorvedouro = double(total) + reais; }
 };
 
 } // namespace
@@ -233,14 +282,16 @@ int main(int argc, char** argv)
 #else
         const double libpq = 0;
 #endif
+        const double driver = melhor([&] { return odbcSozinho(pg.banco()); }, k);
+        relata("PostgreSQL", "ODBC driver alone (block fetch)", driver, libpq, k);
         const double qtPg = melhor([&] { return qtConsulta(pg.banco(), true); }, k);
         relata("PostgreSQL", "Qt SQL forward-only QSqlQuery (ODBC)", qtPg, qtPg, k);
         const double rolPg = melhor([&] { return qtConsulta(pg.banco(), false); }, k);
         relata("PostgreSQL", "Qt SQL scrollable (cached) QSqlQuery", rolPg, qtPg, k);
         const double adoPg = melhor([&] { return recordset(pg); }, k);
         relata("PostgreSQL", "ado Recordset (open + walk)", adoPg, qtPg, k);
-        std::printf("%-10s %-34s %9s     %5.2fx of the scrollable query, %5.2fx of libpq\n", "", "", "",
-                    adoPg / rolPg, adoPg / libpq);
+        std::printf("%-10s %-34s %9s     %5.2fx of the scrollable query, %5.2fx of libpq, %5.2fx of the ODBC driver alone\n",
+                    "", "", "", adoPg / rolPg, adoPg / libpq, adoPg / driver);
         pg.Execute(QStringLiteral("DROP TABLE BENCH"));
     }
     return 0;

@@ -137,6 +137,7 @@ struct Celula {
         DataHora,        // i: local wall-clock milliseconds since 1970-01-01
         Hora,            // i: milliseconds since midnight
         Texto,           // p, n: UTF-16 in the table's buffer
+        Texto8,          // p8, n: UTF-8 (as the engine gave it) in the table's buffer
         DecimalReal,     // d, n (scale): Decimal::DeDouble
         DecimalInteiro,  // i, n (scale): a whole number in an exact column
         DecimalTexto,    // p, n: the number's text (a Decimal when it reads as one)
@@ -146,6 +147,7 @@ struct Celula {
         qint64 i;
         double d;
         const char16_t* p;
+        const char* p8;
     };
     qint32 n;
     Tipo tipo;
@@ -172,25 +174,33 @@ private:
 
 class Textos {
 public:
-    // Room for up to n units, then confirma() with the units written.
-    char16_t* reserva(size_t n)
+    // Room for n units of T, then confirma() with the units written.
+    template <class T>
+    T* reserva(size_t n)
     {
-        if (n > livre_ || !atual_)
-            novoBloco(n);
-        return atual_;
+        const size_t bytes = n * sizeof(T);
+        const size_t ajuste = size_t(-reinterpret_cast<uintptr_t>(atual_)) & (alignof(T) - 1);
+        if (!atual_ || bytes + ajuste > livre_) {
+            novoBloco(bytes);
+        } else {
+            atual_ += ajuste;
+            livre_ -= ajuste;
+        }
+        return reinterpret_cast<T*>(atual_);
     }
-    const char16_t* confirma(size_t usados)
+    template <class T>
+    const T* confirma(size_t usados)
     {
-        const char16_t* p = atual_;
-        atual_ += usados;
-        livre_ -= usados;
+        const T* p = reinterpret_cast<const T*>(atual_);
+        atual_ += usados * sizeof(T);
+        livre_ -= usados * sizeof(T);
         return p;
     }
 
 private:
-    void novoBloco(size_t n);
-    std::vector<std::unique_ptr<char16_t[]>> blocos_;
-    char16_t* atual_ = nullptr;
+    void novoBloco(size_t bytes);
+    std::vector<std::unique_ptr<char[]>> blocos_;
+    char* atual_ = nullptr;
     size_t livre_ = 0;
 };
 
@@ -207,6 +217,7 @@ struct Tabela {
     // Keeps a value as it is (rows made in memory, values of Qt's drivers).
     void guarda(const QVariant& v);
     void guardaTexto(const char16_t* s, size_t n, Celula::Tipo tipo = Celula::Texto);
+    void guardaUtf8(const char* s, size_t n);
 };
 
 // One field of the current record (a light view; read it right away).

@@ -393,24 +393,32 @@ size_t deUtf8(const char* s, size_t n, char16_t* saida)
 
 } // namespace
 
-void Textos::novoBloco(size_t n)
+void Textos::novoBloco(size_t bytes)
 {
     // Texts of a block share one allocation; a long one gets a block of its own.
-    constexpr size_t tamanhoBloco = size_t(1) << 18;
-    const size_t tamanho = std::max(n, tamanhoBloco);
-    blocos_.emplace_back(new char16_t[tamanho]);
+    constexpr size_t tamanhoBloco = size_t(1) << 19;
+    const size_t tamanho = std::max(bytes, tamanhoBloco);
+    blocos_.emplace_back(new char[tamanho]);
     atual_ = blocos_.back().get();
     livre_ = tamanho;
 }
 
 void Tabela::guardaTexto(const char16_t* s, size_t n, Celula::Tipo tipo)
 {
-    char16_t* destino = textos.reserva(n);
-    std::copy_n(s, n, destino);
+    std::copy_n(s, n, textos.reserva<char16_t>(n));
     Celula& c = celulas.novo();
-    c.p = textos.confirma(n);
+    c.p = textos.confirma<char16_t>(n);
     c.n = qint32(n);
     c.tipo = tipo;
+}
+
+void Tabela::guardaUtf8(const char* s, size_t n)
+{
+    std::copy_n(s, n, textos.reserva<char>(n));
+    Celula& c = celulas.novo();
+    c.p8 = textos.confirma<char>(n);
+    c.n = qint32(n);
+    c.tipo = Celula::Texto8;
 }
 
 void Tabela::guarda(const QVariant& v)
@@ -480,6 +488,7 @@ QVariant Tabela::valor(size_t i) const
     case Celula::DataHora: return QVariant(dataHoraLocal(c.i));
     case Celula::Hora: return QVariant(QTime::fromMSecsSinceStartOfDay(int(c.i)));
     case Celula::Texto: return QVariant(QString(reinterpret_cast<const QChar*>(c.p), c.n));
+    case Celula::Texto8: return QVariant(QString::fromUtf8(c.p8, c.n));
     case Celula::DecimalReal: return QVariant::fromValue(Decimal::DeDouble(c.d, c.n));
     case Celula::DecimalInteiro:
         return QVariant::fromValue(c.n > 0 ? Decimal::DeDouble(double(c.i), c.n) : Decimal::DeTexto(QString::number(c.i)));
@@ -639,10 +648,14 @@ std::shared_ptr<const Tabela> LeTabelaSqlite(sqlite3_stmt* st, int& codigo)
                 const auto* texto = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
                 const int bytes = sqlite3_column_bytes(st, i);
                 // Dates of the schema's forms straight from the bytes; anything else as the driver would.
-                if (l.conv == Conv::Texto || l.conv == Conv::Numero) {
-                    const size_t usados = deUtf8(texto, size_t(bytes), tab.textos.reserva(size_t(bytes)));
-                    Celula& c = novaCelula(tab, l.conv == Conv::Texto ? Celula::Texto : Celula::DecimalTexto);
-                    c.p = tab.textos.confirma(usados);
+                if (l.conv == Conv::Texto) {
+                    tab.guardaUtf8(texto, size_t(bytes));
+                    continue;
+                }
+                if (l.conv == Conv::Numero) {
+                    const size_t usados = deUtf8(texto, size_t(bytes), tab.textos.reserva<char16_t>(size_t(bytes)));
+                    Celula& c = novaCelula(tab, Celula::DecimalTexto);
+                    c.p = tab.textos.confirma<char16_t>(usados);
                     c.n = qint32(usados);
                     continue;
                 }
@@ -801,16 +814,13 @@ std::shared_ptr<const Tabela> LeTabelaOdbc(void* handle, bool textoUtf8)
                     if (indicador == SQL_NO_TOTAL || indicador >= b.largura)
                         return nullptr;
                     if (l.conv == Conv::Texto) {
-                        const size_t usados = deUtf8(dado, size_t(indicador), tab.textos.reserva(size_t(indicador)));
-                        Celula& c = novaCelula(tab, Celula::Texto);
-                        c.p = tab.textos.confirma(usados);
-                        c.n = qint32(usados);
+                        tab.guardaUtf8(dado, size_t(indicador));
                     } else if (l.conv == Conv::Numero) {
                         // Kept as text: the Decimal is read from it when asked for.
-                        char16_t* destino = tab.textos.reserva(size_t(indicador));
+                        char16_t* destino = tab.textos.reserva<char16_t>(size_t(indicador));
                         std::copy_n(reinterpret_cast<const unsigned char*>(dado), size_t(indicador), destino);
                         Celula& c = novaCelula(tab, Celula::DecimalTexto);
-                        c.p = tab.textos.confirma(size_t(indicador));
+                        c.p = tab.textos.confirma<char16_t>(size_t(indicador));
                         c.n = qint32(indicador);
                     } else {
                         tab.guarda(converte(QVariant(QString::fromLatin1(dado, qsizetype(indicador))), l));
