@@ -7,6 +7,7 @@
 // (their texts in UTF-8 plus 8 bytes per number). 100,000 and 1,000,000 rows.
 #include "platform/ado.h"
 #include "platform/cubo/cubo.h"
+#include "memoria.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,24 +20,6 @@
 using namespace kadrel;
 
 namespace {
-
-long memoriaKb(const char* campo)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith(campo))
-            return l.mid(qsizetype(strlen(campo))).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-void zeraPico()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
 
 struct Linha {
     QString filial, produto, mes;
@@ -113,9 +96,8 @@ void mede(int n)
 
     const Resultado s = sqlite(n);
 
-    malloc_trim(0);   // what was freed goes back, so the peak counts the cube's own
-    zeraPico();
-    const long antes = memoriaKb("VmRSS:");
+    bench::ZeraPico();   // what was freed goes back, so the peak counts the cube's own
+    const long antes = bench::MemoriaKb("VmRSS:");
     QElapsedTimer t;
     t.start();
     cubo::Cubo c;
@@ -130,7 +112,7 @@ void mede(int n)
     const cubo::Grade& g = c.Monta();
     const double total = c.Valor(QStringLiteral("Valor"), {}, {}).value_or(0);
     const double ms = double(t.nsecsElapsed()) / 1e6;
-    const long pico = memoriaKb("VmHWM:");
+    const long pico = bench::MemoriaKb("VmHWM:");
     const double extraMb = double(pico - antes) / 1024.0;
     const double propriosMb = bytesProprios / (1024.0 * 1024.0);
 

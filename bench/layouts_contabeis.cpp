@@ -12,6 +12,8 @@
 #include "platform/widgets/caixa_mascara.h"
 #include "platform/widgets/grade_flex.h"
 #include "platform/widgets/lista_itens.h"
+#include "shell/controles.h"
+#include "memoria.h"
 
 #include <QApplication>
 #include <QDir>
@@ -143,14 +145,30 @@ int main(int argc, char** argv)
 
     long valores = 0;
     const double cliente = mede([&] { valores = leituraSqlite(arquivo); });
+    bench::ZeraPico();
+    const long vazia = bench::MemoriaKb("VmRSS:");
     const double pesquisa = mede([&] { layouts.PesquisarMovimentosTemporaria(); });
+    const long pico = bench::MemoriaKb("VmHWM:");
+    const long cheia = bench::MemoriaKb("VmRSS:");
     const long registros = form.RsMovimentos.RecordCount();
     const int linhasGrade = form.Flex_Mov_Geral->Rows();
+    // A second search on the full grid, then the grid's own share: what the process gives back when its rows go.
+    const double segunda = mede([&] { layouts.PesquisarMovimentosTemporaria(); });
+    const long comGrade = bench::MemoriaKb("VmRSS:");
+    int vazias = 0;
+    LimpaGrid(*form.Flex_Mov_Geral, vazias);
+    malloc_trim(0);
+    const long semGrade = bench::MemoriaKb("VmRSS:");
+    layouts.PesquisarMovimentosTemporaria();
     form.LBL_CAMINHO->setText(pasta.filePath(u"ebs.txt"_s));
     const double ebs = mede([&] { layouts.GerarArquivoEBS(); });
     std::printf("SQLite client, the search's rows read    %9.1f ms  (%ld values)\n", cliente, valores);
     std::printf("general search (#MOV, recordset, grid)   %9.1f ms  %5.2fx  (%ld rows, %d grid rows)\n", pesquisa,
                 pesquisa / cliente, registros, linhasGrade);
+    std::printf("  the second search (a full grid before it) %8.1f ms  %5.2fx\n", segunda, segunda / cliente);
+    std::printf("  memory of the search (rows + grid)       %6ld kB before, %ld kB after, peak %ld kB (+%ld kB)\n", vazia,
+                cheia, pico, pico - vazia);
+    std::printf("  the filled grid alone (freed when emptied) %6ld kB\n", comGrade - semGrade);
     std::printf("EBS file from the search result          %9.1f ms  %5.2fx  (%lld bytes)\n", ebs, ebs / cliente,
                 QFileInfo(pasta.filePath(u"ebs.txt"_s)).size());
     return 0;

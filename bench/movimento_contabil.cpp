@@ -10,6 +10,7 @@
 #include "accounting_export/ctb_exp_lancto_cont.h"
 #include "accounting_export/movimento_contabil.h"
 #include "app/demo_dados.h"
+#include "memoria.h"
 #include "core/estado.h"
 #include "platform/dialogos.h"
 #include "platform/esquema.h"
@@ -18,6 +19,7 @@
 #include "platform/widgets/caixa_mascara.h"
 #include "platform/widgets/grade_flex.h"
 #include "platform/widgets/lista_itens.h"
+#include "shell/controles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,19 +34,9 @@
 #include <sqlite3.h>
 
 using namespace kadrel;
+using bench::MemoriaKb;
 
 namespace {
-
-long MemoriaKb(const char* campo)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith(campo))
-            return l.mid(int(qstrlen(campo))).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
 
 void Preenche(ado::Conexao& c, int total)
 {
@@ -178,13 +170,20 @@ void Mede(const char* motor, const QString& tipo, const QString& conexao, int to
 
     QElapsedTimer t;
     double pesquisa = 1e18, base = 1e18, morvane = 1e18, primeira = 0, pior = 0;
-    long valores = 0;
+    long valores = 0, vazia = 0, cheia = 0, pico = 0;
     for (int r = 0; r < 3; ++r) {
+        if (r == 0) {
+            bench::ZeraPico();
+            vazia = MemoriaKb("VmRSS:");
+        }
         t.restart();
         form.PesquisarMovimentos();
         const double ms = t.nsecsElapsed() / 1e6;
-        if (r == 0)
+        if (r == 0) {
             primeira = ms;
+            pico = MemoriaKb("VmHWM:");
+            cheia = MemoriaKb("VmRSS:");
+        }
         pesquisa = std::min(pesquisa, ms);
         pior = std::max(pior, ms);
         base = std::min(base, nativo(e.UltimoSql, valores));
@@ -194,6 +193,16 @@ void Mede(const char* motor, const QString& tipo, const QString& conexao, int to
                 pesquisa / base, form.Flex_Mov_Morvane->Rows());
     std::printf("%-44s %9.1f ms  %5.2fx\n", "  the first search (an empty grid before it)", primeira, primeira / base);
     std::printf("%-44s %9.1f ms  %5.2fx\n", "  the slowest (a full grid cleared first)", pior, pior / base);
+    // The grid's own share: what the process gives back when the rows go.
+    const long comGrade = MemoriaKb("VmRSS:");
+    int duas = 2;
+    LimpaGrid(*form.Flex_Mov_Morvane, duas);
+    malloc_trim(0);
+    const long semGrade = MemoriaKb("VmRSS:");
+    std::printf("%-44s %6ld kB before, %ld kB after, peak %ld kB (+%ld kB)\n",
+                "  memory of the first search (rows + grid)", vazia, cheia, pico, pico - vazia);
+    std::printf("%-44s %6ld kB\n", "  the filled grid alone (freed when emptied)", comGrade - semGrade);
+    form.PesquisarMovimentos();
 
     const long antes = MemoriaKb("VmRSS:");
     for (int r = 0; r < 3; ++r) {

@@ -82,7 +82,7 @@ void CTB_CONF::montaAbasCaixa()
             BuscaContaCaixa();
         }
     });
-    connect(MSHCNTPARAM, &QTableWidget::cellDoubleClicked, this, [this](int linha, int) {
+    connect(MSHCNTPARAM, &GradeFlex::cellDoubleClicked, this, [this](int linha, int) {
         if (!EhNumerico(MSHCNTPARAM->TextMatrix(linha, 3)))
             return;
         TXT_FILIAL->setText(MSHCNTPARAM->TextMatrix(linha, 0));

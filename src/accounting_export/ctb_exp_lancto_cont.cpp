@@ -182,7 +182,7 @@ CTB_EXP_LANCTO_CONT::CTB_EXP_LANCTO_CONT(QWidget* parent) : QWidget(parent)
     connect(LstMovimento, &ListaItens::Click, this,
             [this] { CmdRealizarPesquisa->setEnabled(LstMovimento->ListCount() > 0); });
     connect(CboTipoPesq, &QComboBox::currentIndexChanged, this, [this] { ClicaTipoPesquisa(); });
-    connect(Flex_Mov_Morvane, &QTableWidget::cellClicked, this,
+    connect(Flex_Mov_Morvane, &GradeFlex::cellClicked, this,
             [this] { LBL_STATUS->setText(Flex_Mov_Morvane->TextMatrix(Flex_Mov_Morvane->Row(), 7)); });
     connect(CmdCopiar, &QPushButton::clicked, this, [this] {
         CursorAmpulheta();

@@ -22,7 +22,6 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QHash>
-#include <QSignalBlocker>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -138,26 +137,19 @@ void CTB_EXP_LANCTO_CONT::DestacarCreditos()
     GradeFlex& g = *Flex_Mov_Morvane;
     g.SetRedraw(false);
     // The window stays responsive while a long list is painted: the message
-    // loop runs every few milliseconds rather than before every cell.
+    // loop runs every few milliseconds rather than before every row.
     QElapsedTimer relogio;
     relogio.start();
-    // The colours are set without a change signal per cell; the grid is
-    // repainted when its redrawing comes back on.
-    std::optional<QSignalBlocker> silencio(std::in_place, g.model());
     for (int l = 0; l < g.Rows(); ++l) {
         if (g.TextMatrix(l, 1) != u"C"_s)
             continue;
-        g.SetRow(l);
-        for (int c = 0; c < g.Cols(); ++c) {
-            if (relogio.elapsed() >= 50) {
-                QApplication::processEvents();
-                relogio.restart();
-            }
-            g.SetCol(c);
-            g.SetCellBackColor(CorCredito);
+        if (relogio.elapsed() >= 50) {
+            QApplication::processEvents();
+            relogio.restart();
         }
+        // Every cell of the row in the credit colour, the row's texts as they are.
+        g.PreencheLinha(l, nullptr, 0, CorCredito);
     }
-    silencio.reset();
     g.SetRedraw(true);
 }
 
@@ -367,36 +359,20 @@ void CTB_EXP_LANCTO_CONT::PreencheGrade()
               cGeracao = coluna("DT_GERACAO"), cCentro = coluna("CD_CENTRO_CTB_REDU");
     const auto v = [&rs](int c) -> QVariant { return rs.Fields(c).Value(); };
     // Dates repeat from row to row: each text is read once.
-    QHash<QString, QString> datas;
-    const auto data = [&datas](const QVariant& valor) {
-        if (valor.typeId() != QMetaType::QString)
-            return DataCelula(valor);
-        auto it = datas.constFind(valor.toString());
-        if (it == datas.constEnd())
-            it = datas.insert(valor.toString(), DataCelula(valor));
-        return *it;
-    };
+    TextosRepetidos datas;
+    const auto data = [&datas](const QVariant& valor) { return datas(valor, DataCelula); };
 
-    // Rows are made all at once: one per line and one per run of dates.
-    int corridas = 0;
-    QVariant anterior;
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        if (corridas == 0 || v(cData) != anterior)
-            ++corridas;
-        anterior = v(cData);
-    }
-    g.SetRows(2 + int(rs.RecordCount()) + corridas);
-    int linha = 2;
+    // The titles and the empty row of the clearing stay; the lines and the
+    // day totals follow them, the view told of them once, when redrawing is back on.
+    g.SetRows(2);
     double creditos = 0, debitos = 0, dia = 0;
     QString dataAnterior;
     const auto subtotal = [&](const QString& data, double valor) {
-        g.SetTextMatrix(linha, 6, u" Valor total do dia: "_s + data);
-        g.SetTextMatrix(linha, 7, TextoPadraoValor(valor));
-        ++linha;
+        QString textos[8];
+        textos[6] = u" Valor total do dia: "_s + data;
+        textos[7] = TextoPadraoValor(valor);
+        g.AdicionaLinha(textos, 8);
     };
-    // The rows exist already: the cells are filled without a change signal
-    // each, and the grid is repainted once afterwards.
-    std::optional<QSignalBlocker> silencio(std::in_place, g.model());
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         const QString dataMov = data(v(cData));
         if (dataMov != dataAnterior && !dataAnterior.isEmpty()) {
@@ -434,10 +410,9 @@ void CTB_EXP_LANCTO_CONT::PreencheGrade()
             data(v(cGeracao)),
             TextoCelula(v(cCentro)),
         };
-        g.PreencheLinha(linha, textos, 28);
-        ++linha;
+        g.AdicionaLinha(textos, 28);
         const double valor = EhNulo(v(cValor)) ? 0 : ParaDouble(v(cValor));
-        if (TextoCelula(v(cTransa)) == u"C"_s) {
+        if (textos[1] == u"C"_s) {
             creditos += valor;
             dia += valor;
         } else {
@@ -447,8 +422,6 @@ void CTB_EXP_LANCTO_CONT::PreencheGrade()
     }
     if (dia > 0)
         subtotal(dataAnterior, dia);
-    silencio.reset();
-    g.SetRows(linha);
     g.RemoveItem(1);
     DestacarCreditos();
     g.SetRedraw(true);

@@ -96,7 +96,7 @@ void RegistraLayoutsContabeis()
 LayoutsContabeis::LayoutsContabeis(CTB_EXP_LANCTO_CONT& form) : Form(form)
 {
     montaEscolha();
-    connect(Form.Flex_Mov_Geral, &QTableWidget::cellClicked, this, [this] { clicaGrade(); });
+    connect(Form.Flex_Mov_Geral, &GradeFlex::cellClicked, this, [this] { clicaGrade(); });
     Form.Flex_Mov_Geral->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Form.Flex_Mov_Geral, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { menuGrade(p); });

@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 
 #include <cmath>
 
@@ -324,27 +323,29 @@ void LayoutsContabeis::PesquisarMovimentosTemporaria()
         idx[i] = rs.IndiceCampo(QString::fromLatin1(nomes[i]));
 
     grade.SetRedraw(false);
-    // Rows gathered first, then put into the grid in one go.
-    QList<QStringList> novas;
-    novas.reserve(rs.RecordCount() + rs.RecordCount() / 8 + 2);
-    QList<qint32> cores;
-    cores.reserve(novas.capacity());
+    // The empty row of the clearing gives way to the data; the rows go in at the end, the view
+    // told of them once, when redrawing is back on, and credit rows painted as they go in.
+    grade.SetRows(1);
+    constexpr int nColunas = int(std::size(ColunasGeral));
     layouts::Milionesimos credito = 0, debito = 0, dia = 0;
     QString anterior;
     auto linhaDia = [&](const QString& d, layouts::Milionesimos total) {
-        QStringList l(int(std::size(ColunasGeral)));
+        QString l[nColunas];
         l[6] = u" Valor total do dia: "_s + d;
         l[7] = padrao(total);
-        novas.append(l);
+        grade.AdicionaLinha(l, nColunas);
     };
+    // Dates repeat from row to row: each text read as a date once.
+    TextosRepetidos datas, geracoes;
+    const auto geracao = [](const QVariant& g) { return EhData(g) ? data(ParaData(g)) : texto(g); };
+    QString l[nColunas];
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         auto v = [&](int c) -> QVariant { return rs.Fields(idx[c]).Value(); };
-        const QString hoje = data(v(cData));
+        const QString hoje = datas(v(cData), data);
         if (!anterior.isEmpty() && anterior != hoje) {
             linhaDia(anterior, dia);
             dia = 0;
         }
-        QStringList l(int(std::size(ColunasGeral)));
         const QVariant& filial = v(cFilial);
         l[0] = filial.isNull() ? QString() : layouts::Zeros(filial.toLongLong(), 3);
         l[1] = texto(v(cTransa));
@@ -373,35 +374,21 @@ void LayoutsContabeis::PesquisarMovimentosTemporaria()
         l[23] = texto(v(cBanco));
         const QVariant& rateio = v(cRateio);
         l[24] = !rateio.isNull() && rateio.isValid() && rateio.toInt() == 1 ? u"Sim"_s : u"Não"_s;
-        const QVariant& geracao = v(cGeracao);
-        l[25] = EhData(geracao) ? data(ParaData(geracao)) : texto(geracao);
+        l[25] = geracoes(v(cGeracao), geracao);
         l[26] = texto(v(cCentroRedu));
         l[27] = texto(v(cCdMovimento));
-        if (l[1] == u"C") {
+        const bool credita = l[1] == u"C";
+        if (credita) {
             credito += valor;
             dia += valor;
-            cores.resize(novas.size() + 1);
-            cores.last() = CorCredito;
         } else {
             debito += valor;
         }
-        novas.append(l);
+        grade.AdicionaLinha(l, nColunas, credita ? CorCredito : 0);
         anterior = hoje;
     }
     if (dia > 0)
         linhaDia(anterior, dia);
-
-    // The empty row of the clearing gives way to the data; credit rows painted as they go in.
-    grade.SetRows(1 + int(novas.size()));
-    {
-        // One change notice for the whole block instead of one per cell.
-        QAbstractItemModel* modelo = grade.model();
-        const QSignalBlocker bloqueio(modelo);
-        for (int r = 0; r < novas.size(); ++r)
-            grade.PreencheLinha(r + 1, novas[r].constData(), int(novas[r].size()), r < cores.size() ? cores[r] : 0);
-    }
-    if (!novas.isEmpty())
-        emit grade.model()->dataChanged(grade.model()->index(1, 0), grade.model()->index(int(novas.size()), grade.Cols() - 1));
     grade.SetRedraw(true);
     for (QPushButton* b : {Form.CMD_IMPRIMIR, Form.CMDEXPORTAR, Form.CmdCopiar})
         b->setEnabled(true);

@@ -53,7 +53,7 @@ EscolhaBanco::EscolhaBanco(const QStringList& linhas, QWidget* pai) : QDialog(pa
     auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(botoes, &QDialogButtonBox::accepted, this, &EscolhaBanco::Escolhe);
     connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(Grid_Bancos, &QTableWidget::cellDoubleClicked, this, [this] { Escolhe(); });
+    connect(Grid_Bancos, &GradeFlex::cellDoubleClicked, this, [this] { Escolhe(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Grid_Bancos);

@@ -269,7 +269,7 @@ void CUBOAPRESENTACAO::montaPaineis()
     LblCenarios->setWordWrap(true);
     Grid_Cenarios = new GradeFlex(u"Grid_Cenarios"_s, FRM_CENARIOS);
     Grid_Cenarios->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Grid_Cenarios, &QTableWidget::cellDoubleClicked, this, [this] { Grid_Cenarios_DblClick(); });
+    connect(Grid_Cenarios, &GradeFlex::cellDoubleClicked, this, [this] { Grid_Cenarios_DblClick(); });
     connect(Grid_Cenarios, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         const int linha = Grid_Cenarios->rowAt(p.y());
         if (linha >= Grid_Cenarios->FixedRows())

@@ -283,7 +283,7 @@ void GLB_GERA_ARQ::montaAba1(QWidget* pagina)
     connect(todas, &QCheckBox::toggled, this, [this] { PassaPorCima([&] { clicaTodasNaturezas(*this); }); });
     connect(naturezas, &ListaItens::Click, this, [this] { PassaPorCima([&] { clicaNatureza(*this); }); });
     connect(naturezas, &QListWidget::itemChanged, this, [this] { PassaPorCima([&] { clicaNatureza(*this); }); });
-    connect(acumuladores, &QTableWidget::cellClicked, this, [this, acumuladores](int linha, int coluna) {
+    connect(acumuladores, &GradeFlex::cellClicked, this, [this, acumuladores](int linha, int coluna) {
         if (linha < acumuladores->FixedRows())
             return;
         acumuladores->SetRow(linha);

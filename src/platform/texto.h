@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
@@ -80,6 +81,25 @@ bool EhData(const QVariant& valor);
 
 // The runtime's day zero.
 QDate DataZero();
+
+// The texts of values that repeat down a long list (its dates): a text value
+// is converted once and its text handed out again; other values each time.
+class TextosRepetidos {
+public:
+    template <class Converte>
+    QString operator()(const QVariant& valor, const Converte& converte)
+    {
+        if (valor.typeId() != QMetaType::QString)
+            return converte(valor);
+        auto it = textos_.constFind(valor.toString());
+        if (it == textos_.constEnd())
+            it = textos_.insert(valor.toString(), converte(valor));
+        return *it;
+    }
+
+private:
+    QHash<QString, QString> textos_;
+};
 
 } // namespace kadrel
 

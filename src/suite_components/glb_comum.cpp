@@ -132,7 +132,7 @@ GLB_COMUM::GLB_COMUM(QWidget* parent)
     CBO_STS->raise();
 
     connect(CMD_COPIAR, &QPushButton::clicked, this, &GLB_COMUM::CopiaGrid);
-    connect(MSHFlexGridRegistros, &QTableWidget::cellDoubleClicked, this, [this](int linha, int) { EscolheLinha(linha); });
+    connect(MSHFlexGridRegistros, &GradeFlex::cellDoubleClicked, this, [this](int linha, int) { EscolheLinha(linha); });
     MSK_CD->installEventFilter(this);
     TXT_DS->installEventFilter(this);
     MSHFlexGridRegistros->installEventFilter(this);

@@ -243,6 +243,7 @@ TEST_P(TesteMovimentos, SearchFillsTheGridWithDaySubtotalsAndTotals)
             EXPECT_TRUE(b->isEnabled());
         // Credit rows painted, the others not.
         GradeFlex& g = *form->Flex_Mov_Morvane;
+        EXPECT_EQ(g.model()->rowCount(), g.Rows());   // the view shows them all
         for (int l = 1; l < g.Rows(); ++l) {
             g.SetRow(l);
             g.SetCol(3);

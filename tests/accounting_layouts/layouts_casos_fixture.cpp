@@ -65,6 +65,15 @@ TEST_P(TesteLayouts, GeneralSearchFillsTheGridWithDayTotals)
     // A second search empties #MOV first.
     layouts().PesquisarMovimentosTemporaria();
     EXPECT_EQ(conta(LayoutsContabeis::TabelaMov()), 5);
+    // The view shows every row; credit rows painted whole, the others (day totals too) not.
+    GradeFlex& grade = *f.Flex_Mov_Geral;
+    EXPECT_EQ(grade.model()->rowCount(), grade.Rows());
+    for (int r = 1; r < grade.Rows(); ++r)
+        for (const int c : {0, 7, 32}) {
+            grade.SetRow(r);
+            grade.SetCol(c);
+            EXPECT_EQ(grade.CellBackColor(), grade.TextMatrix(r, 1) == u"C"_s ? 0xC0FFFF : 0) << r << " " << c;
+        }
 }
 
 TEST_P(TesteLayouts, SearchWithoutBranchOrKindOrRows)

@@ -64,6 +64,11 @@ TEST_F(LayoutsDemo, EachTargetWritesItsFile)
         ASSERT_EQ(form->RsMovimentos.State(), ado::adStateOpen) << layout.toStdString();
         ASSERT_GT(form->RsMovimentos.RecordCount(), 0) << layout.toStdString();
         EXPECT_EQ(form->Flex_Mov_Geral->isVisibleTo(form), LayoutsContabeis::LeGradeGeral(layout));
+        if (const QByteArray telas = qgetenv("KADREL_TELAS"); !telas.isEmpty() && layout == u"MM"_s) {
+            janela->resize(1400, 900);
+            form->parentWidget()->resize(1380, 820);
+            form->grab().save(QString::fromLocal8Bit(telas) + u"/layouts_pesquisa_geral.png"_s);
+        }
         dialogos.Limpa();
         for (int i = 0; i < 8; ++i)
             dialogos.Responde(6);   // start, replace the file of an earlier target

@@ -112,7 +112,7 @@ TEST(GradeFlex, PreencheLinhaPintaALinhaToda)
     }
     grade.SetRow(1);
     EXPECT_EQ(grade.CellBackColor(), 0);
-    EXPECT_EQ(grade.item(2, 1)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(grade.model()->index(2, 1).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
 }
 
 TEST(GradeFlex, CelulaAtualLevaCoresNegritoEDadoDeLinha)
@@ -131,8 +131,8 @@ TEST(GradeFlex, CelulaAtualLevaCoresNegritoEDadoDeLinha)
     EXPECT_EQ(grade.CellBackColor(), 0);
     grade.SetRow(1);
     EXPECT_EQ(grade.CellBackColor(), 16314850);
-    EXPECT_EQ(grade.item(1, 1)->background().color(), QColor(226, 241, 248));
-    EXPECT_EQ(grade.item(1, 1)->foreground().color(), QColor(255, 0, 0));
+    EXPECT_EQ(grade.model()->index(1, 1).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(226, 241, 248));
+    EXPECT_EQ(grade.model()->index(1, 1).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0));
     EXPECT_TRUE(grade.CellFontBold());
     EXPECT_EQ(grade.RowData(2), 7);
     EXPECT_EQ(NumeroDoErro([&] { grade.SetRow(3); }), 30009);

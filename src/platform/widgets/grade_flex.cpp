@@ -3,42 +3,26 @@
 #include "platform/texto.h"
 #include "platform/widgets/cores.h"
 
+#include <QAbstractTableModel>
+#include <QHash>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QStyledItemDelegate>
+#include <vector>
 
 namespace kadrel {
 
 namespace {
 constexpr int PapelFundo = Qt::UserRole + 1;
-constexpr int PapelTexto = Qt::UserRole + 2;
-constexpr int PapelFigura = Qt::UserRole + 3;
 constexpr int TwipsPorPixel = 15;
 constexpr int LarguraPadrao = 960;
-
-// Fixed rows look like headers unless a colour was given to the cell.
-class DelegadoFixas : public QStyledItemDelegate {
-public:
-    DelegadoFixas(GradeFlex* grade) : QStyledItemDelegate(grade), grade_(grade) {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& indice) const override
-    {
-        QStyledItemDelegate::initStyleOption(opcao, indice);
-        if (indice.row() < grade_->FixedRows() && !indice.data(PapelFundo).isValid())
-            opcao->backgroundBrush = grade_->palette().button();
-    }
-
-private:
-    GradeFlex* grade_;
-};
 
 // Whether a text reads as a number, without the full test where the answer
 // is plain: digits alone are a number; a text with a character the regional
 // reading never takes (anything but digits, blanks, signs, separators and the
 // exponent letter), or without a digit, is not.
-bool EhNumeroTexto(const QString& texto)
+bool EhNumeroTexto(QStringView texto)
 {
     bool digitos = !texto.isEmpty();
     for (const QChar c : texto)
@@ -57,14 +41,377 @@ bool EhNumeroTexto(const QString& texto)
                  && u != u'd' && u != u'D')
             return false;
     }
-    return digito && EhNumerico(texto);
+    return digito && EhNumerico(texto.toString());
 }
+
+// The look a cell was given; cells that look alike share one entry of the table.
+struct Estilo {
+    qint32 fundo = 0, frente = 0;
+    int figura = 0;
+    bool temFundo = false, temFrente = false, temFonte = false, negrito = false;
+    bool operator==(const Estilo&) const = default;
+};
+
+size_t qHash(const Estilo& e, size_t semente = 0)
+{
+    return qHashMulti(semente, e.fundo, e.frente, e.figura, e.temFundo, e.temFrente, e.temFonte, e.negrito);
+}
+
+// One row: its cells' texts one after the other in one string, where each
+// ends, and each cell's look; cells past either list are empty / plain.
+struct Linha {
+    QString texto;
+    QList<quint32> fins;
+    QList<quint32> estilos;
+    qint32 dado = 0;
+
+    QStringView celula(int c) const
+    {
+        if (c >= fins.size())
+            return {};
+        const quint32 inicio = c == 0 ? 0 : fins[c - 1];
+        return QStringView(texto).sliced(inicio, fins[c] - inicio);
+    }
+    quint32 estilo(int c) const { return c < estilos.size() ? estilos[c] : 0; }
+};
 
 } // namespace
 
-GradeFlex::GradeFlex(const QString& nome, QWidget* pai) : QTableWidget(pai)
+class ModeloGrade : public QAbstractTableModel {
+public:
+    explicit ModeloGrade(QObject* pai) : QAbstractTableModel(pai), estilos_(1) { busca_.insert(Estilo(), 0); }
+
+    // Rows the view knows of; rows added with redrawing off are told once, by Anuncia().
+    int rowCount(const QModelIndex& pai = {}) const override { return pai.isValid() ? 0 : anunciadas_; }
+    int columnCount(const QModelIndex& pai = {}) const override { return pai.isValid() ? 0 : colunas_; }
+
+    QVariant data(const QModelIndex& i, int papel) const override
+    {
+        if (!i.isValid() || i.row() >= int(linhas_.size()) || i.column() >= colunas_)
+            return {};
+        const Linha& l = linhas_[i.row()];
+        switch (papel) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return l.celula(i.column()).toString();
+        case Qt::TextAlignmentRole: {
+            Qt::Alignment h = Qt::AlignLeft;
+            switch (alinhamentos_[i.column()]) {
+            case GradeFlex::AlinhaCentro: h = Qt::AlignHCenter; break;
+            case GradeFlex::AlinhaDireita: h = Qt::AlignRight; break;
+            case GradeFlex::AlinhaEsquerda: break;
+            default: h = EhNumeroTexto(l.celula(i.column())) ? Qt::AlignRight : Qt::AlignLeft; break;
+            }
+            return int(h | Qt::AlignVCenter);
+        }
+        default: break;
+        }
+        const Estilo& e = estilos_[l.estilo(i.column())];
+        switch (papel) {
+        case Qt::BackgroundRole: return e.temFundo ? QVariant(QBrush(CorRgb(e.fundo))) : QVariant();
+        case Qt::ForegroundRole: return e.temFrente ? QVariant(QBrush(CorRgb(e.frente))) : QVariant();
+        case Qt::FontRole:
+            if (e.temFonte) {
+                QFont f;
+                f.setBold(e.negrito);
+                return f;
+            }
+            return {};
+        case PapelFundo: return e.temFundo ? QVariant(e.fundo) : QVariant();
+        default: return {};
+        }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& i) const override
+    {
+        return i.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
+    }
+
+    int Linhas() const { return int(linhas_.size()); }
+    int Colunas() const { return colunas_; }
+
+    void SetLinhas(int n)
+    {
+        Anuncia();
+        const int antes = Linhas();
+        if (n > antes) {
+            beginInsertRows({}, antes, n - 1);
+            linhas_.resize(n);
+            anunciadas_ = n;
+            endInsertRows();
+        } else if (n < antes) {
+            beginRemoveRows({}, n, antes - 1);
+            linhas_.resize(n);
+            anunciadas_ = n;
+            endRemoveRows();
+        }
+    }
+
+    void SetColunas(int n)
+    {
+        Anuncia();
+        const int antes = colunas_;
+        if (n > antes) {
+            beginInsertColumns({}, antes, n - 1);
+            colunas_ = n;
+            alinhamentos_.resize(n, GradeFlex::AlinhaGeral);
+            endInsertColumns();
+        } else if (n < antes) {
+            beginRemoveColumns({}, n, antes - 1);
+            colunas_ = n;
+            alinhamentos_.resize(n);
+            for (Linha& l : linhas_) {
+                if (l.fins.size() > n) {
+                    l.texto.truncate(n == 0 ? 0 : l.fins[n - 1]);
+                    l.fins.resize(n);
+                }
+                if (l.estilos.size() > n)
+                    l.estilos.resize(n);
+            }
+            endRemoveColumns();
+        }
+    }
+
+    void InsereLinha(int indice)
+    {
+        Anuncia();
+        beginInsertRows({}, indice, indice);
+        linhas_.insert(linhas_.begin() + indice, Linha());
+        anunciadas_ = Linhas();
+        endInsertRows();
+    }
+
+    void RemoveLinha(int indice)
+    {
+        Anuncia();
+        beginRemoveRows({}, indice, indice);
+        linhas_.erase(linhas_.begin() + indice);
+        anunciadas_ = Linhas();
+        endRemoveRows();
+    }
+
+    // A row at the end; the view hears of it now, or with the others when redrawing comes back.
+    void AcrescentaLinha()
+    {
+        linhas_.emplace_back();
+        if (!silencioso_)
+            Anuncia();
+    }
+
+    // The view is told of the rows added since it last heard.
+    void Anuncia()
+    {
+        if (anunciadas_ >= Linhas())
+            return;
+        beginInsertRows({}, anunciadas_, Linhas() - 1);
+        anunciadas_ = Linhas();
+        endInsertRows();
+    }
+
+    // With redrawing off no change is told cell by cell; one notice covers them when it comes back.
+    void SetSilencioso(bool silencioso)
+    {
+        silencioso_ = silencioso;
+        if (silencioso)
+            return;
+        Anuncia();
+        if (mudou_ && anunciadas_ > 0 && colunas_ > 0)
+            emit dataChanged(index(0, 0), index(anunciadas_ - 1, colunas_ - 1));
+        mudou_ = false;
+    }
+
+    QStringView Texto(int l, int c) const { return linhas_[l].celula(c); }
+    Linha& Dados(int l) { return linhas_[l]; }
+    const Linha& Dados(int l) const { return linhas_[l]; }
+    const Estilo& EstiloDe(int l, int c) const { return estilos_[linhas_[l].estilo(c)]; }
+
+    void SetTexto(int l, int c, const QString& t)
+    {
+        Linha& linha = linhas_[l];
+        if (c >= linha.fins.size()) {
+            if (t.isEmpty())
+                return;
+            const quint32 fim = linha.fins.isEmpty() ? 0 : linha.fins.last();
+            while (linha.fins.size() <= c)
+                linha.fins.append(fim);
+        }
+        const quint32 inicio = c == 0 ? 0 : linha.fins[c - 1];
+        const qsizetype antes = linha.fins[c] - inicio;
+        if (linha.fins.size() == 1)
+            linha.texto = t;   // a row of one cell shares the text given
+        else
+            linha.texto.replace(inicio, antes, t);
+        const qsizetype diferenca = t.size() - antes;
+        for (qsizetype k = c; k < linha.fins.size(); ++k)
+            linha.fins[k] += quint32(diferenca);
+        Mudou(l, l, c, c);
+    }
+
+    // The first `n` texts of a row at once (an empty one keeps its cell); a back colour other than 0 paints the row.
+    void PreencheLinha(int l, const QString* textos, int n, qint32 corFundo)
+    {
+        n = std::min(n, colunas_);
+        Linha& linha = linhas_[l];
+        if (std::all_of(textos, textos + n, [](const QString& t) { return t.isEmpty(); }))
+            n = 0;   // only the colour: the texts stay as they are
+        if (n > 0)
+            Textos(linha, textos, n);
+        if (corFundo != 0)
+            PintaLinha(linha, corFundo);
+        Mudou(l, l, 0, colunas_ - 1);
+    }
+
+    void Textos(Linha& linha, const QString* textos, int n)
+    {
+        int ultima = int(linha.fins.size());   // cells up to the last with a text
+        for (int c = n - 1; c >= ultima; --c)
+            if (!textos[c].isEmpty()) {
+                ultima = c + 1;
+                break;
+            }
+        const auto celula = [&](int c) {
+            return c < n && !textos[c].isEmpty() ? QStringView(textos[c]) : linha.celula(c);
+        };
+        qsizetype tamanho = 0;
+        for (int c = 0; c < ultima; ++c)
+            tamanho += celula(c).size();
+        // The row's string made at its size and written straight.
+        QString texto(tamanho, Qt::Uninitialized);
+        QList<quint32> fins(ultima);
+        QChar* p = texto.data();
+        quint32* fim = fins.data();
+        for (int c = 0; c < ultima; ++c) {
+            const QStringView t = celula(c);
+            std::copy(t.begin(), t.end(), p);
+            p += t.size();
+            fim[c] = quint32(p - texto.constData());
+        }
+        linha.texto = std::move(texto);
+        linha.fins = std::move(fins);
+    }
+
+    // Every cell of a row takes the back colour; rows alike share their list of looks.
+    void PintaLinha(Linha& linha, qint32 cor)
+    {
+        const bool simples = std::all_of(linha.estilos.cbegin(), linha.estilos.cend(), [&](quint32 e) {
+            return e == 0 || (estilos_[e] == ComFundo(Estilo(), cor));
+        });
+        if (simples) {
+            if (linhaPintada_.size() != colunas_ || corPintada_ != cor) {
+                linhaPintada_ = QList<quint32>(colunas_, Indice(ComFundo(Estilo(), cor)));
+                corPintada_ = cor;
+            }
+            linha.estilos = linhaPintada_;
+            return;
+        }
+        linha.estilos.resize(colunas_);
+        for (quint32& e : linha.estilos)
+            e = Indice(ComFundo(estilos_[e], cor));
+    }
+
+    template <class Muda>
+    void MudaEstilo(int l, int c, Muda muda)
+    {
+        Linha& linha = linhas_[l];
+        Estilo e = estilos_[linha.estilo(c)];
+        muda(e);
+        const quint32 indice = Indice(e);
+        if (indice == linha.estilo(c))
+            return;
+        if (linha.estilos.size() <= c)
+            linha.estilos.resize(c + 1);
+        linha.estilos[c] = indice;
+        Mudou(l, l, c, c);
+    }
+
+    void SetAlinhamento(int c, int alinhamento)
+    {
+        alinhamentos_[c] = alinhamento;
+        Mudou(0, Linhas() - 1, c, c);
+    }
+    int Alinhamento(int c) const { return alinhamentos_[c]; }
+
+    // Texts emptied and pictures taken away; the rest stays.
+    void Limpa()
+    {
+        for (Linha& l : linhas_) {
+            l.texto.clear();
+            l.fins.clear();
+            for (quint32& e : l.estilos)
+                if (estilos_[e].figura != 0) {
+                    Estilo semFigura = estilos_[e];
+                    semFigura.figura = 0;
+                    e = Indice(semFigura);
+                }
+        }
+        Mudou(0, Linhas() - 1, 0, colunas_ - 1);
+    }
+
+private:
+    static Estilo ComFundo(Estilo e, qint32 cor)
+    {
+        e.fundo = cor;
+        e.temFundo = true;
+        return e;
+    }
+
+    quint32 Indice(const Estilo& e)
+    {
+        auto it = busca_.constFind(e);
+        if (it != busca_.constEnd())
+            return *it;
+        estilos_.push_back(e);
+        return *busca_.insert(e, quint32(estilos_.size() - 1));
+    }
+
+    void Mudou(int l1, int l2, int c1, int c2)
+    {
+        if (silencioso_) {
+            mudou_ = true;
+            return;
+        }
+        l2 = std::min(l2, anunciadas_ - 1);
+        if (l1 <= l2 && c1 <= c2 && c2 < colunas_)
+            emit dataChanged(index(l1, c1), index(l2, c2));
+    }
+
+    std::vector<Linha> linhas_;
+    int anunciadas_ = 0;
+    int colunas_ = 0;
+    std::vector<int> alinhamentos_;
+    std::vector<Estilo> estilos_;
+    QHash<Estilo, quint32> busca_;
+    QList<quint32> linhaPintada_;   // the looks of a row painted whole, shared by such rows
+    qint32 corPintada_ = 0;
+    bool silencioso_ = false;
+    bool mudou_ = false;
+};
+
+namespace {
+
+// Fixed rows look like headers unless a colour was given to the cell.
+class DelegadoFixas : public QStyledItemDelegate {
+public:
+    DelegadoFixas(GradeFlex* grade) : QStyledItemDelegate(grade), grade_(grade) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& indice) const override
+    {
+        QStyledItemDelegate::initStyleOption(opcao, indice);
+        if (indice.row() < grade_->FixedRows() && !indice.data(PapelFundo).isValid())
+            opcao->backgroundBrush = grade_->palette().button();
+    }
+
+private:
+    GradeFlex* grade_;
+};
+
+} // namespace
+
+GradeFlex::GradeFlex(const QString& nome, QWidget* pai) : QTableView(pai), modelo_(new ModeloGrade(this))
 {
     setObjectName(nome);
+    setModel(modelo_);
     horizontalHeader()->hide();
     verticalHeader()->hide();
     // A cell keeps to one line, as in the original grid.
@@ -74,20 +421,31 @@ GradeFlex::GradeFlex(const QString& nome, QWidget* pai) : QTableWidget(pai)
     setItemDelegate(new DelegadoFixas(this));
     SetCols(2);
     SetRows(2);
-    connect(this, &QTableWidget::currentCellChanged, this, [this](int linha, int coluna) {
-        if (linha >= 0 && coluna >= 0) {
-            linha_ = linha;
-            coluna_ = coluna;
-        }
-    });
+    connect(this, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& i) { emit cellClicked(i.row(), i.column()); });
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& i) { emit cellDoubleClicked(i.row(), i.column()); });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& atual, const QModelIndex& anterior) {
+                if (atual.isValid()) {
+                    linha_ = atual.row();
+                    coluna_ = atual.column();
+                }
+                emit currentCellChanged(atual.row(), atual.column(), anterior.row(), anterior.column());
+            });
 }
+
+int GradeFlex::Rows() const { return modelo_->Linhas(); }
+int GradeFlex::Cols() const { return modelo_->Colunas(); }
+
+void GradeFlex::setCurrentCell(int linha, int coluna) { setCurrentIndex(modelo_->index(linha, coluna)); }
 
 int GradeFlex::alturaFixas_() const
 {
-    if (fixas_ <= 0 || rowCount() == 0 || rowViewportPosition(0) >= 0)
+    if (fixas_ <= 0 || modelo_->rowCount() == 0 || rowViewportPosition(0) >= 0)
         return 0;
     int altura = 0;
-    for (int r = 0; r < fixas_ && r < rowCount(); ++r)
+    for (int r = 0; r < fixas_ && r < modelo_->rowCount(); ++r)
         if (!isRowHidden(r))
             altura += rowHeight(r);
     return altura;
@@ -95,7 +453,7 @@ int GradeFlex::alturaFixas_() const
 
 void GradeFlex::paintEvent(QPaintEvent* evento)
 {
-    QTableWidget::paintEvent(evento);
+    QTableView::paintEvent(evento);
     if (alturaFixas_() == 0)
         return;
     QPainter p(viewport());
@@ -103,17 +461,17 @@ void GradeFlex::paintEvent(QPaintEvent* evento)
     initViewItemOption(&opcao);
     p.setPen(palette().color(QPalette::Mid));
     int y = 0;
-    for (int r = 0; r < fixas_ && r < rowCount(); ++r) {
+    for (int r = 0; r < fixas_ && r < modelo_->rowCount(); ++r) {
         if (isRowHidden(r))
             continue;
         const int h = rowHeight(r);
-        for (int c = 0; c < columnCount(); ++c) {
+        for (int c = 0; c < modelo_->columnCount(); ++c) {
             if (isColumnHidden(c) || columnWidth(c) <= 0)
                 continue;
             const QRect area(columnViewportPosition(c), y, columnWidth(c), h);
             p.fillRect(area, palette().button());
             opcao.rect = area;
-            itemDelegate()->paint(&p, opcao, model()->index(r, c));
+            itemDelegate()->paint(&p, opcao, modelo_->index(r, c));
             p.drawLine(area.topRight(), area.bottomRight());
             p.drawLine(area.bottomLeft(), area.bottomRight());
         }
@@ -123,7 +481,7 @@ void GradeFlex::paintEvent(QPaintEvent* evento)
 
 void GradeFlex::scrollContentsBy(int dx, int dy)
 {
-    QTableWidget::scrollContentsBy(dx, dy);
+    QTableView::scrollContentsBy(dx, dy);
     // The pinned rows were moved with the rest: paint them again in place.
     if (dy != 0 && fixas_ > 0)
         viewport()->update();
@@ -134,46 +492,28 @@ QModelIndex GradeFlex::indexAt(const QPoint& ponto) const
     const int altura = alturaFixas_();
     if (altura > 0 && ponto.y() >= 0 && ponto.y() < altura) {
         int y = 0;
-        for (int r = 0; r < fixas_ && r < rowCount(); ++r) {
+        for (int r = 0; r < fixas_ && r < modelo_->rowCount(); ++r) {
             if (isRowHidden(r))
                 continue;
             y += rowHeight(r);
             if (ponto.y() < y)
-                return model()->index(r, columnAt(ponto.x()));
+                return modelo_->index(r, columnAt(ponto.x()));
         }
     }
-    return QTableWidget::indexAt(ponto);
+    return QTableView::indexAt(ponto);
 }
 
 void GradeFlex::confere_(int linha, int coluna) const
 {
-    if (linha < 0 || linha >= rowCount() || coluna < 0 || coluna >= columnCount())
+    if (linha < 0 || linha >= Rows() || coluna < 0 || coluna >= Cols())
         throw Erro(381, objectName(), QStringLiteral("Subscrito inválido"));
-}
-
-QTableWidgetItem* GradeFlex::celula_(int linha, int coluna)
-{
-    confere_(linha, coluna);
-    QTableWidgetItem* i = item(linha, coluna);
-    if (!i) {
-        i = new QTableWidgetItem;
-        setItem(linha, coluna, i);
-    }
-    return i;
-}
-
-const QTableWidgetItem* GradeFlex::celulaLeitura_(int linha, int coluna) const
-{
-    confere_(linha, coluna);
-    return item(linha, coluna);
 }
 
 void GradeFlex::SetRows(int linhas)
 {
     if (linhas < 0)
         throw Erro(30009, objectName(), QStringLiteral("Valor de linha inválido"));
-    setRowCount(linhas);
-    dadosLinha_.resize(linhas);
+    modelo_->SetLinhas(linhas);
     if (linha_ >= linhas)
         linha_ = std::max(0, linhas - 1);
 }
@@ -182,14 +522,11 @@ void GradeFlex::SetCols(int colunas)
 {
     if (colunas < 0)
         throw Erro(30010, objectName(), QStringLiteral("Valor de coluna inválido"));
-    const int antes = columnCount();
-    setColumnCount(colunas);
+    const int antes = Cols();
+    modelo_->SetColunas(colunas);
     larguras_.resize(colunas);
-    alinhamentos_.resize(colunas);
-    for (int c = antes; c < colunas; ++c) {
-        alinhamentos_[c] = AlinhaGeral;
+    for (int c = antes; c < colunas; ++c)
         SetColWidth(c, LarguraPadrao);
-    }
     if (coluna_ >= colunas)
         coluna_ = std::max(0, colunas - 1);
 }
@@ -202,126 +539,113 @@ void GradeFlex::SetFixedRows(int linhas)
 
 QString GradeFlex::TextMatrix(int linha, int coluna) const
 {
-    const QTableWidgetItem* i = celulaLeitura_(linha, coluna);
-    return i ? i->text() : QString();
-}
-
-void GradeFlex::aplicaAlinhamento_(QTableWidgetItem* item, int coluna) const
-{
-    Qt::Alignment h = Qt::AlignLeft;
-    switch (alinhamentos_.value(coluna, AlinhaGeral)) {
-    case AlinhaCentro: h = Qt::AlignHCenter; break;
-    case AlinhaDireita: h = Qt::AlignRight; break;
-    case AlinhaEsquerda: h = Qt::AlignLeft; break;
-    default: h = EhNumeroTexto(item->text()) ? Qt::AlignRight : Qt::AlignLeft; break;
-    }
-    item->setTextAlignment(h | Qt::AlignVCenter);
+    confere_(linha, coluna);
+    const Linha& l = modelo_->Dados(linha);
+    // A row of one cell hands its own text out, without a copy.
+    if (l.fins.size() == 1 && coluna == 0)
+        return l.texto;
+    return modelo_->Texto(linha, coluna).toString();
 }
 
 void GradeFlex::SetTextMatrix(int linha, int coluna, const QString& texto)
 {
-    QTableWidgetItem* i = celula_(linha, coluna);
-    i->setText(texto);
-    aplicaAlinhamento_(i, coluna);
+    confere_(linha, coluna);
+    modelo_->SetTexto(linha, coluna, texto);
 }
 
 void GradeFlex::PreencheLinha(int linha, const QString* textos, int n, qint32 corFundo)
 {
     confere_(linha, 0);
-    const int colunas = corFundo != 0 ? columnCount() : std::min(n, columnCount());
-    for (int c = 0; c < colunas; ++c) {
-        const QString texto = c < n ? textos[c] : QString();
-        if (texto.isEmpty() && corFundo == 0)
-            continue;
-        QTableWidgetItem* i = item(linha, c);
-        const bool nova = !i;
-        // A new cell gets its text, alignment and colour before it joins the grid.
-        if (nova)
-            i = new QTableWidgetItem;
-        if (!texto.isEmpty())
-            i->setText(texto);
-        aplicaAlinhamento_(i, c);
-        if (corFundo != 0) {
-            i->setData(PapelFundo, corFundo);
-            i->setBackground(CorRgb(corFundo));
-        }
-        if (nova)
-            setItem(linha, c, i);
-    }
+    modelo_->PreencheLinha(linha, textos, n, corFundo);
+}
+
+void GradeFlex::AdicionaLinha(const QString* textos, int n, qint32 corFundo)
+{
+    modelo_->AcrescentaLinha();
+    modelo_->PreencheLinha(Rows() - 1, textos, n, corFundo);
 }
 
 void GradeFlex::SetRow(int linha)
 {
-    if (linha < 0 || linha >= rowCount())
+    if (linha < 0 || linha >= Rows())
         throw Erro(30009, objectName(), QStringLiteral("Valor de linha inválido"));
     linha_ = linha;
 }
 
 void GradeFlex::SetCol(int coluna)
 {
-    if (coluna < 0 || coluna >= columnCount())
+    if (coluna < 0 || coluna >= Cols())
         throw Erro(30010, objectName(), QStringLiteral("Valor de coluna inválido"));
     coluna_ = coluna;
 }
 
 qint32 GradeFlex::CellBackColor() const
 {
-    const QTableWidgetItem* i = celulaLeitura_(linha_, coluna_);
-    return i ? i->data(PapelFundo).toInt() : 0;
+    confere_(linha_, coluna_);
+    return modelo_->EstiloDe(linha_, coluna_).fundo;
 }
 
 void GradeFlex::SetCellBackColor(qint32 cor)
 {
-    QTableWidgetItem* i = celula_(linha_, coluna_);
-    i->setData(PapelFundo, cor);
-    i->setBackground(CorRgb(cor));
+    confere_(linha_, coluna_);
+    modelo_->MudaEstilo(linha_, coluna_, [cor](Estilo& e) {
+        e.fundo = cor;
+        e.temFundo = true;
+    });
 }
 
 qint32 GradeFlex::CellForeColor() const
 {
-    const QTableWidgetItem* i = celulaLeitura_(linha_, coluna_);
-    return i ? i->data(PapelTexto).toInt() : 0;
+    confere_(linha_, coluna_);
+    return modelo_->EstiloDe(linha_, coluna_).frente;
 }
 
 void GradeFlex::SetCellForeColor(qint32 cor)
 {
-    QTableWidgetItem* i = celula_(linha_, coluna_);
-    i->setData(PapelTexto, cor);
-    i->setForeground(CorRgb(cor));
+    confere_(linha_, coluna_);
+    modelo_->MudaEstilo(linha_, coluna_, [cor](Estilo& e) {
+        e.frente = cor;
+        e.temFrente = true;
+    });
 }
 
 bool GradeFlex::CellFontBold() const
 {
-    const QTableWidgetItem* i = celulaLeitura_(linha_, coluna_);
-    return i && i->font().bold();
+    confere_(linha_, coluna_);
+    return modelo_->EstiloDe(linha_, coluna_).negrito;
 }
 
 void GradeFlex::SetCellFontBold(bool negrito)
 {
-    QTableWidgetItem* i = celula_(linha_, coluna_);
-    QFont f = i->font();
-    f.setBold(negrito);
-    i->setFont(f);
+    confere_(linha_, coluna_);
+    modelo_->MudaEstilo(linha_, coluna_, [negrito](Estilo& e) {
+        e.negrito = negrito;
+        e.temFonte = true;
+    });
 }
 
 int GradeFlex::CellPicture() const
 {
-    const QTableWidgetItem* i = celulaLeitura_(linha_, coluna_);
-    return i ? i->data(PapelFigura).toInt() : 0;
+    confere_(linha_, coluna_);
+    return modelo_->EstiloDe(linha_, coluna_).figura;
 }
 
-void GradeFlex::SetCellPicture(int figura) { celula_(linha_, coluna_)->setData(PapelFigura, figura); }
+void GradeFlex::SetCellPicture(int figura)
+{
+    confere_(linha_, coluna_);
+    modelo_->MudaEstilo(linha_, coluna_, [figura](Estilo& e) { e.figura = figura; });
+}
 
 int GradeFlex::ColWidth(int coluna) const
 {
-    if (coluna < 0 || coluna >= columnCount())
+    if (coluna < 0 || coluna >= Cols())
         throw Erro(381, objectName(), QStringLiteral("Subscrito inválido"));
     return larguras_[coluna];
 }
 
 void GradeFlex::SetColWidth(int coluna, int larguraTwips)
 {
-    if (coluna < 0 || coluna >= columnCount())
+    if (coluna < 0 || coluna >= Cols())
         throw Erro(381, objectName(), QStringLiteral("Subscrito inválido"));
     larguras_[coluna] = larguraTwips;
     setColumnHidden(coluna, larguraTwips < 1);
@@ -331,38 +655,35 @@ void GradeFlex::SetColWidth(int coluna, int larguraTwips)
 
 int GradeFlex::ColAlignment(int coluna) const
 {
-    if (coluna < 0 || coluna >= columnCount())
+    if (coluna < 0 || coluna >= Cols())
         throw Erro(381, objectName(), QStringLiteral("Subscrito inválido"));
-    return alinhamentos_[coluna];
+    return modelo_->Alinhamento(coluna);
 }
 
 void GradeFlex::SetColAlignment(int coluna, int alinhamento)
 {
-    if (coluna < 0 || coluna >= columnCount())
+    if (coluna < 0 || coluna >= Cols())
         throw Erro(381, objectName(), QStringLiteral("Subscrito inválido"));
-    alinhamentos_[coluna] = alinhamento;
-    for (int l = 0; l < rowCount(); ++l)
-        if (QTableWidgetItem* i = item(l, coluna))
-            aplicaAlinhamento_(i, coluna);
+    modelo_->SetAlinhamento(coluna, alinhamento);
 }
 
 qint32 GradeFlex::RowData(int linha) const
 {
     confere_(linha, 0);
-    return dadosLinha_[linha];
+    return modelo_->Dados(linha).dado;
 }
 
 void GradeFlex::SetRowData(int linha, qint32 valor)
 {
     confere_(linha, 0);
-    dadosLinha_[linha] = valor;
+    modelo_->Dados(linha).dado = valor;
 }
 
 void GradeFlex::SetFormatString(const QString& formato)
 {
     const QStringList partes = formato.split(QLatin1Char('|'));
     SetCols(int(partes.size()));
-    if (rowCount() < std::max(1, fixas_))
+    if (Rows() < std::max(1, fixas_))
         SetRows(std::max(1, fixas_));
     const QFontMetrics medida(font());
     for (int c = 0; c < partes.size(); ++c) {
@@ -376,7 +697,7 @@ void GradeFlex::SetFormatString(const QString& formato)
             alinhamento = AlinhaDireita;
         if (alinhamento != AlinhaGeral)
             legenda.remove(0, 1);
-        alinhamentos_[c] = alinhamento;
+        modelo_->SetAlinhamento(c, alinhamento);
         SetTextMatrix(0, c, legenda);
         SetColWidth(c, (medida.horizontalAdvance(legenda) + 8) * TwipsPorPixel);
     }
@@ -384,39 +705,36 @@ void GradeFlex::SetFormatString(const QString& formato)
 
 void GradeFlex::AddItem(const QString& linha, int indice)
 {
-    if (indice < 0 || indice > rowCount())
-        indice = rowCount();
-    insertRow(indice);
-    dadosLinha_.insert(indice, 0);
+    if (indice < 0 || indice > Rows())
+        indice = Rows();
+    modelo_->InsereLinha(indice);
     const QStringList campos = linha.split(QLatin1Char('\t'));
-    for (int c = 0; c < campos.size() && c < columnCount(); ++c)
-        SetTextMatrix(indice, c, campos[c]);
+    modelo_->PreencheLinha(indice, campos.constData(), int(campos.size()), 0);
 }
 
 void GradeFlex::RemoveItem(int linha)
 {
     confere_(linha, 0);
-    if (rowCount() <= fixas_ + 1)
+    if (Rows() <= fixas_ + 1)
         throw Erro(30015, objectName(), QStringLiteral("Não é possível remover a última linha não fixa"));
     removeRow(linha);
-    dadosLinha_.remove(linha);
-    if (linha_ >= rowCount())
-        linha_ = rowCount() - 1;
 }
 
-void GradeFlex::Clear()
+void GradeFlex::removeRow(int linha)
 {
-    for (int l = 0; l < rowCount(); ++l)
-        for (int c = 0; c < columnCount(); ++c)
-            if (QTableWidgetItem* i = item(l, c)) {
-                i->setText(QString());
-                i->setData(PapelFigura, QVariant());
-            }
+    if (linha < 0 || linha >= Rows())
+        return;
+    modelo_->RemoveLinha(linha);
+    if (linha_ >= Rows())
+        linha_ = std::max(0, Rows() - 1);
 }
+
+void GradeFlex::Clear() { modelo_->Limpa(); }
 
 void GradeFlex::SetRedraw(bool ligado)
 {
     redesenha_ = ligado;
+    modelo_->SetSilencioso(!ligado);
     setUpdatesEnabled(ligado);
     if (ligado)
         viewport()->update();

@@ -1,8 +1,10 @@
 #pragma once
-#include <QTableWidget>
+#include <QTableView>
 #include <QVector>
 
 namespace kadrel {
+
+class ModeloGrade;
 
 // Flex grid: a text matrix of Rows x Cols cells addressed (row, column) from 0,
 // row 0 holding the column titles (the fixed rows). The current cell (Row, Col)
@@ -12,7 +14,11 @@ namespace kadrel {
 // 24-bit values with red in the low byte; a cell without a colour of its own
 // reads 0. A cell picture is a number (0 none); the grids of this system use
 // none. Addressing a cell outside the grid raises error 381.
-class GradeFlex : public QTableWidget {
+// The cells live in a model of their own (a row's texts in one string, styles
+// shared between cells that look alike), so a grid of many thousand rows costs
+// little; while redrawing is off the view hears of the changes once, when it
+// comes back on.
+class GradeFlex : public QTableView {
     Q_OBJECT
 public:
     // Alignment codes of ColAlignment.
@@ -22,9 +28,9 @@ public:
 
     explicit GradeFlex(const QString& nome, QWidget* pai = nullptr);
 
-    int Rows() const { return rowCount(); }
+    int Rows() const;
     void SetRows(int linhas);
-    int Cols() const { return columnCount(); }
+    int Cols() const;
     void SetCols(int colunas);
     int FixedRows() const { return fixas_; }
     void SetFixedRows(int linhas);
@@ -61,6 +67,9 @@ public:
     // Sets the texts of a row's first `n` cells at once; an empty text leaves
     // its cell as it is. A back colour other than 0 paints every cell of the row.
     void PreencheLinha(int linha, const QString* textos, int n, qint32 corFundo = 0);
+    // Adds a row at the end with the texts of its first `n` cells, painted as
+    // PreencheLinha paints; the cheap way to fill a long grid with redrawing off.
+    void AdicionaLinha(const QString* textos, int n, qint32 corFundo = 0);
     // Adds a row from a TAB-separated text, at `indice` or at the end.
     void AddItem(const QString& linha, int indice = -1);
     void RemoveItem(int linha);
@@ -70,9 +79,23 @@ public:
     void SetRedraw(bool ligado);
     void Refresh();
 
+    // The table calls the forms use, addressed by row and column.
+    int rowCount() const { return Rows(); }
+    int columnCount() const { return Cols(); }
+    int currentRow() const { return currentIndex().row(); }
+    int currentColumn() const { return currentIndex().column(); }
+    void setCurrentCell(int linha, int coluna);
+    // Takes a row away, the last movable one too (RemoveItem keeps it).
+    void removeRow(int linha);
+
     // The fixed rows (the titles) stay at the top while the rows below scroll;
     // a click on them reaches the fixed row shown there.
     QModelIndex indexAt(const QPoint& ponto) const override;
+
+signals:
+    void cellClicked(int linha, int coluna);
+    void cellDoubleClicked(int linha, int coluna);
+    void currentCellChanged(int linha, int coluna, int linhaAnterior, int colunaAnterior);
 
 protected:
     void paintEvent(QPaintEvent* evento) override;
@@ -80,18 +103,14 @@ protected:
 
 private:
     int alturaFixas_() const;   // the height of the fixed rows pinned at the top, 0 when they show in place
-    QTableWidgetItem* celula_(int linha, int coluna);
-    const QTableWidgetItem* celulaLeitura_(int linha, int coluna) const;
     void confere_(int linha, int coluna) const;
-    void aplicaAlinhamento_(QTableWidgetItem* item, int coluna) const;
 
+    ModeloGrade* modelo_;
     int fixas_ = 1;
     int linha_ = 0;
     int coluna_ = 0;
     bool redesenha_ = true;
-    QVector<qint32> dadosLinha_;
     QVector<int> larguras_;
-    QVector<int> alinhamentos_;
 };
 
 } // namespace kadrel
