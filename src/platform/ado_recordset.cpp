@@ -423,40 +423,20 @@ void Tabela::guardaUtf8(const char* s, size_t n)
 
 void Tabela::guarda(const QVariant& v)
 {
-    const QMetaType tipo = v.metaType();
-    switch (tipo.id()) {
-    case QMetaType::Nullptr:
-        celulas.novo().tipo = Celula::Nula;
-        return;
-    case QMetaType::Int: {
+    const auto nova = [this](Celula::Tipo tipo) -> Celula& {
         Celula& c = celulas.novo();
-        c.i = como<int>(v);
-        c.tipo = Celula::Int;
-        return;
-    }
-    case QMetaType::LongLong: {
-        Celula& c = celulas.novo();
-        c.i = como<qlonglong>(v);
-        c.tipo = Celula::LongLong;
-        return;
-    }
-    case QMetaType::Double: {
-        Celula& c = celulas.novo();
-        c.d = como<double>(v);
-        c.tipo = Celula::Real;
-        return;
-    }
-    case QMetaType::Bool: {
-        Celula& c = celulas.novo();
-        c.i = como<bool>(v);
-        c.tipo = Celula::Logico;
-        return;
-    }
+        c.tipo = tipo;
+        return c;
+    };
+    switch (v.metaType().id()) {
+    case QMetaType::Nullptr: nova(Celula::Nula); return;
+    case QMetaType::Int: nova(Celula::Int).i = como<int>(v); return;
+    case QMetaType::LongLong: nova(Celula::LongLong).i = como<qlonglong>(v); return;
+    case QMetaType::Double: nova(Celula::Real).d = como<double>(v); return;
+    case QMetaType::Bool: nova(Celula::Logico).i = como<bool>(v); return;
     case QMetaType::QDate:
         if (como<QDate>(v).isValid()) {
-            Celula& c = celulas.novo();
-            c.i = como<QDate>(v).toJulianDay();
-            c.tipo = Celula::Data;
+            nova(Celula::Data).i = como<QDate>(v).toJulianDay();
             return;
         }
         break;
@@ -469,9 +449,7 @@ void Tabela::guarda(const QVariant& v)
     default:
         break;
     }
-    Celula& c = celulas.novo();
-    c.i = qint64(outros.size());
-    c.tipo = Celula::Outro;
+    nova(Celula::Outro).i = qint64(outros.size());
     outros.push_back(v);
 }
 

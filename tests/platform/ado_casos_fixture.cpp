@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QSet>
+#include <functional>
 #include <thread>
 
 using namespace kadrel;
@@ -32,6 +33,17 @@ void criaValores(Conexao& c)
     };
     for (const char* l : linhas)
         c.Execute(QString::fromUtf8(l), nullptr, adExecuteNoRecords);
+}
+
+// Rows 1..total of T_VALORES, 500 to a statement; linha(i) gives a row's values.
+void insereValores(Conexao& c, const QString& colunas, int total, const std::function<QString(int)>& linha)
+{
+    for (int de = 1; de <= total; de += 500) {
+        QStringList valores;
+        for (int i = de; i < de + 500 && i <= total; ++i)
+            valores << linha(i);
+        c.Execute(QStringLiteral("INSERT INTO T_VALORES ") + colunas + QStringLiteral(" VALUES ") + valores.join(u','));
+    }
 }
 
 long conta(Conexao& c, const QString& tabela)
@@ -278,16 +290,13 @@ TEST_P(TesteMotores, RecordsetLeMuitasLinhasETextoMaiorQueOBuffer)
     auto c = banco().abre();
     esquema::Aplica(*c, tabelaValores);
     constexpr int total = 2600;
-    for (int de = 1; de <= total; de += 500) {
-        QStringList valores;
-        for (int i = de; i < de + 500 && i <= total; ++i)
-            valores << QStringLiteral("(%1, 'nome %1', %1.25, '2024-03-%2', '2024-03-%2 10:%3:00', %4)")
-                           .arg(i)
-                           .arg(i % 28 + 1, 2, 10, QLatin1Char('0'))
-                           .arg(i % 60, 2, 10, QLatin1Char('0'))
-                           .arg(i % 3 ? QString::number(i) : QStringLiteral("NULL"));
-        c->Execute(QStringLiteral("INSERT INTO T_VALORES VALUES ") + valores.join(u','));
-    }
+    insereValores(*c, {}, total, [](int i) {
+        return QStringLiteral("(%1, 'nome %1', %1.25, '2024-03-%2', '2024-03-%2 10:%3:00', %4)")
+            .arg(i)
+            .arg(i % 28 + 1, 2, 10, QLatin1Char('0'))
+            .arg(i % 60, 2, 10, QLatin1Char('0'))
+            .arg(i % 3 ? QString::number(i) : QStringLiteral("NULL"));
+    });
     Recordset rs = c->Execute(QStringLiteral("SELECT ID, NOME, VALOR, DT, DT_HORA, QTD FROM T_VALORES ORDER BY ID"));
     ASSERT_EQ(rs.RecordCount(), total);
     for (int i = 1; i <= total; ++i, rs.MoveNext()) {
@@ -318,14 +327,11 @@ TEST_P(TesteMotores, ValoresLidosSobrevivemAoRecordsetEAosBlocosDeTexto)
     auto c = banco().abre();
     esquema::Aplica(*c, tabelaValores);
     constexpr int total = 1200;
-    for (int de = 1; de <= total; de += 300) {
-        QStringList valores;
-        for (int i = de; i < de + 300; ++i)
-            valores << QStringLiteral("(%1, '%2', %3)")
-                           .arg(i)
-                           .arg(QStringLiteral("é%1-").arg(i).repeated(45), i % 7 ? QStringLiteral("7") : QStringLiteral("-0.5"));
-        c->Execute(QStringLiteral("INSERT INTO T_VALORES (ID, NOME, VALOR) VALUES ") + valores.join(u','));
-    }
+    insereValores(*c, QStringLiteral("(ID, NOME, VALOR)"), total, [](int i) {
+        return QStringLiteral("(%1, '%2', %3)")
+            .arg(i)
+            .arg(QStringLiteral("é%1-").arg(i).repeated(45), i % 7 ? QStringLiteral("7") : QStringLiteral("-0.5"));
+    });
     QVariant guardado;
     {
         Recordset rs = c->Execute(QStringLiteral("SELECT ID, NOME, VALOR FROM T_VALORES ORDER BY ID"));
