@@ -214,6 +214,12 @@ struct Tabela {
     qsizetype nLinhas = 0;         // kept by whoever fills celulas
     qsizetype linhas() const { return nLinhas; }
     QVariant valor(size_t celula) const;
+    Celula& nova(Celula::Tipo tipo)
+    {
+        Celula& c = celulas.novo();
+        c.tipo = tipo;
+        return c;
+    }
     // Keeps a value as it is (rows made in memory, values of Qt's drivers).
     void guarda(const QVariant& v);
     void guardaTexto(const char16_t* s, size_t n, Celula::Tipo tipo = Celula::Texto);

@@ -406,28 +406,21 @@ void Textos::novoBloco(size_t bytes)
 void Tabela::guardaTexto(const char16_t* s, size_t n, Celula::Tipo tipo)
 {
     std::copy_n(s, n, textos.reserva<char16_t>(n));
-    Celula& c = celulas.novo();
+    Celula& c = nova(tipo);
     c.p = textos.confirma<char16_t>(n);
     c.n = qint32(n);
-    c.tipo = tipo;
 }
 
 void Tabela::guardaUtf8(const char* s, size_t n)
 {
     std::copy_n(s, n, textos.reserva<char>(n));
-    Celula& c = celulas.novo();
+    Celula& c = nova(Celula::Texto8);
     c.p8 = textos.confirma<char>(n);
     c.n = qint32(n);
-    c.tipo = Celula::Texto8;
 }
 
 void Tabela::guarda(const QVariant& v)
 {
-    const auto nova = [this](Celula::Tipo tipo) -> Celula& {
-        Celula& c = celulas.novo();
-        c.tipo = tipo;
-        return c;
-    };
     switch (v.metaType().id()) {
     case QMetaType::Nullptr: nova(Celula::Nula); return;
     case QMetaType::Int: nova(Celula::Int).i = como<int>(v); return;
@@ -484,16 +477,9 @@ QVariant Tabela::valor(size_t i) const
 
 namespace {
 
-Celula& novaCelula(Tabela& t, Celula::Tipo tipo)
-{
-    Celula& c = t.celulas.novo();
-    c.tipo = tipo;
-    return c;
-}
-
 void guardaInteiro(Tabela& t, qint64 n)
 {
-    novaCelula(t, n >= INT_MIN && n <= INT_MAX ? Celula::Int : Celula::LongLong).i = n;
+    t.nova(n >= INT_MIN && n <= INT_MAX ? Celula::Int : Celula::LongLong).i = n;
 }
 
 // An expression's type is that of its first value that is not Null.
@@ -544,12 +530,12 @@ std::shared_ptr<const Tabela> LeTabela(QSqlQuery& q, Motor motor)
     while (q.next()) {
         for (int i = 0; i < n; ++i) {
             if (!nuloNoValor && q.isNull(i)) {
-                novaCelula(*t, Celula::Nula);
+                t->nova(Celula::Nula);
                 continue;
             }
             QVariant v = q.value(i);
             if (EhNulo(v))
-                novaCelula(*t, Celula::Nula);
+                t->nova(Celula::Nula);
             else
                 t->guarda(converte(std::move(v), leituras[i]));
         }
@@ -581,7 +567,7 @@ std::shared_ptr<const Tabela> LeTabelaSqlite(sqlite3_stmt* st, int& codigo)
             QVariant v;
             switch (sqlite3_column_type(st, i)) {
             case SQLITE_NULL:
-                novaCelula(tab, Celula::Nula);
+                tab.nova(Celula::Nula);
                 continue;
             case SQLITE_INTEGER: {
                 const qint64 x = sqlite3_column_int64(st, i);
@@ -589,17 +575,17 @@ std::shared_ptr<const Tabela> LeTabelaSqlite(sqlite3_stmt* st, int& codigo)
                 case Conv::Inteiro:
                 case Conv::Auto: guardaInteiro(tab, x); continue;
                 case Conv::Numero: {
-                    Celula& c = novaCelula(tab, Celula::DecimalInteiro);
+                    Celula& c = tab.nova(Celula::DecimalInteiro);
                     c.i = x;
                     c.n = l.escala;
                     continue;
                 }
-                case Conv::Real: novaCelula(tab, Celula::Real).d = double(x); continue;
+                case Conv::Real: tab.nova(Celula::Real).d = double(x); continue;
                 case Conv::Texto:
                 case Conv::Binario:
                 case Conv::Data:
                 case Conv::DataHora:
-                case Conv::Hora: novaCelula(tab, Celula::LongLong).i = x; continue;
+                case Conv::Hora: tab.nova(Celula::LongLong).i = x; continue;
                 default: v = QVariant(qlonglong(x)); break;
                 }
                 break;
@@ -607,13 +593,13 @@ std::shared_ptr<const Tabela> LeTabelaSqlite(sqlite3_stmt* st, int& codigo)
             case SQLITE_FLOAT: {
                 const double x = sqlite3_column_double(st, i);
                 if (l.conv == Conv::Numero) {
-                    Celula& c = novaCelula(tab, Celula::DecimalReal);
+                    Celula& c = tab.nova(Celula::DecimalReal);
                     c.d = x;
                     c.n = l.escala;
                     continue;
                 }
                 if (l.conv != Conv::Logico) {
-                    novaCelula(tab, Celula::Real).d = x;
+                    tab.nova(Celula::Real).d = x;
                     continue;
                 }
                 v = QVariant(x);
@@ -632,19 +618,19 @@ std::shared_ptr<const Tabela> LeTabelaSqlite(sqlite3_stmt* st, int& codigo)
                 }
                 if (l.conv == Conv::Numero) {
                     const size_t usados = deUtf8(texto, size_t(bytes), tab.textos.reserva<char16_t>(size_t(bytes)));
-                    Celula& c = novaCelula(tab, Celula::DecimalTexto);
+                    Celula& c = tab.nova(Celula::DecimalTexto);
                     c.p = tab.textos.confirma<char16_t>(usados);
                     c.n = qint32(usados);
                     continue;
                 }
                 if (l.conv == Conv::Data) {
                     if (const QDate d = dataDeBytes(texto, bytes); d.isValid()) {
-                        novaCelula(tab, Celula::Data).i = d.toJulianDay();
+                        tab.nova(Celula::Data).i = d.toJulianDay();
                         continue;
                     }
                 } else if (l.conv == Conv::DataHora) {
                     if (qint64 parede; paredeDeBytes(texto, bytes, parede)) {
-                        novaCelula(tab, Celula::DataHora).i = parede;
+                        tab.nova(Celula::DataHora).i = parede;
                         continue;
                     }
                 }
@@ -751,7 +737,7 @@ std::shared_ptr<const Tabela> LeTabelaOdbc(void* handle, bool textoUtf8)
                 const Buffer& b = buffers[size_t(i)];
                 const SQLLEN indicador = b.indicadores[linha];
                 if (indicador == SQL_NULL_DATA) {
-                    novaCelula(tab, Celula::Nula);
+                    tab.nova(Celula::Nula);
                     continue;
                 }
                 const char* dado = b.dados.get() + size_t(b.largura) * linha;
@@ -764,7 +750,7 @@ std::shared_ptr<const Tabela> LeTabelaOdbc(void* handle, bool textoUtf8)
                     const auto* d = reinterpret_cast<const SQL_DATE_STRUCT*>(dado);
                     const QDate data(d->year, d->month, d->day);
                     if (data.isValid())
-                        novaCelula(tab, Celula::Data).i = data.toJulianDay();
+                        tab.nova(Celula::Data).i = data.toJulianDay();
                     else
                         tab.guarda(QVariant(data));
                     break;
@@ -774,7 +760,7 @@ std::shared_ptr<const Tabela> LeTabelaOdbc(void* handle, bool textoUtf8)
                     const QDate data(d->year, d->month, d->day);
                     const QTime hora(d->hour, d->minute, d->second, int(d->fraction / 1000000));
                     if (data.isValid() && hora.isValid())
-                        novaCelula(tab, Celula::DataHora).i = paredeDe(data, hora);
+                        tab.nova(Celula::DataHora).i = paredeDe(data, hora);
                     else
                         tab.guarda(QVariant(dataHoraLocal(data, hora)));
                     break;
@@ -783,7 +769,7 @@ std::shared_ptr<const Tabela> LeTabelaOdbc(void* handle, bool textoUtf8)
                     const auto* d = reinterpret_cast<const SQL_TIME_STRUCT*>(dado);
                     const QTime hora(d->hour, d->minute, d->second);
                     if (hora.isValid())
-                        novaCelula(tab, Celula::Hora).i = hora.msecsSinceStartOfDay();
+                        tab.nova(Celula::Hora).i = hora.msecsSinceStartOfDay();
                     else
                         tab.guarda(QVariant(hora));
                     break;
@@ -797,7 +783,7 @@ std::shared_ptr<const Tabela> LeTabelaOdbc(void* handle, bool textoUtf8)
                         // Kept as text: the Decimal is read from it when asked for.
                         char16_t* destino = tab.textos.reserva<char16_t>(size_t(indicador));
                         std::copy_n(reinterpret_cast<const unsigned char*>(dado), size_t(indicador), destino);
-                        Celula& c = novaCelula(tab, Celula::DecimalTexto);
+                        Celula& c = tab.nova(Celula::DecimalTexto);
                         c.p = tab.textos.confirma<char16_t>(size_t(indicador));
                         c.n = qint32(indicador);
                     } else {
