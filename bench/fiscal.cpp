@@ -5,8 +5,10 @@
 // SQLite always (the sqlite3 C API); PostgreSQL too when KADREL_PG_DSN names the
 // ODBC data source of an empty database and KADREL_PG_HOST, _PORT, _DATABASE and
 // _USER (PGPASSWORD) reach it with psql. Each scale runs in a process of its own,
-// so the peak memory printed is that of one export.
+// so the peak memory printed is that of one export; beside it, how much of it
+// is the database file's pages that SQLite reads through its memory map.
 #include "app/demo_dados.h"
+#include "memoria.h"
 #include "core/estado.h"
 #include "fiscal_export/glb_gera_arq.h"
 #include "platform/esquema.h"
@@ -27,7 +29,6 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 using namespace kadrel;
 using namespace Qt::StringLiterals;
@@ -175,17 +176,21 @@ int exporta(const QString& tipo, const QString& conexao, const QString& pasta)
     form.CBO_CFOP->setCurrentIndex(1);
     form.TXT_CAM->setText(pasta);
 
+    const long mapeadoAntes = bench::MemoriaKb("RssFile:");
     QElapsedTimer t;
     t.start();
     form.GeraArquivo();
     const double s = t.nsecsElapsed() / 1e9;
-    rusage uso {};
-    getrusage(RUSAGE_SELF, &uso);
+    // The peak of this process's own memory: getrusage's maximum would keep
+    // the benchmark parent's size at the fork.
+    const long pico = bench::MemoriaKb("VmHWM:");
+    // Of the peak, the database file's pages the engine maps (SQLite) and still holds.
+    const long mapeado = bench::MemoriaKb("RssFile:");
     e.ConexaoBanco->Close();
     if (!form.ArquivoGerado)
         return 1;
-    std::printf("%.3f %lld %ld %s\n", s, QFileInfo(form.NumArquivo.CaminhoFinal()).size(), uso.ru_maxrss,
-                qPrintable(form.NumArquivo.CaminhoFinal()));
+    std::printf("%.3f %lld %ld %ld %s\n", s, QFileInfo(form.NumArquivo.CaminhoFinal()).size(), pico,
+                mapeado - mapeadoAntes, qPrintable(form.NumArquivo.CaminhoFinal()));
     std::fflush(stdout);
     return 0;
 }
@@ -194,6 +199,7 @@ struct Medida {
     double segundos = 0;
     qint64 bytes = 0;
     long kb = 0;
+    long mapeadoKb = 0;
     QString arquivo;
 };
 
@@ -206,21 +212,24 @@ Medida exportaEmProcesso(const QString& tipo, const QString& conexao, const QStr
     p.waitForFinished(-1);
     const QStringList r = QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(u' ');
     Medida m;
-    if (p.exitCode() != 0 || r.size() < 4) {
+    if (p.exitCode() != 0 || r.size() < 5) {
         std::fprintf(stderr, "export failed (%s)\n", qPrintable(tipo));
         return m;
     }
     m.segundos = r[0].toDouble();
     m.bytes = r[1].toLongLong();
     m.kb = r[2].toLong();
-    m.arquivo = r[3];
+    m.mapeadoKb = r[3].toLong();
+    m.arquivo = r[4];
     return m;
 }
 
 void relata(const char* motor, int n, const Medida& m, const char* cliente, double base)
 {
-    std::printf("%-10s N=%-4d export %8.2f s  %-28s %6.2f s  ratio %5.2fx  file %9lld bytes  peak %6.1f MB\n", motor, n,
-                m.segundos, cliente, base, base > 0 ? m.segundos / base : 0, m.bytes, m.kb / 1024.0);
+    std::printf("%-10s N=%-4d export %8.2f s  %-28s %6.2f s  ratio %5.2fx  file %9lld bytes  peak %6.1f MB"
+                " (database pages mapped %5.1f MB)\n",
+                motor, n, m.segundos, cliente, base, base > 0 ? m.segundos / base : 0, m.bytes, m.kb / 1024.0,
+                m.mapeadoKb / 1024.0);
     std::fflush(stdout);
 }
 

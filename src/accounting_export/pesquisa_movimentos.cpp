@@ -371,7 +371,7 @@ void CTB_EXP_LANCTO_CONT::PreencheGrade()
               cMatriz = coluna("FILIAL_MTZ_GRP_ECON"), cDoc = coluna("NR_DOC"), cRateio = coluna("RATEIO_CENTRO_CUSTO"),
               cDp = coluna("NR_DP"), cAno = coluna("ANO"), cBcLanc = coluna("CD_BC_LANC"),
               cGeracao = coluna("DT_GERACAO"), cCentro = coluna("CD_CENTRO_CTB_REDU");
-    const auto v = [&rs](int c) -> const QVariant& { return rs.Fields(c).Value(); };
+    const auto v = [&rs](int c) -> QVariant { return rs.Fields(c).Value(); };
     // Dates repeat from row to row: each text is read once.
     TextosRepetidos datas;
     const auto data = [&datas](const QVariant& valor) { return datas(valor, DataCelula); };

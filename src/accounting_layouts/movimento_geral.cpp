@@ -353,7 +353,7 @@ void LayoutsContabeis::PesquisarMovimentosTemporaria()
     const auto geracao = [](const QVariant& g) { return EhData(g) ? data(ParaData(g)) : texto(g); };
     QString l[nColunas];
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        auto v = [&](int c) -> const QVariant& { return rs.Fields(idx[c]).Value(); };
+        auto v = [&](int c) -> QVariant { return rs.Fields(idx[c]).Value(); };
         const QString hoje = datas(v(cData), data);
         if (!anterior.isEmpty() && anterior != hoje) {
             linhaDia(anterior, dia);

@@ -1,4 +1,5 @@
 #include "fiscal_export/arquivo_fiscal.h"
+#include "platform/texto.h"
 
 namespace kadrel {
 
@@ -32,30 +33,44 @@ void ArquivoFiscal::Abre(const QString& caminhoFinal)
 
 bool ArquivoFiscal::Aberto() const { return arquivo_.Aberto(); }
 
-void ArquivoFiscal::escreve(const QString& texto) { arquivo_.Escreve(texto); }
+// The line is built in Windows-1252 straight from the fields, in a buffer the
+// file keeps: no text of the whole line is made and converted once more.
+void ArquivoFiscal::registro(QStringView tipo, const QStringList& campos, bool verificaLinha, bool terminaLinha)
+{
+    linha_.clear();
+    if (verificaLinha && linhaAberta_)
+        linha_.append("\r\n", 2);
+    linha_.append('|');
+    AcrescentaWindows1252(linha_, tipo, true);
+    linha_.append('|');
+    for (const QString& c : campos) {
+        AcrescentaWindows1252(linha_, c, true);
+        linha_.append('|');
+    }
+    if (terminaLinha)
+        linha_.append("\r\n", 2);
+    arquivo_.Escreve(linha_);
+    linhaAberta_ = !terminaLinha;
+}
 
 void ArquivoFiscal::Linha(const QString& texto, bool terminaLinha)
 {
-    QString saida;
+    linha_.clear();
     if (linhaAberta_)
-        saida += QStringLiteral("\r\n");
-    saida += texto;
+        linha_.append("\r\n", 2);
+    AcrescentaWindows1252(linha_, texto);
     if (terminaLinha)
-        saida += QStringLiteral("\r\n");
-    escreve(saida);
+        linha_.append("\r\n", 2);
+    arquivo_.Escreve(linha_);
     linhaAberta_ = !terminaLinha;
 }
 
 void ArquivoFiscal::Registro(const QString& tipo, const QStringList& campos, bool terminaLinha)
 {
-    Linha(LinhaRegistro(tipo, campos), terminaLinha);
+    registro(tipo, campos, true, terminaLinha);
 }
 
-void ArquivoFiscal::Registro4750(const QStringList& campos)
-{
-    escreve(LinhaRegistro(QStringLiteral("4750"), campos) + QStringLiteral("\r\n"));
-    linhaAberta_ = false;
-}
+void ArquivoFiscal::Registro4750(const QStringList& campos) { registro(u"4750", campos, false, true); }
 
 void ArquivoFiscal::Conclui()
 {

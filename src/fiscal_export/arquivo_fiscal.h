@@ -1,6 +1,7 @@
 #pragma once
 #include "core/arquivo_exportacao.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -41,8 +42,9 @@ public:
     void Descarta();
 
 private:
-    void escreve(const QString& texto);
+    void registro(QStringView tipo, const QStringList& campos, bool verificaLinha, bool terminaLinha);
     ArquivoExportacao arquivo_;
+    QByteArray linha_;
     bool linhaAberta_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include "fiscal_export/valores_registro.h"
 
 #include "core/dados.h"
+#include "core/datas_sql.h"
 #include "core/estado.h"
 #include "core/mensagens.h"
 #include "fiscal_export/campos_registro.h"
@@ -45,12 +46,12 @@ QString chaveReducao(int16_t CodFilial, const QString& DataReducao, int16_t CodC
 }
 
 // The totals by tax code and ICMS rate of the coupons that `cupons` selects
-// (a condition on V_PDV_VD_IT.CD_VD), ordered by coupon.
+// (a condition on V_PDV_VD_IT), ordered by coupon.
 QString SelecaoSituacoes(int16_t CodFilial, const QString& cupons)
 {
     return u"SELECT CD_VD, CD_TRIB_FC, TX_ICMS_IT, SUM(TOT_IT * TX_ICMS_IT / 100.0) AS VLR_ICMS,"
            " SUM(TOT_IT) AS VLR_OPERACAO FROM V_PDV_VD_IT WHERE CD_FILIAL = "_s
-        + QString::number(CodFilial) + u" AND CD_VD "_s + cupons
+        + QString::number(CodFilial) + u" AND "_s + cupons
         // A missing code first on every engine (PostgreSQL would put it last).
         + u" GROUP BY CD_VD, CD_TRIB_FC, TX_ICMS_IT"
           " ORDER BY CD_VD, CASE WHEN CD_TRIB_FC IS NULL THEN 0 ELSE 1 END, CD_TRIB_FC, TX_ICMS_IT"_s;
@@ -77,38 +78,49 @@ void GLB_GERA_ARQ::Gera4700_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
     if (UfFilial == u"DF")
         carregaSituacoesReducao(CodFilial, DataReducao, CodCaixa);
     carregaItensReducao(CodFilial, DataReducao, CodCaixa);
+    // The columns by position, found once for the reduction's coupons.
+    const int cEcf = rs.IndiceCampo(u"NR_ECF"_s), cDocumento = rs.IndiceCampo(u"CGC_CPF"_s),
+              cValor = rs.IndiceCampo(u"VLR_PROD"_s), cDesconto = rs.IndiceCampo(u"VLR_DESC"_s),
+              cSituacao = rs.IndiceCampo(u"SITUACAO"_s), cCupom = rs.IndiceCampo(u"CD_VD"_s);
     for (; !rs.Eof(); rs.MoveNext()) {
-        const double liquido = ParaDouble(rs.Fields(u"VLR_PROD"_s).Value()) - ParaDouble(rs.Fields(u"VLR_DESC"_s).Value());
-        int32_t CodVenda = ParaLong(rs.Fields(u"CD_VD"_s).Value());
-        int16_t SituacaoCupom = ParaInteiro(rs.Fields(u"SITUACAO"_s).Value());
+        const QVariant valor = rs.Fields(cValor).Value(), desconto = rs.Fields(cDesconto).Value();
+        const double liquido = ParaDouble(valor) - ParaDouble(desconto);
+        int32_t CodVenda = ParaLong(rs.Fields(cCupom).Value());
+        int16_t SituacaoCupom = ParaInteiro(rs.Fields(cSituacao).Value());
         QString documento;
         if (CHK_CONS_FINAL->isChecked()) {
             documento = u"00000000000"_s;
         } else {
-            const QVariant cgc = rs.Fields(u"CGC_CPF"_s).Value();
+            const QVariant cgc = rs.Fields(cDocumento).Value();
             if (!EhNulo(cgc))
                 documento = SomenteNumeros(TextoPadrao(cgc));
         }
         NumArquivo.Registro(u"4700"_s,
-                            {Campo(rs, u"NR_ECF"_s), documento, Campo(rs, u"VLR_PROD"_s), Campo(rs, u"VLR_DESC"_s),
-                             TextoNumero(liquido), SituacaoCupom == 1 ? u"2"_s : u"0"_s},
+                            {TextoPadrao(rs.Fields(cEcf).Value()), documento, TextoPadrao(valor),
+                             TextoPadrao(desconto), TextoNumero(liquido), SituacaoCupom == 1 ? u"2"_s : u"0"_s},
                             true);
         if (UfFilial == u"DF")
             Gera4750_Situacoes_Tributarias(CodFilial, CodVenda);
         Gera4710_CuponsFiscais(CodFilial, DataReducao, CodCaixa, CodVenda, SituacaoCupom);
         ProgressBar1->setValue(ProgressBar1->value() + 1);
     }
-    // What the walk held is not kept past its Z reduction.
+    // What the walk held is not kept past its Z reduction (nor, outside a
+    // run, what it read for the cancelled coupons).
     itensReducao_.libera();
     situacoesReducao_.libera();
+    if (!escopoDaExportacao_)
+        itensCanceladosZ_.libera();
 }
 
 void GLB_GERA_ARQ::carregaSituacoesReducao(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa)
 {
-    const QString sql = SelecaoSituacoes(CodFilial, u"IN (SELECT CD_VD FROM PDV_VD WHERE "_s
-                                                        + fiscal::CondicaoReducao({}, u"DT_VD"_s, CodFilial,
-                                                                                  DataReducao, CodCaixa)
-                                                        + u')');
+    // The items' own day and till as well, as the item records take them:
+    // the server then reads the reduction's coupons by their index instead
+    // of every coupon of the branch.
+    const QString sql = SelecaoSituacoes(
+        CodFilial, fiscal::CondicaoReducao({}, u"DT_VD"_s, CodFilial, DataReducao, CodCaixa, false)
+                       + u" AND CD_VD IN (SELECT CD_VD FROM PDV_VD WHERE "_s
+                       + fiscal::CondicaoReducao({}, u"DT_VD"_s, CodFilial, DataReducao, CodCaixa) + u')');
     ado::Recordset rs;
     SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, sql);
     situacoesReducao_.carrega(u"F"_s + QString::number(CodFilial), std::move(rs), u"CD_VD"_s);
@@ -119,7 +131,7 @@ void GLB_GERA_ARQ::Gera4750_Situacoes_Tributarias(int16_t& CodFilial, int32_t& C
     // Outside a coupon loop of its branch, the coupon's own totals are read.
     if (!situacoesReducao_.de(u"F"_s + QString::number(CodFilial))) {
         ado::Recordset rs;
-        SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, SelecaoSituacoes(CodFilial, u"= "_s + QString::number(CodVenda)));
+        SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, SelecaoSituacoes(CodFilial, u"CD_VD = "_s + QString::number(CodVenda)));
         situacoesReducao_.carrega(u"C"_s + QString::number(CodVenda), std::move(rs), u"CD_VD"_s);
     }
     if (!situacoesReducao_.posiciona(CodVenda))
@@ -136,55 +148,130 @@ void GLB_GERA_ARQ::Gera4750_Situacoes_Tributarias(int16_t& CodFilial, int32_t& C
     }
 }
 
+namespace {
+
+// The items of coupons of the reductions `condicao` selects (on the item
+// view's own branch, day and till) from the sold-item view or, `cancelado`,
+// from the cancelled-item one. The item views carry their coupon's branch,
+// day and till: a second join of the coupon (one row by its key) would change
+// no row and cost the server's planner more.
+QString SelecaoItens(bool cancelado, const QString& colunas, const QString& condicao)
+{
+    return u"SELECT "_s + colunas
+        + u"I.CD_VD, I.NR_ITEM, I.CD_EMP, I.CD_PROD, P.PIS_COFINS, C.TP_PROD + 1 AS TP_PROD, I.TX_ICMS_IT,"
+          " U.DS_UN, I.CD_TRIB_FC, I.QT_IT, I.VLR_IT, I.VLR_DESC_IT, I.TOT_IT, I.TOT_IT_BRUTO, "_s
+        + (cancelado ? u"0"_s : u"I.TOT_IT * I.TX_ICMS_IT / 100.0"_s)
+        + u" AS VLR_IMPOSTOS, CASE WHEN I.CD_TRIB_FC = '040' THEN I.TOT_IT ELSE 0 END AS VLR_ISENTO,"
+          " CASE WHEN I.CD_TRIB_FC = '041' THEN I.TOT_IT ELSE 0 END AS VLR_N_TRIB, G.UF AS UF_CLI, I.LISTA_PROD"
+          " FROM "_s
+        + (cancelado ? u"V_PDV_VD_IT_CANCEL"_s : u"V_PDV_VD_IT"_s)
+        + u" I INNER JOIN EST_PROD P ON P.CD_EMP = I.CD_EMP AND P.CD_PROD = I.CD_PROD"
+          " INNER JOIN EST_PROD_UN_MED U ON P.CD_EMP = U.CD_EMP AND P.CD_UN_VD = U.CD_CTR_UN"
+          " INNER JOIN EST_PROD_CPL C ON C.CD_EMP = I.CD_EMP AND C.CD_FILIAL = I.CD_FILIAL AND C.CD_PROD = I.CD_PROD"
+          " INNER JOIN RC_CLI ON RC_CLI.CD_EMP = I.CD_EMP AND RC_CLI.CD_CLI = I.CD_CLI"
+          " LEFT JOIN GLB_CID G ON G.CD_CID = RC_CLI.CD_CID WHERE "_s
+        + condicao;
+}
+
+} // namespace
+
 void GLB_GERA_ARQ::carregaItensReducao(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa)
 {
-    // The sold items of the valid coupons and the items of the cancelled ones
-    // (CANCELADO 1), ordered by coupon, kind and item. The item views carry
-    // their coupon's branch, day and till: a second join of the coupon (one
-    // row by its key) would change no row and cost the server's planner more.
-    const auto itens = [&](bool cancelado) {
-        return u"SELECT I.CD_VD, "_s + (cancelado ? u"1"_s : u"0"_s)
-            + u" AS CANCELADO, I.NR_ITEM, I.CD_EMP, I.CD_PROD, P.PIS_COFINS, C.TP_PROD + 1 AS TP_PROD, I.TX_ICMS_IT,"
-              " U.DS_UN, I.CD_TRIB_FC, I.QT_IT, I.VLR_IT, I.VLR_DESC_IT, I.TOT_IT, I.TOT_IT_BRUTO, "_s
-            + (cancelado ? u"0"_s : u"I.TOT_IT * I.TX_ICMS_IT / 100.0"_s)
-            + u" AS VLR_IMPOSTOS, CASE WHEN I.CD_TRIB_FC = '040' THEN I.TOT_IT ELSE 0 END AS VLR_ISENTO,"
-              " CASE WHEN I.CD_TRIB_FC = '041' THEN I.TOT_IT ELSE 0 END AS VLR_N_TRIB, G.UF AS UF_CLI, I.LISTA_PROD"
-              " FROM "_s
-            + (cancelado ? u"V_PDV_VD_IT_CANCEL"_s : u"V_PDV_VD_IT"_s)
-            + u" I INNER JOIN EST_PROD P ON P.CD_EMP = I.CD_EMP AND P.CD_PROD = I.CD_PROD"
-              " INNER JOIN EST_PROD_UN_MED U ON P.CD_EMP = U.CD_EMP AND P.CD_UN_VD = U.CD_CTR_UN"
-              " INNER JOIN EST_PROD_CPL C ON C.CD_EMP = I.CD_EMP AND C.CD_FILIAL = I.CD_FILIAL AND C.CD_PROD = I.CD_PROD"
-              " INNER JOIN RC_CLI ON RC_CLI.CD_EMP = I.CD_EMP AND RC_CLI.CD_CLI = I.CD_CLI"
-              " LEFT JOIN GLB_CID G ON G.CD_CID = RC_CLI.CD_CID WHERE "_s
-            + fiscal::CondicaoReducao(u"I."_s, u"DT_VD"_s, CodFilial, DataReducao, CodCaixa, false);
-    };
+    // The sold items of the reduction's valid coupons, ordered by coupon and item.
     ado::Recordset rs;
-    SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, itens(false) + u" UNION ALL "_s + itens(true) + u" ORDER BY 1, 2, 3, 4"_s);
+    SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1,
+                       SelecaoItens(false, {}, fiscal::CondicaoReducao(u"I."_s, u"DT_VD"_s, CodFilial, DataReducao,
+                                                                      CodCaixa, false))
+                           + u" ORDER BY 1, 2, 3"_s);
     itensReducao_.carrega(chaveReducao(CodFilial, DataReducao, CodCaixa), std::move(rs), u"CD_VD"_s);
+}
+
+void GLB_GERA_ARQ::carregaItensCanceladosZ(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa)
+{
+    // The items of the cancelled coupons are few: those of a week of the
+    // run's reductions in one statement (by reduction, coupon and item), where
+    // one per reduction would make the server scan the item table each time.
+    // Outside a run, those of the one reduction. Only the cancelled coupons'
+    // numbers are asked for, the engine then reads their items by index.
+    fiscal::EscopoReducoes escopo;
+    QDate inicio, fim;
+    if (escopoDaExportacao_) {
+        escopo = *escopoDaExportacao_;
+        inicio = ParaData(QVariant(DataReducao)).date();
+        fim = inicio.addDays(7);
+        escopo.inicio = FormataDataBanco(QVariant(inicio));
+        escopo.fim = FormataDataBanco(QVariant(fim.addDays(-1)));
+    } else {
+        escopo.filial = CodFilial;
+        escopo.dia = DataReducao;
+        escopo.caixa = CodCaixa;
+    }
+    ado::Recordset rs;
+    SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1,
+                       SelecaoItens(true, fiscal::EscopoReducoes::chave(u"I."_s, u"DT_VD"_s) + u", "_s,
+                                    escopo.condicao(u"I."_s, u"DT_VD"_s, false)
+                                        + u" AND I.CD_VD IN (SELECT CD_VD FROM PDV_VD WHERE "_s
+                                        + escopo.condicao({}, u"DT_VD"_s) + u" AND ST_VD <> 0)"_s)
+                           + u" ORDER BY 1, 2, 3, 4, 5, 6"_s);
+    if (escopoDaExportacao_)
+        itensCanceladosZ_.carregaJanela(std::move(rs), fiscal::SegundosDoDia(inicio), fiscal::SegundosDoDia(fim),
+                                        u"CD_VD"_s);
+    else
+        itensCanceladosZ_.carrega(std::move(rs), false, fiscal::ChaveDe(CodFilial, DataReducao, CodCaixa), u"CD_VD"_s);
 }
 
 void GLB_GERA_ARQ::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa,
                                           int32_t& CodVenda, int16_t& SituacaoCupom)
 {
+    // A valid coupon's sold items, or all the items of a cancelled one.
     const bool cancelado = SituacaoCupom != 0;
-    if (!itensReducao_.de(chaveReducao(CodFilial, DataReducao, CodCaixa)))
-        carregaItensReducao(CodFilial, DataReducao, CodCaixa);
-    if (!itensReducao_.posiciona(CodVenda))
-        return;
-    ado::Recordset& rs = itensReducao_.rs();
-    const int colunaCancelado = rs.IndiceCampo(u"CANCELADO"_s);
+    const fiscal::ChaveReducao reducao = fiscal::ChaveDe(CodFilial, DataReducao, CodCaixa);
+    if (cancelado) {
+        if (!itensCanceladosZ_.cobre(reducao))
+            carregaItensCanceladosZ(CodFilial, DataReducao, CodCaixa);
+        if (!itensCanceladosZ_.posicionaCupom(reducao, CodVenda))
+            return;
+    } else {
+        if (!itensReducao_.de(chaveReducao(CodFilial, DataReducao, CodCaixa)))
+            carregaItensReducao(CodFilial, DataReducao, CodCaixa);
+        if (!itensReducao_.posiciona(CodVenda))
+            return;
+    }
+    ado::Recordset& rs = cancelado ? itensCanceladosZ_.rs() : itensReducao_.rs();
+    const auto noCupom = [&] {
+        return cancelado ? itensCanceladosZ_.noCupom(reducao, CodVenda) : itensReducao_.noCupom(CodVenda);
+    };
+
+    // The columns by position, found once per coupon rather than by name at every field.
+    const auto coluna = [&rs](const QString& nome) {
+        const int i = rs.IndiceCampo(nome);
+        if (i < 0)
+            rs.Fields(nome);   // error 3265, as a read by name gives it
+        return i;
+    };
+    const int cProd = coluna(u"CD_PROD"_s), cQt = coluna(u"QT_IT"_s), cUn = coluna(u"DS_UN"_s),
+              cVlrIt = coluna(u"VLR_IT"_s), cBruto = coluna(u"TOT_IT_BRUTO"_s), cDesc = coluna(u"VLR_DESC_IT"_s),
+              cTot = coluna(u"TOT_IT"_s), cTrib = coluna(u"CD_TRIB_FC"_s), cTx = coluna(u"TX_ICMS_IT"_s),
+              cImpostos = coluna(u"VLR_IMPOSTOS"_s), cIsento = coluna(u"VLR_ISENTO"_s),
+              cNaoTrib = coluna(u"VLR_N_TRIB"_s), cUf = coluna(u"UF_CLI"_s), cLista = coluna(u"LISTA_PROD"_s),
+              cPisCofins = coluna(u"PIS_COFINS"_s), cTipo = coluna(u"TP_PROD"_s);
+    const auto texto = [&rs](int c) { return TextoPadrao(rs.Fields(c).Value()); };
+    const auto valorOuZero = [&rs](int c) {
+        const QVariant v = rs.Fields(c).Value();
+        return EhNulo(v) || EhVazio(v) ? u"0"_s : TextoPadrao(v);
+    };
+    const auto preenchido = [](const QVariant& v) { return !EhNulo(v) && !EhVazio(v); };
 
     const QString sufixo = CBO_CFOP->currentText().right(3);
-    for (; itensReducao_.noCupom(CodVenda); rs.MoveNext()) {
-        // The coupon's own kind of items: sold ones, or all of a cancelled coupon.
-        if ((rs.Fields(colunaCancelado).Value().toInt() != 0) != cancelado)
-            continue;
+    const bool consumidorFinal = CHK_CONS_FINAL->isChecked();
+    const bool unidadeFixa = CHK_UN->isChecked();
+    for (; noCupom(); rs.MoveNext()) {
         // The item's own list only: an item without one writes 0, never the
         // previous item's nature.
-        const int lista = ListaProduto(rs.Fields(u"LISTA_PROD"_s).Value());
+        const int lista = ListaProduto(rs.Fields(cLista).Value());
         const QString natureza = lista >= 0 ? CampoNaturezaReceita(NaturezaReceita[lista][1]) : u"0"_s;
 
-        const QVariant codigo = rs.Fields(u"CD_TRIB_FC"_s).Value();
+        const QVariant codigo = rs.Fields(cTrib).Value();
         const bool tributado = CodigoEntre(codigo, {u"000", u"020"});
         const bool substituicao = CodigoEntre(codigo, {u"010", u"060"});
         QString situacao;
@@ -195,53 +282,57 @@ void GLB_GERA_ARQ::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
                 : substituicao   ? u"F"_s
                 : CodigoEntre(codigo, {u"040"}) ? u"I"_s
                                                 : u"N"_s;
-        const QVariant ufCliente = rs.Fields(u"UF_CLI"_s).Value();
-        const bool noEstado = CHK_CONS_FINAL->isChecked()
-            || (!EhNulo(ufCliente) && !EhVazio(ufCliente) && ufCliente.toString() == UfFilial);
+        const QVariant ufCliente = rs.Fields(cUf).Value();
+        const bool noEstado = consumidorFinal || (preenchido(ufCliente) && ufCliente.toString() == UfFilial);
         const QString cfop = substituicao ? (noEstado ? u"5."_s : u"6."_s) + sufixo
                                           : (noEstado ? u"5.102"_s : u"6.102"_s);
 
-        const double totIt = ParaDouble(rs.Fields(u"TOT_IT"_s).Value());
-        const double txIcms = fiscal::Numero(rs, u"TX_ICMS_IT"_s).value_or(0);
-        const QVariant pisCofins = rs.Fields(u"PIS_COFINS"_s).Value();
-        const bool comPisCofins = !EhNulo(pisCofins) && !EhVazio(pisCofins) && ParaDouble(pisCofins) == 1;
-        const QVariant tipo = rs.Fields(u"TP_PROD"_s).Value();
-        const bool tipo9 = !EhNulo(tipo) && !EhVazio(tipo) && ParaDouble(tipo) == 10;
+        const QVariant total = rs.Fields(cTot).Value();
+        const double totIt = ParaDouble(total);
+        const QVariant taxa = rs.Fields(cTx).Value();
+        const double txIcms = preenchido(taxa) ? ParaDouble(taxa) : 0;
+        const QVariant pisCofins = rs.Fields(cPisCofins).Value();
+        const bool comPisCofins = preenchido(pisCofins) && ParaDouble(pisCofins) == 1;
+        const QVariant tipo = rs.Fields(cTipo).Value();
+        const bool tipo9 = preenchido(tipo) && ParaDouble(tipo) == 10;
 
+        const QString textoTotal = TextoPadrao(total);
+        const QString quantidade = texto(cQt);
+        const QString valorItem = texto(cVlrIt);
         QStringList r(37);
-        r[0] = Campo(rs, u"CD_PROD"_s);
-        r[1] = Campo(rs, u"QT_IT"_s);
+        r[0] = texto(cProd);
+        r[1] = quantidade;
         if (cancelado)
-            r[2] = Campo(rs, u"QT_IT"_s);
-        r[3] = CHK_UN->isChecked() ? u"UN"_s : Campo(rs, u"DS_UN"_s);
-        r[4] = Campo(rs, u"VLR_IT"_s);
-        r[5] = Campo(rs, u"TOT_IT_BRUTO"_s);
-        r[6] = Campo(rs, u"VLR_DESC_IT"_s);
+            r[2] = quantidade;
+        r[3] = unidadeFixa ? u"UN"_s : texto(cUn);
+        r[4] = valorItem;
+        r[5] = texto(cBruto);
+        r[6] = texto(cDesc);
         if (cancelado)
-            r[7] = Campo(rs, u"TOT_IT"_s);
-        r[8] = Campo(rs, u"TOT_IT"_s);
+            r[7] = textoTotal;
+        r[8] = textoTotal;
         r[9] = situacao;
         r[10] = cfop;
         // A Null code is written empty (its situation is "N").
         r[11] = fiscal::TextoOuVazio(codigo);
         if (txIcms > 0)
-            r[12] = Campo(rs, u"TOT_IT"_s);
+            r[12] = textoTotal;
         // An item without rate: rate and tax 0, the run goes on.
-        r[13] = fiscal::ValorOuZero(rs, u"TX_ICMS_IT"_s);
-        r[14] = fiscal::ValorOuZero(rs, u"VLR_IMPOSTOS"_s);
+        r[13] = valorOuZero(cTx);
+        r[14] = valorOuZero(cImpostos);
         if (comPisCofins) {
             const QString pis = TextoNumero(AliquotaPis * totIt / 100);
             const QString cofins = TextoNumero(AliquotaCofins * totIt / 100);
-            r[15] = r[18] = Campo(rs, u"TOT_IT"_s);
+            r[15] = r[18] = textoTotal;
             r[16] = TextoNumero(AliquotaPis);
             r[17] = r[31] = pis;
             r[19] = TextoNumero(AliquotaCofins);
             r[20] = r[34] = cofins;
-            r[29] = r[32] = Campo(rs, u"QT_IT"_s);
-            r[30] = r[33] = Campo(rs, u"VLR_IT"_s);
+            r[29] = r[32] = quantidade;
+            r[30] = r[33] = valorItem;
         }
-        r[22] = Campo(rs, u"VLR_ISENTO"_s);
-        r[23] = Campo(rs, u"VLR_N_TRIB"_s);
+        r[22] = texto(cIsento);
+        r[23] = texto(cNaoTrib);
         if (tipo9)
             r[25] = TextoNumero(txIcms * totIt / 100);
         r[35] = natureza;

@@ -1,6 +1,7 @@
 #pragma once
 #include "fiscal_export/arquivo_fiscal.h"
 #include "fiscal_export/leitura_cupons.h"
+#include "fiscal_export/reducoes.h"
 
 #include <QHash>
 #include <optional>
@@ -120,6 +121,22 @@ private:
     // The accumulators found during a run, by the condition that found them:
     // the records of every Z reduction ask for the same few.
     std::optional<QHash<QString, int16_t>> acumuladoresDaExportacao_;
+    // The Z-reduction group's cancelled-item counts, tax situations (4010),
+    // their details (4015) and PIS/COFINS totals (4020), by reduction: read
+    // once for the whole run while its reduction loop runs.
+    fiscal::LeituraReducoes canceladosZ_;
+    fiscal::LeituraReducoes situacoesZ_;
+    fiscal::LeituraReducoes detalhesZ_;
+    fiscal::LeituraReducoes impostosZ_;
+    fiscal::LeituraReducoes itensCanceladosZ_;
+    void carregaCanceladosZ(const fiscal::EscopoReducoes& escopo);
+    void carregaSituacoesZ(const fiscal::EscopoReducoes& escopo);
+    void carregaDetalhesZ(const fiscal::EscopoReducoes& escopo);
+    void carregaImpostosZ(const fiscal::EscopoReducoes& escopo);
+    void carregaItensCanceladosZ(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa);
+    // The run's reductions while its reduction loop runs.
+    std::optional<fiscal::EscopoReducoes> escopoDaExportacao_;
+    friend int16_t BuscaCancelmentos(GLB_GERA_ARQ&, int16_t&, QString&, int16_t&);
     void carregaItensReducao(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa);
     void carregaSituacoesReducao(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa);
     void montaAba0(QWidget* pagina);

@@ -14,6 +14,7 @@
 #include "shell/controles.h"
 
 #include <QCheckBox>
+#include <QHash>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -23,7 +24,34 @@ namespace kadrel {
 
 namespace {
 
-QVariant valor(const ado::Recordset& rs, const char* nome) { return rs.Fields(QString::fromLatin1(nome)).Value(); }
+// The invoice rows are read some at a time into one recordset: the positions
+// of the columns the writers ask by name are found once per read, by the
+// address of the name's text: the writers pass literals only.
+struct ColunasDaLeitura {
+    const ado::Recordset* rs = nullptr;
+    int leitura = -1;
+    QHash<const char*, int> indices;
+};
+int leituraDeNotas = 0;
+
+QVariant valor(const ado::Recordset& rs, const char* nome)
+{
+    static ColunasDaLeitura colunas;
+    if (colunas.rs != &rs || colunas.leitura != leituraDeNotas) {
+        colunas.rs = &rs;
+        colunas.leitura = leituraDeNotas;
+        colunas.indices.clear();
+    }
+    auto it = colunas.indices.constFind(nome);
+    if (it == colunas.indices.constEnd()) {
+        const QString texto = QString::fromLatin1(nome);
+        const int indice = rs.IndiceCampo(texto);
+        if (indice < 0)
+            return rs.Fields(texto).Value();   // error 3265
+        it = colunas.indices.insert(nome, indice);
+    }
+    return rs.Fields(*it).Value();
+}
 
 // A period of invoices can take long on a big branch: the selection runs
 // without the data layer's command time-out.
@@ -75,32 +103,84 @@ QString OrdemChave(const QString& visao)
     return visao + u".CD_EMP, "_s + visao + u".CD_FILIAL, "_s + visao + u".CD_NF, "_s + visao + u".NR_ITEM"_s;
 }
 
-// Walks the invoices of the rows in RecordsetGlobal: `cabecalho` writes the
-// header and totals from an invoice's first row, `item` each item line.
-// An invoice is the rows of one key: two invoices of the same number that
-// follow one another stay two.
-template <typename Cabecalho, typename Item>
-void PercorreNotas(GLB_GERA_ARQ& form, Cabecalho cabecalho, Item item)
+// The condition of the invoices from the key `de` to the key `ate` (branch
+// and number; the company is the current one).
+QString faixaNotas(const QString& visao, const QVariantList& de, const QVariantList& ate)
 {
-    ado::Recordset& rs = EstadoDoCore().RecordsetGlobal;
-    const auto chave = [&rs] {
-        return fiscal::Texto(valor(rs, "CHAVE_EMP")) + u'|' + fiscal::Texto(valor(rs, "CHAVE_FILIAL")) + u'|'
-            + fiscal::Texto(valor(rs, "CHAVE_NF"));
+    const auto numero = [](const QVariant& v) { return QString::number(qint64(ParaDouble(v))); };
+    const QString filial = visao + u".CD_FILIAL"_s, nota = visao + u".CD_NF"_s;
+    if (ParaDouble(de[0]) == ParaDouble(ate[0]))
+        return filial + u" = "_s + numero(de[0]) + u" AND "_s + nota + u" BETWEEN "_s + numero(de[1]) + u" AND "_s
+            + numero(ate[1]);
+    return u"("_s + filial + u" > "_s + numero(de[0]) + u" OR ("_s + filial + u" = "_s + numero(de[0]) + u" AND "_s
+        + nota + u" >= "_s + numero(de[1]) + u")) AND ("_s + filial + u" < "_s + numero(ate[0]) + u" OR ("_s + filial
+        + u" = "_s + numero(ate[0]) + u" AND "_s + nota + u" <= "_s + numero(ate[1]) + u"))"_s;
+}
+
+// Walks the invoices that the search parts (CamposPesquisa, TabelaPesquisa,
+// CondicaoPesquisa on `visao`) select: `cabecalho` writes the header and
+// totals from an invoice's first row, `item` each item line. An invoice is
+// the rows of one key: two invoices of the same number that follow one
+// another stay two. The rows are read some invoices at a time (whole
+// invoices, about 500 rows), in the order of their key, so that a busy
+// period is never held whole.
+template <typename Cabecalho, typename Item>
+void PercorreNotas(GLB_GERA_ARQ& form, const QString& visao, Cabecalho cabecalho, Item item)
+{
+    auto& core = EstadoDoCore();
+    const QString tabela = core.TabelaPesquisa, campos = core.CamposPesquisa, condicao = core.CondicaoPesquisa;
+    // The invoices' keys and how many rows each has, in the order of the rows.
+    ado::Recordset linhas;
+    if (!SelecionaRegistros(linhas, tabela, visao + u".CD_FILIAL, "_s + visao + u".CD_NF"_s, condicao, OrdemChave(visao),
+                            0, SemTempoLimite))
+        return;
+    struct Nota {
+        QVariantList chave;
+        int linhas = 0;
     };
-    form.ProgressBar1->setMaximum(int(rs.RecordCount()));
-    while (!rs.Eof()) {
-        QString cfop = fiscal::Texto(valor(rs, "CD_NT_OP_FC"));
-        int16_t semMovimento = 0, cancelamento = 0, desconto = 0;
-        form.AcumuladorAtual = form.BuscaAcumulador(cfop, semMovimento, cancelamento, desconto);
-        cabecalho(rs);
-        const QString nota = chave();
-        while (!rs.Eof() && chave() == nota) {
-            item(rs);
-            form.ProgressBar1->setValue(int(rs.AbsolutePosition()));
-            form.DeixaEventosRodarem();
-            rs.MoveNext();
-        }
+    QList<Nota> notas;
+    for (; !linhas.Eof(); linhas.MoveNext()) {
+        const QVariantList chave = {linhas.Fields(0).Value(), linhas.Fields(1).Value()};
+        if (notas.isEmpty() || notas.constLast().chave != chave)
+            notas.append({chave, 0});
+        ++notas.last().linhas;
     }
+    form.ProgressBar1->setMaximum(int(linhas.RecordCount()));
+    linhas = ado::Recordset();
+    int lidas = 0;   // rows of the reads before the current one
+    constexpr int linhasPorLeitura = 500;
+    for (qsizetype primeira = 0; primeira < notas.size();) {
+        qsizetype ultima = primeira;
+        int quantas = notas[primeira].linhas;
+        while (ultima + 1 < notas.size() && quantas + notas[ultima + 1].linhas <= linhasPorLeitura)
+            quantas += notas[++ultima].linhas;
+        ++leituraDeNotas;
+        if (!SelecionaRegistros(core.RecordsetGlobal, tabela, campos,
+                                condicao + u" AND "_s + faixaNotas(visao, notas[primeira].chave, notas[ultima].chave),
+                                OrdemChave(visao), 0, SemTempoLimite))
+            return;
+        primeira = ultima + 1;
+        ado::Recordset& rs = core.RecordsetGlobal;
+        const auto chave = [&rs] {
+            return fiscal::Texto(valor(rs, "CHAVE_EMP")) + u'|' + fiscal::Texto(valor(rs, "CHAVE_FILIAL")) + u'|'
+                + fiscal::Texto(valor(rs, "CHAVE_NF"));
+        };
+        while (!rs.Eof()) {
+            QString cfop = fiscal::Texto(valor(rs, "CD_NT_OP_FC"));
+            int16_t semMovimento = 0, cancelamento = 0, desconto = 0;
+            form.AcumuladorAtual = form.BuscaAcumulador(cfop, semMovimento, cancelamento, desconto);
+            cabecalho(rs);
+            const QString nota = chave();
+            while (!rs.Eof() && chave() == nota) {
+                item(rs);
+                form.ProgressBar1->setValue(std::min(form.ProgressBar1->maximum(), lidas + int(rs.AbsolutePosition())));
+                form.DeixaEventosRodarem();
+                rs.MoveNext();
+            }
+        }
+        lidas += int(rs.RecordCount());
+    }
+    core.RecordsetGlobal = ado::Recordset();
 }
 
 } // namespace
@@ -150,9 +230,6 @@ void GLB_GERA_ARQ::Gera1000_NotasFiscais_Entradas()
         u" AND EST_PROD_CPL_LOTE.CD_LOTE = EST_NF_ENT_IT_EST_PROD_CPL_LOTE.CD_LOTE"_s;
     core.CondicaoPesquisa = condicaoNotas(*this, v, "DT_ENT");
     LBL_INF->setText(u"Exportando notas fiscais..."_s);
-    if (!SelecionaRegistros(core.RecordsetGlobal, core.TabelaPesquisa, core.CamposPesquisa, core.CondicaoPesquisa,
-                            OrdemChave(v), 0, SemTempoLimite))
-        return;
 
     const bool unidadeFixa = CHK_UN->isChecked();
     int16_t cst = 0;   // kept from the previous invoice when a row has no product list
@@ -161,8 +238,9 @@ void GLB_GERA_ARQ::Gera1000_NotasFiscais_Entradas()
             cst = CstPisCofins[lista][0];
 
         QString observacao;
+        static const char* const observacoes[] = {"OBS1", "OBS2", "OBS3", "OBS4", "OBS5", "OBS6", "OBS7"};
         for (int i = 1; i <= 7; ++i) {
-            observacao += fiscal::TextoOuVazio(valor(rs, QStringLiteral("OBS%1").arg(i).toLatin1().constData()));
+            observacao += fiscal::TextoOuVazio(valor(rs, observacoes[i - 1]));
             if (i < 7)
                 observacao += u' ';
         }
@@ -258,7 +336,7 @@ void GLB_GERA_ARQ::Gera1000_NotasFiscais_Entradas()
         NumArquivo.Registro(u"1030"_s, i.lista());
     };
 
-    PercorreNotas(*this, cabecalho, item);
+    PercorreNotas(*this, v, cabecalho, item);
 }
 
 void GLB_GERA_ARQ::Gera2000_NotasFiscais_Saidas()
@@ -303,9 +381,6 @@ void GLB_GERA_ARQ::Gera2000_NotasFiscais_Saidas()
         u" AND EST_NF_SAI_NFE.CD_NF = V_EST_NF_SAI.CD_NF"_s;
     core.CondicaoPesquisa = condicaoNotas(*this, v, "DT_EMI_NF");
     LBL_INF->setText(u"Exportando notas fiscais..."_s);
-    if (!SelecionaRegistros(core.RecordsetGlobal, core.TabelaPesquisa, core.CamposPesquisa, core.CondicaoPesquisa,
-                            OrdemChave(v), 0, SemTempoLimite))
-        return;
 
     // Kept from the previous invoice when a row has no product list.
     int16_t cst = 0;
@@ -374,7 +449,7 @@ void GLB_GERA_ARQ::Gera2000_NotasFiscais_Saidas()
         NumArquivo.Registro(u"2030"_s, i.lista());
     };
 
-    PercorreNotas(*this, cabecalho, item);
+    PercorreNotas(*this, v, cabecalho, item);
 }
 
 } // namespace kadrel

@@ -31,6 +31,21 @@ QString ValorOuZero(const ado::Recordset& rs, const QString& coluna);
 std::optional<double> Numero(const ado::Recordset& rs, const QString& coluna);
 // "expr" with Null as 0, in the dialect of the database in use.
 QString ZeroSeNulo(const QString& expressao);
+// Which Z reductions a selection of the group reads: the whole run's (the
+// chosen branches and period), or one reduction's when a writer runs alone.
+struct EscopoReducoes {
+    bool periodo = false;
+    int16_t filial = 0;
+    QString dia;
+    int16_t caixa = 0;
+    QString filiais, inicio, fim;   // of the run: "(7)" and the period's date literals
+    // The condition on the rows of the reductions in scope.
+    QString condicao(const QString& prefixo, const QString& colunaData, bool comEmpresa = true) const;
+    // The reduction key columns R_FILIAL, R_DIA, R_CAIXA, and the same for GROUP BY.
+    static QString chave(const QString& prefixo, const QString& colunaData);
+    static QString grupo(const QString& prefixo, const QString& colunaData);
+};
+
 // "<prefix>CD_EMP = 1 AND <prefix>CD_FILIAL = 7 AND <prefix><date column> = '2025-03-01' AND <prefix>CD_CX = 2":
 // the rows of one Z reduction's company, branch, day and till.
 QString CondicaoReducao(const QString& prefixo, const QString& colunaData, int16_t CodFilial,

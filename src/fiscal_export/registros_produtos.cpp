@@ -47,7 +47,11 @@ QString selecao(const Movimento& m, const QString& filiais, const QString& inici
         u" {V}.CD_TRIB_FC,"
         u" (SELECT MAX(B.CD_BARRA) FROM EST_PROD_CD_BARRA B WHERE B.CD_EMP = EST_PROD.CD_EMP AND B.CD_PROD = EST_PROD.CD_PROD) AS CD_BARRA,"
         u" {V}.{ALIQ} AS TX_ICMS_IT, {V}.LISTA_PROD"
-        u" FROM {V}"
+        // The period's moving rows are reduced to their distinct products,
+        // tax codes, rates and lists before the product tables are joined:
+        // the same rows, without joining (and sorting) every item of the month.
+        u" FROM (SELECT DISTINCT CD_EMP, CD_FILIAL, CD_PROD, CD_TRIB_FC, {ALIQ}, LISTA_PROD FROM {VISAO}"
+        u" WHERE CD_EMP = {EMP} AND CD_FILIAL IN {FILIAIS} AND {DATA} BETWEEN {INICIO} AND {FIM}) {V}"
         u" INNER JOIN EST_PROD ON EST_PROD.CD_EMP = {V}.CD_EMP AND EST_PROD.CD_PROD = {V}.CD_PROD"
         u" INNER JOIN EST_PROD_CPL ON EST_PROD_CPL.CD_EMP = EST_PROD.CD_EMP AND EST_PROD_CPL.CD_PROD = EST_PROD.CD_PROD"
         u" AND EST_PROD_CPL.CD_FILIAL = {V}.CD_FILIAL"
@@ -56,10 +60,10 @@ QString selecao(const Movimento& m, const QString& filiais, const QString& inici
         u" INNER JOIN EST_ARV_MERC_LINHA ON EST_ARV_MERC_LINHA.CD_EMP = EST_PROD_EST_ARV_MERCADOLOGICA.CD_EMP"
         u" AND EST_ARV_MERC_LINHA.CD_ARV_MERC_LINHA = EST_PROD_EST_ARV_MERCADOLOGICA.CD_ARV_MERC_LINHA"
         u" INNER JOIN EST_PROD_UN_MED ON EST_PROD_UN_MED.CD_CTR_UN = EST_PROD.CD_UN_VD"
-        u" INNER JOIN PRC_FILIAL ON PRC_FILIAL.CD_EMP = {V}.CD_EMP AND PRC_FILIAL.CD_FILIAL = {V}.CD_FILIAL"
-        u" WHERE {V}.CD_EMP = {EMP} AND {V}.CD_FILIAL IN {FILIAIS} AND {V}.{DATA} BETWEEN {INICIO} AND {FIM}"_s;
+        u" INNER JOIN PRC_FILIAL ON PRC_FILIAL.CD_EMP = {V}.CD_EMP AND PRC_FILIAL.CD_FILIAL = {V}.CD_FILIAL"_s;
     sql.replace(u"{TIPO}"_s, QString::number(m.tipo));
-    sql.replace(u"{V}"_s, QString::fromLatin1(m.visao));
+    sql.replace(u"{VISAO}"_s, QString::fromLatin1(m.visao));
+    sql.replace(u"{V}"_s, u"M"_s);
     sql.replace(u"{ALIQ}"_s, QString::fromLatin1(m.aliquota));
     sql.replace(u"{DATA}"_s, QString::fromLatin1(m.data));
     sql.replace(u"{EMP}"_s, QString::number(EstadoDoCore().EmpresaAtual));

@@ -262,9 +262,26 @@ QString textoDouble(double v, int digitos, const QString& separador)
         return t + QStringLiteral("E") + (expoente < 0 ? u'-' : u'+')
             + QString::number(std::abs(expoente)).rightJustified(2, u'0');
     }
-    Numero n = deDouble(v, digitos);
-    return sinal + (n.inteiro.isEmpty() ? QStringLiteral("0") : n.inteiro)
-        + (n.fracao.isEmpty() ? QString() : separador + n.fracao);
+    // The mantissa's digits (no zeros at their end) around the decimal point.
+    const qsizetype digitosMantissa = mant.size();
+    const qsizetype inteiros = expoente + 1;
+    QString t;
+    t.reserve(digitosMantissa + separador.size() + 8);
+    t += sinal;
+    if (inteiros <= 0) {
+        t += u'0';
+        t += separador;
+        t += QString(-inteiros, u'0');
+        t += mant;
+    } else if (inteiros >= digitosMantissa) {
+        t += mant;
+        t += QString(inteiros - digitosMantissa, u'0');
+    } else {
+        t += QStringView(mant).left(inteiros);
+        t += separador;
+        t += QStringView(mant).mid(inteiros);
+    }
+    return t;
 }
 
 // A decimal's C text ("-0012.500") in the regional form ("-12,5").
@@ -583,15 +600,19 @@ QString DeWindows1252(const QByteArray& bytes)
     return r;
 }
 
-QByteArray ParaWindows1252(const QString& texto)
+void AcrescentaWindows1252(QByteArray& destino, QStringView texto, bool semSeparadores)
 {
-    QByteArray r;
-    r.reserve(texto.size());
+    const qsizetype inicio = destino.size();
+    destino.resize(inicio + texto.size());
+    char* saida = destino.data() + inicio;
+    qsizetype n = 0;
     for (qsizetype i = 0; i < texto.size(); ++i) {
         const char16_t c = texto[i].unicode();
         char b = '?';
         if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
             b = char(c);
+            if (semSeparadores && (b == '|' || b == '\r' || b == '\n'))
+                b = ' ';
         } else {
             for (int k = 0; k < 32; ++k)
                 if (TabelaAlta[k] == c)
@@ -599,8 +620,15 @@ QByteArray ParaWindows1252(const QString& texto)
             if (texto[i].isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate())
                 ++i;
         }
-        r.append(b);
+        saida[n++] = b;
     }
+    destino.resize(inicio + n);
+}
+
+QByteArray ParaWindows1252(const QString& texto)
+{
+    QByteArray r;
+    AcrescentaWindows1252(r, texto);
     return r;
 }
 

@@ -364,6 +364,48 @@ TEST_P(ReducoesMotores, ImpostosPisCofinsDaReducao)
     }
 }
 
+// Two Z reductions of one day and till (a second reading of the 10th) each
+// carry every record of that day and till, as each reduction's own selection
+// would give them: the rows the run reads once are found again for the second.
+TEST_P(ReducoesMotores, DuasReducoesDoMesmoDiaECaixaTrazemOMesmoGrupo)
+{
+    executa({u"INSERT INTO PDV_MAPA_RESUMO (CD_EMP, CD_FILIAL, CD_CTR, CD_CX, DT_ECF, CONT_REINICIO, CONT_RED_Z,"
+             " CONT_ORD_OP_INI, CONT_ORD_OP_FIN, VLR_GT_INI, VLR_GT_FIN, VLR_CONTAB, VLR_CANC, VLR_DESC, VLR_ISSQN,"
+             " VLR_CANCEL_ISSQN, VLR_DESC_ISSQN, VLR_BASE_ICMS_SUBS, VLR_ISENTAS, VLR_N_TRIB) VALUES"
+             " (1, 7, 506, 1, '2025-03-10', 1, 234, 1051, 1052, 150250.40, 150260.40, 10.00, 0, 0, 0, 0, 0, 0,"
+             " 10.00, 5.00)"_s});
+    form->Gera4000_Reducoes();
+    // The lines under each 4000 of the 10th, up to the next 4000.
+    QList<QList<QByteArray>> grupos;
+    for (const QByteArray& linha : conteudo().split('\n')) {
+        if (linha.startsWith("|4000|"))
+            grupos.append(QList<QByteArray>());
+        else if (!grupos.isEmpty())
+            grupos.last().append(linha);
+    }
+    ASSERT_EQ(grupos.size(), 3);   // 501 and 506 on the 10th, 503 on the 31st
+    EXPECT_GT(grupos[0].size(), 10);
+    EXPECT_EQ(grupos[0], grupos[1]);
+}
+
+// The coupon totals take the items whose own coupon is of the reduction's
+// day and till: an item of another company that shares a coupon's number in
+// the branch, on another day, is not counted in it.
+TEST_P(ReducoesMotores, TotaisDoCupomSoComItensDoProprioDia)
+{
+    form->Gera4700_CuponsFiscais(filial, dia, caixa);
+    const QList<QStringList> antes = registros(u"4750"_s);
+    recomeca();
+    executa({u"INSERT INTO PDV_VD (CD_EMP, CD_FILIAL, CD_VD, CD_CX, CD_CLI, DT_VD, NR_ECF, VLR_VD, VLR_DESC_ITENS,"
+             " ST_VD) VALUES (2, 7, 9001, 1, 1, '2025-03-11', '000001', 5.00, 0.00, 0)"_s,
+             u"INSERT INTO PDV_VD_IT (CD_EMP, CD_FILIAL, CD_VD, NR_ITEM, CD_PROD, QT_IT, VLR_IT, VLR_DESC_IT,"
+             " TOT_IT_BRUTO, TOT_IT, CD_TRIB_FC, TX_ICMS_IT, ST_IT, LISTA_PROD) VALUES"
+             " (2, 7, 9001, 1, 100, 1, 5.00, 0.00, 5.00, 5.00, '000', 18.00, 0, 0)"_s});
+    form->Gera4700_CuponsFiscais(filial, dia, caixa);
+    ASSERT_FALSE(antes.isEmpty());
+    EXPECT_EQ(registros(u"4750"_s), antes);
+}
+
 TEST_P(ReducoesMotores, ReducoesDoPeriodo)
 {
     form->Gera4000_Reducoes();
