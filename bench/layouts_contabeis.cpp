@@ -1,10 +1,15 @@
 // The general-movement search and the EBS file over a month of 200,000
-// movement lines, against reading the same rows with SQLite's own client in
-// the same run. The search copies the lines into #MOV, reads them back and
-// fills the general grid; the EBS writer walks the result once.
+// movement lines, against reading the same rows with the engine's own client
+// in the same run: the sqlite3 C API, and psql when KADREL_PG_DSN names the
+// ODBC data source of a PostgreSQL server (as scripts/pg-server sets it).
+// The search copies the lines into #MOV, reads them back and fills the general
+// grid: the copy and the read are timed apart too, the rest is the grid's.
+// The EBS writer walks the result once.
+// Usage: bench_layouts_contabeis [SQLITE|POSTGRESQL] (that engine only)
 #include "accounting_export/ctb_exp_lancto_cont.h"
 #include "accounting_layouts/layouts_contabeis.h"
 #include "app/demo_dados.h"
+#include "core/dados.h"
 #include "core/estado.h"
 #include "platform/dialogos.h"
 #include "platform/esquema.h"
@@ -12,13 +17,15 @@
 #include "platform/widgets/caixa_mascara.h"
 #include "platform/widgets/grade_flex.h"
 #include "platform/widgets/lista_itens.h"
-#include "shell/controles.h"
 #include "memoria.h"
+#include "psql.h"
+#include "shell/controles.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <functional>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -68,6 +75,16 @@ void preenche(ado::Conexao& c)
     c.CommitTrans();
 }
 
+// What the engine's own client reads: the lines the search copies.
+const char* const SqlCliente =
+    "SELECT CTB_EXP_MOV.*, PRC_GRP_ECON_PRC_FILIAL.CD_GRP_ECON, PRC_FILIAL.FILIAL_MTZ_GRP_ECON"
+    " FROM CTB_EXP_MOV INNER JOIN PRC_FILIAL ON CTB_EXP_MOV.CD_EMP = PRC_FILIAL.CD_EMP AND"
+    " CTB_EXP_MOV.CD_FILIAL = PRC_FILIAL.CD_FILIAL INNER JOIN PRC_GRP_ECON_PRC_FILIAL ON"
+    " PRC_FILIAL.CD_EMP = PRC_GRP_ECON_PRC_FILIAL.CD_EMP AND PRC_FILIAL.CD_FILIAL ="
+    " PRC_GRP_ECON_PRC_FILIAL.CD_FILIAL WHERE CD_FILIAL_EXPORT IN (1,2,3) AND CD_MOVIMENTO IN"
+    " (2,16,18) AND DT_MOV BETWEEN '2024-03-01' AND '2024-03-31' AND VLR_LANC > 0"
+    " ORDER BY CTB_EXP_MOV.CD_FILIAL, CTB_EXP_MOV.DT_MOV, CD_MOVIMENTO, NR_DOC, TP_TRANSA";
+
 // The rows of the search, every column read as text by SQLite's own client.
 long leituraSqlite(const QString& arquivo)
 {
@@ -76,15 +93,7 @@ long leituraSqlite(const QString& arquivo)
     // The database's own date collation and exact sum, as the program registers them.
     sqlite::RegistraFuncoes(db);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT CTB_EXP_MOV.*, PRC_GRP_ECON_PRC_FILIAL.CD_GRP_ECON, PRC_FILIAL.FILIAL_MTZ_GRP_ECON"
-                       " FROM CTB_EXP_MOV INNER JOIN PRC_FILIAL ON CTB_EXP_MOV.CD_EMP = PRC_FILIAL.CD_EMP AND"
-                       " CTB_EXP_MOV.CD_FILIAL = PRC_FILIAL.CD_FILIAL INNER JOIN PRC_GRP_ECON_PRC_FILIAL ON"
-                       " PRC_FILIAL.CD_EMP = PRC_GRP_ECON_PRC_FILIAL.CD_EMP AND PRC_FILIAL.CD_FILIAL ="
-                       " PRC_GRP_ECON_PRC_FILIAL.CD_FILIAL WHERE CD_FILIAL_EXPORT IN (1,2,3) AND CD_MOVIMENTO IN"
-                       " (2,16,18) AND DT_MOV BETWEEN '2024-03-01' AND '2024-03-31' AND VLR_LANC > 0"
-                       " ORDER BY CTB_EXP_MOV.CD_FILIAL, CTB_EXP_MOV.DT_MOV, CD_MOVIMENTO, NR_DOC, TP_TRANSA",
-                       -1, &st, nullptr);
+    sqlite3_prepare_v2(db, SqlCliente, -1, &st, nullptr);
     long n = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
         for (int c = 0; c < sqlite3_column_count(st); ++c)
@@ -107,29 +116,22 @@ double mede(F&& f)
 
 } // namespace
 
-int main(int argc, char** argv)
+// The movement written on the open connection, the search and the EBS file
+// timed against the engine's own client; the best of three runs each but the file's.
+void medeMotor(const char* motor, const QString& pasta, const std::function<double()>& cliente, const char* nomeCliente,
+               const DialogosRoteirizados& dialogos)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir pasta;
-    qputenv("KADREL_DRIVE_C", pasta.path().toUtf8());
-    QApplication app(argc, argv);
-    DialogosRoteirizados dialogos;
-    const QString arquivo = pasta.filePath(u"bench.db"_s);
-    esquema::CriaBancoSQLite(arquivo, demo::Esquema());
-
     EstadoCore& e = EstadoDoCore();
-    e.TipoBanco = u"SQLITE"_s;
-    e.DelimitadorData = u"'"_s;
-    e.DelimitadorHora = u"'"_s;
-    e.FormatoDataSql = u"yyyy-mm-dd"_s;
-    e.ConexaoBanco->Open(u"Provider=SQLite;Data Source="_s + arquivo);
     e.EmpresaAtual = 1;
     e.FilialAtual = 1;
     e.UsuarioAtual = 1;
-    std::printf("filling %d movement lines...\n", linhas);
+    std::printf("\n%s: filling %d movement lines...\n", motor, linhas);
     preenche(*e.ConexaoBanco);
+    // The server's statistics and row visibility settled, as on a database in use
+    // (else the first reader of the new rows pays for both).
+    if (e.TipoBanco == u"POSTGRESQL"_s)
+        e.ConexaoBanco->Execute(u"VACUUM ANALYZE"_s, nullptr, ado::adExecuteNoRecords);
 
-    RegistraLayoutsContabeis();
     CTB_EXP_LANCTO_CONT form;
     auto& layouts = static_cast<LayoutsContabeis&>(*form.Layouts);
     form.Limpar();
@@ -143,33 +145,107 @@ int main(int argc, char** argv)
     form.MskDtInicial->SetText(u"01/03/2024"_s);
     form.MskFim->SetText(u"31/03/2024"_s);
 
-    long valores = 0;
-    const double cliente = mede([&] { valores = leituraSqlite(arquivo); });
-    bench::ZeraPico();
-    const long vazia = bench::MemoriaKb("VmRSS:");
-    const double pesquisa = mede([&] { layouts.PesquisarMovimentosTemporaria(); });
-    const long pico = bench::MemoriaKb("VmHWM:");
-    const long cheia = bench::MemoriaKb("VmRSS:");
+    // The statements the search sends: #MOV emptied (or made) and filled, then read.
+    QStringList copia;
+    e.ConexaoBanco->AoExecutar = [&copia](const QString& sql) {
+        if (!sql.trimmed().startsWith(u"SELECT"_s, Qt::CaseInsensitive))
+            copia << sql;
+    };
+    double base = 1e18, pesquisa = 1e18, primeira = 0, segunda = 0, copiaMs = 1e18, leitura = 1e18, ebs = 0;
+    long vazia = 0, cheia = 0, pico = 0;
+    for (int r = 0; r < 3; ++r) {
+        copia.clear();
+        if (r == 0) {
+            bench::ZeraPico();
+            vazia = bench::MemoriaKb("VmRSS:");
+        }
+        const double ms = mede([&] { layouts.PesquisarMovimentosTemporaria(); });
+        if (r == 0) {
+            primeira = ms;
+            pico = bench::MemoriaKb("VmHWM:");
+            cheia = bench::MemoriaKb("VmRSS:");
+        } else if (r == 1) {
+            segunda = ms;
+        }
+        pesquisa = std::min(pesquisa, ms);
+        base = std::min(base, cliente());
+    }
+    e.ConexaoBanco->AoExecutar = nullptr;
     const long registros = form.RsMovimentos.RecordCount();
     const int linhasGrade = form.Flex_Mov_Geral->Rows();
-    // A second search on the full grid, then the grid's own share: what the process gives back when its rows go.
-    const double segunda = mede([&] { layouts.PesquisarMovimentosTemporaria(); });
+    const QString selecao = e.UltimoSql;
+    // The grid's own share: what the process gives back when its rows go.
     const long comGrade = bench::MemoriaKb("VmRSS:");
     int vazias = 0;
     LimpaGrid(*form.Flex_Mov_Geral, vazias);
     malloc_trim(0);
     const long semGrade = bench::MemoriaKb("VmRSS:");
     layouts.PesquisarMovimentosTemporaria();
-    form.LBL_CAMINHO->setText(pasta.filePath(u"ebs.txt"_s));
-    const double ebs = mede([&] { layouts.GerarArquivoEBS(); });
-    std::printf("SQLite client, the search's rows read    %9.1f ms  (%ld values)\n", cliente, valores);
-    std::printf("general search (#MOV, recordset, grid)   %9.1f ms  %5.2fx  (%ld rows, %d grid rows)\n", pesquisa,
-                pesquisa / cliente, registros, linhasGrade);
-    std::printf("  the second search (a full grid before it) %8.1f ms  %5.2fx\n", segunda, segunda / cliente);
-    std::printf("  memory of the search (rows + grid)       %6ld kB before, %ld kB after, peak %ld kB (+%ld kB)\n", vazia,
-                cheia, pico, pico - vazia);
-    std::printf("  the filled grid alone (freed when emptied) %6ld kB\n", comGrade - semGrade);
-    std::printf("EBS file from the search result          %9.1f ms  %5.2fx  (%lld bytes)\n", ebs, ebs / cliente,
-                QFileInfo(pasta.filePath(u"ebs.txt"_s)).size());
+    for (int r = 0; r < 3; ++r) {
+        copiaMs = std::min(copiaMs, mede([&] {
+            for (const QString& sql : copia)
+                if (sql.contains(u"INSERT"_s, Qt::CaseInsensitive) || sql.contains(u"DELETE"_s, Qt::CaseInsensitive)
+                    || sql.contains(u"TRUNCATE"_s, Qt::CaseInsensitive))
+                    e.ConexaoBanco->Execute(sql, nullptr, ado::adExecuteNoRecords);
+        }));
+        ado::Recordset rs;
+        leitura = std::min(leitura, mede([&] { SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, selecao); }));
+    }
+    form.LBL_CAMINHO->setText(pasta + u"/ebs.txt"_s);
+    QFile::remove(pasta + u"/ebs.txt"_s);
+    ebs = mede([&] { layouts.GerarArquivoEBS(); });   // once: the writer leaves the result behind it
+    std::printf("%-44s %9.1f ms\n", nomeCliente, base);
+    std::printf("%-44s %9.1f ms  %5.2fx  (%ld rows, %d grid rows)\n", "general search (#MOV, recordset, grid)", pesquisa,
+                pesquisa / base, registros, linhasGrade);
+    std::printf("%-44s %9.1f ms  %5.2fx\n", "  the first (an empty grid before it)", primeira, primeira / base);
+    std::printf("%-44s %9.1f ms  %5.2fx\n", "  the second (a full grid before it)", segunda, segunda / base);
+    std::printf("%-44s %9.1f ms  %5.2fx\n", "  the copy into #MOV", copiaMs, copiaMs / base);
+    std::printf("%-44s %9.1f ms  %5.2fx\n", "  #MOV read into the recordset", leitura, leitura / base);
+    std::printf("%-44s %9.1f ms\n", "  the rest: the grid filled", pesquisa - copiaMs - leitura);
+    std::printf("%-44s %6ld kB before, %ld kB after, peak %ld kB (+%ld kB)\n",
+                "  memory of the first search (rows + grid)", vazia, cheia, pico, pico - vazia);
+    std::printf("%-44s %6ld kB\n", "  the filled grid alone (freed when emptied)", comGrade - semGrade);
+    std::printf("%-44s %9.1f ms  %5.2fx  (%lld bytes%s%s)\n", "EBS file from the search result", ebs, ebs / base,
+                QFileInfo(pasta + u"/ebs.txt"_s).size(), dialogos.Caixas().isEmpty() ? "" : ", ",
+                dialogos.Caixas().isEmpty() ? "" : qPrintable(dialogos.Caixas().last().texto));
+}
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir pasta;
+    qputenv("KADREL_DRIVE_C", pasta.path().toUtf8());
+    QApplication app(argc, argv);
+    DialogosRoteirizados dialogos;
+    const QString arquivo = pasta.filePath(u"bench.db"_s);
+    esquema::CriaBancoSQLite(arquivo, demo::Esquema());
+
+    const QString so = argc > 1 ? QString::fromLocal8Bit(argv[1]).toUpper() : QString();
+    EstadoCore& e = EstadoDoCore();
+    e.DelimitadorData = u"'"_s;
+    e.DelimitadorHora = u"'"_s;
+    e.FormatoDataSql = u"yyyy-mm-dd"_s;
+    RegistraLayoutsContabeis();
+    if (so.isEmpty() || so == u"SQLITE"_s) {
+        e.TipoBanco = u"SQLITE"_s;
+        e.ConexaoBanco->Open(u"Provider=SQLite;Data Source="_s + arquivo);
+        long valores = 0;
+        medeMotor("SQLite", pasta.path(), [&] { return mede([&] { valores = leituraSqlite(arquivo); }); },
+                  "sqlite3 C API, the search's rows read", dialogos);
+        e.ConexaoBanco->Close();
+    }
+    if (!qEnvironmentVariable("KADREL_PG_DSN").isEmpty() && (so.isEmpty() || so == u"POSTGRESQL"_s)) {
+        e.TipoBanco = u"POSTGRESQL"_s;
+        e.ConexaoBanco = std::make_shared<ado::Conexao>();
+        e.ConexaoBanco->CursorLocation = ado::adUseClient;
+        e.ConexaoBanco->Open(u"Provider=MSDASQL.1;Persist Security Info=False;User ID=%1;Data Source=%2"_s.arg(
+            qEnvironmentVariable("KADREL_PG_USER"), qEnvironmentVariable("KADREL_PG_DSN")));
+        e.ConexaoBanco->Execute(u"DROP SCHEMA IF EXISTS public CASCADE"_s);
+        e.ConexaoBanco->Execute(u"CREATE SCHEMA public"_s);
+        esquema::Aplica(*e.ConexaoBanco, demo::Esquema());
+        medeMotor("PostgreSQL", pasta.path(), [] { return PsqlLendo(QString::fromUtf8(SqlCliente)); },
+                  "psql, the search's rows read", dialogos);
+        e.ConexaoBanco->Close();
+    }
     return 0;
 }

@@ -1,15 +1,18 @@
 // A month of accounting movement (200,000 lines of CTB_EXP_MOV over three
-// branches) on SQLite, and on PostgreSQL too when KADREL_PG_DSN names its ODBC
+// branches; the payments and receipts name their titles, the payables among
+// them with instalments and cost-centre shares) on SQLite, and on PostgreSQL too when KADREL_PG_DSN names its ODBC
 // data source (as scripts/pg-server sets it), in one run:
 //  - the engine's own client (the sqlite3 C API, every column touched; psql
 //    with its output thrown away) reading the search's rows;
-//  - the form's search with the grid filled and painted ("Pesquisar");
+//  - the form's search with the grid filled and painted ("Pesquisar"), and
+//    apart from it its select read into a recordset (the rest is the grid);
 //  - the Morvane file written from the search's rows, with the process's
 //    memory before and after (the writer keeps no more than a block of lines).
-// Usage: bench_movimento_contabil [lines]
+// Usage: bench_movimento_contabil [lines [SQLITE|POSTGRESQL]] (the second: that engine only)
 #include "accounting_export/ctb_exp_lancto_cont.h"
 #include "accounting_export/movimento_contabil.h"
 #include "app/demo_dados.h"
+#include "core/dados.h"
 #include "memoria.h"
 #include "core/estado.h"
 #include "platform/dialogos.h"
@@ -19,6 +22,7 @@
 #include "platform/widgets/caixa_mascara.h"
 #include "platform/widgets/grade_flex.h"
 #include "platform/widgets/lista_itens.h"
+#include "psql.h"
 #include "shell/controles.h"
 
 #include <QApplication>
@@ -54,14 +58,16 @@ void Preenche(ado::Conexao& c, int total)
         c.Execute(QString::fromUtf8(sql), nullptr, ado::adExecuteNoRecords);
     static const int tipos[] = {2, 3, 8, 16, 18, 20, 21};
     c.BeginTrans();
-    QStringList valores;
+    QStringList valores, parcelas, rateios;
+    // A title as the movement writes it: the year's last two digits, then the number in six.
+    const auto titulo = [](int par) { return QStringLiteral("25%1, 2025").arg(par, 6, 10, QLatin1Char('0')); };
     for (int i = 1; i <= total; ++i) {
         const int par = (i - 1) / 2;
         const int tipo = tipos[par % 7];
         const bool credito = i % 2 == 0;
         valores << QStringLiteral("(%1, 1, %2, %2, %2, '2025-03-%3', %4, 'MOVIMENTO %4', 'OPERACAO CREDITO',"
                                   " 'OPERACAO DEBITO', '%5', '%6', '2.1.%7', %7, '1.1.%8', %8,"
-                                  " 'HISTÓRICO DO LANÇAMENTO Nº %9, PAGTO.', %10.%11, 'P_EXP_CTB_MOV', 0)")
+                                  " 'HISTÓRICO DO LANÇAMENTO Nº %9, PAGTO.', %10.%11, 'P_EXP_CTB_MOV', 0, %12)")
                        .arg(i)
                        .arg(par % 3 + 1)
                        .arg(par % 31 + 1, 2, 10, QLatin1Char('0'))
@@ -72,17 +78,33 @@ void Preenche(ado::Conexao& c, int total)
                        .arg(1000 + par % 89)
                        .arg(par)
                        .arg(par % 5000)
-                       .arg(par % 100, 2, 10, QLatin1Char('0'));
+                       .arg(par % 100, 2, 10, QLatin1Char('0'))
+                       .arg(tipo == 16 || tipo == 18 ? titulo(par) : QStringLiteral("NULL, NULL"));
+        if (tipo == 16 && credito) {
+            const QString chave = QStringLiteral("1, %1, %2, 2025").arg(par % 3 + 1).arg(par);
+            parcelas << chave + QStringLiteral(", 1, 100.00") << chave + QStringLiteral(", 2, 100.00");
+            if (par % 2)
+                rateios << chave + QStringLiteral(", 303, 1, 40.00") << chave + QStringLiteral(", 303, 2, 60.00");
+        }
         if (valores.size() == 500 || i == total) {
             c.Execute(QStringLiteral("INSERT INTO CTB_EXP_MOV (CD_LANC, CD_EMP, CD_FILIAL, CD_FILIAL_EXPORT,"
                                      " CD_FILIAL_CONTAB, DT_MOV, CD_MOVIMENTO, MOVIMENTO, OPERACAO, OPERACAO_DEBITO,"
                                      " TP_TRANSA, TIPO_LANCTO, CD_CNT, CD_CNT_RED, CD_CNT_DEBITO, CD_CNT_RED_DEBITO,"
-                                     " HIST, VLR_LANC, NM_PROCEDURE, RATEIO_CENTRO_CUSTO) VALUES ")
+                                     " HIST, VLR_LANC, NM_PROCEDURE, RATEIO_CENTRO_CUSTO, NR_DP, ANO) VALUES ")
                           + valores.join(u','),
                       nullptr, ado::adExecuteNoRecords);
             valores.clear();
         }
     }
+    for (int i = 0; i < parcelas.size(); i += 500)
+        c.Execute(QStringLiteral("INSERT INTO PG_CRED (CD_EMP, CD_FILIAL, NR_DP, ANO, NR_PARC, VLR_PARC) VALUES (")
+                      + parcelas.mid(i, 500).join(QStringLiteral("), (")) + u')',
+                  nullptr, ado::adExecuteNoRecords);
+    for (int i = 0; i < rateios.size(); i += 500)
+        c.Execute(QStringLiteral("INSERT INTO PG_DESP_RAT_PG_CRED (CD_EMP, CD_FILIAL, NR_DP, ANO, CD_DESP_REC,"
+                                 " CD_CENTRO_CTB, VLR_RAT) VALUES (")
+                      + rateios.mid(i, 500).join(QStringLiteral("), (")) + u')',
+                  nullptr, ado::adExecuteNoRecords);
     c.CommitTrans();
 }
 
@@ -110,24 +132,11 @@ double Nativo(const QString& arquivo, const QString& sql, long& valores)
     return t.nsecsElapsed() / 1e6;
 }
 
-// psql on the statement the search sent, its rows formatted and thrown away.
+// psql on the statement the search sent.
 double Psql(const QString& sql, long& valores)
 {
-    QElapsedTimer t;
-    t.start();
-    QProcess p;
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QStringLiteral("PGPASSWORD"), qEnvironmentVariable("KADREL_PG_PASSWORD"));
-    p.setProcessEnvironment(ambiente);
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-A"), QStringLiteral("-t"), QStringLiteral("-q"),
-                                     QStringLiteral("-h"), qEnvironmentVariable("KADREL_PG_HOST"), QStringLiteral("-p"),
-                                     qEnvironmentVariable("KADREL_PG_PORT"), QStringLiteral("-U"),
-                                     qEnvironmentVariable("KADREL_PG_USER"), QStringLiteral("-d"),
-                                     qEnvironmentVariable("KADREL_PG_DATABASE"), QStringLiteral("-c"), sql});
-    p.waitForFinished(-1);
-    valores = p.exitCode();
-    return t.nsecsElapsed() / 1e6;
+    valores = 0;
+    return PsqlLendo(sql);
 }
 
 // The session on the connection string, the movement written, the form
@@ -154,6 +163,10 @@ void Mede(const char* motor, const QString& tipo, const QString& conexao, int to
     e.FilialAtual = 1;
     e.UsuarioAtual = 1;
     Preenche(*e.ConexaoBanco, total);
+    // The server's statistics and row visibility settled, as on a database in use
+    // (else the first reader of the new rows pays for both).
+    if (tipo == QStringLiteral("POSTGRESQL"))
+        e.ConexaoBanco->Execute(QStringLiteral("VACUUM ANALYZE"), nullptr, ado::adExecuteNoRecords);
     QFile::remove(pastaC + QStringLiteral("/ExportacaoContabil/Mov_01032025_a_31032025.txt"));
 
     CTB_EXP_LANCTO_CONT form;
@@ -203,6 +216,17 @@ void Mede(const char* motor, const QString& tipo, const QString& conexao, int to
                 "  memory of the first search (rows + grid)", vazia, cheia, pico, pico - vazia);
     std::printf("%-44s %6ld kB\n", "  the filled grid alone (freed when emptied)", comGrade - semGrade);
     form.PesquisarMovimentos();
+    // The search's select alone, read into a recordset as the search reads it.
+    const QString sql = e.UltimoSql;
+    double leitura = 1e18;
+    for (int r = 0; r < 3; ++r) {
+        ado::Recordset rs;
+        t.restart();
+        SelecionaRegistros(rs, QString(), QString(), QString(), QString(), 0, -1, sql);
+        leitura = std::min(leitura, t.nsecsElapsed() / 1e6);
+    }
+    std::printf("%-44s %9.1f ms  %5.2fx\n", "  its select read into a recordset", leitura, leitura / base);
+    std::printf("%-44s %9.1f ms\n", "  the rest: the grid filled and painted", pesquisa - leitura);
 
     const long antes = MemoriaKb("VmRSS:");
     for (int r = 0; r < 3; ++r) {
@@ -227,6 +251,7 @@ void Mede(const char* motor, const QString& tipo, const QString& conexao, int to
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);   // each figure as it comes, also into a file
     QApplication app(argc, argv);
     const int total = argc > 1 ? QByteArray(argv[1]).toInt() : 200000;
     QTemporaryDir pasta;
@@ -240,14 +265,16 @@ int main(int argc, char** argv)
     RegistraMovimentoContabil();
     DialogosRoteirizados dialogos;
 
+    const QString so = argc > 2 ? QString::fromLocal8Bit(argv[2]).toUpper() : QString();
     const QString arquivo = pasta.filePath(QStringLiteral("bench.db"));
     esquema::CriaBancoSQLite(arquivo, demo::Esquema());
-    Mede("SQLite", QStringLiteral("SQLITE"), QStringLiteral("Provider=SQLite;Data Source=") + arquivo, total,
-         pasta.filePath(QStringLiteral("c")), dialogos,
-         [&arquivo](const QString& sql, long& valores) { return Nativo(arquivo, sql, valores); },
-         "sqlite3 C API reading the search's rows");
+    if (so.isEmpty() || so == QStringLiteral("SQLITE"))
+        Mede("SQLite", QStringLiteral("SQLITE"), QStringLiteral("Provider=SQLite;Data Source=") + arquivo, total,
+             pasta.filePath(QStringLiteral("c")), dialogos,
+             [&arquivo](const QString& sql, long& valores) { return Nativo(arquivo, sql, valores); },
+             "sqlite3 C API reading the search's rows");
 
-    if (!qEnvironmentVariable("KADREL_PG_DSN").isEmpty())
+    if (!qEnvironmentVariable("KADREL_PG_DSN").isEmpty() && (so.isEmpty() || so == QStringLiteral("POSTGRESQL")))
         Mede("PostgreSQL", QStringLiteral("POSTGRESQL"),
              QStringLiteral("Provider=MSDASQL.1;Persist Security Info=False;User ID=%1;Data Source=%2")
                  .arg(qEnvironmentVariable("KADREL_PG_USER"), qEnvironmentVariable("KADREL_PG_DSN")),

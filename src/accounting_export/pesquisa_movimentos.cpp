@@ -179,16 +179,26 @@ QString CTB_EXP_LANCTO_CONT::SqlPesquisa() const
     };
     // The title's number without its two year digits.
     const QString titulo = u"CAST(NULLIF(SUBSTRING(CAST(CTB_EXP_MOV.NR_DP AS VARCHAR(20)), 3, 20), '') AS BIGINT)"_s;
+    // Our schema keeps the titles' numbers as BIGINT and the instalment count
+    // is a count of PG_CRED rows: compared bare and counted from the table,
+    // each line is one look-up by the tables' keys. SQLite cannot push the
+    // line's columns into the grouped view and would group every title per line.
+    const bool servidorDaSuite = dialeto::FamiliaDe(tipo) == dialeto::Familia::SqlServer;
     const auto rateio = dialeto::AplicaExterna(
         tipo,
         u"SELECT COUNT(*) AS QTRATEIO FROM PG_DESP_RAT_PG_CRED R WHERE R.CD_EMP = CTB_EXP_MOV.CD_EMP"
-        " AND R.CD_FILIAL = CTB_EXP_MOV.CD_FILIAL AND CAST(R.NR_DP AS BIGINT) = "_s + titulo,
+        " AND R.CD_FILIAL = CTB_EXP_MOV.CD_FILIAL AND "_s
+            + (servidorDaSuite ? u"CAST(R.NR_DP AS BIGINT)"_s : u"R.NR_DP"_s) + u" = "_s + titulo,
         u"RAT"_s, u"QTRATEIO"_s);
     const auto parcelas = dialeto::AplicaExterna(
         tipo,
-        u"SELECT MAX(P.QT_PARC) AS QT_PARC FROM V_PG_CRED_NR_PARC P WHERE P.CD_EMP = CTB_EXP_MOV.CD_EMP"
-        " AND P.CD_FILIAL = CTB_EXP_MOV.CD_FILIAL AND P.ANO = CTB_EXP_MOV.ANO AND CAST(P.NR_DP AS BIGINT) = "_s
-            + titulo,
+        servidorDaSuite
+            ? u"SELECT MAX(P.QT_PARC) AS QT_PARC FROM V_PG_CRED_NR_PARC P WHERE P.CD_EMP = CTB_EXP_MOV.CD_EMP"
+              " AND P.CD_FILIAL = CTB_EXP_MOV.CD_FILIAL AND P.ANO = CTB_EXP_MOV.ANO AND CAST(P.NR_DP AS BIGINT) = "_s
+                + titulo
+            : u"SELECT COUNT(*) AS QT_PARC FROM PG_CRED P WHERE P.CD_EMP = CTB_EXP_MOV.CD_EMP"
+              " AND P.CD_FILIAL = CTB_EXP_MOV.CD_FILIAL AND P.NR_DP = "_s
+                + titulo + u" AND P.ANO = CTB_EXP_MOV.ANO"_s,
         u"PARC"_s, u"QT_PARC"_s);
     const QString historico = u"REPLACE(REPLACE(REPLACE(HIST, "_s + dialeto::Caractere(tipo, 9) + u", ' '), "_s
         + dialeto::Caractere(tipo, 10) + u", ' '), "_s + dialeto::Caractere(tipo, 13) + u", ' ')"_s;
@@ -279,14 +289,18 @@ QString CTB_EXP_LANCTO_CONT::SqlPesquisa() const
     }
     sql += u" WHERE "_s + condicoes.join(u" AND "_s);
 
+    // The kind as the select gives it (PostgreSQL sorts the text folded once per row).
+    const QString tipoLancto = dialeto::FamiliaDe(tipo) == dialeto::Familia::PostgreSQL && !somenteV
+        ? dialeto::OrdemSemCaixa(tipo, Nulo(u"TIPO_LANCTO"_s, u"''"_s))
+        : u"TIPO_LANCTO"_s;
     if (CHK_MOV_FINAN->isChecked())
         sql += u" ORDER BY GRP.CD_GRP_ECON, PRC_FILIAL.FILIAL_MTZ_GRP_ECON DESC, CTB_EXP_MOV.CD_FILIAL,"
-               " CTB_EXP_MOV.DT_MOV, CD_MOVIMENTO, TIPO_LANCTO DESC"_s;
+               " CTB_EXP_MOV.DT_MOV, CD_MOVIMENTO, "_s;
     else if (CHK_FECH_CX->isChecked())
-        sql += u" ORDER BY CTB_EXP_MOV.CD_FILIAL, CD_MOVIMENTO, CTB_EXP_MOV.DT_MOV, TIPO_LANCTO DESC"_s;
+        sql += u" ORDER BY CTB_EXP_MOV.CD_FILIAL, CD_MOVIMENTO, CTB_EXP_MOV.DT_MOV, "_s;
     else
-        sql += u" ORDER BY CD_MOVIMENTO, CTB_EXP_MOV.CD_FILIAL, CTB_EXP_MOV.DT_MOV, TIPO_LANCTO DESC"_s;
-    return sql + u", CD_LANC"_s;
+        sql += u" ORDER BY CD_MOVIMENTO, CTB_EXP_MOV.CD_FILIAL, CTB_EXP_MOV.DT_MOV, "_s;
+    return sql + tipoLancto + u" DESC, CD_LANC"_s;
 }
 
 void CTB_EXP_LANCTO_CONT::PesquisarMovimentos()
@@ -357,7 +371,7 @@ void CTB_EXP_LANCTO_CONT::PreencheGrade()
               cMatriz = coluna("FILIAL_MTZ_GRP_ECON"), cDoc = coluna("NR_DOC"), cRateio = coluna("RATEIO_CENTRO_CUSTO"),
               cDp = coluna("NR_DP"), cAno = coluna("ANO"), cBcLanc = coluna("CD_BC_LANC"),
               cGeracao = coluna("DT_GERACAO"), cCentro = coluna("CD_CENTRO_CTB_REDU");
-    const auto v = [&rs](int c) -> const QVariant& { return rs.Fields(c).Value(); };
+    const auto v = [&rs](int c) -> QVariant { return rs.Fields(c).Value(); };
     // Dates repeat from row to row: each text is read once.
     TextosRepetidos datas;
     const auto data = [&datas](const QVariant& valor) { return datas(valor, DataCelula); };

@@ -113,6 +113,18 @@ QString ordemCopia()
     return u"  ORDER BY CTB_EXP_MOV.CD_FILIAL,CTB_EXP_MOV.DT_MOV, CD_MOVIMENTO ,NR_DOC, TP_TRANSA"_s;
 }
 
+// #MOV read back in the search's order. Elsewhere than on SQL Server lines
+// alike in every key come in the order of their codes, so the order in which
+// the copy wrote them does not matter and the copy is not sorted (on a month
+// of lines most of its time).
+bool copiaOrdenada() { return dialeto::FamiliaDe(tipo()) == dialeto::Familia::SqlServer; }
+
+QString ordemLeitura()
+{
+    return u" ORDER BY CD_FILIAL, DT_MOV, CD_MOVIMENTO ,NR_DOC, TP_TRANSA"_s
+        + (copiaOrdenada() ? QString() : u", CD_LANC"_s);
+}
+
 // A typed value as an SQL number (point as decimal separator); empty when it
 // does not read as one, so the condition is left out.
 QString numeroSql(const QString& texto)
@@ -290,7 +302,8 @@ void LayoutsContabeis::PesquisarMovimentosTemporaria()
         + Juncoes + u"  WHERE CD_FILIAL_EXPORT IN "_s + ItensSelecionados(*Form.LST_FILIAL, 0)
         + u"  AND CD_MOVIMENTO IN "_s + ItensSelecionados(*Form.LstMovimento, 0) + u"  AND DT_MOV BETWEEN "_s
         + FormataDataBanco(QVariant(Form.MskDtInicial->Text())) + u" AND "_s
-        + FormataDataBanco(QVariant(Form.MskFim->Text())) + u"  AND VLR_LANC > 0"_s + FiltroValores + ordemCopia();
+        + FormataDataBanco(QVariant(Form.MskFim->Text())) + u"  AND VLR_LANC > 0"_s + FiltroValores
+        + (copiaOrdenada() ? ordemCopia() : QString());
     try {
         if (ExisteTabela(dialeto::TabelaTemporariaDaConexao(tipo(), u"#MOV"_s)))
             conexao.Execute(dialeto::EsvaziaTabelaTemporaria(tipo(), u"#MOV"_s), nullptr, ado::adExecuteNoRecords);
@@ -305,7 +318,7 @@ void LayoutsContabeis::PesquisarMovimentosTemporaria()
     }
 
     if (!SelecionaRegistros(Form.RsMovimentos, QString(), QString(), QString(), QString(), 0, -1,
-                            u"SELECT  * FROM "_s + mov + u" ORDER BY CD_FILIAL, DT_MOV, CD_MOVIMENTO ,NR_DOC, TP_TRANSA"_s)) {
+                            u"SELECT  * FROM "_s + mov + ordemLeitura())) {
         MsgRegistroNaoLocalizado();
         return;
     }
@@ -340,7 +353,7 @@ void LayoutsContabeis::PesquisarMovimentosTemporaria()
     const auto geracao = [](const QVariant& g) { return EhData(g) ? data(ParaData(g)) : texto(g); };
     QString l[nColunas];
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        auto v = [&](int c) -> const QVariant& { return rs.Fields(idx[c]).Value(); };
+        auto v = [&](int c) -> QVariant { return rs.Fields(idx[c]).Value(); };
         const QString hoje = datas(v(cData), data);
         if (!anterior.isEmpty() && anterior != hoje) {
             linhaDia(anterior, dia);

@@ -26,7 +26,7 @@ struct Registro {
 class CamposLinha {
 public:
     explicit CamposLinha(const ado::Recordset& rs) : rs_(rs) {}
-    const QVariant& operator[](const QString& nome)
+    QVariant operator[](const QString& nome)
     {
         auto it = indices_.constFind(nome);
         if (it == indices_.cend())

@@ -126,46 +126,102 @@ struct Coluna {
     int escala = -1;
 };
 
-// Values in blocks of fixed size: a growing recordset never moves what it holds.
-// A block's slots are built as values arrive, so no slot is made twice.
-class Valores {
+// One value of a recordset in 16 bytes: numbers, dates and exact numbers as the
+// engine gave them, texts in the table's own buffer, anything else in a list
+// apart. The QVariant is made when the value is read, so reading many rows
+// allocates nothing per cell.
+struct Celula {
+    enum Tipo : quint8 {
+        Nula, Int, LongLong, Real, Logico,
+        Data,            // i: Julian day
+        DataHora,        // i: local wall-clock milliseconds since 1970-01-01
+        Hora,            // i: milliseconds since midnight
+        Texto,           // p, n: UTF-16 in the table's buffer
+        Texto8,          // p8, n: UTF-8 (as the engine gave it) in the table's buffer
+        DecimalReal,     // d, n (scale): Decimal::DeDouble
+        DecimalInteiro,  // i, n (scale): a whole number in an exact column
+        DecimalTexto,    // p, n: the number's text (a Decimal when it reads as one)
+        Outro,           // i: index into Tabela::outros
+    };
+    union {
+        qint64 i;
+        double d;
+        const char16_t* p;
+        const char* p8;
+    };
+    qint32 n;
+    Tipo tipo;
+};
+
+// Cells and texts in blocks of fixed size: a growing table never moves what it holds.
+class Celulas {
 public:
     static constexpr size_t bitsBloco = 15;
     static constexpr size_t tamanhoBloco = size_t(1) << bitsBloco;
-    Valores() = default;
-    Valores(const Valores&) = delete;
-    Valores& operator=(const Valores&) = delete;
-    ~Valores();
-    void push_back(QVariant&& v)
+    Celula& novo()
     {
         if ((n_ & (tamanhoBloco - 1)) == 0)
-            novoBloco();
-        new (&blocos_.back()[n_ & (tamanhoBloco - 1)]) QVariant(std::move(v));
-        ++n_;
+            blocos_.emplace_back(new Celula[tamanhoBloco]);
+        return blocos_.back()[n_++ & (tamanhoBloco - 1)];
     }
-    void push_back(const QVariant& v) { push_back(QVariant(v)); }
-    const QVariant& operator[](size_t i) const
-    {
-        return blocos_[i >> bitsBloco][i & (tamanhoBloco - 1)];
-    }
+    const Celula& operator[](size_t i) const { return blocos_[i >> bitsBloco][i & (tamanhoBloco - 1)]; }
     size_t size() const { return n_; }
 
 private:
-    struct Livre {
-        void operator()(QVariant* p) const;
-    };
-    void novoBloco();
-    std::vector<std::unique_ptr<QVariant[], Livre>> blocos_;
+    std::vector<std::unique_ptr<Celula[]>> blocos_;
     size_t n_ = 0;
+};
+
+class Textos {
+public:
+    // Room for n units of T, then confirma() with the units written.
+    template <class T>
+    T* reserva(size_t n)
+    {
+        const size_t bytes = n * sizeof(T);
+        const size_t ajuste = size_t(-reinterpret_cast<uintptr_t>(atual_)) & (alignof(T) - 1);
+        if (!atual_ || bytes + ajuste > livre_) {
+            novoBloco(bytes);
+        } else {
+            atual_ += ajuste;
+            livre_ -= ajuste;
+        }
+        return reinterpret_cast<T*>(atual_);
+    }
+    template <class T>
+    const T* confirma(size_t usados)
+    {
+        const T* p = reinterpret_cast<const T*>(atual_);
+        atual_ += usados * sizeof(T);
+        livre_ -= usados * sizeof(T);
+        return p;
+    }
+
+private:
+    void novoBloco(size_t bytes);
+    std::vector<std::unique_ptr<char[]>> blocos_;
+    char* atual_ = nullptr;
+    size_t livre_ = 0;
 };
 
 struct Tabela {
     std::vector<Coluna> colunas;
-    // The names case-folded, made at the first look-up by a name that is not spelled exactly.
-    mutable std::vector<QString> nomesDobrados;
-    Valores valores;       // row after row, colunas.size() per row
-    qsizetype nLinhas = 0; // kept by whoever fills valores
+    Celulas celulas;               // row after row, colunas.size() per row
+    Textos textos;
+    std::vector<QVariant> outros;
+    qsizetype nLinhas = 0;         // kept by whoever fills celulas
     qsizetype linhas() const { return nLinhas; }
+    QVariant valor(size_t celula) const;
+    Celula& nova(Celula::Tipo tipo)
+    {
+        Celula& c = celulas.novo();
+        c.tipo = tipo;
+        return c;
+    }
+    // Keeps a value as it is (rows made in memory, values of Qt's drivers).
+    void guarda(const QVariant& v);
+    void guardaTexto(const char16_t* s, size_t n, Celula::Tipo tipo = Celula::Texto);
+    void guardaUtf8(const char* s, size_t n);
 };
 
 // One field of the current record (a light view; read it right away).
@@ -174,12 +230,12 @@ public:
     Campo(const Tabela* t, int coluna, qsizetype linha) : t_(t), col_(coluna), linha_(linha) {}
     const QString& Name() const { return t_->colunas[col_].nome; }
     int Type() const { return t_->colunas[col_].tipo; }
-    // Throws 3021 when there is no current record. Inline: a walk reads every cell.
-    const QVariant& Value() const
+    // Throws 3021 when there is no current record. Made anew at each call.
+    QVariant Value() const
     {
         if (linha_ < 0 || linha_ >= t_->linhas())
             semRegistroAtual();
-        return t_->valores[size_t(linha_) * t_->colunas.size() + size_t(col_)];
+        return t_->valor(size_t(linha_) * t_->colunas.size() + size_t(col_));
     }
 
 private:

@@ -285,6 +285,7 @@ void Conexao::Open(const QString& connectionString, const QString& userId, const
     d_->aberta = true;
     d_->nivelTransacao = 0;
     d_->timeoutAplicado = -1;
+    d_->textoUtf8 = -1;
     d_->procedimentosServidor.clear();
     if (driverQt == u"QSQLITE") {
         d_->motor = Motor::SQLite;
@@ -470,6 +471,12 @@ bool Conexao::Interno::consultaOdbc(Erros& erros, const QString& sql, Recordset&
     static const QRegularExpression selecao(QStringLiteral("^[\\s(]*SELECT\\b"), QRegularExpression::CaseInsensitiveOption);
     if (!selecao.match(sql).hasMatch())
         return false;
+    if (textoUtf8 < 0) {
+        // psqlODBC passes SQL_C_CHAR texts on in the connection's client encoding.
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("SHOW client_encoding")) && q.next())
+            textoUtf8 = q.value(0).toString().compare(u"UTF8", Qt::CaseInsensitive) == 0 ? 1 : 0;
+    }
     const SQLHANDLE hdbc = handleOdbc(db.driver()->handle());
     SQLHSTMT st = nullptr;
     if (!hdbc || !SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, hdbc, &st)))
@@ -504,7 +511,7 @@ bool Conexao::Interno::consultaOdbc(Erros& erros, const QString& sql, Recordset&
         comPrazo = false;
         return true;
     }
-    auto t = LeTabelaOdbc(st);
+    auto t = LeTabelaOdbc(st, textoUtf8 == 1);
     if (!t)
         return false;
     rs.t_ = std::move(t);

@@ -19,6 +19,7 @@ struct Conexao::Interno {
     bool aberta = false;
     int nivelTransacao = 0;
     int timeoutAplicado = -1;     // PostgreSQL statement_timeout in force (seconds)
+    int textoUtf8 = -1;           // PostgreSQL: the client encoding is UTF-8 (-1: not asked yet)
     sqlite3* sqlite = nullptr;
     bool comPrazo = false;        // SQLite: interrupt a statement past its time-out
     std::chrono::steady_clock::time_point prazo;
@@ -58,8 +59,9 @@ std::shared_ptr<const Tabela> LeTabela(QSqlQuery& q, Motor motor);
 // the last step's result (SQLITE_DONE when all went well).
 std::shared_ptr<const Tabela> LeTabelaSqlite(sqlite3_stmt* st, int& codigo);
 // The rows of an executed ODBC statement (an SQLHSTMT), fetched in blocks;
-// nothing when a value does not fit its buffer.
-std::shared_ptr<const Tabela> LeTabelaOdbc(void* statement);
+// nothing when a value does not fit its buffer. textoUtf8: SQL_C_CHAR gives
+// texts in UTF-8 (otherwise they are asked for as UTF-16).
+std::shared_ptr<const Tabela> LeTabelaOdbc(void* statement, bool textoUtf8);
 
 QStringList DriversOdbc();
 

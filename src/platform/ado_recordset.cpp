@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlResult>
@@ -137,11 +138,20 @@ QDate dataDeTexto(const QString& s)
     return a < 0 || m < 0 || d < 0 ? QDate() : QDate(a, m, d);
 }
 
+// Local wall-clock milliseconds since 1970-01-01 (as if the zone were UTC).
+qint64 paredeDe(QDate d, QTime t)
+{
+    return (d.toJulianDay() - 2440588) * 86400000LL + t.msecsSinceStartOfDay();
+}
+
 // A local date and time. Building one from its parts makes the C library search
 // for the zone offset (mktime); the offset of each hour is found once and then
 // the instant is made from the epoch, which costs one plain conversion.
-QDateTime dataHoraLocalNovo(QDate d, QTime t, qint64 parede)
+QDateTime dataHoraLocalNovo(qint64 parede)
 {
+    const qint64 dia = parede >= 0 ? parede / 86400000 : -((-parede + 86399999) / 86400000);
+    const QDate d = QDate::fromJulianDay(dia + 2440588);
+    const QTime t = QTime::fromMSecsSinceStartOfDay(int(parede - dia * 86400000));
     thread_local QHash<qint64, int> deslocamentos;
     const qint64 chave = d.toJulianDay() * 24 + t.hour();
     auto it = deslocamentos.constFind(chave);
@@ -159,7 +169,7 @@ QDateTime dataHoraLocalNovo(QDate d, QTime t, qint64 parede)
 // Even that conversion asks the C library for the zone. Columns repeat their
 // values (a day's midnight, one timestamp for a whole batch), so the last value
 // made for each slot of a small table is handed out again as a plain copy.
-QDateTime dataHoraLocal(QDate d, QTime t)
+QDateTime dataHoraLocal(qint64 parede)
 {
     struct Feito {
         qint64 parede = 0;
@@ -167,13 +177,17 @@ QDateTime dataHoraLocal(QDate d, QTime t)
     };
     constexpr int bits = 12;
     thread_local std::array<Feito, size_t(1) << bits> feitos;
-    const qint64 parede = (d.toJulianDay() - 2440588) * 86400000LL + t.msecsSinceStartOfDay();
     Feito& f = feitos[size_t((quint64(parede) * 0x9E3779B97F4A7C15ULL) >> (64 - bits))];
     if (f.parede != parede || !f.valor.isValid()) {
-        f.valor = dataHoraLocalNovo(d, t, parede);
+        f.valor = dataHoraLocalNovo(parede);
         f.parede = parede;
     }
     return f.valor;
+}
+
+QDateTime dataHoraLocal(QDate d, QTime t)
+{
+    return dataHoraLocal(paredeDe(d, t));
 }
 
 QDateTime dataHoraDeTexto(const QString& s)
@@ -214,19 +228,23 @@ QDate dataDeBytes(const char* s, int n)
     return a < 0 || m < 0 || d < 0 ? QDate() : QDate(a, m, d);
 }
 
-QDateTime dataHoraDeBytes(const char* s, int n)
+// "yyyy-mm-dd" or "yyyy-mm-dd hh:mm:ss" as local wall-clock milliseconds.
+bool paredeDeBytes(const char* s, int n, qint64& parede)
 {
     const QDate d = dataDeBytes(s, n);
     if (!d.isValid())
-        return {};
-    if (n == 10)
-        return dataHoraLocal(d, QTime(0, 0));
+        return false;
+    if (n == 10) {
+        parede = paredeDe(d, QTime(0, 0));
+        return true;
+    }
     if (n != 19 || (s[10] != ' ' && s[10] != 'T') || s[13] != ':' || s[16] != ':')
-        return {};
+        return false;
     const int h = digitosC(s, 11, 2), mi = digitosC(s, 14, 2), se = digitosC(s, 17, 2);
-    if (h < 0 || mi < 0 || se < 0)
-        return {};
-    return dataHoraLocal(d, QTime(h, mi, se));
+    if (!QTime::isValid(h, mi, se))
+        return false;
+    parede = paredeDe(d, QTime(h, mi, se));
+    return true;
 }
 
 // A text that an expression of SQLite returned and that is a date in the form the schema stores.
@@ -356,24 +374,112 @@ int tipoDeValor(const QVariant& v)
     throw Erro(numero, QStringLiteral("ADODB.Recordset"), descricao);
 }
 
+// UTF-8 of the engine into UTF-16 at `saida` (room for n units); the units written.
+// Plain ASCII, nearly every text of a database, is widened without a decoder.
+size_t deUtf8(const char* s, size_t n, char16_t* saida)
+{
+    size_t i = 0;
+    for (; i < n; ++i) {
+        if (static_cast<unsigned char>(s[i]) >= 0x80)
+            break;
+        saida[i] = char16_t(static_cast<unsigned char>(s[i]));
+    }
+    if (i == n)
+        return n;
+    QStringDecoder decodificador(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QChar* fim = decodificador.appendToBuffer(reinterpret_cast<QChar*>(saida + i), QByteArrayView(s + i, qsizetype(n - i)));
+    return size_t(reinterpret_cast<const char16_t*>(fim) - saida);
+}
+
 } // namespace
 
-void Valores::Livre::operator()(QVariant* p) const
+void Textos::novoBloco(size_t bytes)
 {
-    ::operator delete(static_cast<void*>(p));
+    // Texts of a block share one allocation; a long one gets a block of its own.
+    constexpr size_t tamanhoBloco = size_t(1) << 19;
+    const size_t tamanho = std::max(bytes, tamanhoBloco);
+    blocos_.emplace_back(new char[tamanho]);
+    atual_ = blocos_.back().get();
+    livre_ = tamanho;
 }
 
-void Valores::novoBloco()
+void Tabela::guardaTexto(const char16_t* s, size_t n, Celula::Tipo tipo)
 {
-    blocos_.emplace_back(static_cast<QVariant*>(::operator new(tamanhoBloco * sizeof(QVariant))));
+    std::copy_n(s, n, textos.reserva<char16_t>(n));
+    Celula& c = nova(tipo);
+    c.p = textos.confirma<char16_t>(n);
+    c.n = qint32(n);
 }
 
-// Last made, first freed (as delete[] does): the allocator then gives the
-// memory back to the top of the heap instead of merging scattered pieces.
-Valores::~Valores()
+void Tabela::guardaUtf8(const char* s, size_t n)
 {
-    for (size_t i = n_; i-- > 0;)
-        blocos_[i >> bitsBloco][i & (tamanhoBloco - 1)].~QVariant();
+    std::copy_n(s, n, textos.reserva<char>(n));
+    Celula& c = nova(Celula::Texto8);
+    c.p8 = textos.confirma<char>(n);
+    c.n = qint32(n);
+}
+
+void Tabela::guarda(const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Nullptr: nova(Celula::Nula); return;
+    case QMetaType::Int: nova(Celula::Int).i = como<int>(v); return;
+    case QMetaType::LongLong: nova(Celula::LongLong).i = como<qlonglong>(v); return;
+    case QMetaType::Double: nova(Celula::Real).d = como<double>(v); return;
+    case QMetaType::Bool: nova(Celula::Logico).i = como<bool>(v); return;
+    case QMetaType::QDate:
+        if (como<QDate>(v).isValid()) {
+            nova(Celula::Data).i = como<QDate>(v).toJulianDay();
+            return;
+        }
+        break;
+    case QMetaType::QString:
+        if (const QString& s = como<QString>(v); !s.isNull() && s.size() <= INT_MAX) {
+            guardaTexto(reinterpret_cast<const char16_t*>(s.constData()), size_t(s.size()));
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    nova(Celula::Outro).i = qint64(outros.size());
+    outros.push_back(v);
+}
+
+QVariant Tabela::valor(size_t i) const
+{
+    const Celula& c = celulas[i];
+    switch (c.tipo) {
+    case Celula::Nula: return Nulo();
+    case Celula::Int: return QVariant(int(c.i));
+    case Celula::LongLong: return QVariant(qlonglong(c.i));
+    case Celula::Real: return QVariant(c.d);
+    case Celula::Logico: return QVariant(c.i != 0);
+    case Celula::Data: return QVariant(QDate::fromJulianDay(c.i));
+    case Celula::DataHora: return QVariant(dataHoraLocal(c.i));
+    case Celula::Hora: return QVariant(QTime::fromMSecsSinceStartOfDay(int(c.i)));
+    case Celula::Texto: return QVariant(QString(reinterpret_cast<const QChar*>(c.p), c.n));
+    case Celula::Texto8: return QVariant(QString::fromUtf8(c.p8, c.n));
+    case Celula::DecimalReal: return QVariant::fromValue(Decimal::DeDouble(c.d, c.n));
+    case Celula::DecimalInteiro:
+        return QVariant::fromValue(c.n > 0 ? Decimal::DeDouble(double(c.i), c.n) : Decimal::DeTexto(QString::number(c.i)));
+    case Celula::DecimalTexto: {
+        // The text is looked at in place; only a text that is no number is copied.
+        Decimal dec;
+        if (Decimal::DeTexto(QString::fromRawData(reinterpret_cast<const QChar*>(c.p), c.n), dec))
+            return QVariant::fromValue(dec);
+        return QVariant(QString(reinterpret_cast<const QChar*>(c.p), c.n));
+    }
+    case Celula::Outro: return outros[size_t(c.i)];
+    }
+    return {};
+}
+
+namespace {
+
+void guardaInteiro(Tabela& t, qint64 n)
+{
+    t.nova(n >= INT_MIN && n <= INT_MAX ? Celula::Int : Celula::LongLong).i = n;
 }
 
 // An expression's type is that of its first value that is not Null.
@@ -383,13 +489,17 @@ void tiposDasExpressoes(Tabela& t, const std::vector<Leitura>& leituras)
     for (size_t i = 0; i < n; ++i) {
         if (leituras[i].conv != Conv::Auto)
             continue;
-        for (size_t k = i; k < t.valores.size(); k += n)
-            if (!EhNulo(t.valores[k])) {
-                t.colunas[i].tipo = tipoDeValor(t.valores[k]);
-                break;
+        for (size_t k = i; k < t.celulas.size(); k += n)
+            if (t.celulas[k].tipo != Celula::Nula) {
+                if (const QVariant v = t.valor(k); !EhNulo(v)) {
+                    t.colunas[i].tipo = tipoDeValor(v);
+                    break;
+                }
             }
     }
 }
+
+} // namespace
 
 std::shared_ptr<const Tabela> LeTabela(QSqlQuery& q, Motor motor)
 {
@@ -413,7 +523,6 @@ std::shared_ptr<const Tabela> LeTabela(QSqlQuery& q, Motor motor)
     }
     if (n == 0)
         return t;
-    const QVariant nulo = Nulo();
     // Qt's SQLite driver hands a NULL as a typed value without one, which
     // EhNulo tells without asking the query a second time; the ODBC driver
     // hands some as empty values, so there the query is asked.
@@ -421,14 +530,14 @@ std::shared_ptr<const Tabela> LeTabela(QSqlQuery& q, Motor motor)
     while (q.next()) {
         for (int i = 0; i < n; ++i) {
             if (!nuloNoValor && q.isNull(i)) {
-                t->valores.push_back(nulo);
+                t->nova(Celula::Nula);
                 continue;
             }
             QVariant v = q.value(i);
             if (EhNulo(v))
-                t->valores.push_back(nulo);
+                t->nova(Celula::Nula);
             else
-                t->valores.push_back(converte(std::move(v), leituras[i]));
+                t->guarda(converte(std::move(v), leituras[i]));
         }
         ++t->nLinhas;
     }
@@ -438,7 +547,9 @@ std::shared_ptr<const Tabela> LeTabela(QSqlQuery& q, Motor motor)
 
 // The rows of an SQLite statement read straight from the engine: the values
 // Qt's driver would hand over (int64, double, text, bytes), converted alike,
-// without the driver's row cache in between.
+// without the driver's row cache in between. The usual pairs of the engine's
+// storage and the column's type are kept as cells here; the rest go through
+// the general conversion.
 std::shared_ptr<const Tabela> LeTabelaSqlite(sqlite3_stmt* st, int& codigo)
 {
     auto t = std::make_shared<Tabela>();
@@ -449,16 +560,51 @@ std::shared_ptr<const Tabela> LeTabelaSqlite(sqlite3_stmt* st, int& codigo)
         leituras[i] = leituraSqlite(sqlite3_column_decltype(st, i));
         t->colunas[i] = Coluna{QString::fromUtf8(sqlite3_column_name(st, i)), leituras[i].tipo, leituras[i].escala};
     }
-    const QVariant nulo = Nulo();
+    Tabela& tab = *t;
     while ((codigo = sqlite3_step(st)) == SQLITE_ROW) {
         for (int i = 0; i < n; ++i) {
+            const Leitura& l = leituras[size_t(i)];
             QVariant v;
             switch (sqlite3_column_type(st, i)) {
             case SQLITE_NULL:
-                t->valores.push_back(nulo);
+                tab.nova(Celula::Nula);
                 continue;
-            case SQLITE_INTEGER: v = QVariant(qlonglong(sqlite3_column_int64(st, i))); break;
-            case SQLITE_FLOAT: v = QVariant(sqlite3_column_double(st, i)); break;
+            case SQLITE_INTEGER: {
+                const qint64 x = sqlite3_column_int64(st, i);
+                switch (l.conv) {
+                case Conv::Inteiro:
+                case Conv::Auto: guardaInteiro(tab, x); continue;
+                case Conv::Numero: {
+                    Celula& c = tab.nova(Celula::DecimalInteiro);
+                    c.i = x;
+                    c.n = l.escala;
+                    continue;
+                }
+                case Conv::Real: tab.nova(Celula::Real).d = double(x); continue;
+                case Conv::Texto:
+                case Conv::Binario:
+                case Conv::Data:
+                case Conv::DataHora:
+                case Conv::Hora: tab.nova(Celula::LongLong).i = x; continue;
+                default: v = QVariant(qlonglong(x)); break;
+                }
+                break;
+            }
+            case SQLITE_FLOAT: {
+                const double x = sqlite3_column_double(st, i);
+                if (l.conv == Conv::Numero) {
+                    Celula& c = tab.nova(Celula::DecimalReal);
+                    c.d = x;
+                    c.n = l.escala;
+                    continue;
+                }
+                if (l.conv != Conv::Logico) {
+                    tab.nova(Celula::Real).d = x;
+                    continue;
+                }
+                v = QVariant(x);
+                break;
+            }
             case SQLITE_BLOB:
                 v = QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
                 break;
@@ -466,14 +612,25 @@ std::shared_ptr<const Tabela> LeTabelaSqlite(sqlite3_stmt* st, int& codigo)
                 const auto* texto = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
                 const int bytes = sqlite3_column_bytes(st, i);
                 // Dates of the schema's forms straight from the bytes; anything else as the driver would.
-                if (leituras[i].conv == Conv::Data) {
+                if (l.conv == Conv::Texto) {
+                    tab.guardaUtf8(texto, size_t(bytes));
+                    continue;
+                }
+                if (l.conv == Conv::Numero) {
+                    const size_t usados = deUtf8(texto, size_t(bytes), tab.textos.reserva<char16_t>(size_t(bytes)));
+                    Celula& c = tab.nova(Celula::DecimalTexto);
+                    c.p = tab.textos.confirma<char16_t>(usados);
+                    c.n = qint32(usados);
+                    continue;
+                }
+                if (l.conv == Conv::Data) {
                     if (const QDate d = dataDeBytes(texto, bytes); d.isValid()) {
-                        t->valores.push_back(QVariant(d));
+                        tab.nova(Celula::Data).i = d.toJulianDay();
                         continue;
                     }
-                } else if (leituras[i].conv == Conv::DataHora) {
-                    if (const QDateTime dt = dataHoraDeBytes(texto, bytes); dt.isValid()) {
-                        t->valores.push_back(QVariant(dt));
+                } else if (l.conv == Conv::DataHora) {
+                    if (qint64 parede; paredeDeBytes(texto, bytes, parede)) {
+                        tab.nova(Celula::DataHora).i = parede;
                         continue;
                     }
                 }
@@ -481,7 +638,7 @@ std::shared_ptr<const Tabela> LeTabelaSqlite(sqlite3_stmt* st, int& codigo)
                 break;
             }
             }
-            t->valores.push_back(converte(std::move(v), leituras[i]));
+            tab.guarda(converte(std::move(v), l));
         }
         ++t->nLinhas;
     }
@@ -493,8 +650,9 @@ std::shared_ptr<const Tabela> LeTabelaSqlite(sqlite3_stmt* st, int& codigo)
 // the values Qt's ODBC driver would hand over (whole numbers, dates and times
 // as such, numbers and texts as text), converted alike, without a driver call
 // per value. Nothing when a value does not fit its buffer: the caller then runs
-// the select again through Qt.
-std::shared_ptr<const Tabela> LeTabelaOdbc(void* handle)
+// the select again through Qt. textoUtf8: the driver hands texts over as the
+// server's UTF-8 when asked for SQL_C_CHAR.
+std::shared_ptr<const Tabela> LeTabelaOdbc(void* handle, bool textoUtf8)
 {
     const SQLHSTMT st = static_cast<SQLHSTMT>(handle);
     SQLSMALLINT n = 0;
@@ -541,9 +699,11 @@ std::shared_ptr<const Tabela> LeTabelaOdbc(void* handle)
             b.largura = SQLLEN(tamanho == 0 || tamanho > 65536 ? 65536 : tamanho + 1);
             break;
         case Conv::Texto: {
+            // The server's own UTF-8 when the driver hands it over as is: the
+            // driver's conversion to UTF-16 allocates for every value.
             const SQLULEN caracteres = tamanho == 0 || tamanho > 4000 ? 4000 : tamanho;
-            b.tipoC = SQL_C_WCHAR;
-            b.largura = SQLLEN((caracteres + 1) * sizeof(SQLWCHAR));
+            b.tipoC = textoUtf8 ? SQL_C_CHAR : SQL_C_WCHAR;
+            b.largura = textoUtf8 ? SQLLEN(caracteres * 4 + 1) : SQLLEN((caracteres + 1) * sizeof(SQLWCHAR));
             break;
         }
         default:
@@ -569,7 +729,7 @@ std::shared_ptr<const Tabela> LeTabelaOdbc(void* handle)
         if (!SQL_SUCCEEDED(SQLBindCol(st, SQLUSMALLINT(i + 1), b.tipoC, b.dados.get(), b.largura, b.indicadores.get())))
             return nullptr;
     }
-    const QVariant nulo = Nulo();
+    Tabela& tab = *t;
     SQLRETURN r;
     while (SQL_SUCCEEDED(r = SQLFetch(st))) {
         for (SQLULEN linha = 0; linha < buscadas; ++linha) {
@@ -577,47 +737,68 @@ std::shared_ptr<const Tabela> LeTabelaOdbc(void* handle)
                 const Buffer& b = buffers[size_t(i)];
                 const SQLLEN indicador = b.indicadores[linha];
                 if (indicador == SQL_NULL_DATA) {
-                    t->valores.push_back(nulo);
+                    tab.nova(Celula::Nula);
                     continue;
                 }
                 const char* dado = b.dados.get() + size_t(b.largura) * linha;
                 const Leitura& l = leituras[size_t(i)];
                 switch (b.tipoC) {
                 case SQL_C_SBIGINT:
-                    t->valores.push_back(inteiro(*reinterpret_cast<const SQLBIGINT*>(dado)));
+                    guardaInteiro(tab, *reinterpret_cast<const SQLBIGINT*>(dado));
                     break;
                 case SQL_C_TYPE_DATE: {
                     const auto* d = reinterpret_cast<const SQL_DATE_STRUCT*>(dado);
-                    t->valores.push_back(QVariant(QDate(d->year, d->month, d->day)));
+                    const QDate data(d->year, d->month, d->day);
+                    if (data.isValid())
+                        tab.nova(Celula::Data).i = data.toJulianDay();
+                    else
+                        tab.guarda(QVariant(data));
                     break;
                 }
                 case SQL_C_TYPE_TIMESTAMP: {
                     const auto* d = reinterpret_cast<const SQL_TIMESTAMP_STRUCT*>(dado);
-                    t->valores.push_back(QVariant(dataHoraLocal(QDate(d->year, d->month, d->day),
-                                                                QTime(d->hour, d->minute, d->second,
-                                                                      int(d->fraction / 1000000)))));
+                    const QDate data(d->year, d->month, d->day);
+                    const QTime hora(d->hour, d->minute, d->second, int(d->fraction / 1000000));
+                    if (data.isValid() && hora.isValid())
+                        tab.nova(Celula::DataHora).i = paredeDe(data, hora);
+                    else
+                        tab.guarda(QVariant(dataHoraLocal(data, hora)));
                     break;
                 }
                 case SQL_C_TYPE_TIME: {
                     const auto* d = reinterpret_cast<const SQL_TIME_STRUCT*>(dado);
-                    t->valores.push_back(QVariant(QTime(d->hour, d->minute, d->second)));
+                    const QTime hora(d->hour, d->minute, d->second);
+                    if (hora.isValid())
+                        tab.nova(Celula::Hora).i = hora.msecsSinceStartOfDay();
+                    else
+                        tab.guarda(QVariant(hora));
                     break;
                 }
                 case SQL_C_CHAR:
                     if (indicador == SQL_NO_TOTAL || indicador >= b.largura)
                         return nullptr;
-                    t->valores.push_back(converte(QVariant(QString::fromLatin1(dado, qsizetype(indicador))), l));
+                    if (l.conv == Conv::Texto) {
+                        tab.guardaUtf8(dado, size_t(indicador));
+                    } else if (l.conv == Conv::Numero) {
+                        // Kept as text: the Decimal is read from it when asked for.
+                        char16_t* destino = tab.textos.reserva<char16_t>(size_t(indicador));
+                        std::copy_n(reinterpret_cast<const unsigned char*>(dado), size_t(indicador), destino);
+                        Celula& c = tab.nova(Celula::DecimalTexto);
+                        c.p = tab.textos.confirma<char16_t>(size_t(indicador));
+                        c.n = qint32(indicador);
+                    } else {
+                        tab.guarda(converte(QVariant(QString::fromLatin1(dado, qsizetype(indicador))), l));
+                    }
                     break;
                 case SQL_C_BINARY:
                     if (indicador == SQL_NO_TOTAL || indicador >= b.largura)
                         return nullptr;
-                    t->valores.push_back(QVariant(QByteArray(dado, qsizetype(indicador))));
+                    tab.guarda(QVariant(QByteArray(dado, qsizetype(indicador))));
                     break;
                 default:
                     if (indicador == SQL_NO_TOTAL || indicador >= b.largura)
                         return nullptr;
-                    t->valores.push_back(QVariant(QString::fromUtf16(reinterpret_cast<const char16_t*>(dado),
-                                                                     qsizetype(indicador / SQLLEN(sizeof(SQLWCHAR))))));
+                    tab.guardaTexto(reinterpret_cast<const char16_t*>(dado), size_t(indicador) / sizeof(SQLWCHAR));
                     break;
                 }
             }
@@ -643,7 +824,7 @@ Recordset Recordset::DeLinhas(std::vector<Coluna> colunas, const QList<QVariantL
     t->colunas = std::move(colunas);
     for (const QVariantList& l : linhas)
         for (size_t i = 0; i < t->colunas.size(); ++i)
-            t->valores.push_back(qsizetype(i) < l.size() ? l[qsizetype(i)] : Nulo());
+            t->guarda(qsizetype(i) < l.size() ? l[qsizetype(i)] : Nulo());
     t->nLinhas = t->colunas.empty() ? 0 : linhas.size();
     Recordset rs;
     rs.t_ = t;
@@ -945,7 +1126,7 @@ void Recordset::aplicaVisao()
         for (const auto& grupo : criterio.grupos) {
             bool todas = true;
             for (const Condicao& c : grupo)
-                if (!satisfaz(c, t_->valores[size_t(i) * cols + c.coluna])) {
+                if (!satisfaz(c, t_->valor(size_t(i) * cols + size_t(c.coluna)))) {
                     todas = false;
                     break;
                 }
@@ -973,9 +1154,19 @@ void Recordset::aplicaVisao()
             falhaRecordset(erros::FalhaGeral, QStringLiteral("Ordenação inválida: %1").arg(ordem_));
         chaves.append(Chave{col, p.size() == 2 && p[1].compare(u"DESC", Qt::CaseInsensitive) == 0});
     }
+    // The values of the keys made once, not at every comparison.
+    std::vector<std::vector<QVariant>> valoresChave;
+    for (const Chave& k : chaves) {
+        std::vector<QVariant> v(static_cast<size_t>(n));
+        for (const qsizetype linha : visao_)
+            v[size_t(linha)] = t_->valor(size_t(linha) * cols + size_t(k.coluna));
+        valoresChave.push_back(std::move(v));
+    }
     std::stable_sort(visao_.begin(), visao_.end(), [&](qsizetype a, qsizetype b) {
-        for (const Chave& k : chaves) {
-            const int r = comparaValores(t_->valores[size_t(a) * cols + k.coluna], t_->valores[size_t(b) * cols + k.coluna]);
+        for (qsizetype i = 0; i < chaves.size(); ++i) {
+            const Chave& k = chaves[i];
+            const auto& v = valoresChave[size_t(i)];
+            const int r = comparaValores(v[size_t(a)], v[size_t(b)]);
             if (r != 0)
                 return k.desc ? r > 0 : r < 0;
         }

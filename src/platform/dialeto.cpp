@@ -241,6 +241,11 @@ QString NulosPrimeiro(const QString& tipoBanco, const QString& expressao)
     return f == Familia::PostgreSQL || f == Familia::Oracle ? expressao + u" NULLS FIRST"_s : expressao;
 }
 
+QString OrdemSemCaixa(const QString& tipoBanco, const QString& expressao)
+{
+    return FamiliaDe(tipoBanco) == Familia::PostgreSQL ? u"LOWER(CAST("_s + expressao + u" AS TEXT))"_s : expressao;
+}
+
 } // namespace kadrel::dialeto
 
 namespace kadrel::dialeto {

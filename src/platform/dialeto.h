@@ -54,6 +54,12 @@ QString ConsultaDataServidor(const QString& tipoBanco);
 // PostgreSQL and Oracle are told so.
 QString NulosPrimeiro(const QString& tipoBanco, const QString& expressao);
 
+// An ORDER BY term over a text compared without case (citext on PostgreSQL).
+// PostgreSQL gets the text folded once per row, which sorts alike (citext folds
+// both sides at every comparison, most of the time of a large sort); the other
+// kinds get the expression as it is.
+QString OrdemSemCaixa(const QString& tipoBanco, const QString& expressao);
+
 // Table lock hint written after the table name (empty where the engine has none:
 // SQLite locks the whole file for a writer, PostgreSQL locks rows as it writes).
 QString DicaBloqueio(const QString& tipoBanco);

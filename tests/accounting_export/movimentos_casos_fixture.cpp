@@ -20,6 +20,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QComboBox>
 #include <QFile>
@@ -366,6 +367,73 @@ TEST_P(TesteMovimentos, CostCentrePanel)
     form->TratarMenuCentroCusto(1, 3, 0, 0, 0, 0);
     EXPECT_EQ(painel(), QStringList{u"||||"_s});
     EXPECT_EQ(form->LBL_TOT_C_CUSTO->text(), u"12,50"_s);
+}
+
+// A title is "parcelled" with more than one share and more than one instalment
+// of the line's year; the search finds both counts through the tables' keys,
+// never reading the titles or the movement whole (many lines, many titles).
+TEST_P(TesteMovimentos, ParcelledTitleFoundByTheTablesKeys)
+{
+    executa({u"INSERT INTO PG_CRED (CD_EMP, CD_FILIAL, NR_DP, ANO, NR_PARC, VLR_PARC) VALUES"
+             " (1, 1, 5, 2024, 1, 1), (1, 1, 5, 2024, 2, 1), (1, 1, 6, 2024, 1, 1), (1, 1, 7, 2024, 1, 1),"
+             " (1, 1, 7, 2024, 2, 1), (1, 1, 8, 2023, 1, 1), (1, 1, 8, 2023, 2, 1), (1, 2, 9, 2024, 1, 1),"
+             " (1, 2, 9, 2024, 2, 1)"_s,
+             u"INSERT INTO PG_DESP_RAT_PG_CRED (CD_EMP, CD_FILIAL, NR_DP, ANO, CD_DESP_REC, CD_CENTRO_CTB, VLR_RAT) VALUES"
+             " (1, 1, 5, 2024, 303, 1, 1), (1, 1, 5, 2024, 303, 2, 1), (1, 1, 6, 2024, 303, 1, 1),"
+             " (1, 1, 6, 2024, 303, 2, 1), (1, 1, 7, 2024, 303, 1, 1), (1, 1, 8, 2023, 303, 1, 1),"
+             " (1, 1, 8, 2023, 303, 2, 1), (1, 1, 9, 2024, 303, 1, 1), (1, 1, 9, 2024, 303, 2, 1)"_s});
+    // Line, title as the movement writes it, year, parcelled.
+    struct Caso {
+        int lanc;
+        const char* titulo;
+        int ano;
+        int parcelado;
+    };
+    const Caso casos[] = {
+        {1, "24000005", 2024, 1},   // two shares, two instalments
+        {2, "24000006", 2024, 0},   // two shares, one instalment
+        {3, "24000007", 2024, 0},   // one share, two instalments
+        {4, "24000008", 2024, 0},   // the instalments are of another year
+        {5, "24000009", 2024, 0},   // the instalments are of another branch
+        {6, "NULL", 2024, 0},       // no title
+    };
+    QList<LinhaMov> ls;
+    for (const Caso& c : casos)
+        ls << Com(L(c.lanc, 16, "D", "V", "1.00", u"T"_s, "2101", "1201"), "P", "NR_DP, ANO",
+                  QStringLiteral("%1, %2").arg(QLatin1StringView(c.titulo)).arg(c.ano).toLatin1().constData());
+    linhas(ls);
+    abre();
+    escolhe({16});
+    form->PesquisarMovimentos();
+    ado::Recordset& rs = form->RsMovimentos;
+    ASSERT_EQ(rs.RecordCount(), std::size(casos));
+    for (const Caso& c : casos) {
+        rs.setFilter(QStringLiteral("CD_LANC = %1").arg(c.lanc));
+        ASSERT_EQ(rs.RecordCount(), 1) << c.lanc;
+        EXPECT_EQ(rs.Fields(u"TIT_PARCELADO"_s).Value().toInt(), c.parcelado) << c.lanc;
+    }
+
+    const QString sql = EstadoDoCore().UltimoSql;
+    auto& conexao = *EstadoDoCore().ConexaoBanco;
+    const bool servidor = banco().motor() == MotorTeste::PostgreSQL;
+    // Whether a key serves, not whether the planner prefers a tiny table whole.
+    if (servidor)
+        conexao.Execute(u"SET enable_seqscan = off"_s, nullptr, ado::adExecuteNoRecords);
+    static const QRegularExpression varredura(u"^(?:SCAN|Seq Scan on) (\\w+)|CO-ROUTINE (\\w+)"_s);
+    for (ado::Recordset plano = conexao.Execute((servidor ? u"EXPLAIN "_s : u"EXPLAIN QUERY PLAN "_s) + sql);
+         !plano.Eof(); plano.MoveNext()) {
+        const QString linha = plano.Fields(servidor ? 0 : 3).Value().toString().trimmed();
+        const auto m = varredura.match(linha.trimmed());
+        if (!m.hasMatch())
+            continue;
+        const QString tabela = (m.captured(1) + m.captured(2)).toUpper();
+        EXPECT_FALSE(QStringList({u"CTB_EXP_MOV"_s, u"PG_CRED"_s, u"PG_DESP_RAT_PG_CRED"_s, u"R"_s, u"P"_s,
+                                  u"V_PG_CRED_NR_PARC"_s})
+                         .contains(tabela))
+            << linha.toStdString();
+    }
+    if (servidor)
+        conexao.Execute(u"RESET enable_seqscan"_s, nullptr, ado::adExecuteNoRecords);
 }
 
 } // namespace kadrel::teste

@@ -76,6 +76,26 @@ TEST_P(TesteLayouts, GeneralSearchFillsTheGridWithDayTotals)
         }
 }
 
+// Lines alike in every key of the search's order come in the order of their
+// codes on every engine, whatever order the table holds them in.
+TEST_P(TesteLayouts, GeneralSearchListsLinesAlikeByTheirCodes)
+{
+    QStringList linhas;
+    for (const int lanc : {30, 10, 20})
+        linhas << u"(%1, 1, 1, 1, '2024-03-20', 2, 'D', 'V', %1.00, 'DOC', 'MESMA CHAVE')"_s.arg(lanc);
+    executa({u"INSERT INTO CTB_EXP_MOV (CD_LANC, CD_EMP, CD_FILIAL, CD_FILIAL_EXPORT, DT_MOV, CD_MOVIMENTO, TP_TRANSA,"
+             " TIPO_LANCTO, VLR_LANC, NR_DOC, HIST) VALUES "_s
+             + linhas.join(u", "_s)});
+    auto& f = abre(u"KADREL"_s);
+    escolhe(5, {2}, u"20/03/2024"_s, u"20/03/2024"_s);
+    layouts().PesquisarMovimentosTemporaria();
+    const GradeFlex& g = *f.Flex_Mov_Geral;
+    QStringList codigos;
+    for (int r = 1; r < g.Rows(); ++r)
+        codigos << g.TextMatrix(r, 8).trimmed();
+    EXPECT_EQ(codigos, (QStringList{u"10"_s, u"20"_s, u"30"_s}));
+}
+
 TEST_P(TesteLayouts, SearchWithoutBranchOrKindOrRows)
 {
     auto& f = abre(u"KADREL"_s);

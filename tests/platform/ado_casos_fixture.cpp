@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QSet>
+#include <functional>
 #include <thread>
 
 using namespace kadrel;
@@ -32,6 +33,17 @@ void criaValores(Conexao& c)
     };
     for (const char* l : linhas)
         c.Execute(QString::fromUtf8(l), nullptr, adExecuteNoRecords);
+}
+
+// Rows 1..total of T_VALORES, 500 to a statement; linha(i) gives a row's values.
+void insereValores(Conexao& c, const QString& colunas, int total, const std::function<QString(int)>& linha)
+{
+    for (int de = 1; de <= total; de += 500) {
+        QStringList valores;
+        for (int i = de; i < de + 500 && i <= total; ++i)
+            valores << linha(i);
+        c.Execute(QStringLiteral("INSERT INTO T_VALORES ") + colunas + QStringLiteral(" VALUES ") + valores.join(u','));
+    }
 }
 
 long conta(Conexao& c, const QString& tabela)
@@ -278,16 +290,13 @@ TEST_P(TesteMotores, RecordsetLeMuitasLinhasETextoMaiorQueOBuffer)
     auto c = banco().abre();
     esquema::Aplica(*c, tabelaValores);
     constexpr int total = 2600;
-    for (int de = 1; de <= total; de += 500) {
-        QStringList valores;
-        for (int i = de; i < de + 500 && i <= total; ++i)
-            valores << QStringLiteral("(%1, 'nome %1', %1.25, '2024-03-%2', '2024-03-%2 10:%3:00', %4)")
-                           .arg(i)
-                           .arg(i % 28 + 1, 2, 10, QLatin1Char('0'))
-                           .arg(i % 60, 2, 10, QLatin1Char('0'))
-                           .arg(i % 3 ? QString::number(i) : QStringLiteral("NULL"));
-        c->Execute(QStringLiteral("INSERT INTO T_VALORES VALUES ") + valores.join(u','));
-    }
+    insereValores(*c, {}, total, [](int i) {
+        return QStringLiteral("(%1, 'nome %1', %1.25, '2024-03-%2', '2024-03-%2 10:%3:00', %4)")
+            .arg(i)
+            .arg(i % 28 + 1, 2, 10, QLatin1Char('0'))
+            .arg(i % 60, 2, 10, QLatin1Char('0'))
+            .arg(i % 3 ? QString::number(i) : QStringLiteral("NULL"));
+    });
     Recordset rs = c->Execute(QStringLiteral("SELECT ID, NOME, VALOR, DT, DT_HORA, QTD FROM T_VALORES ORDER BY ID"));
     ASSERT_EQ(rs.RecordCount(), total);
     for (int i = 1; i <= total; ++i, rs.MoveNext()) {
@@ -308,6 +317,43 @@ TEST_P(TesteMotores, RecordsetLeMuitasLinhasETextoMaiorQueOBuffer)
     ASSERT_EQ(juntos.RecordCount(), 3);
     for (; !juntos.Eof(); juntos.MoveNext())
         EXPECT_EQ(juntos.Fields(QStringLiteral("LONGO")).Value().toString(), longo);
+}
+
+// Values are made when read: texts filling several of the recordset's text
+// blocks, one longer than a block, and a whole number in a money column come
+// back as they were, and a value read stays whole after the recordset closes.
+TEST_P(TesteMotores, ValoresLidosSobrevivemAoRecordsetEAosBlocosDeTexto)
+{
+    auto c = banco().abre();
+    esquema::Aplica(*c, tabelaValores);
+    constexpr int total = 1200;
+    insereValores(*c, QStringLiteral("(ID, NOME, VALOR)"), total, [](int i) {
+        return QStringLiteral("(%1, '%2', %3)")
+            .arg(i)
+            .arg(QStringLiteral("é%1-").arg(i).repeated(45), i % 7 ? QStringLiteral("7") : QStringLiteral("-0.5"));
+    });
+    QVariant guardado;
+    {
+        Recordset rs = c->Execute(QStringLiteral("SELECT ID, NOME, VALOR FROM T_VALORES ORDER BY ID"));
+        for (int i = 1; i <= total; ++i, rs.MoveNext()) {
+            ASSERT_EQ(rs.Fields(0).Value().toInt(), i);
+            ASSERT_EQ(rs.Fields(1).Value().toString(), QStringLiteral("é%1-").arg(i).repeated(45));
+            ASSERT_EQ(rs.Fields(2).Value().value<Decimal>().texto(),
+                      i % 7 ? QStringLiteral("7.00") : QStringLiteral("-0.50"));
+        }
+        rs.MoveLast();
+        guardado = rs.Fields(1).Value();
+        rs.Close();
+    }
+    EXPECT_EQ(guardado.toString(), QStringLiteral("é%1-").arg(total).repeated(45));
+
+    const QString enorme = QStringLiteral("ü0123456789").repeated(30000);
+    Recordset longo = c->Execute(QStringLiteral("SELECT ") + dialeto::TextoSql(enorme)
+                                 + QStringLiteral(" AS L, NOME FROM T_VALORES WHERE ID <= 2 ORDER BY ID"));
+    for (; !longo.Eof(); longo.MoveNext()) {
+        EXPECT_EQ(longo.Fields(0).Value().toString(), enorme);
+        EXPECT_EQ(longo.Fields(1).Value().toString().size(), 135);
+    }
 }
 
 TEST_P(TesteMotores, DataEHoraDoServidorSaoLocais)

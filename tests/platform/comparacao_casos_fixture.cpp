@@ -1,6 +1,7 @@
 // The embedded engine compares dates and money as the server does (cases run
 // on SQLite and on PostgreSQL through TesteMotores, like the ado cases).
 #include "platform/ado.h"
+#include "platform/dialeto.h"
 #include "platform/esquema.h"
 #include "platform/sqlite_funcoes.h"
 #include "platform/texto.h"
@@ -121,6 +122,35 @@ TEST_P(TesteMotores, SomaDeDinheiroExata)
     for (const Caso& k : casos)
         EXPECT_EQ(TextoPadrao(c->Execute(QString::fromLatin1(k.sql)).Fields(0).Value()), k.texto) << k.sql;
     EXPECT_TRUE(EhNulo(c->Execute(u"SELECT SUM(VALOR) FROM T_SOMA WHERE GRUPO = 6"_s).Fields(0).Value()));
+}
+
+// A text column sorted by the dialect's folded term comes out in the order of
+// the column itself (compared without case), ties and Nulls alike.
+TEST_P(TesteMotores, OrdemSemCaixaComoADaColuna)
+{
+    auto c = banco().abre();
+    esquema::Aplica(*c, u"CREATE TABLE T_TEXTOS (ID INTEGER NOT NULL PRIMARY KEY, TX VARCHAR(20))"_s);
+    c->Execute(u"INSERT INTO T_TEXTOS (ID, TX) VALUES (1, 'b'), (2, 'B'), (3, 'a'), (4, 'ab'), (5, 'aB'),"
+               " (6, NULL), (7, ''), (8, 'Z'), (9, '_x'), (10, '1'), (11, 'A'), (12, 'NF10'), (13, 'nf9'),"
+               " (14, 'NF9'), (15, NULL), (16, 'a ')"_s,
+               nullptr, adExecuteNoRecords);
+    const QString tipo = banco().motor() == teste::MotorTeste::PostgreSQL ? u"POSTGRESQL"_s : u"SQLITE"_s;
+    const auto ordem = [&](const QString& termo, const char* direcao) {
+        QList<int> r;
+        for (Recordset rs = c->Execute(u"SELECT ID FROM T_TEXTOS ORDER BY "_s + termo + u' ' + QLatin1String(direcao)
+                                       + u", ID"_s);
+             !rs.Eof(); rs.MoveNext())
+            r << rs.Fields(0).Value().toInt();
+        return r;
+    };
+    for (const char* direcao : {"ASC", "DESC"}) {
+        const QList<int> coluna = ordem(u"TX"_s, direcao);
+        ASSERT_EQ(coluna.size(), 16);
+        EXPECT_EQ(ordem(dialeto::OrdemSemCaixa(tipo, u"TX"_s), direcao), coluna) << direcao;
+        EXPECT_EQ(ordem(dialeto::OrdemSemCaixa(tipo, u"COALESCE(TX, '')"_s), direcao),
+                  ordem(u"COALESCE(TX, '')"_s, direcao))
+            << direcao;
+    }
 }
 
 TEST(ComparaDatas, MesmoInstanteEmQualquerForma)
