@@ -89,6 +89,8 @@ void GLB_GERA_ARQ::carregaDesdeReducao(fiscal::LeituraReducoes& leitura, int16_t
         escopo.dia = DataReducao;
         escopo.caixa = CodCaixa;
     }
+    // The rows held before go first: they and the new ones are not held at once.
+    leitura.libera();
     ado::Recordset rs = le(escopo);
     if (janela)
         leitura.carregaJanela(std::move(rs), fiscal::SegundosDoDia(inicio), fiscal::SegundosDoDia(fim), u"CD_VD"_s);
