@@ -228,6 +228,11 @@ void Mede(const char* motor, const QString& tipo, const QString& conexao, int to
     std::printf("%-44s %9.1f ms  %5.2fx\n", "  its select read into a recordset", leitura, leitura / base);
     std::printf("%-44s %9.1f ms\n", "  the rest: the grid filled and painted", pesquisa - leitura);
 
+    {
+        t.restart();
+        CopiaGridMemoria(*form.Flex_Mov_Morvane, 0);
+        std::printf("%-44s %9.1f ms\n", "copy of the filled grid (Copiar)", t.nsecsElapsed() / 1e6);
+    }
     const long antes = MemoriaKb("VmRSS:");
     for (int r = 0; r < 3; ++r) {
         dialogos.Responde(6);   // start

@@ -15,6 +15,7 @@
 #include "platform/widgets/grade_flex.h"
 #include "platform/widgets/lista_itens.h"
 #include "shell/controles.h"
+#include "shell/execucao_form.h"
 #include "shell/menu_contexto.h"
 
 #include <QApplication>
@@ -22,7 +23,6 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QHash>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -136,17 +136,11 @@ void CTB_EXP_LANCTO_CONT::DestacarCreditos()
 {
     GradeFlex& g = *Flex_Mov_Morvane;
     g.SetRedraw(false);
-    // The window stays responsive while a long list is painted: the message
-    // loop runs every few milliseconds rather than before every row.
-    QElapsedTimer relogio;
-    relogio.start();
+    EventosDeTempoEmTempo eventos(this);
     for (int l = 0; l < g.Rows(); ++l) {
         if (g.TextMatrix(l, 1) != u"C"_s)
             continue;
-        if (relogio.elapsed() >= 50) {
-            QApplication::processEvents();
-            relogio.restart();
-        }
+        eventos.Passo();
         // Every cell of the row in the credit colour, the row's texts as they are.
         g.PreencheLinha(l, nullptr, 0, CorCredito);
     }

@@ -317,10 +317,11 @@ void CopiaGridMemoria(GradeFlex& Grade, int IncluiColunasOcultas)
         return;
     }
     QString texto;
+    EventosDeTempoEmTempo eventos(&Grade);
     for (int l = 0; l < Grade.Rows(); ++l) {
         QStringList campos;
         for (int c = 0; c < Grade.Cols(); ++c) {
-            DeixaEventosRodarem(&Grade);
+            eventos.Passo();
             passaPorCima([&] {
                 if (Grade.ColWidth(c) < 1 && IncluiColunasOcultas != -1)
                     return;
@@ -337,7 +338,6 @@ void CopiaGridMemoria(GradeFlex& Grade, int IncluiColunasOcultas)
             });
         }
         texto += campos.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
-        DeixaEventosRodarem(&Grade);
     }
     passaPorCima([&] {
         LimpaAreaTransferencia();

@@ -1,4 +1,5 @@
 #pragma once
+#include <QElapsedTimer>
 #include <QObject>
 
 namespace kadrel {
@@ -8,6 +9,25 @@ namespace kadrel {
 // not destroy it under the work: the close is refused, remembered and done
 // again once the work has gone back to the main loop.
 void DeixaEventosRodarem(QObject* origem);
+
+// The same for a loop over many rows or cells: the message loop runs once
+// every few milliseconds, not at every step, so a long list is not slowed
+// down by the window while the window stays responsive.
+class EventosDeTempoEmTempo {
+public:
+    explicit EventosDeTempoEmTempo(QObject* origem) : origem_(origem) { relogio_.start(); }
+    void Passo()
+    {
+        if (relogio_.elapsed() < 50)
+            return;
+        DeixaEventosRodarem(origem_);
+        relogio_.restart();
+    }
+
+private:
+    QObject* origem_;
+    QElapsedTimer relogio_;
+};
 
 // True once the user has closed the form during the current work: a run that
 // can stop cleanly stops.
