@@ -157,7 +157,7 @@ int exporta(const QString& tipo, const QString& conexao, const QString& pasta)
         sqlite3_trace_v2(db, SQLITE_TRACE_PROFILE, [](unsigned, void*, void* st, void* ns) {
             const double ms = double(*static_cast<sqlite3_int64*>(ns)) / 1e6;
             if (ms >= limite)
-                std::fprintf(stderr, "%8.3f ms %.300s\n", ms, sqlite3_sql(static_cast<sqlite3_stmt*>(st)));
+                std::fprintf(stderr, "%8.3f ms %.4000s\n", ms, sqlite3_sql(static_cast<sqlite3_stmt*>(st)));
             return 0;
         }, nullptr);
     }

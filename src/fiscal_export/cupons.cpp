@@ -9,6 +9,7 @@
 #include "core/mensagens.h"
 #include "fiscal_export/campos_registro.h"
 #include "fiscal_export/glb_gera_arq.h"
+#include "platform/dialeto.h"
 #include "platform/texto.h"
 
 #include <QCheckBox>
@@ -112,7 +113,9 @@ void GLB_GERA_ARQ::Gera4700_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
                                     u"SELECT "_s + chaveDasReducoes(escopo, u"PDV_VD."_s)
                                     + u"PDV_VD.NR_ECF, RC_CLI.CGC_CPF, PDV_VD.VLR_VD AS VLR_PROD,"
                                       " PDV_VD.VLR_DESC_ITENS AS VLR_DESC, PDV_VD.ST_VD AS SITUACAO, PDV_VD.CD_VD"
-                                      " FROM PDV_VD INNER JOIN RC_CLI ON RC_CLI.CD_EMP = PDV_VD.CD_EMP"
+                                      " FROM PDV_VD "_s
+                                    + dialeto::JuncaoNaOrdem(EstadoDoCore().TipoBanco)
+                                    + u" RC_CLI ON RC_CLI.CD_EMP = PDV_VD.CD_EMP"
                                       " AND RC_CLI.CD_CLI = PDV_VD.CD_CLI WHERE "_s
                                     + escopo.condicao(u"PDV_VD."_s, u"DT_VD"_s)
                                     + u" AND PDV_VD.VLR_VD > 0 ORDER BY "_s + ordemDasReducoes(escopo)
@@ -233,7 +236,9 @@ QString SelecaoItens(bool cancelado, const QString& colunas, const QString& cond
           " CASE WHEN I.CD_TRIB_FC = '041' THEN I.TOT_IT ELSE 0 END AS VLR_N_TRIB, G.UF AS UF_CLI, I.LISTA_PROD"
           " FROM "_s
         + (cancelado ? u"V_PDV_VD_IT_CANCEL"_s : u"V_PDV_VD_IT"_s)
-        + u" I INNER JOIN EST_PROD P ON P.CD_EMP = I.CD_EMP AND P.CD_PROD = I.CD_PROD"
+        // The reduction's items drive the join, whatever few products there are.
+        + u" I "_s + dialeto::JuncaoNaOrdem(EstadoDoCore().TipoBanco)
+        + u" EST_PROD P ON P.CD_EMP = I.CD_EMP AND P.CD_PROD = I.CD_PROD"
           " INNER JOIN EST_PROD_UN_MED U ON P.CD_EMP = U.CD_EMP AND P.CD_UN_VD = U.CD_CTR_UN"
           " INNER JOIN EST_PROD_CPL C ON C.CD_EMP = I.CD_EMP AND C.CD_FILIAL = I.CD_FILIAL AND C.CD_PROD = I.CD_PROD"
           " INNER JOIN RC_CLI ON RC_CLI.CD_EMP = I.CD_EMP AND RC_CLI.CD_CLI = I.CD_CLI"

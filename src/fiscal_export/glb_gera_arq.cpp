@@ -187,9 +187,9 @@ QString GLB_GERA_ARQ::DataFinalSql() const { return FormataDataBanco(QVariant(MS
 
 void GLB_GERA_ARQ::DeixaEventosRodarem()
 {
-    kadrel::DeixaEventosRodarem(static_cast<QObject*>(this));
-    // Closed during the run: the run stops here and the form closes after it.
-    if (FechamentoPedido(this))
+    // Closed during the run (only a turn of the loop can close it): the run
+    // stops here and the form closes after it.
+    if (eventos_.Passo() && FechamentoPedido(this))
         throw ExecucaoInterrompida{};
 }
 

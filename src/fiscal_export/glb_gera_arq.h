@@ -2,6 +2,7 @@
 #include "fiscal_export/arquivo_fiscal.h"
 #include "fiscal_export/leitura_cupons.h"
 #include "fiscal_export/reducoes.h"
+#include "shell/execucao_form.h"
 
 #include <QHash>
 #include <functional>
@@ -81,7 +82,8 @@ public:
     QString CondicaoFilial() const;
     QString DataInicialSql() const;
     QString DataFinalSql() const;
-    // Lets the window repaint between rows while the form stays disabled.
+    // Lets the window repaint between rows while the form stays disabled
+    // (every few milliseconds: a row costs microseconds).
     void DeixaEventosRodarem();
 
     // ---- Run state (fields of the form; kept from one run to the next).
@@ -116,6 +118,7 @@ public:
     QLabel* lblVersion = nullptr;
 
 private:
+    EventosDeTempoEmTempo eventos_{this};
     // The coupons of the Z reductions, their sold items and their totals by
     // tax situation: within a run, some days of its reductions at a time
     // (read as the reduction loop reaches them); alone, the one reduction's.

@@ -246,6 +246,11 @@ QString OrdemSemCaixa(const QString& tipoBanco, const QString& expressao)
     return FamiliaDe(tipoBanco) == Familia::PostgreSQL ? u"LOWER(CAST("_s + expressao + u" AS TEXT))"_s : expressao;
 }
 
+QString JuncaoNaOrdem(const QString& tipoBanco)
+{
+    return FamiliaDe(tipoBanco) == Familia::SQLite ? u"CROSS JOIN"_s : u"INNER JOIN"_s;
+}
+
 } // namespace kadrel::dialeto
 
 namespace kadrel::dialeto {

@@ -60,6 +60,12 @@ QString NulosPrimeiro(const QString& tipoBanco, const QString& expressao);
 // kinds get the expression as it is.
 QString OrdemSemCaixa(const QString& tipoBanco, const QString& expressao);
 
+// An inner join whose left side stays the outer loop. SQLite's planner trusts
+// the row counts of its statistics, and a few products or clients lead it to
+// walk them first and read the movement once per product; CROSS JOIN is the
+// join it never reorders. Other kinds get INNER JOIN.
+QString JuncaoNaOrdem(const QString& tipoBanco);
+
 // Table lock hint written after the table name (empty where the engine has none:
 // SQLite locks the whole file for a writer, PostgreSQL locks rows as it writes).
 QString DicaBloqueio(const QString& tipoBanco);

@@ -214,6 +214,9 @@ void valorAtual(sqlite3_context* ctx)
 
 int ComparaDatas(const char* a, int na, const char* b, int nb)
 {
+    // The same text is the same moment (a sort meets the same day over and over).
+    if (na == nb && std::memcmp(a, b, size_t(na)) == 0)
+        return 0;
     char ca[tamanhoCanonico], cb[tamanhoCanonico];
     const bool da = canonica(a, na, ca), db = canonica(b, nb, cb);
     if (da && db)

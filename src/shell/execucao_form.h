@@ -16,12 +16,14 @@ void DeixaEventosRodarem(QObject* origem);
 class EventosDeTempoEmTempo {
 public:
     explicit EventosDeTempoEmTempo(QObject* origem) : origem_(origem) { relogio_.start(); }
-    void Passo()
+    // Whether the loop ran.
+    bool Passo()
     {
         if (relogio_.elapsed() < 50)
-            return;
+            return false;
         DeixaEventosRodarem(origem_);
         relogio_.restart();
+        return true;
     }
 
 private:
