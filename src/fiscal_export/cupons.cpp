@@ -62,9 +62,10 @@ QString SelecaoSituacoes(const QString& cupons, const QString& chave = {}, const
         + u"CD_VD, CD_TRIB_FC, TX_ICMS_IT, SUM(TOT_IT * TX_ICMS_IT / 100.0) AS VLR_ICMS,"
           " SUM(TOT_IT) AS VLR_OPERACAO FROM V_PDV_VD_IT WHERE "_s
         + cupons + u" GROUP BY "_s + (chave.isEmpty() ? QString() : fiscal::EscopoReducoes::grupo({}, u"DT_VD"_s) + u", "_s)
-        // A missing code first on every engine (PostgreSQL would put it last).
-        + u"CD_VD, CD_TRIB_FC, TX_ICMS_IT ORDER BY "_s + ordem
-        + u"CD_VD, CASE WHEN CD_TRIB_FC IS NULL THEN 0 ELSE 1 END, CD_TRIB_FC, TX_ICMS_IT"_s;
+        // A missing code first on every engine (PostgreSQL would put it last);
+        // elsewhere the order is the grouping's own, with no second sort.
+        + u"CD_VD, CD_TRIB_FC, TX_ICMS_IT ORDER BY "_s + ordem + u"CD_VD, "_s
+        + dialeto::NulosPrimeiro(EstadoDoCore().TipoBanco, u"CD_TRIB_FC"_s) + u", TX_ICMS_IT"_s;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/sqlite_funcoes.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -78,8 +79,10 @@ struct Soma {
 // A double as the decimal of 15 significant digits it stands for: mantissa and scale.
 bool decimalDe(double d, long long& mantissa, int& escala)
 {
+    // As "%.15g" writes it (the same digits, without the locale and format parsing of printf).
     char texto[40];
-    std::snprintf(texto, sizeof texto, "%.15g", d);
+    const auto fim = std::to_chars(texto, texto + sizeof texto - 1, d, std::chars_format::general, 15).ptr;
+    *fim = '\0';
     const char* p = texto;
     bool negativo = false;
     if (*p == '-') {
