@@ -3,6 +3,7 @@
 
 #include <QRegularExpression>
 #include <QTime>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -97,6 +98,29 @@ struct Numero {
 // significant digits (1.5 gives "15", 0).
 void mantissa(double v, int digitos, QString& mant, int& expoente)
 {
+    // The shortest digits that read back as v, when there are no more than
+    // `digitos` of them: for a normal double of up to 15 digits they are its
+    // rounding as well (it lies nearer to them than half a step of the
+    // rounding), found without Qt's text. Otherwise Qt rounds, as always.
+    if (digitos <= 15 && std::fabs(v) >= std::numeric_limits<double>::min()) {
+        char texto[40];
+        const char* fim = std::to_chars(texto, texto + sizeof texto, std::fabs(v), std::chars_format::scientific).ptr;
+        char algarismos[24];
+        int n = 0;
+        const char* p = texto;
+        for (; p < fim && *p != 'e' && n <= digitos; ++p)
+            if (*p != '.')
+                algarismos[n++] = *p;
+        if (n <= digitos && p < fim && *p == 'e') {
+            int e = 0;
+            std::from_chars(p + 1 + (p[1] == '+'), fim, e);
+            while (n > 1 && algarismos[n - 1] == '0')
+                --n;
+            mant = QString::fromLatin1(algarismos, n);
+            expoente = e;
+            return;
+        }
+    }
     const QString e = QString::number(std::fabs(v), 'e', digitos - 1);
     const auto pe = e.indexOf(u'e');
     mant = e.left(pe).remove(u'.');

@@ -63,6 +63,13 @@ TEST(TextoPadrao, NumbersAndDatesUnderTheBrazilianSettings)
         {1e14, QStringLiteral("100000000000000")},
         {1200.0, QStringLiteral("1200")},
         {0.00001234, QStringLiteral("1,234E-05")},
+        // A tie at the 15th digit goes up; a double just under a round
+        // number, a product of money and a subnormal keep their rounding.
+        {1000000000000005.0, QStringLiteral("1,00000000000001E+15")},
+        {4816087326172085.0, QStringLiteral("4,81608732617209E+15")},
+        {999.99999999999997, QStringLiteral("1000")},
+        {123.45 * 17.0 / 100.0, QStringLiteral("20,9865")},
+        {5e-324, QStringLiteral("4,94065645841247E-324")},
         {0.1f, QStringLiteral("0,1")},
         {QVariant::fromValue(Decimal::DeTexto(QStringLiteral("1234.5000"))), QStringLiteral("1234,5")},
         {QVariant::fromValue(Decimal::DeTexto(QStringLiteral("-0.50"))), QStringLiteral("-0,5")},
