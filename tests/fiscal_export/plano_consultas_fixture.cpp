@@ -79,4 +79,48 @@ TEST_P(PlanoConsultas, NenhumaSelecaoDaExportacaoLeUmaTabelaDeMovimentoInteira)
         conexao.Execute(u"RESET enable_seqscan"_s, nullptr, ado::adExecuteNoRecords);
 }
 
+// With the statistics of a demo (a few products and clients, many coupons),
+// SQLite's planner walked the products or clients first and read the
+// reduction's coupons once for each: no selection of the run starts with a
+// whole table that the coupons or their items are then read for.
+TEST_P(PlanoConsultas, NenhumaSelecaoDaExportacaoLeOMovimentoUmaVezPorLinhaDeOutraTabela)
+{
+    if (banco().motor() != MotorTeste::SQLite)
+        GTEST_SKIP() << "the server plans with its own statistics";
+    abreSessao();
+    auto& conexao = *EstadoDoCore().ConexaoBanco;
+    demo::Preenche(conexao, 3);
+    conexao.Execute(u"ANALYZE"_s, nullptr, ado::adExecuteNoRecords);
+    QStringList selecoes;
+    conexao.AoExecutar = [&](const QString& sql) {
+        if (sql.trimmed().startsWith(u"SELECT"_s, Qt::CaseInsensitive) && !selecoes.contains(sql))
+            selecoes << sql;
+    };
+    ASSERT_FALSE(ExportaDemo(pastas.unidadeC() + u"/plano"_s).isEmpty());
+    conexao.AoExecutar = nullptr;
+
+    static const QRegularExpression passo(u"^(SCAN|SEARCH) (\\w+)"_s);
+    for (const QString& sql : selecoes) {
+        ado::Recordset plano = conexao.Execute(u"EXPLAIN QUERY PLAN "_s + sql);
+        const auto nomes = apelidos(sql);
+        // The loops of one select, outer first: a whole table, then movement.
+        QString inteira;
+        for (; !plano.Eof(); plano.MoveNext()) {
+            const QString linha = plano.Fields(3).Value().toString().trimmed();
+            const auto m = passo.match(linha);
+            if (!m.hasMatch()) {
+                inteira.clear();   // a new select of a compound or subquery
+                continue;
+            }
+            const QString nome = m.captured(2).toUpper();
+            const QString tabela = TabelasMovimento.contains(nome) ? nome : nomes.value(nome);
+            if (tabela == u"PDV_VD"_s || tabela == u"PDV_VD_IT"_s)
+                EXPECT_TRUE(inteira.isEmpty()) << inteira.toStdString() << " before " << linha.toStdString()
+                                               << "\n  in " << sql.toStdString();
+            else if (tabela.isEmpty() && m.captured(1) == u"SCAN"_s && inteira.isEmpty())
+                inteira = linha;
+        }
+    }
+}
+
 } // namespace kadrel::teste
