@@ -780,6 +780,10 @@ bool EhNumerico(const QVariant& valor)
         return false;
     if (ehDataHora(valor))
         return false;
+    // Numbers are numeric without being read as one (a column read per row).
+    if (ehInteiro(valor) || valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float
+        || valor.typeId() == QMetaType::fromType<Decimal>().id())
+        return true;
     try {
         numeroDe(valor);
         return true;
