@@ -30,9 +30,10 @@ struct Movimento {
     const char* aliquota;
 };
 
+// The coupon items sold and cancelled are one kind (1) with the same columns:
+// read in one pass over all the items, the union of the two views.
 constexpr Movimento movimentos[] = {
-    {"V_PDV_VD_IT", 1, "DT_VD", "TX_ICMS_IT"},
-    {"V_PDV_VD_IT_CANCEL", 1, "DT_VD", "TX_ICMS_IT"},
+    {"V_PDV_VD_IT_TODOS", 1, "DT_VD", "TX_ICMS_IT"},
     {"V_EST_NF_ENT", 0, "DT_ENT", "ALIQ_ICMS"},
     {"V_EST_NF_SAI", 1, "DT_EMI_NF", "ALIQ_ICMS"},
 };

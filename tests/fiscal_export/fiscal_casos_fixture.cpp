@@ -593,7 +593,8 @@ TEST_P(SessaoFiscal, WriterFailureEndsTheRunWithoutFileOrSuccess)
         EXPECT_GE(p, 0) << m.toStdString();
         desde = std::max(desde, p);
     }
-    EXPECT_TRUE(log.contains(u"V_PDV_VD_IT_CANCEL"_s));
+    // The product selection ran (it reads all the coupon items, sold and cancelled).
+    EXPECT_TRUE(log.contains(u"V_PDV_VD_IT_TODOS"_s));
     // The units writer, next after the products, did not run.
     EXPECT_FALSE(log.contains(u"FROM EST_PROD_UN_MED"_s, Qt::CaseInsensitive));
 }
