@@ -38,19 +38,29 @@ QHash<QString, QString> apelidos(const QString& sql)
 
 } // namespace
 
-TEST_P(PlanoConsultas, NenhumaSelecaoDaExportacaoLeUmaTabelaDeMovimentoInteira)
+QStringList PlanoConsultas::SelecoesDaExportacao(bool analisa)
 {
     abreSessao();
     auto& conexao = *EstadoDoCore().ConexaoBanco;
     demo::Preenche(conexao, 3);
+    if (analisa)
+        conexao.Execute(u"ANALYZE"_s, nullptr, ado::adExecuteNoRecords);
     QStringList selecoes;
     conexao.AoExecutar = [&](const QString& sql) {
         if (sql.trimmed().startsWith(u"SELECT"_s, Qt::CaseInsensitive) && !selecoes.contains(sql))
             selecoes << sql;
     };
-    ASSERT_FALSE(ExportaDemo(pastas.unidadeC() + u"/plano"_s).isEmpty());
+    const bool exportou = !ExportaDemo(pastas.unidadeC() + u"/plano"_s).isEmpty();
     conexao.AoExecutar = nullptr;
+    EXPECT_TRUE(exportou);
+    return exportou ? selecoes : QStringList();
+}
+
+TEST_P(PlanoConsultas, NenhumaSelecaoDaExportacaoLeUmaTabelaDeMovimentoInteira)
+{
+    const QStringList selecoes = SelecoesDaExportacao();
     ASSERT_GT(selecoes.size(), 20);
+    auto& conexao = *EstadoDoCore().ConexaoBanco;
 
     const bool servidor = banco().motor() == MotorTeste::PostgreSQL;
     // Whether an index serves, not whether the planner prefers a tiny table whole.
@@ -83,21 +93,11 @@ TEST_P(PlanoConsultas, NenhumaSelecaoDaExportacaoLeUmaTabelaDeMovimentoInteira)
 // SQLite's planner walked the products or clients first and read the
 // reduction's coupons once for each: no selection of the run starts with a
 // whole table that the coupons or their items are then read for.
-TEST_P(PlanoConsultas, NenhumaSelecaoDaExportacaoLeOMovimentoUmaVezPorLinhaDeOutraTabela)
+TEST_P(PlanoConsultasSqlite, NenhumaSelecaoDaExportacaoLeOMovimentoUmaVezPorLinhaDeOutraTabela)
 {
-    if (banco().motor() != MotorTeste::SQLite)
-        GTEST_SKIP() << "the server plans with its own statistics";
-    abreSessao();
+    const QStringList selecoes = SelecoesDaExportacao(true);
+    ASSERT_GT(selecoes.size(), 20);
     auto& conexao = *EstadoDoCore().ConexaoBanco;
-    demo::Preenche(conexao, 3);
-    conexao.Execute(u"ANALYZE"_s, nullptr, ado::adExecuteNoRecords);
-    QStringList selecoes;
-    conexao.AoExecutar = [&](const QString& sql) {
-        if (sql.trimmed().startsWith(u"SELECT"_s, Qt::CaseInsensitive) && !selecoes.contains(sql))
-            selecoes << sql;
-    };
-    ASSERT_FALSE(ExportaDemo(pastas.unidadeC() + u"/plano"_s).isEmpty());
-    conexao.AoExecutar = nullptr;
 
     static const QRegularExpression passo(u"^(SCAN|SEARCH) (\\w+)"_s);
     for (const QString& sql : selecoes) {
