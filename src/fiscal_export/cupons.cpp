@@ -247,6 +247,40 @@ QString SelecaoItens(bool cancelado, const QString& colunas, const QString& cond
         + condicao;
 }
 
+// The read of a reduction's sold items joins five small tables to them, in
+// the order written (see SelecaoItens): the server's planner, left to choose,
+// took longer to plan it than to run it. Not for the cancelled items, whose
+// coupon condition the planner must be free to place. The server's setting
+// goes back to its own choice after the read, failed or not.
+class JuncoesNaOrdem {
+public:
+    JuncoesNaOrdem()
+    {
+        const QString inicio = dialeto::JuncoesNaOrdemInicio(EstadoDoCore().TipoBanco);
+        const auto& conexao = EstadoDoCore().ConexaoBanco;
+        if (inicio.isEmpty() || !conexao || conexao->motor() != ado::Motor::PostgreSQL)
+            return;
+        EstadoDoCore().ConexaoBanco->Execute(inicio, nullptr, ado::adExecuteNoRecords);
+        ligado_ = true;
+    }
+    ~JuncoesNaOrdem()
+    {
+        if (!ligado_)
+            return;
+        try {
+            EstadoDoCore().ConexaoBanco->Execute(dialeto::JuncoesNaOrdemFim(EstadoDoCore().TipoBanco), nullptr,
+                                                 ado::adExecuteNoRecords);
+        } catch (...) {
+            // A connection that failed under the read keeps its error; the setting goes with the session.
+        }
+    }
+    JuncoesNaOrdem(const JuncoesNaOrdem&) = delete;
+    JuncoesNaOrdem& operator=(const JuncoesNaOrdem&) = delete;
+
+private:
+    bool ligado_ = false;
+};
+
 } // namespace
 
 void GLB_GERA_ARQ::carregaItensCupons(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa)
@@ -255,6 +289,7 @@ void GLB_GERA_ARQ::carregaItensCupons(int16_t CodFilial, const QString& DataRedu
     carregaDesdeReducao(itensZ_, CodFilial, DataReducao, CodCaixa, diasPorLeitura,
                         [this](const fiscal::EscopoReducoes& escopo) {
                             ado::Recordset rs;
+                            JuncoesNaOrdem ordem;
                             SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1,
                                                SelecaoItens(false, chaveDasReducoes(escopo, u"I."_s),
                                                             escopo.condicao(u"I."_s, u"DT_VD"_s, false))

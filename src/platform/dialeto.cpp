@@ -251,6 +251,16 @@ QString JuncaoNaOrdem(const QString& tipoBanco)
     return FamiliaDe(tipoBanco) == Familia::SQLite ? u"CROSS JOIN"_s : u"INNER JOIN"_s;
 }
 
+QString JuncoesNaOrdemInicio(const QString& tipoBanco)
+{
+    return FamiliaDe(tipoBanco) == Familia::PostgreSQL ? u"SET join_collapse_limit = 1"_s : QString();
+}
+
+QString JuncoesNaOrdemFim(const QString& tipoBanco)
+{
+    return FamiliaDe(tipoBanco) == Familia::PostgreSQL ? u"RESET join_collapse_limit"_s : QString();
+}
+
 } // namespace kadrel::dialeto
 
 namespace kadrel::dialeto {

@@ -66,6 +66,14 @@ QString OrdemSemCaixa(const QString& tipoBanco, const QString& expressao);
 // join it never reorders. Other kinds get INNER JOIN.
 QString JuncaoNaOrdem(const QString& tipoBanco);
 
+// PostgreSQL has no such join, but plans a join of many small tables slowly
+// (most of the time of a short statement run once per Z reduction): the
+// commands that make it keep the written order of the joins for the
+// statements between them, and give the planner back its own choice. Empty
+// for other kinds.
+QString JuncoesNaOrdemInicio(const QString& tipoBanco);
+QString JuncoesNaOrdemFim(const QString& tipoBanco);
+
 // Table lock hint written after the table name (empty where the engine has none:
 // SQLite locks the whole file for a writer, PostgreSQL locks rows as it writes).
 QString DicaBloqueio(const QString& tipoBanco);
