@@ -260,7 +260,7 @@ public:
         const auto& conexao = EstadoDoCore().ConexaoBanco;
         if (inicio.isEmpty() || !conexao || conexao->motor() != ado::Motor::PostgreSQL)
             return;
-        EstadoDoCore().ConexaoBanco->Execute(inicio, nullptr, ado::adExecuteNoRecords);
+        conexao->Execute(inicio, nullptr, ado::adExecuteNoRecords);
         ligado_ = true;
     }
     ~JuncoesNaOrdem()
