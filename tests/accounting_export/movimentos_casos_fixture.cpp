@@ -3,6 +3,7 @@
 #include "movimentos.h"
 
 #include "support/golden.h"
+#include "support/grade_textos.h"
 
 #include "accounting_export/relatorios_movimento.h"
 #include "platform/relatorios/desenho.h"
@@ -342,14 +343,7 @@ TEST_P(TesteMovimentos, CostCentrePanel)
                                     int16_t(CTB_EXP_LANCTO_CONT::InteiroCelula(g.TextMatrix(l, 12))));
     };
     const auto painel = [&] {
-        QStringList r;
-        GradeFlex& p = *form->MSHFlexGridCentroCusto;
-        for (int l = 1; l < p.Rows(); ++l) {
-            QStringList cols;
-            for (int c = 0; c < 5; ++c)
-                cols << p.TextMatrix(l, c);
-            r << cols.join(u'|');
-        }
+        QStringList r = LinhasDaGrade(*form->MSHFlexGridCentroCusto, 1, 5);
         r.sort();
         return r;
     };

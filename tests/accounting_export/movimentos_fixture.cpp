@@ -2,6 +2,7 @@
 
 #include "platform/widgets/caixa_mascara.h"
 #include "platform/widgets/grade_flex.h"
+#include "support/grade_textos.h"
 #include "platform/widgets/lista_itens.h"
 
 #include <QFile>
@@ -70,15 +71,7 @@ QByteArray TesteMovimentos::exporta(const QString& nome)
 
 QStringList TesteMovimentos::linhasGrade() const
 {
-    QStringList r;
-    const GradeFlex& g = *form->Flex_Mov_Morvane;
-    for (int l = 1; l < g.Rows(); ++l) {
-        QStringList cols;
-        for (int c = 0; c <= 8; ++c)
-            cols << g.TextMatrix(l, c);
-        r << cols.join(QLatin1Char('|'));
-    }
-    return r;
+    return LinhasDaGrade(*form->Flex_Mov_Morvane, 1, 9);
 }
 
 } // namespace kadrel::teste

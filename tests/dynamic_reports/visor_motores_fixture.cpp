@@ -4,6 +4,7 @@
 #include "platform/cubo/cubo.h"
 #include "platform/cubo_fixture.h"
 #include "platform/widgets/grade_flex.h"
+#include "support/grade_textos.h"
 #include "shell/estado.h"
 
 #include <QAction>
@@ -57,15 +58,7 @@ void VisorMotores::clica(CUBOAPRESENTACAO& janela, const QString& chave)
 
 QStringList VisorMotores::linhasCenarios(const CUBOAPRESENTACAO& janela)
 {
-    QStringList linhas;
-    const GradeFlex& g = *janela.Grid_Cenarios;
-    for (int l = 1; l < g.Rows(); ++l) {
-        QStringList celulas;
-        for (int c = 0; c < g.Cols(); ++c)
-            celulas << g.TextMatrix(l, c);
-        linhas << celulas.join(u'|');
-    }
-    return linhas;
+    return LinhasDaGrade(*janela.Grid_Cenarios, 1);
 }
 
 std::string VisorMotores::grade(CUBOAPRESENTACAO& janela) { return TextoGrade(janela.ContourCubeX1->cubo().Monta()); }

@@ -1,6 +1,7 @@
 // The flex grid's own model: texts kept a row to a string, looks shared
 // between cells, and the view told of bulk changes once.
 #include "platform/widgets/grade_flex.h"
+#include "support/grade_textos.h"
 #include "support/numero_do_erro.h"
 
 #include <QApplication>
@@ -15,18 +16,6 @@ namespace {
 
 constexpr qint32 Credito = 0xC0FFFF;
 
-// Every text of the grid, row by row, cells joined by "|".
-QStringList Textos(const GradeFlex& g)
-{
-    QStringList linhas;
-    for (int l = 0; l < g.Rows(); ++l) {
-        QStringList celulas;
-        for (int c = 0; c < g.Cols(); ++c)
-            celulas << g.TextMatrix(l, c);
-        linhas << celulas.join(u'|');
-    }
-    return linhas;
-}
 
 qint32 Fundo(GradeFlex& g, int linha, int coluna)
 {
@@ -104,8 +93,8 @@ TEST(GradeFlexModelo, CelulaMudadaNoMeioDaLinhaNaoMexeNasVizinhas)
         const QString t[] = {"a", "b", "c"};
         g.PreencheLinha(1, t, 3);
         g.SetTextMatrix(1, caso.coluna, caso.texto);
-        EXPECT_EQ(Textos(g)[1], caso.esperado) << caso.coluna << " " << caso.texto.toStdString();
-        EXPECT_EQ(Textos(g)[2], "||||");
+        EXPECT_EQ(teste::LinhasDaGrade(g)[1], caso.esperado) << caso.coluna << " " << caso.texto.toStdString();
+        EXPECT_EQ(teste::LinhasDaGrade(g)[2], "||||");
     }
     GradeFlex g(QStringLiteral("Flex"));
     g.SetCols(4);
@@ -114,11 +103,11 @@ TEST(GradeFlexModelo, CelulaMudadaNoMeioDaLinhaNaoMexeNasVizinhas)
     g.PreencheLinha(1, primeiro, 4);
     const QString segundo[] = {"", "dois", ""};
     g.PreencheLinha(1, segundo, 3);
-    EXPECT_EQ(Textos(g)[1], "1|dois|3|4");
+    EXPECT_EQ(teste::LinhasDaGrade(g)[1], "1|dois|3|4");
     // Fewer columns cut the texts of those that go; more come back empty.
     g.SetCols(2);
     g.SetCols(4);
-    EXPECT_EQ(Textos(g)[1], "1|dois||");
+    EXPECT_EQ(teste::LinhasDaGrade(g)[1], "1|dois||");
 }
 
 // Rows that come and go take their texts, looks and row data with them; rows
@@ -139,7 +128,7 @@ TEST(GradeFlexModelo, InsercaoERemocaoLevamTextosCoresEDados)
     g.SetCellForeColor(255);
 
     g.AddItem(QStringLiteral("novo\t9"), 1);
-    EXPECT_EQ(Textos(g), QStringList({"||", "novo|9|", "a|1|", "b|2|", "c|3|"}));
+    EXPECT_EQ(teste::LinhasDaGrade(g), QStringList({"||", "novo|9|", "a|1|", "b|2|", "c|3|"}));
     EXPECT_EQ(Fundo(g, 1, 0), 0);
     EXPECT_EQ(Fundo(g, 2, 2), Credito);
     EXPECT_EQ(Fundo(g, 4, 0), Credito);
@@ -154,7 +143,7 @@ TEST(GradeFlexModelo, InsercaoERemocaoLevamTextosCoresEDados)
     EXPECT_EQ(g.CellForeColor(), 0);
 
     g.RemoveItem(2);
-    EXPECT_EQ(Textos(g), QStringList({"||", "novo|9|", "b|2|", "c|3|"}));
+    EXPECT_EQ(teste::LinhasDaGrade(g), QStringList({"||", "novo|9|", "b|2|", "c|3|"}));
     EXPECT_EQ(Fundo(g, 3, 2), Credito);
     EXPECT_EQ(g.RowData(3), 33);
     EXPECT_EQ(g.model()->rowCount(), 4);
@@ -163,7 +152,7 @@ TEST(GradeFlexModelo, InsercaoERemocaoLevamTextosCoresEDados)
     g.SetCol(0);
     g.SetCellPicture(GradeFlex::FiguraMarca);
     g.Clear();
-    EXPECT_EQ(Textos(g), QStringList({"||", "||", "||", "||"}));
+    EXPECT_EQ(teste::LinhasDaGrade(g), QStringList({"||", "||", "||", "||"}));
     EXPECT_EQ(g.CellPicture(), 0);
     EXPECT_EQ(Fundo(g, 3, 0), Credito);
     EXPECT_EQ(NumeroDoErro([&] { g.PreencheLinha(4, nullptr, 0, Credito); }), 381);
