@@ -3,6 +3,7 @@
 #include "core/arquivo_ini.h"
 #include "core/conexao.h"
 #include "core/estado.h"
+#include "core/leituras_antecipadas.h"
 #include "core/mensagens.h"
 #include "core/trata_erro.h"
 #include "core/versao_gerada.h"
@@ -247,6 +248,24 @@ QString OcultaSenhas(const QString& Comando)
 
 // ---- Operations ---------------------------------------------------------
 
+namespace {
+
+int tempoDaSelecao(int16_t SemTempoLimite) { return SemTempoLimite != 0 ? 0 : 500; }
+
+} // namespace
+
+void AntecipaSelecao(const QString& SqlPronto, int16_t SemTempoLimite, const QStringList& antes,
+                     const QStringList& depois)
+{
+    if (LeiturasAntecipadas* a = LeiturasAntecipadas::atual())
+        a->antecipa(TextoDaSelecao(SqlPronto), tempoDaSelecao(SemTempoLimite), antes, depois);
+}
+
+QString TextoDaSelecao(const QString& SqlPronto)
+{
+    return dialeto::ReescreveTop(EstadoDoCore().TipoBanco, SqlPronto);
+}
+
 bool SelecionaRegistros(ado::Recordset& Registros, const QString& Tabela, const QString& Campos,
                         const QString& Condicao, const QString& Ordem, int16_t, int16_t SemTempoLimite,
                         const QString& SqlPronto, int16_t SomentePrimeiro)
@@ -257,12 +276,15 @@ bool SelecionaRegistros(ado::Recordset& Registros, const QString& Tabela, const 
         garanteConexao();
         e.UltimoSql = SemBrancos(SqlPronto).isEmpty()
             ? TextoSelecao(e.TipoBanco, Tabela, Campos, Condicao, Ordem, SomentePrimeiro)
-            : dialeto::ReescreveTop(e.TipoBanco, SqlPronto);
+            : TextoDaSelecao(SqlPronto);
         auto c = e.ConexaoBanco;
-        c->CommandTimeout = SemTempoLimite != 0 ? 0 : 500;
+        c->CommandTimeout = tempoDaSelecao(SemTempoLimite);
         Registros = ado::Recordset();
         GravaLog(e.UltimoSql);
-        Registros.Open(e.UltimoSql, *c, ado::adOpenForwardOnly, ado::adLockReadOnly);
+        if (LeiturasAntecipadas* a = LeiturasAntecipadas::atual(); a && a->toma(e.UltimoSql, Registros))
+            c->Errors().Clear();
+        else
+            Registros.Open(e.UltimoSql, *c, ado::adOpenForwardOnly, ado::adLockReadOnly);
         c->CommandTimeout = 60;
         resultado = !Registros.Eof();
         verificaErrosConexao(*c);

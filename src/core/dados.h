@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/ado.h"
 
+#include <QStringList>
+
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -18,6 +20,13 @@ bool SelecionaRegistros(ado::Recordset& Registros, const QString& Tabela, const 
                         const QString& Condicao = {}, const QString& Ordem = {}, int16_t Reservado = 0,
                         int16_t SemTempoLimite = 0, const QString& SqlPronto = {},
                         int16_t SomentePrimeiro = 0);
+
+// A ready selection (SqlPronto) the run will ask SelecionaRegistros for
+// later, read ahead where the run reads ahead (core/leituras_antecipadas.h);
+// antes/depois: session settings around it. TextoDaSelecao: the text it runs.
+void AntecipaSelecao(const QString& SqlPronto, int16_t SemTempoLimite, const QStringList& antes = {},
+                     const QStringList& depois = {});
+QString TextoDaSelecao(const QString& SqlPronto);
 
 bool InsereRegistro(const QString& Tabela, const QVariantList& NomesCampos,
                     const QVariantList& ValoresCampos, int16_t MantemCaixa = 0,

@@ -6,6 +6,7 @@
 #include "core/dados.h"
 #include "core/datas_sql.h"
 #include "core/estado.h"
+#include "core/leituras_antecipadas.h"
 #include "core/mensagens.h"
 #include "fiscal_export/campos_registro.h"
 #include "fiscal_export/glb_gera_arq.h"
@@ -68,7 +69,55 @@ QString SelecaoSituacoes(const QString& cupons, const QString& chave = {}, const
         + dialeto::NulosPrimeiro(EstadoDoCore().TipoBanco, u"CD_TRIB_FC"_s) + u", TX_ICMS_IT"_s;
 }
 
+
+// The coupons of the reductions in scope, ordered by coupon for a stable file.
+QString SelecaoCupons(const fiscal::EscopoReducoes& escopo)
+{
+    return u"SELECT "_s + chaveDasReducoes(escopo, u"PDV_VD."_s)
+        + u"PDV_VD.NR_ECF, RC_CLI.CGC_CPF, PDV_VD.VLR_VD AS VLR_PROD,"
+          " PDV_VD.VLR_DESC_ITENS AS VLR_DESC, PDV_VD.ST_VD AS SITUACAO, PDV_VD.CD_VD FROM PDV_VD "_s
+        + dialeto::JuncaoNaOrdem(EstadoDoCore().TipoBanco)
+        + u" RC_CLI ON RC_CLI.CD_EMP = PDV_VD.CD_EMP AND RC_CLI.CD_CLI = PDV_VD.CD_CLI WHERE "_s
+        + escopo.condicao(u"PDV_VD."_s, u"DT_VD"_s) + u" AND PDV_VD.VLR_VD > 0 ORDER BY "_s
+        + ordemDasReducoes(escopo) + u"PDV_VD.CD_VD"_s;
+}
+
+// The tax totals of the coupons of the reductions in scope. The items' own
+// day and till as well, as the item records take them: the server then reads
+// the reductions' coupons by their index instead of every coupon of the branch.
+QString SelecaoSituacoesCupons(const fiscal::EscopoReducoes& escopo)
+{
+    return SelecaoSituacoes(escopo.condicao({}, u"DT_VD"_s, false) + u" AND CD_VD IN (SELECT CD_VD FROM PDV_VD WHERE "_s
+                                + escopo.condicao({}, u"DT_VD"_s) + u')',
+                            chaveDasReducoes(escopo, {}), ordemDasReducoes(escopo));
+}
+
+QString SelecaoItensCupons(const fiscal::EscopoReducoes& escopo);
+QStringList JuncoesNaOrdemInicio();
+QStringList JuncoesNaOrdemFim();
+
+fiscal::EscopoReducoes DaReducao(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa)
+{
+    fiscal::EscopoReducoes escopo;
+    escopo.filial = CodFilial;
+    escopo.dia = DataReducao;
+    escopo.caixa = CodCaixa;
+    return escopo;
+}
+
 } // namespace
+
+void GLB_GERA_ARQ::antecipaCupons(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa)
+{
+    LeiturasAntecipadas* a = LeiturasAntecipadas::atual();
+    if (!a)
+        return;
+    const fiscal::EscopoReducoes escopo = DaReducao(CodFilial, DataReducao, CodCaixa);
+    a->antecipa(SelecaoCupons(escopo), EstadoDoCore().ConexaoBanco->CommandTimeout);
+    AntecipaSelecao(SelecaoItensCupons(escopo), -1, JuncoesNaOrdemInicio(), JuncoesNaOrdemFim());
+    if (UfFilial == u"DF")
+        AntecipaSelecao(SelecaoSituacoesCupons(escopo), -1);
+}
 
 void GLB_GERA_ARQ::carregaDesdeReducao(fiscal::LeituraReducoes& leitura, int16_t CodFilial,
                                        const QString& DataReducao, int16_t CodCaixa, int dias,
@@ -108,19 +157,13 @@ void GLB_GERA_ARQ::Gera4700_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
         carregaDesdeReducao(cuponsZ_, CodFilial, DataReducao, CodCaixa, diasPorLeitura,
                             [](const fiscal::EscopoReducoes& escopo) {
                                 // Run straight on the connection, as the suite has always read
-                                // its coupons: no trace log, UltimoSql untouched. Ordered by
-                                // coupon for a stable file.
-                                return EstadoDoCore().ConexaoBanco->Execute(
-                                    u"SELECT "_s + chaveDasReducoes(escopo, u"PDV_VD."_s)
-                                    + u"PDV_VD.NR_ECF, RC_CLI.CGC_CPF, PDV_VD.VLR_VD AS VLR_PROD,"
-                                      " PDV_VD.VLR_DESC_ITENS AS VLR_DESC, PDV_VD.ST_VD AS SITUACAO, PDV_VD.CD_VD"
-                                      " FROM PDV_VD "_s
-                                    + dialeto::JuncaoNaOrdem(EstadoDoCore().TipoBanco)
-                                    + u" RC_CLI ON RC_CLI.CD_EMP = PDV_VD.CD_EMP"
-                                      " AND RC_CLI.CD_CLI = PDV_VD.CD_CLI WHERE "_s
-                                    + escopo.condicao(u"PDV_VD."_s, u"DT_VD"_s)
-                                    + u" AND PDV_VD.VLR_VD > 0 ORDER BY "_s + ordemDasReducoes(escopo)
-                                    + u"PDV_VD.CD_VD"_s);
+                                // its coupons: no trace log, UltimoSql untouched.
+                                const QString sql = SelecaoCupons(escopo);
+                                ado::Recordset rs;
+                                LeiturasAntecipadas* a = LeiturasAntecipadas::atual();
+                                if (!a || !a->toma(sql, rs))
+                                    rs = EstadoDoCore().ConexaoBanco->Execute(sql);
+                                return rs;
                             });
     // Outside a run, what the walk read is not kept past its Z reduction.
     struct Libera {
@@ -174,17 +217,10 @@ void GLB_GERA_ARQ::Gera4700_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
 
 void GLB_GERA_ARQ::carregaSituacoesCupons(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa)
 {
-    // The items' own day and till as well, as the item records take them:
-    // the server then reads the reductions' coupons by their index instead
-    // of every coupon of the branch.
     carregaDesdeReducao(situacoesCuponsZ_, CodFilial, DataReducao, CodCaixa, diasPorLeitura,
-                        [this](const fiscal::EscopoReducoes& escopo) {
+                        [](const fiscal::EscopoReducoes& escopo) {
                             ado::Recordset rs;
-                            SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1,
-                                               SelecaoSituacoes(escopo.condicao({}, u"DT_VD"_s, false)
-                                                                + u" AND CD_VD IN (SELECT CD_VD FROM PDV_VD WHERE "_s
-                                                                + escopo.condicao({}, u"DT_VD"_s) + u')',
-                                                                chaveDasReducoes(escopo, {}), ordemDasReducoes(escopo)));
+                            SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, SelecaoSituacoesCupons(escopo));
                             return rs;
                         });
 }
@@ -252,16 +288,28 @@ QString SelecaoItens(bool cancelado, const QString& colunas, const QString& cond
 // took longer to plan it than to run it. Not for the cancelled items, whose
 // coupon condition the planner must be free to place. The server's setting
 // goes back to its own choice after the read, failed or not.
+QStringList JuncoesNaOrdemInicio()
+{
+    const QString inicio = dialeto::JuncoesNaOrdemInicio(EstadoDoCore().TipoBanco);
+    const auto& conexao = EstadoDoCore().ConexaoBanco;
+    if (inicio.isEmpty() || !conexao || conexao->motor() != ado::Motor::PostgreSQL)
+        return {};
+    return {inicio};
+}
+
+QStringList JuncoesNaOrdemFim()
+{
+    return JuncoesNaOrdemInicio().isEmpty() ? QStringList() : QStringList{dialeto::JuncoesNaOrdemFim(EstadoDoCore().TipoBanco)};
+}
+
 class JuncoesNaOrdem {
 public:
     JuncoesNaOrdem()
     {
-        const QString inicio = dialeto::JuncoesNaOrdemInicio(EstadoDoCore().TipoBanco);
-        const auto& conexao = EstadoDoCore().ConexaoBanco;
-        if (inicio.isEmpty() || !conexao || conexao->motor() != ado::Motor::PostgreSQL)
-            return;
-        conexao->Execute(inicio, nullptr, ado::adExecuteNoRecords);
-        ligado_ = true;
+        for (const QString& inicio : JuncoesNaOrdemInicio()) {
+            EstadoDoCore().ConexaoBanco->Execute(inicio, nullptr, ado::adExecuteNoRecords);
+            ligado_ = true;
+        }
     }
     ~JuncoesNaOrdem()
     {
@@ -281,19 +329,27 @@ private:
     bool ligado_ = false;
 };
 
+QString SelecaoItensCupons(const fiscal::EscopoReducoes& escopo)
+{
+    return SelecaoItens(false, chaveDasReducoes(escopo, u"I."_s), escopo.condicao(u"I."_s, u"DT_VD"_s, false))
+        + u" ORDER BY "_s + ordemDasReducoes(escopo) + u"I.CD_VD, I.NR_ITEM, I.CD_EMP"_s;
+}
+
 } // namespace
 
 void GLB_GERA_ARQ::carregaItensCupons(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa)
 {
     // The sold items of the reductions' valid coupons, by reduction, coupon and item.
     carregaDesdeReducao(itensZ_, CodFilial, DataReducao, CodCaixa, diasPorLeitura,
-                        [this](const fiscal::EscopoReducoes& escopo) {
+                        [](const fiscal::EscopoReducoes& escopo) {
+                            const QString sql = SelecaoItensCupons(escopo);
                             ado::Recordset rs;
-                            JuncoesNaOrdem ordem;
-                            SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1,
-                                               SelecaoItens(false, chaveDasReducoes(escopo, u"I."_s),
-                                                            escopo.condicao(u"I."_s, u"DT_VD"_s, false))
-                                                   + u" ORDER BY "_s + ordemDasReducoes(escopo) + u"I.CD_VD, I.NR_ITEM, I.CD_EMP"_s);
+                            // Read ahead, the read set the join order on its own connection.
+                            std::optional<JuncoesNaOrdem> ordem;
+                            LeiturasAntecipadas* a = LeiturasAntecipadas::atual();
+                            if (!a || !a->emLeitura(TextoDaSelecao(sql)))
+                                ordem.emplace();
+                            SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, sql);
                             return rs;
                         });
 }

@@ -3,6 +3,7 @@
 #include "core/dados.h"
 #include "core/datas_sql.h"
 #include "core/estado.h"
+#include "core/leituras_antecipadas.h"
 #include "core/fim_programa.h"
 #include "core/mensagens.h"
 #include "core/trata_erro.h"
@@ -297,6 +298,14 @@ void GLB_GERA_ARQ::ClicaGerar()
     CursorNormal(this);
 }
 
+namespace {
+
+// Connections that read ahead beside the run's own: the reduction group's
+// whole-run totals at its start, then a few reductions' coupons and items.
+constexpr int conexoesDeLeitura = 3;
+
+} // namespace
+
 void GLB_GERA_ARQ::GeraArquivo()
 {
     LBL_INF->setText(QStringLiteral("Exportando registros..."));
@@ -338,6 +347,10 @@ void GLB_GERA_ARQ::GeraArquivo()
             liberaForm();
             return;
         }
+
+        // The reduction group's reads go on beside the records before it.
+        LeiturasAntecipadas antecipadas(*EstadoDoCore().ConexaoBanco, conexoesDeLeitura);
+        antecipaReducoes();
 
         Gera0000_IdentEmpresa();
         GeraParticipantes();

@@ -68,6 +68,9 @@ public:
     void Gera1000_NotasFiscais_Entradas();
     void Gera2000_NotasFiscais_Saidas();
     void Gera4000_Reducoes();
+    // Queues the reads of the reduction group that need none of its rows yet
+    // (where a run reads ahead: core/leituras_antecipadas.h).
+    void antecipaReducoes();
     void Gera4010_ReducaoZ_SituacaoTributaria(int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa);
     void Gera4015_ReducaoZ_SituacaoTributaria(int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa,
                                               QString& SituacaoTributaria, int16_t& AliquotaIcms);
@@ -138,6 +141,14 @@ private:
     fiscal::LeituraReducoes detalhesZ_;
     fiscal::LeituraReducoes impostosZ_;
     fiscal::LeituraReducoes itensCanceladosZ_;
+    QString textoReducoes() const;
+    fiscal::EscopoReducoes periodoDaExportacao() const;
+    QString textoCanceladosZ(const fiscal::EscopoReducoes& escopo) const;
+    QString textoSituacoesZ(const fiscal::EscopoReducoes& escopo) const;
+    QString textoDetalhesZ(const fiscal::EscopoReducoes& escopo) const;
+    QString textoImpostosZ(const fiscal::EscopoReducoes& escopo) const;
+    // Queues the reads of one reduction's coupons, items and tax totals.
+    void antecipaCupons(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa);
     void carregaCanceladosZ(const fiscal::EscopoReducoes& escopo);
     void carregaSituacoesZ(const fiscal::EscopoReducoes& escopo);
     void carregaDetalhesZ(const fiscal::EscopoReducoes& escopo);

@@ -6,6 +6,7 @@
 #include "core/dados.h"
 #include "core/datas_sql.h"
 #include "core/estado.h"
+#include "core/leituras_antecipadas.h"
 #include "fiscal_export/glb_gera_arq.h"
 #include "platform/dialeto.h"
 #include "platform/texto.h"
@@ -109,12 +110,10 @@ fiscal::ChaveReducao chaveDe(const fiscal::EscopoReducoes& e)
 
 } // namespace
 
-void GLB_GERA_ARQ::Gera4000_Reducoes()
+QString GLB_GERA_ARQ::textoReducoes() const
 {
-    auto& e = EstadoDoCore();
     // Ordered by day and till so that the file reads the same on every engine.
-    const QString sql =
-        u"SELECT PDV_MAPA_RESUMO.CD_FILIAL, PDV_MAPA_RESUMO.DT_ECF, PDV_MAPA_RESUMO.CD_CX, PDV_MAPA_RESUMO.CD_CTR,"
+    return u"SELECT PDV_MAPA_RESUMO.CD_FILIAL, PDV_MAPA_RESUMO.DT_ECF, PDV_MAPA_RESUMO.CD_CX, PDV_MAPA_RESUMO.CD_CTR,"
         " PDV_MAPA_RESUMO.CONT_REINICIO, PDV_MAPA_RESUMO.CONT_RED_Z, PDV_MAPA_RESUMO.CONT_ORD_OP_INI,"
         " PDV_MAPA_RESUMO.CONT_ORD_OP_FIN, PDV_MAPA_RESUMO.VLR_GT_INI, PDV_MAPA_RESUMO.VLR_GT_FIN, PDV_CX.NR_SERIE_IMP"
         " FROM PDV_MAPA_RESUMO INNER JOIN PDV_CX ON PDV_CX.CD_EMP = PDV_MAPA_RESUMO.CD_EMP"
@@ -122,7 +121,33 @@ void GLB_GERA_ARQ::Gera4000_Reducoes()
         " WHERE PDV_MAPA_RESUMO.DT_ECF BETWEEN "_s + DataInicialSql() + u" AND "_s + DataFinalSql()
         + u" AND PDV_MAPA_RESUMO."_s + CondicaoFilial() + u" AND PDV_MAPA_RESUMO.VLR_CONTAB > 0"
         " ORDER BY PDV_MAPA_RESUMO.DT_ECF, PDV_MAPA_RESUMO.CD_CX, PDV_MAPA_RESUMO.CD_CTR"_s;
-    if (!SelecionaRegistros(e.RecordsetGlobal, {}, {}, {}, {}, 0, -1, sql))
+}
+
+fiscal::EscopoReducoes GLB_GERA_ARQ::periodoDaExportacao() const
+{
+    fiscal::EscopoReducoes periodo;
+    periodo.periodo = true;
+    periodo.filiais = ItensSelecionados(*LST_FILIAL, 0);
+    periodo.inicio = DataInicialSql();
+    periodo.fim = DataFinalSql();
+    return periodo;
+}
+
+void GLB_GERA_ARQ::antecipaReducoes()
+{
+    // The reductions and what the run reads of all of them at once, read
+    // while the run writes the records before them.
+    AntecipaSelecao(textoReducoes(), -1);
+    const fiscal::EscopoReducoes periodo = periodoDaExportacao();
+    for (const QString& sql : {textoCanceladosZ(periodo), textoSituacoesZ(periodo), textoDetalhesZ(periodo),
+                               textoImpostosZ(periodo)})
+        AntecipaSelecao(sql, -1);
+}
+
+void GLB_GERA_ARQ::Gera4000_Reducoes()
+{
+    auto& e = EstadoDoCore();
+    if (!SelecionaRegistros(e.RecordsetGlobal, {}, {}, {}, {}, 0, -1, textoReducoes()))
         return;
     // The loop walks its own view of the rows: the rate loader reads into
     // RecordsetGlobal, which would end the loop.
@@ -144,11 +169,7 @@ void GLB_GERA_ARQ::Gera4000_Reducoes()
             f.escopoDaExportacao_.reset();
         }
     } libera{*this};
-    fiscal::EscopoReducoes periodo;
-    periodo.periodo = true;
-    periodo.filiais = ItensSelecionados(*LST_FILIAL, 0);
-    periodo.inicio = DataInicialSql();
-    periodo.fim = DataFinalSql();
+    const fiscal::EscopoReducoes periodo = periodoDaExportacao();
     CarregaAliquotasPisCofins();
     carregaCanceladosZ(periodo);
     carregaSituacoesZ(periodo);
@@ -156,7 +177,24 @@ void GLB_GERA_ARQ::Gera4000_Reducoes()
     carregaImpostosZ(periodo);
     escopoDaExportacao_ = periodo;
 
-    for (; !rs.Eof(); rs.MoveNext()) {
+    // The coupons, items and tax totals of the next reductions are read while
+    // those of this one are written, a few reductions ahead (no more held at once).
+    struct Reducao {
+        int16_t filial, caixa;
+        QString dia;
+    };
+    std::vector<Reducao> reducoes;
+    if (LeiturasAntecipadas::atual()) {
+        for (; !rs.Eof(); rs.MoveNext())
+            reducoes.push_back({ParaInteiro(rs.Fields(u"CD_FILIAL"_s).Value()),
+                                ParaInteiro(rs.Fields(u"CD_CX"_s).Value()), Campo(rs, u"DT_ECF"_s)});
+        rs.MoveFirst();
+    }
+    constexpr size_t reducoesAdiante = 2;
+    size_t antecipadas = 0;
+    for (size_t atual = 0; !rs.Eof(); rs.MoveNext(), ++atual) {
+        for (; antecipadas < reducoes.size() && antecipadas <= atual + reducoesAdiante; ++antecipadas)
+            antecipaCupons(reducoes[antecipadas].filial, reducoes[antecipadas].dia, reducoes[antecipadas].caixa);
         QString DataReducao = Campo(rs, u"DT_ECF"_s);
         LBL_INF->setText(u"Exportando Reduções Z - Filial "_s + Formata(rs.Fields(u"CD_FILIAL"_s).Value(), u"0000"_s)
                          + u" Dia: "_s + DataReducao);
@@ -177,15 +215,19 @@ void GLB_GERA_ARQ::Gera4000_Reducoes()
     }
 }
 
-void GLB_GERA_ARQ::carregaCanceladosZ(const fiscal::EscopoReducoes& escopo)
+QString GLB_GERA_ARQ::textoCanceladosZ(const fiscal::EscopoReducoes& escopo) const
 {
     // Counted per row of the current company: summing the company code counted
     // each row of company 2 twice and took in other companies' rows.
-    const QString sql = u"SELECT "_s + fiscal::EscopoReducoes::chave({}, u"DT_VD"_s)
+    return u"SELECT "_s + fiscal::EscopoReducoes::chave({}, u"DT_VD"_s)
         + u", COUNT(*) AS QTDE_CANCEL FROM V_PDV_VD_IT_CANCEL WHERE "_s + escopo.condicao({}, u"DT_VD"_s)
         + u" GROUP BY "_s + fiscal::EscopoReducoes::grupo({}, u"DT_VD"_s) + u" ORDER BY 1, 2, 3"_s;
+}
+
+void GLB_GERA_ARQ::carregaCanceladosZ(const fiscal::EscopoReducoes& escopo)
+{
     ado::Recordset rs;
-    SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, sql);
+    SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, textoCanceladosZ(escopo));
     canceladosZ_.carrega(std::move(rs), escopo.periodo, chaveDe(escopo));
 }
 
@@ -209,7 +251,7 @@ int16_t BuscaCancelmentos(GLB_GERA_ARQ& form, int16_t& CodFilial, QString& DataR
     return EhNulo(quantidade) ? int16_t(0) : ParaInteiro(quantidade);
 }
 
-void GLB_GERA_ARQ::carregaSituacoesZ(const fiscal::EscopoReducoes& escopo)
+QString GLB_GERA_ARQ::textoSituacoesZ(const fiscal::EscopoReducoes& escopo) const
 {
     const QString chave = fiscal::EscopoReducoes::chave(u"R."_s, u"DT_ECF"_s) + u", "_s;
     const QString grupo = u" GROUP BY "_s + fiscal::EscopoReducoes::grupo(u"R."_s, u"DT_ECF"_s);
@@ -242,10 +284,13 @@ void GLB_GERA_ARQ::carregaSituacoesZ(const fiscal::EscopoReducoes& escopo)
         situacao(8, u"DS"_s, u"R.VLR_DESC_ISSQN"_s, {}),
         situacao(9, u"DT"_s, u"R.VLR_DESC"_s, {}),
     };
+    return partes.join(u" UNION "_s) + ordemCompleta({u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"7"_s, u"6"_s, u"8"_s});
+}
+
+void GLB_GERA_ARQ::carregaSituacoesZ(const fiscal::EscopoReducoes& escopo)
+{
     ado::Recordset rs;
-    SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1,
-                       partes.join(u" UNION "_s)
-                           + ordemCompleta({u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"7"_s, u"6"_s, u"8"_s}));
+    SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, textoSituacoesZ(escopo));
     situacoesZ_.carrega(std::move(rs), escopo.periodo, chaveDe(escopo));
 }
 
@@ -271,7 +316,7 @@ void GLB_GERA_ARQ::Gera4010_ReducaoZ_SituacaoTributaria(int16_t& CodFilial, QStr
     }
 }
 
-void GLB_GERA_ARQ::carregaDetalhesZ(const fiscal::EscopoReducoes& escopo)
+QString GLB_GERA_ARQ::textoDetalhesZ(const fiscal::EscopoReducoes& escopo) const
 {
     // Every detail of every situation by reduction and CFOP half (1 the
     // branch's state, 2 another one; with the final consumer ticked every
@@ -317,9 +362,13 @@ void GLB_GERA_ARQ::carregaDetalhesZ(const fiscal::EscopoReducoes& escopo)
             + u" FROM PDV_MAPA_RESUMO WHERE "_s + escopo.condicao({}, u"DT_ECF"_s) + u" GROUP BY "_s
             + fiscal::EscopoReducoes::grupo({}, u"DT_ECF"_s),
     };
+    return partes.join(u" UNION ALL "_s) + ordemCompleta({u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s});
+}
+
+void GLB_GERA_ARQ::carregaDetalhesZ(const fiscal::EscopoReducoes& escopo)
+{
     ado::Recordset rs;
-    SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1,
-                       partes.join(u" UNION ALL "_s) + ordemCompleta({u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s}));
+    SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, textoDetalhesZ(escopo));
     detalhesZ_.carrega(std::move(rs), escopo.periodo, chaveDe(escopo));
 }
 
@@ -382,10 +431,10 @@ void GLB_GERA_ARQ::Gera4015_ReducaoZ_SituacaoTributaria(int16_t& CodFilial, QStr
     }
 }
 
-void GLB_GERA_ARQ::carregaImpostosZ(const fiscal::EscopoReducoes& escopo)
+QString GLB_GERA_ARQ::textoImpostosZ(const fiscal::EscopoReducoes& escopo) const
 {
     // One select for both taxes: the PIS and the COFINS lines carry the same sums.
-    const QString sql = u"SELECT "_s + fiscal::EscopoReducoes::chave(u"I."_s, u"DT_VD"_s)
+    return u"SELECT "_s + fiscal::EscopoReducoes::chave(u"I."_s, u"DT_VD"_s)
         + u", SUM(I.TOT_IT) AS VLR_OPERACAO, SUM(I.TOT_IT) AS BASE_CALCULO, R.VLR_ISENTAS, R.VLR_N_TRIB"
           " FROM V_PDV_VD_IT I INNER JOIN EST_PROD P ON P.CD_EMP = I.CD_EMP AND P.CD_PROD = I.CD_PROD"
           " INNER JOIN PDV_MAPA_RESUMO R ON R.CD_EMP = I.CD_EMP AND R.CD_FILIAL = I.CD_FILIAL"
@@ -393,8 +442,12 @@ void GLB_GERA_ARQ::carregaImpostosZ(const fiscal::EscopoReducoes& escopo)
         + escopo.condicao(u"I."_s, u"DT_VD"_s) + u" AND P.PIS_COFINS = 1 GROUP BY "_s
         + fiscal::EscopoReducoes::grupo(u"I."_s, u"DT_VD"_s) + u", R.VLR_ISENTAS, R.VLR_N_TRIB"_s
         + ordemCompleta({u"1"_s, u"2"_s, u"3"_s, u"6"_s, u"7"_s});
+}
+
+void GLB_GERA_ARQ::carregaImpostosZ(const fiscal::EscopoReducoes& escopo)
+{
     ado::Recordset rs;
-    SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, sql);
+    SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, textoImpostosZ(escopo));
     impostosZ_.carrega(std::move(rs), escopo.periodo, chaveDe(escopo));
 }
 

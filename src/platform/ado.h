@@ -96,6 +96,16 @@ public:
 
     void Open(const QString& connectionString = {}, const QString& userId = {},
               const QString& password = {}, int opcoes = adOptionUnspecified);
+    // How this connection was opened, taken where it is used; AbreComo then
+    // opens another to the same database with the same login, for reads beside
+    // it (in another thread: each connection stays in the thread that opened
+    // it), which leaves the engine's statistics to the first.
+    struct Abertura {
+        QString connectionString, usuario, senha;
+        int prazoLogin = 15;
+    };
+    Abertura abertura() const;
+    void AbreComo(const Abertura& abertura);
     void Close();
     int State() const;
     Erros& Errors() { return erros_; }

@@ -195,6 +195,9 @@ void Conexao::Open(const QString& connectionString, const QString& userId, const
     const QString usuario = !userId.isEmpty() ? userId : chave(c, {"user id", "uid"});
     const QString senha = !password.isEmpty() ? password : chave(c, {"password", "pwd"});
     d_->segredos = {senha};
+    d_->usuario = userId;
+    d_->senha = password;
+    d_->irma = false;
     d_->nome = QStringLiteral("kadrel_ado_%1").arg(++contadorConexoes);
 
     // The provider chooses the engine.
@@ -310,6 +313,23 @@ void Conexao::Open(const QString& connectionString, const QString& userId, const
     }
 }
 
+Conexao::Abertura Conexao::abertura() const
+{
+    return {ConnectionString, d_->usuario, d_->senha, ConnectionTimeout};
+}
+
+void Conexao::AbreComo(const Abertura& a)
+{
+    ConnectionTimeout = a.prazoLogin;
+    Open(a.connectionString, a.usuario, a.senha);
+    d_->irma = true;
+    // Its pages come through the system's file cache, which the first one's map
+    // shares: a map of its own would count the same pages again in the
+    // process, a cache the size of the first one's would hold them twice.
+    if (d_->sqlite)
+        sqlite3_exec(d_->sqlite, "PRAGMA mmap_size = 0; PRAGMA cache_size = -2048", nullptr, nullptr, nullptr);
+}
+
 void Conexao::Close()
 {
     if (!d_->aberta)
@@ -323,7 +343,9 @@ void Conexao::Close()
     d_->liberaPreparadas();
     if (d_->sqlite) {
         sqlite3_progress_handler(d_->sqlite, 0, nullptr, nullptr);
-        sqlite::AoFechar(d_->sqlite);
+        // A connection beside another would write statistics under its reads.
+        if (!d_->irma)
+            sqlite::AoFechar(d_->sqlite);
     }
     d_->sqlite = nullptr;
     d_->db.close();

@@ -25,6 +25,8 @@ struct Conexao::Interno {
     std::chrono::steady_clock::time_point prazo;
     QHash<QString, bool> procedimentosServidor;
     QStringList segredos;         // texts never to show in an error
+    QString usuario, senha;       // the login given to Open (AbreComo opens another like it)
+    bool irma = false;            // opened by AbreComo
     // SQLite selects prepared once by their text and reset for each run.
     QHash<QString, sqlite3_stmt*> preparadas;
 

@@ -6,6 +6,7 @@
 #include "core/conexao.h"
 #include "core/dados.h"
 #include "core/estado.h"
+#include "core/leituras_antecipadas.h"
 #include "platform/esquema.h"
 #include "platform/texto.h"
 #include "platform/widgets/lista_itens.h"
@@ -13,6 +14,8 @@
 #include "support/numero_do_erro.h"
 
 #include <QDate>
+#include <QDeadlineTimer>
+#include <QThread>
 
 using namespace kadrel;
 using kadrel::teste::DadosMotores;
@@ -271,4 +274,107 @@ TEST_P(DadosMotores, CadaOperacaoPassaPorConectaBanco)
     EXPECT_EQ(EstadoDoCore().ConexaoBanco->State(), ado::adStateOpen);
     EstadoDoCore().IniAlternativo.clear();
     DefineDialogoParametrosConexao({});
+}
+
+namespace {
+
+// Until every read asked for is under way or done.
+void esperaLeitores(const LeiturasAntecipadas& a)
+{
+    for (QDeadlineTimer prazo(20000); a.naFila() > 0 && !prazo.hasExpired();)
+        QThread::msleep(5);
+}
+
+QStringList linhas(const ado::Recordset& origem)
+{
+    QStringList r;
+    ado::Recordset rs = origem.Clone();
+    for (; !rs.Eof(); rs.MoveNext())
+        r << rs.Fields(0).Value().toString() + u'|' + rs.Fields(1).Value().toString();
+    return r;
+}
+
+const QString dados = u8("SELECT ID, NM FROM T_DADOS ORDER BY ID");
+
+} // namespace
+
+// A selection read ahead runs on a connection of its own, with its session
+// settings around it, and the program takes its rows as if it had run it
+// (trace log, UltimoSql and time-out as always), once.
+TEST_P(DadosMotores, SelecaoLidaAdianteNumaConexaoPropria)
+{
+    auto& e = EstadoDoCore();
+    insere(1, "'um'");
+    insere(2, "'dois'");
+    const QString daSessao = u8("SELECT X, X FROM T_SESSAO");
+    {
+        LeiturasAntecipadas a(*e.ConexaoBanco, 2);
+        ASSERT_TRUE(a.ativa());
+        AntecipaSelecao(daSessao, -1, {u8("CREATE TEMP TABLE T_SESSAO AS SELECT 7 AS X")},
+                        {u8("DROP TABLE T_SESSAO")});
+        AntecipaSelecao(dados, 0);
+        esperaLeitores(a);
+        // The session's table is on the connection that read it, not on the program's.
+        EXPECT_TRUE(SelecionaRegistros(e.RecordsetGlobal, {}, {}, {}, {}, 0, -1, daSessao));
+        EXPECT_EQ(linhas(e.RecordsetGlobal), QStringList{u8("7|7")});
+        EXPECT_TRUE(SelecionaRegistros(e.RecordsetAuxiliar, {}, {}, {}, {}, 0, 0, dados));
+        EXPECT_EQ(linhas(e.RecordsetAuxiliar), (QStringList{u8("1|um"), u8("2|dois")}));
+        EXPECT_EQ(a.tomadas(), 2);
+        EXPECT_EQ(comandosRegistrados(), (QStringList{daSessao, dados}));
+        EXPECT_EQ(e.UltimoSql, dados);
+        EXPECT_EQ(e.ConexaoBanco->CommandTimeout, 60);
+        // Asked again, it runs on the program's connection, which has no such table.
+        EXPECT_FALSE(SelecionaRegistros(e.RecordsetGlobal, {}, {}, {}, {}, 0, -1, daSessao));
+        EXPECT_EQ(dialogos.FormsMostrados(), QStringList{u8("GLB_ERR_SIST")});
+    }
+    EXPECT_EQ(LeiturasAntecipadas::atual(), nullptr);
+}
+
+// A read that fails ahead is run by the program, which reports its error as
+// always; the reads after it go on.
+TEST_P(DadosMotores, SelecaoLidaAdianteQueFalha)
+{
+    auto& e = EstadoDoCore();
+    insere(1, "'um'");
+    const QString falha = u8("SELECT A, B FROM T_NAO_EXISTE");
+    LeiturasAntecipadas a(*e.ConexaoBanco, 1);
+    AntecipaSelecao(falha, 0);
+    AntecipaSelecao(dados, 0);
+    esperaLeitores(a);
+    EXPECT_FALSE(SelecionaRegistros(e.RecordsetGlobal, {}, {}, {}, {}, 0, 0, falha));
+    EXPECT_EQ(dialogos.FormsMostrados(), QStringList{u8("GLB_ERR_SIST")});
+    EXPECT_TRUE(SelecionaRegistros(e.RecordsetAuxiliar, {}, {}, {}, {}, 0, 0, dados));
+    EXPECT_EQ(linhas(e.RecordsetAuxiliar), QStringList{u8("1|um")});
+    EXPECT_EQ(a.tomadas(), 1);
+}
+
+// Nothing is read ahead where the program's connection cannot be shared:
+// inside a transaction (its rows are its own until the commit), with a hook
+// that must see every statement, or while another run reads ahead.
+TEST_P(DadosMotores, SemLeiturasAdiante)
+{
+    auto& e = EstadoDoCore();
+    insere(1, "'um'");
+    {
+        e.ConexaoBanco->BeginTrans();
+        insere(2, "'dois'");
+        LeiturasAntecipadas a(*e.ConexaoBanco, 2);
+        EXPECT_FALSE(a.ativa());
+        AntecipaSelecao(dados, 0);
+        EXPECT_TRUE(SelecionaRegistros(e.RecordsetGlobal, {}, {}, {}, {}, 0, 0, dados));
+        EXPECT_EQ(linhas(e.RecordsetGlobal), (QStringList{u8("1|um"), u8("2|dois")}));
+        EXPECT_EQ(a.tomadas(), 0);
+        e.ConexaoBanco->RollbackTrans();
+    }
+    {
+        e.ConexaoBanco->AoExecutar = [](const QString&) {};
+        LeiturasAntecipadas a(*e.ConexaoBanco, 2);
+        EXPECT_FALSE(a.ativa());
+        e.ConexaoBanco->AoExecutar = nullptr;
+    }
+    LeiturasAntecipadas primeira(*e.ConexaoBanco, 1);
+    LeiturasAntecipadas segunda(*e.ConexaoBanco, 1);
+    EXPECT_TRUE(primeira.ativa());
+    EXPECT_FALSE(segunda.ativa());
+    EXPECT_EQ(LeiturasAntecipadas::atual(), &primeira);
 }

@@ -3,15 +3,18 @@
 #include "reducoes_motores.h"
 
 #include "core/estado.h"
+#include "core/leituras_antecipadas.h"
 #include "fiscal_export/reducoes.h"
 #include "platform/erro.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -411,6 +414,21 @@ TEST_P(ReducoesMotores, ReducoesDoPeriodo)
     form->Gera4000_Reducoes();
     comparaGolden(u"reducoes_df.txt"_s);
     EXPECT_EQ(form->LBL_INF->text(), u"Exportando Reduções Z - Filial 0007 Dia: 31/03/2025"_s);
+}
+
+// Read ahead on connections of their own, the whole-run totals, the
+// reductions and their coupons, items and tax totals give the same file.
+TEST_P(ReducoesMotores, ReducoesDoPeriodoLidasAdiante)
+{
+    LeiturasAntecipadas antecipadas(*EstadoDoCore().ConexaoBanco, 3);
+    ASSERT_TRUE(antecipadas.ativa());
+    form->antecipaReducoes();
+    // Those five under way before the run asks: it waits for them, not reads them itself.
+    for (QDeadlineTimer prazo(20000); antecipadas.naFila() > 0 && !prazo.hasExpired();)
+        QThread::msleep(5);
+    form->Gera4000_Reducoes();
+    comparaGolden(u"reducoes_df.txt"_s);
+    EXPECT_GE(antecipadas.tomadas(), 5);
 }
 
 } // namespace kadrel::teste
