@@ -261,6 +261,14 @@ void AntecipaSelecao(const QString& SqlPronto, int16_t SemTempoLimite, const QSt
         a->antecipa(TextoDaSelecao(SqlPronto), tempoDaSelecao(SemTempoLimite), antes, depois);
 }
 
+void AntecipaSelecao(const QString& Tabela, const QString& Campos, const QString& Condicao, const QString& Ordem,
+                     int16_t SemTempoLimite)
+{
+    if (LeiturasAntecipadas* a = LeiturasAntecipadas::atual())
+        a->antecipa(TextoSelecao(EstadoDoCore().TipoBanco, Tabela, Campos, Condicao, Ordem, 0),
+                    tempoDaSelecao(SemTempoLimite));
+}
+
 QString TextoDaSelecao(const QString& SqlPronto)
 {
     return dialeto::ReescreveTop(EstadoDoCore().TipoBanco, SqlPronto);

@@ -27,6 +27,9 @@ bool SelecionaRegistros(ado::Recordset& Registros, const QString& Tabela, const 
 void AntecipaSelecao(const QString& SqlPronto, int16_t SemTempoLimite, const QStringList& antes = {},
                      const QStringList& depois = {});
 QString TextoDaSelecao(const QString& SqlPronto);
+// The same for a selection made of the search parts.
+void AntecipaSelecao(const QString& Tabela, const QString& Campos, const QString& Condicao, const QString& Ordem,
+                     int16_t SemTempoLimite);
 
 bool InsereRegistro(const QString& Tabela, const QVariantList& NomesCampos,
                     const QVariantList& ValoresCampos, int16_t MantemCaixa = 0,

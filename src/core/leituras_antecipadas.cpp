@@ -1,6 +1,7 @@
 #include "core/leituras_antecipadas.h"
 
 #include <QHash>
+#include <QSet>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -30,6 +31,7 @@ struct LeiturasAntecipadas::Estado {
     std::condition_variable haTrabalho, haResultado;
     std::deque<std::shared_ptr<Leitura>> fila;
     QHash<QString, std::shared_ptr<Leitura>> porTexto;
+    QSet<QString> pedidas;   // every text asked for: one read each, taken or not
     bool fim = false;
     int conexoes = 0;
     int tomadas = 0;
@@ -118,8 +120,9 @@ void LeiturasAntecipadas::antecipa(const QString& sql, int tempoLimite, const QS
         return;
     {
         std::lock_guard trava(d_->m);
-        if (d_->porTexto.contains(sql))
+        if (d_->pedidas.contains(sql))
             return;
+        d_->pedidas.insert(sql);
         auto l = std::make_shared<Leitura>();
         l->sql = sql;
         l->tempoLimite = tempoLimite;

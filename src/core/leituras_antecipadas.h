@@ -27,8 +27,9 @@ public:
     static LeiturasAntecipadas* atual();
     bool ativa() const;
 
-    // Queues a select; `antes` and `depois` run on the same connection around
-    // it (session settings the read needs, put back after it).
+    // Queues a select, once however often it is asked; `antes` and `depois`
+    // run on the same connection around it (session settings the read needs,
+    // put back after it).
     void antecipa(const QString& sql, int tempoLimite, const QStringList& antes = {},
                   const QStringList& depois = {});
     // The read is under way or done (taking it will not run it here).

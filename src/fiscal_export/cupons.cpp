@@ -12,6 +12,7 @@
 #include "fiscal_export/glb_gera_arq.h"
 #include "platform/dialeto.h"
 #include "platform/texto.h"
+#include "platform/widgets/caixa_mascara.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,6 +48,11 @@ namespace {
 // time is in reading the rows, not in planning each statement) and held up
 // to twice the memory.
 constexpr int diasPorLeitura = 0;
+
+// The items of the cancelled coupons are few: those of a week of the run's
+// reductions in one statement. Only the cancelled coupons' numbers are asked
+// for, the engine then reads their items by index.
+constexpr int diasItensCancelados = 7;
 
 // The key columns and the order of rows by reduction first, where a read spans reductions.
 QString chaveDasReducoes(const fiscal::EscopoReducoes& escopo, const QString& prefixo)
@@ -93,6 +99,7 @@ QString SelecaoSituacoesCupons(const fiscal::EscopoReducoes& escopo)
 }
 
 QString SelecaoItensCupons(const fiscal::EscopoReducoes& escopo);
+QString SelecaoItensCancelados(const fiscal::EscopoReducoes& escopo);
 QStringList JuncoesNaOrdemInicio();
 QStringList JuncoesNaOrdemFim();
 
@@ -117,33 +124,54 @@ void GLB_GERA_ARQ::antecipaCupons(int16_t CodFilial, const QString& DataReducao,
     AntecipaSelecao(SelecaoItensCupons(escopo), -1, JuncoesNaOrdemInicio(), JuncoesNaOrdemFim());
     if (UfFilial == u"DF")
         AntecipaSelecao(SelecaoSituacoesCupons(escopo), -1);
+    // The cancelled coupons' items of its week and of the next one within the
+    // run (each asked once however many of its reductions come): a week is read
+    // before its first cancelled coupon is reached.
+    const QDate dia = ParaData(QVariant(DataReducao)).date();
+    const QDate ultimo = ParaData(QVariant(MSK_DT_FIM->Text())).date();
+    for (const QDate& d : {dia, dia.addDays(diasItensCancelados)})
+        if (escopoDaExportacao_ && d.isValid() && (d == dia || (ultimo.isValid() && d <= ultimo)))
+            AntecipaSelecao(SelecaoItensCancelados(escopoDaJanela(d, diasItensCancelados)), -1);
+}
+
+fiscal::EscopoReducoes GLB_GERA_ARQ::escopoDaLeitura(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa,
+                                                     int dias, QDate* inicio, QDate* fim) const
+{
+    // Within a run, `dias` days of its reductions (the reduction loop goes by
+    // day) in windows counted from the run's first day, so that the window of
+    // a day is known before the loop reaches it; alone, this reduction's.
+    if (!escopoDaExportacao_ || dias <= 0)
+        return DaReducao(CodFilial, DataReducao, CodCaixa);
+    return escopoDaJanela(ParaData(QVariant(DataReducao)).date(), dias, inicio, fim);
+}
+
+fiscal::EscopoReducoes GLB_GERA_ARQ::escopoDaJanela(const QDate& dia, int dias, QDate* inicio, QDate* fim) const
+{
+    fiscal::EscopoReducoes escopo = *escopoDaExportacao_;
+    QDate primeiro = ParaData(QVariant(MSK_DT_INI->Text())).date();
+    if (!primeiro.isValid() || primeiro > dia)
+        primeiro = dia;
+    const QDate de = primeiro.addDays(primeiro.daysTo(dia) / dias * dias), ate = de.addDays(dias);
+    escopo.inicio = FormataDataBanco(QVariant(de));
+    escopo.fim = FormataDataBanco(QVariant(ate.addDays(-1)));
+    if (inicio)
+        *inicio = de;
+    if (fim)
+        *fim = ate;
+    return escopo;
 }
 
 void GLB_GERA_ARQ::carregaDesdeReducao(fiscal::LeituraReducoes& leitura, int16_t CodFilial,
                                        const QString& DataReducao, int16_t CodCaixa, int dias,
                                        const std::function<ado::Recordset(const fiscal::EscopoReducoes&)>& le)
 {
-    // Within a run, `dias` days of its reductions from this one's day (the
-    // reduction loop goes by day); alone, this reduction's. The rows come by
-    // reduction, then by coupon (CD_VD).
-    fiscal::EscopoReducoes escopo;
+    // The rows come by reduction, then by coupon (CD_VD).
     QDate inicio, fim;
-    const bool janela = escopoDaExportacao_ && dias > 0;
-    if (janela) {
-        escopo = *escopoDaExportacao_;
-        inicio = ParaData(QVariant(DataReducao)).date();
-        fim = inicio.addDays(dias);
-        escopo.inicio = FormataDataBanco(QVariant(inicio));
-        escopo.fim = FormataDataBanco(QVariant(fim.addDays(-1)));
-    } else {
-        escopo.filial = CodFilial;
-        escopo.dia = DataReducao;
-        escopo.caixa = CodCaixa;
-    }
+    const fiscal::EscopoReducoes escopo = escopoDaLeitura(CodFilial, DataReducao, CodCaixa, dias, &inicio, &fim);
     // The rows held before go first: they and the new ones are not held at once.
     leitura.libera();
     ado::Recordset rs = le(escopo);
-    if (janela)
+    if (escopo.periodo)
         leitura.carregaJanela(std::move(rs), fiscal::SegundosDoDia(inicio), fiscal::SegundosDoDia(fim), u"CD_VD"_s);
     else
         leitura.carrega(std::move(rs), false, fiscal::ChaveDe(CodFilial, DataReducao, CodCaixa), u"CD_VD"_s);
@@ -329,6 +357,14 @@ private:
     bool ligado_ = false;
 };
 
+QString SelecaoItensCancelados(const fiscal::EscopoReducoes& escopo)
+{
+    return SelecaoItens(true, fiscal::EscopoReducoes::chave(u"I."_s, u"DT_VD"_s) + u", "_s,
+                        escopo.condicao(u"I."_s, u"DT_VD"_s, false) + u" AND I.CD_VD IN (SELECT CD_VD FROM PDV_VD WHERE "_s
+                            + escopo.condicao({}, u"DT_VD"_s) + u" AND ST_VD <> 0)"_s)
+        + u" ORDER BY 1, 2, 3, 4, 5, 6"_s;
+}
+
 QString SelecaoItensCupons(const fiscal::EscopoReducoes& escopo)
 {
     return SelecaoItens(false, chaveDasReducoes(escopo, u"I."_s), escopo.condicao(u"I."_s, u"DT_VD"_s, false))
@@ -356,18 +392,10 @@ void GLB_GERA_ARQ::carregaItensCupons(int16_t CodFilial, const QString& DataRedu
 
 void GLB_GERA_ARQ::carregaItensCanceladosZ(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa)
 {
-    // The items of the cancelled coupons are few: those of a week of the
-    // run's reductions in one statement. Only the cancelled coupons' numbers
-    // are asked for, the engine then reads their items by index.
-    carregaDesdeReducao(itensCanceladosZ_, CodFilial, DataReducao, CodCaixa, 7,
-                        [this](const fiscal::EscopoReducoes& escopo) {
+    carregaDesdeReducao(itensCanceladosZ_, CodFilial, DataReducao, CodCaixa, diasItensCancelados,
+                        [](const fiscal::EscopoReducoes& escopo) {
                             ado::Recordset rs;
-                            SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1,
-                                               SelecaoItens(true, fiscal::EscopoReducoes::chave(u"I."_s, u"DT_VD"_s) + u", "_s,
-                                                            escopo.condicao(u"I."_s, u"DT_VD"_s, false)
-                                                                + u" AND I.CD_VD IN (SELECT CD_VD FROM PDV_VD WHERE "_s
-                                                                + escopo.condicao({}, u"DT_VD"_s) + u" AND ST_VD <> 0)"_s)
-                                                   + u" ORDER BY 1, 2, 3, 4, 5, 6"_s);
+                            SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, SelecaoItensCancelados(escopo));
                             return rs;
                         });
 }

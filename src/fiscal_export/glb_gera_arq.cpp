@@ -1,4 +1,5 @@
 #include "fiscal_export/glb_gera_arq.h"
+#include "fiscal_export/registros_produtos.h"
 #include "core/conexao.h"
 #include "core/dados.h"
 #include "core/datas_sql.h"
@@ -302,7 +303,7 @@ namespace {
 
 // Connections that read ahead beside the run's own: the reduction group's
 // whole-run totals at its start, then a few reductions' coupons and items.
-constexpr int conexoesDeLeitura = 3;
+constexpr int conexoesDeLeitura = 2;
 
 } // namespace
 
@@ -351,6 +352,7 @@ void GLB_GERA_ARQ::GeraArquivo()
         // The reduction group's reads go on beside the records before it.
         LeiturasAntecipadas antecipadas(*EstadoDoCore().ConexaoBanco, conexoesDeLeitura);
         antecipaReducoes();
+        AntecipaSelecao(SelecaoProdutos(*this), SemTempoLimiteProdutos);
 
         Gera0000_IdentEmpresa();
         GeraParticipantes();

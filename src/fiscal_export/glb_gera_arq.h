@@ -159,6 +159,13 @@ private:
     // The run's reductions while its reduction loop runs.
     std::optional<fiscal::EscopoReducoes> escopoDaExportacao_;
     friend int16_t BuscaCancelmentos(GLB_GERA_ARQ&, int16_t&, QString&, int16_t&);
+    // The reductions a read from this one takes: `dias` days of the run's (from
+    // `inicio` to the day before `fim`) or, alone or with no days, this one.
+    fiscal::EscopoReducoes escopoDaLeitura(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa, int dias,
+                                           QDate* inicio = nullptr, QDate* fim = nullptr) const;
+    // Within a run, the window of `dias` days (counted from its first day) that holds `dia`.
+    fiscal::EscopoReducoes escopoDaJanela(const QDate& dia, int dias, QDate* inicio = nullptr,
+                                          QDate* fim = nullptr) const;
     // Reads into `leitura` what `le` selects for the reductions in scope from this one on.
     void carregaDesdeReducao(fiscal::LeituraReducoes& leitura, int16_t CodFilial, const QString& DataReducao,
                              int16_t CodCaixa, int dias,

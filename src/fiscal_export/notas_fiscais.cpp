@@ -4,6 +4,7 @@
 // order of the invoice's key; the rows of one key form one invoice.
 #include "core/dados.h"
 #include "core/estado.h"
+#include "core/leituras_antecipadas.h"
 #include "core/mensagens.h"
 #include "fiscal_export/campos_registro.h"
 #include "fiscal_export/valores_registro.h"
@@ -148,18 +149,27 @@ void PercorreNotas(GLB_GERA_ARQ& form, const QString& visao, Cabecalho cabecalho
     form.ProgressBar1->setMaximum(int(linhas.RecordCount()));
     linhas = ado::Recordset();
     int lidas = 0;   // rows of the reads before the current one
+    // The reads: whole invoices of about 500 rows each.
     constexpr int linhasPorLeitura = 500;
+    QStringList faixas;
     for (qsizetype primeira = 0; primeira < notas.size();) {
         qsizetype ultima = primeira;
         int quantas = notas[primeira].linhas;
         while (ultima + 1 < notas.size() && quantas + notas[ultima + 1].linhas <= linhasPorLeitura)
             quantas += notas[++ultima].linhas;
-        ++leituraDeNotas;
-        if (!SelecionaRegistros(core.RecordsetGlobal, tabela, campos,
-                                condicao + u" AND "_s + faixaNotas(visao, notas[primeira].chave, notas[ultima].chave),
-                                OrdemChave(visao), 0, SemTempoLimite))
-            return;
+        faixas << condicao + u" AND "_s + faixaNotas(visao, notas[primeira].chave, notas[ultima].chave);
         primeira = ultima + 1;
+    }
+    // Where the run reads ahead, the next two reads are read while one is written.
+    constexpr qsizetype leiturasAdiante = 2;
+    qsizetype antecipadas = 0;
+    for (qsizetype k = 0; k < faixas.size(); ++k) {
+        if (LeiturasAntecipadas::atual())
+            for (; antecipadas < faixas.size() && antecipadas <= k + leiturasAdiante; ++antecipadas)
+                AntecipaSelecao(tabela, campos, faixas[antecipadas], OrdemChave(visao), SemTempoLimite);
+        ++leituraDeNotas;
+        if (!SelecionaRegistros(core.RecordsetGlobal, tabela, campos, faixas[k], OrdemChave(visao), 0, SemTempoLimite))
+            return;
         ado::Recordset& rs = core.RecordsetGlobal;
         const auto chave = [&rs] {
             return fiscal::Texto(valor(rs, "CHAVE_EMP")) + u'|' + fiscal::Texto(valor(rs, "CHAVE_FILIAL")) + u'|'

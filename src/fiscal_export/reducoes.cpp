@@ -135,12 +135,11 @@ fiscal::EscopoReducoes GLB_GERA_ARQ::periodoDaExportacao() const
 
 void GLB_GERA_ARQ::antecipaReducoes()
 {
-    // The reductions and what the run reads of all of them at once, read
-    // while the run writes the records before them.
-    AntecipaSelecao(textoReducoes(), -1);
+    // What the run reads of all its reductions at once, the longest reads
+    // first, and the reductions, read while the run writes the records before them.
     const fiscal::EscopoReducoes periodo = periodoDaExportacao();
-    for (const QString& sql : {textoCanceladosZ(periodo), textoSituacoesZ(periodo), textoDetalhesZ(periodo),
-                               textoImpostosZ(periodo)})
+    for (const QString& sql : {textoDetalhesZ(periodo), textoImpostosZ(periodo), textoCanceladosZ(periodo),
+                               textoSituacoesZ(periodo), textoReducoes()})
         AntecipaSelecao(sql, -1);
 }
 

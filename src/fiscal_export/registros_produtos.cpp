@@ -77,6 +77,8 @@ QString selecao(const Movimento& m, const QString& filiais, const QString& inici
 // The CST or revenue-nature number as the product record writes it.
 QString numero(int valor) { return QString::number(valor); }
 
+} // namespace
+
 // The product selection of the period: one row per product and moving-row
 // kind, tax code, ICMS rate and product list.
 QString SelecaoProdutos(const GLB_GERA_ARQ& Form)
@@ -95,15 +97,13 @@ QString SelecaoProdutos(const GLB_GERA_ARQ& Form)
     return partes.join(u" UNION "_s) + u" ORDER BY "_s + ordem.join(u", "_s);
 }
 
-} // namespace
-
 void GLB_GERA_ARQ::Gera0100_Produtos()
 {
     auto& core = EstadoDoCore();
     const QString sql = SelecaoProdutos(*this);
     LBL_INF->setText(u"Exportando produtos..."_s);
     ado::Recordset& rs = core.RecordsetGlobal;
-    if (!SelecionaRegistros(rs, QString(), QString(), QString(), QString(), 0, 1, sql))
+    if (!SelecionaRegistros(rs, QString(), QString(), QString(), QString(), 0, SemTempoLimiteProdutos, sql))
         return;
     ProgressBar1->setMaximum(int(rs.RecordCount()));
 
