@@ -54,20 +54,37 @@ struct LeiturasAntecipadas::Estado {
             }
             bool lida = false;
             ado::Recordset rs;
-            try {
-                if (!aberta) {
+            if (!aberta) {
+                try {
                     c.AbreComo(abertura);
                     aberta = true;
+                } catch (...) {
+                    // No second try at each read (a login can take its whole time-out to
+                    // fail): the run reads the rest itself or on the other connections.
                 }
+                if (!aberta) {
+                    {
+                        std::lock_guard trava(m);
+                        l->fase = Leitura::Falhou;
+                    }
+                    haResultado.notify_all();
+                    break;
+                }
+            }
+            try {
                 c.CommandTimeout = l->tempoLimite;
                 for (const QString& s : l->antes)
                     c.Execute(s, nullptr, ado::adExecuteNoRecords);
                 rs = c.Execute(l->sql);
-                for (const QString& s : l->depois)
-                    c.Execute(s, nullptr, ado::adExecuteNoRecords);
                 lida = true;
             } catch (...) {
                 // The run reads it again itself and reports what fails.
+            }
+            try {
+                // Put back whether the read went well or not: the next reads here go without them.
+                for (const QString& s : l->depois)
+                    c.Execute(s, nullptr, ado::adExecuteNoRecords);
+            } catch (...) {
                 lida = false;
             }
             {
