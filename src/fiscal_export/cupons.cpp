@@ -103,15 +103,6 @@ QString SelecaoItensCancelados(const fiscal::EscopoReducoes& escopo);
 QStringList JuncoesNaOrdemInicio();
 QStringList JuncoesNaOrdemFim();
 
-fiscal::EscopoReducoes DaReducao(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa)
-{
-    fiscal::EscopoReducoes escopo;
-    escopo.filial = CodFilial;
-    escopo.dia = DataReducao;
-    escopo.caixa = CodCaixa;
-    return escopo;
-}
-
 } // namespace
 
 void GLB_GERA_ARQ::antecipaCupons(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa)
@@ -119,7 +110,7 @@ void GLB_GERA_ARQ::antecipaCupons(int16_t CodFilial, const QString& DataReducao,
     LeiturasAntecipadas* a = LeiturasAntecipadas::atual();
     if (!a)
         return;
-    const fiscal::EscopoReducoes escopo = DaReducao(CodFilial, DataReducao, CodCaixa);
+    const fiscal::EscopoReducoes escopo = fiscal::EscopoReducoes::daReducao(CodFilial, DataReducao, CodCaixa);
     a->antecipa(SelecaoCupons(escopo), EstadoDoCore().ConexaoBanco->CommandTimeout);
     AntecipaSelecao(SelecaoItensCupons(escopo), -1, JuncoesNaOrdemInicio(), JuncoesNaOrdemFim());
     if (UfFilial == u"DF")
@@ -141,7 +132,7 @@ fiscal::EscopoReducoes GLB_GERA_ARQ::escopoDaLeitura(int16_t CodFilial, const QS
     // day) in windows counted from the run's first day, so that the window of
     // a day is known before the loop reaches it; alone, this reduction's.
     if (!escopoDaExportacao_ || dias <= 0)
-        return DaReducao(CodFilial, DataReducao, CodCaixa);
+        return fiscal::EscopoReducoes::daReducao(CodFilial, DataReducao, CodCaixa);
     return escopoDaJanela(ParaData(QVariant(DataReducao)).date(), dias, inicio, fim);
 }
 

@@ -71,6 +71,15 @@ QString EscopoReducoes::chave(const QString& prefixo, const QString& colunaData)
         + u"CD_CX AS R_CAIXA"_s;
 }
 
+EscopoReducoes EscopoReducoes::daReducao(int16_t filial, const QString& dia, int16_t caixa)
+{
+    EscopoReducoes e;
+    e.filial = filial;
+    e.dia = dia;
+    e.caixa = caixa;
+    return e;
+}
+
 QString EscopoReducoes::grupo(const QString& prefixo, const QString& colunaData)
 {
     return prefixo + u"CD_FILIAL, "_s + prefixo + colunaData + u", "_s + prefixo + u"CD_CX"_s;
@@ -91,15 +100,6 @@ QString ordemCompleta(const QStringList& colunas)
     for (const QString& c : colunas)
         ordem << dialeto::NulosPrimeiro(EstadoDoCore().TipoBanco, c);
     return u" ORDER BY "_s + ordem.join(u", "_s);
-}
-
-fiscal::EscopoReducoes umaReducao(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa)
-{
-    fiscal::EscopoReducoes e;
-    e.filial = CodFilial;
-    e.dia = DataReducao;
-    e.caixa = CodCaixa;
-    return e;
 }
 
 // The one reduction a scope reads; none for the run's.
@@ -298,7 +298,7 @@ void GLB_GERA_ARQ::Gera4010_ReducaoZ_SituacaoTributaria(int16_t& CodFilial, QStr
     const fiscal::ChaveReducao chave = fiscal::ChaveDe(CodFilial, DataReducao, CodCaixa);
     const fiscal::UsoDaLeitura uso(situacoesZ_, chave);
     if (uso.avulsa())
-        carregaSituacoesZ(umaReducao(CodFilial, DataReducao, CodCaixa));
+        carregaSituacoesZ(fiscal::EscopoReducoes::daReducao(CodFilial, DataReducao, CodCaixa));
     if (!situacoesZ_.posiciona(chave))
         return;
     for (ado::Recordset& rs = situacoesZ_.rs(); situacoesZ_.naReducao(chave); rs.MoveNext()) {
@@ -402,7 +402,7 @@ void GLB_GERA_ARQ::Gera4015_ReducaoZ_SituacaoTributaria(int16_t& CodFilial, QStr
     const fiscal::ChaveReducao chave = fiscal::ChaveDe(CodFilial, DataReducao, CodCaixa);
     const fiscal::UsoDaLeitura uso(detalhesZ_, chave);
     if (uso.avulsa())
-        carregaDetalhesZ(umaReducao(CodFilial, DataReducao, CodCaixa));
+        carregaDetalhesZ(fiscal::EscopoReducoes::daReducao(CodFilial, DataReducao, CodCaixa));
     if (!detalhesZ_.posiciona(chave))
         return;
     ado::Recordset& rs = detalhesZ_.rs();
@@ -457,7 +457,7 @@ void GLB_GERA_ARQ::Gera4020_ReducaoZ_Impostos(int16_t& CodFilial, QString& DataR
     const fiscal::UsoDaLeitura uso(impostosZ_, chave);
     if (uso.avulsa()) {
         CarregaAliquotasPisCofins();
-        carregaImpostosZ(umaReducao(CodFilial, DataReducao, CodCaixa));
+        carregaImpostosZ(fiscal::EscopoReducoes::daReducao(CodFilial, DataReducao, CodCaixa));
     }
     QString cfop = u"5.102"_s;
     int16_t SemMovimento = 0, Cancelamento = 0, Desconto = 0;

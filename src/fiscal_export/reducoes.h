@@ -44,6 +44,8 @@ struct EscopoReducoes {
     // The reduction key columns R_FILIAL, R_DIA, R_CAIXA, and the same for GROUP BY.
     static QString chave(const QString& prefixo, const QString& colunaData);
     static QString grupo(const QString& prefixo, const QString& colunaData);
+    // One reduction's scope.
+    static EscopoReducoes daReducao(int16_t filial, const QString& dia, int16_t caixa);
 };
 
 // "<prefix>CD_EMP = 1 AND <prefix>CD_FILIAL = 7 AND <prefix><date column> = '2025-03-01' AND <prefix>CD_CX = 2":
