@@ -75,6 +75,13 @@ QString SelecaoSituacoes(const QString& cupons, const QString& chave = {}, const
         + dialeto::NulosPrimeiro(EstadoDoCore().TipoBanco, u"CD_TRIB_FC"_s) + u", TX_ICMS_IT"_s;
 }
 
+// A ready selection of the coupon group, without command time-out.
+ado::Recordset SelecionaSemPrazo(const QString& sql)
+{
+    ado::Recordset rs;
+    SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, sql);
+    return rs;
+}
 
 // The coupons of the reductions in scope, ordered by coupon for a stable file.
 QString SelecaoCupons(const fiscal::EscopoReducoes& escopo)
@@ -238,9 +245,7 @@ void GLB_GERA_ARQ::carregaSituacoesCupons(int16_t CodFilial, const QString& Data
 {
     carregaDesdeReducao(situacoesCuponsZ_, CodFilial, DataReducao, CodCaixa, diasPorLeitura,
                         [](const fiscal::EscopoReducoes& escopo) {
-                            ado::Recordset rs;
-                            SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, SelecaoSituacoesCupons(escopo));
-                            return rs;
+                            return SelecionaSemPrazo(SelecaoSituacoesCupons(escopo));
                         });
 }
 
@@ -370,14 +375,12 @@ void GLB_GERA_ARQ::carregaItensCupons(int16_t CodFilial, const QString& DataRedu
     carregaDesdeReducao(itensZ_, CodFilial, DataReducao, CodCaixa, diasPorLeitura,
                         [](const fiscal::EscopoReducoes& escopo) {
                             const QString sql = SelecaoItensCupons(escopo);
-                            ado::Recordset rs;
                             // Read ahead, the read set the join order on its own connection.
                             std::optional<JuncoesNaOrdem> ordem;
                             LeiturasAntecipadas* a = LeiturasAntecipadas::atual();
                             if (!a || !a->emLeitura(TextoDaSelecao(sql)))
                                 ordem.emplace();
-                            SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, sql);
-                            return rs;
+                            return SelecionaSemPrazo(sql);
                         });
 }
 
@@ -385,9 +388,7 @@ void GLB_GERA_ARQ::carregaItensCanceladosZ(int16_t CodFilial, const QString& Dat
 {
     carregaDesdeReducao(itensCanceladosZ_, CodFilial, DataReducao, CodCaixa, diasItensCancelados,
                         [](const fiscal::EscopoReducoes& escopo) {
-                            ado::Recordset rs;
-                            SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, SelecaoItensCancelados(escopo));
-                            return rs;
+                            return SelecionaSemPrazo(SelecaoItensCancelados(escopo));
                         });
 }
 
