@@ -28,41 +28,67 @@ ArquivoFiscal::~ArquivoFiscal() = default;
 void ArquivoFiscal::Abre(const QString& caminhoFinal)
 {
     arquivo_.Abre(caminhoFinal);
+    linha_.resize(0);
+    linha_.reserve(2 * Bloco);
     linhaAberta_ = false;
 }
 
 bool ArquivoFiscal::Aberto() const { return arquivo_.Aberto(); }
 
-// The line is built in Windows-1252 straight from the fields, in a buffer the
-// file keeps: no text of the whole line is made and converted once more.
+// The lines are built in Windows-1252 straight from the fields, in a buffer the
+// file keeps and hands to the work file by blocks: no text of the whole line is
+// made and converted once more, and no write per line.
 void ArquivoFiscal::registro(QStringView tipo, const QStringList& campos, bool verificaLinha, bool terminaLinha)
 {
-    linha_.clear();
-    if (verificaLinha && linhaAberta_)
-        linha_.append("\r\n", 2);
-    linha_.append('|');
-    AcrescentaWindows1252(linha_, tipo, true);
-    linha_.append('|');
-    for (const QString& c : campos) {
-        AcrescentaWindows1252(linha_, c, true);
-        linha_.append('|');
+    qsizetype maximo = tipo.size() + 6;
+    for (const QString& c : campos)
+        maximo += c.size() + 1;
+    const qsizetype inicio = linha_.size();
+    linha_.resize(inicio + maximo);
+    char* p = linha_.data() + inicio;
+    if (verificaLinha && linhaAberta_) {
+        *p++ = '\r';
+        *p++ = '\n';
     }
-    if (terminaLinha)
-        linha_.append("\r\n", 2);
-    arquivo_.Escreve(linha_);
+    *p++ = '|';
+    p = EscreveWindows1252(p, tipo, true);
+    *p++ = '|';
+    for (const QString& c : campos) {
+        p = EscreveWindows1252(p, c, true);
+        *p++ = '|';
+    }
+    if (terminaLinha) {
+        *p++ = '\r';
+        *p++ = '\n';
+    }
+    linha_.resize(p - linha_.constData());
     linhaAberta_ = !terminaLinha;
+    escreveSeCheio();
 }
 
 void ArquivoFiscal::Linha(const QString& texto, bool terminaLinha)
 {
-    linha_.clear();
     if (linhaAberta_)
         linha_.append("\r\n", 2);
     AcrescentaWindows1252(linha_, texto);
     if (terminaLinha)
         linha_.append("\r\n", 2);
-    arquivo_.Escreve(linha_);
     linhaAberta_ = !terminaLinha;
+    escreveSeCheio();
+}
+
+void ArquivoFiscal::escreveSeCheio()
+{
+    if (linha_.size() >= Bloco)
+        escreveBloco();
+}
+
+void ArquivoFiscal::escreveBloco()
+{
+    if (linha_.isEmpty())
+        return;
+    arquivo_.Escreve(linha_);
+    linha_.resize(0);   // keeps the buffer's room
 }
 
 void ArquivoFiscal::Registro(const QString& tipo, const QStringList& campos, bool terminaLinha)
@@ -74,10 +100,16 @@ void ArquivoFiscal::Registro4750(const QStringList& campos) { registro(u"4750", 
 
 void ArquivoFiscal::Conclui()
 {
-    if (Aberto())
+    if (Aberto()) {
+        escreveBloco();
         arquivo_.Conclui();
+    }
 }
 
-void ArquivoFiscal::Descarta() { arquivo_.Descarta(); }
+void ArquivoFiscal::Descarta()
+{
+    linha_.clear();
+    arquivo_.Descarta();
+}
 
 } // namespace kadrel

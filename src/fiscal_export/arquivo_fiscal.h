@@ -43,6 +43,9 @@ public:
 
 private:
     void registro(QStringView tipo, const QStringList& campos, bool verificaLinha, bool terminaLinha);
+    void escreveSeCheio();
+    void escreveBloco();
+    static constexpr qsizetype Bloco = 64 * 1024;
     ArquivoExportacao arquivo_;
     QByteArray linha_;
     bool linhaAberta_ = false;

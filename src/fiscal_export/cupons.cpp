@@ -436,6 +436,7 @@ void GLB_GERA_ARQ::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
     const QString sufixo = CBO_CFOP->currentText().right(3);
     const bool consumidorFinal = CHK_CONS_FINAL->isChecked();
     const bool unidadeFixa = CHK_UN->isChecked();
+    const QString aliquotaPis = TextoNumero(AliquotaPis), aliquotaCofins = TextoNumero(AliquotaCofins);
     for (; noCupom(); rs.MoveNext()) {
         // The item's own list only: an item without one writes 0, never the
         // previous item's nature.
@@ -495,9 +496,9 @@ void GLB_GERA_ARQ::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
             const QString pis = TextoNumero(AliquotaPis * totIt / 100);
             const QString cofins = TextoNumero(AliquotaCofins * totIt / 100);
             r[15] = r[18] = textoTotal;
-            r[16] = TextoNumero(AliquotaPis);
+            r[16] = aliquotaPis;
             r[17] = r[31] = pis;
-            r[19] = TextoNumero(AliquotaCofins);
+            r[19] = aliquotaCofins;
             r[20] = r[34] = cofins;
             r[29] = r[32] = quantidade;
             r[30] = r[33] = valorItem;

@@ -624,29 +624,35 @@ QString DeWindows1252(const QByteArray& bytes)
     return r;
 }
 
-void AcrescentaWindows1252(QByteArray& destino, QStringView texto, bool semSeparadores)
+char* EscreveWindows1252(char* saida, QStringView texto, bool semSeparadores)
 {
-    const qsizetype inicio = destino.size();
-    destino.resize(inicio + texto.size());
-    char* saida = destino.data() + inicio;
-    qsizetype n = 0;
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        const char16_t c = texto[i].unicode();
+    const char16_t* c = reinterpret_cast<const char16_t*>(texto.data());
+    const char16_t* const fim = c + texto.size();
+    for (; c < fim; ++c) {
+        const char16_t u = *c;
         char b = '?';
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            b = char(c);
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            b = char(u);
             if (semSeparadores && (b == '|' || b == '\r' || b == '\n'))
                 b = ' ';
         } else {
             for (int k = 0; k < 32; ++k)
-                if (TabelaAlta[k] == c)
+                if (TabelaAlta[k] == u)
                     b = char(0x80 + k);
-            if (texto[i].isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate())
-                ++i;
+            if (QChar::isHighSurrogate(u) && c + 1 < fim && QChar::isLowSurrogate(c[1]))
+                ++c;
         }
-        saida[n++] = b;
+        *saida++ = b;
     }
-    destino.resize(inicio + n);
+    return saida;
+}
+
+void AcrescentaWindows1252(QByteArray& destino, QStringView texto, bool semSeparadores)
+{
+    const qsizetype inicio = destino.size();
+    destino.resize(inicio + texto.size());
+    char* const saida = destino.data() + inicio;
+    destino.resize(EscreveWindows1252(saida, texto, semSeparadores) - destino.constData());
 }
 
 QByteArray ParaWindows1252(const QString& texto)

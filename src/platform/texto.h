@@ -26,6 +26,8 @@ QString DeWindows1252(const QByteArray& bytes);
 QByteArray ParaWindows1252(const QString& texto);
 // The same appended to `destino`; `semSeparadores` writes "|", CR and LF as blanks.
 void AcrescentaWindows1252(QByteArray& destino, QStringView texto, bool semSeparadores = false);
+// The same written at `saida`, which has room for texto.size() bytes; returns the end.
+char* EscreveWindows1252(char* saida, QStringView texto, bool semSeparadores = false);
 
 // Null and Empty: see platform/valor.h (EhNulo, EhVazio). Exact NUMERIC values
 // travel as Decimal and print as numbers ("-1234.5000" gives "-1234,5").

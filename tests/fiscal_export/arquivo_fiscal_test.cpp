@@ -1,5 +1,6 @@
 #include "fiscal_export/arquivo_fiscal.h"
 #include "platform/erro.h"
+#include "platform/texto.h"
 
 #include <QTemporaryDir>
 
@@ -35,6 +36,30 @@ TEST(ArquivoFiscal, FramesRecordsAndLineBreaks)
     EXPECT_EQ(Le(caminho), QByteArray("|0000|12345678000195|\r\n|0150|UN|UN|\r\n|0240|1||A\xe7\xe3o|\r\n"
                                        "|4700|9|\r\n|4750|T|18|\r\n|4710|1|"));
     EXPECT_FALSE(QFile::exists(caminho + QStringLiteral(".parcial")));
+}
+
+// A run far longer than the buffer the lines are kept in: the file holds every
+// line once, in order, converted and framed as a line made on its own.
+TEST(ArquivoFiscal, LongRunIsWrittenWholeAcrossBuffers)
+{
+    QTemporaryDir pasta;
+    const QString caminho = QDir(pasta.path()).filePath(QStringLiteral("D.txt"));
+    const QStringList campos = {u"Ação €"_s, u"a|b"_s, u"linha\r\nquebrada"_s, QString(), u"\U0001F600 fim"_s};
+    QString esperado;
+    ArquivoFiscal a;
+    a.Abre(caminho);
+    for (int i = 0; i < 6000; ++i) {
+        const QStringList r = {QString::number(i), campos[i % campos.size()], QString(i % 97, u'x')};
+        const bool termina = i % 7 == 0;
+        a.Registro(u"4710"_s, r, termina);
+        esperado += LinhaRegistro(u"4710"_s, r) + (termina ? u"\r\n"_s : QString());
+        if (!termina && i + 1 < 6000)
+            esperado += u"\r\n"_s;
+    }
+    a.Conclui();
+    const QByteArray bytes = Le(caminho);
+    EXPECT_GT(bytes.size(), 256 * 1024);
+    EXPECT_EQ(bytes, ParaWindows1252(esperado));
 }
 
 TEST(ArquivoFiscal, DiscardLeavesNoFileAndReplacesOnlyOnSuccess)
