@@ -101,25 +101,37 @@ void mantissa(double v, int digitos, QString& mant, int& expoente)
     // The shortest digits that read back as v, when there are no more than
     // `digitos` of them: for a normal double of up to 15 digits they are its
     // rounding as well (it lies nearer to them than half a step of the
-    // rounding), found without Qt's text. Otherwise Qt rounds, as always.
+    // rounding), found without Qt's text. With more, the value rounded to
+    // `digitos` as Qt does, unless it may lie on a tie (a 5 one digit further),
+    // which Qt takes away from zero and the standard library to even: those
+    // few go to Qt, as the values of more than 15 digits always do.
     if (digitos <= 15 && std::fabs(v) >= std::numeric_limits<double>::min()) {
         char texto[40];
-        const char* fim = std::to_chars(texto, texto + sizeof texto, std::fabs(v), std::chars_format::scientific).ptr;
-        char algarismos[24];
-        int n = 0;
-        const char* p = texto;
-        for (; p < fim && *p != 'e' && n <= digitos; ++p)
-            if (*p != '.')
-                algarismos[n++] = *p;
-        if (n <= digitos && p < fim && *p == 'e') {
+        // Takes "d.ddde+xx" (at most `digitos` digits) apart; false when longer.
+        const auto toma = [&](const char* fim) {
+            char algarismos[24];
+            int n = 0;
+            const char* p = texto;
+            for (; p < fim && *p != 'e' && n <= digitos; ++p)
+                if (*p != '.')
+                    algarismos[n++] = *p;
+            if (n > digitos || p >= fim || *p != 'e')
+                return false;
             int e = 0;
             std::from_chars(p + 1 + (p[1] == '+'), fim, e);
             while (n > 1 && algarismos[n - 1] == '0')
                 --n;
             mant = QString::fromLatin1(algarismos, n);
             expoente = e;
+            return true;
+        };
+        const double a = std::fabs(v);
+        if (toma(std::to_chars(texto, texto + sizeof texto, a, std::chars_format::scientific).ptr))
             return;
-        }
+        std::to_chars(texto, texto + sizeof texto, a, std::chars_format::scientific, digitos);
+        if (texto[digitos + 1] != '5'
+            && toma(std::to_chars(texto, texto + sizeof texto, a, std::chars_format::scientific, digitos - 1).ptr))
+            return;
     }
     const QString e = QString::number(std::fabs(v), 'e', digitos - 1);
     const auto pe = e.indexOf(u'e');

@@ -69,6 +69,8 @@ TEST(TextoPadrao, NumbersAndDatesUnderTheBrazilianSettings)
         {4816087326172085.0, QStringLiteral("4,81608732617209E+15")},
         {999.99999999999997, QStringLiteral("1000")},
         {123.45 * 17.0 / 100.0, QStringLiteral("20,9865")},
+        // Rounded from the value itself, not from its shortest digits (…7345).
+        {859466.47662673448, QStringLiteral("859466,476626734")},
         {5e-324, QStringLiteral("4,94065645841247E-324")},
         {0.1f, QStringLiteral("0,1")},
         {QVariant::fromValue(Decimal::DeTexto(QStringLiteral("1234.5000"))), QStringLiteral("1234,5")},
