@@ -38,6 +38,15 @@ bool CodigoEntre(const QVariant& codigo, std::initializer_list<QStringView> codi
     return false;
 }
 
+// A column's position; a column the selection lacks raises error 3265, as a read by name does.
+int Coluna(const ado::Recordset& rs, const QString& nome)
+{
+    const int i = rs.IndiceCampo(nome);
+    if (i < 0)
+        rs.Fields(nome);
+    return i;
+}
+
 } // namespace
 
 namespace {
@@ -251,23 +260,29 @@ void GLB_GERA_ARQ::carregaSituacoesCupons(int16_t CodFilial, const QString& Data
 
 void GLB_GERA_ARQ::Gera4750_Situacoes_Tributarias(int16_t& CodFilial, int32_t& CodVenda)
 {
-    const auto escreve = [this](ado::Recordset& rs) {
-        const QVariant codigo = rs.Fields(u"CD_TRIB_FC"_s).Value();
-        const QString letra = CodigoEntre(codigo, {u"060", u"010"}) ? u"F"_s
-            : CodigoEntre(codigo, {u"040"})                        ? u"I"_s
-            : CodigoEntre(codigo, {u"000"})                        ? u"T"_s
-                                                                   : u"N"_s;
-        // An item without rate is written with 0, not left to stop the run.
-        NumArquivo.Registro4750({letra, Campo(rs, u"VLR_OPERACAO"_s), fiscal::ValorOuZero(rs, u"TX_ICMS_IT"_s),
-                                 fiscal::ValorOuZero(rs, u"VLR_ICMS"_s)});
+    // The coupon's lines, while `noCupom()`: the columns found once, not by name at every line.
+    const auto escreve = [this](ado::Recordset& rs, const auto& noCupom) {
+        if (!noCupom())
+            return;
+        const int cCodigo = Coluna(rs, u"CD_TRIB_FC"_s), cValor = Coluna(rs, u"VLR_OPERACAO"_s),
+                  cTaxa = Coluna(rs, u"TX_ICMS_IT"_s), cIcms = Coluna(rs, u"VLR_ICMS"_s);
+        for (; noCupom(); rs.MoveNext()) {
+            const QVariant codigo = rs.Fields(cCodigo).Value();
+            const QString letra = CodigoEntre(codigo, {u"060", u"010"}) ? u"F"_s
+                : CodigoEntre(codigo, {u"040"})                        ? u"I"_s
+                : CodigoEntre(codigo, {u"000"})                        ? u"T"_s
+                                                                       : u"N"_s;
+            // An item without rate is written with 0, not left to stop the run.
+            NumArquivo.Registro4750({letra, rs.Fields(cValor).Texto(), fiscal::ValorOuZero(rs.Fields(cTaxa)),
+                                     fiscal::ValorOuZero(rs.Fields(cIcms))});
+        }
     };
     // Within the coupon loop of a reduction of its branch, the totals read with the reduction's.
     if (reducaoDosCupons_ && reducaoDosCupons_->filial == CodFilial && situacoesCuponsZ_.cobre(*reducaoDosCupons_)) {
         if (!situacoesCuponsZ_.posicionaCupom(*reducaoDosCupons_, CodVenda))
             return;
-        for (ado::Recordset& rs = situacoesCuponsZ_.rs(); situacoesCuponsZ_.noCupom(*reducaoDosCupons_, CodVenda);
-             rs.MoveNext())
-            escreve(rs);
+        escreve(situacoesCuponsZ_.rs(),
+                [&] { return situacoesCuponsZ_.noCupom(*reducaoDosCupons_, CodVenda); });
         return;
     }
     // Elsewhere, the coupon's own totals.
@@ -276,8 +291,7 @@ void GLB_GERA_ARQ::Gera4750_Situacoes_Tributarias(int16_t& CodFilial, int32_t& C
                        SelecaoSituacoes(u"CD_FILIAL = "_s + QString::number(CodFilial) + u" AND CD_VD = "_s
                                         + QString::number(CodVenda)));
     if (rs.State() == ado::adStateOpen)
-        for (; !rs.Eof(); rs.MoveNext())
-            escreve(rs);
+        escreve(rs, [&] { return !rs.Eof(); });
 }
 
 namespace {
@@ -414,23 +428,15 @@ void GLB_GERA_ARQ::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
     const auto noCupom = [&] { return leitura.noCupom(reducao, CodVenda); };
 
     // The columns by position, found once per coupon rather than by name at every field.
-    const auto coluna = [&rs](const QString& nome) {
-        const int i = rs.IndiceCampo(nome);
-        if (i < 0)
-            rs.Fields(nome);   // error 3265, as a read by name gives it
-        return i;
-    };
+    const auto coluna = [&rs](const QString& nome) { return Coluna(rs, nome); };
     const int cProd = coluna(u"CD_PROD"_s), cQt = coluna(u"QT_IT"_s), cUn = coluna(u"DS_UN"_s),
               cVlrIt = coluna(u"VLR_IT"_s), cBruto = coluna(u"TOT_IT_BRUTO"_s), cDesc = coluna(u"VLR_DESC_IT"_s),
               cTot = coluna(u"TOT_IT"_s), cTrib = coluna(u"CD_TRIB_FC"_s), cTx = coluna(u"TX_ICMS_IT"_s),
               cImpostos = coluna(u"VLR_IMPOSTOS"_s), cIsento = coluna(u"VLR_ISENTO"_s),
               cNaoTrib = coluna(u"VLR_N_TRIB"_s), cUf = coluna(u"UF_CLI"_s), cLista = coluna(u"LISTA_PROD"_s),
               cPisCofins = coluna(u"PIS_COFINS"_s), cTipo = coluna(u"TP_PROD"_s);
-    const auto texto = [&rs](int c) { return TextoPadrao(rs.Fields(c).Value()); };
-    const auto valorOuZero = [&rs](int c) {
-        const QVariant v = rs.Fields(c).Value();
-        return EhNulo(v) || EhVazio(v) ? u"0"_s : TextoPadrao(v);
-    };
+    const auto texto = [&rs](int c) { return rs.Fields(c).Texto(); };
+    const auto valorOuZero = [&rs](int c) { return fiscal::ValorOuZero(rs.Fields(c)); };
     const auto preenchido = [](const QVariant& v) { return !EhNulo(v) && !EhVazio(v); };
 
     const QString sufixo = CBO_CFOP->currentText().right(3);

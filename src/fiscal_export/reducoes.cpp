@@ -23,13 +23,11 @@ namespace kadrel {
 
 namespace fiscal {
 
-QString Campo(const ado::Recordset& rs, const QString& coluna) { return TextoPadrao(rs.Fields(coluna).Value()); }
+QString Campo(const ado::Recordset& rs, const QString& coluna) { return rs.Fields(coluna).Texto(); }
 
-QString ValorOuZero(const ado::Recordset& rs, const QString& coluna)
-{
-    const QVariant v = rs.Fields(coluna).Value();
-    return EhNulo(v) || EhVazio(v) ? u"0"_s : TextoPadrao(v);
-}
+QString ValorOuZero(const ado::Campo& campo) { return campo.SemValor() ? u"0"_s : campo.Texto(); }
+
+QString ValorOuZero(const ado::Recordset& rs, const QString& coluna) { return ValorOuZero(rs.Fields(coluna)); }
 
 std::optional<double> Numero(const ado::Recordset& rs, const QString& coluna)
 {

@@ -27,6 +27,7 @@ namespace fiscal {
 QString Campo(const ado::Recordset& rs, const QString& coluna);
 // An amount column in its text form; "0" when it is Null.
 QString ValorOuZero(const ado::Recordset& rs, const QString& coluna);
+QString ValorOuZero(const ado::Campo& campo);
 // A column as a number; nothing when it is Null.
 std::optional<double> Numero(const ado::Recordset& rs, const QString& coluna);
 // "expr" with Null as 0, in the dialect of the database in use.

@@ -222,6 +222,9 @@ struct Tabela {
     qsizetype nLinhas = 0;         // kept by whoever fills celulas
     qsizetype linhas() const { return nLinhas; }
     QVariant valor(size_t celula) const;
+    // TextoPadrao(valor(celula)), without the QVariant for the kinds most cells hold.
+    QString texto(size_t celula) const;
+    bool semValor(size_t celula) const;
     Celula& nova(Celula::Tipo tipo)
     {
         Celula& c = celulas.novo();
@@ -241,14 +244,19 @@ public:
     const QString& Name() const { return t_->colunas[col_].nome; }
     int Type() const { return t_->colunas[col_].tipo; }
     // Throws 3021 when there is no current record. Made anew at each call.
-    QVariant Value() const
+    QVariant Value() const { return t_->valor(celula()); }
+    // TextoPadrao(Value()) (Null raises error 94 as there), made straight from the cell.
+    QString Texto() const { return t_->texto(celula()); }
+    // Null or Empty, as EhNulo and EhVazio tell of Value().
+    bool SemValor() const { return t_->semValor(celula()); }
+
+private:
+    size_t celula() const
     {
         if (linha_ < 0 || linha_ >= t_->linhas())
             semRegistroAtual();
-        return t_->valor(size_t(linha_) * t_->colunas.size() + size_t(col_));
+        return size_t(linha_) * t_->colunas.size() + size_t(col_);
     }
-
-private:
     [[noreturn]] static void semRegistroAtual();
     const Tabela* t_;
     int col_;

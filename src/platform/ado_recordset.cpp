@@ -1,4 +1,5 @@
 #include "platform/ado.h"
+#include "platform/texto.h"
 #include "platform/ado_interno.h"
 
 #include <QDate>
@@ -473,6 +474,28 @@ QVariant Tabela::valor(size_t i) const
     case Celula::Outro: return outros[size_t(c.i)];
     }
     return {};
+}
+
+QString Tabela::texto(size_t i) const
+{
+    const Celula& c = celulas[i];
+    switch (c.tipo) {
+    case Celula::Int:
+    case Celula::LongLong: return QString::number(c.i);
+    case Celula::Real: return TextoNumero(c.d);
+    case Celula::Texto: return QString(reinterpret_cast<const QChar*>(c.p), c.n);
+    case Celula::DecimalReal: return TextoDecimal(Decimal::DeDouble(c.d, c.n));
+    default: return TextoPadrao(valor(i));
+    }
+}
+
+bool Tabela::semValor(size_t i) const
+{
+    const Celula& c = celulas[i];
+    if (c.tipo != Celula::Outro)
+        return c.tipo == Celula::Nula;
+    const QVariant& v = outros[size_t(c.i)];
+    return EhNulo(v) || EhVazio(v);
 }
 
 namespace {

@@ -678,6 +678,13 @@ QDate DataZero() { return QDate(1899, 12, 30); }
 
 QString TextoNumero(double valor) { return textoDouble(valor, 15, SeparadorDecimal); }
 
+QString TextoDecimal(const Decimal& valor)
+{
+    if (std::optional<QString> t = valor.textoCurto(char(SeparadorDecimal.front().unicode())))
+        return *std::move(t);
+    return textoDecimalRegional(valor.texto());
+}
+
 QString SemBrancos(const QString& texto)
 {
     qsizetype i = 0, f = texto.size();
@@ -712,7 +719,7 @@ QString TextoPadrao(const QVariant& valor)
     if (valor.typeId() == QMetaType::Int || valor.typeId() == QMetaType::LongLong)
         return QString::number(valor.toLongLong());
     if (valor.typeId() == QMetaType::fromType<Decimal>().id())
-        return textoDecimalRegional(valor.value<Decimal>().texto());
+        return TextoDecimal(valor.value<Decimal>());
     if (ehInteiro(valor))
         return textoNumeroRegional(numeroDe(valor));
     return valor.toString();

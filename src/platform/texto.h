@@ -39,6 +39,8 @@ char* EscreveWindows1252(char* saida, QStringView texto, bool semSeparadores = f
 // midnight; booleans "Verdadeiro"/"Falso"; Empty "". Null raises error 94.
 QString TextoPadrao(const QVariant& valor);
 QString TextoNumero(double valor);
+// An exact number's default text: "1234,5", "-0,5", "3".
+QString TextoDecimal(const Decimal& valor);
 
 // Trim: blanks removed at both ends (tabs and line breaks stay).
 QString SemBrancos(const QString& texto);

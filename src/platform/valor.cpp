@@ -183,23 +183,23 @@ Decimal Decimal::DeDouble(double valor, int escala)
     return DeDigitos(negativo, dig.data(), ponto, dig.data() + ponto, dig.size() - ponto);
 }
 
-QString Decimal::texto() const
+namespace {
+
+// The decimal text of mantissa / 10^escala, at least one digit before the separator.
+QString textoDaMantissa(qint64 mantissa, int escala, char separador)
 {
-    if (largo_)
-        return largo_->texto;
-    // The digits of the magnitude, at least one before the point.
     char buf[32];
-    const quint64 m = mantissa_ < 0 ? 0 - quint64(mantissa_) : quint64(mantissa_);
+    const quint64 m = mantissa < 0 ? 0 - quint64(mantissa) : quint64(mantissa);
     auto r = std::to_chars(buf, buf + sizeof buf, m);
     qsizetype n = r.ptr - buf;
     char saida[48];
     char* o = saida;
-    if (mantissa_ < 0)
+    if (mantissa < 0)
         *o++ = '-';
-    const qsizetype nInteira = n - escala_;
+    const qsizetype nInteira = n - escala;
     if (nInteira <= 0) {
         *o++ = '0';
-        *o++ = '.';
+        *o++ = separador;
         for (qsizetype i = nInteira; i < 0; ++i)
             *o++ = '0';
         std::memcpy(o, buf, size_t(n));
@@ -207,13 +207,35 @@ QString Decimal::texto() const
     } else {
         std::memcpy(o, buf, size_t(nInteira));
         o += nInteira;
-        if (escala_ > 0) {
-            *o++ = '.';
-            std::memcpy(o, buf + nInteira, size_t(escala_));
-            o += escala_;
+        if (escala > 0) {
+            *o++ = separador;
+            std::memcpy(o, buf + nInteira, size_t(escala));
+            o += escala;
         }
     }
     return QString::fromLatin1(saida, o - saida);
+}
+
+} // namespace
+
+QString Decimal::texto() const
+{
+    if (largo_)
+        return largo_->texto;
+    return textoDaMantissa(mantissa_, escala_, '.');
+}
+
+std::optional<QString> Decimal::textoCurto(char separador) const
+{
+    if (largo_)
+        return std::nullopt;
+    qint64 m = mantissa_;
+    int escala = escala_;
+    while (escala > 0 && m % 10 == 0) {
+        m /= 10;
+        --escala;
+    }
+    return textoDaMantissa(m, escala, separador);
 }
 
 double Decimal::toDouble() const

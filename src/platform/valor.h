@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <QMetaType>
 #include <QSharedData>
 #include <QString>
@@ -32,6 +33,9 @@ public:
     static Decimal DeDouble(double valor, int escala);
 
     QString texto() const;
+    // The text with `separador` for the point and no zeros at the end of the
+    // fraction ("12,5", "3"); nothing for a number kept as its text (over 18 digits).
+    std::optional<QString> textoCurto(char separador) const;
     double toDouble() const;
     int escala() const;
     // Numeric comparison: -1, 0, 1 ("1.50" equals "1.5").

@@ -1,6 +1,7 @@
 // Cases of the ado stand-in that run alike on every engine (instantiated in
 // ado_test.cpp for SQLite and in ado_pgtest.cpp for PostgreSQL).
 #include "platform/ado.h"
+#include "platform/texto.h"
 #include "platform/dialeto.h"
 #include "platform/esquema.h"
 #include "platform/procedimentos.h"
@@ -153,6 +154,33 @@ TEST_P(TesteMotores, RecordsetLeNuloVazioNumerosDinheiroDatasETexto)
     EXPECT_THROW(rs.Fields(QStringLiteral("NAO_HA")), Erro);
     rs.Close();
     EXPECT_EQ(rs.State(), adStateClosed);
+}
+
+// A field's text made straight from its cell is the default text of its value,
+// for every kind of column and expression, Null included.
+TEST_P(TesteMotores, TextoDoCampoEOTextoPadraoDoValor)
+{
+    auto c = banco().abre();
+    criaValores(*c);
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT ID, NOME, VALOR, DT, DT_HORA, QTD, VALOR * 3 AS TRIPLO, QTD / 2.0 AS METADE, "
+                           "ID * 1000000000000 AS GRANDE FROM T_VALORES ORDER BY ID"),
+            *c);
+    int celulas = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        for (int i = 0; i < rs.FieldCount(); ++i) {
+            const Campo f = rs.Fields(i);
+            const QVariant v = f.Value();
+            EXPECT_EQ(f.SemValor(), EhNulo(v) || EhVazio(v)) << rs.AbsolutePosition() << " " << i;
+            if (EhNulo(v))
+                EXPECT_THROW(f.Texto(), Erro);
+            else
+                EXPECT_EQ(f.Texto(), TextoPadrao(v)) << rs.AbsolutePosition() << " " << i;
+            ++celulas;
+        }
+    }
+    EXPECT_EQ(celulas, 36);
+    EXPECT_THROW(rs.Fields(0).Texto(), Erro);
 }
 
 TEST_P(TesteMotores, RecordsetVazioEstaEmEofEBof)
