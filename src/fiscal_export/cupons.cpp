@@ -131,14 +131,18 @@ void GLB_GERA_ARQ::antecipaCupons(int16_t CodFilial, const QString& DataReducao,
     AntecipaSelecao(SelecaoItensCupons(escopo), -1, JuncoesNaOrdemInicio(), JuncoesNaOrdemFim());
     if (UfFilial == u"DF")
         AntecipaSelecao(SelecaoSituacoesCupons(escopo), -1);
-    // The cancelled coupons' items of its week and of the next one within the
-    // run (each asked once however many of its reductions come): a week is read
-    // before its first cancelled coupon is reached.
+    // The cancelled coupons' items and the 4015 details of its week and of the
+    // next one within the run (each asked once however many of its reductions
+    // come): a week is read before the loop reaches it.
     const QDate dia = ParaData(QVariant(DataReducao)).date();
     const QDate ultimo = ParaData(QVariant(MSK_DT_FIM->Text())).date();
-    for (const QDate& d : {dia, dia.addDays(diasItensCancelados)})
-        if (escopoDaExportacao_ && d.isValid() && (d == dia || (ultimo.isValid() && d <= ultimo)))
-            AntecipaSelecao(SelecaoItensCancelados(escopoDaJanela(d, diasItensCancelados)), -1);
+    const auto semanas = [&](int dias, const std::function<QString(const fiscal::EscopoReducoes&)>& texto) {
+        for (const QDate& d : {dia, dia.addDays(dias)})
+            if (escopoDaExportacao_ && d.isValid() && (d == dia || (ultimo.isValid() && d <= ultimo)))
+                AntecipaSelecao(texto(escopoDaJanela(d, dias)), -1);
+    };
+    semanas(diasItensCancelados, SelecaoItensCancelados);
+    semanas(DiasDetalhesZ, [this](const fiscal::EscopoReducoes& e) { return textoDetalhesZ(e); });
 }
 
 fiscal::EscopoReducoes GLB_GERA_ARQ::escopoDaLeitura(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa,
@@ -152,9 +156,10 @@ fiscal::EscopoReducoes GLB_GERA_ARQ::escopoDaLeitura(int16_t CodFilial, const QS
     return escopoDaJanela(ParaData(QVariant(DataReducao)).date(), dias, inicio, fim);
 }
 
-fiscal::EscopoReducoes GLB_GERA_ARQ::escopoDaJanela(const QDate& dia, int dias, QDate* inicio, QDate* fim) const
+fiscal::EscopoReducoes GLB_GERA_ARQ::escopoDaJanela(const QDate& dia, int dias, QDate* inicio, QDate* fim,
+                                                    const fiscal::EscopoReducoes* base) const
 {
-    fiscal::EscopoReducoes escopo = *escopoDaExportacao_;
+    fiscal::EscopoReducoes escopo = base ? *base : *escopoDaExportacao_;
     QDate primeiro = ParaData(QVariant(MSK_DT_INI->Text())).date();
     if (!primeiro.isValid() || primeiro > dia)
         primeiro = dia;
@@ -170,18 +175,18 @@ fiscal::EscopoReducoes GLB_GERA_ARQ::escopoDaJanela(const QDate& dia, int dias, 
 
 void GLB_GERA_ARQ::carregaDesdeReducao(fiscal::LeituraReducoes& leitura, int16_t CodFilial,
                                        const QString& DataReducao, int16_t CodCaixa, int dias,
-                                       const std::function<ado::Recordset(const fiscal::EscopoReducoes&)>& le)
+                                       const std::function<ado::Recordset(const fiscal::EscopoReducoes&)>& le,
+                                       const QString& colunaCupom)
 {
-    // The rows come by reduction, then by coupon (CD_VD).
     QDate inicio, fim;
     const fiscal::EscopoReducoes escopo = escopoDaLeitura(CodFilial, DataReducao, CodCaixa, dias, &inicio, &fim);
     // The rows held before go first: they and the new ones are not held at once.
     leitura.libera();
     ado::Recordset rs = le(escopo);
     if (escopo.periodo)
-        leitura.carregaJanela(std::move(rs), fiscal::SegundosDoDia(inicio), fiscal::SegundosDoDia(fim), u"CD_VD"_s);
+        leitura.carregaJanela(std::move(rs), fiscal::SegundosDoDia(inicio), fiscal::SegundosDoDia(fim), colunaCupom);
     else
-        leitura.carrega(std::move(rs), false, fiscal::ChaveDe(CodFilial, DataReducao, CodCaixa), u"CD_VD"_s);
+        leitura.carrega(std::move(rs), false, fiscal::ChaveDe(CodFilial, DataReducao, CodCaixa), colunaCupom);
 }
 
 void GLB_GERA_ARQ::Gera4700_CuponsFiscais(int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa)

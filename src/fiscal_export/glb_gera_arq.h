@@ -163,13 +163,19 @@ private:
     // `inicio` to the day before `fim`) or, alone or with no days, this one.
     fiscal::EscopoReducoes escopoDaLeitura(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa, int dias,
                                            QDate* inicio = nullptr, QDate* fim = nullptr) const;
-    // Within a run, the window of `dias` days (counted from its first day) that holds `dia`.
-    fiscal::EscopoReducoes escopoDaJanela(const QDate& dia, int dias, QDate* inicio = nullptr,
-                                          QDate* fim = nullptr) const;
-    // Reads into `leitura` what `le` selects for the reductions in scope from this one on.
+    // Within a run, the window of `dias` days (counted from its first day) that holds `dia`;
+    // of the run `base` when the loop has not begun.
+    fiscal::EscopoReducoes escopoDaJanela(const QDate& dia, int dias, QDate* inicio = nullptr, QDate* fim = nullptr,
+                                          const fiscal::EscopoReducoes* base = nullptr) const;
+    // Reads into `leitura` what `le` selects for the reductions in scope from this one on
+    // (rows by reduction, then by `colunaCupom` when there is one).
     void carregaDesdeReducao(fiscal::LeituraReducoes& leitura, int16_t CodFilial, const QString& DataReducao,
                              int16_t CodCaixa, int dias,
-                             const std::function<ado::Recordset(const fiscal::EscopoReducoes&)>& le);
+                             const std::function<ado::Recordset(const fiscal::EscopoReducoes&)>& le,
+                             const QString& colunaCupom = QStringLiteral("CD_VD"));
+    // Days of the run's reductions each read of the 4015 details takes: the
+    // first week's is ready before the loop, the next ones are read as it goes.
+    static constexpr int DiasDetalhesZ = 7;
     void montaAba0(QWidget* pagina);
     void montaAba1(QWidget* pagina);
     PreVisaoTeclas* teclas_ = nullptr;

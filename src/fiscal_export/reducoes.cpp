@@ -10,6 +10,7 @@
 #include "fiscal_export/glb_gera_arq.h"
 #include "platform/dialeto.h"
 #include "platform/texto.h"
+#include "platform/widgets/caixa_mascara.h"
 #include "shell/controles.h"
 
 #include <QComboBox>
@@ -136,8 +137,12 @@ void GLB_GERA_ARQ::antecipaReducoes()
     // What the run reads of all its reductions at once, the longest reads
     // first, and the reductions, read while the run writes the records before them.
     const fiscal::EscopoReducoes periodo = periodoDaExportacao();
-    for (const QString& sql : {textoDetalhesZ(periodo), textoImpostosZ(periodo), textoCanceladosZ(periodo),
-                               textoSituacoesZ(periodo), textoReducoes()})
+    QStringList textos = {textoImpostosZ(periodo), textoCanceladosZ(periodo), textoSituacoesZ(periodo),
+                          textoReducoes()};
+    // The 4015 details go by weeks of the run: the first one here.
+    if (const QDate inicio = ParaData(QVariant(MSK_DT_INI->Text())).date(); inicio.isValid())
+        textos.prepend(textoDetalhesZ(escopoDaJanela(inicio, DiasDetalhesZ, nullptr, nullptr, &periodo)));
+    for (const QString& sql : textos)
         AntecipaSelecao(sql, -1);
 }
 
@@ -170,7 +175,6 @@ void GLB_GERA_ARQ::Gera4000_Reducoes()
     CarregaAliquotasPisCofins();
     carregaCanceladosZ(periodo);
     carregaSituacoesZ(periodo);
-    carregaDetalhesZ(periodo);
     carregaImpostosZ(periodo);
     escopoDaExportacao_ = periodo;
 
@@ -398,6 +402,16 @@ void GLB_GERA_ARQ::Gera4015_ReducaoZ_SituacaoTributaria(int16_t& CodFilial, QStr
         return;   // "CAN-S" and "DS" have no CFOP detail
     }
     const fiscal::ChaveReducao chave = fiscal::ChaveDe(CodFilial, DataReducao, CodCaixa);
+    // Within the run's loop, a week of its reductions at a time; alone, this reduction's.
+    if (escopoDaExportacao_ && !detalhesZ_.cobre(chave))
+        carregaDesdeReducao(
+            detalhesZ_, CodFilial, DataReducao, CodCaixa, DiasDetalhesZ,
+            [this](const fiscal::EscopoReducoes& escopo) {
+                ado::Recordset rs;
+                SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, textoDetalhesZ(escopo));
+                return rs;
+            },
+            {});
     const fiscal::UsoDaLeitura uso(detalhesZ_, chave);
     if (uso.avulsa())
         carregaDetalhesZ(fiscal::EscopoReducoes::daReducao(CodFilial, DataReducao, CodCaixa));
