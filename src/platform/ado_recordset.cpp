@@ -484,7 +484,14 @@ QString Tabela::texto(size_t i) const
     case Celula::LongLong: return QString::number(c.i);
     case Celula::Real: return TextoNumero(c.d);
     case Celula::Texto: return QString(reinterpret_cast<const QChar*>(c.p), c.n);
+    case Celula::Texto8: return QString::fromUtf8(c.p8, c.n);
     case Celula::DecimalReal: return TextoDecimal(Decimal::DeDouble(c.d, c.n));
+    case Celula::DecimalTexto: {
+        const QString t = QString::fromRawData(reinterpret_cast<const QChar*>(c.p), c.n);
+        if (Decimal d; Decimal::DeTexto(t, d))
+            return TextoDecimal(d);
+        return QString(reinterpret_cast<const QChar*>(c.p), c.n);
+    }
     default: return TextoPadrao(valor(i));
     }
 }
