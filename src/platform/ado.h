@@ -151,6 +151,7 @@ struct Celula {
         DecimalReal,     // d, n (scale): Decimal::DeDouble
         DecimalInteiro,  // i, n (scale): a whole number in an exact column
         DecimalTexto,    // p, n: the number's text (a Decimal when it reads as one)
+        DecimalPartes,   // i, n (scale): a Decimal's integer and decimals (Decimal::partes)
         Outro,           // i: index into Tabela::outros
     };
     union {

@@ -471,6 +471,7 @@ QVariant Tabela::valor(size_t i) const
             return QVariant::fromValue(dec);
         return QVariant(QString(reinterpret_cast<const QChar*>(c.p), c.n));
     }
+    case Celula::DecimalPartes: return QVariant::fromValue(Decimal::DePartes(c.i, c.n));
     case Celula::Outro: return outros[size_t(c.i)];
     }
     return {};
@@ -486,6 +487,7 @@ QString Tabela::texto(size_t i) const
     case Celula::Texto: return QString(reinterpret_cast<const QChar*>(c.p), c.n);
     case Celula::Texto8: return QString::fromUtf8(c.p8, c.n);
     case Celula::DecimalReal: return TextoDecimal(Decimal::DeDouble(c.d, c.n));
+    case Celula::DecimalPartes: return TextoDecimal(Decimal::DePartes(c.i, c.n));
     case Celula::DecimalTexto: {
         const QString t = QString::fromRawData(reinterpret_cast<const QChar*>(c.p), c.n);
         if (Decimal d; Decimal::DeTexto(t, d))
@@ -810,7 +812,18 @@ std::shared_ptr<const Tabela> LeTabelaOdbc(void* handle, bool textoUtf8)
                     if (l.conv == Conv::Texto) {
                         tab.guardaUtf8(dado, size_t(indicador));
                     } else if (l.conv == Conv::Numero) {
-                        // Kept as text: the Decimal is read from it when asked for.
+                        // Read here, beside the program when the read is ahead of it; a
+                        // number too long for that is kept as text and read when asked for.
+                        if (Decimal d; Decimal::DeTexto(QString::fromLatin1(dado, qsizetype(indicador)), d)) {
+                            qint64 mantissa = 0;
+                            int escala = 0;
+                            if (d.partes(mantissa, escala)) {
+                                Celula& c = tab.nova(Celula::DecimalPartes);
+                                c.i = mantissa;
+                                c.n = escala;
+                                break;
+                            }
+                        }
                         char16_t* destino = tab.textos.reserva<char16_t>(size_t(indicador));
                         std::copy_n(reinterpret_cast<const unsigned char*>(dado), size_t(indicador), destino);
                         Celula& c = tab.nova(Celula::DecimalTexto);

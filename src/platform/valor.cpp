@@ -119,6 +119,23 @@ bool Decimal::DeTexto(const QString& texto, Decimal& saida)
     return true;
 }
 
+bool Decimal::partes(qint64& mantissa, int& escala) const
+{
+    if (largo_)
+        return false;
+    mantissa = mantissa_;
+    escala = escala_;
+    return true;
+}
+
+Decimal Decimal::DePartes(qint64 mantissa, int escala)
+{
+    Decimal d;
+    d.mantissa_ = mantissa;
+    d.escala_ = escala;
+    return d;
+}
+
 Decimal Decimal::DeTexto(const QString& texto)
 {
     Decimal d;

@@ -31,6 +31,10 @@ public:
     static bool DeTexto(const QString& texto, Decimal& saida);
     static Decimal DeTexto(const QString& texto);   // invalid text gives 0
     static Decimal DeDouble(double valor, int escala);
+    // The integer and the count of decimals (12.50: 1250 and 2); false for a
+    // number kept as its text. DePartes makes the same number from them.
+    bool partes(qint64& mantissa, int& escala) const;
+    static Decimal DePartes(qint64 mantissa, int escala);
 
     QString texto() const;
     // The text with `separador` for the point and no zeros at the end of the
