@@ -303,7 +303,7 @@ namespace {
 
 // Connections that read ahead beside the run's own: the reduction group's
 // whole-run totals at its start, then a few reductions' coupons and items.
-constexpr int conexoesDeLeitura = 3;
+constexpr int conexoesDeLeitura = 4;
 
 } // namespace
 
