@@ -94,9 +94,10 @@ struct Numero {
     }
 };
 
-// Mantissa digits and decimal exponent of a double rounded to `digitos`
-// significant digits (1.5 gives "15", 0).
-void mantissa(double v, int digitos, QString& mant, int& expoente)
+// Mantissa digits (no zeros at their end) and decimal exponent of a double
+// rounded to `digitos` significant digits (1.5 gives "15", 0), written at
+// `mant` (room for 24); returns how many digits.
+int mantissa(double v, int digitos, char* mant, int& expoente)
 {
     // The shortest digits that read back as v, when there are no more than
     // `digitos` of them: for a normal double of up to 15 digits they are its
@@ -105,42 +106,48 @@ void mantissa(double v, int digitos, QString& mant, int& expoente)
     // `digitos` as Qt does, unless it may lie on a tie (a 5 one digit further),
     // which Qt takes away from zero and the standard library to even: those
     // few go to Qt, as the values of more than 15 digits always do.
-    if (digitos <= 15 && std::fabs(v) >= std::numeric_limits<double>::min()) {
+    const auto semZeros = [&](int n) {
+        while (n > 1 && mant[n - 1] == '0')
+            --n;
+        return n;
+    };
+    if (digitos <= 15 && std::isfinite(v) && std::fabs(v) >= std::numeric_limits<double>::min()) {
         char texto[40];
+        int n = 0;
         // Takes "d.ddde+xx" (at most `digitos` digits) apart; false when longer.
         const auto toma = [&](const char* fim) {
-            char algarismos[24];
-            int n = 0;
+            n = 0;
             const char* p = texto;
             for (; p < fim && *p != 'e' && n <= digitos; ++p)
                 if (*p != '.')
-                    algarismos[n++] = *p;
+                    mant[n++] = *p;
             if (n > digitos || p >= fim || *p != 'e')
                 return false;
-            int e = 0;
-            std::from_chars(p + 1 + (p[1] == '+'), fim, e);
-            while (n > 1 && algarismos[n - 1] == '0')
-                --n;
-            mant = QString::fromLatin1(algarismos, n);
-            expoente = e;
+            std::from_chars(p + 1 + (p[1] == '+'), fim, expoente);
             return true;
         };
         const double a = std::fabs(v);
         if (toma(std::to_chars(texto, texto + sizeof texto, a, std::chars_format::scientific).ptr))
-            return;
+            return semZeros(n);
         std::to_chars(texto, texto + sizeof texto, a, std::chars_format::scientific, digitos);
         if (texto[digitos + 1] != '5'
             && toma(std::to_chars(texto, texto + sizeof texto, a, std::chars_format::scientific, digitos - 1).ptr))
-            return;
+            return semZeros(n);
     }
-    const QString e = QString::number(std::fabs(v), 'e', digitos - 1);
-    const auto pe = e.indexOf(u'e');
-    mant = e.left(pe).remove(u'.');
+    const QByteArray e = QString::number(std::fabs(v), 'e', qMin(digitos, 17) - 1).toLatin1();
+    const qsizetype pe = e.indexOf('e');
+    int n = 0;
+    for (qsizetype i = 0; i < (pe < 0 ? e.size() : pe) && n < 24; ++i)
+        if (e[i] != '.')
+            mant[n++] = e[i];
     expoente = e.mid(pe + 1).toInt();
-    int f = mant.size();
-    while (f > 1 && mant[f - 1] == u'0')
-        --f;
-    mant.truncate(f);
+    return semZeros(n);
+}
+
+void mantissa(double v, int digitos, QString& mant, int& expoente)
+{
+    char digitosMantissa[24];
+    mant = QString::fromLatin1(digitosMantissa, mantissa(v, digitos, digitosMantissa, expoente));
 }
 
 Numero deDouble(double v, int digitos)
@@ -287,37 +294,52 @@ QString textoDouble(double v, int digitos, const QString& separador)
 {
     if (v == 0 || std::isnan(v))
         return QStringLiteral("0");
-    QString mant;
+    char mant[24];
     int expoente = 0;
-    mantissa(v, digitos, mant, expoente);
-    const QString sinal = v < 0 ? QStringLiteral("-") : QString();
+    const int n = mantissa(v, digitos, mant, expoente);
+    const char sep = char(separador.front().unicode());
+    // Worked in one buffer: the item lines make a few of these each.
+    char t[64];
+    char* o = t;
+    if (v < 0)
+        *o++ = '-';
     if (expoente >= digitos || expoente < -4) {
-        QString t = sinal + mant.left(1);
-        if (mant.size() > 1)
-            t += separador + mant.mid(1);
-        return t + QStringLiteral("E") + (expoente < 0 ? u'-' : u'+')
-            + QString::number(std::abs(expoente)).rightJustified(2, u'0');
+        *o++ = mant[0];
+        if (n > 1) {
+            *o++ = sep;
+            std::memcpy(o, mant + 1, size_t(n - 1));
+            o += n - 1;
+        }
+        *o++ = 'E';
+        *o++ = expoente < 0 ? '-' : '+';
+        const int e = std::abs(expoente);
+        if (e < 10)
+            *o++ = '0';
+        o = std::to_chars(o, t + sizeof t, e).ptr;
+        return QString::fromLatin1(t, o - t);
     }
-    // The mantissa's digits (no zeros at their end) around the decimal point.
-    const qsizetype digitosMantissa = mant.size();
-    const qsizetype inteiros = expoente + 1;
-    QString t;
-    t.reserve(digitosMantissa + separador.size() + 8);
-    t += sinal;
+    // The mantissa's digits around the decimal point.
+    const int inteiros = expoente + 1;
     if (inteiros <= 0) {
-        t += u'0';
-        t += separador;
-        t += QString(-inteiros, u'0');
-        t += mant;
-    } else if (inteiros >= digitosMantissa) {
-        t += mant;
-        t += QString(inteiros - digitosMantissa, u'0');
+        *o++ = '0';
+        *o++ = sep;
+        for (int i = inteiros; i < 0; ++i)
+            *o++ = '0';
+        std::memcpy(o, mant, size_t(n));
+        o += n;
+    } else if (inteiros >= n) {
+        std::memcpy(o, mant, size_t(n));
+        o += n;
+        for (int i = n; i < inteiros; ++i)
+            *o++ = '0';
     } else {
-        t += QStringView(mant).left(inteiros);
-        t += separador;
-        t += QStringView(mant).mid(inteiros);
+        std::memcpy(o, mant, size_t(inteiros));
+        o += inteiros;
+        *o++ = sep;
+        std::memcpy(o, mant + inteiros, size_t(n - inteiros));
+        o += n - inteiros;
     }
-    return t;
+    return QString::fromLatin1(t, o - t);
 }
 
 // A decimal's C text ("-0012.500") in the regional form ("-12,5").
