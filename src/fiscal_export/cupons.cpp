@@ -447,12 +447,18 @@ void GLB_GERA_ARQ::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
     const QString sufixo = CBO_CFOP->currentText().right(3);
     const bool consumidorFinal = CHK_CONS_FINAL->isChecked();
     const bool unidadeFixa = CHK_UN->isChecked();
+    // What is the same for every item of the coupon, made once.
     const QString aliquotaPis = TextoNumero(AliquotaPis), aliquotaCofins = TextoNumero(AliquotaCofins);
+    const QString naturezas[3] = {CampoNaturezaReceita(NaturezaReceita[0][1]),
+                                  CampoNaturezaReceita(NaturezaReceita[1][1]),
+                                  CampoNaturezaReceita(NaturezaReceita[2][1])};
+    const QString cfopSubstituicao[2] = {u"6."_s + sufixo, u"5."_s + sufixo};
+    QStringList r(37);
     for (; noCupom(); rs.MoveNext()) {
         // The item's own list only: an item without one writes 0, never the
         // previous item's nature.
         const int lista = ListaProduto(rs.Fields(cLista).Value());
-        const QString natureza = lista >= 0 ? CampoNaturezaReceita(NaturezaReceita[lista][1]) : u"0"_s;
+        const QString natureza = lista >= 0 ? naturezas[lista] : u"0"_s;
 
         const QVariant codigo = rs.Fields(cTrib).Value();
         const bool tributado = CodigoEntre(codigo, {u"000", u"020"});
@@ -467,8 +473,7 @@ void GLB_GERA_ARQ::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
                                                 : u"N"_s;
         const QVariant ufCliente = rs.Fields(cUf).Value();
         const bool noEstado = consumidorFinal || (preenchido(ufCliente) && ufCliente.toString() == UfFilial);
-        const QString cfop = substituicao ? (noEstado ? u"5."_s : u"6."_s) + sufixo
-                                          : (noEstado ? u"5.102"_s : u"6.102"_s);
+        const QString cfop = substituicao ? cfopSubstituicao[noEstado] : (noEstado ? u"5.102"_s : u"6.102"_s);
 
         const QVariant total = rs.Fields(cTot).Value();
         const double totIt = ParaDouble(total);
@@ -482,7 +487,8 @@ void GLB_GERA_ARQ::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
         const QString textoTotal = TextoPadrao(total);
         const QString quantidade = texto(cQt);
         const QString valorItem = texto(cVlrIt);
-        QStringList r(37);
+        for (QString& campo : r)   // the list is kept from item to item, its fields not
+            campo = QString();
         r[0] = texto(cProd);
         r[1] = quantidade;
         if (cancelado)
