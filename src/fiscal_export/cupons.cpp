@@ -84,14 +84,6 @@ QString SelecaoSituacoes(const QString& cupons, const QString& chave = {}, const
         + dialeto::NulosPrimeiro(EstadoDoCore().TipoBanco, u"CD_TRIB_FC"_s) + u", TX_ICMS_IT"_s;
 }
 
-// A ready selection of the coupon group, without command time-out.
-ado::Recordset SelecionaSemPrazo(const QString& sql)
-{
-    ado::Recordset rs;
-    SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, sql);
-    return rs;
-}
-
 // The coupons of the reductions in scope, ordered by coupon for a stable file.
 QString SelecaoCupons(const fiscal::EscopoReducoes& escopo)
 {
@@ -259,7 +251,7 @@ void GLB_GERA_ARQ::carregaSituacoesCupons(int16_t CodFilial, const QString& Data
 {
     carregaDesdeReducao(situacoesCuponsZ_, CodFilial, DataReducao, CodCaixa, diasPorLeitura,
                         [](const fiscal::EscopoReducoes& escopo) {
-                            return SelecionaSemPrazo(SelecaoSituacoesCupons(escopo));
+                            return fiscal::SelecionaSemPrazo(SelecaoSituacoesCupons(escopo));
                         });
 }
 
@@ -399,7 +391,7 @@ void GLB_GERA_ARQ::carregaItensCupons(int16_t CodFilial, const QString& DataRedu
                             LeiturasAntecipadas* a = LeiturasAntecipadas::atual();
                             if (!a || !a->emLeitura(TextoDaSelecao(sql)))
                                 ordem.emplace();
-                            return SelecionaSemPrazo(sql);
+                            return fiscal::SelecionaSemPrazo(sql);
                         });
 }
 
@@ -407,7 +399,7 @@ void GLB_GERA_ARQ::carregaItensCanceladosZ(int16_t CodFilial, const QString& Dat
 {
     carregaDesdeReducao(itensCanceladosZ_, CodFilial, DataReducao, CodCaixa, diasItensCancelados,
                         [](const fiscal::EscopoReducoes& escopo) {
-                            return SelecionaSemPrazo(SelecaoItensCancelados(escopo));
+                            return fiscal::SelecionaSemPrazo(SelecaoItensCancelados(escopo));
                         });
 }
 
@@ -453,7 +445,6 @@ void GLB_GERA_ARQ::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
                                   CampoNaturezaReceita(NaturezaReceita[1][1]),
                                   CampoNaturezaReceita(NaturezaReceita[2][1])};
     const QString cfopSubstituicao[2] = {u"6."_s + sufixo, u"5."_s + sufixo};
-    QStringList r(37);
     for (; noCupom(); rs.MoveNext()) {
         // The item's own list only: an item without one writes 0, never the
         // previous item's nature.
@@ -487,8 +478,7 @@ void GLB_GERA_ARQ::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
         const QString textoTotal = TextoPadrao(total);
         const QString quantidade = texto(cQt);
         const QString valorItem = texto(cVlrIt);
-        for (QString& campo : r)   // the list is kept from item to item, its fields not
-            campo = QString();
+        QStringList r(37);
         r[0] = texto(cProd);
         r[1] = quantidade;
         if (cancelado)

@@ -30,6 +30,13 @@ QString ValorOuZero(const ado::Campo& campo) { return campo.SemValor() ? u"0"_s 
 
 QString ValorOuZero(const ado::Recordset& rs, const QString& coluna) { return ValorOuZero(rs.Fields(coluna)); }
 
+ado::Recordset SelecionaSemPrazo(const QString& sql)
+{
+    ado::Recordset rs;
+    SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, sql);
+    return rs;
+}
+
 std::optional<double> Numero(const ado::Recordset& rs, const QString& coluna)
 {
     const QVariant v = rs.Fields(coluna).Value();
@@ -134,8 +141,9 @@ fiscal::EscopoReducoes GLB_GERA_ARQ::periodoDaExportacao() const
 
 void GLB_GERA_ARQ::antecipaReducoes()
 {
-    // What the run reads of all its reductions at once, the longest reads
-    // first, and the reductions, read while the run writes the records before them.
+    // What the run reads of all its reductions at once (the longest first), the
+    // reductions and the first week's 4015 details, read while the run writes
+    // the records before them.
     const fiscal::EscopoReducoes periodo = periodoDaExportacao();
     QStringList textos = {textoImpostosZ(periodo), textoCanceladosZ(periodo), textoSituacoesZ(periodo),
                           textoReducoes()};
@@ -227,9 +235,7 @@ QString GLB_GERA_ARQ::textoCanceladosZ(const fiscal::EscopoReducoes& escopo) con
 
 void GLB_GERA_ARQ::carregaCanceladosZ(const fiscal::EscopoReducoes& escopo)
 {
-    ado::Recordset rs;
-    SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, textoCanceladosZ(escopo));
-    canceladosZ_.carrega(std::move(rs), escopo.periodo, chaveDe(escopo));
+    canceladosZ_.carrega(fiscal::SelecionaSemPrazo(textoCanceladosZ(escopo)), escopo.periodo, chaveDe(escopo));
 }
 
 int16_t BuscaCancelmentos(GLB_GERA_ARQ& form, int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa)
@@ -290,9 +296,7 @@ QString GLB_GERA_ARQ::textoSituacoesZ(const fiscal::EscopoReducoes& escopo) cons
 
 void GLB_GERA_ARQ::carregaSituacoesZ(const fiscal::EscopoReducoes& escopo)
 {
-    ado::Recordset rs;
-    SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, textoSituacoesZ(escopo));
-    situacoesZ_.carrega(std::move(rs), escopo.periodo, chaveDe(escopo));
+    situacoesZ_.carrega(fiscal::SelecionaSemPrazo(textoSituacoesZ(escopo)), escopo.periodo, chaveDe(escopo));
 }
 
 void GLB_GERA_ARQ::Gera4010_ReducaoZ_SituacaoTributaria(int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa)
@@ -368,9 +372,7 @@ QString GLB_GERA_ARQ::textoDetalhesZ(const fiscal::EscopoReducoes& escopo) const
 
 void GLB_GERA_ARQ::carregaDetalhesZ(const fiscal::EscopoReducoes& escopo)
 {
-    ado::Recordset rs;
-    SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, textoDetalhesZ(escopo));
-    detalhesZ_.carrega(std::move(rs), escopo.periodo, chaveDe(escopo));
+    detalhesZ_.carrega(fiscal::SelecionaSemPrazo(textoDetalhesZ(escopo)), escopo.periodo, chaveDe(escopo));
 }
 
 void GLB_GERA_ARQ::Gera4015_ReducaoZ_SituacaoTributaria(int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa,
@@ -406,11 +408,7 @@ void GLB_GERA_ARQ::Gera4015_ReducaoZ_SituacaoTributaria(int16_t& CodFilial, QStr
     if (escopoDaExportacao_ && !detalhesZ_.cobre(chave))
         carregaDesdeReducao(
             detalhesZ_, CodFilial, DataReducao, CodCaixa, DiasDetalhesZ,
-            [this](const fiscal::EscopoReducoes& escopo) {
-                ado::Recordset rs;
-                SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, textoDetalhesZ(escopo));
-                return rs;
-            },
+            [this](const fiscal::EscopoReducoes& escopo) { return fiscal::SelecionaSemPrazo(textoDetalhesZ(escopo)); },
             {});
     const fiscal::UsoDaLeitura uso(detalhesZ_, chave);
     if (uso.avulsa())
@@ -457,9 +455,7 @@ QString GLB_GERA_ARQ::textoImpostosZ(const fiscal::EscopoReducoes& escopo) const
 
 void GLB_GERA_ARQ::carregaImpostosZ(const fiscal::EscopoReducoes& escopo)
 {
-    ado::Recordset rs;
-    SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, textoImpostosZ(escopo));
-    impostosZ_.carrega(std::move(rs), escopo.periodo, chaveDe(escopo));
+    impostosZ_.carrega(fiscal::SelecionaSemPrazo(textoImpostosZ(escopo)), escopo.periodo, chaveDe(escopo));
 }
 
 void GLB_GERA_ARQ::Gera4020_ReducaoZ_Impostos(int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa)

@@ -30,6 +30,9 @@ QString ValorOuZero(const ado::Recordset& rs, const QString& coluna);
 QString ValorOuZero(const ado::Campo& campo);
 // A column as a number; nothing when it is Null.
 std::optional<double> Numero(const ado::Recordset& rs, const QString& coluna);
+// A ready selection of the reduction group, without command time-out (the
+// program's trace log and error handling as any selection).
+ado::Recordset SelecionaSemPrazo(const QString& sql);
 // "expr" with Null as 0, in the dialect of the database in use.
 QString ZeroSeNulo(const QString& expressao);
 // Which Z reductions a selection of the group reads: the whole run's (the
