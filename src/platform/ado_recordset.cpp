@@ -986,8 +986,10 @@ int Recordset::IndiceCampo(const QString& nome) const
             return int(i);
     // Otherwise (PostgreSQL names its columns in lower case) without case,
     // comparing in place: folding the name at each field read cost more than the read.
+    // Folding keeps a name's length, so only names of the same length are compared.
     for (size_t i = 0; i < t_->colunas.size(); ++i)
-        if (QStringView(t_->colunas[i].nome).compare(nome, Qt::CaseInsensitive) == 0)
+        if (t_->colunas[i].nome.size() == nome.size()
+            && QStringView(t_->colunas[i].nome).compare(nome, Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
 }
