@@ -814,7 +814,7 @@ std::shared_ptr<const Tabela> LeTabelaOdbc(void* handle, bool textoUtf8)
                     } else if (l.conv == Conv::Numero) {
                         // Read here, beside the program when the read is ahead of it; a
                         // number too long for that is kept as text and read when asked for.
-                        if (Decimal d; Decimal::DeTexto(QString::fromLatin1(dado, qsizetype(indicador)), d)) {
+                        if (Decimal d; Decimal::DeTexto(QLatin1StringView(dado, qsizetype(indicador)), d)) {
                             qint64 mantissa = 0;
                             int escala = 0;
                             if (d.partes(mantissa, escala)) {

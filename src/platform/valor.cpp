@@ -93,19 +93,25 @@ Decimal Decimal::DeDigitos(bool negativo, const char* inteira, qsizetype nInteir
     return d;
 }
 
-bool Decimal::DeTexto(const QString& texto, Decimal& saida)
+// One reading for a QString and for a driver's Latin-1 bytes (recordsets read
+// every number of a PostgreSQL result this way, so no QString is made for it).
+template <typename Texto>
+bool Decimal::deTexto(Texto t, Decimal& saida)
 {
-    const QString t = texto.trimmed();
-    qsizetype i = 0;
+    qsizetype i = 0, fim = t.size();
+    while (i < fim && QChar(t[i]).isSpace())
+        ++i;
+    while (fim > i && QChar(t[fim - 1]).isSpace())
+        --fim;
     bool negativo = false;
-    if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) {
+    if (i < fim && (t[i] == u'-' || t[i] == u'+')) {
         negativo = t[i] == u'-';
         ++i;
     }
     QVarLengthArray<char, 64> inteira, fracao;
     bool ponto = false;
-    for (; i < t.size(); ++i) {
-        const char16_t c = t[i].unicode();
+    for (; i < fim; ++i) {
+        const char16_t c = QChar(t[i]).unicode();
         if (c >= u'0' && c <= u'9')
             (ponto ? fracao : inteira).append(char(c));
         else if (c == u'.' && !ponto)
@@ -117,6 +123,16 @@ bool Decimal::DeTexto(const QString& texto, Decimal& saida)
         return false;
     saida = DeDigitos(negativo, inteira.data(), inteira.size(), fracao.data(), fracao.size());
     return true;
+}
+
+bool Decimal::DeTexto(const QString& texto, Decimal& saida)
+{
+    return deTexto(QStringView(texto), saida);
+}
+
+bool Decimal::DeTexto(QLatin1StringView texto, Decimal& saida)
+{
+    return deTexto(texto, saida);
 }
 
 bool Decimal::partes(qint64& mantissa, int& escala) const

@@ -29,6 +29,7 @@ public:
     // Accepts the forms databases return ("12.50", "-0.5", ".5", "12", "1e3" is refused).
     // Returns false and leaves the value 0 when the text is not a plain decimal.
     static bool DeTexto(const QString& texto, Decimal& saida);
+    static bool DeTexto(QLatin1StringView texto, Decimal& saida);
     static Decimal DeTexto(const QString& texto);   // invalid text gives 0
     static Decimal DeDouble(double valor, int escala);
     // The integer and the count of decimals (12.50: 1250 and 2); false for a
@@ -51,6 +52,8 @@ private:
         QString texto;
     };
     static bool deDoubleDireto(double valor, int escala, Decimal& saida);
+    template <typename Texto>
+    static bool deTexto(Texto texto, Decimal& saida);
     static Decimal DeDigitos(bool negativo, const char* inteira, qsizetype nInteira, const char* fracao,
                              qsizetype nFracao);
     // Up to 18 digits (nearly every value of a database) fit in an integer

@@ -102,10 +102,17 @@ TEST(Decimal, LeOTextoDoBancoEComparaPorValor)
         const QVariant v = QVariant::fromValue(d);
         EXPECT_EQ(v.toString(), u8(c.texto));
         EXPECT_DOUBLE_EQ(v.toDouble(), c.valor);
+        // The driver's bytes, read without a QString, give the same number.
+        Decimal b;
+        ASSERT_TRUE(Decimal::DeTexto(QLatin1StringView(c.entrada), b)) << c.entrada;
+        EXPECT_EQ(b.texto(), d.texto());
+        EXPECT_EQ(b.escala(), d.escala());
     }
     Decimal d;
-    for (const char* ruim : {"", "1e3", "1,5", "abc", "1.2.3"})
-        EXPECT_FALSE(Decimal::DeTexto(u8(ruim), d)) << ruim;
+    for (const char* ruim : {"", "1e3", "1,5", "abc", "1.2.3", " - ", "1\xa0 2"}) {
+        EXPECT_FALSE(Decimal::DeTexto(QString::fromLatin1(ruim), d)) << ruim;
+        EXPECT_FALSE(Decimal::DeTexto(QLatin1StringView(ruim), d)) << ruim;
+    }
     const struct {
         const char *a, *b;
         int r;
