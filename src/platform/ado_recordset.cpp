@@ -977,6 +977,27 @@ int Recordset::FieldCount() const
     return int(t_->colunas.size());
 }
 
+namespace {
+
+// Names of one length without case: ASCII letters folded here, anything
+// else as Qt folds it (a column name is nearly always ASCII).
+bool mesmoNomeSemCaixa(QStringView a, QStringView b)
+{
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x == y)
+            continue;
+        if (x >= 0x80 || y >= 0x80)
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        const char16_t minuscula = x | 0x20;
+        if (minuscula != (y | 0x20) || minuscula < u'a' || minuscula > u'z')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 int Recordset::IndiceCampo(const QString& nome) const
 {
     exigeAberto();
@@ -988,8 +1009,7 @@ int Recordset::IndiceCampo(const QString& nome) const
     // comparing in place: folding the name at each field read cost more than the read.
     // Folding keeps a name's length, so only names of the same length are compared.
     for (size_t i = 0; i < t_->colunas.size(); ++i)
-        if (t_->colunas[i].nome.size() == nome.size()
-            && QStringView(t_->colunas[i].nome).compare(nome, Qt::CaseInsensitive) == 0)
+        if (t_->colunas[i].nome.size() == nome.size() && mesmoNomeSemCaixa(t_->colunas[i].nome, nome))
             return int(i);
     return -1;
 }

@@ -250,6 +250,22 @@ TEST(Recordset, DataHoraLocalIgualADoQtMesmoRepetidaENasMudancasDeHora)
     c.Close();
 }
 
+TEST(Recordset, CampoPeloNomeSemDiferencaDeCaixa)
+{
+    // PostgreSQL names its columns in lower case; the program asks in upper case.
+    const Recordset rs = Recordset::DeLinhas({Coluna{QStringLiteral("cd_prod"), adVariant, -1}, Coluna{QStringLiteral("CD_TRIB"), adVariant, -1},
+                                              Coluna{QStringLiteral("Ação"), adVariant, -1}, Coluna{QStringLiteral("a@b"), adVariant, -1}},
+                                             {{1, 2, 3, 4}});
+    const struct {
+        const char16_t* nome;
+        int indice;
+    } casos[] = {{u"cd_prod", 0}, {u"CD_PROD", 0}, {u"Cd_Prod", 0}, {u"cd_trib", 1}, {u"AÇÃO", 2}, {u"ação", 2},
+                 {u"a@b", 3}, {u"A@B", 3}, {u"a`b", -1}, {u"CD_PROX", -1}, {u"CD_PRO", -1}, {u"CD_PROD_", -1},
+                 {u"CD\x7fPROD", -1}, {u"", -1}};
+    for (const auto& c : casos)
+        EXPECT_EQ(rs.IndiceCampo(QString::fromUtf16(c.nome)), c.indice) << QString::fromUtf16(c.nome).toStdString();
+}
+
 TEST(Valor, NuloVazioEValoresSaoDistintos)
 {
     EXPECT_TRUE(EhNulo(Nulo()));
