@@ -160,8 +160,9 @@ void PercorreNotas(GLB_GERA_ARQ& form, const QString& visao, Cabecalho cabecalho
         faixas << condicao + u" AND "_s + faixaNotas(visao, notas[primeira].chave, notas[ultima].chave);
         primeira = ultima + 1;
     }
-    // Where the run reads ahead, the next two reads are read while one is written.
-    constexpr qsizetype leiturasAdiante = 2;
+    // Where the run reads ahead, the next four reads (one per reading connection)
+    // are read while one is written: a read takes longer than writing its rows.
+    constexpr qsizetype leiturasAdiante = 4;
     qsizetype antecipadas = 0;
     for (qsizetype k = 0; k < faixas.size(); ++k) {
         if (LeiturasAntecipadas::atual())
