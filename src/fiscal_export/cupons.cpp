@@ -424,14 +424,24 @@ void GLB_GERA_ARQ::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
     ado::Recordset& rs = leitura.rs();
     const auto noCupom = [&] { return leitura.noCupom(reducao, CodVenda); };
 
-    // The columns by position, found once per coupon rather than by name at every field.
-    const auto coluna = [&rs](const QString& nome) { return Coluna(rs, nome); };
-    const int cProd = coluna(u"CD_PROD"_s), cQt = coluna(u"QT_IT"_s), cUn = coluna(u"DS_UN"_s),
-              cVlrIt = coluna(u"VLR_IT"_s), cBruto = coluna(u"TOT_IT_BRUTO"_s), cDesc = coluna(u"VLR_DESC_IT"_s),
-              cTot = coluna(u"TOT_IT"_s), cTrib = coluna(u"CD_TRIB_FC"_s), cTx = coluna(u"TX_ICMS_IT"_s),
-              cImpostos = coluna(u"VLR_IMPOSTOS"_s), cIsento = coluna(u"VLR_ISENTO"_s),
-              cNaoTrib = coluna(u"VLR_N_TRIB"_s), cUf = coluna(u"UF_CLI"_s), cLista = coluna(u"LISTA_PROD"_s),
-              cPisCofins = coluna(u"PIS_COFINS"_s), cTipo = coluna(u"TP_PROD"_s);
+    // The columns by position, found once per load of rows rather than by name at every field.
+    struct Colunas {
+        quint64 carga = 0;
+        int cProd, cQt, cUn, cVlrIt, cBruto, cDesc, cTot, cTrib, cTx, cImpostos, cIsento, cNaoTrib, cUf, cLista,
+            cPisCofins, cTipo;
+    };
+    static Colunas colunas[2];
+    Colunas& k = colunas[cancelado ? 1 : 0];
+    if (k.carga != leitura.carga()) {
+        const auto coluna = [&rs](const QString& nome) { return Coluna(rs, nome); };
+        k = {leitura.carga(), coluna(u"CD_PROD"_s), coluna(u"QT_IT"_s), coluna(u"DS_UN"_s), coluna(u"VLR_IT"_s),
+             coluna(u"TOT_IT_BRUTO"_s), coluna(u"VLR_DESC_IT"_s), coluna(u"TOT_IT"_s), coluna(u"CD_TRIB_FC"_s),
+             coluna(u"TX_ICMS_IT"_s), coluna(u"VLR_IMPOSTOS"_s), coluna(u"VLR_ISENTO"_s), coluna(u"VLR_N_TRIB"_s),
+             coluna(u"UF_CLI"_s), coluna(u"LISTA_PROD"_s), coluna(u"PIS_COFINS"_s), coluna(u"TP_PROD"_s)};
+    }
+    const int cProd = k.cProd, cQt = k.cQt, cUn = k.cUn, cVlrIt = k.cVlrIt, cBruto = k.cBruto, cDesc = k.cDesc,
+              cTot = k.cTot, cTrib = k.cTrib, cTx = k.cTx, cImpostos = k.cImpostos, cIsento = k.cIsento,
+              cNaoTrib = k.cNaoTrib, cUf = k.cUf, cLista = k.cLista, cPisCofins = k.cPisCofins, cTipo = k.cTipo;
     const auto texto = [&rs](int c) { return rs.Fields(c).Texto(); };
     const auto valorOuZero = [&rs](int c) { return fiscal::ValorOuZero(rs.Fields(c)); };
     const auto preenchido = [](const QVariant& v) { return !EhNulo(v) && !EhVazio(v); };

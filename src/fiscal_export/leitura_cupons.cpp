@@ -40,6 +40,8 @@ ChaveReducao ChaveDe(int16_t CodFilial, const QString& DataReducao, int16_t CodC
 void LeituraReducoes::carrega(ado::Recordset rs, bool periodo, const ChaveReducao& chave, const QString& colunaCupom)
 {
     libera();
+    static quint64 cargas = 0;
+    carga_ = ++cargas;
     rs_ = std::move(rs);
     periodo_ = periodo;
     chave_ = chave;

@@ -55,6 +55,9 @@ public:
     // Whether the current row is one of that coupon's.
     bool noCupom(const ChaveReducao& chave, qint64 cupom) const;
     ado::Recordset& rs() { return rs_; }
+    // Tells one load of rows from every other (of any reading): writers keep
+    // the positions of their columns while it stays the same.
+    quint64 carga() const { return carga_; }
     void libera();
 
 private:
@@ -77,6 +80,7 @@ private:
     bool carregada_ = false;
     int colunas_[3] = {-1, -1, -1};
     int colunaCupom_ = -1;
+    quint64 carga_ = 0;
     ChaveReducao reducaoDoCupom_;
     qint64 ultimoCupom_ = LLONG_MIN;
     long inicioUltimoCupom_ = 0;
