@@ -19,6 +19,8 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <algorithm>
+#include <bit>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -164,23 +166,41 @@ struct Celula {
     Tipo tipo;
 };
 
-// Cells and texts in blocks of fixed size: a growing table never moves what it holds.
+// Cells and texts in blocks: a growing table never moves what it holds. The
+// blocks double from a small first one up to a largest size, then stay at it:
+// a table of a few rows (most are) holds a few pages, not the largest block,
+// and freed large blocks that malloc hands on stay resident in the process.
 class Celulas {
 public:
-    static constexpr size_t bitsBloco = 15;
-    static constexpr size_t tamanhoBloco = size_t(1) << bitsBloco;
+    static constexpr size_t bitsPrimeiro = 8;   // 256 cells
+    static constexpr size_t bitsMaior = 15;     // 32768 cells
+    static constexpr size_t maior = size_t(1) << bitsMaior;
     Celula& novo()
     {
-        if ((n_ & (tamanhoBloco - 1)) == 0)
-            blocos_.emplace_back(new Celula[tamanhoBloco]);
-        return blocos_.back()[n_++ & (tamanhoBloco - 1)];
+        if (n_ == fimBloco_) {
+            const size_t tamanho = n_ == 0 ? size_t(1) << bitsPrimeiro : std::min(n_, maior);
+            blocos_.emplace_back(new Celula[tamanho]);
+            inicioBloco_ = n_;
+            fimBloco_ += tamanho;
+        }
+        return blocos_.back()[n_++ - inicioBloco_];
     }
-    const Celula& operator[](size_t i) const { return blocos_[i >> bitsBloco][i & (tamanhoBloco - 1)]; }
+    // Blocks 0 and 1 hold 256 cells each, block k of the doubling ones starts at
+    // cell 2^(7+k), and the largest ones follow the first 32768 cells.
+    const Celula& operator[](size_t i) const
+    {
+        if (i >= maior)
+            return blocos_[(bitsMaior - bitsPrimeiro) + (i >> bitsMaior)][i & (maior - 1)];
+        const size_t k = size_t(std::bit_width(i >> bitsPrimeiro));
+        return blocos_[k][k == 0 ? i : i & ((size_t(1) << (bitsPrimeiro + k - 1)) - 1)];
+    }
     size_t size() const { return n_; }
 
 private:
     std::vector<std::unique_ptr<Celula[]>> blocos_;
     size_t n_ = 0;
+    size_t inicioBloco_ = 0;   // the last block's first cell
+    size_t fimBloco_ = 0;      // cells the blocks hold
 };
 
 class Textos {
@@ -213,6 +233,7 @@ private:
     std::vector<std::unique_ptr<char[]>> blocos_;
     char* atual_ = nullptr;
     size_t livre_ = 0;
+    size_t proximo_ = size_t(1) << 12;   // the next block's size, doubling up to 512 KB
 };
 
 struct Tabela {

@@ -266,6 +266,28 @@ TEST(Recordset, CampoPeloNomeSemDiferencaDeCaixa)
         EXPECT_EQ(rs.IndiceCampo(QString::fromUtf16(c.nome)), c.indice) << QString::fromUtf16(c.nome).toStdString();
 }
 
+// A table's cells and texts grow in blocks that double up to a largest size:
+// every value is found where it was put, across each block's edge, with a text
+// longer than a whole block among them.
+TEST(Recordset, TabelaGrandeAchaCadaValorNoSeuLugar)
+{
+    constexpr int linhas = 50000;   // 100,000 cells: every doubling block and three of the largest
+    QList<QVariantList> dados;
+    dados.reserve(linhas);
+    for (int i = 0; i < linhas; ++i)
+        dados.append({i, QString(i % 97 + 1, QChar(u'a' + i % 26))});
+    dados[linhas / 2][1] = QString(300000, u'x');   // 600 KB in UTF-16
+    Recordset rs = Recordset::DeLinhas({Coluna{QStringLiteral("N"), adVariant, -1}, Coluna{QStringLiteral("T"), adVariant, -1}},
+                                       dados);
+    ASSERT_EQ(rs.RecordCount(), linhas);
+    int i = 0;
+    for (; !rs.Eof(); rs.MoveNext(), ++i) {
+        ASSERT_EQ(rs.Fields(0).Value().toInt(), i);
+        ASSERT_EQ(rs.Fields(1).Value().toString(), dados[i][1].toString()) << i;
+    }
+    EXPECT_EQ(i, linhas);
+}
+
 TEST(Valor, NuloVazioEValoresSaoDistintos)
 {
     EXPECT_TRUE(EhNulo(Nulo()));
