@@ -744,12 +744,13 @@ std::shared_ptr<const Tabela> LeTabelaOdbc(void* handle, bool textoUtf8)
         }
         larguraLinha += b.largura + SQLLEN(sizeof(SQLLEN));
     }
-    // Blocks of up to 2 MB, no larger than the result (the driver knows its rows).
+    // Blocks of up to 256 KB, no larger than the result (the driver knows its rows):
+    // larger ones, freed after every read on the reading threads, stayed resident.
     SQLLEN linhasResultado = 0;
     if (!SQL_SUCCEEDED(SQLRowCount(st, &linhasResultado)) || linhasResultado <= 0)
         linhasResultado = 1024;
     const SQLULEN linhasBloco = SQLULEN(std::clamp<SQLLEN>(
-        std::min<SQLLEN>((SQLLEN(1) << 21) / std::max<SQLLEN>(larguraLinha, 1), linhasResultado), 1, 1024));
+        std::min<SQLLEN>((SQLLEN(1) << 18) / std::max<SQLLEN>(larguraLinha, 1), linhasResultado), 1, 1024));
     SQLULEN buscadas = 0;
     if (!SQL_SUCCEEDED(SQLSetStmtAttr(st, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0))
         || !SQL_SUCCEEDED(SQLSetStmtAttr(st, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(linhasBloco), 0))
