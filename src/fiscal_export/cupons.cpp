@@ -424,20 +424,28 @@ void GLB_GERA_ARQ::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
     ado::Recordset& rs = leitura.rs();
     const auto noCupom = [&] { return leitura.noCupom(reducao, CodVenda); };
 
-    // The columns by position, found once per load of rows rather than by name at every field.
-    struct Colunas {
+    // The columns by position and what is the same for every item of the run,
+    // found once per load of rows rather than at every coupon.
+    struct DaCarga {
         quint64 carga = 0;
         int cProd, cQt, cUn, cVlrIt, cBruto, cDesc, cTot, cTrib, cTx, cImpostos, cIsento, cNaoTrib, cUf, cLista,
             cPisCofins, cTipo;
+        bool consumidorFinal, unidadeFixa;
+        QString aliquotaPis, aliquotaCofins, naturezas[3], cfopSubstituicao[2];
     };
-    static Colunas colunas[2];
-    Colunas& k = colunas[cancelado ? 1 : 0];
+    static DaCarga daCarga[2];
+    DaCarga& k = daCarga[cancelado ? 1 : 0];
     if (k.carga != leitura.carga()) {
         const auto coluna = [&rs](const QString& nome) { return Coluna(rs, nome); };
+        const QString sufixo = CBO_CFOP->currentText().right(3);
         k = {leitura.carga(), coluna(u"CD_PROD"_s), coluna(u"QT_IT"_s), coluna(u"DS_UN"_s), coluna(u"VLR_IT"_s),
              coluna(u"TOT_IT_BRUTO"_s), coluna(u"VLR_DESC_IT"_s), coluna(u"TOT_IT"_s), coluna(u"CD_TRIB_FC"_s),
              coluna(u"TX_ICMS_IT"_s), coluna(u"VLR_IMPOSTOS"_s), coluna(u"VLR_ISENTO"_s), coluna(u"VLR_N_TRIB"_s),
-             coluna(u"UF_CLI"_s), coluna(u"LISTA_PROD"_s), coluna(u"PIS_COFINS"_s), coluna(u"TP_PROD"_s)};
+             coluna(u"UF_CLI"_s), coluna(u"LISTA_PROD"_s), coluna(u"PIS_COFINS"_s), coluna(u"TP_PROD"_s),
+             CHK_CONS_FINAL->isChecked(), CHK_UN->isChecked(), TextoNumero(AliquotaPis), TextoNumero(AliquotaCofins),
+             {CampoNaturezaReceita(NaturezaReceita[0][1]), CampoNaturezaReceita(NaturezaReceita[1][1]),
+              CampoNaturezaReceita(NaturezaReceita[2][1])},
+             {u"6."_s + sufixo, u"5."_s + sufixo}};
     }
     const int cProd = k.cProd, cQt = k.cQt, cUn = k.cUn, cVlrIt = k.cVlrIt, cBruto = k.cBruto, cDesc = k.cDesc,
               cTot = k.cTot, cTrib = k.cTrib, cTx = k.cTx, cImpostos = k.cImpostos, cIsento = k.cIsento,
@@ -446,15 +454,13 @@ void GLB_GERA_ARQ::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
     const auto valorOuZero = [&rs](int c) { return fiscal::ValorOuZero(rs.Fields(c)); };
     const auto preenchido = [](const QVariant& v) { return !EhNulo(v) && !EhVazio(v); };
 
-    const QString sufixo = CBO_CFOP->currentText().right(3);
-    const bool consumidorFinal = CHK_CONS_FINAL->isChecked();
-    const bool unidadeFixa = CHK_UN->isChecked();
-    // What is the same for every item of the coupon, made once.
-    const QString aliquotaPis = TextoNumero(AliquotaPis), aliquotaCofins = TextoNumero(AliquotaCofins);
-    const QString naturezas[3] = {CampoNaturezaReceita(NaturezaReceita[0][1]),
-                                  CampoNaturezaReceita(NaturezaReceita[1][1]),
-                                  CampoNaturezaReceita(NaturezaReceita[2][1])};
-    const QString cfopSubstituicao[2] = {u"6."_s + sufixo, u"5."_s + sufixo};
+    const bool consumidorFinal = k.consumidorFinal;
+    const bool unidadeFixa = k.unidadeFixa;
+    const QString& aliquotaPis = k.aliquotaPis;
+    const QString& aliquotaCofins = k.aliquotaCofins;
+    const QString(&naturezas)[3] = k.naturezas;
+    const QString(&cfopSubstituicao)[2] = k.cfopSubstituicao;
+    QStringList r(37);
     for (; noCupom(); rs.MoveNext()) {
         // The item's own list only: an item without one writes 0, never the
         // previous item's nature.
@@ -488,7 +494,8 @@ void GLB_GERA_ARQ::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
         const QString textoTotal = TextoPadrao(total);
         const QString quantidade = texto(cQt);
         const QString valorItem = texto(cVlrIt);
-        QStringList r(37);
+        for (QString& campo : r)
+            campo.clear();
         r[0] = texto(cProd);
         r[1] = quantidade;
         if (cancelado)
