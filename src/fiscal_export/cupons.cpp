@@ -223,6 +223,8 @@ void GLB_GERA_ARQ::Gera4700_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
     const int cEcf = rs.IndiceCampo(u"NR_ECF"_s), cDocumento = rs.IndiceCampo(u"CGC_CPF"_s),
               cValor = rs.IndiceCampo(u"VLR_PROD"_s), cDesconto = rs.IndiceCampo(u"VLR_DESC"_s),
               cSituacao = rs.IndiceCampo(u"SITUACAO"_s), cCupom = rs.IndiceCampo(u"CD_VD"_s);
+    // The bar moves a pixel every few coupons: it is set every 16, not at each.
+    int feitos = ProgressBar1->value();
     for (; cuponsZ_.naReducao(reducao); rs.MoveNext()) {
         const QVariant valor = rs.Fields(cValor).Value(), desconto = rs.Fields(cDesconto).Value();
         const double liquido = ParaDouble(valor) - ParaDouble(desconto);
@@ -243,8 +245,10 @@ void GLB_GERA_ARQ::Gera4700_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
         if (UfFilial == u"DF")
             Gera4750_Situacoes_Tributarias(CodFilial, CodVenda);
         Gera4710_CuponsFiscais(CodFilial, DataReducao, CodCaixa, CodVenda, SituacaoCupom);
-        ProgressBar1->setValue(ProgressBar1->value() + 1);
+        if (++feitos % 16 == 0)
+            ProgressBar1->setValue(feitos);
     }
+    ProgressBar1->setValue(feitos);
 }
 
 void GLB_GERA_ARQ::carregaSituacoesCupons(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa)
@@ -257,12 +261,17 @@ void GLB_GERA_ARQ::carregaSituacoesCupons(int16_t CodFilial, const QString& Data
 
 void GLB_GERA_ARQ::Gera4750_Situacoes_Tributarias(int16_t& CodFilial, int32_t& CodVenda)
 {
-    // The coupon's lines, while `noCupom()`: the columns found once, not by name at every line.
-    const auto escreve = [this](ado::Recordset& rs, const auto& noCupom) {
-        if (!noCupom())
-            return;
-        const int cCodigo = Coluna(rs, u"CD_TRIB_FC"_s), cValor = Coluna(rs, u"VLR_OPERACAO"_s),
-                  cTaxa = Coluna(rs, u"TX_ICMS_IT"_s), cIcms = Coluna(rs, u"VLR_ICMS"_s);
+    // The columns by position, not by name at every line.
+    struct Colunas {
+        int codigo, valor, taxa, icms;
+    };
+    const auto colunas = [](const ado::Recordset& rs) {
+        return Colunas{Coluna(rs, u"CD_TRIB_FC"_s), Coluna(rs, u"VLR_OPERACAO"_s), Coluna(rs, u"TX_ICMS_IT"_s),
+                       Coluna(rs, u"VLR_ICMS"_s)};
+    };
+    // The coupon's lines, while `noCupom()`.
+    const auto escreve = [this](ado::Recordset& rs, const Colunas& k, const auto& noCupom) {
+        const int cCodigo = k.codigo, cValor = k.valor, cTaxa = k.taxa, cIcms = k.icms;
         for (; noCupom(); rs.MoveNext()) {
             const QVariant codigo = rs.Fields(cCodigo).Value();
             const QString letra = CodigoEntre(codigo, {u"060", u"010"}) ? u"F"_s
@@ -278,7 +287,11 @@ void GLB_GERA_ARQ::Gera4750_Situacoes_Tributarias(int16_t& CodFilial, int32_t& C
     if (reducaoDosCupons_ && reducaoDosCupons_->filial == CodFilial && situacoesCuponsZ_.cobre(*reducaoDosCupons_)) {
         if (!situacoesCuponsZ_.posicionaCupom(*reducaoDosCupons_, CodVenda))
             return;
-        escreve(situacoesCuponsZ_.rs(),
+        // Found once per load of the reduction's totals, not at every coupon.
+        static std::pair<quint64, Colunas> daCarga;
+        if (daCarga.first != situacoesCuponsZ_.carga())
+            daCarga = {situacoesCuponsZ_.carga(), colunas(situacoesCuponsZ_.rs())};
+        escreve(situacoesCuponsZ_.rs(), daCarga.second,
                 [&] { return situacoesCuponsZ_.noCupom(*reducaoDosCupons_, CodVenda); });
         return;
     }
@@ -287,8 +300,8 @@ void GLB_GERA_ARQ::Gera4750_Situacoes_Tributarias(int16_t& CodFilial, int32_t& C
     SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1,
                        SelecaoSituacoes(u"CD_FILIAL = "_s + QString::number(CodFilial) + u" AND CD_VD = "_s
                                         + QString::number(CodVenda)));
-    if (rs.State() == ado::adStateOpen)
-        escreve(rs, [&] { return !rs.Eof(); });
+    if (rs.State() == ado::adStateOpen && !rs.Eof())
+        escreve(rs, colunas(rs), [&] { return !rs.Eof(); });
 }
 
 namespace {
