@@ -466,6 +466,10 @@ void GLB_GERA_ARQ::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
     const auto texto = [&rs](int c) { return rs.Fields(c).Texto(); };
     const auto valorOuZero = [&rs](int c) { return fiscal::ValorOuZero(rs.Fields(c)); };
     const auto preenchido = [](const QVariant& v) { return !EhNulo(v) && !EhVazio(v); };
+    const auto numeroOuZero = [&rs](int c) {
+        const ado::Campo campo = rs.Fields(c);
+        return campo.SemValor() ? 0.0 : campo.ParaDouble();
+    };
 
     const bool consumidorFinal = k.consumidorFinal;
     const bool unidadeFixa = k.unidadeFixa;
@@ -495,37 +499,31 @@ void GLB_GERA_ARQ::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
         const bool noEstado = consumidorFinal || (preenchido(ufCliente) && ufCliente.toString() == UfFilial);
         const QString cfop = substituicao ? cfopSubstituicao[noEstado] : (noEstado ? u"5.102"_s : u"6.102"_s);
 
-        const QVariant total = rs.Fields(cTot).Value();
-        const double totIt = ParaDouble(total);
-        const QVariant taxa = rs.Fields(cTx).Value();
-        const double txIcms = preenchido(taxa) ? ParaDouble(taxa) : 0;
-        const QVariant pisCofins = rs.Fields(cPisCofins).Value();
-        const bool comPisCofins = preenchido(pisCofins) && ParaDouble(pisCofins) == 1;
-        const QVariant tipo = rs.Fields(cTipo).Value();
-        const bool tipo9 = preenchido(tipo) && ParaDouble(tipo) == 10;
+        const ado::Campo total = rs.Fields(cTot);
+        const double totIt = total.ParaDouble();
+        const double txIcms = numeroOuZero(cTx);
+        const bool comPisCofins = numeroOuZero(cPisCofins) == 1;
+        const bool tipo9 = numeroOuZero(cTipo) == 10;
 
-        const QString textoTotal = TextoPadrao(total);
+        const QString textoTotal = total.Texto();
         const QString quantidade = texto(cQt);
         const QString valorItem = texto(cVlrIt);
-        for (QString& campo : r)
-            campo.clear();
+        // One list serves the coupon's items: every field but those no item
+        // has (21, 24, 26 to 28, 36) is set at every item.
         r[0] = texto(cProd);
         r[1] = quantidade;
-        if (cancelado)
-            r[2] = quantidade;
+        r[2] = cancelado ? quantidade : QString();
         r[3] = unidadeFixa ? u"UN"_s : texto(cUn);
         r[4] = valorItem;
         r[5] = texto(cBruto);
         r[6] = texto(cDesc);
-        if (cancelado)
-            r[7] = textoTotal;
+        r[7] = cancelado ? textoTotal : QString();
         r[8] = textoTotal;
         r[9] = situacao;
         r[10] = cfop;
         // A Null code is written empty (its situation is "N").
         r[11] = fiscal::TextoOuVazio(codigo);
-        if (txIcms > 0)
-            r[12] = textoTotal;
+        r[12] = txIcms > 0 ? textoTotal : QString();
         // An item without rate: rate and tax 0, the run goes on.
         r[13] = valorOuZero(cTx);
         r[14] = valorOuZero(cImpostos);
@@ -539,11 +537,13 @@ void GLB_GERA_ARQ::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
             r[20] = r[34] = cofins;
             r[29] = r[32] = quantidade;
             r[30] = r[33] = valorItem;
+        } else {
+            for (int i : {15, 16, 17, 18, 19, 20, 29, 30, 31, 32, 33, 34})
+                r[i] = QString();
         }
         r[22] = texto(cIsento);
         r[23] = texto(cNaoTrib);
-        if (tipo9)
-            r[25] = TextoNumero(txIcms * totIt / 100);
+        r[25] = tipo9 ? TextoNumero(txIcms * totIt / 100) : QString();
         r[35] = natureza;
         NumArquivo.Registro(u"4710"_s, r);
         DeixaEventosRodarem();

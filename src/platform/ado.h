@@ -247,6 +247,8 @@ struct Tabela {
     // TextoPadrao(valor(celula)), without the QVariant for the kinds most cells hold.
     QString texto(size_t celula) const;
     bool semValor(size_t celula) const;
+    // ParaDouble(valor(celula)), without the QVariant for the kinds of numbers cells hold.
+    double numero(size_t celula) const;
     Celula& nova(Celula::Tipo tipo)
     {
         Celula& c = celulas.novo();
@@ -271,6 +273,8 @@ public:
     QString Texto() const { return t_->texto(celula()); }
     // Null or Empty, as EhNulo and EhVazio tell of Value().
     bool SemValor() const { return t_->semValor(celula()); }
+    // ParaDouble(Value()) (Null raises error 94 as there), made straight from the cell.
+    double ParaDouble() const { return t_->numero(celula()); }
 
 private:
     size_t celula() const

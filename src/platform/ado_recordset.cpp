@@ -499,6 +499,17 @@ QString Tabela::texto(size_t i) const
     }
 }
 
+double Tabela::numero(size_t i) const
+{
+    const Celula& c = celulas[i];
+    switch (c.tipo) {
+    case Celula::Int:
+    case Celula::LongLong: return double(c.i);
+    case Celula::DecimalPartes: return Decimal::DePartes(c.i, c.n).toDouble();
+    default: return ParaDouble(valor(i));
+    }
+}
+
 bool Tabela::semValor(size_t i) const
 {
     const Celula& c = celulas[i];
