@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QSet>
 #include <functional>
+#include <optional>
 #include <thread>
 
 using namespace kadrel;
@@ -156,9 +157,10 @@ TEST_P(TesteMotores, RecordsetLeNuloVazioNumerosDinheiroDatasETexto)
     EXPECT_EQ(rs.State(), adStateClosed);
 }
 
-// A field's text made straight from its cell is the default text of its value,
-// for every kind of column and expression, Null included.
-TEST_P(TesteMotores, TextoDoCampoEOTextoPadraoDoValor)
+// A field's text and number made straight from its cell are the default text
+// and the number of its value, for every kind of column and expression, Null
+// and a text that is no number included.
+TEST_P(TesteMotores, TextoENumeroDoCampoSaoOsDoValor)
 {
     auto c = banco().abre();
     criaValores(*c);
@@ -176,6 +178,15 @@ TEST_P(TesteMotores, TextoDoCampoEOTextoPadraoDoValor)
                 EXPECT_THROW(f.Texto(), Erro);
             else
                 EXPECT_EQ(f.Texto(), TextoPadrao(v)) << rs.AbsolutePosition() << " " << i;
+            std::optional<double> numero;
+            try {
+                numero = ParaDouble(v);
+            } catch (const Erro&) {
+            }
+            if (numero)
+                EXPECT_EQ(f.ParaDouble(), *numero) << rs.AbsolutePosition() << " " << i;
+            else
+                EXPECT_THROW(f.ParaDouble(), Erro) << rs.AbsolutePosition() << " " << i;
             ++celulas;
         }
     }
