@@ -325,9 +325,13 @@ void Conexao::AbreComo(const Abertura& a)
     d_->irma = true;
     // Its pages come through the system's file cache, which the first one's map
     // shares: a map of its own would count the same pages again in the
-    // process, a cache the size of the first one's would hold them twice.
+    // process, a cache the size of the first one's would hold them twice. Half
+    // a megabyte keeps the upper pages of the indexes it walks and reads as
+    // fast as more would, where a run's four such connections would otherwise
+    // each fill megabytes on a big month; a sort larger than it goes to a
+    // temporary file.
     if (d_->sqlite)
-        sqlite3_exec(d_->sqlite, "PRAGMA mmap_size = 0; PRAGMA cache_size = -2048", nullptr, nullptr, nullptr);
+        sqlite3_exec(d_->sqlite, "PRAGMA mmap_size = 0; PRAGMA cache_size = -512", nullptr, nullptr, nullptr);
 }
 
 void Conexao::Close()
