@@ -173,7 +173,7 @@ struct Celula {
 class Celulas {
 public:
     static constexpr size_t bitsPrimeiro = 8;   // 256 cells
-    static constexpr size_t bitsMaior = 15;     // 32768 cells
+    static constexpr size_t bitsMaior = 13;     // 8192 cells
     static constexpr size_t maior = size_t(1) << bitsMaior;
     Celula& novo()
     {

@@ -397,7 +397,7 @@ size_t deUtf8(const char* s, size_t n, char16_t* saida)
 void Textos::novoBloco(size_t bytes)
 {
     // Texts of a block share one allocation; a long one gets a block of its own.
-    constexpr size_t maior = size_t(1) << 19;
+    constexpr size_t maior = size_t(1) << 17;
     const size_t tamanho = std::max(bytes, proximo_);
     proximo_ = std::min(proximo_ * 2, maior);
     blocos_.emplace_back(new char[tamanho]);

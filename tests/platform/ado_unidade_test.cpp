@@ -271,7 +271,7 @@ TEST(Recordset, CampoPeloNomeSemDiferencaDeCaixa)
 // longer than a whole block among them.
 TEST(Recordset, TabelaGrandeAchaCadaValorNoSeuLugar)
 {
-    constexpr int linhas = 50000;   // 100,000 cells: every doubling block and three of the largest
+    constexpr int linhas = 50000;   // 100,000 cells: every doubling block and twelve of the largest
     QList<QVariantList> dados;
     dados.reserve(linhas);
     for (int i = 0; i < linhas; ++i)
