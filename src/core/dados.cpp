@@ -274,6 +274,51 @@ QString TextoDaSelecao(const QString& SqlPronto)
     return dialeto::ReescreveTop(EstadoDoCore().TipoBanco, SqlPronto);
 }
 
+namespace {
+
+// The setting's statement on PostgreSQL; empty elsewhere.
+QString juncoesNaOrdemInicio()
+{
+    const auto& conexao = EstadoDoCore().ConexaoBanco;
+    if (!conexao || conexao->motor() != ado::Motor::PostgreSQL)
+        return {};
+    return dialeto::JuncoesNaOrdemInicio(EstadoDoCore().TipoBanco);
+}
+
+} // namespace
+
+void AntecipaSelecaoNaOrdem(const QString& SqlPronto, int16_t SemTempoLimite)
+{
+    const QString inicio = juncoesNaOrdemInicio();
+    if (inicio.isEmpty())
+        AntecipaSelecao(SqlPronto, SemTempoLimite);
+    else
+        AntecipaSelecao(SqlPronto, SemTempoLimite, {inicio}, {dialeto::JuncoesNaOrdemFim(EstadoDoCore().TipoBanco)});
+}
+
+JuncoesNaOrdem::JuncoesNaOrdem(const QString& SqlPronto)
+{
+    const QString inicio = juncoesNaOrdemInicio();
+    if (inicio.isEmpty())
+        return;
+    if (LeiturasAntecipadas* a = LeiturasAntecipadas::atual(); a && a->emLeitura(TextoDaSelecao(SqlPronto)))
+        return;
+    EstadoDoCore().ConexaoBanco->Execute(inicio, nullptr, ado::adExecuteNoRecords);
+    ligado_ = true;
+}
+
+JuncoesNaOrdem::~JuncoesNaOrdem()
+{
+    if (!ligado_)
+        return;
+    try {
+        EstadoDoCore().ConexaoBanco->Execute(dialeto::JuncoesNaOrdemFim(EstadoDoCore().TipoBanco), nullptr,
+                                             ado::adExecuteNoRecords);
+    } catch (...) {
+        // A connection that failed under the read keeps its error; the setting goes with the session.
+    }
+}
+
 bool SelecionaRegistros(ado::Recordset& Registros, const QString& Tabela, const QString& Campos,
                         const QString& Condicao, const QString& Ordem, int16_t, int16_t SemTempoLimite,
                         const QString& SqlPronto, int16_t SomentePrimeiro)

@@ -31,6 +31,24 @@ QString TextoDaSelecao(const QString& SqlPronto);
 void AntecipaSelecao(const QString& Tabela, const QString& Campos, const QString& Condicao, const QString& Ordem,
                      int16_t SemTempoLimite);
 
+// A selection joining several tables that the server takes in the order
+// written: PostgreSQL's planner, left to choose, takes longer to weigh the
+// orders than to run the read. Read ahead with the setting on the reading
+// connection; run here inside a JuncoesNaOrdem of its text, which sets it on
+// the program's connection for its life (not when the read ahead has the
+// rows) and gives the server back its own choice after the read, failed or not.
+void AntecipaSelecaoNaOrdem(const QString& SqlPronto, int16_t SemTempoLimite);
+class JuncoesNaOrdem {
+public:
+    explicit JuncoesNaOrdem(const QString& SqlPronto);
+    ~JuncoesNaOrdem();
+    JuncoesNaOrdem(const JuncoesNaOrdem&) = delete;
+    JuncoesNaOrdem& operator=(const JuncoesNaOrdem&) = delete;
+
+private:
+    bool ligado_ = false;
+};
+
 bool InsereRegistro(const QString& Tabela, const QVariantList& NomesCampos,
                     const QVariantList& ValoresCampos, int16_t MantemCaixa = 0,
                     int16_t SemTempoLimite = 0, const QString& SqlPronto = {});

@@ -108,8 +108,6 @@ QString SelecaoSituacoesCupons(const fiscal::EscopoReducoes& escopo)
 
 QString SelecaoItensCupons(const fiscal::EscopoReducoes& escopo);
 QString SelecaoItensCancelados(const fiscal::EscopoReducoes& escopo);
-QStringList JuncoesNaOrdemInicio();
-QStringList JuncoesNaOrdemFim();
 
 } // namespace
 
@@ -120,7 +118,9 @@ void GLB_GERA_ARQ::antecipaCupons(int16_t CodFilial, const QString& DataReducao,
         return;
     const fiscal::EscopoReducoes escopo = fiscal::EscopoReducoes::daReducao(CodFilial, DataReducao, CodCaixa);
     a->antecipa(SelecaoCupons(escopo), EstadoDoCore().ConexaoBanco->CommandTimeout);
-    AntecipaSelecao(SelecaoItensCupons(escopo), -1, JuncoesNaOrdemInicio(), JuncoesNaOrdemFim());
+    // Its five small tables joined in the order written (see SelecaoItens); not
+    // the cancelled items, whose coupon condition the planner must be free to place.
+    AntecipaSelecaoNaOrdem(SelecaoItensCupons(escopo), -1);
     if (UfFilial == u"DF")
         AntecipaSelecao(SelecaoSituacoesCupons(escopo), -1);
     // The cancelled coupons' items and the 4015 details of its week and of the
@@ -331,52 +331,6 @@ QString SelecaoItens(bool cancelado, const QString& colunas, const QString& cond
         + condicao;
 }
 
-// The read of a reduction's sold items joins five small tables to them, in
-// the order written (see SelecaoItens): the server's planner, left to choose,
-// took longer to plan it than to run it. Not for the cancelled items, whose
-// coupon condition the planner must be free to place. The server's setting
-// goes back to its own choice after the read, failed or not.
-QStringList JuncoesNaOrdemInicio()
-{
-    const QString inicio = dialeto::JuncoesNaOrdemInicio(EstadoDoCore().TipoBanco);
-    const auto& conexao = EstadoDoCore().ConexaoBanco;
-    if (inicio.isEmpty() || !conexao || conexao->motor() != ado::Motor::PostgreSQL)
-        return {};
-    return {inicio};
-}
-
-QStringList JuncoesNaOrdemFim()
-{
-    return JuncoesNaOrdemInicio().isEmpty() ? QStringList() : QStringList{dialeto::JuncoesNaOrdemFim(EstadoDoCore().TipoBanco)};
-}
-
-class JuncoesNaOrdem {
-public:
-    JuncoesNaOrdem()
-    {
-        for (const QString& inicio : JuncoesNaOrdemInicio()) {
-            EstadoDoCore().ConexaoBanco->Execute(inicio, nullptr, ado::adExecuteNoRecords);
-            ligado_ = true;
-        }
-    }
-    ~JuncoesNaOrdem()
-    {
-        if (!ligado_)
-            return;
-        try {
-            EstadoDoCore().ConexaoBanco->Execute(dialeto::JuncoesNaOrdemFim(EstadoDoCore().TipoBanco), nullptr,
-                                                 ado::adExecuteNoRecords);
-        } catch (...) {
-            // A connection that failed under the read keeps its error; the setting goes with the session.
-        }
-    }
-    JuncoesNaOrdem(const JuncoesNaOrdem&) = delete;
-    JuncoesNaOrdem& operator=(const JuncoesNaOrdem&) = delete;
-
-private:
-    bool ligado_ = false;
-};
-
 QString SelecaoItensCancelados(const fiscal::EscopoReducoes& escopo)
 {
     return SelecaoItens(true, fiscal::EscopoReducoes::chave(u"I."_s, u"DT_VD"_s) + u", "_s,
@@ -399,11 +353,7 @@ void GLB_GERA_ARQ::carregaItensCupons(int16_t CodFilial, const QString& DataRedu
     carregaDesdeReducao(itensZ_, CodFilial, DataReducao, CodCaixa, diasPorLeitura,
                         [](const fiscal::EscopoReducoes& escopo) {
                             const QString sql = SelecaoItensCupons(escopo);
-                            // Read ahead, the read set the join order on its own connection.
-                            std::optional<JuncoesNaOrdem> ordem;
-                            LeiturasAntecipadas* a = LeiturasAntecipadas::atual();
-                            if (!a || !a->emLeitura(TextoDaSelecao(sql)))
-                                ordem.emplace();
+                            const JuncoesNaOrdem ordem(sql);
                             return fiscal::SelecionaSemPrazo(sql);
                         });
 }

@@ -351,8 +351,9 @@ void GLB_GERA_ARQ::GeraArquivo()
 
         // The reduction group's reads go on beside the records before it.
         LeiturasAntecipadas antecipadas(*EstadoDoCore().ConexaoBanco, conexoesDeLeitura);
+        // The product block first: it is the first the records ask for.
+        AntecipaSelecaoNaOrdem(SelecaoProdutos(*this), SemTempoLimiteProdutos);
         antecipaReducoes();
-        AntecipaSelecao(SelecaoProdutos(*this), SemTempoLimiteProdutos);
 
         Gera0000_IdentEmpresa();
         GeraParticipantes();

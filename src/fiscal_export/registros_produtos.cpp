@@ -103,8 +103,12 @@ void GLB_GERA_ARQ::Gera0100_Produtos()
     const QString sql = SelecaoProdutos(*this);
     LBL_INF->setText(u"Exportando produtos..."_s);
     ado::Recordset& rs = core.RecordsetGlobal;
-    if (!SelecionaRegistros(rs, QString(), QString(), QString(), QString(), 0, SemTempoLimiteProdutos, sql))
-        return;
+    {
+        // Its moving rows first, then the product's tables by their keys.
+        const JuncoesNaOrdem ordem(sql);
+        if (!SelecionaRegistros(rs, QString(), QString(), QString(), QString(), 0, SemTempoLimiteProdutos, sql))
+            return;
+    }
     ProgressBar1->setMaximum(int(rs.RecordCount()));
 
     // Today as the database gives it, the date of every stock balance.
