@@ -186,7 +186,7 @@ public:
         return blocos_.back()[n_++ - inicioBloco_];
     }
     // Blocks 0 and 1 hold 256 cells each, block k of the doubling ones starts at
-    // cell 2^(7+k), and the largest ones follow the first 32768 cells.
+    // cell 2^(7+k), and the largest ones follow the first 8192 cells.
     const Celula& operator[](size_t i) const
     {
         if (i >= maior)
@@ -233,7 +233,7 @@ private:
     std::vector<std::unique_ptr<char[]>> blocos_;
     char* atual_ = nullptr;
     size_t livre_ = 0;
-    size_t proximo_ = size_t(1) << 12;   // the next block's size, doubling up to 512 KB
+    size_t proximo_ = size_t(1) << 12;   // the next block's size, doubling up to 128 KB
 };
 
 struct Tabela {
