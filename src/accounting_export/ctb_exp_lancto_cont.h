@@ -95,6 +95,10 @@ public:
                                   int32_t CodLancamentoBanco, int16_t CodDespesaReceita);
     // A grid cell as a whole number; 0 when empty, not whole or out of range.
     static int32_t InteiroCelula(const QString& Texto, int32_t Maximo = 2147483647);
+    // The economic group of each branch as a derived table named `Apelido`
+    // (CD_EMP, CD_FILIAL, CD_GRP_ECON): a branch linked to several groups counts
+    // once, under the lowest of the groups chosen in LST_GRP_ECO.
+    QString GrupoDasFiliais(const QString& Apelido) const;
 
     // ---- Export: the Click of CMDEXPORTAR, and the target it dispatches to
     // ("Morvane", "LayoutSimplificado" or another system's identifier).

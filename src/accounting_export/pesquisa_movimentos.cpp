@@ -164,6 +164,13 @@ void CTB_EXP_LANCTO_CONT::ClicaTipoPesquisa()
     }
 }
 
+QString CTB_EXP_LANCTO_CONT::GrupoDasFiliais(const QString& Apelido) const
+{
+    return u"(SELECT CD_EMP, CD_FILIAL, MIN(CD_GRP_ECON) AS CD_GRP_ECON FROM PRC_GRP_ECON_PRC_FILIAL"_s
+        + (LST_GRP_ECO->SelCount() > 0 ? u" WHERE CD_GRP_ECON IN "_s + ItensSelecionados(*LST_GRP_ECO, 0) : QString())
+        + u" GROUP BY CD_EMP, CD_FILIAL) "_s + Apelido;
+}
+
 QString CTB_EXP_LANCTO_CONT::SqlPesquisa() const
 {
     const QString tipo = TipoBanco();
@@ -246,10 +253,7 @@ QString CTB_EXP_LANCTO_CONT::SqlPesquisa() const
 
     // One economic group per branch: a branch linked to two groups gives its
     // lines once, under the lowest of the chosen groups it belongs to.
-    const QString grupos = ItensSelecionados(*LST_GRP_ECO, 0);
-    const QString grupo = u"(SELECT CD_EMP, CD_FILIAL, MIN(CD_GRP_ECON) AS CD_GRP_ECON FROM PRC_GRP_ECON_PRC_FILIAL"_s
-        + (LST_GRP_ECO->SelCount() > 0 ? u" WHERE CD_GRP_ECON IN "_s + grupos : QString())
-        + u" GROUP BY CD_EMP, CD_FILIAL) GRP"_s;
+    const QString grupo = GrupoDasFiliais(u"GRP"_s);
 
     QString sql = u"SELECT "_s + campos.join(u", "_s)
         + u" FROM CTB_EXP_MOV INNER JOIN PRC_FILIAL ON PRC_FILIAL.CD_EMP = CTB_EXP_MOV.CD_EMP"

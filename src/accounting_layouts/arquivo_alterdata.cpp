@@ -39,6 +39,12 @@ QString Inteiro(const QString& texto)
 
 QString TextoCampo(const QVariant& v) { return EhNulo(v) || EhVazio(v) ? QString() : TextoPadrao(v); }
 
+// A share's value; a Null one gives an empty field.
+QString ValorRateio(const QVariant& v)
+{
+    return EhNulo(v) || EhVazio(v) ? QString() : layout::DuasDecimais(ParaDouble(v));
+}
+
 // Internal code and instalment marker of the apportioned rows, by entry code:
 // one statement per run.
 struct CodigosRateio {
@@ -162,7 +168,7 @@ public:
             if (SelecionaRegistros(rs, {}, {}, {}, {}, -1, -1, sql, 0)) {
                 for (; !rs.Eof(); rs.MoveNext())
                     arquivo.Linha(Campos({QString(), TextoCampo(rs.Fields(u"CD_CNT_CTB_RED"_s).Value()), contaCredito,
-                                          data, layout::DuasDecimais(ParaDouble(rs.Fields(u"VLR_RAT"_s).Value())),
+                                          data, ValorRateio(rs.Fields(u"VLR_RAT"_s).Value()),
                                           TextoCampo(rs.Fields(u"CD_CENTRO_CTB_REDU"_s).Value()), QString(), QString(),
                                           historico, documento_}));
                 ultimoRateado_ = chave;

@@ -36,9 +36,10 @@ public:
                    layout::ArquivoLayout& arquivo) override
     {
         using namespace layout::coluna;
-        // Bank records go to the rows whose account code reads "CNT BANC".
-        if (l[CodConta] == u"CNT BANC"_s) {
-            arquivo.Linha(u"10040"_s + layout::Data(l[Data], u"yyyymmdd"_s) + QString(30, u' ')
+        // Bank records go to the bank-account rows: the search marks them in
+        // ORIG_CONTA; an account-code column reading "CNT BANC" counts too.
+        if (l[OrigemConta] == u"CNT BANC"_s || l[CodConta] == u"CNT BANC"_s) {
+            arquivo.Linha(u"10040"_s + layout::Esquerda(layout::Data(l[Data], u"yyyymmdd"_s), 8) + QString(30, u' ')
                           + layout::Direita(valor, 15) + QString(10, u' ') + l[Movimento]);
             ++registros_;
         }

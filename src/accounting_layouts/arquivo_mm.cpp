@@ -22,11 +22,12 @@ public:
                    layout::ArquivoLayout& arquivo) override
     {
         using namespace layout::coluna;
-        const QString bloco = Formata(l[Reduzida], u"000000"_s) + Formata(l[FilialContabil], u"00"_s)
-            + (layout::Positivo(l[ValorCentro]) ? Formata(l[ContaCentro], u"000000"_s) : QString(6, u' '));
+        const QString bloco = layout::Numero(l[Reduzida], u"000000"_s) + layout::Numero(l[FilialContabil], u"00"_s)
+            + (layout::Positivo(l[ValorCentro]) ? layout::Numero(l[ContaCentro], u"000000"_s) : QString(6, u' '));
         const QString vazio(14, u' ');
         const bool debito = l[Transacao] == u"D"_s;
-        arquivo.Linha(l[Data] + (debito ? bloco : vazio) + (debito ? vazio : bloco) + layout::Direita(valor, 15)
+        arquivo.Linha(layout::Esquerda(l[Data], 10) + (debito ? bloco : vazio) + (debito ? vazio : bloco)
+                      + layout::Direita(valor, 15)
                       + u"     "_s + historico);
     }
 

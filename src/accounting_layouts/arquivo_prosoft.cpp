@@ -71,7 +71,7 @@ void ArquivoProsoft::Escreve(const Registro& r)
     ++sequencia_;
     const QString seq = Formata(sequencia_, u"00000"_s);
     using layout::Esquerda;
-    arquivo_.Linha(u"LC1"_s + seq + u"   1"_s + r.data.toString(u"ddMMyyyy"_s) + QString(10, u' ') + seq
+    arquivo_.Linha(u"LC1"_s + seq + u"   1"_s + Esquerda(r.data.toString(u"ddMMyyyy"_s), 8) + QString(10, u' ') + seq
                    + QString(33, u' ') + Esquerda(CampoConta(r.contaDebito), 5) + Esquerda(r.terceiroDebito, 14)
                    + Esquerda(r.centroDebito, 5) + Esquerda(CampoConta(r.contaCredito), 5)
                    + Esquerda(r.terceiroCredito, 14) + Esquerda(r.centroCredito, 5) + layout::Direita(r.valor, 16)
@@ -82,10 +82,12 @@ void ArquivoProsoft::Exporta(CamposLinha& c)
 {
     if (entrada.status)
         entrada.status->setVisible(true);
-    if (entrada.adicionaData)
-        entrada.adicionaData(Formata(c[u"DT_MOV"_s], u"dd/mm/yyyy"_s));
-    if (entrada.adicionaFilial)
-        entrada.adicionaFilial(ParaInteiro(c[u"CD_FILIAL"_s]));
+    const QString data = Formata(c[u"DT_MOV"_s], u"dd/mm/yyyy"_s);
+    if (entrada.adicionaData && !data.isEmpty())
+        entrada.adicionaData(data);
+    const QVariant filial = c[u"CD_FILIAL"_s];
+    if (entrada.adicionaFilial && !layouts::SemValor(filial))
+        entrada.adicionaFilial(ParaInteiro(filial));
 }
 
 namespace {
@@ -117,7 +119,7 @@ public:
             + u".CD_CNT_CTB_RED AS CD_CNT_CTB_RED_"_s + lado + u", "_s + tabela + u".CD_DESP_REC AS CD_DESP_REC_"_s
             + lado + u" FROM GLB_DESP_REC "_s + tabela + u" LEFT JOIN GLB_MOV_OP_CNT_CTB_PRC_FILIAL VINC ON "_s + tabela
             + u".CD_DESP_REC = VINC.CD_CTA_"_s + lado + u"_VINC WHERE VINC.CD_FILIAL = "_s
-            + QString::number(ParaLong(filial)) + u" AND VINC.CD_CTA_"_s + lado + u" = "_s
+            + QString::number(layouts::InteiroCampo(filial)) + u" AND VINC.CD_CTA_"_s + lado + u" = "_s
             + QString::number(ParaLong(codigo)) + u" ORDER BY "_s + tabela + u".CD_DESP_REC"_s;
         ado::Recordset rs;
         ++contador_;
@@ -139,7 +141,7 @@ public:
         if (!notasLidas_.contains(movimento))
             LeNotas(rs, movimento);
         return terceiros_.value(Chave(movimento, rs.Fields(u"CD_FILIAL"_s).Value(), numero,
-                                      ParaData(rs.Fields(u"DT_MOV"_s).Value()).date()));
+                                      layouts::DataCampo(rs.Fields(u"DT_MOV"_s).Value())));
     }
 
 private:
@@ -152,7 +154,7 @@ private:
     }
     static QString Chave(int movimento, const QVariant& filial, const QString& numero, const QDate& dia)
     {
-        return QString::number(movimento) + u'|' + QString::number(ParaLong(filial)) + u'|' + numero + u'|'
+        return QString::number(movimento) + u'|' + QString::number(layouts::InteiroCampo(filial)) + u'|' + numero + u'|'
             + dia.toString(u"yyyyMMdd"_s);
     }
 
@@ -164,11 +166,13 @@ private:
         QSet<qint32> filiais;
         QDate inicio, fim;
         for (; !rs.Eof(); rs.MoveNext()) {
-            if (ParaLong(rs.Fields(u"CD_MOVIMENTO"_s).Value()) != movimento
+            if (layouts::InteiroCampo(rs.Fields(u"CD_MOVIMENTO"_s).Value()) != movimento
                 || Texto(rs.Fields(u"ORIG_CONTA"_s).Value()) != Estoque)
                 continue;
-            filiais.insert(ParaLong(rs.Fields(u"CD_FILIAL"_s).Value()));
-            const QDate dia = ParaData(rs.Fields(u"DT_MOV"_s).Value()).date();
+            const QDate dia = layouts::DataCampo(rs.Fields(u"DT_MOV"_s).Value());
+            if (!dia.isValid())
+                continue;   // no invoice to find for a row without date
+            filiais.insert(layouts::InteiroCampo(rs.Fields(u"CD_FILIAL"_s).Value()));
             inicio = inicio.isValid() ? std::min(inicio, dia) : dia;
             fim = fim.isValid() ? std::max(fim, dia) : dia;
         }
@@ -191,7 +195,7 @@ private:
             return;
         for (; !r.Eof(); r.MoveNext()) {
             const QString chave = Chave(movimento, r.Fields(0).Value(), Texto(r.Fields(1).Value()),
-                                        ParaData(r.Fields(2).Value()).date());
+                                        layouts::DataCampo(r.Fields(2).Value()));
             // The invoice's first row decides.
             if (terceiros_.contains(chave))
                 continue;
@@ -208,7 +212,7 @@ private:
 };
 
 // A pass: its query and, when it has rows, its writer; false when the query failed.
-bool Passada(const QString& sql, const QString& mensagem, ArquivoProsoft& arquivo, bool& achou,
+bool Passada(const QString& sql, const QString& mensagem, ArquivoProsoft& arquivo,
              void (*escritor)(ado::Recordset&, ArquivoProsoft&))
 {
     ado::Recordset rs;
@@ -217,7 +221,6 @@ bool Passada(const QString& sql, const QString& mensagem, ArquivoProsoft& arquiv
         return false;
     if (!linhas)
         return true;
-    achou = true;
     const EntradaLayout& e = arquivo.entrada;
     layout::Progresso(e.progresso, 0);
     if (e.status)
@@ -282,7 +285,7 @@ void GerarRegistrosDiversosProsoft(ado::Recordset& rs, ArquivoProsoft& NumeroArq
         arquivo.Exporta(c);
         const QString historico = Historico(c[u"HIST"_s]);
         const QString valor = Valor(c[u"VLR_LANC"_s]);
-        const int movimento = int(ParaLong(c[u"CD_MOVIMENTO"_s]));
+        const int movimento = int(layouts::InteiroCampo(c[u"CD_MOVIMENTO"_s]));
         const bool estoque = movimento == 13 || movimento == 14;
         const QString contabil = Texto(c[u"CNT_CONTABIL"_s]);
         const QString origem = Texto(c[u"ORIG_CONTA"_s]);
@@ -327,7 +330,7 @@ void GerarRegistrosDiversosProsoft(ado::Recordset& rs, ArquivoProsoft& NumeroArq
             if (origem == Estoque && estoque)
                 terceiro = consultas.Terceiro(rs, movimento);
             Registro r;
-            r.data = ParaData(c[u"DT_MOV"_s]).date();
+            r.data = layouts::DataCampo(c[u"DT_MOV"_s]);
             r.contaDebito = reduzida ? debRed : debCompleta;
             r.terceiroDebito = movimento == 14 ? terceiro : QString();
             r.centroDebito = debCentro;
@@ -358,25 +361,20 @@ ResultadoLayout GerarArquivoProsoft(const EntradaLayout& entrada)
         const QString& tipo = EstadoDoCore().TipoBanco;
         ArquivoProsoft NumeroArquivoProsoft(entrada, arquivo);
         layout::Progresso(entrada.progresso, 0);
-        bool achou = false;
         // A pass whose query fails ends the run: a file without its rows would pass for complete.
         const bool ok = Passada(ConsultaDiversos(tipo, entrada.filtroValores), u"Gerando registros diversos..."_s,
-                                NumeroArquivoProsoft, achou, GerarRegistrosDiversosProsoft)
+                                NumeroArquivoProsoft, GerarRegistrosDiversosProsoft)
             && Passada(ConsultaPagamentos(tipo, entrada.filtroValores),
-                       u"Gerando registros de pagamentos de fornecedor..."_s, NumeroArquivoProsoft, achou,
+                       u"Gerando registros de pagamentos de fornecedor..."_s, NumeroArquivoProsoft,
                        GerarRegistrosPagamentoProsoft)
             && Passada(ConsultaRecebimentos(tipo, entrada.filtroValores),
-                       u"Gerando registros de recebimento de duplicata Cliente..."_s, NumeroArquivoProsoft, achou,
+                       u"Gerando registros de recebimento de duplicata Cliente..."_s, NumeroArquivoProsoft,
                        GerarRegistrosRecebimentoProsoft);
         layout::Progresso(entrada.progresso, 0);
         if (entrada.status)
             entrada.status->setText(QString());
         if (!ok)
             return resultado;
-        if (!achou) {
-            MsgInformacao(u"Não há dados para geração de arquivo, neste movimento."_s);
-            return resultado;
-        }
         arquivo.Conclui();
         resultado.gerado = true;
         resultado.consultas = NumeroArquivoProsoft.consultas;

@@ -19,13 +19,23 @@ const QString Quebra = u"\r\n"_s;
 constexpr qsizetype TamanhoBloco = 1 << 16;
 } // namespace
 
-QString NumeroSimples(const QString& celula) { return TextoPadrao(ParaDouble(celula)); }
+namespace {
+// An empty cell (a Null of the search) counts as 0.
+double numeroCelula(const QString& celula) { return celula.trimmed().isEmpty() ? 0.0 : ParaDouble(celula); }
+} // namespace
+
+QString NumeroSimples(const QString& celula) { return TextoPadrao(numeroCelula(celula)); }
 
 QString DuasDecimais(double valor) { return Formata(valor, PadraoDuasDecimais).remove(u'.'); }
 
-QString DuasDecimais(const QString& celula) { return DuasDecimais(ParaDouble(celula)); }
+QString DuasDecimais(const QString& celula) { return DuasDecimais(numeroCelula(celula)); }
 
-QString PontoFixo(const QString& celula) { return TextoFixo(ParaDouble(celula)); }
+QString PontoFixo(const QString& celula) { return TextoFixo(numeroCelula(celula)); }
+
+QString Numero(const QString& celula, const QString& padrao)
+{
+    return celula.trimmed().isEmpty() ? Formata(0, padrao) : Formata(celula, padrao);
+}
 
 bool Positivo(const QString& celula) { return EhNumerico(celula) && ParaDouble(celula) > 0; }
 

@@ -52,6 +52,8 @@ QString DuasDecimais(const QString& celula);
 QString PontoFixo(const QString& celula);         // " 1234.5"
 // A cell that holds a number greater than 0.
 bool Positivo(const QString& celula);
+// A number cell in a pattern ("0000"); an empty cell (a Null of the search) as 0.
+QString Numero(const QString& celula, const QString& padrao);
 // A date cell ("dd/mm/yyyy") in another pattern ("yyyymmdd").
 QString Data(const QString& celula, const QString& padrao);
 

@@ -14,6 +14,8 @@
 #include <QCheckBox>
 #include <QProgressBar>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace kadrel {
@@ -50,7 +52,7 @@ void LayoutsContabeis::escreveDelimitado(bool mult)
     const long total = rs.RecordCount();
     const bool semMensagens = Form.CHK_MSG->isChecked();
     bool avisos = true, pergunta = true, inconsistencia = false;
-    qlonglong ultimoLanc = 0;
+    std::optional<qlonglong> ultimoLanc;
     int ultimaFilial = 0;
     QString filialContab;
     try {
@@ -63,11 +65,12 @@ void LayoutsContabeis::escreveDelimitado(bool mult)
             barra.setValue(int(100 * antes / total));
             if (mult) {
                 const qlonglong lanc = cLanc >= 0 ? rs.Fields(cLanc).Value().toLongLong() : 0;
-                if (lanc == ultimoLanc)
+                if (ultimoLanc && lanc == *ultimoLanc)
                     continue;
                 ultimoLanc = lanc;
             }
-            const int filial = ParaLong(rs.Fields(cFilial).Value());
+            const QVariant& codFilial = rs.Fields(cFilial).Value();
+            const int filial = layouts::InteiroCampo(codFilial);
             if (filial != ultimaFilial) {
                 ultimaFilial = filial;
                 const QVariant v = BuscaValorCampo(u"PRC_FILIAL"_s, u"CD_FILIAL_CONTAB"_s,
@@ -75,13 +78,17 @@ void LayoutsContabeis::escreveDelimitado(bool mult)
                                                        + u" AND CD_FILIAL="_s + QString::number(filial));
                 filialContab = v.isValid() && !v.isNull() ? TextoPadrao(v) : QString();
             }
-            const QDate dia = ParaData(rs.Fields(cData).Value()).date();
-            AdicionarDataExportada(dia.toString(u"dd/MM/yyyy"_s), datas);
-            AdicionarFilialExportada(int16_t(filial), filiais);
+            const QDate dia = layouts::DataCampo(rs.Fields(cData).Value());
+            if (dia.isValid())
+                AdicionarDataExportada(dia.toString(u"dd/MM/yyyy"_s), datas);
+            if (!layouts::SemValor(codFilial))
+                AdicionarFilialExportada(int16_t(filial), filiais);
             const Milionesimos valor = layouts::LeValor(rs.Fields(cValor).Value());
             const QString hist = TextoCampo(rs, cHist);
 
-            const bool semConta = mult ? ParaLong(rs.Fields(cRed).Value()) == 0 && ParaLong(rs.Fields(cRedDeb).Value()) == 0
+            const qint32 credito = layouts::InteiroCampo(rs.Fields(cRed).Value());
+            const qint32 debito = layouts::InteiroCampo(rs.Fields(cRedDeb).Value());
+            const bool semConta = mult ? credito == 0 && debito == 0
                                        : TextoCampo(rs, cDeb).isEmpty() && TextoCampo(rs, cCred).isEmpty();
             if (semConta) {
                 inconsistencia = true;
@@ -107,8 +114,7 @@ void LayoutsContabeis::escreveDelimitado(bool mult)
                 // A double quote inside a field is doubled, as comma-separated readers expect.
                 auto aspas = [](QString t) { return u'"' + t.replace(u"\""_s, u"\"\""_s) + u'"'; };
                 saida += aspas(codigo) + u',' + dia.toString(u"dd/MM/yy"_s) + u','
-                    + aspas(QString::number(ParaLong(rs.Fields(cRedDeb).Value()))) + u','
-                    + aspas(QString::number(ParaLong(rs.Fields(cRed).Value()))) + u',' + textoValor + u','
+                    + aspas(QString::number(debito)) + u',' + aspas(QString::number(credito)) + u',' + textoValor + u','
                     + aspas(u"0"_s) + u',' + aspas(limpo) + u",\"\",\"\",\"\",\"\"\r\n"_s;
             } else {
                 saida += filialContab + u",0,"_s + dia.toString(u"ddMMyy"_s) + u',' + TextoCampo(rs, cDeb).trimmed() + u','

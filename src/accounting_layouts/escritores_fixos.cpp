@@ -57,9 +57,21 @@ QString cnpj(const QString& cgc)
     return RemoveAcentos(cgc).remove(u' ').left(14);
 }
 
-QString reduzida(const QVariant& v)
+QString reduzida(const QVariant& v) { return layouts::Zeros(layouts::InteiroCampo(v), 6); }
+
+using layouts::DataCampo;
+using layouts::SemValor;
+
+// The CGC of a branch, empty when it has none (the header of kind 10 refuses a Null).
+QString cgcFilial(int filial)
 {
-    return layouts::Zeros(v.isValid() && !v.isNull() ? ParaLong(v) : 0, 6);
+    try {
+        return CabecalhoFilial(10, filial);
+    } catch (const Erro& e) {
+        if (e.numero() != erros::UsoInvalidoNull)
+            throw;
+        return {};
+    }
 }
 
 // The columns the two writers read, found once.
@@ -76,26 +88,42 @@ struct Colunas {
 
 } // namespace
 
-// The negative-amount warning: the unsigned amount fields lose the sign, so
-// the user hears of each such entry (until declining) and decides to go on.
-struct AvisoNegativo {
-    bool avisos = true;
-    bool Avisa(bool semMensagens, int filial, const QString& data, const QString& hist, Milionesimos valor)
-    {
-        if (semMensagens || !avisos)
-            return true;
-        MsgAdvertencia(u"Existem lançamentos com valor negativo!\r\n\r\nFavor Verificar !\r\n\r\nFilial.: "_s
-                       + layouts::Zeros(filial, 3) + u"\r\n\r\nData.: "_s + data + u"\r\n\r\n"_s + hist
-                       + u"\r\n\r\nValor: -"_s + layouts::ValorMensagem(-valor));
-        if (MsgPergunta(u"Deseja continuar informando sobre valores negativos?"_s, 0) != 6)
-            avisos = false;
-        return true;
+namespace {
+
+// The amount fields carry no sign: when entries would lose theirs, the user
+// is asked once, before anything is written, whether the file goes out so
+// (whatever CHK_MSG says); false when not.
+bool AceitaNegativos(ado::Recordset& rs)
+{
+    const Colunas col(rs);
+    int negativos = 0;
+    QString primeiro;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        const Milionesimos valor = layouts::LeValor(rs.Fields(col.valor).Value());
+        if (layouts::CentavosPar(valor) >= 0)
+            continue;
+        if (negativos++ == 0) {
+            const QVariant& filial = rs.Fields(col.filial).Value();
+            const QString codigo = SemValor(filial) ? QString() : layouts::Zeros(layouts::InteiroCampo(filial), 3);
+            const QString data = DataCampo(rs.Fields(col.data).Value()).toString(u"dd/MM/yyyy"_s);
+            primeiro = u"Filial.: "_s + codigo + u"\r\nData.: "_s + data + u"\r\n"_s + layouts::TextoCampo(rs, col.hist)
+                + u"\r\nValor: -"_s + layouts::ValorMensagem(-valor);
+        }
     }
-};
+    rs.MoveFirst();
+    if (negativos == 0)
+        return true;
+    const QString pergunta = u"Existem lançamentos com valor negativo!\r\n\r\nQuantidade: "_s
+        + QString::number(negativos) + u"\r\n\r\nPrimeiro lançamento negativo:\r\n"_s + primeiro
+        + u"\r\n\r\nO arquivo grava os valores sem o sinal.\r\n\r\nDeseja continuar a exportação?"_s;
+    return MsgPergunta(pergunta, 0) == 6;
+}
+
+} // namespace
 
 void LayoutsContabeis::GerarArquivoEBS()
 {
-    if (!temMovimentos())
+    if (!temMovimentos() || !AceitaNegativos(Form.RsMovimentos))
         return;
     ArquivoExportacao arquivo;
     if (!abreArquivo(arquivo, MsgFalhaAbertura))
@@ -115,6 +143,8 @@ void LayoutsContabeis::GerarArquivoCordilheira(bool VariasFiliais)
             return;
         }
     }
+    if (!AceitaNegativos(Form.RsMovimentos))
+        return;
     ArquivoExportacao arquivo;
     if (!abreArquivo(arquivo, MsgFalhaAbertura))
         return;
@@ -132,8 +162,6 @@ void LayoutsContabeis::escreveFixo(ArquivoExportacao& arquivo, Fixo layout, cons
     const int colunaSequencia = filiais ? 147 : 96;
     const int digitosSequencia = filiais ? 4 : 5;
     QStringList datas, filiaisRun;
-    AvisoNegativo aviso;
-    const bool semMensagens = Form.CHK_MSG->isChecked();
 
     try {
         barra.setValue(0);
@@ -144,7 +172,7 @@ void LayoutsContabeis::escreveFixo(ArquivoExportacao& arquivo, Fixo layout, cons
         QString dataCabecalho;
         if (ebs) {
             rs.MoveFirst();
-            dataCabecalho = ParaData(rs.Fields(col.data).Value()).date().toString(u"ddMMyyyy"_s);
+            dataCabecalho = DataCampo(rs.Fields(col.data).Value()).toString(u"ddMMyyyy"_s);
         } else {
             const QString fim = Formata(Form.MskFim->Text(), u"dd/mm/yyyy"_s);
             Form.MskFim->SetText(fim);
@@ -173,18 +201,18 @@ void LayoutsContabeis::escreveFixo(ArquivoExportacao& arquivo, Fixo layout, cons
 
         QHash<int, QString> cnpjFiliais;
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-            const QVariant& dataMov = rs.Fields(col.data).Value();
-            const QDate dia = ParaData(dataMov).date();
-            const int filial = ParaLong(rs.Fields(col.filial).Value());
-            AdicionarDataExportada(dia.toString(u"dd/MM/yyyy"_s), datas);
-            AdicionarFilialExportada(int16_t(filial), filiaisRun);
+            const QDate dia = DataCampo(rs.Fields(col.data).Value());
+            const QVariant& codFilial = rs.Fields(col.filial).Value();
+            const int filial = layouts::InteiroCampo(codFilial);
+            if (dia.isValid())
+                AdicionarDataExportada(dia.toString(u"dd/MM/yyyy"_s), datas);
+            if (!SemValor(codFilial))
+                AdicionarFilialExportada(int16_t(filial), filiaisRun);
             const Milionesimos valor = layouts::LeValor(rs.Fields(col.valor).Value());
             const qint64 centavos = layouts::CentavosPar(valor);
             if (centavos != 0) {
                 const QString hist = layouts::TextoCampo(rs, col.hist);
                 const QString centro = layouts::TextoCampo(rs, col.centro);
-                if (centavos < 0)
-                    aviso.Avisa(semMensagens, filial, dia.toString(u"dd/MM/yyyy"_s), hist, valor);
                 r.Em(1, u"L"_s)
                     .Em(2, ebs ? u"00000000"_s : dia.toString(u"ddMMyyyy"_s))
                     .Em(10, reduzida(rs.Fields(col.debito).Value()))
@@ -196,7 +224,7 @@ void LayoutsContabeis::escreveFixo(ArquivoExportacao& arquivo, Fixo layout, cons
                 if (filiais) {
                     auto it = cnpjFiliais.find(filial);
                     if (it == cnpjFiliais.end())
-                        it = cnpjFiliais.insert(filial, cnpj(CabecalhoFilial(10, filial)));
+                        it = cnpjFiliais.insert(filial, SemValor(codFilial) ? QString() : cnpj(cgcFilial(filial)));
                     r.Em(96, layouts::Zeros(filial, 3)).Em(99, centroLongo(centro)).Em(105, *it);
                     r.Em(147, seq());
                     saida += r.Linha(150);

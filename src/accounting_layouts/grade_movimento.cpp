@@ -24,7 +24,7 @@ ResultadoLayout EscreveGrade(const EntradaLayout& entrada, EscritorGrade& escrit
             const LinhaGrade linha{grade, i};
             if (linha[coluna::Filial].isEmpty())
                 continue;
-            if (escritor.ExportaData() && entrada.adicionaData)
+            if (escritor.ExportaData() && entrada.adicionaData && !linha[coluna::Data].isEmpty())
                 entrada.adicionaData(Data(linha[coluna::Data], u"dd/mm/yyyy"_s));
             if (entrada.adicionaFilial)
                 entrada.adicionaFilial(linha.Filial());

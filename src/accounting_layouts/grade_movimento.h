@@ -12,7 +12,8 @@ namespace kadrel::layout {
 struct LinhaGrade {
     const GradeFlex& grade;
     int linha;
-    QString operator[](int coluna) const { return grade.TextMatrix(linha, coluna); }
+    // A column the grid lacks (a grid not filled by the search) reads empty.
+    QString operator[](int coluna) const { return coluna < grade.Cols() ? grade.TextMatrix(linha, coluna) : QString(); }
     int16_t Filial() const;
 };
 

@@ -2,6 +2,7 @@
 // temporary table #MOV, read back into the form's recordset and shown in the
 // general grid with day totals.
 #include "accounting_layouts/layouts_contabeis.h"
+#include "accounting_layouts/layouts_grade.h"
 #include "accounting_layouts/valores_layout.h"
 
 #include "core/dados.h"
@@ -39,17 +40,18 @@ struct ColunaMov {
     const char* tipo;
 };
 
+// Each at least as wide as the CTB_EXP_MOV column it copies.
 const ColunaMov ColunasMov[] = {
     {"CD_EMP", "INT"},           {"CD_FILIAL", "INT"},           {"MOVIMENTO", "VARCHAR(200)"},
     {"OPERACAO", "VARCHAR(200)"}, {"CNT_CONTABIL", "VARCHAR(200)"}, {"CD_LANC", "INT"},
     {"CNT_REDUZIDA", "VARCHAR(200)"}, {"CD_CNT_RED", "VARCHAR(200)"}, {"CD_CNT", "VARCHAR(200)"},
     {"CD_CNT_RED_DEBITO", "VARCHAR(200)"}, {"CD_CNT_DEBITO", "VARCHAR(100)"}, {"DT_MOV", "DATETIME"},
     {"HIST", "VARCHAR(300)"},    {"VLR_LANC", "MONEY"},          {"TP_TRANSA", "VARCHAR(1)"},
-    {"DS_CENTRO_CUSTO", "VARCHAR(200)"}, {"CNT_CENTRO_CUSTO", "VARCHAR(20)"}, {"VLR_CENTRO_CUSTO", "MONEY"},
+    {"DS_CENTRO_CUSTO", "VARCHAR(200)"}, {"CNT_CENTRO_CUSTO", "VARCHAR(50)"}, {"VLR_CENTRO_CUSTO", "MONEY"},
     {"RATEIO_CENTRO_CUSTO", "INT"}, {"ORIG_CONTA", "VARCHAR(100)"}, {"COD_CONTA", "INT"},
-    {"NM_PROCEDURE", "VARCHAR(80)"}, {"CD_FILIAL_EXPORT", "INT"}, {"CD_FILIAL_CONTAB", "INT"},
+    {"NM_PROCEDURE", "VARCHAR(100)"}, {"CD_FILIAL_EXPORT", "INT"}, {"CD_FILIAL_CONTAB", "INT"},
     {"CD_MOVIMENTO", "INT"},     {"CD_GRP_ECON", "INT"},         {"FILIAL_MTZ_GRP_ECON", "INT"},
-    {"NR_DOC", "VARCHAR(30)"},   {"NR_DP", "VARCHAR(30)"},       {"ANO", "INT"},
+    {"NR_DOC", "VARCHAR(50)"},   {"NR_DP", "VARCHAR(30)"},       {"ANO", "INT"},
     {"CD_BC_LANC", "INT"},       {"DT_GERACAO", "VARCHAR(13)"},  {"CD_CENTRO_CTB_REDU", "INT"},
     {"TIPO_LANCTO", "VARCHAR(1)"}, {"CD_EVENTO", "INT"},
 };
@@ -99,10 +101,15 @@ QString listaSelecao(const QString& documento)
         + u" 0 AS CD_EVENTO"_s;
 }
 
-const QString Juncoes = u" FROM CTB_EXP_MOV INNER JOIN PRC_FILIAL ON "_s + u" CTB_EXP_MOV.CD_EMP = PRC_FILIAL.CD_EMP "_s
-    + u" AND CTB_EXP_MOV.CD_FILIAL = PRC_FILIAL.CD_FILIAL"_s + u" INNER JOIN PRC_GRP_ECON_PRC_FILIAL ON"_s
-    + u" PRC_FILIAL.CD_EMP = PRC_GRP_ECON_PRC_FILIAL.CD_EMP AND"_s
-    + u" PRC_FILIAL.CD_FILIAL = PRC_GRP_ECON_PRC_FILIAL.CD_FILIAL"_s;
+// A branch of two economic groups joins once, as in the form's own search.
+QString juncoes(const CTB_EXP_LANCTO_CONT& form)
+{
+    return u" FROM CTB_EXP_MOV INNER JOIN PRC_FILIAL ON "_s + u" CTB_EXP_MOV.CD_EMP = PRC_FILIAL.CD_EMP "_s
+        + u" AND CTB_EXP_MOV.CD_FILIAL = PRC_FILIAL.CD_FILIAL"_s + u" INNER JOIN "_s
+        + form.GrupoDasFiliais(u"PRC_GRP_ECON_PRC_FILIAL"_s) + u" ON"_s
+        + u" PRC_FILIAL.CD_EMP = PRC_GRP_ECON_PRC_FILIAL.CD_EMP AND"_s
+        + u" PRC_FILIAL.CD_FILIAL = PRC_GRP_ECON_PRC_FILIAL.CD_FILIAL"_s;
+}
 
 // SQLite does not take an unqualified column of the select list in the order
 // when a joined table has a column of that name.
@@ -159,6 +166,10 @@ const ColunaGeral ColunasGeral[] = {
     {"cod interno", 0, 11}, {"Lote", 0, 4}, {"Tit Parcelado", 0, 13}, {"Cód. Banco", '^', 10},
     {"Desc. Banco", '^', 25},
 };
+
+// After the titled columns, one without title or width: the row's ORIG_CONTA,
+// which tells the FORTES writer the bank-account rows.
+constexpr int ColunasGrade = int(std::size(ColunasGeral)) + 1;
 
 QString texto(const QVariant& v)
 {
@@ -239,7 +250,7 @@ void LayoutsContabeis::MontarFiltroValores(int16_t& TipoFiltro)
     if (!documento.isEmpty()) {
         if (indice == 1) {
             if (const QString v = numeroSql(documento); !v.isEmpty())
-                FiltroValores += u" AND NR_DOC = "_s + v;
+                FiltroValores += u" AND "_s + dialeto::TextoComoNumero(tipo(), u"NR_DOC"_s) + u" = "_s + v;
         } else {
             FiltroValores += u" AND NR_DOC = "_s + dialeto::TextoSql(documento);
         }
@@ -265,7 +276,7 @@ void LayoutsContabeis::PesquisaMovimento()
             filtro += u" AND CTB_EXP_MOV.VLR_LANC BETWEEN "_s + ini + u" AND "_s + fim;
     }
     SqlMovimento = u" INSERT INTO "_s + dialeto::NomeTabelaTemporaria(tipo(), u"#CFOP"_s)
-        + u" SELECT CTB_EXP_MOV.CD_EMP,"_s + listaSelecao(u" NR_DP AS NR_DOC, "_s) + Juncoes
+        + u" SELECT CTB_EXP_MOV.CD_EMP,"_s + listaSelecao(u" NR_DP AS NR_DOC, "_s) + juncoes(Form)
         + u"  WHERE CD_FILIAL_EXPORT IN "_s + ItensSelecionados(*Form.LST_FILIAL, 0) + u"  AND CD_MOVIMENTO IN "_s
         + ItensSelecionados(*Form.LstMovimento, 0) + u"  AND DT_MOV BETWEEN "_s
         + FormataDataBanco(QVariant(Form.MskDtInicial->Text())) + u" AND "_s
@@ -278,8 +289,11 @@ void LayoutsContabeis::PesquisarMovimentosTemporaria()
     Form.RsMovimentos = ado::Recordset();
     for (QPushButton* b : {Form.CmdCopiar, Form.CMD_IMPRIMIR, Form.CMDEXPORTAR})
         b->setEnabled(false);
-    if (grade.Cols() != int(std::size(ColunasGeral)))
+    if (grade.Cols() != ColunasGrade) {
         grade.SetFormatString(FormatoGradeGeral());
+        grade.SetCols(ColunasGrade);
+        grade.SetColWidth(layout::coluna::OrigemConta, 0);
+    }
     int linhas = 0;
     LimpaGrid(grade, linhas);
     for (QLabel* l : {Form.LBL_TOTAL_CRED, Form.LBL_TOTAL_DEB, Form.LBL_DIF})
@@ -299,7 +313,7 @@ void LayoutsContabeis::PesquisarMovimentosTemporaria()
     int16_t tipoFiltro = 0;
     MontarFiltroValores(tipoFiltro);
     const QString copia = u" INSERT INTO "_s + mov + u" SELECT CTB_EXP_MOV.CD_EMP,"_s + listaSelecao(u" NR_DOC AS NUM_DOC, "_s)
-        + Juncoes + u"  WHERE CD_FILIAL_EXPORT IN "_s + ItensSelecionados(*Form.LST_FILIAL, 0)
+        + juncoes(Form) + u"  WHERE CD_FILIAL_EXPORT IN "_s + ItensSelecionados(*Form.LST_FILIAL, 0)
         + u"  AND CD_MOVIMENTO IN "_s + ItensSelecionados(*Form.LstMovimento, 0) + u"  AND DT_MOV BETWEEN "_s
         + FormataDataBanco(QVariant(Form.MskDtInicial->Text())) + u" AND "_s
         + FormataDataBanco(QVariant(Form.MskFim->Text())) + u"  AND VLR_LANC > 0"_s + FiltroValores
@@ -325,12 +339,13 @@ void LayoutsContabeis::PesquisarMovimentosTemporaria()
     ado::Recordset& rs = Form.RsMovimentos;
     enum { cFilial, cTransa, cOperacao, cData, cConta, cReduzida, cHist, cValor, cLanc, cMovimento, cProcedure,
            cCodConta, cCentro, cDsCentro, cVlrCentro, cFilialContab, cEvento, cGrupo, cMatriz, cDoc, cRateio, cDp,
-           cAno, cBanco, cGeracao, cCentroRedu, cCdMovimento, nCampos };
+           cAno, cBanco, cGeracao, cCentroRedu, cCdMovimento, cOrigem, nCampos };
     static const char* const nomes[nCampos] = {
         "CD_FILIAL", "TP_TRANSA", "OPERACAO", "DT_MOV", "CNT_CONTABIL", "CNT_REDUZIDA", "HIST", "VLR_LANC",
         "CD_LANC", "MOVIMENTO", "NM_PROCEDURE", "COD_CONTA", "CNT_CENTRO_CUSTO", "DS_CENTRO_CUSTO",
         "VLR_CENTRO_CUSTO", "CD_FILIAL_CONTAB", "CD_EVENTO", "CD_GRP_ECON", "FILIAL_MTZ_GRP_ECON", "NR_DOC",
-        "RATEIO_CENTRO_CUSTO", "NR_DP", "ANO", "CD_BC_LANC", "DT_GERACAO", "CD_CENTRO_CTB_REDU", "CD_MOVIMENTO"};
+        "RATEIO_CENTRO_CUSTO", "NR_DP", "ANO", "CD_BC_LANC", "DT_GERACAO", "CD_CENTRO_CTB_REDU", "CD_MOVIMENTO",
+        "ORIG_CONTA"};
     int idx[nCampos];
     for (int i = 0; i < nCampos; ++i)
         idx[i] = rs.IndiceCampo(QString::fromLatin1(nomes[i]));
@@ -339,7 +354,7 @@ void LayoutsContabeis::PesquisarMovimentosTemporaria()
     // The empty row of the clearing gives way to the data; the rows go in at the end, the view
     // told of them once, when redrawing is back on, and credit rows painted as they go in.
     grade.SetRows(1);
-    constexpr int nColunas = int(std::size(ColunasGeral));
+    constexpr int nColunas = ColunasGrade;
     layouts::Milionesimos credito = 0, debito = 0, dia = 0;
     QString anterior;
     auto linhaDia = [&](const QString& d, layouts::Milionesimos total) {
@@ -390,6 +405,7 @@ void LayoutsContabeis::PesquisarMovimentosTemporaria()
         l[25] = geracoes(v(cGeracao), geracao);
         l[26] = texto(v(cCentroRedu));
         l[27] = texto(v(cCdMovimento));
+        l[layout::coluna::OrigemConta] = texto(v(cOrigem));
         const bool credita = l[1] == u"C";
         if (credita) {
             credito += valor;

@@ -2,6 +2,7 @@
 // expenses, interest and discount and the supplier's CNPJ or CPF, and of the
 // customer receipts (kind 18).
 #include "accounting_layouts/prosoft.h"
+#include "accounting_layouts/valores_layout.h"
 
 #include "core/dados.h"
 #include "core/estado.h"
@@ -35,7 +36,7 @@ public:
         ado::Recordset rs = linhas.Clone();
         QSet<qint32> filiais;
         for (; !rs.Eof(); rs.MoveNext())
-            filiais.insert(ParaLong(rs.Fields(u"CD_FILIAL"_s).Value()));
+            filiais.insert(layouts::InteiroCampo(rs.Fields(u"CD_FILIAL"_s).Value()));
         if (filiais.isEmpty())
             return;
         const QString sql = u"SELECT V_PG_CRED.CD_FILIAL, V_PG_CRED.NR_TIT, V_PG_CRED.VLR_DESP_OUTR, PG_FORN.CGC_CPF,"
@@ -81,7 +82,7 @@ private:
         QString d = documento.toUpper();
         while (d.endsWith(u' '))
             d.chop(1);
-        return QString::number(ParaLong(filial)) + u'|' + d;
+        return QString::number(layouts::InteiroCampo(filial)) + u'|' + d;
     }
     QHash<QString, Titulo> titulos_;
 };
@@ -132,7 +133,7 @@ void GerarRegistrosPagamentoProsoft(ado::Recordset& rs, ArquivoProsoft& NumeroAr
         if (ehDebito || ehDesconto) {
             const QString terceiro = t.semTerceiro == 0 ? t.terceiro : QString();
             Registro r;
-            r.data = ParaData(c[u"DT_MOV"_s]).date();
+            r.data = layouts::DataCampo(c[u"DT_MOV"_s]);
             r.contaDebito = reduzida ? (bancaria ? debBancaria : debito) : debCompleta;
             r.terceiroDebito = (ehDebito && doFornecedor) || (!ehDebito && ehDesconto) ? terceiro : QString();
             r.centroDebito = debCentro;
@@ -177,7 +178,7 @@ void GerarRegistrosRecebimentoProsoft(ado::Recordset& rs, ArquivoProsoft& Numero
         }
         if (transacao == u"C"_s) {
             Registro r;
-            r.data = ParaData(c[u"DT_MOV"_s]).date();
+            r.data = layouts::DataCampo(c[u"DT_MOV"_s]);
             r.contaDebito = e.contaReduzida ? debRed : debCompleta;
             r.centroDebito = debCentro;
             r.contaCredito = e.contaReduzida ? credRed : credCompleta;

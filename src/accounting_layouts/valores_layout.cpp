@@ -132,6 +132,12 @@ QString TextoCampo(const ado::Recordset& rs, int indice)
     return v.isValid() && !v.isNull() ? TextoPadrao(v) : QString();
 }
 
+bool SemValor(const QVariant& valor) { return EhNulo(valor) || EhVazio(valor); }
+
+qint32 InteiroCampo(const QVariant& valor) { return SemValor(valor) ? 0 : ParaLong(valor); }
+
+QDate DataCampo(const QVariant& valor) { return SemValor(valor) ? QDate() : ParaData(valor).date(); }
+
 RegistroFixo& RegistroFixo::Em(int coluna, const QString& texto)
 {
     if (s_.size() < coluna - 1)

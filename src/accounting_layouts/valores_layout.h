@@ -3,6 +3,7 @@
 #include "platform/ado.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <QVariant>
 
@@ -31,6 +32,11 @@ QString ZerosTexto(const QString& texto, int largura);
 // The text of a recordset column of the current row; "" for Null, Empty or
 // a column the recordset lacks (index below 0).
 QString TextoCampo(const ado::Recordset& rs, int indice);
+// A value of a column that may hold Null or Empty: then SemValor, the number
+// 0 and no date (a date field left blank).
+bool SemValor(const QVariant& valor);
+qint32 InteiroCampo(const QVariant& valor);
+QDate DataCampo(const QVariant& valor);
 
 // A fixed-column record: each field starts at its column (counted from 1), the
 // gap up to it filled with blanks; a field longer than its room pushes the rest.

@@ -85,6 +85,23 @@ QString NumeroComoTexto(const QString& tipoBanco, const QString& expressao)
     }
 }
 
+QString TextoComoNumero(const QString& tipoBanco, const QString& expressao)
+{
+    switch (FamiliaDe(tipoBanco)) {
+    case Familia::SQLite: {
+        const QString t = u"trim("_s + expressao + u")"_s;
+        return u"CASE WHEN "_s + t + u" GLOB '[0-9]*' AND "_s + t + u" NOT GLOB '*[^0-9.]*' AND "_s + t
+            + u" NOT GLOB '*.*.*' AND "_s + t + u" NOT GLOB '*.' THEN CAST("_s + t + u" AS NUMERIC) END"_s;
+    }
+    case Familia::PostgreSQL: {
+        const QString t = u"btrim("_s + expressao + u")"_s;
+        return u"CASE WHEN "_s + t + u" ~ '^[0-9]+$' OR "_s + t + u" ~ '^[0-9]+[.][0-9]+$' THEN CAST("_s + t
+            + u" AS NUMERIC) END"_s;
+    }
+    default: return expressao;
+    }
+}
+
 QString PreencheEsquerda(const QString& tipoBanco, const QString& expressao, QChar caractere, int tamanho)
 {
     const QString c = caractere == u'\'' ? u"''"_s : QString(caractere);

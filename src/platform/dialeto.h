@@ -33,6 +33,11 @@ QString Concatena(const QString& tipoBanco, const QStringList& partes,
 // A number as text, for concatenation: convert(varchar,expr,10) in SQL Server text.
 QString NumeroComoTexto(const QString& tipoBanco, const QString& expressao);
 
+// A text column compared as a number: SQL Server converts it by itself (the
+// expression as it is); elsewhere the text's number when it reads as one,
+// else Null, so that a row whose text is no number matches no number.
+QString TextoComoNumero(const QString& tipoBanco, const QString& expressao);
+
 // Stand-in of the server function DBO.F_PAD_STRING(expr,'c',n,0): the text
 // filled on the left with the character up to n characters (a longer text is
 // left whole).

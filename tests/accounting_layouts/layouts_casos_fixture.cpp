@@ -6,6 +6,8 @@
 #include "core/datas_sql.h"
 #include "core/estado.h"
 #include "platform/dialeto.h"
+#include "platform/dialogos.h"
+#include "platform/pastas.h"
 #include "platform/widgets/caixa_mascara.h"
 #include "platform/widgets/grade_flex.h"
 #include "platform/widgets/lista_itens.h"
@@ -14,7 +16,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -38,7 +43,7 @@ TEST_P(TesteLayouts, GeneralSearchFillsTheGridWithDayTotals)
     EXPECT_TRUE(g.isVisibleTo(&f));
     EXPECT_FALSE(f.Flex_Mov_Morvane->isVisibleTo(&f));
     ASSERT_EQ(g.Rows(), 9);
-    EXPECT_EQ(g.Cols(), 33);
+    EXPECT_EQ(g.Cols(), 34);   // the titled columns and ORIG_CONTA, hidden
     const QStringList coluna8{u"CdLanc"_s, u"1"_s, u"2"_s, QString(), u"3"_s, u"4"_s, QString(), u"5"_s, QString()};
     for (int r = 0; r < g.Rows(); ++r)
         EXPECT_EQ(g.TextMatrix(r, 8).trimmed(), coluna8[r]) << r;
@@ -227,4 +232,202 @@ TEST_P(TesteLayouts, FailingCopyIsShownAndLeavesTheGridEmpty)
     EXPECT_TRUE(f.Flex_Mov_Geral->TextMatrix(1, 8).isEmpty());
     EXPECT_FALSE(f.CMDEXPORTAR->isEnabled());
     EXPECT_NE(f.RsMovimentos.State(), ado::adStateOpen);
+}
+
+// A branch linked to two economic groups copies its lines once, under the
+// lowest of the chosen groups, as the form's own search lists them.
+TEST_P(TesteLayouts, BranchOfTwoGroupsCountsOnceUnderTheLowestChosenGroup)
+{
+    executa({u"INSERT INTO PRC_GRP_ECON_PRC_FILIAL (CD_GRP_ECON, CD_EMP, CD_FILIAL) VALUES (6, 1, 7)"_s});
+    auto& f = abre(u"KADREL"_s);
+    escolhe(5);
+    layouts().PesquisarMovimentosTemporaria();
+    const QString mov = LayoutsContabeis::TabelaMov();
+    EXPECT_EQ(conta(mov), 5);
+    EXPECT_EQ(conta(mov, u"CD_GRP_ECON = 5"_s), 5);
+    EXPECT_EQ(f.RsMovimentos.RecordCount(), 5);
+    EXPECT_EQ(f.LBL_TOTAL_CRED->text(), u"2.835,25"_s);
+    EXPECT_EQ(f.LBL_TOTAL_DEB->text(), u"1.501,25"_s);
+    // Groups 5 and 6 chosen, the branches of 6 searched: branch 7 stays under 5.
+    f.CHK_GRUPOS_ECON->setChecked(true);
+    escolhe(5);
+    escolhe(6);
+    soFiliais({7, 9});
+    layouts().PesquisarMovimentosTemporaria();
+    EXPECT_EQ(conta(mov), 3);
+    EXPECT_EQ(conta(mov, u"CD_FILIAL = 7 AND CD_GRP_ECON = 5"_s), 2);
+    EXPECT_EQ(conta(mov, u"CD_FILIAL = 9 AND CD_GRP_ECON = 6"_s), 1);
+}
+
+// Several branches, one without CGC: its entries carry an empty branch CNPJ.
+TEST_P(TesteLayouts, CordilheiraSeveralBranchesOneWithoutCgc)
+{
+    executa({u"UPDATE PRC_FILIAL SET CGC = NULL WHERE CD_FILIAL = 7"_s});
+    abre();
+    escolhe(5);
+    soFiliais({1, 7});
+    exporta(u"Brisanel"_s);
+    QFile golden(QStringLiteral(KADREL_TESTS_DIR "/golden/layouts/cordilheira_filiais.txt"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    const QByteArray esperado = golden.readAll().replace("12345678000712", QByteArray(14, ' '));
+    EXPECT_EQ(arquivo(Periodo), esperado);
+    EXPECT_EQ(textosCaixas(), QStringList{FimRecordset});
+    EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
+    EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 2);
+}
+
+// Every kind of the value filter runs on every engine, in the search and in
+// the Prosoft passes over #MOV; "Diferente" compares the document as a number.
+TEST_P(TesteLayouts, EveryValueFilterKindRunsInTheSearchAndProsoft)
+{
+    executa({u"INSERT INTO CTB_EXP_MOV (CD_LANC, CD_EMP, CD_FILIAL, CD_FILIAL_EXPORT, DT_MOV, CD_MOVIMENTO, TP_TRANSA,"
+             " TIPO_LANCTO, VLR_LANC, NR_DOC, NR_DP, HIST) VALUES (20, 1, 1, 1, "_s
+             + FormataDataBanco(QVariant(QDate(2024, 3, 20))) + u", 2, 'C', 'V', 10, '77', 5, 'DOC 77'), (21, 1, 1, 1, "_s
+             + FormataDataBanco(QVariant(QDate(2024, 3, 21))) + u", 2, 'D', 'V', 20, '077', 5, 'DOC 077')"_s});
+    auto& f = abre(u"Prosoft"_s);
+    escolhe(5);
+    const struct {
+        int indice;
+        QString ini, fim, controle, documento;
+        qint64 linhas;
+    } casos[] = {
+        {0, u"10"_s, {}, u"5"_s, u"77"_s, 1},
+        {1, u"10"_s, {}, u"5"_s, u"77"_s, 1},
+        {1, {}, {}, {}, u"77"_s, 2},
+        {2, u"1000"_s, {}, u"12"_s, {}, 3},
+        {3, u"100"_s, {}, {}, u"NF12"_s, 1},
+        {4, u"1"_s, u"150"_s, {}, {}, 3},
+        {5, {}, {}, {}, {}, 7},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.indice);
+        dialogos.Limpa();
+        f.CboTipoPesq->setCurrentIndex(c.indice);
+        f.TxtVlrIni->setText(c.ini);
+        f.TxtVlrFim->setText(c.fim);
+        f.TxtCtrDupl->setText(c.controle);
+        f.TxtDocto->setText(c.documento);
+        exporta(u"Prosoft"_s);
+        EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
+        EXPECT_EQ(conta(LayoutsContabeis::TabelaMov()), c.linhas);
+        EXPECT_EQ(f.RsMovimentos.RecordCount(), c.linhas);
+        EXPECT_EQ(textosCaixas().value(textosCaixas().size() - 1), u"Arquivo gerado com sucesso!"_s);
+        const QString caminho = CaminhoLocal(f.LBL_CAMINHO->text());
+        EXPECT_TRUE(QFile::exists(caminho));
+        QFile::remove(caminho);
+    }
+}
+
+// #MOV takes the widest texts of the columns it copies.
+TEST_P(TesteLayouts, GeneralSearchCopiesTheWidestTexts)
+{
+    const QString documento(50, u'D'), centro(50, u'7'), procedimento(100, u'P');
+    executa({u"UPDATE CTB_EXP_MOV SET NR_DOC = "_s + dialeto::TextoSql(documento) + u", CNT_CENTRO_CUSTO = "_s
+             + dialeto::TextoSql(centro) + u", NM_PROCEDURE = "_s + dialeto::TextoSql(procedimento)
+             + u" WHERE CD_LANC = 3"_s});
+    auto& f = abre(u"KADREL"_s);
+    escolhe(5);
+    layouts().PesquisarMovimentosTemporaria();
+    EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
+    const GradeFlex& g = *f.Flex_Mov_Geral;
+    ASSERT_EQ(g.TextMatrix(4, 8), u"3"_s);
+    EXPECT_EQ(g.TextMatrix(4, 19), documento);
+    EXPECT_EQ(g.TextMatrix(4, 12), centro);
+    EXPECT_EQ(g.TextMatrix(4, 10), procedimento);
+}
+
+// The bank-account rows of a search, marked 'CNT BANC' in ORIG_CONTA, get their
+// bank record before the entry record.
+TEST_P(TesteLayouts, FortesBankRecordsFromTheSearch)
+{
+    executa({u"UPDATE CTB_EXP_MOV SET ORIG_CONTA = 'CNT BANC' WHERE CD_LANC = 2"_s});
+    auto& f = abre(u"FORTES"_s);
+    f.TXT_EMPRESA->setText(u"12"_s);
+    f.CHK_MSG->setChecked(true);
+    escolhe(5);
+    exporta(u"FORTES"_s);
+    EXPECT_EQ(f.Flex_Mov_Geral->TextMatrix(2, 33), u"CNT BANC"_s);
+    const QList<QByteArray> linhas = arquivo(u"Movimento010324.ct"_s).split('\n');
+    QList<int> bancos;
+    for (int i = 0; i < linhas.size(); ++i)
+        if (linhas[i].startsWith("10040"))
+            bancos << i;
+    ASSERT_EQ(bancos.size(), 1);
+    EXPECT_EQ(linhas[bancos[0]], "1004020240301" + QByteArray(30, ' ') + "        1500.75" + QByteArray(10, ' ')
+                                     + "MOVIMENTO 16\r");
+    EXPECT_TRUE(linhas.value(bancos[0] + 1).startsWith("10050D0"));
+    EXPECT_TRUE(linhas.value(bancos[0] - 1).startsWith("10050C0"));
+}
+
+// Both writers ask once, before anything is written, whatever CHK_MSG says:
+// "Sim" writes the unsigned amounts, "Não" ends the run with nothing.
+TEST_P(TesteLayouts, NegativeAmountsAskOnceBeforeWriting)
+{
+    executa({u"UPDATE CTB_EXP_MOV SET VLR_LANC = -12.30 WHERE CD_LANC = 3"_s,
+             u"UPDATE CTB_EXP_MOV SET VLR_LANC = -0.50 WHERE CD_LANC = 4"_s});
+    const QString pergunta = u"Existem lançamentos com valor negativo!\r\n\r\nQuantidade: 2\r\n\r\n"
+                             u"Primeiro lançamento negativo:\r\nFilial.: 001\r\nData.: 02/03/2024\r\n"_s
+        + u"VENDA, À VISTA \"BALCAO\" ª LOJA UM - "_s + QString(84, u'X')
+        + u"\r\nValor: -12,30\r\n\r\nO arquivo grava os valores sem o sinal.\r\n\r\nDeseja continuar a exportação?"_s;
+    for (const QString& layout : {u"EBS"_s, u"Brisanel"_s})
+        for (const int resposta : {respostas::Sim, respostas::Nao})
+            for (const bool semMensagens : {false, true}) {
+                SCOPED_TRACE(layout.toStdString() + " " + std::to_string(resposta) + " " + std::to_string(semMensagens));
+                // The form's own search, as the screen runs it for these targets.
+                auto& f = abre(layout);
+                f.CHK_MSG->setChecked(semMensagens);
+                escolhe(5);
+                emit f.LstMovimento->Click();   // enables the search button
+        f.CmdRealizarPesquisa->click();
+                ASSERT_EQ(f.RsMovimentos.RecordCount(), 5);
+                dialogos.Limpa();
+                dialogos.Responde(resposta);
+                layouts().Despacha();
+                const QStringList caixas = textosCaixas();
+                ASSERT_FALSE(caixas.isEmpty());
+                EXPECT_EQ(caixas[0], pergunta);
+                if (resposta == respostas::Sim) {
+                    EXPECT_EQ(caixas, (QStringList{pergunta, FimRecordset}));
+                    EXPECT_TRUE(arquivo(Periodo).contains("000000000001230"));
+                    EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 2);
+                } else {
+                    EXPECT_EQ(caixas, QStringList{pergunta});
+                    EXPECT_TRUE(arquivo(Periodo).isEmpty());
+                    EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 0);
+                }
+                QFile::remove(QDir(pastas.unidadeC()).filePath(u"ExportacaoContabil/"_s + Periodo));
+                executa({u"DELETE FROM CTB_CONTROLE_EXPORTACAO"_s});
+            }
+}
+
+// The recordset-fed writers as the screen feeds them: the form's own search
+// (its button, with the target chosen), then the export.
+TEST_P(TesteLayouts, RecordsetWritersFedFromTheFormsOwnSearch)
+{
+    const struct {
+        QString layout, golden;
+    } casos[] = {
+        {u"EBS"_s, u"layouts/ebs_pesquisa_form.txt"_s},
+        {u"Brisanel"_s, u"layouts/cordilheira_filiais_pesquisa_form.txt"_s},
+        {u"Mult"_s, u"layouts/mult_pesquisa_form.txt"_s},
+        {u"RADAR"_s, u"layouts/radar_pesquisa_form.txt"_s},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.layout.toStdString());
+        auto& f = abre(c.layout);
+        f.CHK_MSG->setChecked(true);
+        escolhe(5);
+        dialogos.Limpa();
+        emit f.LstMovimento->Click();   // enables the search button
+        f.CmdRealizarPesquisa->click();
+        EXPECT_TRUE(f.Flex_Mov_Morvane->isVisibleTo(&f));
+        EXPECT_EQ(f.RsMovimentos.RecordCount(), 5);
+        layouts().Despacha();
+        EXPECT_EQ(f.LayoutDestino, c.layout);
+        EXPECT_TRUE(ConfereGolden(arquivo(Periodo), c.golden));
+        EXPECT_EQ(textosCaixas().value(textosCaixas().size() - 1),
+                  c.layout == u"Mult"_s || c.layout == u"RADAR"_s ? FimInconsistente : FimRecordset);
+        EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s, u"CD_FILIAL IN (1, 7) AND LIBERADO = 'N'"_s), 2);
+        QFile::remove(QDir(pastas.unidadeC()).filePath(u"ExportacaoContabil/"_s + Periodo));
+    }
 }

@@ -216,11 +216,18 @@ TEST_F(TesteLayoutsGrade, ZeroAccountWarnings)
         ASSERT_TRUE(gera(c.escritor).gerado);
         const auto& caixas = dialogos.Caixas();
         ASSERT_EQ(caixas.size(), 2 * c.avisos + 1);
+        const auto aviso = [](const QString& filial, const QString& historico, const QString& valor) {
+            return u"Existem contas reduzidas com código zero!\r\n\r\nFavor Verificar !\r\n\r\nFilial.: "_s + filial
+                + u"\r\n\r\n\r\n\r\n"_s + historico + u"\r\n\r\nValor: "_s + valor;
+        };
+        // FORTES shows the history as its entry record holds it: the first 40 characters.
+        const bool fortes = c.escritor == GerarArquivoFortes;
         if (c.avisos > 0) {
-            EXPECT_TRUE(caixas[0].texto.startsWith(u"Existem contas reduzidas com código zero!\r\n\r\nFavor Verificar !"
-                                                   "\r\n\r\nFilial.: 002\r\n\r\n\r\n\r\n"_s));
+            EXPECT_EQ(caixas[0].texto, aviso(u"002"_s, Historico(fortes ? 40 : 50), u"50,00"_s));
             EXPECT_EQ(caixas[1].texto, u"Deseja continuar informando sobre contas zeradas?"_s);
         }
+        if (c.avisos > 1)
+            EXPECT_EQ(caixas[2].texto, aviso(u"003"_s, u"OUTRO"_s, u"1,00"_s));
         EXPECT_EQ(caixas.last().texto, c.fim);
     }
 }
@@ -244,6 +251,57 @@ TEST_F(TesteLayoutsGrade, EmptyGrid)
     EXPECT_TRUE(fortes.value(1).startsWith("92 "));
     gera(GerarArquivoPadrao);
     EXPECT_EQ(arquivo(), QByteArray());
+}
+
+// An empty cell (a Null of the search) in any column a writer reads gives its
+// empty or zero field and never stops the run; MM keeps its columns.
+TEST_F(TesteLayoutsGrade, EveryColumnEmptyKeepsTheRun)
+{
+    grade.SetCols(34);
+    entrada.semMensagens = true;
+    const QMap<int, QString> cheia{
+        {col::Filial, u"001"_s}, {col::Transacao, u"D"_s}, {col::Data, u"05/03/2024"_s}, {col::Conta, u"1.1.01"_s},
+        {col::Reduzida, u"1101"_s}, {col::Historico, u"PAGTO"_s}, {col::Valor, u"1.234,50"_s}, {col::Movimento, u"MOV"_s},
+        {col::CodConta, u"7"_s}, {col::ContaCentro, u"301"_s}, {col::DescricaoCentro, u"ADM"_s},
+        {col::ValorCentro, u"150,75"_s}, {col::FilialContabil, u"1"_s}, {col::OrigemConta, u"CNT BANC"_s}};
+    const struct {
+        ResultadoLayout (*escritor)(const EntradaLayout&);
+        const char* nome;
+    } escritores[] = {{GerarArquivoPadrao, "pipe"}, {GerarArquivoMM, "MM"}, {GerarArquivoFortes, "FORTES"}};
+    for (const auto& e : escritores) {
+        grade.SetRows(1);
+        linha(cheia);
+        ASSERT_TRUE(gera(e.escritor).gerado);
+        const QList<QByteArray> completo = arquivo().split('\n');
+        for (auto it = cheia.cbegin(); it != cheia.cend(); ++it) {
+            if (it.key() == col::Filial)
+                continue;   // a row without branch is a day-total row
+            SCOPED_TRACE(std::string(e.nome) + " " + std::to_string(it.key()));
+            QMap<int, QString> celulas = cheia;
+            celulas.remove(it.key());
+            grade.SetRows(1);
+            linha(celulas);
+            dialogos.Limpa();
+            const ResultadoLayout r = gera(e.escritor);
+            EXPECT_TRUE(r.gerado);
+            EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
+            const QList<QByteArray> linhas = arquivo().split('\n');
+            ASSERT_GE(linhas.size(), 2);
+            if (e.escritor == GerarArquivoMM && it.key() != col::Historico)   // the history ends the line
+                EXPECT_EQ(linhas[0].size(), completo[0].size());
+            if (e.escritor == GerarArquivoFortes && linhas[1].startsWith("10040") && it.key() != col::Movimento)
+                EXPECT_EQ(linhas[1].indexOf("MOV"), completo[1].indexOf("MOV"));
+        }
+    }
+    // The amounts of an empty value cell.
+    grade.SetRows(1);
+    QMap<int, QString> semValor = cheia;
+    semValor.remove(col::Valor);
+    linha(semValor);
+    gera(GerarArquivoPadrao);
+    EXPECT_TRUE(arquivo().startsWith("|L|D|0001|20240305|1.1.01|0|PAGTO|\r\n"));
+    gera(GerarArquivoMM);
+    EXPECT_EQ(arquivo().mid(38, 15), "           0,00");
 }
 
 } // namespace

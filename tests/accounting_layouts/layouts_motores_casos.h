@@ -4,11 +4,15 @@
 // out byte for byte the same.
 #include "layouts_motores.h"
 
+#include "accounting_layouts/layouts_grade.h"
 #include "platform/pastas.h"
+#include "platform/widgets/grade_flex.h"
 #include "support/golden.h"
+#include "support/pastas_temporarias.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 
 #include <QCheckBox>
@@ -63,12 +67,21 @@ TEST_P(TesteLayoutsMotores, ProsoftThreePasses)
     EXPECT_EQ(l[1].mid(92, 5), "04101");
 }
 
-TEST_P(TesteLayoutsMotores, ProsoftWithoutRowsWritesNoFile)
+// No pass finds rows: the file is written empty, with the usual end message.
+TEST_P(TesteLayoutsMotores, ProsoftWithoutRowsWritesAnEmptyFile)
 {
     abre();
-    EXPECT_EQ(gera(u"Prosoft"_s), QByteArray());
-    EXPECT_FALSE(QFile::exists(CaminhoLocal(form->LBL_CAMINHO->text())));
-    EXPECT_EQ(dialogos.Caixas().last().texto, u"Não há dados para geração de arquivo, neste movimento."_s);
+    QList<int> todos;
+    for (int i = 1; i <= 28; ++i)
+        todos << i;
+    escolhe(8, todos);
+    exporta(u"Prosoft"_s);
+    const QString caminho = CaminhoLocal(form->LBL_CAMINHO->text());
+    EXPECT_TRUE(caminho.endsWith(u"CTBLCTOS00801032024_a_31032024.txt"_s));
+    ASSERT_TRUE(QFile::exists(caminho));
+    EXPECT_EQ(QFileInfo(caminho).size(), 0);
+    EXPECT_EQ(textosCaixas(), (QStringList{u"Registro solicitado não localizado."_s, u"Arquivo gerado com sucesso!"_s}));
+    EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
 }
 
 TEST_P(TesteLayoutsMotores, AlterdataApportionedDocuments)
@@ -144,4 +157,83 @@ TEST_P(TesteLayoutsMotores, ProsoftValueFilterRestrictsEveryPass)
     ASSERT_EQ(l.size(), 2);
     for (const QByteArray& linha : l)
         EXPECT_EQ(linha.mid(116, 16), "          100.00");
+}
+
+// A Null share value of the apportionment views gives an empty field; an
+// empty cell in any column of the grid that ALTERDATA reads never stops it.
+TEST_P(TesteLayoutsMotores, AlterdataTakesANullShareAndEmptyCells)
+{
+    movimentoAlterdata();
+    executa({u"UPDATE PG_DESP_RAT_PG_CRED SET VLR_RAT = NULL"_s, u"UPDATE BC_LANC_DESP_RAT SET VLR_DESP = NULL"_s});
+    abre();
+    const QList<QByteArray> l = Linhas(gera(u"ALTERDATA"_s));
+    EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
+    EXPECT_EQ(l.value(0), "\"\",\"3102\",\"1.1.01.002\",\"15/03/2024\",\"\",\"11\",\"\",\"\",\"PAGTO TITULO NF-901\",\"24000201\"\r");
+    int semValor = 0;
+    for (const QByteArray& linha : l)
+        semValor += linha.contains("\",\"15/03/2024\",\"\",\"");
+    EXPECT_EQ(semValor, 6);   // the two shares of each of the three apportioned documents
+    // The row without reduced account makes it inconsistent, as without Nulls.
+    EXPECT_EQ(dialogos.Caixas().last().texto, u"O Arquivo foi gerado mas existem inconsistências no mesmo! Favor verificar!"
+                                              u"\r\nMovimento bloqueado para Filial(is) e Data(s) Exportadas."_s);
+
+    namespace col = layout::coluna;
+    const QList<int> colunas{col::Transacao, col::Data, col::Conta, col::Reduzida, col::Historico, col::Valor,
+                             col::Lancamento, col::Documento, col::Controle, col::Ano, col::LancamentoBanco,
+                             col::Rateio, col::CentroReduzido, col::ContaCentro, col::ValorCentro, col::CodMovimento,
+                             col::CodInterno, col::Parcelado};
+    QList<int> todos;
+    for (int i = 1; i <= 28; ++i)
+        todos << i;
+    escolhe(8, todos);
+    const QString caminho = CaminhoLocal(LayoutsContabeis::PastaExportacao) + u"/alterdata_vazio.txt"_s;
+    for (const int c : colunas) {
+        SCOPED_TRACE(c);
+        layouts().PesquisarMovimentosTemporaria();
+        GradeFlex& g = *form->Flex_Mov_Geral;
+        for (int r = 1; r < g.Rows(); ++r)
+            if (!g.TextMatrix(r, col::Filial).isEmpty())
+                g.SetTextMatrix(r, c, QString());
+        form->LBL_CAMINHO->setText(caminho);
+        dialogos.Limpa();
+        layouts().GerarArquivoAlterdata();
+        EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
+        EXPECT_TRUE(QFile::exists(caminho));
+        QFile::remove(caminho);
+    }
+}
+
+// A Null in any column of #MOV that the Prosoft passes read gives an empty
+// (or zero) field and never stops the run.
+TEST_P(TesteLayoutsMotores, ProsoftTakesANullInEveryColumn)
+{
+    movimentoProsoft();
+    abre();
+    form->CHK_CNT_REDUZIDA->setChecked(true);
+    QList<int> todos;
+    for (int i = 1; i <= 28; ++i)
+        todos << i;
+    escolhe(8, todos);
+    const QString caminho = CaminhoLocal(LayoutsContabeis::PastaExportacao) + u"/prosoft_nulo.txt"_s;
+    const QStringList colunas{u"CD_FILIAL"_s, u"DT_MOV"_s, u"CD_MOVIMENTO"_s, u"CD_LANC"_s, u"NR_DOC"_s, u"NR_DP"_s,
+                              u"TP_TRANSA"_s, u"HIST"_s, u"VLR_LANC"_s, u"CNT_CONTABIL"_s, u"CNT_REDUZIDA"_s,
+                              u"CD_CNT_RED"_s, u"CD_CNT"_s, u"CD_CNT_RED_DEBITO"_s, u"ORIG_CONTA"_s,
+                              u"VLR_CENTRO_CUSTO"_s, u"CNT_CENTRO_CUSTO"_s, u"TIPO_LANCTO"_s};
+    for (const QString& c : colunas) {
+        SCOPED_TRACE(c.toStdString());
+        layouts().PesquisarMovimentosTemporaria();
+        executa({u"UPDATE "_s + LayoutsContabeis::TabelaMov() + u" SET "_s + c + u" = NULL"_s});
+        form->LBL_CAMINHO->setText(caminho);
+        dialogos.Limpa();
+        layouts().GerarArquivoProsoft();
+        EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
+        EXPECT_EQ(textosCaixas().value(textosCaixas().size() - 1), u"Arquivo gerado com sucesso!"_s);
+        ASSERT_TRUE(QFile::exists(caminho));
+        for (const QByteArray& l : Linhas(teste::PastasTemporarias::Le(caminho))) {
+            EXPECT_TRUE(l.startsWith("LC1")) << l.toStdString();
+            EXPECT_GE(l.size(), 133) << l.toStdString();
+            EXPECT_EQ(l.mid(3, 5), l.mid(30, 5));
+        }
+        QFile::remove(caminho);
+    }
 }

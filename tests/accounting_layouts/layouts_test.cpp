@@ -4,6 +4,7 @@
 
 #include "accounting_layouts/valores_layout.h"
 #include "core/estado.h"
+#include "platform/dialeto.h"
 #include "platform/widgets/caixa_mascara.h"
 #include "platform/widgets/grade_flex.h"
 #include "platform/widgets/lista_itens.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -108,7 +110,9 @@ TEST_P(TesteLayouts, ValueFilterOfEachOperator)
     } casos[] = {
         {0, u"10,5"_s, {}, u"12"_s, u"A'B"_s, 0, u" AND VLR_LANC = 10.5 AND NR_DP = 12 AND NR_DOC = 'A''B'"_s},
         {0, u"  "_s, {}, {}, {}, 0, {}},
-        {1, u"3"_s, {}, u"12"_s, u"77"_s, 0, u" AND VLR_LANC <> 3 AND NR_DP = 12 AND NR_DOC = 77"_s},
+        {1, u"3"_s, {}, u"12"_s, u"77"_s, 0,
+         u" AND VLR_LANC <> 3 AND NR_DP = 12 AND "_s + dialeto::TextoComoNumero(EstadoDoCore().TipoBanco, u"NR_DOC"_s)
+             + u" = 77"_s},
         {1, {}, {}, {}, u"7'7"_s, 0, {}},
         {2, u"3"_s, {}, u"0'1"_s, {}, 1, u" AND VLR_LANC > 3 AND NR_DP = '0''1'"_s},
         {3, u"abc"_s, {}, u"5"_s, u"X"_s, 0, u" AND NR_DP = 5 AND NR_DOC = 'X'"_s},
@@ -143,10 +147,16 @@ TEST_P(TesteLayouts, ChooserFollowsTheSimplifiedBoxAndIsRemembered)
     EXPECT_FALSE(f.CHK_LAYOUT_SIMPL->isChecked());
     c.setCurrentText(u"FORTES"_s);
     EXPECT_TRUE(f.TXT_EMPRESA->isEnabled());
-    // The next opening shows the user's last choice.
-    abre(QString());
+    // The next opening shows the user's last choice, and the export goes to it.
+    auto& g = abre(QString());
     EXPECT_EQ(layouts().CboLayoutDestino->currentText(), u"FORTES"_s);
-    EXPECT_FALSE(layouts().Despacha() == false);
+    escolhe(5);
+    g.TXT_EMPRESA->clear();
+    dialogos.Limpa();
+    EXPECT_TRUE(layouts().Despacha());
+    EXPECT_EQ(g.LayoutDestino, u"FORTES"_s);
+    EXPECT_TRUE(g.LBL_CAMINHO->text().endsWith(u"Movimento010324.ct"_s));
+    EXPECT_EQ(textosCaixas(), QStringList{u"Informe o codigo da empresa no AC contábil"_s});
 }
 
 TEST_P(TesteLayouts, DispatchOfUnknownAndFortesWithoutCompany)
@@ -201,33 +211,48 @@ TEST_P(TesteLayouts, EbsHistoryPiecesAndAmountsRoundingToZero)
     const QList<QByteArray> linhas = teste::PastasTemporarias::Le(f.LBL_CAMINHO->text()).split('\n');
     // Header, 6 entries and 1+2+2+3+3 history records, and the empty piece after the last CR LF.
     ASSERT_EQ(linhas.size(), 1 + 6 + 11 + 1);
-    EXPECT_TRUE(linhas[0].startsWith("CD05012025000000000000700Descrição "_ba.isEmpty() ? "" : "CD05012025"));
-    EXPECT_EQ(linhas[0].mid(10, 15), "000000000000700");
+    EXPECT_TRUE(linhas[0].startsWith("CD05012025000000000000700Descri\xe7\xe3o           OUT"));
     EXPECT_EQ(linhas.at(17).left(1), "L");
     EXPECT_EQ(linhas.at(17).mid(95, 5), "00018");
     for (const QByteArray& l : linhas.mid(0, 18))
         EXPECT_TRUE(l.endsWith('\r'));
-    EXPECT_FALSE(linhas.join('\n').contains('e' + QByteArray(150, 'e')));
+    // The 151-character history: three records of 50, the 151st character not written.
+    QList<QByteArray> registrosE;
+    for (const QByteArray& l : linhas)
+        if (l.startsWith("He"))
+            registrosE << l;
+    ASSERT_EQ(registrosE.size(), 3);
+    for (const QByteArray& l : registrosE)
+        EXPECT_EQ(l.left(52), "H" + QByteArray(50, 'e') + " ");
 }
 
-TEST_P(TesteLayouts, NegativeAmountsWarnedAndAnswered)
+TEST_P(TesteLayouts, NegativeAmountsAskedOnceBeforeWriting)
 {
     for (const int resposta : {6, 7}) {
         auto& f = abre();
         escolhe(5);
+        f.CHK_MSG->setChecked(true);   // the question comes all the same
         dialogos.Limpa();
         f.LBL_CAMINHO->setText(QDir(pastas.unidadeC()).filePath(u"neg%1.txt"_s.arg(resposta)));
-        f.RsMovimentos = resultado({linha(1, u"-12.30"_s), linha(2, u"-1"_s), linha(3, u"5"_s)});
-        dialogos.Responde(6);
+        f.RsMovimentos = resultado({linha(1, u"5"_s), linha(2, u"-12.30"_s, u"PRIMEIRO"_s), linha(3, u"-1"_s),
+                                    linha(4, u"-0.001"_s)});
         dialogos.Responde(resposta);
         layouts().GerarArquivoEBS();
-        const QStringList caixas = textosCaixas();
-        // Sim keeps warning (warning, question, warning, question, end); Não stops after the first.
-        ASSERT_EQ(caixas.size(), resposta == 6 ? 5 : 3) << resposta;
-        EXPECT_TRUE(caixas[0].startsWith(u"Existem lançamentos com valor negativo!"_s));
-        EXPECT_TRUE(caixas[0].endsWith(u"Valor: -12,30"_s));
-        EXPECT_EQ(caixas.last(), u"Arquivo gerado com sucesso!\r\nMovimento bloqueado para Filial(is) e Data(s) Exportadas."_s);
-        EXPECT_TRUE(teste::PastasTemporarias::Le(f.LBL_CAMINHO->text()).contains("000000000001230"));
+        const QString pergunta = u"Existem lançamentos com valor negativo!\r\n\r\nQuantidade: 2\r\n\r\n"
+                                 u"Primeiro lançamento negativo:\r\nFilial.: 001\r\nData.: 05/01/2025\r\nPRIMEIRO\r\n"
+                                 u"Valor: -12,30\r\n\r\nO arquivo grava os valores sem o sinal.\r\n\r\n"
+                                 u"Deseja continuar a exportação?"_s;
+        if (resposta == 6) {
+            EXPECT_EQ(textosCaixas(), (QStringList{pergunta, u"Arquivo gerado com sucesso!\r\nMovimento bloqueado para "
+                                                             u"Filial(is) e Data(s) Exportadas."_s}));
+            EXPECT_TRUE(teste::PastasTemporarias::Le(f.LBL_CAMINHO->text()).contains("000000000001230"));
+            EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 1);
+        } else {
+            EXPECT_EQ(textosCaixas(), QStringList{pergunta});
+            EXPECT_FALSE(QFile::exists(f.LBL_CAMINHO->text()));
+            EXPECT_TRUE(QDir(pastas.unidadeC()).entryList(QDir::Files).filter(u"neg7"_s).isEmpty());
+            EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 1);
+        }
     }
 }
 
@@ -303,17 +328,86 @@ TEST_P(TesteLayouts, CfopStatementAndGridClick)
     f.TxtVlrIni->setText(u"10"_s);
     f.TxtCtrDupl->setText(u"7"_s);
     f.TxtDocto->setText(u"O'K"_s);
+    ligaLog();
     layouts().PesquisaMovimento();
     const QString& sql = layouts().SqlMovimento;
     EXPECT_TRUE(sql.startsWith(u" INSERT INTO CFOP SELECT CTB_EXP_MOV.CD_EMP, CTB_EXP_MOV.CD_FILIAL,"_s));
     EXPECT_TRUE(sql.contains(u" NR_DP AS NR_DOC,  NR_DP,"_s));
     EXPECT_TRUE(sql.contains(u"  AND VLR_LANC > 0 AND CTB_EXP_MOV.VLR_LANC > 10 AND NR_DP > 7 AND NR_DOC = 'O''K'  ORDER BY"_s));
-    EXPECT_EQ(conta(u"CTB_EXP_MOV"_s), 8);   // built, not run
+    // Built, not run.
+    for (const QString& c : comandosRegistrados())
+        EXPECT_FALSE(c.contains(u"CFOP"_s)) << c.toStdString();
 
     f.CboTipoPesq->setCurrentIndex(5);
     layouts().PesquisarMovimentosTemporaria();
-    emit f.Flex_Mov_Geral->cellClicked(4, 2);
+    f.LBL_STATUS->setText(u"antes"_s);
+    f.Flex_Mov_Geral->setCurrentCell(0, 2);
+    emit f.Flex_Mov_Geral->cellClicked(0, 2);   // the title row shows nothing
+    EXPECT_EQ(f.LBL_STATUS->text(), u"antes"_s);
     f.Flex_Mov_Geral->setCurrentCell(4, 2);
     emit f.Flex_Mov_Geral->cellClicked(4, 2);
     EXPECT_TRUE(f.LBL_STATUS->text().startsWith(u"VENDA, À VISTA"_s));
+}
+
+// A Null in any column that the recordset-fed writers read gives its empty (or
+// zero) field and never stops the run; the fixed columns keep their places.
+TEST_P(TesteLayouts, RecordsetWritersTakeANullInEveryColumn)
+{
+    auto& f = abre();
+    escolhe(5);
+    f.CHK_MSG->setChecked(true);
+    const QStringList colunas{u"Cd_Lanc"_s, u"CD_FILIAL"_s, u"Dt_Mov"_s, u"CD_CNT_RED_DEBITO"_s, u"CD_CNT_RED"_s,
+                              u"CD_CNT_DEBITO"_s, u"Cd_Cnt"_s, u"vlr_lanc"_s, u"Hist"_s, u"CNT_CENTRO_CUSTO"_s};
+    enum Escritor { EBS, Cordilheira, CordilheiraFiliais, Mult, Radar };
+    for (const Escritor escritor : {EBS, Cordilheira, CordilheiraFiliais, Mult, Radar})
+        for (int c = 0; c < colunas.size(); ++c) {
+            SCOPED_TRACE(std::to_string(escritor) + " " + colunas[c].toStdString());
+            QVariantList nula = linha(1, u"5"_s, u"PRIMEIRO"_s, 3, 1);
+            nula[9] = u"15"_s;
+            nula[c] = QVariant();
+            f.RsMovimentos = resultado({nula, linha(2, u"7"_s, u"SEGUNDO"_s, 4, 7)});
+            const QString caminho = QDir(pastas.unidadeC()).filePath(u"nulo.txt"_s);
+            QFile::remove(caminho);
+            f.LBL_CAMINHO->setText(caminho);
+            dialogos.Limpa();
+            switch (escritor) {
+            case EBS: layouts().GerarArquivoEBS(); break;
+            case Cordilheira: layouts().GerarArquivoCordilheira(false); break;
+            case CordilheiraFiliais: layouts().GerarArquivoCordilheira(true); break;
+            case Mult: layouts().GerarArquivoMult(); break;
+            case Radar: layouts().GerarArquivoRadar(); break;
+            }
+            EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
+            ASSERT_FALSE(textosCaixas().isEmpty());
+            EXPECT_TRUE(textosCaixas().last().startsWith(u"Arquivo gerado com sucesso!"_s)
+                        || textosCaixas().last().startsWith(u"O Arquivo foi gerado"_s));
+            const QList<QByteArray> linhas = teste::PastasTemporarias::Le(caminho).split('\n');
+            ASSERT_GE(linhas.size(), 2);
+            if (escritor == Mult || escritor == Radar)
+                continue;
+            for (const QByteArray& l : linhas.mid(0, linhas.size() - 1)) {
+                const int largura = escritor == CordilheiraFiliais ? 150 : l.startsWith('L') ? 199 : 100;
+                EXPECT_EQ(l.size(), largura + 1) << l.toStdString();
+            }
+            const QByteArray entrada = linhas[1];
+            if (colunas[c] == u"Dt_Mov")
+                EXPECT_EQ(entrada.mid(1, 8), escritor == EBS ? "00000000" : QByteArray(8, ' '));
+            if (colunas[c] == u"CD_CNT_RED")
+                EXPECT_EQ(entrada.mid(15, 6), "000000");
+            if (colunas[c] == u"CNT_CENTRO_CUSTO")
+                EXPECT_EQ(entrada.mid(64, 3), "000");
+            if (colunas[c] == u"vlr_lanc")   // a zero amount: no record of its own
+                EXPECT_TRUE(entrada.mid(24, 25).startsWith("SEGUNDO"));
+            if (colunas[c] == u"CD_FILIAL" && escritor == CordilheiraFiliais)
+                EXPECT_EQ(entrada.mid(95, 3) + entrada.mid(104, 14), "000" + QByteArray(14, ' '));
+        }
+    // The Mult and RADAR fields of a Null.
+    QVariantList nula = linha(1, u"5"_s, u"PRIMEIRO"_s, 3, 1);
+    nula[2] = QVariant();
+    nula[4] = QVariant();
+    f.RsMovimentos = resultado({nula});
+    const QString caminho = QDir(pastas.unidadeC()).filePath(u"mult_nulo.txt"_s);
+    f.LBL_CAMINHO->setText(caminho);
+    layouts().GerarArquivoMult();
+    EXPECT_EQ(teste::PastasTemporarias::Le(caminho), "\"001\",,\"3\",\"0\",5,\"0\",\"PRIMEIRO\",\"\",\"\",\"\",\"\"\r\n");
 }
