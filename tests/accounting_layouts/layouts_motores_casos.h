@@ -174,8 +174,9 @@ TEST_P(TesteLayoutsMotores, AlterdataTakesANullShareAndEmptyCells)
         semValor += linha.contains("\",\"15/03/2024\",\"\",\"");
     EXPECT_EQ(semValor, 6);   // the two shares of each of the three apportioned documents
     // The row without reduced account makes it inconsistent, as without Nulls.
-    EXPECT_EQ(dialogos.Caixas().last().texto, u"O Arquivo foi gerado mas existem inconsistências no mesmo! Favor verificar!"
-                                              u"\r\nMovimento bloqueado para Filial(is) e Data(s) Exportadas."_s);
+    EXPECT_EQ(textosCaixas().value(textosCaixas().size() - 1),
+              u"O Arquivo foi gerado mas existem inconsistências no mesmo! Favor verificar!\r\n"
+              u"Movimento bloqueado para Filial(is) e Data(s) Exportadas."_s);
 
     namespace col = layout::coluna;
     const QList<int> colunas{col::Transacao, col::Data, col::Conta, col::Reduzida, col::Historico, col::Valor,
