@@ -334,9 +334,18 @@ TEST_P(TesteLayouts, CfopStatementAndGridClick)
     EXPECT_TRUE(sql.startsWith(u" INSERT INTO CFOP SELECT CTB_EXP_MOV.CD_EMP, CTB_EXP_MOV.CD_FILIAL,"_s));
     EXPECT_TRUE(sql.contains(u" NR_DP AS NR_DOC,  NR_DP,"_s));
     EXPECT_TRUE(sql.contains(u"  AND VLR_LANC > 0 AND CTB_EXP_MOV.VLR_LANC > 10 AND NR_DP > 7 AND NR_DOC = 'O''K'  ORDER BY"_s));
-    // Built, not run.
+    // Built, not run: with a #CFOP of #MOV's shape on the connection, a statement
+    // that finds rows leaves it empty until the caller runs it.
+    layouts().PesquisarMovimentosTemporaria();
+    const QString cfop = dialeto::NomeTabelaTemporaria(EstadoDoCore().TipoBanco, u"#CFOP"_s);
+    executa({u"CREATE TEMP TABLE "_s + cfop + u" AS SELECT * FROM "_s + LayoutsContabeis::TabelaMov() + u" WHERE 0"_s});
+    f.TxtDocto->clear();
+    layouts().PesquisaMovimento();
     for (const QString& c : comandosRegistrados())
         EXPECT_FALSE(c.contains(u"CFOP"_s)) << c.toStdString();
+    EXPECT_EQ(conta(cfop), 0);
+    executa({layouts().SqlMovimento});
+    EXPECT_EQ(conta(cfop), 4);
 
     f.CboTipoPesq->setCurrentIndex(5);
     layouts().PesquisarMovimentosTemporaria();
