@@ -90,6 +90,12 @@ const Caso casos[] = {
     {"texto semelhante", [](const QString& t) { return dialeto::Semelhante(t, u8("RC_CLI.CD_CLI"), u8("'%12%'")); },
      "RC_CLI.CD_CLI LIKE '%12%'", "RC_CLI.CD_CLI LIKE '%12%'", "CAST(RC_CLI.CD_CLI AS TEXT) ILIKE '%12%'"},
     {"caractere", [](const QString& t) { return dialeto::Caractere(t, 9); }, "CHAR(9)", "CHAR(9)", "CHR(9)"},
+    {"texto comparado como número", [](const QString& t) { return dialeto::TextoComoNumero(t, u8("NR_DOC")); },
+     "NR_DOC",
+     "CASE WHEN trim(NR_DOC) GLOB '[0-9]*' AND trim(NR_DOC) NOT GLOB '*[^0-9.]*' AND trim(NR_DOC) NOT GLOB '*.*.*' AND "
+     "trim(NR_DOC) NOT GLOB '*.' THEN CAST(trim(NR_DOC) AS NUMERIC) END",
+     "CASE WHEN btrim(NR_DOC) ~ '^[0-9]+$' OR btrim(NR_DOC) ~ '^[0-9]+[.][0-9]+$' THEN CAST(btrim(NR_DOC) AS NUMERIC) "
+     "END"},
     {"aplicação externa: junção",
      [](const QString& t) { return dialeto::AplicaExterna(t, u8("SELECT COUNT(*) AS N FROM R WHERE R.K = T.K"), u8("A"), u8("N")).juncao; },
      " OUTER APPLY (SELECT COUNT(*) AS N FROM R WHERE R.K = T.K) A", "",
