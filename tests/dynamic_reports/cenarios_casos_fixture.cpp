@@ -4,7 +4,6 @@
 
 #include "core/estado.h"
 #include "platform/cubo/cubo.h"
-#include "platform/cubo_fixture.h"
 #include "platform/dialogos.h"
 #include "platform/widgets/grade_flex.h"
 #include "shell/estado.h"
@@ -41,43 +40,6 @@ void CarregaLinha(CUBOAPRESENTACAO& janela, int linha)
 {
     janela.Grid_Cenarios->setCurrentCell(linha, 0);
     janela.Grid_Cenarios_DblClick();
-}
-
-// Chooses the item of that text in the context menu that the next call shows,
-// after taking all its items.
-void EscolheNoMenu(const QString& texto, QStringList* itens = nullptr)
-{
-    QTimer::singleShot(0, [=] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        for (QAction* a : menu->actions()) {
-            if (itens)
-                *itens << a->text();
-            if (a->text() == texto)
-                menu->setActiveAction(a);
-        }
-        QTest::keyClick(menu, Qt::Key_Return);
-    });
-}
-
-// The viewer of the sales with the day of sale as a date dimension (kind 2).
-std::unique_ptr<CUBOAPRESENTACAO> AbreComData()
-{
-    const auto campo = [](int tipo, const QString& nm, const QString& ds, int opcao = 0) {
-        CampoCubo c;
-        c.TpCampo = tipo;
-        c.NmCampo = nm;
-        c.DsCampo = ds;
-        c.Visivel = -1;
-        c.OpcaoDimensao = opcao;
-        return c;
-    };
-    estadoDinamico().CamposCubo = {campo(1, u"PROD"_s, u"Produto"_s, 1), campo(2, u"DATA"_s, u"Venda"_s),
-                                   campo(3, u"VALOR"_s, u"Valor"_s), CampoCubo{}};
-    auto janela = std::make_unique<CUBOAPRESENTACAO>();
-    ado::Recordset rs = teste::VendasCubo();
-    janela->CarregaApresentacao(Tela, &rs, u"Vendas"_s, u"Teste"_s, QString(), QString());
-    return janela;
 }
 
 } // namespace
@@ -338,7 +300,9 @@ TEST_P(VisorMotores, CenarioDanificadoDeixaOVisorComoEstava)
 
 TEST_P(VisorMotores, DataAparecePelosMesesEDimensoesMovidasPeloCabecalhoFicamNoCenario)
 {
-    auto janela = AbreComData();
+    const ListaCampos comData = {campo(1, u"PROD"_s, u"Produto"_s, 1), campo(2, u"DATA"_s, u"Venda"_s),
+                                 campo(3, u"VALOR"_s, u"Valor"_s)};
+    auto janela = abre(Tela, comData);
     janela->resize(1100, 700);
     janela->show();
     ASSERT_TRUE(textos().isEmpty()) << textos().join(u" / "_s).toStdString();
@@ -351,7 +315,10 @@ TEST_P(VisorMotores, DataAparecePelosMesesEDimensoesMovidasPeloCabecalhoFicamNoC
     // The right button on a header: the dimensions between rows, columns and at hand.
     cubo::ControleCubo& controle = *janela->ContourCubeX1;
     QStringList itens;
-    EscolheNoMenu(u"Retirar \"MesVenda\" das linhas"_s, &itens);
+    const auto item = [](const QString& texto) {
+        return [texto](const QStringList& l) { return int(l.indexOf(texto)); };
+    };
+    escolheNoMenu(item(u"Retirar \"MesVenda\" das linhas"_s), &itens);
     QTest::mouseClick(controle.tabela()->viewport(), Qt::RightButton, {},
                       controle.tabela()->visualRect(controle.modelo()->index(0, 0)).center());
     EXPECT_EQ(itens, (QStringList{u"Mover \"AnoVenda\" para as colunas"_s, u"Retirar \"AnoVenda\" das linhas"_s,
@@ -363,9 +330,9 @@ TEST_P(VisorMotores, DataAparecePelosMesesEDimensoesMovidasPeloCabecalhoFicamNoC
     EXPECT_EQ(estadoShell().MenuContexto, 0u);
     EXPECT_EQ(grade(*janela).find("Fevereiro"), std::string::npos);
     cubo::Cubo& c = janela->ContourCubeX1->cubo();
-    EscolheNoMenu(u"Incluir \"DiaSemanaVenda\" nas colunas"_s);
+    escolheNoMenu(item(u"Incluir \"DiaSemanaVenda\" nas colunas"_s));
     janela->ContourCubeX1_MenuCabecalho();
-    EscolheNoMenu(u"Mover \"Produto\" para as linhas"_s);
+    escolheNoMenu(item(u"Mover \"Produto\" para as linhas"_s));
     janela->ContourCubeX1_MenuCabecalho();
     EXPECT_EQ(c.Linhas().QtdeDimensoes(), 3);
     EXPECT_EQ(c.Linhas().Dimensao(2), u"Produto"_s);
@@ -380,13 +347,13 @@ TEST_P(VisorMotores, DataAparecePelosMesesEDimensoesMovidasPeloCabecalhoFicamNoC
     dialogos.RespondeModal(u"InputBox"_s, u"por dia da semana"_s);
     clica(*janela, u"cmd_salva_cenario"_s);
     const QByteArray arquivo = c.BytesCubo();
-    auto outra = AbreComData();
+    auto outra = abre(Tela, comData);
     EXPECT_NE(grade(*outra), movida);
     CarregaLinha(*outra, 1);
     EXPECT_TRUE(textos().isEmpty()) << textos().join(u" / "_s).toStdString();
     EXPECT_EQ(outra->LBL_CENARIO->text(), u"Cenário: POR DIA DA SEMANA"_s);
     EXPECT_EQ(grade(*outra), movida);
-    auto terceira = AbreComData();
+    auto terceira = abre(Tela, comData);
     terceira->ContourCubeX1->cubo().DeBytesCubo(arquivo);
     EXPECT_EQ(grade(*terceira), movida);
 }

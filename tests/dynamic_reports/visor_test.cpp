@@ -58,19 +58,7 @@ protected:
     // Chooses an item of the context menu that the next call shows; -1 dismisses it.
     static void escolheNoMenu(int indice, QStringList* itens = nullptr)
     {
-        QTimer::singleShot(0, [=] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            ASSERT_NE(menu, nullptr);
-            if (itens)
-                for (QAction* a : menu->actions())
-                    *itens << a->text();
-            if (indice < 0) {
-                menu->close();
-                return;
-            }
-            menu->setActiveAction(menu->actions().at(indice));
-            QTest::keyClick(menu, Qt::Key_Return);
-        });
+        VisorMotores::escolheNoMenu([indice](const QStringList&) { return indice; }, itens);
     }
     // Selects the first data cell of a fact view.
     static void selecionaFato(CUBOAPRESENTACAO& janela, const QString& fato)
