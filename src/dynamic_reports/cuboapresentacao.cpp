@@ -136,6 +136,13 @@ void CUBOAPRESENTACAO::ConfiguraCampo(const CampoCubo& r, bool novamente)
         c.AdicionaNivelData(QStringLiteral("Mes") + r.DsCampo, r.DsCampo, Mes, 2);
         c.AdicionaNivelData(QStringLiteral("Ano") + r.DsCampo, r.DsCampo, Ano, 2);
         ultimaVisaoDimensao();
+        if (r.Visivel != 0) {
+            // A visible date shows as year, quarter and month at the end of the rows, opened down to the month;
+            // the day and the weekday stay at hand in the headers' menu.
+            for (const char* nivel : {"Ano", "Trimestre", "Mes"})
+                c.MoveDimensao(QLatin1String(nivel) + r.DsCampo, NasLinhas);
+            c.Linhas().DefineProfundidadeExpandida(c.Linhas().QtdeNiveis() - 1);
+        }
         break;
     case 3: {
         c.AdicionaCampoFonte(r.NmCampo, QString());
@@ -145,7 +152,7 @@ void CUBOAPRESENTACAO::ConfiguraCampo(const CampoCubo& r, bool novamente)
         if (!r.Formato.isEmpty())
             v.Formato = r.Formato;
         c.AdicionaFatoCalculado(QStringLiteral("PERCENTTOTOTAL") + r.NmCampo,
-                                QStringLiteral("PercentsToTotal(") + r.DsCampo + QLatin1Char(')'));
+                                QStringLiteral("PercentsToTotal(") + NomeNaFormula(r.DsCampo) + QLatin1Char(')'));
         c.VisaoDeFato(QStringLiteral("PERCENTTOTOTAL") + r.NmCampo).Legenda = QStringLiteral("% ") + r.DsCampo;
         VisaoFato& w = c.VisaoDeFato(r.DsCampo);
         cor(w);

@@ -68,6 +68,9 @@ public:
     void OrdenaPorColuna(int escolha);
     void CMD_FECHA_PFORM_Click();
     void ContourCubeX1_BotaoMouse(int botao);
+    // The right button over the headers: moves a dimension between the rows,
+    // the columns and the ones at hand on no axis.
+    void ContourCubeX1_MenuCabecalho();
     void ContourCubeX1_Detalhamento(const std::vector<cubo::MembroCaminho>& membros);
     void FormulaText_Enter();
 

@@ -260,6 +260,8 @@ void CUBOAPRESENTACAO::carregaCenario()
         ConfiguraFatos();
         c.CarregaDados(temp.Dados());
         QFile::remove(temp.Dados());
+        // A layout naming a column the screen's data no longer has does not fit.
+        c.ConfereDados();
         c.DefineAtualizacao(true);
         LiberaRecordset();
         RecarregaFatosEstaticos();

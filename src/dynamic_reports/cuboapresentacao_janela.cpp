@@ -238,6 +238,7 @@ void CUBOAPRESENTACAO::montaJanela()
         connect(g, &GraficoCubo::Tecla, this, &CUBOAPRESENTACAO::Chart_KeyDown);
 
     connect(ContourCubeX1, &ControleCubo::BotaoMouse, this, [this](int botao, QPoint) { ContourCubeX1_BotaoMouse(botao); });
+    connect(ContourCubeX1, &ControleCubo::MenuCabecalho, this, [this](QPoint) { ContourCubeX1_MenuCabecalho(); });
     connect(ContourCubeX1, &ControleCubo::Detalhamento, this, &CUBOAPRESENTACAO::ContourCubeX1_Detalhamento);
     connect(ContourCubeX1, &ControleCubo::SelecaoFato, this, &CUBOAPRESENTACAO::ShowFormula);
 
@@ -524,7 +525,7 @@ void CUBOAPRESENTACAO::percentuais(bool pressionado)
                 c.DefineAtualizacao(true);
                 continue;
             }
-            Fato& f = c.AdicionaFatoCalculado(nome, u"PercentsToTotal({"_s + r.DsCampo + u"})"_s);
+            Fato& f = c.AdicionaFatoCalculado(nome, u"PercentsToTotal("_s + NomeEntreChaves(r.DsCampo) + u")"_s);
             f.ChaveExtra = true;
             VisaoFato& v = c.VisaoDeFato(nome);
             v.Legenda = u"% "_s + r.DsCampo;
@@ -615,6 +616,55 @@ void CUBOAPRESENTACAO::ContourCubeX1_BotaoMouse(int botao)
     }
 }
 
+void CUBOAPRESENTACAO::ContourCubeX1_MenuCabecalho()
+{
+    try {
+        Cubo& c = ContourCubeX1->cubo();
+        struct Destino {
+            QString dimensao;
+            int posicionamento;
+        };
+        std::vector<Destino> destinos;
+        QList<QPair<int, QString>> itens;
+        const auto item = [&](const QString& texto, const QString& dimensao, int posicionamento) {
+            destinos.push_back({dimensao, posicionamento});
+            itens.append({int(destinos.size()), texto});
+        };
+        QStringList nosEixos;
+        for (int e = 0; e < 2; ++e) {
+            const Eixo& eixo = e == 0 ? c.Linhas() : c.Colunas();
+            for (int i = 0; i < eixo.QtdeDimensoes(); ++i) {
+                const QString nome = eixo.Dimensao(i);
+                nosEixos << nome;
+                item(u"Mover \""_s + nome + (e == 0 ? u"\" para as colunas"_s : u"\" para as linhas"_s), nome,
+                     e == 0 ? NasColunas : NasLinhas);
+                item(u"Retirar \""_s + nome + (e == 0 ? u"\" das linhas"_s : u"\" das colunas"_s), nome, Disponivel);
+            }
+        }
+        for (int i = 0; i < c.QtdeDimensoes(); ++i) {
+            const Dimensao& d = c.DimensaoEm(i);
+            if (d.Posicionamento == Oculta || nosEixos.contains(d.Nome))
+                continue;
+            item(u"Incluir \""_s + d.Nome + u"\" nas linhas"_s, d.Nome, NasLinhas);
+            item(u"Incluir \""_s + d.Nome + u"\" nas colunas"_s, d.Nome, NasColunas);
+        }
+        const int escolha = MostraMenuContexto(this, itens, QCursor::pos());
+        if (escolha < 1 || escolha > int(destinos.size()))
+            return;
+        const Destino destino = destinos[size_t(escolha - 1)];
+        c.MoveDimensao(destino.dimensao, destino.posicionamento);
+        if (destino.posicionamento == Disponivel)
+            return;
+        // The axis opens down to the dimension put there, so that it shows.
+        Eixo& eixo = destino.posicionamento == NasLinhas ? c.Linhas() : c.Colunas();
+        for (int i = 0; i < eixo.QtdeDimensoes(); ++i)
+            if (eixo.Dimensao(i) == destino.dimensao && eixo.ProfundidadeExpandida() < i)
+                eixo.DefineProfundidadeExpandida(i);
+    } catch (...) {
+        TrataErro(ErroAtual(), -1, 0, 0, nullptr, 0, Origem);
+    }
+}
+
 void CUBOAPRESENTACAO::ContourCubeX1_Detalhamento(const std::vector<MembroCaminho>& membros)
 {
     QString caminho;
@@ -652,6 +702,9 @@ void CUBOAPRESENTACAO::FormulaText_Enter()
     try {
         c.DefineFormula(nome, FormulaText->text());
     } catch (const Erro&) {
+        // Names that are no facts, or that lead back to this one, are told as the editor's check tells them.
+        if (CUBOFORMULA::Checagem(&c, FormulaText->text(), nome) == CUBOFORMULA::CamposInvalidos)
+            CUBOFORMULA::MostraChecagem(CUBOFORMULA::CamposInvalidos);
         const Fato* f = c.FatoPorNome(nome);
         FormulaText->setText(f ? f->Formula : QString());
     }

@@ -128,6 +128,10 @@ CUBOFORMULA::CUBOFORMULA(QWidget* pai) : QDialog(pai)
     connect(lstCalcFields, &QListWidget::itemDoubleClicked, this, &CUBOFORMULA::lstCalcFields_DblClick);
     connect(bbCheck, &QToolButton::clicked, this, [this] { Check(-1); });
     connect(bbOK, &QToolButton::clicked, this, [this] {
+        // Checked again, so that no formula reaching its own fact gets through unchecked.
+        Check(0);
+        if (!bbOK->isEnabled())
+            return;
         ModalResult = -1;
         hide();
         done(QDialog::Accepted);
@@ -176,22 +180,29 @@ bool CUBOFORMULA::IsStaticFact(const QString& FactName) const
     return false;
 }
 
+int CUBOFORMULA::Checagem(const cubo::Cubo* cubo, const QString& formula, const QString& fato)
+{
+    const cubo::AnalisadorFormula analisador(cubo);
+    if (!analisador.VerificaSintaxe(formula))
+        return ErroSintaxe;
+    if (!analisador.VerificaCampos(formula, fato.trimmed()))
+        return CamposInvalidos;
+    return FormulaCerta;
+}
+
+void CUBOFORMULA::MostraChecagem(int resultado)
+{
+    static const char* const mensagens[] = {"Formula is OK", "Syntax error", "Invalid fields used in formula"};
+    DialogosAtuais().Mensagem({QCoreApplication::applicationName(), QString::fromLatin1(mensagens[resultado]),
+                               Icone::Nenhum, Botoes::OK});
+}
+
 void CUBOFORMULA::Check(int16_t ShowMessage)
 {
-    const cubo::AnalisadorFormula analisador(mCubo);
-    const QString formula = mFormula->toPlainText();
-    bool certo = false;
-    QString mensagem;
-    if (!analisador.VerificaSintaxe(formula))
-        mensagem = QStringLiteral("Syntax error");
-    else if (!analisador.VerificaCampos(formula, eFieldName->text().trimmed()))
-        mensagem = QStringLiteral("Invalid fields used in formula");
-    else {
-        certo = true;
-        mensagem = QStringLiteral("Formula is OK");
-    }
+    const int resultado = Checagem(mCubo, mFormula->toPlainText(), eFieldName->text());
+    const bool certo = resultado == FormulaCerta;
     if (ShowMessage == -1 || (ShowMessage == 0 && !certo))
-        DialogosAtuais().Mensagem({QCoreApplication::applicationName(), mensagem, Icone::Nenhum, Botoes::OK});
+        MostraChecagem(resultado);
     bbOK->setEnabled(certo);
 }
 
@@ -231,7 +242,7 @@ void CUBOFORMULA::btnInsMathSymbol_Click(int Index)
 void CUBOFORMULA::lstAvailFields_DblClick()
 {
     if (QListWidgetItem* item = lstAvailFields->currentItem())
-        substituiSelecao(item->text());
+        substituiSelecao(cubo::NomeNaFormula(item->text()));
 }
 
 void CUBOFORMULA::lstCalcFields_DblClick()

@@ -34,6 +34,10 @@ public:
     // Checks the formula; -1 always reports, 0 reports a failure only.
     void Check(int16_t ShowMessage);
     void CheckEnabled();
+    // The check of a formula for the fact `fato`, and its message in a plain box.
+    enum { FormulaCerta, ErroSintaxe, CamposInvalidos };
+    static int Checagem(const cubo::Cubo* cubo, const QString& formula, const QString& fato);
+    static void MostraChecagem(int resultado);
     void HabilitaParenteses();
 
     int16_t ModalResult = 0;   // -1 after OK

@@ -89,7 +89,8 @@ GLB_COMUM::GLB_COMUM(QWidget* parent)
 {
     Forma(this, u"GLB_COMUM"_s, u"Cadastro"_s, 13065, 9015);
 
-    Frame1 = Cria<QFrame>(this, "Frame1", Tw(0, 0, 13035, 1095));
+    // The entry frame ends where the grid's frame begins.
+    Frame1 = Cria<QFrame>(this, "Frame1", Tw(0, 0, 13035, 1020));
     Label3 = Rotulo(Frame1, "Label3", u"Código"_s, 30, 0);
     MSK_CD = Cria<QLineEdit>(Frame1, "MSK_CD", Tw(30, 210, 885, 285));
     MSK_CD->setMaxLength(6);   // six places
@@ -99,12 +100,16 @@ GLB_COMUM::GLB_COMUM(QWidget* parent)
     CMD_COPIAR = Cria<QPushButton>(Frame1, "CMD_COPIAR");
     CMD_COPIAR->setText(u"&Copiar"_s);
     CMD_COPIAR->setGeometry(Tw(11940, 660, 1005, 345));
+    // As wide as its caption, its right edge kept; the description box gives way.
+    const int largura = std::max(CMD_COPIAR->width(), CMD_COPIAR->sizeHint().width());
+    CMD_COPIAR->setGeometry(CMD_COPIAR->x() + CMD_COPIAR->width() - largura, CMD_COPIAR->y(), largura, CMD_COPIAR->height());
+    TXT_DS->resize(std::min(TXT_DS->width(), CMD_COPIAR->x() - 3 - TXT_DS->x()), TXT_DS->height());
     LblStatusBcGrupo = Rotulo(Frame1, "LblStatusBcGrupo", u"Status"_s, 960, 0);
     CboStsBanco = Cria<QComboBox>(Frame1, "CboStsBanco", Tw(960, 210, 3945, 315));
     Preenche(CboStsBanco, Status);
     lblQtdNfImpressaoBoleto = Rotulo(Frame1, "lblQtdNfImpressaoBoleto", u"Qtd de notas fiscais na imp. do boleto"_s, 4920, 0);
     txtQtdNfImpressaoBoleto = Cria<QLineEdit>(Frame1, "txtQtdNfImpressaoBoleto", Tw(4920, 210, 2715, 285));
-    LBL_TP_FORN = Rotulo(Frame1, "LBL_TP_FORN", u"Classificação de fornecedor no Sintegra"_s, 5200, 30);
+    LBL_TP_FORN = Rotulo(Frame1, "LBL_TP_FORN", u"Classificação de fornecedor no Sintegra"_s, 5200, 0);
     CBO_TP_FORN = Cria<QComboBox>(Frame1, "CBO_TP_FORN", Tw(5200, 210, 4815, 315));
     Preenche(CBO_TP_FORN, ClassesFornecedor);
     lblSiglaEspecialidade = Rotulo(Frame1, "lblSiglaEspecialidade", u"Sigla especialidade"_s, 10200, 10);
@@ -128,7 +133,6 @@ GLB_COMUM::GLB_COMUM(QWidget* parent)
     MSHFlexGridRegistros = new GradeFlex(u"MSHFlexGridRegistros"_s, Frame2);
     MSHFlexGridRegistros->setGeometry(Tw(45, 450, 12855, 7395));
     MSHFlexGridRegistros->SetFormatString(u"Código |< Descrição"_s + QString(244, u' '));
-    Frame1->raise();   // the entry frame lies over the grid frame's top edge
     CBO_STS->raise();
 
     connect(CMD_COPIAR, &QPushButton::clicked, this, &GLB_COMUM::CopiaGrid);

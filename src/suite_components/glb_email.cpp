@@ -70,6 +70,8 @@ GLB_EMAIL::GLB_EMAIL(QWidget* parent)
     CHK_EMAIL->move(width() - CHK_EMAIL->width() - 4, CHK_EMAIL->y());
     Label3 = Rotulo(this, "Label3", u"De:"_s, 645, 315);
     LBL_DE = Caixa(this, "LBL_DE", Tw(1575, 240, 3705, 285), u"Email de origem"_s);
+    // Above the sender's box, not over it.
+    CHK_EMAIL->resize(CHK_EMAIL->width(), std::min(CHK_EMAIL->height(), LBL_DE->y() - CHK_EMAIL->y()));
     Label2 = Rotulo(this, "Label2", u"Para:"_s, 645, 735);
     LBL_PARA = Caixa(this, "LBL_PARA", Tw(1560, 600, 3705, 285), u"E-mial de destino"_s);
     Label4 = Rotulo(this, "Label4", u"Assunto:"_s, 615, 1095);

@@ -2,6 +2,7 @@
 // title or button text is cut off. KADREL_TELAS=<folder> also saves each one
 // as a picture there, to be looked at.
 #include "demo_aberto.h"
+#include "support/telas.h"
 
 #include "accounting_config/ctb_conf.h"
 #include "accounting_export/ctb_exp_lancto_cont.h"
@@ -35,74 +36,6 @@ using namespace kadrel;
 
 namespace {
 
-QString semAtalho(QString t)
-{
-    t.replace(u"&&"_s, u"\x01"_s);
-    t.remove(u'&');
-    t.replace(u'\x01', u'&');
-    return t;
-}
-
-QString nomeDe(const QWidget* w)
-{
-    QString n = w->objectName();
-    for (const QWidget* p = w->parentWidget(); n.isEmpty() && p; p = p->parentWidget())
-        n = u"("_s + p->objectName() + u")"_s;
-    return n;
-}
-
-// The captions of `raiz` that are shown but do not fit their control.
-QStringList cortados(QWidget* raiz)
-{
-    QStringList r;
-    for (QWidget* w : raiz->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(raiz) || w->width() <= 0)
-            continue;
-        const QFontMetrics fm = w->fontMetrics();
-        if (auto* l = qobject_cast<QLabel*>(w)) {
-            if (l->text().isEmpty() || l->wordWrap() || !l->pixmap().isNull() || Qt::mightBeRichText(l->text()))
-                continue;
-            const QString t = l->textFormat() == Qt::PlainText ? l->text() : semAtalho(l->text());
-            int largura = 0;
-            for (const QString& linha : t.split(u'\n'))
-                largura = std::max(largura, fm.horizontalAdvance(linha));
-            if (largura > l->contentsRect().width() - 2 * l->margin() - l->indent() * 0)
-                r << u"label "_s + nomeDe(l) + u": "_s + t;
-        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-            if (b->text().isEmpty())
-                continue;
-            if (b->sizeHint().width() > b->width() + 1)
-                r << u"button "_s + nomeDe(b) + u": "_s + semAtalho(b->text());
-        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
-            if (!g->title().isEmpty() && fm.horizontalAdvance(semAtalho(g->title())) + 16 > g->width())
-                r << u"frame "_s + nomeDe(g) + u": "_s + g->title();
-        } else if (auto* tb = qobject_cast<QTabBar*>(w)) {
-            auto* ba = qobject_cast<BarraAbas*>(tb);
-            for (int i = 0; i < tb->count(); ++i) {
-                const QRect a = ba ? ba->AreaAba(i) : tb->tabRect(i);
-                if (tb->isTabVisible(i)
-                    && (a.width() < fm.horizontalAdvance(semAtalho(tb->tabText(i))) + 8 || a.right() > tb->width()
-                        || a.bottom() > tb->height()))
-                    r << u"tab "_s + nomeDe(tb) + u": "_s + tb->tabText(i);
-            }
-        } else if (auto* h = qobject_cast<QHeaderView*>(w)) {
-            if (h->orientation() != Qt::Horizontal || !h->model())
-                continue;
-            for (int i = 0; i < h->count(); ++i) {
-                if (h->isSectionHidden(i) || h->sectionSize(i) <= 1)
-                    continue;
-                const QString t = h->model()->headerData(i, Qt::Horizontal).toString();
-                int largura = 0;
-                for (const QString& linha : t.split(u'\n'))
-                    largura = std::max(largura, fm.horizontalAdvance(linha));
-                if (!t.isEmpty() && largura + 8 > h->sectionSize(i))
-                    r << u"column "_s + nomeDe(h->parentWidget()) + u": "_s + t;
-            }
-        }
-    }
-    return r;
-}
-
 class Telas : public teste::DemoAberto {
 protected:
     void SetUp() override
@@ -121,7 +54,7 @@ protected:
         QApplication::processEvents();
         if (!pasta_.isEmpty())
             w->grab().save(QDir(pasta_).filePath(nome + u".png"_s));
-        const QStringList c = cortados(w);
+        const QStringList c = teste::ProblemasDeTela(w);
         EXPECT_TRUE(c.isEmpty()) << nome.toStdString() << ":\n  " << c.join(u"\n  "_s).toStdString();
     }
     // Each tab in turn, and each tab of the tabs inside it.

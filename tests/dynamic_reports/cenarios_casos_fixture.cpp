@@ -13,9 +13,11 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <functional>
 
 using namespace kadrel;
 using namespace Qt::StringLiterals;
@@ -258,6 +260,19 @@ TEST_P(VisorMotores, CenarioDanificadoDeixaOVisorComoEstava)
     gravaCenario(Tela, u"CORTADO"_s, 1, cortado);
     gravaCenario(Tela, u"LIXO"_s, 1, "isto não é um layout");
     gravaCenario(Tela, u"ALTERADO"_s, 1, outraVersao);
+    // Whole layouts that no longer fit the screen's data: a column it has lost.
+    const auto semColuna = [&](const QString& nome, const std::function<void(cubo::Cubo&)>& muda) {
+        auto outra = abre();
+        muda(outra->ContourCubeX1->cubo());
+        gravaCenario(Tela, nome, 1, outra->ContourCubeX1->cubo().BytesLayout());
+    };
+    semColuna(u"CLIENTE NAS LINHAS"_s, [](cubo::Cubo& c) { c.AdicionaDimensao(u"Cliente"_s, u"CLIENTE"_s, 0, cubo::NasLinhas); });
+    semColuna(u"CLIENTE FORA DOS EIXOS"_s,
+              [](cubo::Cubo& c) { c.AdicionaDimensao(u"Cliente"_s, u"CLIENTE"_s, 0, cubo::Disponivel); });
+    semColuna(u"CUSTO"_s, [](cubo::Cubo& c) {
+        c.AdicionaCampoFonte(u"CUSTO"_s);
+        c.AdicionaFato(u"Custo"_s, u"CUSTO"_s, 1);
+    });
     const QString mensagem = u"Não foi possível carregar o cenário.\r\n"
                              u"O cenário selecionado não foi criado para este relatório ou houve mudanças no layout.\r\n"
                              u"Tente novamente no relatório correto ou exclua e recrie o cenário."_s;
@@ -265,7 +280,8 @@ TEST_P(VisorMotores, CenarioDanificadoDeixaOVisorComoEstava)
     janela->show();
     const std::string antes = grade(*janela);
     const auto campos = janela->CamposApresentacao.size();
-    for (int l = 1; l <= 3; ++l) {
+    ASSERT_EQ(janela->Grid_Cenarios->Rows(), 7);
+    for (int l = 1; l < janela->Grid_Cenarios->Rows(); ++l) {
         const QString nome = janela->Grid_Cenarios->TextMatrix(l, 0);
         SCOPED_TRACE(nome.toStdString());
         dialogos.Limpa();
@@ -280,4 +296,64 @@ TEST_P(VisorMotores, CenarioDanificadoDeixaOVisorComoEstava)
         EXPECT_EQ(janela->LBL_CENARIO->text(), u"Cenário: PADRÃO"_s);
         EXPECT_FALSE(janela->FRM_CENARIOS->isVisibleTo(janela.get()));
     }
+}
+
+TEST_P(VisorMotores, DataAparecePelosMesesEDimensoesMovidasPeloCabecalhoFicamNoCenario)
+{
+    const ListaCampos comData = {campo(1, u"PROD"_s, u"Produto"_s, 1), campo(2, u"DATA"_s, u"Venda"_s),
+                                 campo(3, u"VALOR"_s, u"Valor"_s)};
+    auto janela = abre(Tela, comData);
+    janela->resize(1100, 700);
+    janela->show();
+    ASSERT_TRUE(textos().isEmpty()) << textos().join(u" / "_s).toStdString();
+    for (const char* mes : {"Janeiro", "Fevereiro", "Março", "Dezembro"})
+        EXPECT_NE(grade(*janela).find(mes), std::string::npos) << mes;
+    const QString pasta = qEnvironmentVariable("KADREL_TELAS");
+    if (!pasta.isEmpty())
+        janela->grab().save(pasta + u"/CUBOAPRESENTACAO_data.png"_s);
+
+    // The right button on a header: the dimensions between rows, columns and at hand.
+    cubo::ControleCubo& controle = *janela->ContourCubeX1;
+    QStringList itens;
+    const auto item = [](const QString& texto) {
+        return [texto](const QStringList& l) { return int(l.indexOf(texto)); };
+    };
+    escolheNoMenu(item(u"Retirar \"MesVenda\" das linhas"_s), &itens);
+    QTest::mouseClick(controle.tabela()->viewport(), Qt::RightButton, {},
+                      controle.tabela()->visualRect(controle.modelo()->index(0, 0)).center());
+    EXPECT_EQ(itens, (QStringList{u"Mover \"AnoVenda\" para as colunas"_s, u"Retirar \"AnoVenda\" das linhas"_s,
+                                  u"Mover \"TrimestreVenda\" para as colunas"_s, u"Retirar \"TrimestreVenda\" das linhas"_s,
+                                  u"Mover \"MesVenda\" para as colunas"_s, u"Retirar \"MesVenda\" das linhas"_s,
+                                  u"Mover \"Produto\" para as linhas"_s, u"Retirar \"Produto\" das colunas"_s,
+                                  u"Incluir \"Venda\" nas linhas"_s, u"Incluir \"Venda\" nas colunas"_s,
+                                  u"Incluir \"DiaSemanaVenda\" nas linhas"_s, u"Incluir \"DiaSemanaVenda\" nas colunas"_s}));
+    EXPECT_EQ(estadoShell().MenuContexto, 0u);
+    EXPECT_EQ(grade(*janela).find("Fevereiro"), std::string::npos);
+    cubo::Cubo& c = janela->ContourCubeX1->cubo();
+    escolheNoMenu(item(u"Incluir \"DiaSemanaVenda\" nas colunas"_s));
+    janela->ContourCubeX1_MenuCabecalho();
+    escolheNoMenu(item(u"Mover \"Produto\" para as linhas"_s));
+    janela->ContourCubeX1_MenuCabecalho();
+    EXPECT_EQ(c.Linhas().QtdeDimensoes(), 3);
+    EXPECT_EQ(c.Linhas().Dimensao(2), u"Produto"_s);
+    EXPECT_EQ(c.Linhas().ProfundidadeExpandida(), 2);   // opened down to it
+    EXPECT_EQ(c.Colunas().Dimensao(0), u"DiaSemanaVenda"_s);
+    EXPECT_NE(grade(*janela).find("Domingo"), std::string::npos);
+    const std::string movida = grade(*janela);
+    if (!pasta.isEmpty())
+        janela->grab().save(pasta + u"/CUBOAPRESENTACAO_dimensoes.png"_s);
+
+    // Kept by a scenario, and by a cube file.
+    dialogos.RespondeModal(u"InputBox"_s, u"por dia da semana"_s);
+    clica(*janela, u"cmd_salva_cenario"_s);
+    const QByteArray arquivo = c.BytesCubo();
+    auto outra = abre(Tela, comData);
+    EXPECT_NE(grade(*outra), movida);
+    CarregaLinha(*outra, 1);
+    EXPECT_TRUE(textos().isEmpty()) << textos().join(u" / "_s).toStdString();
+    EXPECT_EQ(outra->LBL_CENARIO->text(), u"Cenário: POR DIA DA SEMANA"_s);
+    EXPECT_EQ(grade(*outra), movida);
+    auto terceira = abre(Tela, comData);
+    terceira->ContourCubeX1->cubo().DeBytesCubo(arquivo);
+    EXPECT_EQ(grade(*terceira), movida);
 }

@@ -115,11 +115,26 @@ TEST_P(CuboApresentacaoTeste, CadaTipoDeCampo)
                  EXPECT_EQ(c.DimensaoEm(i + 1).Base, "Venda");
              }
              EXPECT_TRUE(c.VisaoDimensaoEm(4).Chave);
-             c.MoveDimensao("AnoVenda", NasLinhas);
+             // Shown: year, quarter and month on the rows, opened down to the month.
+             EXPECT_EQ(c.Linhas().QtdeDimensoes(), 3);
+             EXPECT_EQ(QStringList({c.Linhas().Dimensao(0), c.Linhas().Dimensao(1), c.Linhas().Dimensao(2)}),
+                       QStringList({"AnoVenda", "TrimestreVenda", "MesVenda"}));
+             EXPECT_EQ(c.Linhas().ProfundidadeExpandida(), 2);
+             EXPECT_EQ(c.DimensaoPorNome("DiaSemanaVenda")->Posicionamento, Disponivel);
+             EXPECT_EQ(teste::TextoGrade(c.Monta()),
+                       "|~|~|Valor\n"
+                       "2024|1º Trimestre|Fevereiro|10\n"
+                       "~|~|Março|7\n"
+                       "~|4º Trimestre|Dezembro|20\n"
+                       "2025|1º Trimestre|Janeiro|5\n"
+                       "Total|~|~|42\n");
              EXPECT_EQ(c.Valor("Valor", {1}, {}), 5);   // 2025
          }},
         {"data oculta", Lista({Campo(2, "DATA", "Venda"), valor}),
-         [](Cubo& c) { EXPECT_EQ(c.DimensaoEm(0).Posicionamento, Oculta); }},
+         [](Cubo& c) {
+             EXPECT_EQ(c.DimensaoEm(0).Posicionamento, Oculta);
+             EXPECT_EQ(c.Linhas().QtdeDimensoes(), 0);
+         }},
         {"fato com percentual",
          Lista({[] { auto c = Campo(1, "FILIAL", "Filial"); c.Visivel = -1; return c; }(),
                 [] {
@@ -135,7 +150,7 @@ TEST_P(CuboApresentacaoTeste, CadaTipoDeCampo)
              EXPECT_EQ(v.Formato, "#,##0.00");
              const Fato& p = *c.FatoPorNome("PERCENTTOTOTALVALOR");
              EXPECT_TRUE(p.Calculado);
-             EXPECT_EQ(p.Formula, "PercentsToTotal(Valor)");
+             EXPECT_EQ(p.Formula, "PercentsToTotal(Valor)");   // a plain name as it is
              const VisaoFato& pv = c.VisaoDeFato("PERCENTTOTOTALVALOR");
              EXPECT_EQ(pv.Legenda, "% Valor");
              EXPECT_EQ(pv.Formato, "##0.00%");
@@ -359,4 +374,26 @@ TEST_P(CuboApresentacaoTeste, ConfiguraFatosAcrescentaSoOQueFalta)
     EXPECT_EQ(c.VisaoDeFato("Valor").Formato, "##0.00");
     EXPECT_EQ(c.FatoPorNome("Media")->Formula, "(VALOR/ CBQTDE_COUNT )");
     EXPECT_EQ(c.FatoPorNome("PERCENTTOTOTALVALOR")->Formula, "PercentsToTotal(Valor)");
+}
+
+TEST_P(CuboApresentacaoTeste, LegendasComSimbolosNosPercentuaisDoTotal)
+{
+    // Facts named like the pieces of a caption do not answer for it.
+    auto parte = [](const char* nome) { auto c = Campo(4, "QTDE", nome); c.TpAgregacao = 4; return c; };
+    for (const char* legenda : {"Valor (R$)", "Qtde (un)", "Margem %", "2024 Vendas", "Preço/Kg", "Vlr-Liq", "Valor  Bruto",
+                                "Total {R$}", "Valor"}) {
+        const QString ds = QString::fromUtf8(legenda);
+        SCOPED_TRACE(legenda);
+        erros.clear();
+        rs = VendasCubo();
+        CUBOAPRESENTACAO janela;
+        Carrega(janela, Lista({[] { auto c = Campo(1, "FILIAL", "Filial"); c.Visivel = -1; return c; }(), Campo(3, "VALOR", ds),
+                               parte("Vlr"), parte("Liq"), parte("Valor Bruto"), parte("Kg")}));
+        ASSERT_TRUE(erros.isEmpty()) << erros.value(0).detalhes.toStdString();
+        Cubo& c = janela.ContourCubeX1->cubo();
+        EXPECT_EQ(c.VisaoDeFato("PERCENTTOTOTALVALOR").Legenda, "% " + ds);
+        EXPECT_NEAR(c.Valor("PERCENTTOTOTALVALOR", {0}, {}).value_or(-1), 30.0 / 42, 1e-12);
+        EXPECT_NEAR(c.Valor("PERCENTTOTOTALVALOR", {1}, {}).value_or(-1), 12.0 / 42, 1e-12);
+        EXPECT_NEAR(c.Valor("PERCENTTOTOTALVALOR", {}, {}).value_or(-1), 1, 1e-12);
+    }
 }

@@ -5,6 +5,7 @@
 #include "support/sessao_teste.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace kadrel::teste {
@@ -17,6 +18,13 @@ protected:
     // The viewer loaded for the calling screen with Filial on the rows,
     // Produto on the columns and the facts Valor and Qtde.
     std::unique_ptr<CUBOAPRESENTACAO> abre(const QString& tela = QStringLiteral("PDV_RESUMO_FILIAL"));
+    // The viewer of the sales rows loaded with these definitions (the spare record added).
+    std::unique_ptr<CUBOAPRESENTACAO> abre(const QString& tela, ListaCampos campos);
+    // A visible definition.
+    static CampoCubo campo(int tipo, const QString& nm, const QString& ds, int opcao = 0);
+    // Chooses, in the context menu that the next call shows, the item that
+    // `escolhe` picks from their texts (-1 dismisses it); the texts go to `itens`.
+    static void escolheNoMenu(std::function<int(const QStringList&)> escolhe, QStringList* itens = nullptr);
     // A click on a tool-bar button (a check button changes state first).
     static void clica(CUBOAPRESENTACAO& janela, const QString& chave);
     // The texts of the message boxes shown so far.

@@ -8,6 +8,10 @@
 #include "shell/estado.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -30,23 +34,51 @@ void VisorMotores::reiniciaEstado()
     reiniciaEstadoDinamico();
 }
 
+CampoCubo VisorMotores::campo(int tipo, const QString& nm, const QString& ds, int opcao)
+{
+    CampoCubo c;
+    c.TpCampo = tipo;
+    c.NmCampo = nm;
+    c.DsCampo = ds;
+    c.Visivel = -1;
+    c.OpcaoDimensao = opcao;
+    return c;
+}
+
 std::unique_ptr<CUBOAPRESENTACAO> VisorMotores::abre(const QString& tela)
 {
-    const auto campo = [](int tipo, const QString& nm, const QString& ds, int opcao = 0) {
-        CampoCubo c;
-        c.TpCampo = tipo;
-        c.NmCampo = nm;
-        c.DsCampo = ds;
-        c.Visivel = -1;
-        c.OpcaoDimensao = opcao;
-        return c;
-    };
-    estadoDinamico().CamposCubo = {campo(1, u"FILIAL"_s, u"Filial"_s), campo(1, u"PROD"_s, u"Produto"_s, 1),
-                                   campo(3, u"VALOR"_s, u"Valor"_s), campo(3, u"QTDE"_s, u"Qtde"_s), CampoCubo{}};
+    return abre(tela, {campo(1, u"FILIAL"_s, u"Filial"_s), campo(1, u"PROD"_s, u"Produto"_s, 1),
+                       campo(3, u"VALOR"_s, u"Valor"_s), campo(3, u"QTDE"_s, u"Qtde"_s)});
+}
+
+std::unique_ptr<CUBOAPRESENTACAO> VisorMotores::abre(const QString& tela, ListaCampos campos)
+{
+    campos.emplace_back();
+    estadoDinamico().CamposCubo = campos;
     auto janela = std::make_unique<CUBOAPRESENTACAO>();
     ado::Recordset rs = VendasCubo();
     janela->CarregaApresentacao(tela, &rs, u"Vendas"_s, u"Teste"_s, QString(), QString());
     return janela;
+}
+
+void VisorMotores::escolheNoMenu(std::function<int(const QStringList&)> escolhe, QStringList* itens)
+{
+    QTimer::singleShot(0, [=] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QStringList textos;
+        for (QAction* a : menu->actions())
+            textos << a->text();
+        if (itens)
+            *itens = textos;
+        const int indice = escolhe(textos);
+        if (indice < 0) {
+            menu->close();
+            return;
+        }
+        menu->setActiveAction(menu->actions().at(indice));
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
 }
 
 void VisorMotores::clica(CUBOAPRESENTACAO& janela, const QString& chave)

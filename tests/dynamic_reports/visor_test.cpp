@@ -58,19 +58,7 @@ protected:
     // Chooses an item of the context menu that the next call shows; -1 dismisses it.
     static void escolheNoMenu(int indice, QStringList* itens = nullptr)
     {
-        QTimer::singleShot(0, [=] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            ASSERT_NE(menu, nullptr);
-            if (itens)
-                for (QAction* a : menu->actions())
-                    *itens << a->text();
-            if (indice < 0) {
-                menu->close();
-                return;
-            }
-            menu->setActiveAction(menu->actions().at(indice));
-            QTest::keyClick(menu, Qt::Key_Return);
-        });
+        VisorMotores::escolheNoMenu([indice](const QStringList&) { return indice; }, itens);
     }
     // Selects the first data cell of a fact view.
     static void selecionaFato(CUBOAPRESENTACAO& janela, const QString& fato)
@@ -413,6 +401,49 @@ TEST_P(Visor, FatosCalculadosEBarraDeFormula)
     EXPECT_EQ(c.FatoPorNome(u"Dobro"_s), nullptr);
 }
 
+TEST_P(Visor, FormulaQueChegaAoProprioFatoERecusadaNoEditorENaBarra)
+{
+    auto janela = abre();
+    janela->show();
+    Cubo& c = janela->ContourCubeX1->cubo();
+    c.AdicionaFatoCalculado(u"A"_s, u"B * 2"_s);
+    const int fatos = c.QtdeFatos();
+    struct Caso { QString nome, formula; } casos[] = {{u"Dobro"_s, u"Dobro + Dobro"_s}, {u"B"_s, u"A + 1"_s}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.formula.toStdString());
+        dialogos.Limpa();
+        bool aberto = false;
+        dialogos.AoMostrarModal([&](const QString& nome) {
+            if (nome != u"CUBOFORMULA"_s)
+                return;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* e = qobject_cast<CUBOFORMULA*>(w)) {
+                    e->eFieldName->setText(k.nome);
+                    e->eCaption->setText(k.nome);
+                    e->mFormula->setPlainText(k.formula);
+                    e->bbOK->click();
+                    aberto = e->ModalResult == 0 && !e->bbOK->isEnabled();
+                }
+        });
+        clica(*janela, u"tbNew"_s);
+        EXPECT_TRUE(aberto);
+        EXPECT_EQ(textos(), QStringList{u"Invalid fields used in formula"_s});
+        EXPECT_EQ(c.QtdeFatos(), fatos);
+    }
+    dialogos.AoMostrarModal({});
+
+    // The formula bar: put back, with the same message.
+    dialogos.Limpa();
+    c.AdicionaFatoCalculado(u"Dobro"_s, u"Valor*2"_s);
+    selecionaFato(*janela, u"Dobro"_s);
+    janela->FormulaText->setText(u"dobro * 2"_s);
+    QTest::keyClick(janela->FormulaText, Qt::Key_Return);
+    EXPECT_EQ(janela->FormulaText->text(), u"Valor*2"_s);
+    EXPECT_EQ(c.FatoPorNome(u"Dobro"_s)->Formula, u"Valor*2"_s);
+    EXPECT_EQ(textos(), QStringList{u"Invalid fields used in formula"_s});
+    EXPECT_EQ(c.Valor(u"Dobro"_s, {}, {}), 84);
+}
+
 TEST_P(Visor, GraficoTiposCodigos3DEEsc)
 {
     auto janela = abre();
@@ -617,6 +648,20 @@ TEST_P(EditorFormula, ListasEHabilitacao)
     janela->RecarregaFatosEstaticos();
     auto depois = editor(*janela);
     EXPECT_EQ(depois->lstAvailFields->count(), 0);
+}
+
+TEST_P(EditorFormula, NomeComSimbolosEntraNaFormulaEntreChaves)
+{
+    auto janela = abre();
+    janela->CamposApresentacao[2].DsCampo = u"Valor (R$)"_s;
+    auto e = editor(*janela);
+    e->lstAvailFields->setCurrentRow(0);
+    e->lstAvailFields_DblClick();
+    e->mFormula->moveCursor(QTextCursor::End);
+    e->btnInsMathSymbol[0]->click();
+    e->lstAvailFields->setCurrentRow(1);
+    e->lstAvailFields_DblClick();
+    EXPECT_EQ(e->mFormula->toPlainText(), u"{Valor (R$)}*Qtde"_s);
 }
 
 TEST_P(EditorFormula, ChecagemESuasTresMensagens)

@@ -1,7 +1,10 @@
 #include "platform/cubo/cubo.h"
+#include "platform/cubo/cubo_interno.h"
 #include "support/numero_do_erro.h"
 #include "cubo_fixture.h"
 
+#include <QElapsedTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace kadrel;
@@ -329,4 +332,103 @@ TEST(Cubo, ColunasAninhadasComSubtotais)
               "~|~|A|B|~|A|B|~\n"
               "~|Valor|Valor|Valor|Valor|Valor|Valor|Valor\n"
               "Total|30|10|20|12|12||42\n");
+}
+
+TEST(Cubo, FormulaQueChegaAoProprioFatoERecusadaEOCalculoELinear)
+{
+    auto rs = VendasCubo();
+    Cubo c;
+    MontaCuboVendas(c, rs);
+    c.AdicionaFatoCalculado("A", "B * 2");   // B comes later
+    c.AdicionaFatoCalculado("Triplo", "Valor * 3");
+    struct Caso { const char* nome; std::function<void()> faz; } casos[] = {
+        {"a si mesmo ao ser acrescentado", [&] { c.AdicionaFatoCalculado("Dobro", "Dobro + Dobro"); }},
+        {"pelo outro fato", [&] { c.AdicionaFatoCalculado("B", "A + 1"); }},
+        {"em outra caixa e entre chaves", [&] { c.AdicionaFatoCalculado("b", "{ a } - 1"); }},
+        {"ao trocar a formula", [&] { c.DefineFormula("Triplo", "Valor + triplo"); }},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        try {
+            caso.faz();
+            ADD_FAILURE() << "aceita";
+        } catch (const Erro& e) {
+            EXPECT_EQ(e.numero(), cubo::erros::FormulaInvalida);
+            EXPECT_TRUE(e.descricao().startsWith("A fórmula refere-se a ela mesma: ")) << e.descricao().toStdString();
+        }
+    }
+    EXPECT_EQ(c.FatoPorNome("Dobro"), nullptr);
+    EXPECT_EQ(c.FatoPorNome("B"), nullptr);
+    EXPECT_EQ(c.FatoPorNome("Triplo")->Formula, "Valor * 3");
+    AnalisadorFormula a(&c);
+    EXPECT_FALSE(a.VerificaCampos("A + 1", "B"));
+    EXPECT_EQ(a.UltimoErro(), "A fórmula refere-se a ela mesma: B");
+
+    // A chain of 30 facts, each naming the one before twice: each once per cell.
+    c.AdicionaFatoCalculado("F0", "Valor");
+    for (int i = 1; i <= 30; ++i)
+        c.AdicionaFatoCalculado(QStringLiteral("F%1").arg(i), QStringLiteral("F%1 + F%1").arg(i - 1));
+    QElapsedTimer relogio;
+    relogio.start();
+    EXPECT_EQ(c.Valor("F30", {}, {}), 42.0 * (1 << 30));
+    EXPECT_EQ(c.Valor("F30", {0}, {1}), 20.0 * (1 << 30));
+    EXPECT_NO_THROW(c.Monta());
+    EXPECT_LT(relogio.elapsed(), 1000);
+}
+
+TEST(Cubo, ArquivoComFormulaQueChegaAoProprioFatoERecusado)
+{
+    // Two facts that name each other cannot be made here: the file is written
+    // with one of them under another name, then renamed in its bytes.
+    auto rs = VendasCubo();
+    Cubo a;
+    MontaCuboVendas(a, rs);
+    a.AdicionaFatoCalculado("A", "QQQ + 1");
+    a.AdicionaFatoCalculado("ZZZ", "A * 2");
+    const auto renomeia = [](QByteArray bytes) {
+        const QByteArray de("\0Z\0Z\0Z", 6), para("\0Q\0Q\0Q", 6);
+        bytes.replace(de, para);
+        // the content's CRC-32, after the 14-byte signature, version, kind and length
+        const quint32 crc = Crc32(bytes.mid(25));
+        for (int i = 0; i < 4; ++i)
+            bytes[21 + i] = char(crc >> (24 - 8 * i));
+        return bytes;
+    };
+    const QByteArray cubo = renomeia(a.BytesCubo()), layout = renomeia(a.BytesLayout());
+    auto rs2 = VendasCubo();
+    Cubo b;
+    MontaCuboVendas(b, rs2);
+    const std::string antes = TextoGrade(b.Monta());
+    EXPECT_EQ(teste::NumeroDoErro([&] { b.DeBytesCubo(cubo); }), cubo::erros::FormulaInvalida);
+    EXPECT_EQ(teste::NumeroDoErro([&] { b.AplicaLayout(Cubo::LayoutDeBytes(layout), "Cubo", "Layout"); }),
+              cubo::erros::FormulaInvalida);
+    EXPECT_EQ(TextoGrade(b.Monta()), antes);
+    EXPECT_EQ(b.FatoPorNome("A"), nullptr);
+    // Unrenamed, both load.
+    EXPECT_NO_THROW(b.DeBytesCubo(a.BytesCubo()));
+    EXPECT_EQ(b.Valor("ZZZ", {}, {}), std::nullopt);
+}
+
+TEST(Cubo, NomesComSimbolosNasFormulas)
+{
+    auto rs = VendasCubo();
+    Cubo c;
+    MontaCuboVendas(c, rs);
+    c.AdicionaCampoFonte("BRUTO", "VALOR");
+    struct Caso { QString nome, naFormula; } casos[] = {
+        {"Valor Bruto", "Valor Bruto"}, {"Vlr.Venda", "Vlr.Venda"},
+        {"Valor (R$)", "{Valor (R$)}"}, {"Qtde (un)", "{Qtde (un)}"}, {"Margem %", "{Margem %}"},
+        {"2024 Vendas", "{2024 Vendas}"}, {"Preço/Kg", "{Preço/Kg}"}, {"Vlr-Liq", "{Vlr-Liq}"},
+        {"Valor  Bruto", "{Valor  Bruto}"}, {"Total {a}", "{Total {a}}}"}, {" Liquido ", "{ Liquido }"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome.toStdString());
+        EXPECT_EQ(NomeNaFormula(caso.nome), caso.naFormula);
+        c.AdicionaFato(caso.nome, "BRUTO", 1);
+        const QString nome = QStringLiteral("P") + caso.nome;
+        c.AdicionaFatoCalculado(nome, "PercentsToTotal(" + NomeNaFormula(caso.nome) + ")");
+        EXPECT_EQ(c.Valor(nome, {0}, {}), 30.0 / 42);
+        c.DefineFormula(nome, NomeEntreChaves(caso.nome) + " * 2");
+        EXPECT_EQ(c.Valor(nome, {}, {}), 84);
+    }
 }

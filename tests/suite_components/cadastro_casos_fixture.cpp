@@ -8,6 +8,7 @@
 #include "platform/widgets/area_transferencia.h"
 #include "platform/widgets/grade_flex.h"
 #include "shell/estado.h"
+#include "support/telas.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -514,6 +515,8 @@ TEST_P(CadastroMotores, TelaDoCadastro)
     auto form = abre(u"região,Regiões fiscais,a,PRC_REGIAO_FISCAL,CD_REGIAO_FISCAL,####,DS_REGIAO_FISCAL,,1,-1"_s);
     form->show();
     digitaCodigo(*form, u"1"_s);
+    const QStringList problemas = teste::ProblemasDeTela(form.get());
     const QString png = qEnvironmentVariable("KADREL_TELAS", QDir::tempPath()) + u"/GLB_COMUM.png"_s;
     EXPECT_TRUE(form->grab().save(png));
+    EXPECT_TRUE(problemas.isEmpty()) << problemas.join(u"\n"_s).toStdString();
 }

@@ -7,6 +7,7 @@
 #include "platform/envio_email.h"
 #include "shell/estado.h"
 #include "support/sessao_teste.h"
+#include "support/telas.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -348,14 +349,18 @@ TEST_P(Email, TelasDoVisorEDoEnvio)
     visor.LBL_ASSUNTO->setText(u"Pedido 123 conferido"_s);
     visor.txtMsg->setPlainText(u"Conferência concluída sem divergências."_s);
     visor.show();
+    const QStringList problemasVisor = teste::ProblemasDeTela(&visor);
     EXPECT_TRUE(visor.grab().save(pasta + u"/GLB_EMAIL.png"_s));
+    EXPECT_TRUE(problemasVisor.isEmpty()) << problemasVisor.join(u"\n"_s).toStdString();
     GLB_EMAIL_ENVIAR envio;
     envio.EnvioStatus(u"220 servidor ESMTP"_s);
     envio.EnvioStatus(u"250 Message accepted for delivery"_s);
     envio.EnvioProgresso(100);
     envio.lblTime->setText(u"1 Menssagem sendo enviada: 0,4 seconds."_s);
     envio.show();
+    const QStringList problemasEnvio = teste::ProblemasDeTela(&envio);
     EXPECT_TRUE(envio.grab().save(pasta + u"/GLB_EMAIL_ENVIAR.png"_s));
+    EXPECT_TRUE(problemasEnvio.isEmpty()) << problemasEnvio.join(u"\n"_s).toStdString();
     envio.Timer1->stop();
 }
 

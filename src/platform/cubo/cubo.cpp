@@ -219,7 +219,7 @@ int Cubo::Interno::indiceFatoSemCaixa(const QString& nome) const
 {
     const QString n = nome.trimmed();
     for (size_t i = 0; i < fatos.size(); ++i)
-        if (fatos[i]->Nome.compare(n, Qt::CaseInsensitive) == 0)
+        if (fatos[i]->Nome.trimmed().compare(n, Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
 }
@@ -268,6 +268,20 @@ const Membros& Cubo::Interno::membrosDe(const Dimensao& d)
     return membros.emplace(d.Nome, std::move(m)).first->second;
 }
 
+const ColunaDados& Cubo::Interno::colunaDoFato(const Fato& f, int& agregacao)
+{
+    const CampoFonte* campo = nullptr;
+    const QString nomeCampo = f.CampoFonte.isEmpty() ? f.Nome : f.CampoFonte;
+    for (auto& c : campos)
+        if (c->Nome == nomeCampo)
+            campo = c.get();
+    const ColunaDados* c = coluna(campo ? campo->Coluna : nomeCampo);
+    if (!c || !c->numerica)
+        falha(erros::ItemInexistente, QStringLiteral("Campo inexistente nos dados: %1").arg(campo ? campo->Coluna : nomeCampo));
+    agregacao = campo ? campo->Agregacao : Soma;
+    return *c;
+}
+
 void Cubo::Interno::agrega(const std::vector<quint8>* mascara)
 {
     for (int e = 0; e < 2; ++e)
@@ -288,17 +302,10 @@ void Cubo::Interno::agrega(const std::vector<quint8>* mascara)
     for (size_t i = 0; i < fatos.size(); ++i) {
         if (fatos[i]->Calculado)
             continue;
-        const CampoFonte* campo = nullptr;
-        const QString nomeCampo = fatos[i]->CampoFonte.isEmpty() ? fatos[i]->Nome : fatos[i]->CampoFonte;
-        for (auto& c : campos)
-            if (c->Nome == nomeCampo)
-                campo = c.get();
-        const ColunaDados* c = coluna(campo ? campo->Coluna : nomeCampo);
-        if (!c || !c->numerica)
-            falha(erros::ItemInexistente, QStringLiteral("Campo inexistente nos dados: %1").arg(campo ? campo->Coluna : nomeCampo));
+        int agregacao = Soma;
         fatoBase[i] = nBase++;
-        fonte.push_back(c);
-        codigo.push_back(campo ? campo->Agregacao : Soma);
+        fonte.push_back(&colunaDoFato(*fatos[i], agregacao));
+        codigo.push_back(agregacao);
     }
     const size_t passo = size_t(nBase) * 4;
     const auto novaCelula = [&]() {
@@ -444,18 +451,31 @@ void Cubo::Interno::prepara()
             visoesVisiveis.push_back(int(i));
 }
 
-std::optional<double> Cubo::Interno::valor(int fato, int noLinha, int noColuna, int profundidade)
+std::optional<double> Cubo::Interno::valor(int fato, int noLinha, int noColuna)
 {
     if (fato < 0 || size_t(fato) >= fatos.size() || noLinha < 0 || noColuna < 0)
         return std::nullopt;
     const Fato& f = *fatos[size_t(fato)];
     if (f.Calculado) {
-        if (profundidade > 32)
-            return std::nullopt;   // a formula that reaches back to itself
         auto it = formulas.find(f.Nome);
         if (it == formulas.end() || !it->second)
             return std::nullopt;
-        return avalia(*it->second, noLinha, noColuna, profundidade + 1);
+        // Each calculated fact once per cell: a formula naming another twice
+        // costs no more than naming it once.
+        if (avaliando == 0)
+            calculos.clear();
+        const ChaveCalculo chave{fato, noLinha, noColuna};
+        const auto [pos, novo] = calculos.try_emplace(chave);
+        if (!novo)
+            return pos->second.emCurso ? std::nullopt : pos->second.valor;   // in progress: a formula that reaches itself
+        const std::shared_ptr<NoFormula> arvore = it->second;
+        ++avaliando;
+        const std::optional<double> r = avalia(*arvore, noLinha, noColuna);
+        --avaliando;
+        Calculo& c = calculos[chave];
+        c.emCurso = false;
+        c.valor = r;
+        return r;
     }
     const int base = fatoBase[size_t(fato)];
     const int cel = celulas.busca((quint64(quint32(noLinha)) << 32) | quint32(noColuna));
@@ -479,26 +499,26 @@ std::optional<double> Cubo::Interno::valor(int fato, int noLinha, int noColuna, 
     }
 }
 
-std::optional<double> Cubo::Interno::avalia(const NoFormula& f, int noLinha, int noColuna, int profundidade)
+std::optional<double> Cubo::Interno::avalia(const NoFormula& f, int noLinha, int noColuna)
 {
     switch (f.tipo) {
     case NoFormula::Numero: return f.numero;
-    case NoFormula::Nome: return valor(indiceFatoSemCaixa(f.nome), noLinha, noColuna, profundidade);
+    case NoFormula::Nome: return valor(indiceFatoSemCaixa(f.nome), noLinha, noColuna);
     case NoFormula::Negativo: {
-        const auto a = avalia(*f.a, noLinha, noColuna, profundidade);
+        const auto a = avalia(*f.a, noLinha, noColuna);
         return a ? std::optional<double>(-*a) : std::nullopt;
     }
     case NoFormula::Percentual: {
-        const auto a = avalia(*f.a, noLinha, noColuna, profundidade);
-        const auto t = avalia(*f.a, 0, noColuna, profundidade);
+        const auto a = avalia(*f.a, noLinha, noColuna);
+        const auto t = avalia(*f.a, 0, noColuna);
         if (!a || !t || *t == 0)
             return std::nullopt;
         return *a / *t;
     }
     default: break;
     }
-    const auto a = avalia(*f.a, noLinha, noColuna, profundidade);
-    const auto b = avalia(*f.b, noLinha, noColuna, profundidade);
+    const auto a = avalia(*f.a, noLinha, noColuna);
+    const auto b = avalia(*f.b, noLinha, noColuna);
     if (!a || !b)
         return std::nullopt;
     double r = 0;
@@ -974,6 +994,8 @@ Fato& Cubo::AdicionaFatoCalculado(const QString& nome, const QString& formula)
     if (d_->indiceFato(nome) >= 0)
         falha(erros::ItemInexistente, QStringLiteral("Fato já existente: %1").arg(nome));
     std::shared_ptr<NoFormula> arvore = AnalisaFormula(formula);
+    // Names of facts yet to come are let through; one that leads back here is not.
+    d_->recusaCiclo(*arvore, nome);
     auto f = std::make_unique<Fato>();
     f->Nome = nome;
     f->Calculado = true;
@@ -1292,6 +1314,19 @@ void Cubo::Vincula(ado::Recordset& registros)
 }
 
 qint64 Cubo::QtdeRegistros() const { return d_->n; }
+
+void Cubo::ConfereDados()
+{
+    if (!Ativo())
+        return;
+    for (const auto& d : d_->dims)
+        d_->membrosDe(*d);
+    for (const auto& f : d_->fatos) {
+        int agregacao = Soma;
+        if (!f->Calculado)
+            d_->colunaDoFato(*f, agregacao);
+    }
+}
 
 const Grade& Cubo::Monta()
 {

@@ -197,11 +197,17 @@ private:
 
 // The formula language: numbers (point as decimal separator),
 // + - * / ^, parentheses, fact names (words of letters, digits, "_" and ".", or
-// any text in braces: {Valor Bruto}), compared without regard to case, and the functions
+// any text in braces, "}}" standing for a "}": {Valor (R$)}), compared without
+// regard to case and to blanks around them, and the functions
 // PercentsToTotal(x) (x over x of the rows' grand total of the same column)
 // and Avg(x, y) (x / y; x the sum, y the count). A division by zero or a
 // missing value leaves the cell
 // empty.
+// A fact's name as a formula names it: as it is when it reads back so, else in braces.
+QString NomeNaFormula(const QString& nome);
+// A fact's name in braces.
+QString NomeEntreChaves(const QString& nome);
+
 class AnalisadorFormula {
 public:
     explicit AnalisadorFormula(const Cubo* cubo = nullptr) : cubo_(cubo) {}
@@ -237,7 +243,9 @@ public:
 
     // ---- facts (the third argument of a fact: 1 aggregates its source field by the field's code)
     Fato& AdicionaFato(const QString& nome, const QString& campoFonte, int modo = 1);
-    Fato& AdicionaFatoCalculado(const QString& nome, const QString& formula);   // error 5 when refused
+    // Error 5 for a syntax error or a formula that leads back to the fact;
+    // names of facts not yet added are let through.
+    Fato& AdicionaFatoCalculado(const QString& nome, const QString& formula);
     int QtdeFatos() const;
     Fato& FatoEm(int i);
     Fato* FatoPorNome(const QString& nome);           // exact name
@@ -292,6 +300,9 @@ public:
     // column the recordset lacks. The recordset ends where it was.
     void Vincula(ado::Recordset& registros);
     qint64 QtdeRegistros() const;
+    // Every dimension and fact finds its column in the data (on an axis or
+    // not); error 9 names the first that does not. A cube without data passes.
+    void ConfereDados();
 
     // ---- files (whole cube, layout alone, data alone; see cubo_arquivo.cpp).
     // A file of another version or kind, or cut short, raises error 321 and

@@ -25,6 +25,8 @@ constexpr auto VersaoStream = QDataStream::Qt_6_0;
     throw Erro(erros::ArquivoInvalido, QStringLiteral("Cubo"), QStringLiteral("Arquivo inválido: %1").arg(motivo));
 }
 
+} // namespace
+
 quint32 Crc32(const QByteArray& dados)
 {
     static const std::array<quint32, 256> tabela = [] {
@@ -42,6 +44,8 @@ quint32 Crc32(const QByteArray& dados)
         c = tabela[(c ^ quint8(b)) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
 }
+
+namespace {
 
 QByteArray Envelope(char tipo, const QByteArray& conteudo)
 {
@@ -308,6 +312,10 @@ static void LeLayout(QDataStream& s, LayoutLido& l)
     for (const auto& x : d.dims)
         if (x->ParteData != SemParte && !d.dimensao(x->Base))
             invalido(QStringLiteral("dimensão de data %1 ausente do layout.").arg(x->Base));
+    // A formula that leads back to its own fact is refused as when it is typed.
+    for (const auto& f : d.fatos)
+        if (f->Calculado)
+            d.recusaCiclo(*d.formulas[f->Nome], f->Nome);
 }
 
 // ---- data

@@ -107,14 +107,27 @@ private:
             return n;
         }
         if (c == QLatin1Char('{')) {
-            const qsizetype fim = t_.indexOf(QLatin1Char('}'), p_);
-            if (fim < 0)
-                erro(QStringLiteral("falta \"}\""));
+            // "}}" inside the braces is a "}" of the name
+            QString nome;
+            qsizetype q = p_ + 1;
+            for (;; ++q) {
+                if (q >= t_.size())
+                    erro(QStringLiteral("falta \"}\""));
+                if (t_[q] == QLatin1Char('}')) {
+                    if (q + 1 < t_.size() && t_[q + 1] == QLatin1Char('}')) {
+                        nome += QLatin1Char('}');
+                        ++q;
+                        continue;
+                    }
+                    break;
+                }
+                nome += t_[q];
+            }
             auto n = no(NoFormula::Nome);
-            n->nome = t_.mid(p_ + 1, fim - p_ - 1).trimmed();
+            n->nome = nome.trimmed();
             if (n->nome.isEmpty())
                 erro(QStringLiteral("nome vazio"));
-            p_ = fim + 1;
+            p_ = q + 1;
             return n;
         }
         if (c.isLetter() || c == QLatin1Char('_')) {
@@ -172,6 +185,23 @@ std::unique_ptr<NoFormula> AnalisaFormula(const QString& texto)
     return Leitor(texto).tudo();
 }
 
+QString NomeEntreChaves(const QString& nome)
+{
+    return QLatin1Char('{') + QString(nome).replace(QLatin1Char('}'), QStringLiteral("}}")) + QLatin1Char('}');
+}
+
+QString NomeNaFormula(const QString& nome)
+{
+    // A name that reads back as itself goes as it is.
+    try {
+        const auto arvore = AnalisaFormula(nome);
+        if (arvore->tipo == NoFormula::Nome && arvore->nome == nome)
+            return nome;
+    } catch (const Erro&) {
+    }
+    return NomeEntreChaves(nome);
+}
+
 void NomesDaFormula(const NoFormula& no, QStringList& nomes)
 {
     if (no.tipo == NoFormula::Nome)
@@ -194,37 +224,74 @@ bool AnalisadorFormula::VerificaSintaxe(const QString& formula) const
     }
 }
 
+QString Cubo::Interno::falhaDosNomes(const NoFormula& arvore, const QString& fato, bool exigeFatos, bool& propria) const
+{
+    QStringList nomes;
+    NomesDaFormula(arvore, nomes);
+    // Each calculated fact on the way followed once.
+    std::set<QString> vistos;
+    while (!nomes.isEmpty()) {
+        const QString nome = nomes.takeFirst();
+        if (!fato.isEmpty() && nome.trimmed().compare(fato.trimmed(), Qt::CaseInsensitive) == 0) {
+            propria = true;
+            return nome;
+        }
+        const int i = indiceFatoSemCaixa(nome);
+        if (i < 0) {
+            if (!exigeFatos)
+                continue;
+            propria = false;
+            return nome;
+        }
+        const Fato& f = *fatos[size_t(i)];
+        if (f.Calculado && vistos.insert(f.Nome.toUpper()).second) {
+            auto it = formulas.find(f.Nome);
+            if (it != formulas.end() && it->second)
+                NomesDaFormula(*it->second, nomes);
+        }
+    }
+    return {};
+}
+
+namespace {
+
+QString MensagemPropria(const QString& nome) { return QStringLiteral("A fórmula refere-se a ela mesma: %1").arg(nome); }
+
+} // namespace
+
+void Cubo::Interno::recusaCiclo(const NoFormula& arvore, const QString& fato) const
+{
+    bool propria = false;
+    const QString nome = falhaDosNomes(arvore, fato, false, propria);
+    if (propria)
+        throw Erro(erros::FormulaInvalida, QStringLiteral("Cubo"), MensagemPropria(nome));
+}
+
 bool AnalisadorFormula::VerificaCampos(const QString& formula, const QString& fato) const
 {
     erro_.clear();
-    QStringList nomes;
+    std::unique_ptr<NoFormula> arvore;
     try {
-        NomesDaFormula(*AnalisaFormula(formula), nomes);
+        arvore = AnalisaFormula(formula);
     } catch (const Erro& e) {
         erro_ = e.descricao();
         return false;
     }
     // Each name a fact, and no calculated fact on the way back to `fato`.
-    std::set<QString> vistos;
-    while (!nomes.isEmpty()) {
-        const QString nome = nomes.takeFirst();
-        if (!fato.isEmpty() && nome.compare(fato, Qt::CaseInsensitive) == 0) {
-            erro_ = QStringLiteral("A fórmula refere-se a ela mesma: %1").arg(nome);
-            return false;
-        }
-        const int i = cubo_ ? cubo_->d_->indiceFatoSemCaixa(nome) : -1;
-        if (i < 0) {
-            erro_ = QStringLiteral("Campo inexistente na fórmula: %1").arg(nome);
-            return false;
-        }
-        const Fato& f = *cubo_->d_->fatos[size_t(i)];
-        if (f.Calculado && vistos.insert(f.Nome.toUpper()).second) {
-            auto it = cubo_->d_->formulas.find(f.Nome);
-            if (it != cubo_->d_->formulas.end() && it->second)
-                NomesDaFormula(*it->second, nomes);
-        }
+    if (!cubo_) {
+        QStringList nomes;
+        NomesDaFormula(*arvore, nomes);
+        if (nomes.isEmpty())
+            return true;
+        erro_ = QStringLiteral("Campo inexistente na fórmula: %1").arg(nomes.first());
+        return false;
     }
-    return true;
+    bool propria = false;
+    const QString nome = cubo_->d_->falhaDosNomes(*arvore, fato, true, propria);
+    if (nome.isEmpty())
+        return true;
+    erro_ = propria ? MensagemPropria(nome) : QStringLiteral("Campo inexistente na fórmula: %1").arg(nome);
+    return false;
 }
 
 } // namespace kadrel::cubo

@@ -4,6 +4,7 @@
 #include "platform/cubo/cubo.h"
 
 #include <QHash>
+#include <unordered_map>
 #include <map>
 #include <memory>
 #include <vector>
@@ -77,6 +78,7 @@ struct NoFormula {
 // Throws Erro 5 with the reason on a syntax error.
 std::unique_ptr<NoFormula> AnalisaFormula(const QString& texto);
 void NomesDaFormula(const NoFormula& no, QStringList& nomes);
+quint32 Crc32(const QByteArray& dados);
 
 struct Cubo::Interno {
     std::vector<std::unique_ptr<Dimensao>> dims;
@@ -151,11 +153,34 @@ struct Cubo::Interno {
     int indiceFato(const QString& nome) const;
     int indiceFatoSemCaixa(const QString& nome) const;
     void calcula();
+    // The stored column of a non-calculated fact and its aggregation; error 9 when the data lacks it.
+    const ColunaDados& colunaDoFato(const Fato& f, int& agregacao);
     void agrega(const std::vector<quint8>* mascara);
     void posiciona(int eixo);
     void montaGrade();
-    std::optional<double> valor(int fato, int noLinha, int noColuna, int profundidade = 0);
-    std::optional<double> avalia(const NoFormula& f, int noLinha, int noColuna, int profundidade);
+    // A fact's value in a cell; a calculated fact is worked out at most once
+    // per cell within one call, and one met again on its own way is empty.
+    std::optional<double> valor(int fato, int noLinha, int noColuna);
+    std::optional<double> avalia(const NoFormula& f, int noLinha, int noColuna);
+    struct ChaveCalculo {
+        int fato, linha, coluna;
+        bool operator==(const ChaveCalculo&) const = default;
+    };
+    struct HashCalculo {
+        size_t operator()(const ChaveCalculo& c) const { return qHashMulti(0, c.fato, c.linha, c.coluna); }
+    };
+    struct Calculo {
+        bool emCurso = true;
+        std::optional<double> valor;
+    };
+    std::unordered_map<ChaveCalculo, Calculo, HashCalculo> calculos;   // of the call under way
+    int avaliando = 0;
+    // The first name on the way from `arvore` through the calculated facts
+    // that is `fato` itself; with `exigeFatos` also the first that names no
+    // fact. Empty when there is none; `propria` tells which it is.
+    QString falhaDosNomes(const NoFormula& arvore, const QString& fato, bool exigeFatos, bool& propria) const;
+    // Refuses (error 5) a formula for `fato` that reaches back to it.
+    void recusaCiclo(const NoFormula& arvore, const QString& fato) const;
     int dadoColuna(int coluna, int& visao) const;   // column position of a data column
 };
 

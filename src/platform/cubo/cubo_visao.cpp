@@ -202,8 +202,11 @@ bool ControleCubo::eventFilter(QObject* objeto, QEvent* evento)
         auto* m = static_cast<QMouseEvent*>(evento);
         if (m->button() == Qt::RightButton) {
             int linha = -1, coluna = -1;
-            if (dadoEm(tabela_->indexAt(m->position().toPoint()), linha, coluna))
-                SelecionaCelula(linha, coluna);
+            if (!dadoEm(tabela_->indexAt(m->position().toPoint()), linha, coluna)) {
+                emit MenuCabecalho(m->globalPosition().toPoint());
+                return true;
+            }
+            SelecionaCelula(linha, coluna);
             emit BotaoMouse(2, m->globalPosition().toPoint());
             return true;
         }

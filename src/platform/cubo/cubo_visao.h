@@ -2,8 +2,8 @@
 // The cube on screen: a table model over the engine's grid (nested headers
 // as spans, totals, the fact views' formats, colours and fonts) and the
 // control that shows it with the report title and header above, and tells
-// of the right button, the drill-through on a cell, the fact of a selected
-// cell and a click on a cell.
+// of the right button (on a data cell, or on the headers), the drill-through
+// on a cell, the fact of a selected cell and a click on a cell.
 #include "platform/cubo/cubo.h"
 
 #include <QAbstractTableModel>
@@ -48,7 +48,8 @@ public:
     void Imprime();
 
 signals:
-    void BotaoMouse(int botao, QPoint posicao);   // 2 for the right button
+    void BotaoMouse(int botao, QPoint posicao);   // 2 for the right button, over a data cell
+    void MenuCabecalho(QPoint posicao);           // the right button over the headers or off the cells
     void Detalhamento(const std::vector<kadrel::cubo::MembroCaminho>& membros);
     void SelecaoFato(kadrel::cubo::VisaoFato* visao);
     void CliqueCelula(int linha, int coluna);
