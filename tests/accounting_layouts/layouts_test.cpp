@@ -3,6 +3,7 @@
 #include "layouts.h"
 
 #include "accounting_layouts/valores_layout.h"
+#include "core/configuracao.h"
 #include "core/estado.h"
 #include "platform/widgets/caixa_mascara.h"
 #include "platform/widgets/grade_flex.h"
@@ -147,6 +148,22 @@ TEST_P(TesteLayouts, ChooserFollowsTheSimplifiedBoxAndIsRemembered)
     abre(QString());
     EXPECT_EQ(layouts().CboLayoutDestino->currentText(), u"FORTES"_s);
     EXPECT_FALSE(layouts().Despacha() == false);
+}
+
+// Reopening on the simplified layout restores it without storing anything:
+// the reduced-account choice the user keeps stays as it was.
+TEST_P(TesteLayouts, RestoringTheSimplifiedChoiceKeepsTheStoredSettings)
+{
+    const int32_t usuario = EstadoDoCore().UsuarioAtual;
+    const QString form = u"CTB_EXP_LANCTO_CONT"_s;
+    GravaConfiguracao(usuario, form, u"CHK_CNT_REDUZIDA"_s, u"1"_s);
+    GravaConfiguracao(usuario, form, u"CboLayoutDestino"_s, u"LayoutSimplificado"_s);
+    auto& f = abre(QString());
+    EXPECT_EQ(layouts().CboLayoutDestino->currentText(), u"LayoutSimplificado"_s);
+    EXPECT_TRUE(f.CHK_LAYOUT_SIMPL->isChecked());
+    EXPECT_FALSE(f.CHK_CNT_REDUZIDA->isEnabled());
+    EXPECT_EQ(LeConfiguracao(usuario, form, u"CHK_CNT_REDUZIDA"_s), u"1"_s);
+    EXPECT_EQ(LeConfiguracao(usuario, form, u"CboLayoutDestino"_s), u"LAYOUTSIMPLIFICADO"_s);
 }
 
 TEST_P(TesteLayouts, DispatchOfUnknownAndFortesWithoutCompany)
