@@ -108,6 +108,9 @@ bool AbreArquivo(ArquivoExportacao& arquivo, const QString& caminho, bool datasV
     return true;
 }
 
+// A step whose failure the data layer has already shown.
+struct FalhaJaMostrada {};
+
 // Writes the lines and gives the file its name; a step that fails drops the
 // work file and shows the error, and the run reports no success.
 bool EscreveArquivo(ArquivoExportacao& arquivo, QProgressBar* barra, const std::function<void(Saida&)>& escreve)
@@ -121,6 +124,10 @@ bool EscreveArquivo(ArquivoExportacao& arquivo, QProgressBar* barra, const std::
         arquivo.Descarta();
         barra->setValue(0);
         TrataErro(e, -1, 0, 0, nullptr, 0, QString());
+        return false;
+    } catch (const FalhaJaMostrada&) {
+        arquivo.Descarta();
+        barra->setValue(0);
         return false;
     }
     barra->setValue(0);
@@ -161,10 +168,8 @@ void CTB_EXP_LANCTO_CONT::ExportarArquivo()
     LBL_CAMINHO->setText(QDir::toNativeSeparators(pasta) + QDir::separator());
     if (!QDir(pasta).exists()) {
         MsgInconsistencia(u"Caminho não encontrado"_s);
-        if (!QDir().mkpath(pasta)) {
-            MsgInconsistencia(u"Não foi possível criar a pasta "_s + LBL_CAMINHO->text() + u'.');
+        if (!CriaPastaExportacao(pasta))
             return;
-        }
     }
 
     // The other systems' targets name and write their own files.
@@ -333,8 +338,13 @@ void CTB_EXP_LANCTO_CONT::GerarArquivoSimplificado()
                     + FormataDataBanco(QVariant(MskDtInicial->Text())) + u','
                     + FormataDataBanco(QVariant(MskFim->Text())) + u',' + QString::number(movimento);
                 ado::Recordset rs;
-                if (!SelecionaRegistros(rs, QString(), QString(), QString(), QString(), 0, -1, SqlExportacao))
+                if (!SelecionaRegistros(rs, QString(), QString(), QString(), QString(), 0, -1, SqlExportacao)) {
+                    // A call that failed (no result at all, the data layer has
+                    // shown why) leaves the file incomplete: none is written.
+                    if (rs.State() != ado::adStateOpen)
+                        throw FalhaJaMostrada{};
                     continue;
+                }
                 Progresso progresso(ProgressBar1, rs.RecordCount() + 1);
                 const auto texto = [&rs](const char* nome) { return TextoPadrao(rs.Fields(QString::fromLatin1(nome)).Value()); };
                 const auto codigo = [&rs](const char* nome, const char* padrao) {

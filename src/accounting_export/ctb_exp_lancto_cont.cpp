@@ -247,6 +247,9 @@ void CTB_EXP_LANCTO_CONT::montaControles()
     CHK_TODAS = caixa("CHK_TODAS", u"Marcar todas as filiais"_s);
     MskDtInicial = new CaixaMascara(u"MskDtInicial"_s, u"##/##/####"_s, this);
     MskFim = new CaixaMascara(u"MskFim"_s, u"##/##/####"_s, this);
+    // A blank prompt: "01/06/24" typed reads as a date with a two-digit year.
+    for (CaixaMascara* m : {MskDtInicial, MskFim})
+        m->SetPromptChar(u' ');
     LstMovimento = new ListaItens(u"LstMovimento"_s, this, 1, true);
     ChkTodosMovimentos = caixa("ChkTodosMovimentos", u"Marcar todos os movimentos para pesquisa"_s);
     CHK_CARREGA_MOV = caixa("CHK_CARREGA_MOV", u"Carregar todas as movimentações"_s);
@@ -525,11 +528,11 @@ void CTB_EXP_LANCTO_CONT::Limpar()
 
     PastaExportacao = PastaPadrao;
     const QString pasta = CaminhoLocal(PastaExportacao);
-    if (!QDir(pasta).exists() && !QDir().mkpath(pasta))
-        throw Erro(erros::AcessoArquivo, u"CTB_EXP_LANCTO_CONT"_s,
-                   u"Não foi possível criar a pasta "_s + PastaExportacao + u"."_s);
-    // The screen shows where the files really go on this machine.
+    // The screen shows where the files really go on this machine. A folder
+    // that cannot be made is said, and the reset goes on: the export says it
+    // again when it needs the folder.
     LBL_CAMINHO->setText(QDir::toNativeSeparators(pasta) + QDir::separator());
+    CriaPastaExportacao(pasta);
 
     Flex_Mov_Geral->setVisible(false);
     Flex_Mov_Morvane->setVisible(true);
@@ -549,6 +552,14 @@ void CTB_EXP_LANCTO_CONT::Limpar()
 
     CarregarMovimentosPadrao();
     ProgressBar1->setValue(0);
+}
+
+bool CTB_EXP_LANCTO_CONT::CriaPastaExportacao(const QString& pasta)
+{
+    if (QDir(pasta).exists() || QDir().mkpath(pasta))
+        return true;
+    MsgInconsistencia(u"Não foi possível criar a pasta "_s + QDir::toNativeSeparators(pasta) + QDir::separator() + u'.');
+    return false;
 }
 
 void CTB_EXP_LANCTO_CONT::Fechar()

@@ -181,6 +181,8 @@ private:
     // The GotFocus of MskFim: a valid start date is copied into it.
     void EntraDataFinal();
     void CarregarMovimentosPadrao();
+    // Makes the export folder when missing; false, said to the user, when it cannot be made.
+    bool CriaPastaExportacao(const QString& pasta);
     bool ValidarParametros();
     void CarregarMovimentosGerados();
     void ClicaGrupo();

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -78,24 +79,58 @@ QString NomeMovimento(int codigo)
     return QString();
 }
 
+// A cost centre of the company: description, account and reduced code.
+struct CentroCusto {
+    QVariant descricao, conta, reduzido;
+};
+
 struct Gerador {
     ado::Conexao& c;
     qlonglong empresa;
     QString geracao;
     qlonglong lancamento;
+    // Read once per run: the branches' accounting codes and the cost centres.
+    QMap<int, QVariant> filiaisContab;
+    QMap<int, CentroCusto> centros;
+
+    void CarregaCadastros(const QString& filiais)
+    {
+        ado::Recordset f = c.Execute(u"SELECT CD_FILIAL, CD_FILIAL_CONTAB FROM PRC_FILIAL WHERE CD_EMP = "_s
+                                     + QString::number(empresa) + u" AND CD_FILIAL IN ("_s + filiais + u")"_s);
+        for (; !f.Eof(); f.MoveNext())
+            filiaisContab.insert(f.Fields(0).Value().toInt(), f.Fields(1).Value());
+        ado::Recordset r = c.Execute(
+            u"SELECT CD_CENTRO_CTB, DS_CENTRO_CTB, CNT_CENTRO_CTB, CD_CENTRO_CTB_REDU FROM CTB_CENTRO_CUSTO WHERE CD_EMP = "_s
+            + QString::number(empresa));
+        for (; !r.Eof(); r.MoveNext())
+            centros.insert(r.Fields(0).Value().toInt(), {r.Fields(1).Value(), r.Fields(2).Value(), r.Fields(3).Value()});
+    }
 
     void Linha(const Lancamento& l, const char* transacao, bool comRateio)
     {
         ++lancamento;
         const bool credito = QLatin1StringView(transacao) == "C"_L1;
         const QString procedimento = credito && !l.procedimentoCredito.isEmpty() ? l.procedimentoCredito : l.procedimento;
+        // An apportioned line names its largest share (the first of equal ones)
+        // in its own cost-centre columns; the other shares are in its rows.
+        QString centro[4] = {u"NULL"_s, u"NULL"_s, u"NULL"_s, u"NULL"_s};
+        if (comRateio && !l.rateio.isEmpty()) {
+            const auto maior = std::max_element(l.rateio.cbegin(), l.rateio.cend(),
+                                                [](const auto& a, const auto& b) { return a.second < b.second; });
+            const CentroCusto cc = centros.value(maior->first);
+            centro[0] = Texto(cc.descricao);
+            centro[1] = Texto(cc.conta);
+            centro[2] = Dinheiro(maior->second);
+            centro[3] = Numero(cc.reduzido);
+        }
         c.Execute(
             u"INSERT INTO CTB_EXP_MOV (CD_LANC, CD_EMP, CD_FILIAL, CD_FILIAL_EXPORT, CD_FILIAL_CONTAB, DT_MOV,"
             " CD_MOVIMENTO, MOVIMENTO, OPERACAO, OPERACAO_DEBITO, TP_TRANSA, TIPO_LANCTO, CD_CNT, CD_CNT_RED,"
             " CD_CNT_DEBITO, CD_CNT_RED_DEBITO, HIST, VLR_LANC, RATEIO_CENTRO_CUSTO, NM_PROCEDURE, NR_DOC, ANO,"
-            " DT_GERACAO, DT_CONTABILIZAR, ORIG_CONTA, COD_CONTA, NR_DP, CD_BC_LANC, CD_BC) VALUES ("_s
+            " DT_GERACAO, DT_CONTABILIZAR, ORIG_CONTA, COD_CONTA, NR_DP, CD_BC_LANC, CD_BC, DS_CENTRO_CUSTO,"
+            " CNT_CENTRO_CUSTO, VLR_CENTRO_CUSTO, CD_CENTRO_CTB_REDU) VALUES ("_s
                 + QStringList{QString::number(lancamento), QString::number(empresa), QString::number(l.filial),
-                              QString::number(l.filial), QString::number(l.filial), Data(l.dia),
+                              QString::number(l.filial), Numero(filiaisContab.value(l.filial)), Data(l.dia),
                               QString::number(l.movimento),
                               dialeto::TextoSql(l.movimentoTexto.isEmpty() ? NomeMovimento(l.movimento) : l.movimentoTexto),
                               dialeto::TextoSql(l.operacao), dialeto::TextoSql(l.operacaoDebito),
@@ -105,7 +140,7 @@ struct Gerador {
                               comRateio ? u"1"_s : u"0"_s, dialeto::TextoSql(procedimento), Texto(l.documento),
                               EhNulo(l.ano) || !l.ano.isValid() ? QString::number(l.dia.year()) : Numero(l.ano),
                               geracao, Data(l.dia), Texto(l.origem), Numero(l.codConta), Numero(l.nrDp),
-                              Numero(l.cdBcLanc), Numero(l.cdBc)}
+                              Numero(l.cdBcLanc), Numero(l.cdBc), centro[0], centro[1], centro[2], centro[3]}
                       .join(u", "_s)
                 + u")"_s,
             nullptr, ado::adExecuteNoRecords);
@@ -349,7 +384,8 @@ ado::Recordset GeraMovimentoContabil(ado::Conexao& conexao, QVariantList& argume
 
         ado::Recordset maior = conexao.Execute(u"SELECT MAX(CD_LANC) FROM CTB_EXP_MOV"_s);
         Gerador g{conexao, empresa, FormataDataBanco(),
-                  maior.Eof() || EhNulo(maior.Fields(0).Value()) ? 0 : maior.Fields(0).Value().toLongLong()};
+                  maior.Eof() || EhNulo(maior.Fields(0).Value()) ? 0 : maior.Fields(0).Value().toLongLong(), {}, {}};
+        g.CarregaCadastros(filiais);
         for (auto it = vendas.cbegin(); it != vendas.cend(); ++it) {
             const int filial = it.key().first;
             const QDate dia = it.key().second;
@@ -398,15 +434,19 @@ ado::Recordset GeraMovimentoVendasMorvane(ado::Conexao& conexao, QVariantList& a
     const QDate inicio = ParaData(argumentos.value(1)).date();
     const QDate fim = ParaData(argumentos.value(2)).date();
     const qlonglong movimento = argumentos.value(3).toLongLong();
+    // The pair's debit line is the one written just before its credit line.
     ado::Recordset r = conexao.Execute(
-        u"SELECT DT_MOV, COALESCE(CD_CNT_RED_DEBITO, 0), COALESCE(CD_CNT_RED, 0), VLR_LANC, CD_MOVIMENTO,"
-        " COALESCE(HIST, ''), COALESCE(CD_FILIAL_CONTAB, CD_FILIAL), COALESCE(CD_CENTRO_CTB_REDU, 0)"
-        " FROM CTB_EXP_MOV WHERE CD_FILIAL_EXPORT = "_s
-        + QString::number(filial) + u" AND CD_MOVIMENTO = "_s + QString::number(movimento)
-        + u" AND TP_TRANSA = 'C' AND COALESCE(TIPO_LANCTO, '') <> 'N' AND COALESCE(VLR_LANC, 0) <> 0"
-          " AND DT_MOV BETWEEN "_s
+        u"SELECT C.DT_MOV, COALESCE(C.CD_CNT_RED_DEBITO, 0), COALESCE(C.CD_CNT_RED, 0), C.VLR_LANC, C.CD_MOVIMENTO,"
+        " COALESCE(C.HIST, ''), COALESCE(C.CD_FILIAL_CONTAB, 0),"
+        " COALESCE(D.CD_CENTRO_CTB_REDU, C.CD_CENTRO_CTB_REDU, 0)"
+        " FROM CTB_EXP_MOV C LEFT JOIN CTB_EXP_MOV D ON D.CD_LANC = C.CD_LANC - 1 AND D.TP_TRANSA = 'D'"
+        " AND D.CD_FILIAL_EXPORT = C.CD_FILIAL_EXPORT AND D.CD_MOVIMENTO = C.CD_MOVIMENTO AND D.DT_MOV = C.DT_MOV"
+        " WHERE C.CD_FILIAL_EXPORT = "_s
+        + QString::number(filial) + u" AND C.CD_MOVIMENTO = "_s + QString::number(movimento)
+        + u" AND C.TP_TRANSA = 'C' AND COALESCE(C.TIPO_LANCTO, '') <> 'N' AND COALESCE(C.VLR_LANC, 0) <> 0"
+          " AND C.DT_MOV BETWEEN "_s
         + FormataDataBanco(QVariant(inicio)) + u" AND "_s + FormataDataBanco(QVariant(fim), 0, 0, 1)
-        + u" ORDER BY DT_MOV, CD_LANC"_s);
+        + u" ORDER BY C.DT_MOV, C.CD_LANC"_s);
     QList<QVariantList> linhas;
     QDate anterior;
     for (; !r.Eof(); r.MoveNext()) {

@@ -16,6 +16,9 @@
 //    it its CTB_EXP_MOV_CENTRO_CUSTO rows;
 //  - kinds 20 and 21 "V": bank entries of BC_LANC, expenses with the shares of
 //    BC_LANC_DESP_RAT.
+// Every line carries its branch's accounting code (PRC_FILIAL.CD_FILIAL_CONTAB);
+// an apportioned line also the description, account, value and reduced code of
+// its largest share.
 // Titles are written as the year's last two digits and the number in six
 // digits. Accounts missing in the configuration are left empty. A branch list
 // that is not plain codes raises error 5.
@@ -32,8 +35,9 @@ ado::Recordset GeraMovimentoContabil(ado::Conexao& conexao, QVariantList& argume
 // "N", not zero), in date and line order, one row each: the date, the reduced
 // debit and credit accounts, the value, the kind as history code, the history
 // as complement, "S" on the first row of each day ("N" on the others), the
-// branch's accounting code, the reduced cost centre as debit cost centre and 0
-// as credit cost centre.
+// branch's accounting code (0 when none), the reduced cost centre of the pair's
+// debit line (else of the credit line) as debit cost centre and 0 as credit
+// cost centre.
 ado::Recordset GeraMovimentoVendasMorvane(ado::Conexao& conexao, QVariantList& argumentos);
 
 // Registers the stand-ins in the procedure registry (idempotent).

@@ -16,6 +16,7 @@
 #include "shell/controles.h"
 
 #include <QCheckBox>
+#include <QSignalBlocker>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -150,8 +151,12 @@ void LayoutsContabeis::escolheLayout(int indice)
 void LayoutsContabeis::Carrega()
 {
     const QString salvo = LeConfiguracao(EstadoDoCore().UsuarioAtual, NomeForm, NomeEscolha);
-    const int i = CboLayoutDestino->findText(salvo);
+    // The settings table keeps the value in upper case ("LAYOUTSIMPLIFICADO").
+    const int i = CboLayoutDestino->findText(salvo, Qt::MatchFixedString);
     carregando_ = true;
+    // Restoring the simplified layout clears the reduced-account box, which
+    // is the user's own setting: it is cleared on the screen, not stored.
+    const QSignalBlocker reduzida(Form.CHK_CNT_REDUZIDA);
     if (i >= 0 && i != CboLayoutDestino->currentIndex())
         CboLayoutDestino->setCurrentIndex(i);
     else

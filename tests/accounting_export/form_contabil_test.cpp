@@ -7,14 +7,18 @@
 #include "platform/pastas.h"
 #include "platform/procedimentos.h"
 #include "platform/widgets/caixa_mascara.h"
+#include "platform/widgets/grade_flex.h"
 #include "platform/widgets/lista_itens.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace kadrel;
@@ -302,6 +306,79 @@ TEST_P(TesteContabil, StandInRefusesABranchListThatIsNotCodes)
 {
     QVariantList argumentos{1, u"1) OR (1=1"_s, QDate(2024, 6, 1), QDate(2024, 6, 30)};
     EXPECT_THROW(GeraMovimentoContabil(*EstadoDoCore().ConexaoBanco, argumentos), Erro);
+}
+
+// A file standing where the export folder should be: the form says so once
+// and opens usable; the export names the folder when it needs it.
+TEST_P(TesteContabil, FolderThatCannotBeMadeLeavesTheFormUsable)
+{
+    QFile arquivo(pastas.unidadeC() + u"/ExportacaoContabil"_s);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.close();
+    const QString pasta = QDir::toNativeSeparators(CaminhoLocal(u"C:\\ExportacaoContabil"_s)) + QDir::separator();
+    const QString falha = u"Não foi possível criar a pasta "_s + pasta + u"."_s;
+    auto& f = abre();
+    ASSERT_EQ(dialogos.Caixas().size(), 1);
+    EXPECT_EQ(dialogos.Caixas().at(0).texto, falha);
+    EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
+    EXPECT_EQ(f.LstMovimento->ListCount(), 28);
+    for (QCheckBox* c : {f.CHK_FECH_CX, f.CHK_MOV_FINAN, f.CHK_GRUPOS_ECON})
+        EXPECT_TRUE(c->isVisibleTo(&f)) << c->objectName().toStdString();
+    EXPECT_FALSE(f.Flex_Mov_Geral->isVisibleTo(&f));
+    EXPECT_TRUE(f.Flex_Mov_Morvane->isVisibleTo(&f));
+    EXPECT_EQ(f.LBL_CAMINHO->text(), pasta);
+
+    dialogos.Limpa();
+    f.ExportarArquivo();
+    QStringList textos;
+    for (const auto& c : dialogos.Caixas())
+        textos << c.texto;
+    EXPECT_EQ(textos, (QStringList{u"Deseja iniciar geração do arquivo de exportação?"_s, u"Caminho não encontrado"_s, falha}));
+}
+
+// Space ticks like a click: in single-group mode the second group replaces
+// the first and lists its branches; a kind ticked enables the search.
+TEST_P(TesteContabil, SpaceTicksRunTheListsClickHandling)
+{
+    auto& f = abre();
+    clicaGrupo(1);
+    ASSERT_EQ(codigos(*f.LST_FILIAL), (QList<int>{1, 2}));
+    const auto espaco = [](ListaItens& lista, int linha) {
+        lista.setCurrentRow(linha, QItemSelectionModel::NoUpdate);
+        QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, u" "_s);
+        QApplication::sendEvent(&lista, &tecla);
+    };
+    espaco(*f.LST_GRP_ECO, 1);
+    QList<int> marcados;
+    for (int i = 0; i < f.LST_GRP_ECO->ListCount(); ++i)
+        if (f.LST_GRP_ECO->Selected(i))
+            marcados << f.LST_GRP_ECO->ItemData(i);
+    EXPECT_EQ(marcados, QList<int>{2});
+    EXPECT_EQ(codigos(*f.LST_FILIAL), QList<int>{3});
+    EXPECT_EQ(f.LST_FILIAL->SelCount(), 1);
+    EXPECT_EQ(f.GrupoSelecionado, 2);
+
+    ASSERT_FALSE(f.CmdRealizarPesquisa->isEnabled());
+    espaco(*f.LstMovimento, 1);
+    EXPECT_TRUE(f.LstMovimento->Selected(1));
+    EXPECT_TRUE(f.CmdRealizarPesquisa->isEnabled());
+}
+
+// The date boxes' prompt is a blank: "010624" typed reads as 01/06/2024.
+TEST_P(TesteContabil, TypedTwoDigitYearIsADate)
+{
+    auto& f = abre();
+    clicaGrupo(1);
+    for (CaixaMascara* caixa : {f.MskDtInicial, f.MskFim}) {
+        caixa->SetText(QString());
+        caixa->setCursorPosition(0);
+        QTest::keyClicks(caixa, caixa == f.MskDtInicial ? u"010624"_s : u"300624"_s);
+    }
+    EXPECT_EQ(f.MskDtInicial->Text(), u"01/06/24  "_s);
+    f.GerarRegistros();
+    EXPECT_TRUE(dialogos.Caixas().isEmpty()) << dialogos.Caixas().value(0).texto.toStdString();
+    EXPECT_EQ(f.EstadoTela, 6);
+    EXPECT_EQ(conta(u"CTB_EXP_MOV"_s, u"CD_FILIAL_EXPORT IN (1,2)"_s), 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, TesteContabil, ::testing::Values(teste::MotorTeste::SQLite), teste::NomeMotor);

@@ -16,6 +16,7 @@
 #include "platform/widgets/lista_itens.h"
 
 #include <QApplication>
+#include <cmath>
 #include <QDateTime>
 #include <QCheckBox>
 #include <QPrinter>
@@ -570,13 +571,23 @@ TEST_P(TesteMovimentos, BalanceReport)
                                  "05/03/24 KIND 3 6,00 8,00 2,00", "TOTAL FILIAL: 16,00 18,00 2,00",
                                  "TOTAL FILIAL: 0,00 30,00 30,00", "TOTAL......: 16,00 48,00 32,00", "Página 1 de 1"})
         EXPECT_TRUE(Tem(i.texto, QString::fromUtf8(esperado))) << esperado << "\n" << i.texto.join(u'\n').toStdString();
-    // A line with a balance in bold, one without in normal weight.
-    QMap<QString, bool> negrito;
-    for (const auto& p : i.paginas)
-        for (const auto& e : p.elementos)
-            if (e.texto == u"KIND 2"_s || e.texto == u"KIND 3"_s)
-                negrito[e.texto + (e.area.top() > 0 ? QString() : QString())] |= e.negrito;
-    EXPECT_TRUE(negrito.value(u"KIND 3"_s));
+    // A line with a balance in bold on the grey band, the zero-balance line
+    // in normal weight without it.
+    ASSERT_EQ(i.paginas.size(), 1);
+    QStringList pesos;
+    QList<double> faixas;
+    for (const auto& e : i.paginas[0].elementos) {
+        if (e.texto == u"KIND 2"_s || e.texto == u"KIND 3"_s)
+            pesos << e.texto + (e.negrito ? u" negrito"_s : u" normal"_s);
+        if (e.tipo == relatorios::Elemento::Retangulo && e.cor == QColor(224, 224, 224))
+            faixas << e.area.top();
+    }
+    EXPECT_EQ(pesos, (QStringList{u"KIND 2 normal"_s, u"KIND 3 negrito"_s, u"KIND 2 negrito"_s}));
+    ASSERT_EQ(faixas.size(), 2);
+    for (const auto& e : i.paginas[0].elementos)
+        if (e.texto == u"KIND 2"_s && !e.negrito)
+            for (double topo : faixas)
+                EXPECT_GT(std::abs(topo - e.area.top()), 50) << "a band behind the zero-balance line";
 }
 
 TEST_P(TesteMovimentos, ReturnsReport)

@@ -3,6 +3,8 @@
 // and the simplified writer's calls (SQLite).
 #include "movimentos.h"
 
+#include "platform/erro.h"
+#include "platform/pastas.h"
 #include "platform/procedimentos.h"
 #include "platform/widgets/caixa_mascara.h"
 #include "platform/widgets/grade_flex.h"
@@ -17,7 +19,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 using namespace kadrel;
@@ -119,6 +123,19 @@ TEST_P(TesteMovimentos, KindTwoSelectsKindFourUnlessAllAreTicked)
     form->LstMovimento->SetSelected(0, true);
     form->MarcarMovimentosVinculados();
     EXPECT_EQ(form->LstMovimento->SelCount(), 1);
+    // With ChkTodosMovimentos ticked the rule is off: kind 2 alone stays alone.
+    abre();
+    escolhe({});
+    form->ChkTodosMovimentos->setChecked(true);
+    ASSERT_EQ(form->LstMovimento->SelCount(), 28);
+    for (int i = 0; i < form->LstMovimento->ListCount(); ++i)
+        form->LstMovimento->SetSelected(i, form->LstMovimento->ItemData(i) == 2);
+    form->MarcarMovimentosVinculados();
+    marcados.clear();
+    for (int i = 0; i < form->LstMovimento->ListCount(); ++i)
+        if (form->LstMovimento->Selected(i))
+            marcados << form->LstMovimento->ItemData(i);
+    EXPECT_EQ(marcados, QList<int>{2});
 }
 
 TEST_P(TesteMovimentos, SearchNeedsBranchesAndKinds)
@@ -155,11 +172,28 @@ TEST_P(TesteMovimentos, GridClickCopyAndContextMenu)
     EXPECT_TRUE(copia[0].contains(u"Filial"_s) && copia[0].contains(u"Transa"_s));
     EXPECT_FALSE(copia[0].contains(u"CdLanc"_s));
     EXPECT_TRUE(copia[1].contains(u"H1"_s));
-    // A right click on a "Não" row offers no menu: nothing is shown.
-    g.setCurrentCell(1, 0);
-    QMouseEvent clique(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::RightButton, Qt::RightButton,
-                       Qt::NoModifier);
-    QApplication::sendEvent(g.viewport(), &clique);
+    // A right click offers the menu on a "Sim" row only; a menu shown is
+    // read and closed, so a wrong one fails here instead of blocking.
+    const auto cliqueDireito = [&](int linha) {
+        QStringList itens;
+        QTimer::singleShot(0, [&itens] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* a : menu->actions())
+                    itens << a->text();
+                menu->close();
+            }
+        });
+        g.setCurrentCell(linha, 0);
+        QMouseEvent clique(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::RightButton, Qt::RightButton,
+                           Qt::NoModifier);
+        QApplication::sendEvent(g.viewport(), &clique);
+        QCoreApplication::processEvents();
+        return itens;
+    };
+    EXPECT_EQ(cliqueDireito(1), QStringList());
+    EXPECT_EQ(cliqueDireito(3), QStringList());   // the day's subtotal row
+    g.SetTextMatrix(1, 25, u"Sim"_s);
+    EXPECT_EQ(cliqueDireito(1), QStringList{u"Visualisar centro de custo"_s});
     EXPECT_FALSE(form->PF_RateioCentroCusto->isVisibleTo(form.get()));
 }
 
@@ -222,7 +256,9 @@ TEST_P(TesteMovimentos, SimplifiedCallsKindsThenBranchesAndAsksHeadOfficesOnly)
         EXPECT_EQ(dialogos.Caixas().last().texto, u"Arquivo gerado com sucesso!"_s);
     }
     // No rows at all: the file is there, empty, and says so.
-    procedimentos::Registra(u"P_GERA_MOV_VENDAS_MORVANE"_s, [](ado::Conexao&, QVariantList&) { return ado::Recordset(); });
+    procedimentos::Registra(u"P_GERA_MOV_VENDAS_MORVANE"_s, [](ado::Conexao&, QVariantList&) {
+        return ado::Recordset::DeLinhas({{u"Dt_Mov"_s}, {u"Valor"_s}}, {});
+    });
     QFile::remove(caminho(u"Mov_01032024_a_31032024.txt"_s));
     abre();
     escolhe({3});
@@ -230,6 +266,34 @@ TEST_P(TesteMovimentos, SimplifiedCallsKindsThenBranchesAndAsksHeadOfficesOnly)
     EXPECT_EQ(exporta(), QByteArray());
     EXPECT_TRUE(QFile::exists(caminho(u"Mov_01032024_a_31032024.txt"_s)));
     EXPECT_EQ(dialogos.Caixas().last().texto, u"Não há dados para geração de arquivo, neste movimento."_s);
+    EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
+}
+
+// The procedure failing for one branch: the file would miss that branch's
+// lines, so none is written; the error is shown once and no success follows.
+TEST_P(TesteMovimentos, SimplifiedWritesNoFileWhenACallFails)
+{
+    procedimentos::Registra(u"P_GERA_MOV_VENDAS_MORVANE"_s, [](ado::Conexao&, QVariantList& a) -> ado::Recordset {
+        if (a.value(0).toInt() == 2)
+            throw Erro(erros::BancoDados, u"P_GERA_MOV_VENDAS_MORVANE"_s, u"falha na filial 2"_s);
+        return ado::Recordset::DeLinhas(
+            {{u"Dt_Mov"_s}, {u"COD_CONTA_DEBITO"_s}, {u"COD_CONTA_CREDITO"_s}, {u"Valor"_s}, {u"COD_HISTORICO"_s},
+             {u"COMPLEMENTO_HISTORICO"_s}, {u"INICIA_LOTE"_s}, {u"CODIGO_FILIAL"_s}, {u"CENTRO_DE_CUSTO_DEBITO"_s},
+             {u"CENTRO_DE_CUSTO_CREDITO"_s}},
+            {{QDate(2024, 3, 5), 1101, 2203, 10.5, 7, u"VENDAS"_s, u"S"_s, 12, 0, 0}});
+    });
+    const QString final = caminho(u"Mov_01032024_a_31032024.txt"_s);
+    QFile::remove(final);
+    abre();
+    escolhe({3, 16});
+    form->CHK_LAYOUT_SIMPL->setChecked(true);
+    EXPECT_EQ(exporta(), QByteArray());
+    EXPECT_FALSE(QFile::exists(final));
+    EXPECT_EQ(dialogos.FormsMostrados(), QStringList{u"GLB_ERR_SIST"_s});
+    for (const auto& c : dialogos.Caixas())
+        EXPECT_NE(c.texto, u"Arquivo gerado com sucesso!"_s);
+    EXPECT_EQ(QDir(pastas.unidadeC() + u"/ExportacaoContabil"_s).entryList(QDir::Files), QStringList());
+    RegistraMovimentoContabil();
 }
 
 TEST_P(TesteMovimentos, ExportCommandChecksAndKeepsTheOldFile)

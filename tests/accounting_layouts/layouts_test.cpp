@@ -3,6 +3,7 @@
 #include "layouts.h"
 
 #include "accounting_layouts/valores_layout.h"
+#include "core/configuracao.h"
 #include "core/estado.h"
 #include "platform/dialeto.h"
 #include "platform/widgets/caixa_mascara.h"
@@ -157,6 +158,22 @@ TEST_P(TesteLayouts, ChooserFollowsTheSimplifiedBoxAndIsRemembered)
     EXPECT_EQ(g.LayoutDestino, u"FORTES"_s);
     EXPECT_TRUE(g.LBL_CAMINHO->text().endsWith(u"Movimento010324.ct"_s));
     EXPECT_EQ(textosCaixas(), QStringList{u"Informe o codigo da empresa no AC contábil"_s});
+}
+
+// Reopening on the simplified layout restores it without storing anything:
+// the reduced-account choice the user keeps stays as it was.
+TEST_P(TesteLayouts, RestoringTheSimplifiedChoiceKeepsTheStoredSettings)
+{
+    const int32_t usuario = EstadoDoCore().UsuarioAtual;
+    const QString form = u"CTB_EXP_LANCTO_CONT"_s;
+    GravaConfiguracao(usuario, form, u"CHK_CNT_REDUZIDA"_s, u"1"_s);
+    GravaConfiguracao(usuario, form, u"CboLayoutDestino"_s, u"LayoutSimplificado"_s);
+    auto& f = abre(QString());
+    EXPECT_EQ(layouts().CboLayoutDestino->currentText(), u"LayoutSimplificado"_s);
+    EXPECT_TRUE(f.CHK_LAYOUT_SIMPL->isChecked());
+    EXPECT_FALSE(f.CHK_CNT_REDUZIDA->isEnabled());
+    EXPECT_EQ(LeConfiguracao(usuario, form, u"CHK_CNT_REDUZIDA"_s), u"1"_s);
+    EXPECT_EQ(LeConfiguracao(usuario, form, u"CboLayoutDestino"_s), u"LAYOUTSIMPLIFICADO"_s);
 }
 
 TEST_P(TesteLayouts, DispatchOfUnknownAndFortesWithoutCompany)

@@ -3,6 +3,8 @@
 #include "demo_aberto.h"
 
 #include "accounting_export/ctb_exp_lancto_cont.h"
+#include "accounting_export/relatorios_movimento.h"
+#include "platform/relatorios/relatorio.h"
 #include "platform/widgets/caixa_mascara.h"
 #include "platform/widgets/grade_flex.h"
 #include "platform/widgets/lista_itens.h"
@@ -105,6 +107,24 @@ TEST_F(MovimentacaoContabil, DemoFromGenerationToEachFile)
                                 int16_t(CTB_EXP_LANCTO_CONT::InteiroCelula(g.TextMatrix(apropriada, 12))));
     EXPECT_EQ(form->MSHFlexGridCentroCusto->Rows(), 3);
     EXPECT_EQ(form->LBL_TOT_C_CUSTO->text(), g.TextMatrix(apropriada, 8));
+    // The line names its largest share's cost centre (the branch's own, 900 + branch + 1).
+    const QString centro = g.TextMatrix(apropriada, 27);
+    EXPECT_EQ(centro, QString::number(901 + g.TextMatrix(apropriada, 0).toInt())) << centro.toStdString();
+    EXPECT_FALSE(g.TextMatrix(apropriada, 14).isEmpty());
+    EXPECT_FALSE(g.TextMatrix(apropriada, 15).isEmpty());
+    EXPECT_NE(g.TextMatrix(apropriada, 15), u"0"_s);
+    // EST100 prints the cost-centre line of the apportioned entries.
+    {
+        relatorios::Relatorio& est100 = EST100();
+        est100.dados().Recordset = form->RsMovimentos.Clone();
+        est100.ExecutaAteOFim();
+        int linhasCentro = 0;
+        for (const auto& p : est100.Paginas())
+            for (const auto& e : p.elementos)
+                linhasCentro += e.texto == u"Centro custo..:"_s;
+        est100.Encerra();
+        EXPECT_GT(linhasCentro, 0);
+    }
     if (const QByteArray pasta = qgetenv("KADREL_TELAS"); !pasta.isEmpty()) {
         janela->resize(1400, 900);
         form->parentWidget()->resize(1380, 820);
@@ -120,9 +140,29 @@ TEST_F(MovimentacaoContabil, DemoFromGenerationToEachFile)
         QFile f(arquivo);
         return f.open(QIODevice::ReadOnly) ? f.readAll().count("\r\n") : -1;
     };
+    // The fields of the lines of a file that begin with the prefix.
+    const auto camposDe = [&pasta](const QString& nome, const QString& prefixo) {
+        QList<QStringList> r;
+        QFile f(pasta + nome);
+        if (f.open(QIODevice::ReadOnly))
+            for (const QByteArray& l : f.readAll().split('\n'))
+                if (!l.trimmed().isEmpty() && l.startsWith(prefixo.toLatin1()))
+                    r << QString::fromLatin1(l.trimmed()).split(u';');
+        return r;
+    };
+    // The headers carry the branches' accounting codes (11 to 13), never their own codes.
+    const auto filiaisDosCabecalhos = [&camposDe](const QString& nome) {
+        QStringList filiais;
+        for (const QStringList& c : camposDe(nome, u"I;"_s))
+            if (!filiais.contains(c.value(3)))
+                filiais << c.value(3);
+        std::sort(filiais.begin(), filiais.end());
+        return filiais;
+    };
     form->CMDEXPORTAR->click();
     EXPECT_EQ(dialogos.Caixas().last().texto, u"Arquivo gerado com sucesso!"_s);
     EXPECT_GT(linhasDe(pasta + u"Mov_01032025_a_31032025.txt"_s), linhas / 2);
+    EXPECT_EQ(filiaisDosCabecalhos(u"Mov_01032025_a_31032025.txt"_s), (QStringList{u"11"_s, u"12"_s, u"13"_s}));
 
     form->CHK_FECH_CX->setChecked(true);
     form->ChkTodosMovimentos->setChecked(true);
@@ -130,6 +170,7 @@ TEST_F(MovimentacaoContabil, DemoFromGenerationToEachFile)
     form->CMDEXPORTAR->click();
     EXPECT_EQ(dialogos.Caixas().last().texto, u"Arquivo gerado com sucesso!"_s);
     EXPECT_GT(linhasDe(pasta + u"Mov_01032025_a_31032025_CX.txt"_s), 100);
+    EXPECT_EQ(filiaisDosCabecalhos(u"Mov_01032025_a_31032025_CX.txt"_s), (QStringList{u"11"_s, u"12"_s, u"13"_s}));
 
     form->CHK_MOV_FINAN->setChecked(true);
     form->ChkTodosMovimentos->setChecked(true);
@@ -137,6 +178,10 @@ TEST_F(MovimentacaoContabil, DemoFromGenerationToEachFile)
     form->CMDEXPORTAR->click();
     EXPECT_EQ(dialogos.Caixas().last().texto, u"Arquivo gerado com sucesso!"_s);
     EXPECT_GT(linhasDe(pasta + u"Mov_01032025_a_31032025_FIN.txt"_s), 100);
+    const QStringList financeiro = filiaisDosCabecalhos(u"Mov_01032025_a_31032025_FIN.txt"_s);
+    EXPECT_FALSE(financeiro.isEmpty());
+    for (const QString& filial : financeiro)
+        EXPECT_TRUE(filial == u"11"_s || filial == u"12"_s || filial == u"13"_s) << filial.toStdString();
 
     form->CHK_LAYOUT_SIMPL->setChecked(true);
     EXPECT_FALSE(form->CHK_MOV_FINAN->isChecked());
@@ -148,4 +193,17 @@ TEST_F(MovimentacaoContabil, DemoFromGenerationToEachFile)
     form->CMDEXPORTAR->click();
     EXPECT_EQ(dialogos.Caixas().last().texto, u"Arquivo gerado com sucesso!"_s);
     EXPECT_GT(linhasDe(pasta + u"Mov_01032025_a_31032025.txt"_s), 100);
+    // Simplified lines: the branch's accounting code and the debit cost centre
+    // of the apportioned payables and bank expenses.
+    QStringList filiais, centros;
+    for (const QStringList& c : camposDe(u"Mov_01032025_a_31032025.txt"_s, QString())) {
+        if (!filiais.contains(c.value(7)))
+            filiais << c.value(7);
+        if (!centros.contains(c.value(8)))
+            centros << c.value(8);
+    }
+    std::sort(filiais.begin(), filiais.end());
+    std::sort(centros.begin(), centros.end());
+    EXPECT_EQ(filiais, (QStringList{u"011"_s, u"012"_s, u"013"_s}));
+    EXPECT_EQ(centros, (QStringList{u"000"_s, u"901"_s, u"902"_s, u"903"_s, u"904"_s}));
 }

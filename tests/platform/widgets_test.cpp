@@ -17,6 +17,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -188,6 +190,55 @@ TEST(CaixaMascara, DataVaziaMostraOsMarcadores)
         EXPECT_EQ(caixa.Text(), c.texto) << c.entrada.toStdString();
         EXPECT_EQ(caixa.ClipText(), c.clip);
     }
+}
+
+TEST(CaixaMascara, PromptEmBrancoLeAsPosicoesVaziasComoBrancos)
+{
+    CaixaMascara caixa("MskDtInicial");
+    caixa.SetText("01/06/2024");
+    caixa.SetPromptChar(u' ');
+    EXPECT_EQ(caixa.Text(), "01/06/2024");
+    caixa.SetText("");
+    EXPECT_EQ(caixa.Text(), "  /  /    ");
+    caixa.setFocus();
+    caixa.setCursorPosition(0);
+    QTest::keyClicks(&caixa, "010624");
+    EXPECT_EQ(caixa.Text(), "01/06/24  ");
+    EXPECT_EQ(caixa.ClipText(), "010624");
+}
+
+// A tick the user gives with the mouse or with Space runs the list's Click
+// once; a tick set from code does not.
+TEST(ListaItens, MarcaDoUsuarioDisparaClickUmaVez)
+{
+    ListaItens lista("LstMovimento", nullptr, 1, true);
+    for (int i = 0; i < 3; ++i)
+        lista.AddItem(QString("TIPO %1").arg(i));
+    lista.resize(300, 200);
+    lista.show();
+    QSignalSpy clicks(&lista, &ListaItens::Click);
+    lista.SetSelected(0, true);
+    lista.SetItemData(0, 7);
+    EXPECT_EQ(clicks.count(), 0);
+
+    lista.setCurrentRow(1, QItemSelectionModel::NoUpdate);
+    QTest::keyClick(&lista, Qt::Key_Space);
+    EXPECT_TRUE(lista.Selected(1));
+    EXPECT_EQ(clicks.count(), 1);
+    QTest::keyClick(&lista, Qt::Key_Space);
+    EXPECT_FALSE(lista.Selected(1));
+    EXPECT_EQ(clicks.count(), 2);
+
+    QStyleOptionViewItem opcao;
+    opcao.initFrom(lista.viewport());
+    opcao.rect = lista.visualItemRect(lista.item(2));
+    opcao.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    opcao.text = lista.List(2);
+    const QRect marca = lista.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opcao, &lista);
+    QTest::mouseClick(lista.viewport(), Qt::LeftButton, {}, marca.center());
+    EXPECT_TRUE(lista.Selected(2));
+    EXPECT_EQ(clicks.count(), 3);
+    EXPECT_EQ(lista.SelCount(), 2);
 }
 
 TEST(DataCombo, MostraOCampoDeListaEGuardaOVinculado)

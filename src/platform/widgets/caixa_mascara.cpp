@@ -20,7 +20,15 @@ void CaixaMascara::SetMask(const QString& mascara)
         else
             qt += c;
     }
-    setInputMask(qt + QStringLiteral(";_"));
+    setInputMask(qt + u';' + prompt_);
+}
+
+void CaixaMascara::SetPromptChar(QChar prompt)
+{
+    const QString texto = Text();
+    prompt_ = prompt;
+    SetMask(mascara_);
+    SetText(texto);
 }
 
 QString CaixaMascara::Text() const

@@ -1,10 +1,13 @@
 #include "platform/widgets/lista_itens.h"
 #include "platform/erro.h"
 
+#include <QMouseEvent>
+
 namespace kadrel {
 
 namespace {
 constexpr int PapelDado = Qt::UserRole;
+constexpr int PapelMarca = Qt::UserRole + 1;   // the tick last seen
 }
 
 ListaItens::ListaItens(const QString& nome, QWidget* pai, int multiSelect, bool marcacao)
@@ -20,6 +23,30 @@ ListaItens::ListaItens(const QString& nome, QWidget* pai, int multiSelect, bool 
     else
         setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QListWidget::itemClicked, this, [this] { emit Click(); });
+    connect(this, &QListWidget::itemChanged, this, &ListaItens::mudouItem);
+}
+
+// A tick changed by the user without a click (Space) raises Click as the
+// click does; a click raises it once, through itemClicked.
+void ListaItens::mudouItem(QListWidgetItem* item)
+{
+    if (!marcacao_ || porCodigo_ || !item)
+        return;
+    const int marca = item->checkState();
+    if (item->data(PapelMarca).toInt() == marca)
+        return;
+    porCodigo_ = true;
+    item->setData(PapelMarca, marca);
+    porCodigo_ = false;
+    if (!soltandoMouse_)
+        emit Click();
+}
+
+void ListaItens::mouseReleaseEvent(QMouseEvent* evento)
+{
+    soltandoMouse_ = true;
+    QListWidget::mouseReleaseEvent(evento);
+    soltandoMouse_ = false;
 }
 
 QListWidgetItem* ListaItens::item_(int indice) const
@@ -37,8 +64,11 @@ void ListaItens::AddItem(const QString& texto)
     if (marcacao_) {
         i->setFlags(i->flags() | Qt::ItemIsUserCheckable);
         i->setCheckState(Qt::Unchecked);
+        i->setData(PapelMarca, int(Qt::Unchecked));
     }
+    porCodigo_ = true;
     addItem(i);
+    porCodigo_ = false;
     novoIndice_ = count() - 1;
 }
 
@@ -58,7 +88,13 @@ QString ListaItens::List(int indice) const { return item_(indice)->text(); }
 
 qint32 ListaItens::ItemData(int indice) const { return item_(indice)->data(PapelDado).toInt(); }
 
-void ListaItens::SetItemData(int indice, qint32 valor) { item_(indice)->setData(PapelDado, valor); }
+void ListaItens::SetItemData(int indice, qint32 valor)
+{
+    QListWidgetItem* i = item_(indice);
+    porCodigo_ = true;
+    i->setData(PapelDado, valor);
+    porCodigo_ = false;
+}
 
 bool ListaItens::Selected(int indice) const
 {
@@ -70,7 +106,11 @@ void ListaItens::SetSelected(int indice, bool selecionado)
 {
     QListWidgetItem* i = item_(indice);
     if (marcacao_) {
-        i->setCheckState(selecionado ? Qt::Checked : Qt::Unchecked);
+        const Qt::CheckState marca = selecionado ? Qt::Checked : Qt::Unchecked;
+        porCodigo_ = true;
+        i->setCheckState(marca);
+        i->setData(PapelMarca, int(marca));
+        porCodigo_ = false;
         return;
     }
     if (multiSelect_ == 0 && selecionado) {

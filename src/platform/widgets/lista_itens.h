@@ -7,7 +7,9 @@ namespace kadrel {
 // a selected flag. Indices count from 0. With `marcacao` the items carry check
 // boxes and the selected flag is the tick (the "ticked" lists of the forms).
 // Setting the current index from code raises Click, as a user's click does;
-// on a single-selection list selecting an item makes it current.
+// on a single-selection list selecting an item makes it current. A tick the
+// user gives or takes (mouse or Space) raises Click too; a tick set from code
+// does not.
 class ListaItens : public QListWidget {
     Q_OBJECT
 public:
@@ -34,12 +36,18 @@ public:
 signals:
     void Click();
 
+protected:
+    void mouseReleaseEvent(QMouseEvent* evento) override;
+
 private:
     QListWidgetItem* item_(int indice) const;
+    void mudouItem(QListWidgetItem* item);
 
     int multiSelect_;
     bool marcacao_;
     int novoIndice_ = -1;
+    bool porCodigo_ = false;   // a change made by the list's own members
+    bool soltandoMouse_ = false;   // the click that follows raises Click
 };
 
 } // namespace kadrel
