@@ -16,6 +16,7 @@
 #include "platform/widgets/caixa_mascara.h"
 #include "platform/widgets/grade_flex.h"
 #include "platform/widgets/lista_itens.h"
+#include "platform/widgets/rotulo_elidido.h"
 #include "platform/widgets/teclas.h"
 #include "shell/execucao_form.h"
 #include "shell/barra_ferramentas.h"
@@ -265,9 +266,9 @@ void CTB_EXP_LANCTO_CONT::montaControles()
     CHK_BLOQUEAR_DATAS = caixa("CHK_BLOQUEAR_DATAS", QString());
     for (QCheckBox* c : {CHK_MSG, CHK_TIPO_PESQ_DT, CHK_BLOQUEAR_DATAS})
         c->setVisible(false);
-    LBL_CAMINHO = rotulo("LBL_CAMINHO");
-    LBL_TEMP = rotulo("LBL_TEMP");
-    LBL_STATUS = rotulo("LBL_STATUS");
+    LBL_CAMINHO = new RotuloElidido(u"LBL_CAMINHO"_s, this);   // a long path never widens the form
+    LBL_TEMP = new RotuloElidido(u"LBL_TEMP"_s, this, Qt::ElideRight);
+    LBL_STATUS = new RotuloElidido(u"LBL_STATUS"_s, this, Qt::ElideRight);   // a line's history may be long
     LBL_TOTAL_DEB = rotulo("LBL_TOTAL_DEB");
     LBL_TOTAL_CRED = rotulo("LBL_TOTAL_CRED");
     LBL_DIF = rotulo("LBL_DIF");
@@ -339,8 +340,9 @@ void CTB_EXP_LANCTO_CONT::montaControles()
     g->addWidget(CmdCopiar, linha, 2);
     g->addWidget(CMD_IMPRIMIR, linha++, 3);
     g->addWidget(CMDEXPORTAR, linha, 0);
-    g->addWidget(ChkFilialMatrizGrpEco, linha, 1);
-    g->addWidget(ProgressBar1, linha++, 2, 1, 2);
+    // Across two columns, so that the form fits a screen of 1280 pixels.
+    g->addWidget(ChkFilialMatrizGrpEco, linha, 1, 1, 2);
+    g->addWidget(ProgressBar1, linha++, 3);
     raiz->addWidget(new QLabel(u"Para visualizar os valores de Centro de Custo, clique com o Botão direiro do mouse"
                                " sobre o lançamento"_s, this));
     raiz->addWidget(Flex_Mov_Morvane, 1);

@@ -7,6 +7,7 @@
 #include "platform/dialeto.h"
 #include "platform/esquema.h"
 #include "platform/pastas.h"
+#include "platform/traducoes.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -32,6 +33,8 @@ int main(int argc, char** argv)
     std::unique_ptr<QCoreApplication> aplicacao(janelas ? new QApplication(argc, argv) : new QCoreApplication(argc, argv));
     QCoreApplication& app = *aplicacao;
     QCoreApplication::setApplicationName(QStringLiteral("kadrel-demo"));
+    if (janelas)
+        InstalaTraducoesQt();
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Cria a empresa de demonstração do Kadrel."));
     p.addHelpOption();

@@ -2,6 +2,7 @@
 #include "accounting_export/ctb_exp_lancto_cont.h"
 #include "accounting_layouts/layouts_contabeis.h"
 #include "fiscal_export/operacoes_form.h"
+#include "platform/traducoes.h"
 #include "shell/mdi_menu.h"
 #include "shell/prc_para_bd.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kadrel-export"));
+    kadrel::InstalaTraducoesQt();
 
     // ConectaBanco shows the connection-parameters dialog through this hook.
     kadrel::InstalaParametrosConexao();

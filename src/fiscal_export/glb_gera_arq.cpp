@@ -17,6 +17,7 @@
 #include "platform/widgets/abas.h"
 #include "platform/widgets/caixa_mascara.h"
 #include "platform/widgets/lista_itens.h"
+#include "platform/widgets/rotulo_elidido.h"
 #include "platform/widgets/teclas.h"
 #include "shell/controles.h"
 #include "shell/execucao_form.h"
@@ -154,8 +155,7 @@ void GLB_GERA_ARQ::montaAba0(QWidget* pagina)
     g->addWidget(CBO_CFOP, 7, 1);
 
     g->addWidget(new QLabel(QStringLiteral("Caminho onde será criado o arquivo"), pagina), 8, 0);
-    TXT_CAM = new QLabel(pagina);
-    TXT_CAM->setObjectName(QStringLiteral("TXT_CAM"));
+    TXT_CAM = new RotuloElidido(QStringLiteral("TXT_CAM"), pagina);   // a long path never widens the form
     TXT_CAM->setEnabled(false);
     g->addWidget(TXT_CAM, 8, 1);
 

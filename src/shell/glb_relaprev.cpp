@@ -50,7 +50,8 @@ GLB_RELAPREV::GLB_RELAPREV(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(u"GLB_RELAPREV"_s);
-    // The two pictures of the tools added to the viewer, behind it.
+    // The two pictures of the tools added to the viewer: holders of their
+    // bitmaps, never shown (the viewer covers them).
     Picture1_ = new QLabel(this);
     Picture1_->setObjectName(u"Picture1"_s);
     Picture1_->setPixmap(figuraExportar());
@@ -59,6 +60,8 @@ GLB_RELAPREV::GLB_RELAPREV(QWidget* parent)
     Picture2_->setObjectName(u"Picture2"_s);
     Picture2_->setPixmap(style()->standardIcon(QStyle::SP_BrowserStop).pixmap(16, 16));
     Picture2_->setGeometry(16, 0, 16, 16);
+    Picture1_->hide();
+    Picture2_->hide();
     Arv_ = new relatorios::VisorRelatorio(this);
     Arv_->setObjectName(u"Arv"_s);
     Cdlg_ = new DialogoComum(u"Cdlg"_s, this);

@@ -15,11 +15,26 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace kadrel {
 
 namespace {
 
 MDI_MENU* g_janela = nullptr;
+
+// A child window at most as large as the area that shows it, and inside it
+// (once the area is on the screen and has its size).
+void cabeNaArea(QMdiSubWindow* janela, const QWidget* area)
+{
+    if (!area->isVisible())
+        return;
+    const QSize tamanho = janela->size().boundedTo(area->size());
+    if (tamanho != janela->size())
+        janela->resize(tamanho);
+    janela->move(std::clamp(janela->x(), 0, area->width() - tamanho.width()),
+                 std::clamp(janela->y(), 0, area->height() - tamanho.height()));
+}
 
 QMap<QString, MDI_MENU::FabricaFormulario>& fabricas()
 {
@@ -282,9 +297,18 @@ QWidget* MDI_MENU::mostraFormulario(const QString& nomeForm)
         form->setAttribute(Qt::WA_DeleteOnClose);
         sub = mdi_->addSubWindow(form);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        // A form taller or wider than the main window shows, opened or
+        // restored, at most at the size of its area.
+        connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                [this, s = sub.data()](Qt::WindowStates, Qt::WindowStates agora) {
+            if (!(agora & (Qt::WindowMaximized | Qt::WindowMinimized)))
+                cabeNaArea(s, mdi_->viewport());
+        });
         janelasAbertas_.insert(nomeForm, sub);
     }
     sub->show();
+    if (!sub->isMaximized())
+        cabeNaArea(sub, mdi_->viewport());
     sub->widget()->show();
     mdi_->setActiveSubWindow(sub);
     sub->raise();

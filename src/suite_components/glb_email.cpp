@@ -238,13 +238,13 @@ void GLB_EMAIL_ENVIAR::Timer1_Timer()
     const QTime inicio = QTime::currentTime();
     ComponenteEmail->Recipient = EmailDestino_;
     ComponenteEmail->Subject = TituloMensagem_;
-    lblTime->setText(u"Sending message "_s + u"1"_s);
+    lblTime->setText(u"Enviando mensagem "_s + u"1"_s);
     enviando_ = true;
     ComponenteEmail->Send();
     enviando_ = false;
     if (!FalhaEnvio) {
         const double segundos = inicio.msecsTo(QTime::currentTime()) / 1000.0;
-        lblTime->setText(u"1"_s + u" Menssagem sendo enviada: "_s + Formata(segundos, u"#,##0.0"_s) + u" seconds."_s);
+        lblTime->setText(u"1"_s + u" Menssagem sendo enviada: "_s + Formata(segundos, u"#,##0.0"_s) + u" segundos."_s);
     }
     CursorNormal();
     Timer1->stop();

@@ -1,6 +1,7 @@
-// Every form and tab of the module at its default size: no caption, column
-// title or button text is cut off. KADREL_TELAS=<folder> also saves each one
-// as a picture there, to be looked at.
+// Every form and tab of the module on a 1280x800 screen, maximised or not:
+// no caption, column title or button text is cut off, and nothing is wider or
+// taller than the screen, a long export path included. KADREL_TELAS=<folder>
+// also saves each one as a picture there, to be looked at.
 #include "demo_aberto.h"
 #include "support/telas.h"
 
@@ -11,14 +12,19 @@
 #include "core/escolha_banco.h"
 #include "fiscal_export/glb_gera_arq.h"
 #include "fiscal_export/operacoes_form.h"
+#include "shell/autorizacao.h"
 #include "shell/glb_imp_ctb.h"
+#include "shell/glb_pesquisa.h"
+#include "shell/glb_relaprev.h"
 #include "shell/prc_para_bd.h"
 #include "platform/widgets/abas.h"
+#include "platform/widgets/rotulo_elidido.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -26,6 +32,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -35,6 +42,28 @@ using namespace Qt::StringLiterals;
 using namespace kadrel;
 
 namespace {
+
+// The smallest screen the program is made for.
+constexpr QSize Tela(1280, 800);
+
+QString medida(QSize s)
+{
+    return QString::number(s.width()) + u"x"_s + QString::number(s.height());
+}
+
+bool cabe(QSize s, QSize em)
+{
+    return s.width() <= em.width() && s.height() <= em.height();
+}
+
+// A path longer than any screen.
+QString caminhoLongo()
+{
+    QString c = u"/home/usuario.com.nome.muito.comprido"_s;
+    for (int i = 0; i < 12; ++i)
+        c += u"/Exportação contábil da filial "_s + QString::number(i);
+    return c + u"/"_s;
+}
 
 class Telas : public teste::DemoAberto {
 protected:
@@ -56,6 +85,37 @@ protected:
             w->grab().save(QDir(pasta_).filePath(nome + u".png"_s));
         const QStringList c = teste::ProblemasDeTela(w);
         EXPECT_TRUE(c.isEmpty()) << nome.toStdString() << ":\n  " << c.join(u"\n  "_s).toStdString();
+    }
+    // A dialog at the size it opens with and maximised.
+    void confereDialogo(QWidget* d, const QString& nome)
+    {
+        d->show();
+        confereAbas(d, nome);
+        d->showMaximized();
+        confere(d, nome + u"-maximizado"_s);
+        d->showNormal();
+        d->adjustSize();
+        QApplication::processEvents();
+    }
+    // A form of the main window in its child window, as it opens and
+    // maximised; each tab in turn.
+    void confereFormulario(QWidget* form, const QString& nome)
+    {
+        auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+        ASSERT_TRUE(sub);
+        const QSize area = janela->areaMdi()->viewport()->size();
+        for (const bool maximizado : {false, true}) {
+            const QString aqui = maximizado ? nome + u"-maximizado"_s : nome;
+            if (maximizado)
+                sub->showMaximized();
+            else
+                sub->showNormal();
+            QApplication::processEvents();
+            EXPECT_TRUE(cabe(sub->size(), area))
+                << aqui.toStdString() << ": child window " << medida(sub->size()).toStdString() << " in an area of "
+                << medida(area).toStdString();
+            confereAbas(form, aqui);
+        }
     }
     // Each tab in turn, and each tab of the tabs inside it.
     void confereAbas(QWidget* w, const QString& nome)
@@ -88,11 +148,18 @@ protected:
     }
     QWidget* abre(const char* form)
     {
+        mostraJanela();
         QWidget* f = janela->mostraFormulario(QString::fromLatin1(form));
         EXPECT_TRUE(f);
-        janela->show();
-        janela->resize(1280, 800);
+        QApplication::processEvents();
         return f;
+    }
+    // The main window maximised on the screen of 1280x800 the tests run on.
+    void mostraJanela()
+    {
+        janela->showMaximized();
+        QApplication::processEvents();
+        EXPECT_EQ(janela->screen()->geometry().size(), Tela);
     }
     QString pasta_;
 };
@@ -101,13 +168,49 @@ protected:
 
 TEST_F(Telas, MainWindowAndItsForms)
 {
-    janela->show();
-    janela->resize(1280, 800);
+    mostraJanela();
     confere(janela.get(), u"MDI_MENU"_s);
     for (const char* f : {"GLB_GERA_ARQ", "CTB_EXP_LANCTO_CONT", "CTB_CONF"}) {
         QWidget* form = abre(f);
         ASSERT_TRUE(form);
-        confereAbas(form, QString::fromLatin1(f));
+        confereFormulario(form, QString::fromLatin1(f));
+    }
+}
+
+// The export folder shown on a form, or a long status line: cut in its
+// caption (a path in the middle), whole on the tool tip, never widening the
+// form.
+TEST_F(Telas, LongExportPath)
+{
+    const QString historico = u"VENDAS DO DIA 03/06/2024 - LOJA UM - "_s.repeated(8) + u"FIM"_s;
+    const struct {
+        const char* form;
+        const char* rotulo;
+        QString texto;
+        QString inicio, fim;   // what stays of the text at both ends
+    } casos[] = {
+        {"CTB_EXP_LANCTO_CONT", "LBL_CAMINHO", caminhoLongo(), u"/home/"_s, u"filial 11/"_s},
+        {"GLB_GERA_ARQ", "TXT_CAM", caminhoLongo(), u"/home/"_s, u"filial 11/"_s},
+        {"CTB_EXP_LANCTO_CONT", "LBL_STATUS", historico, u"VENDAS DO DIA"_s, u"…"_s},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.rotulo);
+        QWidget* form = abre(c.form);
+        ASSERT_TRUE(form);
+        auto* rotulo = form->findChild<QLabel*>(QString::fromLatin1(c.rotulo));
+        ASSERT_TRUE(rotulo);
+        rotulo->setText(c.texto);
+        confereFormulario(form, QString::fromLatin1(c.form) + u"-"_s + QString::fromLatin1(c.rotulo) + u"-longo"_s);
+        auto* cortado = qobject_cast<RotuloElidido*>(rotulo);
+        ASSERT_TRUE(cortado) << c.rotulo << " shows its text whole, however long";
+        rotulo->grab();
+        EXPECT_EQ(rotulo->text(), c.texto);
+        EXPECT_EQ(rotulo->toolTip(), c.texto);
+        const QString visivel = cortado->TextoVisivel();
+        EXPECT_TRUE(visivel.startsWith(c.inicio) && visivel.endsWith(c.fim) && visivel.contains(u"…"_s))
+            << visivel.toStdString();
+        EXPECT_LE(rotulo->fontMetrics().horizontalAdvance(visivel), rotulo->width());
+        rotulo->clear();
     }
 }
 
@@ -116,24 +219,56 @@ TEST_F(Telas, Dialogs)
     {
         PRC_PARA_BD d;
         d.Carrega();
-        d.show();
-        confereAbas(&d, u"PRC_PARA_BD"_s);
+        confereDialogo(&d, u"PRC_PARA_BD"_s);
+    }
+    {
+        // Without an INI file the dialog opens with its notice, which names
+        // the file; going through its tabs and back leaves it as it was.
+        QFile::remove(QDir(pastas.windows()).filePath(u"VOPA2.INI"_s));
+        PRC_PARA_BD d;
+        d.Carrega();
+        confereDialogo(&d, u"PRC_PARA_BD-sem-ini"_s);
+        const QSize antes = d.size();
+        auto* abas = d.findChild<QTabWidget*>();
+        ASSERT_TRUE(abas);
+        for (int vez = 0; vez < 5; ++vez)
+            for (int i = 0; i < abas->count(); ++i) {
+                abas->setCurrentIndex(i);
+                QApplication::processEvents();
+            }
+        abas->setCurrentIndex(0);
+        QApplication::processEvents();
+        EXPECT_EQ(d.size(), antes);
     }
     {
         GLB_ERR_SIST d;
-        d.show();
-        confere(&d, u"GLB_ERR_SIST"_s);
+        confereDialogo(&d, u"GLB_ERR_SIST"_s);
         d.AlternaDetalhes();
-        confere(&d, u"GLB_ERR_SIST-detalhes"_s);
+        confereDialogo(&d, u"GLB_ERR_SIST-detalhes"_s);
     }
     {
         GLB_IMP_CTB d;
-        d.show();
-        confere(&d, u"GLB_IMP_CTB"_s);
+        confereDialogo(&d, u"GLB_IMP_CTB"_s);
     }
     {
         EscolhaBanco d({u"srv\tbase\tusuario\tsenha\t0\t1\t"_s});
-        d.show();
-        confere(&d, u"EscolhaBanco"_s);
+        confereDialogo(&d, u"EscolhaBanco"_s);
+    }
+    {
+        GLB_PESQUISA d;
+        confereDialogo(&d, u"GLB_PESQUISA"_s);
+    }
+    {
+        GLB_RELAPREV d;
+        d.Carrega();
+        confereDialogo(&d, u"GLB_RELAPREV"_s);
+    }
+    {
+        GLB_AUTORIZA_PROCD d;
+        confereDialogo(&d, u"GLB_AUTORIZA_PROCD"_s);
+    }
+    {
+        GLB_AUTORIZA_DESC d;
+        confereDialogo(&d, u"GLB_AUTORIZA_DESC"_s);
     }
 }

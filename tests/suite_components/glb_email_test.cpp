@@ -127,6 +127,7 @@ protected:
     struct Envio {
         QStringList status;
         QString progresso, tempo;
+        QString tempoEnviando;   // lblTime while the message goes
         QList<int> percentuais;
         bool falha = false;
         bool timerAtivo = false;
@@ -138,7 +139,11 @@ protected:
     {
         Envio r;
         GLB_EMAIL_ENVIAR form;
-        QObject::connect(form.ComponenteEmail, &EnvioEmail::Progresso, [&](int p) { r.percentuais << p; });
+        QObject::connect(form.ComponenteEmail, &EnvioEmail::Progresso, [&](int p) {
+            r.percentuais << p;
+            if (r.tempoEnviando.isEmpty())
+                r.tempoEnviando = form.lblTime->text();
+        });
         dialogos.AoMostrarModal([&](const QString& nome) {
             if (nome != u"GLB_EMAIL_ENVIAR"_s)
                 return;
@@ -193,8 +198,10 @@ TEST_P(Email, MensagemComDoisDestinatariosEAnexoChegaInteira)
     EXPECT_TRUE(textos().isEmpty()) << textos().join(u'\n').toStdString();
     EXPECT_FALSE(r.falha);
     EXPECT_EQ(r.progresso, u"Email enviado com sucesso."_s);
+    // The status lines in Portuguese, as the rest of the program speaks.
+    EXPECT_EQ(r.tempoEnviando, u"Enviando mensagem 1"_s);
     EXPECT_TRUE(r.tempo.startsWith(u"1 Menssagem sendo enviada: "_s)) << r.tempo.toStdString();
-    EXPECT_TRUE(r.tempo.endsWith(u" seconds."_s));
+    EXPECT_TRUE(r.tempo.endsWith(u" segundos."_s)) << r.tempo.toStdString();
     ASSERT_FALSE(r.percentuais.isEmpty());
     EXPECT_EQ(r.percentuais.last(), 100);
     EXPECT_TRUE(std::is_sorted(r.percentuais.begin(), r.percentuais.end()));
@@ -356,7 +363,7 @@ TEST_P(Email, TelasDoVisorEDoEnvio)
     envio.EnvioStatus(u"220 servidor ESMTP"_s);
     envio.EnvioStatus(u"250 Message accepted for delivery"_s);
     envio.EnvioProgresso(100);
-    envio.lblTime->setText(u"1 Menssagem sendo enviada: 0,4 seconds."_s);
+    envio.lblTime->setText(u"1 Menssagem sendo enviada: 0,4 segundos."_s);
     envio.show();
     const QStringList problemasEnvio = teste::ProblemasDeTela(&envio);
     EXPECT_TRUE(envio.grab().save(pasta + u"/GLB_EMAIL_ENVIAR.png"_s));

@@ -1,11 +1,19 @@
+#include "platform/traducoes.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
-// Forms and widgets need an application object; tests run offscreen.
+// Forms and widgets need an application object; tests run offscreen, on a
+// screen of 1280x800 (the smallest the program is made for), with Qt's own
+// texts in Portuguese as the program has them.
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QByteArray plataforma = qgetenv("QT_QPA_PLATFORM");
+    if (plataforma.isEmpty() || plataforma == "offscreen")
+        plataforma = "offscreen:configfile=" KADREL_TESTS_DIR "/support/tela_1280x800.json";
+    qputenv("QT_QPA_PLATFORM", plataforma);
     QApplication app(argc, argv);
+    kadrel::InstalaTraducoesQt();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

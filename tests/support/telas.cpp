@@ -1,6 +1,7 @@
 #include "support/telas.h"
 
 #include "platform/widgets/abas.h"
+#include "platform/widgets/rotulo_elidido.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -33,7 +34,32 @@ QString nomeDe(const QWidget* w)
     return n;
 }
 
+// The smallest screen the program is made for.
+constexpr QSize Tela(1280, 800);
+
+QString medida(QSize s)
+{
+    return QString::number(s.width()) + u"x"_s + QString::number(s.height());
+}
+
+bool cabe(QSize s, QSize em)
+{
+    return s.width() <= em.width() && s.height() <= em.height();
+}
+
 } // namespace
+
+QStringList ForaDaTela(const QWidget* w)
+{
+    QStringList r;
+    if (!cabe(w->minimumSizeHint(), Tela))
+        r << u"needs at least "_s + medida(w->minimumSizeHint());
+    if (w->isWindow() && !cabe(w->frameGeometry().size(), Tela))
+        r << u"shown at "_s + medida(w->frameGeometry().size());
+    if (!cabe(w->minimumSizeHint(), w->size()))
+        r << u"cut: needs "_s + medida(w->minimumSizeHint()) + u", has "_s + medida(w->size());
+    return r;
+}
 
 QStringList Cortados(QWidget* raiz)
 {
@@ -42,7 +68,11 @@ QStringList Cortados(QWidget* raiz)
         if (!w->isVisibleTo(raiz) || w->width() <= 0)
             continue;
         const QFontMetrics fm = w->fontMetrics();
-        if (auto* l = qobject_cast<QLabel*>(w)) {
+        if (auto* c = qobject_cast<RotuloElidido*>(w)) {
+            // A long path or status is cut on purpose, and whole on its tool tip.
+            if (c->TextoVisivel() != c->text() && c->toolTip() != c->text())
+                r << u"label "_s + nomeDe(c) + u" without its tool tip: "_s + c->text();
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
             if (l->text().isEmpty() || l->wordWrap() || !l->pixmap().isNull() || Qt::mightBeRichText(l->text()))
                 continue;
             const QString t = l->textFormat() == Qt::PlainText ? l->text() : semAtalho(l->text());
@@ -121,7 +151,7 @@ QStringList Sobrepostos(QWidget* raiz)
 QStringList ProblemasDeTela(QWidget* raiz)
 {
     QApplication::processEvents();
-    return Cortados(raiz) + Sobrepostos(raiz);
+    return Cortados(raiz) + Sobrepostos(raiz) + ForaDaTela(raiz);
 }
 
 } // namespace kadrel::teste

@@ -1,6 +1,6 @@
 #pragma once
 // What a render test of a form asserts: no caption cut off, no control lying
-// over another.
+// over another, nothing larger than a 1280x800 screen.
 #include <QStringList>
 
 class QWidget;
@@ -11,7 +11,9 @@ namespace kadrel::teste {
 QStringList Cortados(QWidget* raiz);
 // The controls of `raiz` shown over a sibling control.
 QStringList Sobrepostos(QWidget* raiz);
-// Both, after the pending window messages have run.
+// What of `w` does not fit the screen or the room it was given.
+QStringList ForaDaTela(const QWidget* w);
+// All three, after the pending window messages have run.
 QStringList ProblemasDeTela(QWidget* raiz);
 
 } // namespace kadrel::teste

@@ -4,6 +4,8 @@
 #include <QStyleOptionTab>
 #include <QStylePainter>
 
+#include <limits>
+
 namespace kadrel {
 
 BarraAbas::BarraAbas(QWidget* pai) : QTabBar(pai)
@@ -59,10 +61,14 @@ QRect BarraAbas::AreaAba(int aba) const { return areas(larguraDisponivel()).valu
 
 QSize BarraAbas::sizeHint() const
 {
-    int fundo = 0;
+    // The width all tabs take in one row, never the width the bar has: a
+    // dialog of fixed size would otherwise grow a little on every layout.
+    int fundo = 0, umaLinha = 0;
     for (const QRect& a : areas(larguraDisponivel()))
         fundo = std::max(fundo, a.bottom() + 1);
-    return {larguraDisponivel(), fundo};
+    for (const QRect& a : areas(std::numeric_limits<int>::max()))
+        umaLinha = std::max(umaLinha, a.right() + 1);
+    return {umaLinha, fundo};
 }
 
 QSize BarraAbas::minimumSizeHint() const { return {0, sizeHint().height()}; }
