@@ -13,6 +13,18 @@ namespace kadrel::esquema {
 
 namespace {
 
+// The pair of triggers that rewrite a row just inserted or updated when one of
+// its values (`fora`, conditions on NEW) is not in the form the server holds.
+QStringList gatilhosDeAjuste(const QString& tabela, const QString& sufixo, const QStringList& fora,
+                             const QStringList& ajustes, const QStringList& colunas)
+{
+    const QString quando = u" FOR EACH ROW WHEN "_s + fora.join(u" OR "_s) + u" BEGIN UPDATE "_s + tabela + u" SET "_s
+        + ajustes.join(u", "_s) + u" WHERE rowid = NEW.rowid; END"_s;
+    return {u"CREATE TRIGGER "_s + tabela + sufixo + u"_I AFTER INSERT ON "_s + tabela + quando,
+            u"CREATE TRIGGER "_s + tabela + sufixo + u"_U AFTER UPDATE OF "_s + colunas.join(u", "_s) + u" ON "_s
+                + tabela + quando};
+}
+
 // SQLite keeps any number in a NUMERIC column: the server stores it at the
 // column's scale. Triggers round what an insert or update brings with more
 // decimals, so every read (a UNION's included) sees what the server would hold.
@@ -38,12 +50,7 @@ QStringList gatilhosEscala(const QString& comando)
     }
     if (nomes.isEmpty())
         return {};
-    const QString nome = t.captured(1);
-    const QString quando = u" FOR EACH ROW WHEN "_s + fora.join(u" OR "_s) + u" BEGIN UPDATE "_s + nome + u" SET "_s
-        + ajustes.join(u", "_s) + u" WHERE rowid = NEW.rowid; END"_s;
-    return {u"CREATE TRIGGER "_s + nome + u"_ESCALA_I AFTER INSERT ON "_s + nome + quando,
-            u"CREATE TRIGGER "_s + nome + u"_ESCALA_U AFTER UPDATE OF "_s + nomes.join(u", "_s) + u" ON "_s + nome
-                + quando};
+    return gatilhosDeAjuste(t.captured(1), u"_ESCALA"_s, fora, ajustes, nomes);
 }
 
 // The one text SQLite's own date functions give a value of a date column:
@@ -100,11 +107,7 @@ QStringList gatilhosData(const QString& comando)
         ajustes << c.nome + u" = "_s + dataCanonica(c.nome, c.comHora);
         nomes << c.nome;
     }
-    const QString quando = u" FOR EACH ROW WHEN "_s + fora.join(u" OR "_s) + u" BEGIN UPDATE "_s + nome + u" SET "_s
-        + ajustes.join(u", "_s) + u" WHERE rowid = NEW.rowid; END"_s;
-    return {u"CREATE TRIGGER "_s + nome + u"_DATA_I AFTER INSERT ON "_s + nome + quando,
-            u"CREATE TRIGGER "_s + nome + u"_DATA_U AFTER UPDATE OF "_s + nomes.join(u", "_s) + u" ON "_s + nome
-                + quando};
+    return gatilhosDeAjuste(nome, u"_DATA"_s, fora, ajustes, nomes);
 }
 
 } // namespace
