@@ -358,7 +358,7 @@ void ConverteSQLiteAnterior(sqlite3* banco, const QString& arquivo)
         sqlite3_exec(banco, "PRAGMA writable_schema = OFF", nullptr, nullptr, nullptr);
         if (!copiaFeita.isEmpty())
             QFile::remove(copiaFeita);
-        throw Erro(erros::BancoDados, QStringLiteral("esquema"),
+        throw Erro(ado::erros::FalhaGeral, QStringLiteral("esquema"),
                    u"O banco de dados \""_s + QDir::toNativeSeparators(QFileInfo(arquivo).absoluteFilePath())
                        + u"\" foi criado por uma versão anterior do sistema e não pôde ser convertido ("_s
                        + QString::fromUtf8(f.what()) + u"). O arquivo ficou como estava."_s);

@@ -6,12 +6,16 @@
 #include "demo_aberto.h"
 
 #include "core/datas_sql.h"
+#include "core/erro_sistema.h"
 #include "core/estado.h"
+#include "core/fim_programa.h"
 #include "fiscal_export/reducoes.h"
 #include "platform/ado.h"
 #include "platform/erro.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
+#include <QPlainTextEdit>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -210,12 +214,31 @@ TEST_F(BancoCompartilhado, FailedConversionLeavesTheFileAsItWas)
         c.Open(u"Provider=SQLite;Data Source="_s + banco);
         FAIL() << "the conversion must fail";
     } catch (const Erro& e) {
+        // A connection that cannot be opened, as the error dialog explains it.
+        EXPECT_EQ(e.numero(), ado::erros::FalhaGeral);
         EXPECT_TRUE(e.descricao().contains(u"\""_s + QDir::toNativeSeparators(QFileInfo(banco).absoluteFilePath())
                                            + u"\" foi criado por uma versão anterior do sistema e não pôde ser "
                                              "convertido (alteração recusada). O arquivo ficou como estava."_s))
             << e.descricao().toStdString();
     }
     EXPECT_EQ(c.State(), ado::adStateClosed);
+    EXPECT_EQ(md5(banco), antes);
+
+    // At the program's start the error dialog carries it; Cancelar ends the program.
+    QString mostrado;
+    dialogos.AoMostrarModal([&](const QString& nome) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<GLB_ERR_SIST*>(w); d && nome == u"GLB_ERR_SIST"_s)
+                mostrado = d->txtErro->toPlainText();
+    });
+    dialogos.RespondeModal(u"GLB_ERR_SIST"_s, u"CANCELAR"_s);
+    try {
+        janela->Carrega(QString());
+    } catch (const ProgramaEncerrado&) {
+    }
+    dialogos.AoMostrarModal({});
+    EXPECT_TRUE(mostrado.contains(u"não pôde ser convertido (alteração recusada). O arquivo ficou como estava."_s))
+        << mostrado.toStdString();
     EXPECT_EQ(md5(banco), antes);
     EXPECT_FALSE(QFileInfo::exists(banco + u".antes-da-conversao"_s));
     EXPECT_TRUE(QFileInfo::exists(banco));
