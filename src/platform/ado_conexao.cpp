@@ -1,5 +1,6 @@
 #include "platform/ado.h"
 #include "platform/ado_interno.h"
+#include "platform/esquema.h"
 #include "platform/procedimentos.h"
 #include "platform/sqlite_funcoes.h"
 
@@ -296,6 +297,13 @@ void Conexao::Open(const QString& connectionString, const QString& userId, const
         if (h.isValid() && h.typeName() == QByteArrayLiteral("sqlite3*"))
             d_->sqlite = *static_cast<sqlite3* const*>(h.constData());
         if (d_->sqlite) {
+            try {
+                esquema::ConverteSQLiteAnterior(d_->sqlite, fonte);
+            } catch (const Erro& e) {
+                d_->sqlite = nullptr;   // closed untouched: no statistics written into the file
+                Close();
+                d_->falha(erros_, e.numero(), e.descricao());
+            }
             sqlite3_progress_handler(d_->sqlite, 10000, progressoSqlite, d_.get());
             sqlite::RegistraFuncoes(d_->sqlite);
             sqlite::DimensionaCache(d_->sqlite);
@@ -571,11 +579,14 @@ QVariant Conexao::Interno::paraBind(const QVariant& v) const
     if (v.metaType() == QMetaType::fromType<Decimal>())
         return motor == Motor::SQLite ? QVariant(v.value<Decimal>().toDouble()) : QVariant(v.value<Decimal>().texto());
     if (motor == Motor::SQLite) {
-        // SQLite keeps dates as text in the form the schema's columns hold.
+        // SQLite keeps dates as text in the one form the schema's columns hold
+        // (midnight as the date alone), so a value bound compares with them.
         if (v.metaType().id() == QMetaType::QDate)
             return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-        if (v.metaType().id() == QMetaType::QDateTime)
-            return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (v.metaType().id() == QMetaType::QDateTime) {
+            const QDateTime d = v.toDateTime();
+            return d.toString(d.time() == QTime(0, 0) ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        }
     }
     return v;
 }

@@ -1,13 +1,29 @@
 #include "platform/esquema.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <sqlite3.h>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
 namespace kadrel::esquema {
 
 namespace {
+
+// The pair of triggers that rewrite a row just inserted or updated when one of
+// its values (`fora`, conditions on NEW) is not in the form the server holds.
+QStringList gatilhosDeAjuste(const QString& tabela, const QString& sufixo, const QStringList& fora,
+                             const QStringList& ajustes, const QStringList& colunas)
+{
+    const QString quando = u" FOR EACH ROW WHEN "_s + fora.join(u" OR "_s) + u" BEGIN UPDATE "_s + tabela + u" SET "_s
+        + ajustes.join(u", "_s) + u" WHERE rowid = NEW.rowid; END"_s;
+    return {u"CREATE TRIGGER "_s + tabela + sufixo + u"_I AFTER INSERT ON "_s + tabela + quando,
+            u"CREATE TRIGGER "_s + tabela + sufixo + u"_U AFTER UPDATE OF "_s + colunas.join(u", "_s) + u" ON "_s
+                + tabela + quando};
+}
 
 // SQLite keeps any number in a NUMERIC column: the server stores it at the
 // column's scale. Triggers round what an insert or update brings with more
@@ -34,12 +50,64 @@ QStringList gatilhosEscala(const QString& comando)
     }
     if (nomes.isEmpty())
         return {};
-    const QString nome = t.captured(1);
-    const QString quando = u" FOR EACH ROW WHEN "_s + fora.join(u" OR "_s) + u" BEGIN UPDATE "_s + nome + u" SET "_s
-        + ajustes.join(u", "_s) + u" WHERE rowid = NEW.rowid; END"_s;
-    return {u"CREATE TRIGGER "_s + nome + u"_ESCALA_I AFTER INSERT ON "_s + nome + quando,
-            u"CREATE TRIGGER "_s + nome + u"_ESCALA_U AFTER UPDATE OF "_s + nomes.join(u", "_s) + u" ON "_s + nome
-                + quando};
+    return gatilhosDeAjuste(t.captured(1), u"_ESCALA"_s, fora, ajustes, nomes);
+}
+
+// The one text SQLite's own date functions give a value of a date column:
+// "yyyy-mm-dd", followed in a DATETIME by " hh:mm:ss" unless the time is
+// midnight. Texts then compare as the server compares the values: the date
+// literal '2024-02-29' equals midnight of that day and precedes any later time
+// of it. A text that is no date, and a number, are left as they are.
+QString dataCanonica(const QString& x, bool comHora)
+{
+    if (!comHora)
+        return u"CASE WHEN typeof("_s + x + u") = 'text' AND date("_s + x + u") IS NOT NULL THEN date("_s + x
+            + u") ELSE "_s + x + u" END"_s;
+    return u"CASE WHEN typeof("_s + x + u") <> 'text' OR datetime("_s + x + u") IS NULL THEN "_s + x + u" WHEN time("_s
+        + x + u") = '00:00:00' THEN date("_s + x + u") ELSE datetime("_s + x + u") END"_s;
+}
+
+struct ColunaData {
+    QString nome;
+    bool comHora;
+};
+
+QString nomeTabela(const QString& comando)
+{
+    static const QRegularExpression tabela(QStringLiteral("\\bCREATE\\s+TABLE\\s+(\\w+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return tabela.match(comando).captured(1);
+}
+
+QList<ColunaData> colunasData(const QString& comando)
+{
+    static const QRegularExpression coluna(QStringLiteral("(?:^|[(,])\\s*(\\w+)\\s+DATE(TIME)?\\b"),
+                                           QRegularExpression::CaseInsensitiveOption
+                                               | QRegularExpression::MultilineOption);
+    static const QRegularExpression comentario(QStringLiteral("--[^\\n]*"));
+    QList<ColunaData> r;
+    for (auto it = coluna.globalMatch(QString(comando).remove(comentario)); it.hasNext();) {
+        const auto m = it.next();
+        r.append({m.captured(1), !m.captured(2).isEmpty()});
+    }
+    return r;
+}
+
+// Dates are written in their one text by triggers of SQLite's built-in
+// functions only, so every client that writes to the file keeps the form.
+QStringList gatilhosData(const QString& comando)
+{
+    const QString nome = nomeTabela(comando);
+    const QList<ColunaData> colunas = colunasData(comando);
+    if (nome.isEmpty() || colunas.isEmpty())
+        return {};
+    QStringList fora, ajustes, nomes;
+    for (const ColunaData& c : colunas) {
+        fora << u"NEW."_s + c.nome + u" IS NOT "_s + dataCanonica(u"NEW."_s + c.nome, c.comHora);
+        ajustes << c.nome + u" = "_s + dataCanonica(c.nome, c.comHora);
+        nomes << c.nome;
+    }
+    return gatilhosDeAjuste(nome, u"_DATA"_s, fora, ajustes, nomes);
 }
 
 } // namespace
@@ -50,18 +118,13 @@ QStringList AdaptaComandos(const QString& script, ado::Motor motor)
                                           QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression dataHora(QStringLiteral("\\bDATETIME\\b"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression binario(QStringLiteral("\\bBLOB\\b"), QRegularExpression::CaseInsensitiveOption);
-    // A column's type, not a word of a comment or a CAST.
-    static const QRegularExpression colunaData(QStringLiteral("((?:^|[(,])\\s*\\w+\\s+DATE(?:TIME)?)\\b"),
-                                               QRegularExpression::CaseInsensitiveOption
-                                                   | QRegularExpression::MultilineOption);
     QStringList comandos;
     if (motor == ado::Motor::PostgreSQL)
         comandos << u"CREATE EXTENSION IF NOT EXISTS citext"_s;
     for (QString c : ado::DivideComandos(script)) {
         if (motor == ado::Motor::SQLite) {
             c.replace(texto, u"\\1 COLLATE NOCASE"_s);
-            c.replace(colunaData, u"\\1 COLLATE DATA_HORA"_s);
-            comandos << c << gatilhosEscala(c);
+            comandos << c << gatilhosEscala(c) << gatilhosData(c);
             continue;
         } else if (motor == ado::Motor::PostgreSQL) {
             c.replace(texto, u"CITEXT"_s);
@@ -99,6 +162,207 @@ void AplicaArquivo(ado::Conexao& conexao, const QString& caminho)
         throw Erro(erros::AcessoArquivo, QStringLiteral("esquema"),
                    QStringLiteral("Não foi possível ler o arquivo \"%1\".").arg(caminho));
     Aplica(conexao, QString::fromUtf8(f.readAll()));
+}
+
+namespace {
+
+// ---- Databases of earlier versions: their date columns named the program's own
+// collation DATA_HORA, which no other client of the file has.
+
+const QRegularExpression& colacaoAntiga()
+{
+    static const QRegularExpression r(QStringLiteral("\\s+COLLATE\\s+DATA_HORA\\b"),
+                                      QRegularExpression::CaseInsensitiveOption);
+    return r;
+}
+
+struct ObjetoAntigo {
+    QString tipo, nome, sql;
+};
+
+class FalhaConversao : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void falhaSqlite(sqlite3* banco)
+{
+    throw FalhaConversao(sqlite3_errmsg(banco));
+}
+
+void executa(sqlite3* banco, const QString& sql)
+{
+    if (sqlite3_exec(banco, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        falhaSqlite(banco);
+}
+
+// The rows of a query, each column as text. A query that cannot run gives false.
+bool consulta(sqlite3* banco, const char* sql, QList<QStringList>& linhas)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(banco, sql, -1, &st, nullptr) != SQLITE_OK)
+        return false;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        QStringList l;
+        for (int i = 0; i < sqlite3_column_count(st); ++i)
+            l << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+        linhas << l;
+    }
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE;
+}
+
+// The tables, indexes and views whose text names the old collation; none in a
+// file that cannot be read (the connection's own checks say what is wrong).
+QList<ObjetoAntigo> objetosAntigos(sqlite3* banco)
+{
+    QList<QStringList> linhas;
+    consulta(banco, "SELECT type, name, sql FROM sqlite_master WHERE sql LIKE '%DATA!_HORA%' ESCAPE '!'", linhas);
+    QList<ObjetoAntigo> r;
+    for (const QStringList& l : std::as_const(linhas))
+        if (l.value(2).contains(colacaoAntiga()))
+            r.append({l.value(0), l.value(1), l.value(2)});
+    return r;
+}
+
+// The first free name beside the file for its copy.
+QString nomeDaCopia(const QString& arquivo)
+{
+    const QString base = arquivo + u".antes-da-conversao"_s;
+    QString nome = base;
+    for (int n = 2; QFileInfo::exists(nome); ++n)
+        nome = base + u'-' + QString::number(n);
+    return nome;
+}
+
+// The file as it is, taken while the transaction holds its write lock: its
+// bytes, or in WAL mode (where committed pages may still be in the log) a
+// page-by-page copy of what the transaction sees.
+void copia(sqlite3* banco, const QString& arquivo, const QString& destino)
+{
+    QList<QStringList> modo;
+    if (consulta(banco, "PRAGMA journal_mode", modo) && modo.value(0).value(0).compare(u"wal", Qt::CaseInsensitive) != 0) {
+        if (!QFile::copy(arquivo, destino)) {
+            QFile::remove(destino);
+            throw FalhaConversao(
+                ("não foi possível guardar a cópia " + QDir::toNativeSeparators(destino)).toStdString());
+        }
+        return;
+    }
+    sqlite3* origem = nullptr;
+    sqlite3* alvo = nullptr;
+    QString erro;
+    if (sqlite3_open_v2(QFile::encodeName(arquivo).constData(), &origem, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        erro = QString::fromUtf8(sqlite3_errmsg(origem));
+    else if (sqlite3_open_v2(QFile::encodeName(destino).constData(), &alvo,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+             != SQLITE_OK)
+        erro = QString::fromUtf8(sqlite3_errmsg(alvo));
+    else if (sqlite3_backup* b = sqlite3_backup_init(alvo, "main", origem, "main")) {
+        const int passo = sqlite3_backup_step(b, -1);
+        if (sqlite3_backup_finish(b) != SQLITE_OK || passo != SQLITE_DONE)
+            erro = QString::fromUtf8(sqlite3_errmsg(alvo));
+    } else {
+        erro = QString::fromUtf8(sqlite3_errmsg(alvo));
+    }
+    sqlite3_close_v2(origem);
+    sqlite3_close_v2(alvo);
+    if (!erro.isEmpty()) {
+        QFile::remove(destino);
+        throw FalhaConversao(("não foi possível guardar a cópia " + QDir::toNativeSeparators(destino) + u": "_s + erro)
+                                 .toStdString());
+    }
+}
+
+void converte(sqlite3* banco, const QString& arquivo, QString& copiaFeita)
+{
+    executa(banco, u"BEGIN IMMEDIATE"_s);
+    // Another copy of the program may have converted it meanwhile.
+    const QList<ObjetoAntigo> objetos = objetosAntigos(banco);
+    if (objetos.isEmpty()) {
+        executa(banco, u"COMMIT"_s);
+        return;
+    }
+    copiaFeita = nomeDaCopia(arquivo);
+    copia(banco, arquivo, copiaFeita);
+
+    // The collation changes no stored byte, only the order of the indexes over
+    // those columns: the schema's text is rewritten in place and the indexes
+    // are built again.
+    QList<QStringList> versao;
+    if (!consulta(banco, "PRAGMA schema_version", versao) || versao.isEmpty())
+        falhaSqlite(banco);
+    sqlite3_db_config(banco, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
+    executa(banco, u"PRAGMA writable_schema = ON"_s);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(banco, "UPDATE sqlite_master SET sql = ?1 WHERE type = ?2 AND name = ?3", -1, &st, nullptr)
+        != SQLITE_OK)
+        falhaSqlite(banco);
+    QList<QString> tabelas;
+    for (const ObjetoAntigo& o : objetos) {
+        const QByteArray sql = QString(o.sql).remove(colacaoAntiga()).toUtf8(), tipo = o.tipo.toUtf8(),
+                         nome = o.nome.toUtf8();
+        sqlite3_bind_text(st, 1, sql.constData(), int(sql.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, tipo.constData(), int(tipo.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 3, nome.constData(), int(nome.size()), SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(st);
+        sqlite3_reset(st);
+        if (rc != SQLITE_DONE) {
+            sqlite3_finalize(st);
+            falhaSqlite(banco);
+        }
+        if (o.tipo == u"table")
+            tabelas << QString::fromUtf8(sql);
+    }
+    sqlite3_finalize(st);
+    executa(banco, u"PRAGMA schema_version = "_s + QString::number(versao.first().value(0).toLongLong() + 1));
+    executa(banco, u"PRAGMA writable_schema = OFF"_s);
+
+    for (const QString& tabela : std::as_const(tabelas)) {
+        const QString nome = nomeTabela(tabela);
+        executa(banco, u"REINDEX "_s + nome);
+        // The dates each in its one text, and the triggers that keep them so.
+        const QList<ColunaData> colunas = colunasData(tabela);
+        if (colunas.isEmpty())
+            continue;
+        QStringList ajustes, fora;
+        for (const ColunaData& c : colunas) {
+            ajustes << c.nome + u" = "_s + dataCanonica(c.nome, c.comHora);
+            fora << c.nome + u" IS NOT "_s + dataCanonica(c.nome, c.comHora);
+        }
+        executa(banco, u"UPDATE "_s + nome + u" SET "_s + ajustes.join(u", "_s) + u" WHERE "_s + fora.join(u" OR "_s));
+        for (const QString& g : gatilhosData(tabela))
+            executa(banco, g);
+    }
+    QList<QStringList> verificacao;
+    if (!consulta(banco, "PRAGMA quick_check", verificacao))
+        falhaSqlite(banco);
+    if (verificacao.size() != 1 || verificacao.first().value(0) != u"ok")
+        throw FalhaConversao("a verificação do banco convertido falhou");
+    executa(banco, u"COMMIT"_s);
+}
+
+} // namespace
+
+void ConverteSQLiteAnterior(sqlite3* banco, const QString& arquivo)
+{
+    if (objetosAntigos(banco).isEmpty())
+        return;
+    QString copiaFeita;
+    try {
+        converte(banco, arquivo, copiaFeita);
+    } catch (const FalhaConversao& f) {
+        if (!sqlite3_get_autocommit(banco))
+            sqlite3_exec(banco, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_exec(banco, "PRAGMA writable_schema = OFF", nullptr, nullptr, nullptr);
+        if (!copiaFeita.isEmpty())
+            QFile::remove(copiaFeita);
+        throw Erro(ado::erros::FalhaGeral, QStringLiteral("esquema"),
+                   u"O banco de dados \""_s + QDir::toNativeSeparators(QFileInfo(arquivo).absoluteFilePath())
+                       + u"\" foi criado por uma versão anterior do sistema e não pôde ser convertido ("_s
+                       + QString::fromUtf8(f.what()) + u"). O arquivo ficou como estava."_s);
+    }
 }
 
 void CriaBancoSQLite(const QString& arquivo, const QString& script)

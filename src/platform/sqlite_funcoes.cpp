@@ -11,46 +11,6 @@ namespace kadrel::sqlite {
 
 namespace {
 
-// "yyyy-mm-dd[( |T)hh:mm[:ss[.ffffff]]]" as "yyyy-mm-dd hh:mm:ss.ffffff"; false for any other text.
-constexpr int tamanhoCanonico = 26;
-
-bool digitos(const char* p, int de, int ate)
-{
-    for (int i = de; i < ate; ++i)
-        if (p[i] < '0' || p[i] > '9')
-            return false;
-    return true;
-}
-
-bool canonica(const char* p, int n, char* saida)
-{
-    std::memcpy(saida, "0000-00-00 00:00:00.000000", tamanhoCanonico);
-    if (n < 10 || p[4] != '-' || p[7] != '-' || !digitos(p, 0, 4) || !digitos(p, 5, 7) || !digitos(p, 8, 10))
-        return false;
-    std::memcpy(saida, p, 10);
-    if (n == 10)
-        return true;
-    if ((p[10] != ' ' && p[10] != 'T') || n < 16 || p[13] != ':' || !digitos(p, 11, 13) || !digitos(p, 14, 16))
-        return false;
-    std::memcpy(saida + 11, p + 11, 5);
-    if (n == 16)
-        return true;
-    if (n < 19 || p[16] != ':' || !digitos(p, 17, 19))
-        return false;
-    std::memcpy(saida + 17, p + 17, 2);
-    if (n == 19)
-        return true;
-    if (p[19] != '.' || n == 20 || n > 26 || !digitos(p, 20, n))
-        return false;
-    std::memcpy(saida + 20, p + 20, size_t(n - 20));
-    return true;
-}
-
-int comparaColacao(void*, int na, const void* a, int nb, const void* b)
-{
-    return ComparaDatas(static_cast<const char*>(a), na, static_cast<const char*>(b), nb);
-}
-
 // ---- Exact SUM
 
 using Inteiro128 = __int128;
@@ -215,24 +175,8 @@ void valorAtual(sqlite3_context* ctx)
 
 } // namespace
 
-int ComparaDatas(const char* a, int na, const char* b, int nb)
-{
-    // The same text is the same moment (a sort meets the same day over and over).
-    if (na == nb && std::memcmp(a, b, size_t(na)) == 0)
-        return 0;
-    char ca[tamanhoCanonico], cb[tamanhoCanonico];
-    const bool da = canonica(a, na, ca), db = canonica(b, nb, cb);
-    if (da && db)
-        return std::memcmp(ca, cb, tamanhoCanonico);
-    if (da != db)
-        return da ? -1 : 1;
-    const int c = std::memcmp(a, b, size_t(std::min(na, nb)));
-    return c != 0 ? c : na - nb;
-}
-
 void RegistraFuncoes(sqlite3* banco)
 {
-    sqlite3_create_collation_v2(banco, "DATA_HORA", SQLITE_UTF8, nullptr, comparaColacao, nullptr);
     sqlite3_create_window_function(banco, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, passo, resultado,
                                    valorAtual, inverso, nullptr);
 }

@@ -1,6 +1,7 @@
 #include "shell/reparo_banco.h"
 
 #include "platform/erro.h"
+#include "platform/esquema.h"
 #include "platform/sqlite_funcoes.h"
 
 #include <QDir>
@@ -87,6 +88,8 @@ void CompactaBancoSQLite(const QString& Arquivo, const QString& Temporario)
         // Opened without SQLITE_OPEN_CREATE: a path that is not a database
         // must fail, never become an empty one.
         Banco banco(Arquivo, SQLITE_OPEN_READWRITE);
+        // A file of an earlier version is converted first, as at every opening.
+        esquema::ConverteSQLiteAnterior(banco.h(), Arquivo);
         banco.executa(QStringLiteral("VACUUM INTO ") + literal(Temporario));
         {
             Banco copia(Temporario, SQLITE_OPEN_READONLY);

@@ -3,12 +3,13 @@
 #include "platform/ado.h"
 #include "platform/dialeto.h"
 #include "platform/esquema.h"
-#include "platform/sqlite_funcoes.h"
 #include "platform/texto.h"
 #include "support/banco_teste.h"
 
+#include <QFile>
 #include <QSet>
 #include <cstring>
+#include <sqlite3.h>
 
 using namespace kadrel;
 using namespace kadrel::ado;
@@ -56,11 +57,29 @@ TEST_P(TesteMotores, CondicoesDeDataComoOServidor)
         {"DT_HORA = '2024-02-01'", {1, 4}},
         {"DT_HORA >= '2024-02-29' AND DT_HORA < '2024-03-01'", {2, 3, 6}},
         {"DT_HORA > '2024-02-29'", {6, 7}},
-        {"DT_HORA = '2024-02-29 00:00:00'", {2, 3}},
         {"DT = '2024-02-29'", {9}},
     };
     for (const Caso& k : casos)
         EXPECT_EQ(ids(*c, u"SELECT ID FROM T_DATAS WHERE "_s + QLatin1String(k.condicao)), k.achados) << k.condicao;
+    // A date and time bound as a value: midnight is the day, a later time is not.
+    struct CasoValor {
+        QDateTime valor;
+        QSet<int> achados;
+    };
+    const CasoValor porValor[] = {
+        {QDateTime(QDate(2024, 2, 29), QTime(0, 0)), {2, 3}},
+        {QDateTime(QDate(2024, 2, 29), QTime(10, 30)), {6}},
+    };
+    for (const CasoValor& k : porValor) {
+        Comando cmd;
+        cmd.ActiveConnection = c.get();
+        cmd.CommandText = u"SELECT ID FROM T_DATAS WHERE DT_HORA = ?"_s;
+        cmd.Parameters().Append(Comando::CreateParameter({}, adDBTimeStamp, adParamInput, 0, k.valor));
+        QSet<int> achados;
+        for (Recordset rs = cmd.Execute(); !rs.Eof(); rs.MoveNext())
+            achados << rs.Fields(0).Value().toInt();
+        EXPECT_EQ(achados, k.achados) << k.valor.toString(Qt::ISODate).toStdString();
+    }
     // One instant, one group; ordered as instants.
     EXPECT_EQ(c->Execute(u"SELECT COUNT(DISTINCT DT_HORA) FROM T_DATAS WHERE ID IN (2, 3)"_s).Fields(0).Value().toInt(), 1);
     QList<int> ordem;
@@ -153,17 +172,58 @@ TEST_P(TesteMotores, OrdemSemCaixaComoADaColuna)
     }
 }
 
-TEST(ComparaDatas, MesmoInstanteEmQualquerForma)
+// The file's dates are kept in one text by the schema's triggers, whoever
+// writes them (here the sqlite3 C API alone, without the program's functions),
+// so any SQLite client compares them as the server does.
+TEST(DatasNoArquivo, UmTextoPorData)
 {
-    auto compara = [](const char* a, const char* b) {
-        const int r = sqlite::ComparaDatas(a, int(std::strlen(a)), b, int(std::strlen(b)));
-        return r < 0 ? -1 : (r > 0 ? 1 : 0);
+    teste::BancoTeste banco(teste::MotorTeste::SQLite);
+    {
+        auto c = banco.abre();
+        esquema::Aplica(*c, u"CREATE TABLE T_FORMAS (ID INTEGER NOT NULL PRIMARY KEY, DH DATETIME, D DATE)"_s);
+        c->Close();
+    }
+    struct Caso {
+        const char* escrito;
+        const char* comHora;   // kept in the DATETIME column
+        const char* soData;    // kept in the DATE column
     };
-    EXPECT_EQ(compara("2024-02-29", "2024-02-29 00:00:00"), 0);
-    EXPECT_EQ(compara("2024-02-29T00:00", "2024-02-29 00:00:00.000"), 0);
-    EXPECT_EQ(compara("2024-02-29", "2024-02-29 00:00:01"), -1);
-    EXPECT_EQ(compara("2024-03-01", "2024-02-29 23:59:59"), 1);
-    // A text that is no date sorts after every date, among its own kind as bytes.
-    EXPECT_EQ(compara("", "2024-02-29"), 1);
-    EXPECT_EQ(compara("abc", "abd"), -1);
+    const Caso casos[] = {
+        {"2024-02-29", "2024-02-29", "2024-02-29"},
+        {"2024-02-29 00:00:00", "2024-02-29", "2024-02-29"},
+        {"2024-02-29T00:00", "2024-02-29", "2024-02-29"},
+        {"2024-02-29 00:00:00.000", "2024-02-29", "2024-02-29"},
+        {"2024-02-29T14:35:20.250", "2024-02-29 14:35:20", "2024-02-29"},
+        {"2024-02-29 14:35", "2024-02-29 14:35:00", "2024-02-29"},
+        {"31/12/2024", "31/12/2024", "31/12/2024"},   // no date: left as written
+        {"", "", ""},
+    };
+    const QString arquivo = banco.stringConexao().section(u"Data Source="_s, 1);
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(arquivo).constData(), &h), SQLITE_OK);
+    for (const Caso& k : casos) {
+        for (const char* sql : {"INSERT INTO T_FORMAS (ID, DH, D) VALUES (1, ?1, ?1)", "UPDATE T_FORMAS SET DH = ?1, D = ?1 WHERE ID = 1"}) {
+            if (std::strncmp(sql, "UPDATE", 6) == 0)
+                sqlite3_exec(h, "UPDATE T_FORMAS SET DH = 'x', D = 'x'", nullptr, nullptr, nullptr);
+            sqlite3_stmt* st = nullptr;
+            ASSERT_EQ(sqlite3_prepare_v2(h, sql, -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(h);
+            sqlite3_bind_text(st, 1, k.escrito, -1, SQLITE_STATIC);
+            EXPECT_EQ(sqlite3_step(st), SQLITE_DONE) << sqlite3_errmsg(h);
+            sqlite3_finalize(st);
+            ASSERT_EQ(sqlite3_prepare_v2(h, "SELECT DH, D FROM T_FORMAS WHERE ID = 1", -1, &st, nullptr), SQLITE_OK);
+            ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+            EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), k.comHora) << sql << " " << k.escrito;
+            EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)), k.soData) << sql << " " << k.escrito;
+            sqlite3_finalize(st);
+        }
+        sqlite3_exec(h, "DELETE FROM T_FORMAS", nullptr, nullptr, nullptr);
+    }
+    // Nothing of the program's own in the schema.
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(h, "SELECT COUNT(*) FROM sqlite_master WHERE sql LIKE '%COLLATE DATA%'", -1, &st, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 0);
+    sqlite3_finalize(st);
+    sqlite3_close(h);
 }

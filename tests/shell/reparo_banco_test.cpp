@@ -119,3 +119,20 @@ TEST(CompactaBancoSQLite, UmArquivoQueNaoExisteNaoViraUmBancoVazio)
     EXPECT_EQ(teste::NumeroDoErro([&] { CompactaBancoSQLite(arquivo, pasta.filePath("bdtemp.db")); }), 53);
     EXPECT_FALSE(QFileInfo::exists(arquivo));
 }
+
+// A file of an earlier version (date columns under the program's old
+// collation, which VACUUM cannot build without) is converted, then compacted.
+TEST(CompactaBancoSQLite, ConverteOArquivoDeUmaVersaoAnterior)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath("kadrel.db");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KADREL_TESTS_DIR "/app/demo_versao_anterior.db"), arquivo));
+    QFile::setPermissions(arquivo, QFile::ReadOwner | QFile::WriteOwner);
+    const QStringList cupons = linhas(arquivo, "SELECT COUNT(*) FROM PDV_VD");
+    CompactaBancoSQLite(arquivo, pasta.filePath("bdtemp.db"));
+    EXPECT_EQ(linhas(arquivo, "PRAGMA integrity_check"), QStringList{QStringLiteral("ok")});
+    EXPECT_EQ(linhas(arquivo, "SELECT COUNT(*) FROM sqlite_master WHERE sql LIKE '%DATA_HORA%'"),
+              QStringList{QStringLiteral("0")});
+    EXPECT_EQ(linhas(arquivo, "SELECT COUNT(*) FROM PDV_VD"), cupons);
+    EXPECT_TRUE(QFileInfo::exists(arquivo + QStringLiteral(".antes-da-conversao")));
+}
