@@ -3,6 +3,7 @@
 #include "demo_aberto.h"
 
 #include "accounting_export/ctb_exp_lancto_cont.h"
+#include "core/conexao.h"
 #include "core/erro_sistema.h"
 #include "core/estado.h"
 #include "platform/ado.h"
@@ -175,10 +176,12 @@ TEST_F(MovimentacaoContabil, GerarSaysWhyTheDatabaseRefusedTheWrites)
     emit grupos.Click();
     form->MskDtInicial->SetText(u"01/03/2025"_s);
     form->MskFim->SetText(u"31/03/2025"_s);
-    QString titulo;
+    QString titulo, detalhe;
     dialogos.AoMostrarModal([&](const QString& nome) {
-        if (auto* d = qobject_cast<GLB_ERR_SIST*>(teste::FormAberto(nome)))
+        if (auto* d = qobject_cast<GLB_ERR_SIST*>(teste::FormAberto(nome))) {
             titulo = d->lblErro->toPlainText();
+            detalhe = d->txtErro->toPlainText();
+        }
     });
 
     {
@@ -199,7 +202,8 @@ TEST_F(MovimentacaoContabil, GerarSaysWhyTheDatabaseRefusedTheWrites)
         form->CMD_GERAR->click();
         EXPECT_LT(tempo.elapsed(), 15000);
         EXPECT_GT(tiques, 20) << "the window did not repaint while it waited";
-        EXPECT_TRUE(titulo.startsWith(u"Banco de dados em uso por outro programa"_s)) << titulo.toStdString();
+        EXPECT_TRUE(titulo.startsWith(u"Banco de dados em uso por outro programa"_s))
+            << titulo.toStdString() << detalhe.toStdString();
     }
 
     // The database's folder mounted read-only under the program.
@@ -211,11 +215,14 @@ TEST_F(MovimentacaoContabil, GerarSaysWhyTheDatabaseRefusedTheWrites)
     const bool somenteLeitura =
         mount(nullptr, caminho.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
     titulo.clear();
-    if (somenteLeitura)
+    if (somenteLeitura) {
+        // Opened again as at a start on that mount.
+        EXPECT_TRUE(ConectaBanco(*EstadoDoCore().ConexaoBanco));
         form->CMD_GERAR->click();
+    }
     EstadoDoCore().ConexaoBanco->Close();
     umount2(caminho.constData(), MNT_DETACH);
     ASSERT_TRUE(somenteLeitura);
-    EXPECT_TRUE(titulo.startsWith(u"Banco de dados somente leitura"_s)) << titulo.toStdString();
+    EXPECT_TRUE(titulo.startsWith(u"Banco de dados somente leitura"_s)) << titulo.toStdString() << detalhe.toStdString();
     EXPECT_FALSE(titulo.contains(u"Campo para pesquisa em branco"_s));
 }
