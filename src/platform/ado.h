@@ -67,6 +67,9 @@ int& EsperaBloqueioSemTempoLimite();
 // True while a statement of the interface's thread waits for such a lock and
 // lets the windows repaint meanwhile: forms refuse to close then.
 bool EsperandoBloqueio();
+// On the interface's thread, while it waits for the database: lets the
+// windows repaint (no input is taken; forms refuse to close meanwhile).
+void PintaDuranteEspera();
 
 struct ErroProvedor {
     int Number = 0;

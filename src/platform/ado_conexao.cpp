@@ -149,11 +149,7 @@ int aguardaBloqueio(void* p, int tentativas)
         d->fimEspera = agora + std::chrono::seconds(d->esperaBloqueio);
     if (agora >= d->fimEspera)
         return 0;
-    if (QCoreApplication* app = QCoreApplication::instance(); app && QThread::currentThread() == app->thread()) {
-        ++esperasBloqueio;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        --esperasBloqueio;
-    }
+    PintaDuranteEspera();
     QThread::msleep(15);
     return 1;
 }
@@ -169,6 +165,16 @@ int& EsperaBloqueioSemTempoLimite()
 bool EsperandoBloqueio()
 {
     return esperasBloqueio > 0;
+}
+
+void PintaDuranteEspera()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return;
+    ++esperasBloqueio;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    --esperasBloqueio;
 }
 
 // The names of installed ODBC drivers (unixODBC's list).
