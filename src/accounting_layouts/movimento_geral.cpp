@@ -328,7 +328,7 @@ void LayoutsContabeis::PesquisarMovimentosTemporaria()
         conexao.Execute(copia, nullptr, ado::adExecuteNoRecords);
     } catch (const Erro& e) {
         // The search ends with the empty grid; the error goes to the caller's dialog.
-        throw Erro(e.numero(), e.origem(), u"Erro ao pesquisar os movimentos.\r\n"_s + e.descricao());
+        throw Erro(e.numero(), e.origem(), u"Erro ao pesquisar os movimentos.\r\n"_s + e.descricao(), e.causa());
     }
 
     if (!SelecionaRegistros(Form.RsMovimentos, QString(), QString(), QString(), QString(), 0, -1,

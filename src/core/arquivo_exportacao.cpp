@@ -8,15 +8,18 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
 #include <utility>
 
 namespace kadrel {
 
 namespace {
-[[noreturn]] void falhaArquivo(const QString& caminho, const QString& motivo)
+// `numeroErrno`: errno right after the failing call (0 when it did not touch the disk).
+[[noreturn]] void falhaArquivo(const QString& caminho, const QString& motivo, int numeroErrno = 0)
 {
     throw Erro(erros::AcessoArquivo, QStringLiteral("Kadrel"),
-               QStringLiteral("Path/File access error: %1 (%2)").arg(caminho, motivo));
+               QStringLiteral("Path/File access error: %1 (%2)").arg(caminho, motivo),
+               CausaDeFalhaEmArquivo(numeroErrno, caminho));
 }
 } // namespace
 
@@ -38,15 +41,18 @@ void ArquivoExportacao::Abre(const QString& caminhoFinal)
     Descarta();
     final_ = caminhoFinal;
     const QFileInfo info(caminhoFinal);
+    errno = 0;
     if (!QDir().mkpath(info.absolutePath()))
-        falhaArquivo(caminhoFinal, QStringLiteral("não foi possível criar a pasta"));
+        falhaArquivo(caminhoFinal, QStringLiteral("não foi possível criar a pasta"), errno);
     arquivo_ = std::make_unique<QSaveFile>(caminhoFinal);
     // The work file must stand beside the final one so that the rename is atomic.
     arquivo_->setDirectWriteFallback(false);
+    errno = 0;
     if (!arquivo_->open(QIODevice::WriteOnly)) {
+        const int numero = errno;
         const QString motivo = arquivo_->errorString();
         arquivo_.reset();
-        falhaArquivo(caminhoFinal, motivo);
+        falhaArquivo(caminhoFinal, motivo, numero);
     }
     // A program that ends during the run (Abortar) leaves no work file behind.
     limpeza_ = AoEncerrar([this] { Descarta(); });
@@ -58,8 +64,9 @@ void ArquivoExportacao::Escreve(const QByteArray& bytes)
 {
     if (!Aberto())
         falhaArquivo(final_, QStringLiteral("arquivo fechado"));
+    errno = 0;
     if (arquivo_->write(bytes) != bytes.size())
-        falhaArquivo(final_, arquivo_->errorString());
+        falhaArquivo(final_, arquivo_->errorString(), errno);
 }
 
 void ArquivoExportacao::Escreve(const QString& texto) { Escreve(ParaWindows1252(texto)); }
@@ -69,12 +76,14 @@ void ArquivoExportacao::Conclui()
     if (!Aberto())
         falhaArquivo(final_, QStringLiteral("arquivo fechado"));
     // QSaveFile flushes and syncs the work file before it renames it.
+    errno = 0;
     const bool ok = arquivo_->commit();
+    const int numero = errno;
     const QString motivo = arquivo_->errorString();
     arquivo_.reset();
     RemoveAoEncerrar(std::exchange(limpeza_, 0));
     if (!ok)
-        falhaArquivo(final_, motivo);
+        falhaArquivo(final_, motivo, numero);
 }
 
 void GravaArquivoExportacao(const QString& caminhoFinal, const QByteArray& bytes)

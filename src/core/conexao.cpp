@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +33,11 @@ constexpr int FimConfiguracaoInvalida = 2;
 constexpr int FimSemBanco = 3;
 constexpr int FimServidorMudo = 4;
 constexpr int FimBancoInvalido = 5;
+constexpr int FimBancoEmUso = 6;
+
+// Seconds the first look at a database waits for another program's lock
+// before it says so (the program has no window yet).
+constexpr int EsperaNoInicio = 3;
 
 // A table that every database of the suite holds (the forms registry, the
 // first thing the program writes).
@@ -76,15 +82,41 @@ QString problemaDoBanco(ado::Conexao& c)
             return u"O arquivo de banco de dados \""_s + arquivo + u"\" está vazio: não tem as tabelas do sistema."_s;
         if (cabecalho != QByteArray("SQLite format 3", 16))
             return u"O arquivo \""_s + arquivo + u"\" não é um banco de dados SQLite."_s;
-        if (!existeTabela(c, TabelaDoSistema))
-            return u"O banco de dados \""_s + arquivo + u"\" não tem as tabelas do sistema (tabela "_s
-                + TabelaDoSistema + u" não encontrada)."_s;
+        try {
+            if (!existeTabela(c, TabelaDoSistema))
+                return u"O banco de dados \""_s + arquivo + u"\" não tem as tabelas do sistema (tabela "_s
+                    + TabelaDoSistema + u" não encontrada)."_s;
+            // Another program writing to it would hold the start's first write.
+            c.BeginTrans();
+            c.RollbackTrans();
+        } catch (const Erro& erro) {
+            if (erro.causa() == Causa::BancoDanificado)
+                return u"O arquivo de banco de dados \""_s + arquivo + u"\" está danificado."_s;
+            if (erro.causa() != Causa::BancoSomenteLeitura)
+                throw;
+        }
         return {};
     }
     if (!existeTabela(c, TabelaDoSistema))
         return u"O banco de dados \""_s + e.NomeBanco + u"\" não tem as tabelas do sistema (tabela "_s
             + TabelaDoSistema + u" não encontrada)."_s;
     return {};
+}
+
+// The database is in use by another program: Repetir or Cancelar.
+bool repeteBancoEmUso()
+{
+    const EstadoCore& e = EstadoDoCore();
+    const QString banco = dialeto::FamiliaDe(e.TipoBanco) == dialeto::Familia::SQLite
+        ? QDir::toNativeSeparators(QFileInfo(e.NomeBanco).absoluteFilePath())
+        : e.NomeBanco;
+    return DialogosAtuais().Mensagem({u"Advertência "_s + VersaoPrograma(),
+                                      u"O banco de dados \""_s + banco
+                                          + u"\" está em uso por outro programa. Aguarde o outro programa "
+                                            u"liberá-lo e clique em Repetir, ou clique em Cancelar para fechar o "
+                                            u"sistema."_s,
+                                      Icone::Exclamacao, Botoes::RepetirCancelar, 1})
+        == respostas::Repetir;
 }
 
 std::function<void()>& dialogoParametros()
@@ -170,6 +202,12 @@ QString nomeExecutavel()
 }
 
 } // namespace
+
+bool IniTemBanco(const QString& ArquivoIni)
+{
+    return QFileInfo::exists(CaminhoLocal(ArquivoIni))
+        && !LeIni(SecaoBanco, u"Nome"_s, ArquivoIni).trimmed().isEmpty();
+}
 
 bool MontaStringConexao()
 {
@@ -304,10 +342,16 @@ bool ConectaBanco(ado::Conexao& ConexaoAdo)
                 break;
 
             case ArquivoAusente:
-                if (!QFileInfo::exists(CaminhoLocal(e.ArquivoIni))) {
+                // A file that names no database (no section, other bytes,
+                // other keys) is taken for a missing one when the entry is taken.
+                if (!QFileInfo::exists(CaminhoLocal(e.ArquivoIni))
+                    || (e.TipoBanco.isEmpty() && !IniTemBanco(e.ArquivoIni))) {
                     DefinePonteiroTela(ponteiros::Ampulheta);
                     MostraParametrosConexao();
                     DefinePonteiroTela(ponteiros::Padrao);
+                    // Closed without a database given: nothing to open, nothing written.
+                    if (e.TipoBanco.isEmpty() && !IniTemBanco(e.ArquivoIni))
+                        return false;
                 }
                 break;
 
@@ -388,8 +432,9 @@ bool ConectaBanco(ado::Conexao& ConexaoAdo)
                 if (!tomando)
                     break;
                 if (seguranca == 0) {
-                    // A plain entry: scrambled in the file from now on.
-                    if (l.servidor.size() == 1)
+                    // A plain entry: scrambled in the file from now on. One
+                    // entry is entry 1, with its server given or not (SQLite needs none).
+                    if (l.servidor.size() <= 1)
                         e.IndiceBanco = 1;
                     const int32_t i = e.IndiceBanco;
                     poeItem(l.servidor, i, CodificaTexto(l.servidor.value(i - 1)));
@@ -438,7 +483,27 @@ bool ConectaBanco(ado::Conexao& ConexaoAdo)
                 // A file or database that is not the suite's: one message and
                 // the end, rather than an error at every statement of the start.
                 if (abriu) {
-                    const QString problema = problemaDoBanco(ConexaoAdo);
+                    QString problema;
+                    // A short wait for another program's lock, then the question.
+                    const int tempo = std::exchange(ConexaoAdo.CommandTimeout, EsperaNoInicio);
+                    for (;;) {
+                        try {
+                            problema = problemaDoBanco(ConexaoAdo);
+                            break;
+                        } catch (const Erro& erro) {
+                            if (erro.causa() != Causa::BancoEmUso) {
+                                ConexaoAdo.CommandTimeout = tempo;
+                                throw;
+                            }
+                            if (!repeteBancoEmUso()) {
+                                ConexaoAdo.Close();
+                                if (tomando)
+                                    EncerraPrograma(FimBancoEmUso);
+                                return false;
+                            }
+                        }
+                    }
+                    ConexaoAdo.CommandTimeout = tempo;
                     if (!problema.isEmpty()) {
                         ConexaoAdo.Close();
                         MsgInconsistencia(problema + u" Verifique o parâmetro \"Arquivo Dados\" da seção \"Banco de "
@@ -451,7 +516,7 @@ bool ConectaBanco(ado::Conexao& ConexaoAdo)
                 break;
 
             case Indice:
-                if (l.servidor.size() == 1)
+                if (l.servidor.size() <= 1)
                     e.IndiceBanco = 1;
                 break;
 
@@ -465,7 +530,7 @@ bool ConectaBanco(ado::Conexao& ConexaoAdo)
                 // The company's credentials replace the entry in use when they
                 // differ from it; they take effect at the next start.
                 const int32_t i = e.IndiceBanco;
-                const QString servidor = DecodificaTexto(itemDe(l.servidor, i));
+                const QString servidor = DecodificaTexto(l.servidor.value(i - 1));
                 const QString arquivo = DecodificaTexto(l.arquivo.value(i - 1));
                 const QString usuario = DecodificaTexto(l.usuario.value(i - 1));
                 const QString senha = DecodificaTexto(l.senha.value(i - 1));

@@ -15,6 +15,10 @@ namespace kadrel {
 // through EncerraPrograma (core/fim_programa.h).
 bool ConectaBanco(ado::Conexao& ConexaoAdo);
 
+// The INI file names a database: it exists and its section "Banco de Dados"
+// gives the kind ("Nome"). A file without it is taken for a missing one.
+bool IniTemBanco(const QString& ArquivoIni);
+
 // Sets StringConexao, DelimitadorData, DelimitadorHora and FormatoDataSql
 // from TipoBanco and the entry taken; false for a kind the program does not
 // know (nothing changed then).

@@ -56,7 +56,8 @@ void garanteConexao()
 void verificaErrosConexao(ado::Conexao& c)
 {
     if (c.Errors().Count() > 0)
-        throw Erro(erros::BancoDados, u"Erro banco de dados"_s, c.Errors().Item(0).Description);
+        throw Erro(erros::BancoDados, u"Erro banco de dados"_s, c.Errors().Item(0).Description,
+                   c.Errors().Item(0).causa);
 }
 
 const QString& tipoBanco()

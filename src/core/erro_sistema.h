@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/erro.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -31,6 +33,8 @@ public:
 
     // The explanation shown for an error number.
     static QString Explicacao(int numero);
+    // The one shown for an error: its cause's, when the error knows it, else its number's.
+    static QString Explicacao(const Erro& erro);
 
     QLabel* LblNmTelaProcedimento;
     QLabel* imgFigura;

@@ -1,5 +1,7 @@
 #include "core/leituras_antecipadas.h"
 
+#include <chrono>
+
 #include <QHash>
 #include <QSet>
 #include <condition_variable>
@@ -172,7 +174,14 @@ bool LeiturasAntecipadas::toma(const QString& sql, ado::Recordset& rs)
         std::erase(d_->fila, l);
         return false;
     }
-    d_->haResultado.wait(trava, [&] { return l->fase == Leitura::Pronta || l->fase == Leitura::Falhou; });
+    // A read held by another program's lock waits up to its time-out: the
+    // windows repaint while the run waits for it.
+    const auto lida = [&] { return l->fase == Leitura::Pronta || l->fase == Leitura::Falhou; };
+    while (!d_->haResultado.wait_for(trava, std::chrono::milliseconds(50), lida)) {
+        trava.unlock();
+        ado::PintaDuranteEspera();
+        trava.lock();
+    }
     if (l->fase == Leitura::Falhou)
         return false;
     rs = std::move(l->rs);

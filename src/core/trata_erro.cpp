@@ -205,6 +205,38 @@ QString GLB_ERR_SIST::Explicacao(int numero)
     }
 }
 
+QString GLB_ERR_SIST::Explicacao(const Erro& erro)
+{
+    const QString detalhes = u"\r\nClique no botão Detalhes para maiores informações."_s;
+    switch (erro.causa()) {
+    case Causa::DiscoCheio:
+        return u"Disco cheio: não há espaço para gravar.\r\nLibere espaço no disco e tente novamente."_s + detalhes;
+    case Causa::PastaSomenteLeitura:
+        return u"Pasta somente leitura: não é permitido gravar nela.\r\nVerifique a permissão de gravação da pasta "
+               u"ou escolha outra."_s + detalhes;
+    case Causa::ArquivoSomenteLeitura:
+        return u"Arquivo somente leitura: não é permitido alterá-lo.\r\nVerifique a permissão de gravação do "
+               u"arquivo."_s + detalhes;
+    case Causa::ArquivoEmUso:
+        return u"Arquivo em uso por outro programa.\r\nFeche o outro programa e tente novamente."_s + detalhes;
+    case Causa::BancoEmUso:
+        return u"Banco de dados em uso por outro programa (bloqueado).\r\nAguarde o outro programa liberá-lo e "
+               u"tente novamente."_s + detalhes;
+    case Causa::BancoSomenteLeitura:
+        return u"Banco de dados somente leitura: não é permitido gravar nele.\r\nVerifique a permissão de gravação "
+               u"do arquivo do banco de dados e da sua pasta."_s + detalhes;
+    case Causa::BancoDanificado:
+        return u"Arquivo do banco de dados danificado.\r\nRestaure uma cópia de segurança do banco de dados."_s
+            + detalhes;
+    case Causa::ServidorInacessivel:
+        return u"Servidor de banco de dados não responde.\r\nVerifique a rede e se o servidor está ligado."_s
+            + detalhes;
+    case Causa::Nenhuma:
+        break;
+    }
+    return Explicacao(erro.numero());
+}
+
 void GLB_ERR_SIST::responde(const QString& resposta)
 {
     EstadoDoCore().RespostaErro = resposta;
@@ -276,7 +308,7 @@ bool TrataErro(const Erro& erro, int16_t OfereceCancelar, int16_t OfereceRepetir
     if (dialogo) {
         passo([&] {
             dialogo->setWindowTitle(erro.origem());
-            dialogo->lblErro->setPlainText(GLB_ERR_SIST::Explicacao(erro.numero()));
+            dialogo->lblErro->setPlainText(GLB_ERR_SIST::Explicacao(erro));
             dialogo->txtErro->setPlainText(QString::number(erro.numero()) + u" - "_s + OcultaSenhas(erro.descricao()));
             if (erro.numero() == erros::BancoDados) {
                 dialogo->btnAbortar->setEnabled(false);

@@ -60,12 +60,24 @@ constexpr int OperacaoObjetoFechado = 3704;  // operation not allowed when the o
 constexpr int SemRegistroAtual = 3021;       // EOF or BOF: there is no current record
 }
 
+// Seconds a statement waits for a lock another program holds on the
+// database: its command time-out, or this when it has none (0).
+int& EsperaBloqueioSemTempoLimite();
+
+// True while a statement of the interface's thread waits for such a lock and
+// lets the windows repaint meanwhile: forms refuse to close then.
+bool EsperandoBloqueio();
+// On the interface's thread, while it waits for the database: lets the
+// windows repaint (no input is taken; forms refuse to close meanwhile).
+void PintaDuranteEspera();
+
 struct ErroProvedor {
     int Number = 0;
     QString Description;
     QString Source;
     QString SQLState;
     int NativeError = 0;
+    Causa causa = Causa::Nenhuma;
 };
 
 // The connection's error collection; cleared at the start of each operation.

@@ -4,6 +4,7 @@
 #include "platform/procedimentos.h"
 #include "platform/sqlite_funcoes.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -12,8 +13,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QThread>
 #include <atomic>
-#include <climits>
 #include <mutex>
 
 #include <sql.h>
@@ -95,12 +96,87 @@ int numeroPorSqlState(const QString& estado)
         return erros::EstouroNumerico;
     if (estado.startsWith(u"08"))
         return erros::FalhaGeral;
-    if (estado == u"57014" || estado == u"HYT00" || estado == u"HYT01")
+    if (estado == u"57014" || estado == u"55P03" || estado == u"HYT00" || estado == u"HYT01")
         return erros::TempoEsgotado;
     return erros::ErroComando;
 }
 
+Causa causaPorSqlState(const QString& estado)
+{
+    if (estado == u"55P03" || estado == u"40P01")
+        return Causa::BancoEmUso;
+    if (estado == u"25006")
+        return Causa::BancoSomenteLeitura;
+    if (estado == u"53100")
+        return Causa::DiscoCheio;
+    if (estado.startsWith(u"08") || estado == u"57P01" || estado == u"57P03")
+        return Causa::ServidorInacessivel;
+    return Causa::Nenhuma;
+}
+
+Causa causaSqlite(int codigo, int numeroErrno, const QString& arquivo)
+{
+    switch (codigo & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Causa::BancoEmUso;
+    case SQLITE_READONLY:
+        return Causa::BancoSomenteLeitura;
+    case SQLITE_FULL:
+        return Causa::DiscoCheio;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return Causa::BancoDanificado;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN: {
+        const Causa c = CausaDeFalhaEmArquivo(numeroErrno, arquivo);
+        return c == Causa::PastaSomenteLeitura || c == Causa::ArquivoSomenteLeitura ? Causa::BancoSomenteLeitura : c;
+    }
+    default:
+        return Causa::Nenhuma;
+    }
+}
+
+std::atomic<int> esperasBloqueio{0};
+
+// Another program holds the lock: wait up to the statement's limit, letting
+// the windows repaint when this is the interface's thread (no input is
+// taken: the statement is still running under it).
+int aguardaBloqueio(void* p, int tentativas)
+{
+    auto* d = static_cast<Conexao::Interno*>(p);
+    const auto agora = std::chrono::steady_clock::now();
+    if (tentativas == 0)
+        d->fimEspera = agora + std::chrono::seconds(d->esperaBloqueio);
+    if (agora >= d->fimEspera)
+        return 0;
+    PintaDuranteEspera();
+    QThread::msleep(15);
+    return 1;
+}
+
 } // namespace
+
+int& EsperaBloqueioSemTempoLimite()
+{
+    static int segundos = 60;
+    return segundos;
+}
+
+bool EsperandoBloqueio()
+{
+    return esperasBloqueio > 0;
+}
+
+void PintaDuranteEspera()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return;
+    ++esperasBloqueio;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    --esperasBloqueio;
+}
 
 // The names of installed ODBC drivers (unixODBC's list).
 QStringList DriversOdbc()
@@ -173,14 +249,15 @@ int Conexao::NivelTransacao() const
     return d_->nivelTransacao;
 }
 
-[[noreturn]] void Conexao::Interno::falha(Erros& erros, int numero, const QString& descricao)
+[[noreturn]] void Conexao::Interno::falha(Erros& erros, int numero, const QString& descricao, Causa causa)
 {
     ErroProvedor e;
     e.Number = numero;
     e.Description = semSenha(descricao);
     e.Source = origemDe(*this);
+    e.causa = causa;
     erros.Append(e);
-    throw Erro(e.Number, e.Source, e.Description);
+    throw Erro(e.Number, e.Source, e.Description, e.causa);
 }
 
 void Conexao::Open(const QString& connectionString, const QString& userId, const QString& password, int)
@@ -289,6 +366,7 @@ void Conexao::Open(const QString& connectionString, const QString& userId, const
     d_->aberta = true;
     d_->nivelTransacao = 0;
     d_->timeoutAplicado = -1;
+    d_->bloqueioAplicado = -1;
     d_->textoUtf8 = -1;
     d_->procedimentosServidor.clear();
     if (driverQt == u"QSQLITE") {
@@ -305,6 +383,10 @@ void Conexao::Open(const QString& connectionString, const QString& userId, const
                 d_->falha(erros_, e.numero(), e.descricao());
             }
             sqlite3_progress_handler(d_->sqlite, 10000, progressoSqlite, d_.get());
+            // The open's own looks (the file's size) wait little for another
+            // program's lock; each statement then waits its command time-out.
+            d_->esperaBloqueio = 1;
+            sqlite3_busy_handler(d_->sqlite, aguardaBloqueio, d_.get());
             sqlite::RegistraFuncoes(d_->sqlite);
             sqlite::DimensionaCache(d_->sqlite);
         }
@@ -355,6 +437,7 @@ void Conexao::Close()
     d_->liberaPreparadas();
     if (d_->sqlite) {
         sqlite3_progress_handler(d_->sqlite, 0, nullptr, nullptr);
+        d_->esperaBloqueio = 0;   // statistics at the close are not worth a wait
         // A connection beside another would write statistics under its reads.
         if (!d_->irma)
             sqlite::AoFechar(d_->sqlite);
@@ -380,11 +463,19 @@ void Conexao::Interno::preparaComando(int tempoLimite)
     if (motor == Motor::SQLite && sqlite) {
         comPrazo = tempoLimite > 0;
         prazo = std::chrono::steady_clock::now() + std::chrono::seconds(tempoLimite);
-        sqlite3_busy_timeout(sqlite, tempoLimite > 0 ? tempoLimite * 1000 : INT_MAX);
-    } else if (motor == Motor::PostgreSQL && tempoLimite != timeoutAplicado) {
+        // A lock wait ends with the command's time-out; without one, at a bound.
+        esperaBloqueio = tempoLimite > 0 ? tempoLimite : EsperaBloqueioSemTempoLimite();
+    } else if (motor == Motor::PostgreSQL) {
+        // A lock wait ends a little before the statement's time-out, so that
+        // the error says the database was in use; without a time-out, at a bound.
+        const qint64 ms = qint64(tempoLimite) * 1000;
+        const int bloqueio = int(tempoLimite > 0 ? std::max<qint64>(1, ms - 100)
+                                                 : qint64(EsperaBloqueioSemTempoLimite()) * 1000);
         QSqlQuery q(db);
-        if (q.exec(QStringLiteral("SET statement_timeout = %1").arg(qint64(tempoLimite) * 1000)))
+        if (tempoLimite != timeoutAplicado && q.exec(QStringLiteral("SET statement_timeout = %1").arg(ms)))
             timeoutAplicado = tempoLimite;
+        if (bloqueio != bloqueioAplicado && q.exec(QStringLiteral("SET lock_timeout = %1").arg(bloqueio)))
+            bloqueioAplicado = bloqueio;
     }
 }
 
@@ -403,8 +494,9 @@ void Conexao::Interno::preparaComando(int tempoLimite)
     p.Description = semSenha(primario == SQLITE_INTERRUPT ? QStringLiteral("Tempo limite do comando esgotado.") : descricao);
     p.Source = origemDe(*this);
     p.NativeError = codigo;
+    p.causa = causaSqlite(codigo, sqlite3_system_errno(sqlite), db.databaseName());
     erros.Append(p);
-    throw Erro(p.Number, p.Source, p.Description);
+    throw Erro(p.Number, p.Source, p.Description, p.causa);
 }
 
 bool Conexao::Interno::consultaSqlite(Erros& erros, const QString& sql, Recordset& rs)
@@ -452,8 +544,10 @@ void Conexao::Interno::liberaPreparadas()
     const QSqlError e = q.lastError();
     QString descricao = e.databaseText().trimmed().isEmpty() ? e.driverText() : e.databaseText().trimmed();
     int numero = erros::ErroComando;
+    Causa causa = Causa::Nenhuma;
     QList<ErroProvedor> itens;
     if (motor == Motor::SQLite) {
+        causa = causaSqlite(e.nativeErrorCode().toInt(), sqlite ? sqlite3_system_errno(sqlite) : 0, db.databaseName());
         const int codigo = e.nativeErrorCode().toInt() & 0xff;
         if (codigo == SQLITE_INTERRUPT || codigo == SQLITE_BUSY || codigo == SQLITE_LOCKED)
             numero = erros::TempoEsgotado;
@@ -471,11 +565,12 @@ void Conexao::Interno::liberaPreparadas()
         p.Description = semSenha(descricao);
         p.Source = origemDe(*this);
         p.NativeError = e.nativeErrorCode().toInt();
+        p.causa = causa;
         itens << p;
     }
     for (const auto& p : itens)
         erros.Append(p);
-    throw Erro(itens.first().Number, itens.first().Source, itens.first().Description);
+    throw Erro(itens.first().Number, itens.first().Source, itens.first().Description, itens.first().causa);
 }
 
 QList<ErroProvedor> Conexao::Interno::diagnosticosOdbc(void* statement) const
@@ -493,6 +588,7 @@ QList<ErroProvedor> Conexao::Interno::diagnosticosOdbc(void* statement) const
         p.NativeError = nativo;
         p.Description = semSenha(QString::fromUtf8(reinterpret_cast<const char*>(msg)).trimmed());
         p.Number = numeroPorSqlState(p.SQLState);
+        p.causa = causaPorSqlState(p.SQLState);
         p.Source = origemDe(*this);
         itens << p;
     }
@@ -533,7 +629,7 @@ bool Conexao::Interno::consultaOdbc(Erros& erros, const QString& sql, Recordset&
         }
         for (const auto& p : itens)
             erros.Append(p);
-        throw Erro(itens.first().Number, itens.first().Source, itens.first().Description);
+        throw Erro(itens.first().Number, itens.first().Source, itens.first().Description, itens.first().causa);
     }
     SQLSMALLINT colunas = 0;
     SQLNumResultCols(st, &colunas);

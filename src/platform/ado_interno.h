@@ -23,6 +23,9 @@ struct Conexao::Interno {
     sqlite3* sqlite = nullptr;
     bool comPrazo = false;        // SQLite: interrupt a statement past its time-out
     std::chrono::steady_clock::time_point prazo;
+    int esperaBloqueio = 5;       // SQLite: seconds a statement waits for another program's lock
+    std::chrono::steady_clock::time_point fimEspera;
+    int bloqueioAplicado = -1;    // PostgreSQL lock_timeout in force (milliseconds)
     QHash<QString, bool> procedimentosServidor;
     QStringList segredos;         // texts never to show in an error
     QString usuario, senha;       // the login given to Open (AbreComo opens another like it)
@@ -41,7 +44,7 @@ struct Conexao::Interno {
     void liberaPreparadas();
 
     QString semSenha(QString texto) const;
-    [[noreturn]] void falha(Erros& erros, int numero, const QString& descricao);
+    [[noreturn]] void falha(Erros& erros, int numero, const QString& descricao, Causa causa = Causa::Nenhuma);
     [[noreturn]] void falhaComando(Erros& erros, QSqlQuery& q);
     void exigeAberta(Erros& erros);
     void preparaComando(int tempoLimite);

@@ -5,14 +5,29 @@
 
 namespace kadrel {
 
+// What a person can act on, when the layer that failed can tell it; the
+// error dialog's headline names it in place of the number's explanation.
+enum class Causa {
+    Nenhuma,
+    DiscoCheio,
+    PastaSomenteLeitura,
+    ArquivoSomenteLeitura,
+    ArquivoEmUso,
+    BancoEmUso,
+    BancoSomenteLeitura,
+    BancoDanificado,
+    ServidorInacessivel,
+};
+
 // A runtime error as the original runtime raised it: number, source and
 // description. Thrown where the program raises an error, caught where it is
 // handled (mostly by TrataErro).
 class Erro : public std::exception {
 public:
-    Erro(int numero, QString origem, QString descricao);
+    Erro(int numero, QString origem, QString descricao, Causa causa = Causa::Nenhuma);
 
     int numero() const { return numero_; }
+    Causa causa() const { return causa_; }
     const QString& origem() const { return origem_; }
     const QString& descricao() const { return descricao_; }
     const char* what() const noexcept override { return texto_.c_str(); }
@@ -21,6 +36,7 @@ private:
     int numero_;
     QString origem_;
     QString descricao_;
+    Causa causa_;
     std::string texto_;
 };
 
@@ -35,5 +51,11 @@ constexpr int ObjetoNaoDefinido = 91;  // "Object variable or With block variabl
 constexpr int MembroNaoSuportado = 438; // "Object doesn't support this property or method"
 constexpr int BancoDados = 9999;       // raised by the program for database and validation failures
 }
+
+// The cause of a failed operation on a file: its errno (ENOSPC, EROFS,
+// EACCES, ...), else what the file's folder shows now (a read-only mount, no
+// free space, no right to write), since Qt's file classes lose errno on some
+// paths.
+Causa CausaDeFalhaEmArquivo(int numeroErrno, const QString& arquivo);
 
 } // namespace kadrel

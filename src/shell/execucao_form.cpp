@@ -1,4 +1,5 @@
 #include "shell/execucao_form.h"
+#include "platform/ado.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -45,7 +46,9 @@ protected:
     {
         if (alvo != form_ || evento->type() != QEvent::Close)
             return false;
-        if (execucoes == 0) {
+        // A statement waiting for another program's lock lets the windows
+        // repaint: the form it runs for stays until it ends.
+        if (execucoes == 0 && !ado::EsperandoBloqueio()) {
             pedido = false;
             return false;
         }

@@ -455,9 +455,9 @@ bool PRC_PARA_BD::Carrega()
     CentralizaForm(this);
     Limpar();
     const QString ini = CaminhoLocal(CaminhoIni());
-    if (!QFileInfo::exists(ini)) {
-        // A first start: say why the dialog opens, and offer the embedded
-        // database, the demo's when it is there.
+    if (!IniTemBanco(CaminhoIni())) {
+        // A first start, or a file that names no database: say why the
+        // dialog opens, and offer the embedded database, the demo's when it is there.
         Cbo_BD->setCurrentIndex(Cbo_BD->findText(u"SQLITE"_s));
         Cbo_Fomat_Data->setCurrentIndex(Cbo_Fomat_Data->findText(u"yyyy/mm/dd"_s));
         const QString demo = QDir(PastaPrograma()).filePath(u"demo/kadrel-demo.db"_s);
@@ -465,7 +465,8 @@ bool PRC_PARA_BD::Carrega()
             Txt_Local_BD->setText(demo);
         tipoEscolhido();
         mostraAviso(u"Nenhuma configuração de conexão foi encontrada (o arquivo "_s + QDir::toNativeSeparators(ini)
-                    + u" não existe). Informe os parâmetros do banco de dados e grave."_s);
+                    + (QFileInfo::exists(ini) ? u" não tem os parâmetros do banco de dados"_s : u" não existe"_s)
+                    + u"). Informe os parâmetros do banco de dados e grave."_s);
     }
     if (permiteAbrir())
         return true;
@@ -703,7 +704,8 @@ bool PRC_PARA_BD::reconecta()
 
 void PRC_PARA_BD::grava()
 {
-    const bool existia = QFileInfo::exists(CaminhoLocal(CaminhoIni()));
+    // A file that named no database counts as a new one: the opener reads it after the dialog.
+    const bool existia = IniTemBanco(CaminhoIni());
     if (!Valida())
         return;
     if (!existia) {

@@ -10,8 +10,10 @@
 #include "fiscal_export/operacoes_form.h"
 #include "platform/erro.h"
 #include "platform/pastas.h"
+#include "support/bloqueio_externo.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMdiArea>
 #include <QRandomGenerator>
@@ -55,12 +57,21 @@ TEST_F(ArquivoBanco, FileThatIsNotTheSuitesDatabaseGivesOneMessageAndTheEnd)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         semTabelas = f.readAll();
     }
+    // The demo database cut to half its size: SQLite calls it malformed.
+    QByteArray cortado;
+    {
+        QFile f(banco);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        cortado = f.readAll();
+        cortado.truncate(cortado.size() / 2);
+    }
     const struct {
         const char* caso;
         QByteArray bytes;
         const char* problema;
     } casos[] = {
         {"random bytes", bytesAleatorios(8192), "\" não é um banco de dados SQLite."},
+        {"cut to half", cortado, "\" está danificado."},
         {"empty file", QByteArray(), "\" está vazio: não tem as tabelas do sistema."},
         {"no suite tables", semTabelas, "\" não tem as tabelas do sistema (tabela GLB_FRMS não encontrada)."},
     };
@@ -116,4 +127,63 @@ TEST_F(ArquivoBanco, AbortarEndsCleanlyWhateverIsOpen)
         },
         ::testing::ExitedWithCode(0), "");
     EXPECT_TRUE(QDir(pasta).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+namespace {
+
+// Lets the other program go when the first box shows, then answers as queued.
+class DialogosQueLiberam : public DialogosRoteirizados {
+public:
+    explicit DialogosQueLiberam(teste::BloqueioExterno& outro) : outro_(outro) {}
+    int Mensagem(const CaixaMensagem& caixa) override
+    {
+        outro_.Libera();
+        return DialogosRoteirizados::Mensagem(caixa);
+    }
+
+private:
+    teste::BloqueioExterno& outro_;
+};
+
+} // namespace
+
+// Another program holds the database (BEGIN EXCLUSIVE in the sqlite3 shell)
+// when the program starts: after a short wait one message names the file and
+// says it is in use, with Repetir and Cancelar; Cancelar ends the program,
+// Repetir once the other program let it go starts it.
+TEST_F(ArquivoBanco, DatabaseInUseAtStartAsksRepetirOrCancelar)
+{
+    auto outro = teste::BloqueioExterno::SQLite(banco);
+    if (!outro->disponivel())
+        GTEST_SKIP() << outro->motivo().toStdString();
+    outro->LiberaApos(30);   // a wait without end would hold the test for ever
+    dialogos.Responde(respostas::Cancelar);
+    QElapsedTimer tempo;
+    tempo.start();
+    int fim = -1;
+    try {
+        janela->Carrega(QString());
+    } catch (const ProgramaEncerrado& p) {
+        fim = p.codigo;
+    }
+    EXPECT_LT(tempo.elapsed(), 15000);
+    EXPECT_GT(fim, 0) << "the program must end";
+    ASSERT_EQ(dialogos.Caixas().size(), 1) << dialogos.Textos().join(u'|').toStdString();
+    const CaixaMensagem caixa = dialogos.Caixas().first();
+    EXPECT_EQ(caixa.botoes, Botoes::RepetirCancelar);
+    EXPECT_EQ(caixa.icone, Icone::Exclamacao);
+    EXPECT_EQ(caixa.texto, QStringLiteral("O banco de dados \"") + QFileInfo(banco).absoluteFilePath()
+                  + QStringLiteral("\" está em uso por outro programa. Aguarde o outro programa liberá-lo e clique "
+                                   "em Repetir, ou clique em Cancelar para fechar o sistema."));
+    EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
+    EXPECT_EQ(EstadoDoCore().ConexaoBanco->State(), ado::adStateClosed);
+
+    ReiniciaEstadoCore();
+    DialogosQueLiberam liberam(*outro);
+    liberam.Responde(respostas::Repetir);
+    MDI_MENU outraJanela;
+    ASSERT_TRUE(outraJanela.Carrega(QString()));
+    EXPECT_EQ(liberam.Caixas().size(), 1);
+    EXPECT_TRUE(liberam.FormsMostrados().isEmpty());
+    EXPECT_EQ(EstadoDoCore().VersaoBase, QStringLiteral("3605"));
 }

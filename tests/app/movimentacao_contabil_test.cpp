@@ -5,6 +5,12 @@
 #include "accounting_export/ctb_exp_lancto_cont.h"
 #include "accounting_export/relatorios_movimento.h"
 #include "platform/relatorios/relatorio.h"
+#include "core/conexao.h"
+#include "core/erro_sistema.h"
+#include "core/estado.h"
+#include "platform/ado.h"
+#include "support/bloqueio_externo.h"
+#include "support/filhos.h"
 #include "platform/widgets/caixa_mascara.h"
 #include "platform/widgets/grade_flex.h"
 #include "platform/widgets/lista_itens.h"
@@ -12,6 +18,11 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <sys/mount.h>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -206,4 +217,70 @@ TEST_F(MovimentacaoContabil, DemoFromGenerationToEachFile)
     std::sort(centros.begin(), centros.end());
     EXPECT_EQ(filiais, (QStringList{u"011"_s, u"012"_s, u"013"_s}));
     EXPECT_EQ(centros, (QStringList{u"000"_s, u"901"_s, u"902"_s, u"903"_s, u"904"_s}));
+}
+
+// "Gerar" when the database cannot take the generation's writes: held by
+// another program (the window keeps repainting while it waits, then the
+// headline says the database is in use), or on a read-only mount (the
+// headline says so, not "Campo para pesquisa em branco").
+TEST_F(MovimentacaoContabil, GerarSaysWhyTheDatabaseRefusedTheWrites)
+{
+    janela->findChild<QAction*>(u"MNU_CTB_MOV"_s)->trigger();
+    auto* form = qobject_cast<CTB_EXP_LANCTO_CONT*>(janela->formularioAtivo());
+    ASSERT_TRUE(form);
+    ListaItens& grupos = *form->LST_GRP_ECO;
+    grupos.SetSelected(0, true);
+    grupos.setCurrentRow(0);
+    emit grupos.Click();
+    form->MskDtInicial->SetText(u"01/03/2025"_s);
+    form->MskFim->SetText(u"31/03/2025"_s);
+    QString titulo, detalhe;
+    dialogos.AoMostrarModal([&](const QString& nome) {
+        if (auto* d = qobject_cast<GLB_ERR_SIST*>(teste::FormAberto(nome))) {
+            titulo = d->lblErro->toPlainText();
+            detalhe = d->txtErro->toPlainText();
+        }
+    });
+
+    {
+        auto outro = teste::BloqueioExterno::SQLite(banco, true);
+        if (!outro->disponivel())
+            GTEST_SKIP() << outro->motivo().toStdString();
+        outro->LiberaApos(30);
+        // The generation's writes wait the connection's time-out (60 s as the
+        // data layer leaves it); a short one keeps the test short.
+        EstadoDoCore().ConexaoBanco->CommandTimeout = 2;
+        int tiques = 0;
+        QTimer relogio;
+        relogio.setInterval(20);
+        QObject::connect(&relogio, &QTimer::timeout, [&] { ++tiques; });
+        relogio.start();
+        QElapsedTimer tempo;
+        tempo.start();
+        form->CMD_GERAR->click();
+        EXPECT_LT(tempo.elapsed(), 15000);
+        EXPECT_GT(tiques, 20) << "the window did not repaint while it waited";
+        EXPECT_TRUE(titulo.startsWith(u"Banco de dados em uso por outro programa"_s))
+            << titulo.toStdString() << detalhe.toStdString();
+    }
+
+    // The database's folder mounted read-only under the program.
+    const QString pasta = QFileInfo(banco).absolutePath();
+    const QByteArray caminho = QFile::encodeName(pasta);
+    EstadoDoCore().ConexaoBanco->Close();
+    if (mount(caminho.constData(), caminho.constData(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "mounting is not allowed here";
+    const bool somenteLeitura =
+        mount(nullptr, caminho.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+    titulo.clear();
+    if (somenteLeitura) {
+        // Opened again as at a start on that mount.
+        EXPECT_TRUE(ConectaBanco(*EstadoDoCore().ConexaoBanco));
+        form->CMD_GERAR->click();
+    }
+    EstadoDoCore().ConexaoBanco->Close();
+    umount2(caminho.constData(), MNT_DETACH);
+    ASSERT_TRUE(somenteLeitura);
+    EXPECT_TRUE(titulo.startsWith(u"Banco de dados somente leitura"_s)) << titulo.toStdString() << detalhe.toStdString();
+    EXPECT_FALSE(titulo.contains(u"Campo para pesquisa em branco"_s));
 }

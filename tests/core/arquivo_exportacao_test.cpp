@@ -1,12 +1,17 @@
 #include "core/arquivo_exportacao.h"
 #include "core/estado.h"
 #include "platform/dialogos.h"
+#include "core/erro_sistema.h"
+#include "support/bloqueio_externo.h"
 #include "support/numero_do_erro.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace kadrel;
 using kadrel::teste::NumeroDoErro;
@@ -101,4 +106,43 @@ TEST_F(ArquivoExportacaoTeste, AsksBeforeReplacingAnExistingFile)
     EXPECT_EQ(caixa.botoes, Botoes::SimNao);
     EXPECT_EQ(caixa.botaoPadrao, 2);
     EXPECT_TRUE(caixa.titulo.startsWith(QStringLiteral("Pergunta ")));
+}
+
+// A full disk and a read-only folder, for real: error 75 whose headline in
+// the error dialog says so (the English detail stays under Detalhes), and no
+// file is left under the final name.
+TEST_F(ArquivoExportacaoTeste, FullDiskAndReadOnlyFolderNameTheCause)
+{
+    teste::SistemaArquivosPequeno pequeno(64);
+    if (!pequeno.disponivel())
+        GTEST_SKIP() << "mounting a tmpfs is not allowed here";
+    const QString final = QDir(pequeno.pasta()).filePath(QStringLiteral("D01.txt"));
+    const auto falha = [&](const std::function<void(ArquivoExportacao&)>& f) -> std::optional<Erro> {
+        ArquivoExportacao arquivo;
+        try {
+            f(arquivo);
+        } catch (const Erro& e) {
+            return e;
+        }
+        return std::nullopt;
+    };
+    const auto cheio = falha([&](ArquivoExportacao& a) {
+        a.Abre(final);
+        for (int i = 0; i < 50; ++i)
+            a.Escreve(QByteArray(4096, 'x'));
+        a.Conclui();
+    });
+    ASSERT_TRUE(cheio);
+    EXPECT_EQ(cheio->numero(), 75);
+    EXPECT_EQ(cheio->causa(), Causa::DiscoCheio) << cheio->what();
+    EXPECT_TRUE(GLB_ERR_SIST::Explicacao(*cheio).startsWith(QStringLiteral("Disco cheio")));
+    EXPECT_TRUE(QDir(pequeno.pasta()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    ASSERT_TRUE(pequeno.SomenteLeitura());
+    const auto somenteLeitura = falha([&](ArquivoExportacao& a) { a.Abre(final); });
+    ASSERT_TRUE(somenteLeitura);
+    EXPECT_EQ(somenteLeitura->numero(), 75);
+    EXPECT_EQ(somenteLeitura->causa(), Causa::PastaSomenteLeitura) << somenteLeitura->what();
+    EXPECT_TRUE(GLB_ERR_SIST::Explicacao(*somenteLeitura).startsWith(QStringLiteral("Pasta somente leitura")));
+    EXPECT_FALSE(QFileInfo::exists(final));
 }

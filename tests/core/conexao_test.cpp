@@ -10,6 +10,7 @@
 #include "platform/widgets/grade_flex.h"
 #include "support/pastas_temporarias.h"
 
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -128,12 +129,13 @@ TEST_F(Conexao, NenhumBancoEscolhidoEncerraOPrograma)
 
 TEST_F(Conexao, ArquivoAusenteMostraOsParametrosDeConexaoAntesDeLer)
 {
-    // Without the dialog: the missing file is named, then the entry without a
-    // server cannot be taken (error dialog, Cancelar).
+    // Without the dialog: the missing file is named, and with no database
+    // given nothing more is tried (no error dialog, no file written).
     EXPECT_FALSE(conecta());
     ASSERT_EQ(dialogos.Caixas().size(), 1);
     EXPECT_EQ(dialogos.Caixas()[0].texto, u"Arquivo de configuração não encontrado: "_s + ini());
-    EXPECT_EQ(dialogos.FormsMostrados(), QStringList{u"GLB_ERR_SIST"_s});
+    EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(ini()));
 
     // With the dialog: reading goes on with what it wrote.
     ReiniciaEstadoCore();
@@ -153,6 +155,65 @@ TEST_F(Conexao, ArquivoAusenteMostraOsParametrosDeConexaoAntesDeLer)
     EXPECT_EQ(EstadoDoCore().NomeBanco, arquivo);
     EXPECT_EQ(EstadoDoCore().ConexaoBanco->State(), ado::adStateOpen);
     EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
+    EstadoDoCore().ConexaoBanco->Close();
+}
+
+// Whatever the INI file holds, the start never stops on error 9: a SQLite
+// entry without a server starts; a file that names no database takes the road
+// of a missing one (the connection parameters, then the entry they wrote).
+TEST_F(Conexao, QualquerIniLevaAoBancoOuAosParametrosDeConexao)
+{
+    const QString arquivo = pastas.windows() + u"/k.db"_s;
+    esquema::CriaBancoSQLite(arquivo, teste::TextoEsquema());
+    QByteArray aleatorios(4096, 0);
+    for (int i = 0; i < aleatorios.size(); ++i)
+        aleatorios[i] = char((i * 7919 + 13) % 251);
+    const struct {
+        const char* caso;
+        QByteArray bytes;
+        bool parametros;   // the connection parameters are shown
+    } casos[] = {
+        {"SQLite entry, empty server", ParaWindows1252(u"[Banco de Dados]\r\nNome=SQLITE\r\nServidor=\r\nArquivo Dados="_s
+                                                       + arquivo + u"\r\nSecurity=0\r\n"_s), false},
+        {"SQLite entry, no server key", ParaWindows1252(u"[Banco de Dados]\r\nNome=SQLITE\r\nArquivo Dados="_s + arquivo
+                                                        + u"\r\n"_s), false},
+        {"known and unknown keys", ParaWindows1252(u"[Banco de Dados]\r\nNome=SQLITE\r\nCor=azul\r\nArquivo Dados="_s
+                                                   + arquivo + u"\r\nTamanho=3\r\n"_s), false},
+        {"no section", ParaWindows1252(u"[Outros Parametros]\r\nGerar Log Consulta=0\r\n"_s), true},
+        {"unknown keys only", ParaWindows1252(u"[Banco de Dados]\r\nCor=azul\r\nTamanho=3\r\n"_s), true},
+        {"random bytes", aleatorios, true},
+        {"empty file", QByteArray(), true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ReiniciaEstadoCore();
+        dialogos.Limpa();
+        PastasTemporarias::Escreve(ini(), c.bytes);
+        int mostrado = 0;
+        DefineDialogoParametrosConexao([&] {
+            ++mostrado;
+            GravaIni(u"Banco de Dados"_s, u"Nome"_s, u"SQLITE"_s, EstadoDoCore().ArquivoIni);
+            GravaIni(u"Banco de Dados"_s, u"Arquivo Dados"_s, CodificaTexto(arquivo), EstadoDoCore().ArquivoIni);
+            GravaIni(u"Banco de Dados"_s, u"Security"_s, u"1"_s, EstadoDoCore().ArquivoIni);
+        });
+        EXPECT_TRUE(conecta());
+        EXPECT_EQ(mostrado, c.parametros ? 1 : 0);
+        EXPECT_TRUE(dialogos.FormsMostrados().isEmpty()) << dialogos.FormsMostrados().join(u',').toStdString();
+        EXPECT_TRUE(dialogos.Caixas().isEmpty()) << dialogos.Textos().join(u'|').toStdString();
+        EXPECT_EQ(EstadoDoCore().IndiceBanco, 1);
+        EXPECT_EQ(EstadoDoCore().NomeBanco, arquivo);
+        EXPECT_EQ(EstadoDoCore().ConexaoBanco->State(), ado::adStateOpen);
+        EstadoDoCore().ConexaoBanco->Close();
+    }
+    // The entry without a server starts again from the file it left.
+    ReiniciaEstadoCore();
+    PastasTemporarias::Escreve(ini(), ParaWindows1252(u"[Banco de Dados]\r\nNome=SQLITE\r\nServidor=\r\nArquivo Dados="_s
+                                                      + arquivo + u"\r\nSecurity=0\r\n"_s));
+    ASSERT_TRUE(conecta());
+    EstadoDoCore().ConexaoBanco->Close();
+    ReiniciaEstadoCore();
+    EXPECT_TRUE(conecta());
+    EXPECT_EQ(EstadoDoCore().NomeBanco, arquivo);
     EstadoDoCore().ConexaoBanco->Close();
 }
 

@@ -109,6 +109,49 @@ TEST_F(TrataErroTeste, RespostasDoDialogo)
     EXPECT_EQ(dialogoAberto(), nullptr);   // unloaded after each call
 }
 
+// The faults a person can act on are named in the headline, in Portuguese;
+// the number and the technical description stay under Detalhes.
+TEST_F(TrataErroTeste, CausaConhecidaDaOTituloEDetalhesGuardamOErro)
+{
+    const QString detalhes = u8("\r\nClique no botão Detalhes para maiores informações.");
+    const struct {
+        int numero;
+        Causa causa;
+        const char* descricao;
+        const char* titulo;
+    } casos[] = {
+        {75, Causa::DiscoCheio, "Path/File access error: /c/D01.txt (Unknown error)",
+         "Disco cheio: não há espaço para gravar.\r\nLibere espaço no disco e tente novamente."},
+        {75, Causa::PastaSomenteLeitura, "Path/File access error: /c/D01.txt (Read-only file system)",
+         "Pasta somente leitura: não é permitido gravar nela.\r\nVerifique a permissão de gravação da pasta ou "
+         "escolha outra."},
+        {75, Causa::ArquivoSomenteLeitura, "Path/File access error: /c/D01.txt (Permission denied)",
+         "Arquivo somente leitura: não é permitido alterá-lo.\r\nVerifique a permissão de gravação do arquivo."},
+        {75, Causa::ArquivoEmUso, "Path/File access error: /c/D01.txt (Device or resource busy)",
+         "Arquivo em uso por outro programa.\r\nFeche o outro programa e tente novamente."},
+        {ado::erros::TempoEsgotado, Causa::BancoEmUso, "database is locked",
+         "Banco de dados em uso por outro programa (bloqueado).\r\nAguarde o outro programa liberá-lo e tente "
+         "novamente."},
+        {ado::erros::ErroComando, Causa::BancoSomenteLeitura, "attempt to write a readonly database",
+         "Banco de dados somente leitura: não é permitido gravar nele.\r\nVerifique a permissão de gravação do "
+         "arquivo do banco de dados e da sua pasta."},
+        {ado::erros::FalhaGeral, Causa::BancoDanificado, "database disk image is malformed",
+         "Arquivo do banco de dados danificado.\r\nRestaure uma cópia de segurança do banco de dados."},
+        {ado::erros::FalhaGeral, Causa::ServidorInacessivel, "could not connect to server: Connection refused",
+         "Servidor de banco de dados não responde.\r\nVerifique a rede e se o servidor está ligado."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.descricao);
+        visto.reset();
+        int16_t conexaoPedida = 0;
+        TrataErro(Erro(c.numero, u8("Kadrel"), u8(c.descricao), c.causa), -1, -1, 0, &conexaoPedida, 0, QString());
+        ASSERT_TRUE(visto);
+        EXPECT_EQ(visto->explicacao, u8(c.titulo) + detalhes);
+        EXPECT_EQ(visto->detalhes, QString::number(c.numero) + u8(" - ") + u8(c.descricao));
+        EXPECT_FALSE(visto->explicacao.contains(u8("Campo para pesquisa em branco")));
+    }
+}
+
 TEST_F(TrataErroTeste, BotoesSeguemOsFlagsEOTextoSegueONumero)
 {
     struct Caso {

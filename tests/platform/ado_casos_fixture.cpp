@@ -6,9 +6,12 @@
 #include "platform/esquema.h"
 #include "platform/procedimentos.h"
 #include "support/banco_teste.h"
+#include "support/bloqueio_externo.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QSet>
 #include <functional>
 #include <optional>
@@ -512,4 +515,52 @@ TEST_P(TesteMotores, ProcedimentoRegistradoRespondeAoExec)
     EXPECT_EQ(rs.Fields(1).Value().toString(), QStringLiteral("d'x"));
     rs.MoveNext();
     EXPECT_TRUE(EhNulo(rs.Fields(0).Value()));
+}
+
+// Another program holds a lock on the data: the statement waits its command
+// time-out (a bound when it has none), on SQLite with the windows still
+// repainting, and ends with the error that says the database is in use.
+TEST_P(TesteMotores, BloqueioDeOutroProgramaTerminaNoTempoLimiteComACausa)
+{
+    auto c = banco().abre();
+    criaValores(*c);
+    const bool sqlite = GetParam() == teste::MotorTeste::SQLite;
+    const auto outro = sqlite ? teste::BloqueioExterno::SQLite(banco().stringConexao().section(u'=', -1))
+                              : teste::BloqueioExterno::PostgreSQL(QStringLiteral("T_VALORES"));
+    if (!outro->disponivel())
+        GTEST_SKIP() << outro->motivo().toStdString();
+    outro->LiberaApos(20);   // a wait without end would hold the test for ever
+    int tiques = 0;
+    QTimer relogio;
+    relogio.setInterval(20);
+    QObject::connect(&relogio, &QTimer::timeout, [&] { ++tiques; });
+    relogio.start();
+    const int semLimite = EsperaBloqueioSemTempoLimite();
+    const struct {
+        int tempoLimite, semLimite, esperado;
+    } casos[] = {{2, 60, 2}, {0, 1, 1}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.tempoLimite);
+        EsperaBloqueioSemTempoLimite() = caso.semLimite;
+        c->CommandTimeout = caso.tempoLimite;
+        tiques = 0;
+        QElapsedTimer tempo;
+        tempo.start();
+        try {
+            c->Execute(QStringLiteral("SELECT COUNT(*) FROM T_VALORES"));
+            ADD_FAILURE() << "the statement ran under the lock";
+        } catch (const Erro& e) {
+            EXPECT_EQ(e.causa(), Causa::BancoEmUso) << e.what();
+            EXPECT_EQ(e.numero(), ado::erros::TempoEsgotado) << e.what();
+        }
+        EXPECT_GE(tempo.elapsed(), caso.esperado * 1000 - 300);
+        EXPECT_LT(tempo.elapsed(), caso.esperado * 1000 + 3000);
+        if (sqlite) {
+            EXPECT_GT(tiques, caso.esperado * 10) << "the window did not repaint while it waited";
+        }
+    }
+    EsperaBloqueioSemTempoLimite() = semLimite;
+    outro->Libera();
+    c->CommandTimeout = 30;
+    EXPECT_EQ(c->Execute(QStringLiteral("SELECT COUNT(*) FROM T_VALORES")).Fields(0).Value().toInt(), 4);
 }

@@ -6,13 +6,18 @@
 #include "core/estado.h"
 #include "platform/dialogos.h"
 #include "shell/prc_para_bd.h"
+#include "platform/pastas.h"
 #include "support/filhos.h"
+#include "support/pastas_temporarias.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <optional>
 
 namespace kadrel::teste {
 
@@ -32,47 +37,75 @@ DialogoNoBanco::Campos DialogoNoBanco::campos()
     return {"POSTGRESQL", "127.0.0.1", qEnvironmentVariable("KADREL_PG_DSN"), qEnvironmentVariable("KADREL_PG_USER")};
 }
 
-// The first start: no INI file, ConectaBanco shows the dialog, the user fills
-// it in and saves, closes it, and the connection opens on what was written.
+// The first start: no INI file, or one that names no database (other bytes,
+// no section "Banco de Dados"); ConectaBanco shows the dialog with its notice,
+// the user fills it in and saves, closes it, and the connection opens on what
+// was written.
 TEST_P(DialogoNoBanco, PrimeiroInicioGravaOIniEAConexaoAbreOBanco)
 {
     const Campos c = campos();
     InstalaParametrosConexao();
-    QString aviso;
-    bool aceito = true;
-    dialogos.AoMostrarModal([&](const QString& nome) {
-        if (nome != "PRC_PARA_BD")
-            return;
-        QWidget* d = FormAberto(nome);
-        ASSERT_TRUE(d);
-        Filho<QComboBox>(d, "Cbo_BD")->setEditText(c.tipo);
-        Filho<QLineEdit>(d, "Txt_Servidor")->setText(c.servidor);
-        Filho<QComboBox>(d, "Cbo_Fomat_Data")->setCurrentIndex(0);
-        Filho<QLineEdit>(d, "Txt_Local_BD")->setText(c.local);
-        Filho<QLineEdit>(d, "Txt_User")->setText(c.usuario);
-        Filho<QPushButton>(d, "Cmd_Grv")->click();
-        aviso = Filho<QLabel>(d, "LBLInf")->text();
-        aceito = static_cast<QDialog*>(d)->result() == QDialog::Accepted;
-    });
-
-    auto& estado = EstadoDoCore();
-    EXPECT_TRUE(ConectaBanco(*estado.ConexaoBanco));
-
-    EXPECT_EQ(dialogos.FormsMostrados(), QStringList{"PRC_PARA_BD"});
-    EXPECT_EQ(aviso, "Criação do Arquivo Arquivo INI Realizada com Sucesso!!");
-    EXPECT_FALSE(aceito);   // a new file leaves the dialog open
-    EXPECT_TRUE(dialogos.Caixas().isEmpty()) << dialogos.Caixas().value(0).texto.toStdString();
-    EXPECT_EQ(estado.ConexaoBanco->State(), ado::adStateOpen);
-    EXPECT_EQ(estado.TipoBanco, c.tipo);
-    EXPECT_EQ(estado.NomeBanco, c.local);
-    // The credentials went to the file scrambled.
     const QString ini = caminhoIni();
-    EXPECT_EQ(LeIni("Banco de Dados", "Security", ini), "1");
-    EXPECT_EQ(LeIni("Banco de Dados", "Servidor", ini), CodificaTexto(c.servidor));
-    EXPECT_NE(LeIni("Banco de Dados", "Arquivo Dados", ini), c.local);
-    EXPECT_EQ(DecodificaTexto(LeIni("Banco de Dados", "Arquivo Dados", ini)), c.local);
-    EXPECT_EQ(LeIni("Banco de Dados", "Conexao", ini), "0");
-    EXPECT_EQ(LeIni("Outros Parametros", "Gerar Feriado", ini), "0");
+    QByteArray aleatorios(2048, 0);
+    for (int i = 0; i < aleatorios.size(); ++i)
+        aleatorios[i] = char((i * 7919 + 13) % 251);
+    const struct {
+        const char* caso;
+        std::optional<QByteArray> bytes;   // nothing: no file
+        const char* motivo;
+    } casos[] = {
+        {"no file", std::nullopt, " não existe"},
+        {"random bytes", aleatorios, " não tem os parâmetros do banco de dados"},
+        {"no section", QByteArray("[Outros Parametros]\r\nGerar Log Consulta=0\r\n"),
+         " não tem os parâmetros do banco de dados"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        auto& estado = EstadoDoCore();
+        estado.ConexaoBanco->Close();
+        estado.TipoBanco.clear();
+        dialogos.Limpa();
+        QFile::remove(CaminhoLocal(ini));
+        if (caso.bytes)
+            PastasTemporarias::Escreve(CaminhoLocal(ini), *caso.bytes);
+        QString notaInicial, aviso;
+        bool aceito = true;
+        dialogos.AoMostrarModal([&](const QString& nome) {
+            if (nome != "PRC_PARA_BD")
+                return;
+            QWidget* d = FormAberto(nome);
+            ASSERT_TRUE(d);
+            notaInicial = Filho<QLabel>(d, "LBLInf")->text();
+            Filho<QComboBox>(d, "Cbo_BD")->setEditText(c.tipo);
+            Filho<QLineEdit>(d, "Txt_Servidor")->setText(c.servidor);
+            Filho<QComboBox>(d, "Cbo_Fomat_Data")->setCurrentIndex(0);
+            Filho<QLineEdit>(d, "Txt_Local_BD")->setText(c.local);
+            Filho<QLineEdit>(d, "Txt_User")->setText(c.usuario);
+            Filho<QPushButton>(d, "Cmd_Grv")->click();
+            aviso = Filho<QLabel>(d, "LBLInf")->text();
+            aceito = static_cast<QDialog*>(d)->result() == QDialog::Accepted;
+        });
+
+        EXPECT_TRUE(ConectaBanco(*estado.ConexaoBanco));
+
+        EXPECT_EQ(dialogos.FormsMostrados(), QStringList{"PRC_PARA_BD"});
+        EXPECT_EQ(notaInicial, "Nenhuma configuração de conexão foi encontrada (o arquivo "
+                                   + QDir::toNativeSeparators(CaminhoLocal(ini)) + caso.motivo
+                                   + "). Informe os parâmetros do banco de dados e grave.");
+        EXPECT_EQ(aviso, "Criação do Arquivo Arquivo INI Realizada com Sucesso!!");
+        EXPECT_FALSE(aceito);   // a new file leaves the dialog open
+        EXPECT_TRUE(dialogos.Caixas().isEmpty()) << dialogos.Caixas().value(0).texto.toStdString();
+        EXPECT_EQ(estado.ConexaoBanco->State(), ado::adStateOpen);
+        EXPECT_EQ(estado.TipoBanco, c.tipo);
+        EXPECT_EQ(estado.NomeBanco, c.local);
+        // The credentials went to the file scrambled.
+        EXPECT_EQ(LeIni("Banco de Dados", "Security", ini), "1");
+        EXPECT_EQ(LeIni("Banco de Dados", "Servidor", ini), CodificaTexto(c.servidor));
+        EXPECT_NE(LeIni("Banco de Dados", "Arquivo Dados", ini), c.local);
+        EXPECT_EQ(DecodificaTexto(LeIni("Banco de Dados", "Arquivo Dados", ini)), c.local);
+        EXPECT_EQ(LeIni("Banco de Dados", "Conexao", ini), "0");
+        EXPECT_EQ(LeIni("Outros Parametros", "Gerar Feriado", ini), "0");
+    }
 }
 
 // An existing entry is shown plain; saving it unchanged writes the same

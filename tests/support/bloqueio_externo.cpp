@@ -1,0 +1,126 @@
+#include "support/bloqueio_externo.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <csignal>
+#include <sys/mount.h>
+
+namespace kadrel::teste {
+
+namespace {
+const QByteArray Pronto = "kadrel-bloqueio-pronto";
+}
+
+std::unique_ptr<BloqueioExterno> BloqueioExterno::SQLite(const QString& arquivo, bool soEscrita)
+{
+    std::unique_ptr<BloqueioExterno> b(new BloqueioExterno);
+    b->inicia(QStringLiteral("sqlite3"), {arquivo},
+              QByteArray(soEscrita ? "BEGIN IMMEDIATE;\n" : "BEGIN EXCLUSIVE;\n") + ".print " + Pronto + "\n");
+    return b;
+}
+
+std::unique_ptr<BloqueioExterno> BloqueioExterno::PostgreSQL(const QString& tabela)
+{
+    std::unique_ptr<BloqueioExterno> b(new BloqueioExterno);
+    if (qEnvironmentVariableIsEmpty("KADREL_PG_PORT")) {
+        b->motivo_ = QStringLiteral("no PostgreSQL test server");
+        return b;
+    }
+    qputenv("PGPASSWORD", qgetenv("KADREL_PG_PASSWORD"));
+    b->inicia(QStringLiteral("psql"),
+              {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-h"), qEnvironmentVariable("KADREL_PG_HOST"),
+               QStringLiteral("-p"), qEnvironmentVariable("KADREL_PG_PORT"), QStringLiteral("-U"),
+               qEnvironmentVariable("KADREL_PG_USER"), QStringLiteral("-d"), qEnvironmentVariable("KADREL_PG_DATABASE")},
+              "BEGIN;\nLOCK TABLE " + tabela.toUtf8() + " IN ACCESS EXCLUSIVE MODE;\n\\echo " + Pronto + "\n");
+    return b;
+}
+
+void BloqueioExterno::inicia(const QString& programa, const QStringList& argumentos, const QByteArray& entrada)
+{
+    if (QStandardPaths::findExecutable(programa).isEmpty()) {
+        motivo_ = programa + QStringLiteral(" is not installed");
+        return;
+    }
+    processo_ = std::make_unique<QProcess>();
+    processo_->setProcessChannelMode(QProcess::MergedChannels);
+    processo_->start(programa, argumentos);
+    if (!processo_->waitForStarted(5000)) {
+        motivo_ = programa + QStringLiteral(" did not start");
+        return;
+    }
+    processo_->write(entrada);
+    QByteArray saida;
+    while (!saida.contains(Pronto)) {
+        if (!processo_->waitForReadyRead(10000)) {
+            motivo_ = programa + QStringLiteral(" took no lock: ") + QString::fromUtf8(saida);
+            return;
+        }
+        saida += processo_->readAll();
+    }
+}
+
+void BloqueioExterno::LiberaApos(int segundos)
+{
+    if (!processo_ || vigia_.joinable())
+        return;
+    const qint64 pid = processo_->processId();
+    vigia_ = std::thread([this, pid, segundos] {
+        std::unique_lock trava(mutex_);
+        if (!parar_.wait_for(trava, std::chrono::seconds(segundos), [this] { return fim_; }))
+            ::kill(pid_t(pid), SIGKILL);
+    });
+}
+
+void BloqueioExterno::paraVigia()
+{
+    if (!vigia_.joinable())
+        return;
+    {
+        std::lock_guard trava(mutex_);
+        fim_ = true;
+    }
+    parar_.notify_all();
+    vigia_.join();
+}
+
+void BloqueioExterno::Libera()
+{
+    paraVigia();
+    if (!processo_)
+        return;
+    processo_->kill();
+    processo_->waitForFinished(5000);
+    processo_.reset();
+}
+
+BloqueioExterno::~BloqueioExterno()
+{
+    Libera();
+}
+
+SistemaArquivosPequeno::SistemaArquivosPequeno(int kb)
+{
+    pasta_ = QDir::temp().filePath(QStringLiteral("kadrel-fs-%1-%2").arg(QCoreApplication::applicationPid()).arg(kb));
+    QDir().mkpath(pasta_);
+    const QByteArray opcoes = "size=" + QByteArray::number(kb) + "k";
+    montado_ = mount("tmpfs", QFile::encodeName(pasta_).constData(), "tmpfs", 0, opcoes.constData()) == 0;
+}
+
+bool SistemaArquivosPequeno::SomenteLeitura()
+{
+    return montado_
+        && mount("tmpfs", QFile::encodeName(pasta_).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
+
+SistemaArquivosPequeno::~SistemaArquivosPequeno()
+{
+    if (montado_)
+        umount2(QFile::encodeName(pasta_).constData(), MNT_DETACH);
+    QDir().rmdir(pasta_);
+}
+
+} // namespace kadrel::teste
