@@ -24,9 +24,17 @@ using teste::TesteLayouts;
 
 namespace {
 const QString Periodo = u"Mov_01032024_a_31032024.txt"_s;
-const QString FimRecordset = u"Arquivo gerado com sucesso!\r\nMovimento bloqueado para Filial(is) e Data(s) Exportadas."_s;
-const QString FimInconsistente = u"O Arquivo foi gerado mas existem inconsistências no mesmo! Favor verificar!\r\n"
-                                 u"Movimento bloqueado para Filial(is) e Data(s) Exportadas."_s;
+// The end messages name the file written on a line of their own.
+QString FimRecordset(const QString& caminho)
+{
+    return u"Arquivo gerado com sucesso!\r\nMovimento bloqueado para Filial(is) e Data(s) Exportadas.\r\n"_s + caminho;
+}
+QString FimInconsistente(const QString& caminho)
+{
+    return u"O Arquivo foi gerado mas existem inconsistências no mesmo! Favor verificar!\r\n"
+           u"Movimento bloqueado para Filial(is) e Data(s) Exportadas.\r\n"_s
+        + caminho;
+}
 } // namespace
 
 TEST_P(TesteLayouts, GeneralSearchFillsTheGridWithDayTotals)
@@ -120,7 +128,7 @@ TEST_P(TesteLayouts, EbsFileAndTheLockOfItsBranches)
     escolhe(5);
     exporta(u"EBS"_s);
     EXPECT_TRUE(ConfereGolden(arquivo(Periodo), u"layouts/ebs.txt"_s));
-    EXPECT_EQ(textosCaixas(), QStringList{FimRecordset});
+    EXPECT_EQ(textosCaixas(), QStringList{FimRecordset(final())});
     EXPECT_EQ(f.LayoutDestino, u"EBS"_s);
     // The search result is released.
     EXPECT_NE(f.RsMovimentos.State(), ado::adStateOpen);
@@ -142,7 +150,7 @@ TEST_P(TesteLayouts, CordilheiraOneBranchAndSeveral)
     EXPECT_TRUE(ConfereGolden(arquivo(Periodo), u"layouts/cordilheira_filiais.txt"_s));
     // The second run asked before replacing the first file.
     EXPECT_EQ(textosCaixas().size(), 3);
-    EXPECT_EQ(textosCaixas().value(2), FimRecordset);
+    EXPECT_EQ(textosCaixas().value(2), FimRecordset(final()));
 }
 
 TEST_P(TesteLayouts, CordilheiraSeveralBranchesWithoutHeadOffice)
@@ -170,7 +178,7 @@ TEST_P(TesteLayouts, MultAndRadarFiles)
     EXPECT_TRUE(caixas[0].startsWith(u"Existem contas reduzidas com código zero!\r\n\r\nFavor Verificar !\r\n\r\nFilial.: 007"
                                      u"\r\n\r\nData.: 02/03/2024\r\n\r\n\r\n\r\nValor: 0,50"_s));
     EXPECT_EQ(caixas[1], u"Deseja continuar informando sobre contas zeradas?"_s);
-    EXPECT_EQ(caixas[2], FimInconsistente);
+    EXPECT_EQ(caixas[2], FimInconsistente(final()));
     EXPECT_EQ(f.RsMovimentos.State(), ado::adStateOpen);
 
     dialogos.Limpa();
@@ -180,7 +188,7 @@ TEST_P(TesteLayouts, MultAndRadarFiles)
     caixas = textosCaixas();
     ASSERT_EQ(caixas.size(), 3);   // replace question, warning, end
     EXPECT_TRUE(caixas[1].startsWith(u"Existem contas reduzidas com código zero!"_s));
-    EXPECT_EQ(caixas[2], FimInconsistente);
+    EXPECT_EQ(caixas[2], FimInconsistente(final()));
     EXPECT_NE(f.RsMovimentos.State(), ado::adStateOpen);
 }
 

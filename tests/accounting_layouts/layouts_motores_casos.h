@@ -40,7 +40,8 @@ TEST_P(TesteLayoutsMotores, ProsoftThreePasses)
     EXPECT_TRUE(teste::ConfereGolden(reduzida, u"layouts/prosoft_reduzida.txt"_s));
     form->CHK_CNT_REDUZIDA->setChecked(false);
     EXPECT_TRUE(teste::ConfereGolden(gera(u"Prosoft"_s), u"layouts/prosoft_completa.txt"_s));
-    EXPECT_TRUE(dialogos.Caixas().last().texto == u"Arquivo gerado com sucesso!"_s);
+    // The message names the file written.
+    EXPECT_EQ(dialogos.Caixas().last().texto, u"Arquivo gerado com sucesso!\r\n"_s + CaminhoLocal(form->LBL_CAMINHO->text()));
     EXPECT_EQ(form->LBL_CAMINHO->text().section(QDir::separator(), -1), u"CTBLCTOS00801032024_a_31032024.txt"_s);
 
     const QList<QByteArray> l = Linhas(reduzida);

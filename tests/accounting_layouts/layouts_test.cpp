@@ -226,7 +226,8 @@ TEST_P(TesteLayouts, NegativeAmountsWarnedAndAnswered)
         ASSERT_EQ(caixas.size(), resposta == 6 ? 5 : 3) << resposta;
         EXPECT_TRUE(caixas[0].startsWith(u"Existem lançamentos com valor negativo!"_s));
         EXPECT_TRUE(caixas[0].endsWith(u"Valor: -12,30"_s));
-        EXPECT_EQ(caixas.last(), u"Arquivo gerado com sucesso!\r\nMovimento bloqueado para Filial(is) e Data(s) Exportadas."_s);
+        EXPECT_EQ(caixas.last(), u"Arquivo gerado com sucesso!\r\nMovimento bloqueado para Filial(is) e Data(s) Exportadas.\r\n"_s
+                                     + f.LBL_CAMINHO->text());
         EXPECT_TRUE(teste::PastasTemporarias::Le(f.LBL_CAMINHO->text()).contains("000000000001230"));
     }
 }

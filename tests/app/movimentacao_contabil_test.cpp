@@ -120,22 +120,24 @@ TEST_F(MovimentacaoContabil, DemoFromGenerationToEachFile)
         QFile f(arquivo);
         return f.open(QIODevice::ReadOnly) ? f.readAll().count("\r\n") : -1;
     };
+    // The success message names the file written, as the fiscal file's does.
+    const auto gerado = [&](const QString& nome) { return u"Arquivo gerado com sucesso!\r\n"_s + pasta + nome; };
     form->CMDEXPORTAR->click();
-    EXPECT_EQ(dialogos.Caixas().last().texto, u"Arquivo gerado com sucesso!"_s);
+    EXPECT_EQ(dialogos.Caixas().last().texto, gerado(u"Mov_01032025_a_31032025.txt"_s));
     EXPECT_GT(linhasDe(pasta + u"Mov_01032025_a_31032025.txt"_s), linhas / 2);
 
     form->CHK_FECH_CX->setChecked(true);
     form->ChkTodosMovimentos->setChecked(true);
     form->CmdRealizarPesquisa->click();
     form->CMDEXPORTAR->click();
-    EXPECT_EQ(dialogos.Caixas().last().texto, u"Arquivo gerado com sucesso!"_s);
+    EXPECT_EQ(dialogos.Caixas().last().texto, gerado(u"Mov_01032025_a_31032025_CX.txt"_s));
     EXPECT_GT(linhasDe(pasta + u"Mov_01032025_a_31032025_CX.txt"_s), 100);
 
     form->CHK_MOV_FINAN->setChecked(true);
     form->ChkTodosMovimentos->setChecked(true);
     form->CmdRealizarPesquisa->click();
     form->CMDEXPORTAR->click();
-    EXPECT_EQ(dialogos.Caixas().last().texto, u"Arquivo gerado com sucesso!"_s);
+    EXPECT_EQ(dialogos.Caixas().last().texto, gerado(u"Mov_01032025_a_31032025_FIN.txt"_s));
     EXPECT_GT(linhasDe(pasta + u"Mov_01032025_a_31032025_FIN.txt"_s), 100);
 
     form->CHK_LAYOUT_SIMPL->setChecked(true);
@@ -146,6 +148,6 @@ TEST_F(MovimentacaoContabil, DemoFromGenerationToEachFile)
     dialogos.Responde(6);   // start
     dialogos.Responde(6);   // replace the file of the same name
     form->CMDEXPORTAR->click();
-    EXPECT_EQ(dialogos.Caixas().last().texto, u"Arquivo gerado com sucesso!"_s);
+    EXPECT_EQ(dialogos.Caixas().last().texto, gerado(u"Mov_01032025_a_31032025.txt"_s));
     EXPECT_GT(linhasDe(pasta + u"Mov_01032025_a_31032025.txt"_s), 100);
 }
