@@ -120,6 +120,7 @@ void CTB_CONF::montaAbaBloqueios()
             return;
         if (LST_GRP_ECO->ListIndex() < 0)
             return;
+        const TrabalhoDoForm trabalho(this);
         CursorAmpulheta();
         DeixaEventosRodarem(this);
         MontaArvoreBloqueios(LST_GRP_ECO->List(LST_GRP_ECO->ListIndex()));
@@ -317,6 +318,8 @@ void CTB_CONF::FechaPainelBloqueio()
 
 void CTB_CONF::EfetuaBloqueio()
 {
+    // A close during the run or its messages is done once the run has ended.
+    const TrabalhoDoForm trabalho(this);
     LblFiial->clear();
     ProgressBar1->setValue(0);
     QString mensagem;

@@ -23,7 +23,8 @@ public:
 
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        auto* caixa = static_cast<QLineEdit*>(o);
+        // Only QWidget's part: a box being destroyed still sends its FocusOut from ~QWidget.
+        auto* caixa = static_cast<QWidget*>(o);
         if (e->type() == QEvent::FocusIn) {
             // After the box's own focus handling, which would drop the selection.
             QTimer::singleShot(0, caixa, [caixa] { SelecionaTexto(caixa); });

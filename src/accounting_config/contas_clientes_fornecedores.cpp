@@ -157,6 +157,7 @@ void preencheVetor(GradeVetor& grade, VetorGrade& vetor, ado::Recordset& rs, con
 void aplicaVetor(QWidget* form, GradeVetor& grade, VetorGrade& vetor, const QString& reduzida, const QString& conta,
                  QProgressBar* barra)
 {
+    const TrabalhoDoForm trabalho(form);
     CursorAmpulheta();
     form->setEnabled(false);
     struct Volta {
@@ -192,6 +193,7 @@ void aplicaVetor(QWidget* form, GradeVetor& grade, VetorGrade& vetor, const QStr
 template <typename F>
 void comandoLista(QWidget* form, F&& passo, int repetir = 0)
 {
+    const TrabalhoDoForm trabalho(form);
     try {
         passo();
     } catch (const ProgramaEncerrado&) {

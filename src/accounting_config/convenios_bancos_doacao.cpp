@@ -108,6 +108,7 @@ void CTB_CONF::montaAbasConveniosCaixa()
         const int i = LST_GRP_ECON_CNTS_BANC->ListIndex();
         if (i >= 0)
             DesmarcaOutros(*LST_GRP_ECON_CNTS_BANC, i);
+        const TrabalhoDoForm trabalho(this);
         CursorAmpulheta();
         DeixaEventosRodarem(this);
         ListaContasBancarias();
@@ -170,6 +171,7 @@ void CTB_CONF::ListaConveniosPbm() { listaConvenios(true); }
 
 void CTB_CONF::AplicaContaTodos(GradeVetor& Grade, VetorGrade& Vetor, const QString& Reduzida, const QString& Conta)
 {
+    const TrabalhoDoForm trabalho(this);
     CursorAmpulheta();
     setEnabled(false);
     AtualizaCelulaGrid(Grade);

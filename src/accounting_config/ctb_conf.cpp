@@ -577,6 +577,8 @@ void CTB_CONF::CarregaCombosContas()
 
 void CTB_CONF::GravaAbaAtual()
 {
+    // A close during the save or its messages is done once the save has ended.
+    const TrabalhoDoForm trabalho(this);
     try {
         if (MsgPergunta(QStringLiteral("Deseja Salvar o Registro Atual?")) != respostas::Sim)
             return;

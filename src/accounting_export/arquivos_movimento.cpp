@@ -112,14 +112,16 @@ bool AbreArquivo(ArquivoExportacao& arquivo, const QString& caminho, bool datasV
 struct FalhaJaMostrada {};
 
 // Writes the lines and gives the file its name; a step that fails drops the
-// work file and shows the error, and the run reports no success.
+// work file and shows the error, and the run reports no success (nor when the
+// user keeps a file that took the name during the run).
 bool EscreveArquivo(ArquivoExportacao& arquivo, QProgressBar* barra, const std::function<void(Saida&)>& escreve)
 {
+    bool concluido = false;
     try {
         Saida saida(arquivo);
         escreve(saida);
         saida.Despeja();
-        arquivo.Conclui();
+        concluido = arquivo.Conclui();
     } catch (const Erro& e) {
         arquivo.Descarta();
         barra->setValue(0);
@@ -131,7 +133,7 @@ bool EscreveArquivo(ArquivoExportacao& arquivo, QProgressBar* barra, const std::
         return false;
     }
     barra->setValue(0);
-    return true;
+    return concluido;
 }
 
 } // namespace
@@ -302,7 +304,7 @@ void CTB_EXP_LANCTO_CONT::GerarArquivoMorvane()
         }
     });
     if (escrito)
-        MsgInformacao(u"Arquivo gerado com sucesso!"_s);
+        MsgInformacao(MensagemComArquivo(u"Arquivo gerado com sucesso!"_s, arquivo.CaminhoFinal()));
 }
 
 void CTB_EXP_LANCTO_CONT::GerarArquivoSimplificado()
@@ -371,7 +373,7 @@ void CTB_EXP_LANCTO_CONT::GerarArquivoSimplificado()
         }
     });
     if (escrito)
-        MsgInformacao(escritas > 0 ? u"Arquivo gerado com sucesso!"_s
+        MsgInformacao(escritas > 0 ? MensagemComArquivo(u"Arquivo gerado com sucesso!"_s, arquivo.CaminhoFinal())
                                : u"Não há dados para geração de arquivo, neste movimento."_s);
 }
 

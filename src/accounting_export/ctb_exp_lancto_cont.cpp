@@ -172,8 +172,10 @@ CTB_EXP_LANCTO_CONT::CTB_EXP_LANCTO_CONT(QWidget* parent) : QWidget(parent)
             [this] { ClicaCaixaMovimentos(CHK_FECH_CX, CHK_MOV_FINAN, MovimentosFechamentoCaixa()); });
     connect(CHK_MOV_FINAN, &QCheckBox::toggled, this,
             [this] { ClicaCaixaMovimentos(CHK_MOV_FINAN, CHK_FECH_CX, MovimentosFinanceiros()); });
+    // The long commands hold the form while they run (shell/execucao_form.h).
     connect(CMD_GERAR, &QPushButton::clicked, this, [this] { GerarRegistros(); });
     connect(CmdRealizarPesquisa, &QPushButton::clicked, this, [this] {
+        const TrabalhoDoForm trabalho(this);
         CursorAmpulheta();
         // Another system's target may read the general search instead.
         if (!Layouts || !Layouts->Pesquisa())
@@ -186,11 +188,15 @@ CTB_EXP_LANCTO_CONT::CTB_EXP_LANCTO_CONT(QWidget* parent) : QWidget(parent)
     connect(Flex_Mov_Morvane, &GradeFlex::cellClicked, this,
             [this] { LBL_STATUS->setText(Flex_Mov_Morvane->TextMatrix(Flex_Mov_Morvane->Row(), 7)); });
     connect(CmdCopiar, &QPushButton::clicked, this, [this] {
+        const TrabalhoDoForm trabalho(this);
         CursorAmpulheta();
         PassaPorCima([&] { CopiaGridMemoria(*Flex_Mov_Morvane, 0); });
         CursorNormal();
     });
-    connect(CMDEXPORTAR, &QPushButton::clicked, this, [this] { ExportarArquivo(); });
+    connect(CMDEXPORTAR, &QPushButton::clicked, this, [this] {
+        const TrabalhoDoForm trabalho(this);
+        ExportarArquivo();
+    });
     connect(CHK_CNT_REDUZIDA, &QCheckBox::toggled, this, [this](bool marcada) {
         GravaConfiguracao(EstadoDoCore().UsuarioAtual, u"CTB_EXP_LANCTO_CONT"_s, u"CHK_CNT_REDUZIDA"_s,
                           marcada ? u"1"_s : u"0"_s);
@@ -199,7 +205,10 @@ CTB_EXP_LANCTO_CONT::CTB_EXP_LANCTO_CONT(QWidget* parent) : QWidget(parent)
     connect(CMD_FecharConfigPont, &QPushButton::clicked, PF_RateioCentroCusto, &QWidget::hide);
     connect(CMD_IMPRIMIR, &QPushButton::clicked, this, [this] { Imprimir(); });
     connect(cmdFecharImprimir, &QPushButton::clicked, PFormImprimir, &QWidget::hide);
-    connect(cmdImprimir, &QPushButton::clicked, this, [this] { ImprimirEscolhido(); });
+    connect(cmdImprimir, &QPushButton::clicked, this, [this] {
+        const TrabalhoDoForm trabalho(this);
+        ImprimirEscolhido();
+    });
     Flex_Mov_Morvane->viewport()->installEventFilter(this);
     for (QLineEdit* t : {TxtCtrDupl, TxtDocto, TxtVlrIni, TxtVlrFim})
         t->installEventFilter(this);
@@ -678,6 +687,7 @@ void CTB_EXP_LANCTO_CONT::CarregarMovimentosGerados()
 
 void CTB_EXP_LANCTO_CONT::GerarRegistros()
 {
+    const TrabalhoDoForm trabalho(this);
     PassaPorCima([&] {
         TXT_EMPRESA->clear();
         TXT_LOTE_EBS->clear();

@@ -4,6 +4,7 @@
 #include "accounting_layouts/prosoft.h"
 #include "accounting_layouts/valores_layout.h"
 
+#include "core/arquivo_exportacao.h"
 #include "core/dados.h"
 #include "core/datas_sql.h"
 #include "core/estado.h"
@@ -375,10 +376,12 @@ ResultadoLayout GerarArquivoProsoft(const EntradaLayout& entrada)
             entrada.status->setText(QString());
         if (!ok)
             return resultado;
-        arquivo.Conclui();
+        // "Não" to a file that took the name meanwhile: no file of this run.
+        if (!arquivo.Conclui())
+            return resultado;
         resultado.gerado = true;
         resultado.consultas = NumeroArquivoProsoft.consultas;
-        MsgInformacao(u"Arquivo gerado com sucesso!"_s);
+        MsgInformacao(MensagemComArquivo(u"Arquivo gerado com sucesso!"_s, arquivo.Caminho()));
     } catch (...) {
         layout::Progresso(entrada.progresso, 0);
         if (entrada.status)

@@ -63,14 +63,16 @@ bool AvisaContaZerada(int16_t filial, const QString& historico, const QString& v
     return MsgPergunta(u"Deseja continuar informando sobre contas zeradas?"_s, 0) != 7;
 }
 
-void MensagemFinalBloqueio(bool inconsistente)
+void MensagemFinalBloqueio(bool inconsistente, const QString& caminho)
 {
     if (inconsistente)
-        MsgAdvertencia(u"O Arquivo foi gerado mas existem inconsistências no mesmo! Favor verificar!"_s + Quebra
-                       + u"Movimento bloqueado para Filial(is) e Data(s) Exportadas."_s);
+        MsgAdvertencia(MensagemComArquivo(u"O Arquivo foi gerado mas existem inconsistências no mesmo! Favor verificar!"_s
+                                              + Quebra + u"Movimento bloqueado para Filial(is) e Data(s) Exportadas."_s,
+                                          caminho));
     else
-        MsgInformacao(u"Arquivo gerado com sucesso!"_s + Quebra
-                      + u"Movimento Contábil bloqueado para Filial(is) e Data(s) Exportadas."_s);
+        MsgInformacao(MensagemComArquivo(u"Arquivo gerado com sucesso!"_s + Quebra
+                                             + u"Movimento Contábil bloqueado para Filial(is) e Data(s) Exportadas."_s,
+                                         caminho));
 }
 
 struct ArquivoLayout::Interno {
@@ -106,13 +108,15 @@ void ArquivoLayout::Linha(const QString& texto)
     }
 }
 
-void ArquivoLayout::Conclui()
+bool ArquivoLayout::Conclui()
 {
     if (!d_->bloco.isEmpty())
         d_->arquivo.Escreve(d_->bloco);
     d_->bloco.clear();
-    d_->arquivo.Conclui();
+    return d_->arquivo.Conclui();
 }
+
+const QString& ArquivoLayout::Caminho() const { return d_->arquivo.CaminhoFinal(); }
 
 void Progresso(QProgressBar* barra, int valor, int maximo)
 {

@@ -68,8 +68,8 @@ QString Limpa(const QString& texto);   // the accounting cleaner of the form
 // while the warnings go on.
 bool AvisaContaZerada(int16_t filial, const QString& historico, const QString& valor);
 
-// The end message of the writers that lock.
-void MensagemFinalBloqueio(bool inconsistente);
+// The end message of the writers that lock, naming the file written.
+void MensagemFinalBloqueio(bool inconsistente, const QString& caminho);
 
 // A layout file: lines ended by CR LF in Windows-1252, written under a work
 // name and renamed when complete (ArquivoExportacao).
@@ -82,8 +82,10 @@ public:
     // "Erro ao abrir o arquivo para exportação.").
     bool Abre(const QString& caminho);
     void Linha(const QString& texto);
-    void Conclui();
+    // False when the user kept a file that took the name during the run.
+    [[nodiscard]] bool Conclui();
     qint64 Linhas() const { return linhas_; }
+    const QString& Caminho() const;
 
 private:
     struct Interno;

@@ -137,7 +137,7 @@ void LayoutsContabeis::escreveDelimitado(bool mult)
     }
     if (!concluiArquivo(arquivo, filiais))
         return;
-    layout::MensagemFinalBloqueio(inconsistencia);
+    layout::MensagemFinalBloqueio(inconsistencia, arquivo.CaminhoFinal());
 }
 
 } // namespace kadrel

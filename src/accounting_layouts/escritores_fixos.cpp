@@ -251,7 +251,7 @@ void LayoutsContabeis::escreveFixo(ArquivoExportacao& arquivo, Fixo layout, cons
     }
     if (!concluiArquivo(arquivo, filiaisRun))
         return;
-    MsgInformacao(MsgFim);
+    MsgInformacao(MensagemComArquivo(MsgFim, arquivo.CaminhoFinal()));
 }
 
 QString LayoutsContabeis::ObterCnpjMatrizGrupo()

@@ -1,5 +1,6 @@
 #include "accounting_layouts/grade_movimento.h"
 
+#include "core/arquivo_exportacao.h"
 #include "core/mensagens.h"
 #include "platform/texto.h"
 
@@ -40,16 +41,19 @@ ResultadoLayout EscreveGrade(const EntradaLayout& entrada, EscritorGrade& escrit
             Avanca(entrada.progresso);
         }
         escritor.Rodape(arquivo);
-        arquivo.Conclui();
-        resultado.gerado = true;
+        const bool concluido = arquivo.Conclui();
         Progresso(entrada.progresso, 0);
+        // "Não" to a file that took the name meanwhile: no file of this run, nothing locked.
+        if (!concluido)
+            return resultado;
+        resultado.gerado = true;
         if (!escritor.Bloqueia()) {
-            MsgInformacao(u"Arquivo gerado com sucesso!"_s);
+            MsgInformacao(MensagemComArquivo(u"Arquivo gerado com sucesso!"_s, arquivo.Caminho()));
             return resultado;
         }
         if (entrada.gravaBloqueio)
             entrada.gravaBloqueio();
-        MensagemFinalBloqueio(resultado.inconsistente);
+        MensagemFinalBloqueio(resultado.inconsistente, arquivo.Caminho());
     } catch (...) {
         Progresso(entrada.progresso, 0);
         MostraErro();

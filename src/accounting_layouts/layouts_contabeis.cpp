@@ -337,15 +337,17 @@ bool LayoutsContabeis::abreArquivo(ArquivoExportacao& arquivo, const QString& me
 
 bool LayoutsContabeis::concluiArquivo(ArquivoExportacao& arquivo, const QStringList& filiais)
 {
+    bool concluido = false;
     try {
-        arquivo.Conclui();
+        concluido = arquivo.Conclui();
     } catch (const Erro& e) {
         Form.ProgressBar1->setValue(0);
         TrataErro(e, -1, 0, 0, nullptr, 0, QString());
         return false;
     }
     Form.ProgressBar1->setValue(0);
-    return bloqueia(filiais);
+    // "Não" to a file that took the name meanwhile: no file of this run, nothing locked.
+    return concluido && bloqueia(filiais);
 }
 
 void LayoutsContabeis::falhaEscrita(ArquivoExportacao& arquivo, const Erro& erro)

@@ -6,12 +6,40 @@
 #include "platform/texto.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <cerrno>
+#include <QRandomGenerator>
+#include <optional>
 #include <utility>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace kadrel {
+
+struct ArquivoExportacao::Identidade {
+    dev_t dispositivo;
+    ino_t no;
+    timespec alteracao;
+    off_t tamanho;
+
+    static std::optional<Identidade> De(const QString& caminho)
+    {
+        struct stat st {};
+        if (::stat(QFile::encodeName(caminho).constData(), &st) != 0)
+            return std::nullopt;
+        return Identidade{st.st_dev, st.st_ino, st.st_mtim, st.st_size};
+    }
+    bool operator==(const Identidade& o) const
+    {
+        return dispositivo == o.dispositivo && no == o.no && alteracao.tv_sec == o.alteracao.tv_sec
+            && alteracao.tv_nsec == o.alteracao.tv_nsec && tamanho == o.tamanho;
+    }
+};
 
 namespace {
 // `numeroErrno`: errno right after the failing call (0 when it did not touch the disk).
@@ -20,6 +48,31 @@ namespace {
     throw Erro(erros::AcessoArquivo, QStringLiteral("Kadrel"),
                QStringLiteral("Path/File access error: %1 (%2)").arg(caminho, motivo),
                CausaDeFalhaEmArquivo(numeroErrno, caminho));
+}
+
+QString motivoSistema(int erro) { return QString::fromLocal8Bit(std::strerror(erro)); }
+
+bool perguntaSubstituir(const QString& caminhoFinal)
+{
+    return MsgPergunta(QStringLiteral("O arquivo ") + QDir::toNativeSeparators(caminhoFinal)
+                       + QStringLiteral(" já existe. Deseja substituí-lo?"), 1)
+        == respostas::Sim;
+}
+
+// Gives the work file the final name only when no file holds it, in one step,
+// so nothing that appears there meanwhile is replaced; where the file system
+// lacks that rename, a hard link does the same. False with errno EEXIST when
+// the name is taken.
+bool renomeiaSemSubstituir(const QByteArray& de, const QByteArray& para)
+{
+    if (::renameat2(AT_FDCWD, de.constData(), AT_FDCWD, para.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return false;
+    if (::link(de.constData(), para.constData()) != 0)
+        return false;
+    ::unlink(de.constData());
+    return true;
 }
 } // namespace
 
@@ -31,9 +84,7 @@ bool ArquivoExportacao::PodeSubstituir(const QString& caminhoFinal)
 {
     if (!QFileInfo::exists(caminhoFinal))
         return true;
-    return MsgPergunta(QStringLiteral("O arquivo ") + QDir::toNativeSeparators(caminhoFinal)
-                       + QStringLiteral(" já existe. Deseja substituí-lo?"), 1)
-        == respostas::Sim;
+    return perguntaSubstituir(caminhoFinal);
 }
 
 void ArquivoExportacao::Abre(const QString& caminhoFinal)
@@ -44,15 +95,30 @@ void ArquivoExportacao::Abre(const QString& caminhoFinal)
     errno = 0;
     if (!QDir().mkpath(info.absolutePath()))
         falhaArquivo(caminhoFinal, QStringLiteral("não foi possível criar a pasta"), errno);
-    arquivo_ = std::make_unique<QSaveFile>(caminhoFinal);
-    // The work file must stand beside the final one so that the rename is atomic.
-    arquivo_->setDirectWriteFallback(false);
-    errno = 0;
-    if (!arquivo_->open(QIODevice::WriteOnly)) {
+    existente_.reset();
+    if (auto id = Identidade::De(caminhoFinal))
+        existente_ = std::make_unique<Identidade>(*id);
+    // The work file stands beside the final one so that the rename is one
+    // step; its name is new (O_EXCL), so no other run's is ever taken.
+    int fd = -1;
+    for (int tentativa = 0; fd < 0 && tentativa < 100; ++tentativa) {
+        trabalho_ = info.absoluteFilePath() + u'.'
+            + QString::number(QRandomGenerator::global()->generate(), 36).rightJustified(7, u'0');
+        fd = ::open(QFile::encodeName(trabalho_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
         const int numero = errno;
+        trabalho_.clear();
+        falhaArquivo(caminhoFinal, motivoSistema(numero), numero);
+    }
+    arquivo_ = std::make_unique<QFile>();
+    if (!arquivo_->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         const QString motivo = arquivo_->errorString();
-        arquivo_.reset();
-        falhaArquivo(caminhoFinal, motivo, numero);
+        Descarta();
+        falhaArquivo(caminhoFinal, motivo);
     }
     // A program that ends during the run (Abortar) leaves no work file behind.
     limpeza_ = AoEncerrar([this] { Descarta(); });
@@ -71,35 +137,72 @@ void ArquivoExportacao::Escreve(const QByteArray& bytes)
 
 void ArquivoExportacao::Escreve(const QString& texto) { Escreve(ParaWindows1252(texto)); }
 
-void ArquivoExportacao::Conclui()
+bool ArquivoExportacao::Conclui()
 {
     if (!Aberto())
         falhaArquivo(final_, QStringLiteral("arquivo fechado"));
-    // QSaveFile flushes and syncs the work file before it renames it.
+    // Every byte on the disk before the file takes its name.
     errno = 0;
-    const bool ok = arquivo_->commit();
-    const int numero = errno;
-    const QString motivo = arquivo_->errorString();
-    arquivo_.reset();
-    RemoveAoEncerrar(std::exchange(limpeza_, 0));
-    if (!ok)
+    if (!arquivo_->flush()) {
+        const int numero = errno;
+        const QString motivo = arquivo_->errorString();
+        Descarta();
         falhaArquivo(final_, motivo, numero);
+    }
+    if (::fsync(arquivo_->handle()) != 0) {
+        const int numero = errno;
+        Descarta();
+        falhaArquivo(final_, motivoSistema(numero), numero);
+    }
+    arquivo_->close();
+    const QByteArray de = QFile::encodeName(trabalho_);
+    const QByteArray para = QFile::encodeName(final_);
+    if (!renomeiaSemSubstituir(de, para)) {
+        if (errno != EEXIST) {
+            const int numero = errno;
+            Descarta();
+            falhaArquivo(final_, motivoSistema(numero), numero);
+        }
+        // The file the caller asked about is replaced; any other is the user's to decide now.
+        const auto agora = Identidade::De(final_);
+        const bool jaPerguntado = existente_ && agora && *agora == *existente_;
+        if (!jaPerguntado && !perguntaSubstituir(final_)) {
+            Descarta();
+            return false;
+        }
+        if (::rename(de.constData(), para.constData()) != 0) {
+            const int numero = errno;
+            Descarta();
+            falhaArquivo(final_, motivoSistema(numero), numero);
+        }
+    }
+    arquivo_.reset();
+    trabalho_.clear();
+    RemoveAoEncerrar(std::exchange(limpeza_, 0));
+    return true;
 }
 
-void GravaArquivoExportacao(const QString& caminhoFinal, const QByteArray& bytes)
+bool GravaArquivoExportacao(const QString& caminhoFinal, const QByteArray& bytes)
 {
     ArquivoExportacao arquivo;
     arquivo.Abre(caminhoFinal);
     arquivo.Escreve(bytes);
-    arquivo.Conclui();
+    return arquivo.Conclui();
+}
+
+QString MensagemComArquivo(const QString& mensagem, const QString& caminho)
+{
+    return mensagem + QStringLiteral("\r\n") + QDir::toNativeSeparators(caminho);
 }
 
 void ArquivoExportacao::Descarta()
 {
-    if (!arquivo_)
+    if (!arquivo_ && trabalho_.isEmpty())
         return;
-    arquivo_->cancelWriting();
     arquivo_.reset();
+    if (!trabalho_.isEmpty())
+        ::unlink(QFile::encodeName(trabalho_).constData());
+    trabalho_.clear();
     RemoveAoEncerrar(std::exchange(limpeza_, 0));
 }
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <memory>
 
-class QSaveFile;
+class QFile;
 
 namespace kadrel {
 
@@ -24,7 +24,8 @@ public:
     static bool PodeSubstituir(const QString& caminhoFinal);
 
     // Opens the work file (the folder is created when missing); error 75 when
-    // it cannot be opened.
+    // it cannot be opened. A file already under the final name is the one the
+    // caller asked about (PodeSubstituir, just before): Conclui replaces it.
     void Abre(const QString& caminhoFinal);
     bool Aberto() const;
     const QString& CaminhoFinal() const { return final_; }
@@ -33,21 +34,31 @@ public:
     void Escreve(const QByteArray& bytes);
     void Escreve(const QString& texto);
 
-    // Flushes the work file to disk and renames it to the final name,
-    // replacing a file of that name; error 75 when that fails (the work file
-    // is then removed).
-    void Conclui();
+    // Flushes the work file to disk and gives it the final name, in one step
+    // that replaces nothing but the file there at Abre. When another file has
+    // taken the name meanwhile the user is asked now: "Sim" replaces it, "Não"
+    // keeps it, drops the work file and returns false (the run made no file).
+    // Error 75 when a step fails (the work file is then removed).
+    [[nodiscard]] bool Conclui();
     // Drops the work file; the final name is left as it was.
     void Descarta();
 
 private:
-    std::unique_ptr<QSaveFile> arquivo_;
+    struct Identidade;
+    std::unique_ptr<QFile> arquivo_;
+    QString trabalho_;   // the work file's path
     QString final_;
+    std::unique_ptr<Identidade> existente_;   // the file under the final name at Abre
     int limpeza_ = 0;   // the work file's removal at the program's end
 };
 
 // A whole export made in memory (a workbook) written the same way: work file,
-// sync, final name; error 75 when that fails. Asking first is the caller's.
-void GravaArquivoExportacao(const QString& caminhoFinal, const QByteArray& bytes);
+// sync, final name; error 75 when that fails; false when the user kept a file
+// that took the name meanwhile. Asking first is the caller's.
+[[nodiscard]] bool GravaArquivoExportacao(const QString& caminhoFinal, const QByteArray& bytes);
+
+// The success message of an export that names its file: the message, then
+// the file written on a line of its own.
+QString MensagemComArquivo(const QString& mensagem, const QString& caminho);
 
 } // namespace kadrel

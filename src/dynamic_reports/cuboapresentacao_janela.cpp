@@ -546,7 +546,8 @@ void CUBOAPRESENTACAO::escreveArquivo(const QString& arquivo, const QByteArray& 
     ArquivoExportacao saida;
     saida.Abre(arquivo);
     saida.Escreve(bytes);
-    saida.Conclui();
+    // "Não" to a file that took the name meanwhile keeps that file: nothing more to do.
+    (void)saida.Conclui();
 }
 
 void CUBOAPRESENTACAO::ExportaCubo(int tipo, const QString& extensao, bool pdf)

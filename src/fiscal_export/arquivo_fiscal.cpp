@@ -98,12 +98,12 @@ void ArquivoFiscal::Registro(const QString& tipo, const QStringList& campos, boo
 
 void ArquivoFiscal::Registro4750(const QStringList& campos) { registro(u"4750", campos, false, true); }
 
-void ArquivoFiscal::Conclui()
+bool ArquivoFiscal::Conclui()
 {
-    if (Aberto()) {
-        escreveBloco();
-        arquivo_.Conclui();
-    }
+    if (!Aberto())
+        return false;
+    escreveBloco();
+    return arquivo_.Conclui();
 }
 
 void ArquivoFiscal::Descarta()

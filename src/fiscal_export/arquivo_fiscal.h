@@ -35,9 +35,10 @@ public:
     // Record 4750: no line check before it (it always follows a line already ended), ends its line.
     void Registro4750(const QStringList& campos);
 
-    // Flushes the work file to disk and gives it the final name, replacing a
-    // file of that name (the run asks before, ArquivoExportacao::PodeSubstituir).
-    void Conclui();
+    // Flushes the work file to disk and gives it the final name, replacing the
+    // file of that name the run asked about (ArquivoExportacao::PodeSubstituir);
+    // false when the user kept a file that took the name during the run.
+    [[nodiscard]] bool Conclui();
     // Closes and removes the work file.
     void Descarta();
 

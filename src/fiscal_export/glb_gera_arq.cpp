@@ -39,6 +39,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace kadrel {
@@ -261,6 +262,14 @@ bool GLB_GERA_ARQ::Valida()
         PoeFoco(CBO_CFOP);
         return false;
     }
+    // The box is editable: only a CFOP as the list writes it reaches the file.
+    static const QRegularExpression formatoCfop(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]\\.[0-9]{3}")));
+    if (!formatoCfop.match(CBO_CFOP->currentText()).hasMatch()) {
+        MsgAdvertencia(QStringLiteral("CFOP do produto Substituição no cupom inválido! Informe um dígito, um ponto e "
+                                      "três dígitos, como 5.405."));
+        PoeFoco(CBO_CFOP);
+        return false;
+    }
     if (SemBrancos(TXT_CAM->text()).isEmpty()) {
         MsgAdvertencia(QStringLiteral("Informe a caminho do arquivo!"));
         return false;
@@ -288,6 +297,8 @@ bool GLB_GERA_ARQ::Valida()
 
 void GLB_GERA_ARQ::ClicaGerar()
 {
+    // A close during the run or its messages is done once this command has ended.
+    const TrabalhoDoForm trabalho(this);
     if (MsgPergunta(QStringLiteral("Confirma a exportação do Layout ?")) != respostas::Sim)
         return;
     if (!Valida())
@@ -295,7 +306,7 @@ void GLB_GERA_ARQ::ClicaGerar()
     CursorAmpulheta(this);
     GeraArquivo();
     if (ArquivoGerado)
-        MsgInformacao(QStringLiteral("Arquivo gerado com sucesso!\r\n") + QDir::toNativeSeparators(CaminhoArquivo));
+        MsgInformacao(MensagemComArquivo(QStringLiteral("Arquivo gerado com sucesso!"), CaminhoArquivo));
     CursorNormal(this);
 }
 
@@ -309,6 +320,7 @@ constexpr int conexoesDeLeitura = 4;
 
 void GLB_GERA_ARQ::GeraArquivo()
 {
+    const TrabalhoDoForm trabalho(this);
     LBL_INF->setText(QStringLiteral("Exportando registros..."));
     kadrel::DeixaEventosRodarem(static_cast<QObject*>(this));
     if (FechamentoPedido(this) || !Valida())
@@ -371,8 +383,8 @@ void GLB_GERA_ARQ::GeraArquivo()
         Gera2000_NotasFiscais_Saidas();
         Gera4000_Reducoes();
 
-        NumArquivo.Conclui();
-        ArquivoGerado = true;
+        // "Não" to a file that took the name during the run keeps that file: no file of this run.
+        ArquivoGerado = NumArquivo.Conclui();
         LBL_INF->setVisible(false);
         liberaForm();
         CursorNormal(this);

@@ -131,6 +131,8 @@ void DialogosRoteirizados::Limpa()
 int DialogosRoteirizados::Mensagem(const CaixaMensagem& caixa)
 {
     caixas_.append(caixa);
+    if (aoMostrarCaixa_)
+        aoMostrarCaixa_(caixa);
     return respostas_.isEmpty() ? caixa.respostaPadrao() : respostas_.takeFirst();
 }
 

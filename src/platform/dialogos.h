@@ -85,6 +85,9 @@ public:
     // the queued answer is taken: a test finds the form (loaded, not shown)
     // among the top-level widgets by that name and inspects or drives it.
     void AoMostrarModal(std::function<void(const QString& nomeForm)> f) { aoMostrar_ = std::move(f); }
+    // Called with each box when it would be shown, before its answer is taken:
+    // a test lets the message loop run there, as a real box's own loop does.
+    void AoMostrarCaixa(std::function<void(const CaixaMensagem&)> f) { aoMostrarCaixa_ = std::move(f); }
 
     const QList<CaixaMensagem>& Caixas() const { return caixas_; }
     // The texts of the boxes shown so far, in order.
@@ -103,6 +106,7 @@ private:
     QList<CaixaMensagem> caixas_;
     QStringList formsMostrados_;
     std::function<void(const QString&)> aoMostrar_;
+    std::function<void(const CaixaMensagem&)> aoMostrarCaixa_;
 };
 
 // The runtime's input box, shown as the modal form "InputBox": the text typed,

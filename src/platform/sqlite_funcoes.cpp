@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -119,21 +120,34 @@ void acumula(Soma& s, sqlite3_value* v, int sinal)
         s.largo = true;
 }
 
+// The sum of the group: SQLite's memory for it is zeroed but only 8-byte
+// aligned, and the 128-bit mantissa wants 16, so the sum starts at the first
+// aligned byte of a block that has room for the shift. Null before the first
+// row when `cria` is false.
+Soma* somaDe(sqlite3_context* ctx, bool cria)
+{
+    void* bloco = sqlite3_aggregate_context(ctx, cria ? int(sizeof(Soma) + alignof(Soma)) : 0);
+    if (!bloco)
+        return nullptr;
+    const auto endereco = reinterpret_cast<std::uintptr_t>(bloco);
+    return reinterpret_cast<Soma*>((endereco + alignof(Soma) - 1) & ~std::uintptr_t(alignof(Soma) - 1));
+}
+
 void passo(sqlite3_context* ctx, int, sqlite3_value** args)
 {
-    if (auto* s = static_cast<Soma*>(sqlite3_aggregate_context(ctx, sizeof(Soma))))
+    if (auto* s = somaDe(ctx, true))
         acumula(*s, args[0], 1);
 }
 
 void inverso(sqlite3_context* ctx, int, sqlite3_value** args)
 {
-    if (auto* s = static_cast<Soma*>(sqlite3_aggregate_context(ctx, sizeof(Soma))))
+    if (auto* s = somaDe(ctx, true))
         acumula(*s, args[0], -1);
 }
 
 void resultado(sqlite3_context* ctx)
 {
-    auto* s = static_cast<Soma*>(sqlite3_aggregate_context(ctx, 0));
+    auto* s = somaDe(ctx, false);
     if (!s || s->contagem <= 0) {
         sqlite3_result_null(ctx);
         return;

@@ -39,7 +39,8 @@ public:
         arquivo_.Abre(local);
     }
     void linha(const QString& texto) { arquivo_.Escreve(ParaWindows1252(texto) + "\r\n"); }
-    void fecha() { arquivo_.Conclui(); }
+    // False when the user kept a file that took the name meanwhile.
+    bool fecha() { return arquivo_.Conclui(); }
 
 private:
     ArquivoExportacao arquivo_;
@@ -194,7 +195,10 @@ void DatabaseExport::ExportToCSV(bool PrintHeader)
                 ex.passo([&] { arquivo.linha(valores.join(u',')); });
             },
             true);
-        ex.passo([&] { arquivo.fecha(); });
+        bool gravado = true;
+        ex.passo([&] { gravado = arquivo.fecha(); });
+        if (!gravado)
+            return ex.recusada();
         ex.conclui();
     } catch (const Execucao::Parada&) {
     }
@@ -266,7 +270,10 @@ void DatabaseExport::ExportToHTML(const QString& TitleOfHTML, const QString& Tit
             },
             true);
         escreve(u"</TABLE></BODY></HTML>"_s);
-        ex.passo([&] { arquivo.fecha(); });
+        bool gravado = true;
+        ex.passo([&] { gravado = arquivo.fecha(); });
+        if (!gravado)
+            return ex.recusada();
         ex.conclui();
     } catch (const Execucao::Parada&) {
     }
@@ -344,11 +351,19 @@ void DatabaseExport::exportaPlanilha(bool divergencia, bool SaveFile, bool Visib
         }
 
         ex.passo([&] { folha().AjustaColunas(1, 1); });
+        bool gravado = true;
         if (SaveFile)
             ex.passo([&] {
-                GravaArquivoExportacao(Planilha::NomeArquivo(caminho_),
-                                       folha().Conteudo(Password, WriteResPassword, ReadOnlyRecommended));
+                gravado = GravaArquivoExportacao(Planilha::NomeArquivo(caminho_),
+                                                 folha().Conteudo(Password, WriteResPassword, ReadOnlyRecommended));
             });
+        if (!gravado) {
+            ex.passo([&] {
+                if (aplicativo_)
+                    aplicativo_->Quit();
+            });
+            return ex.recusada();
+        }
         ex.passo([&] {
             if (!aplicativo_)
                 naoDefinido(u"Application"_s);

@@ -78,24 +78,25 @@ Guarda* guardaDe(QWidget* form, bool cria)
 
 } // namespace
 
+TrabalhoDoForm::TrabalhoDoForm(QObject* origem)
+{
+    if (QWidget* form = formDe(origem)) {
+        Guarda* g = guardaDe(form, true);
+        ++g->execucoes;
+        guarda_ = g;
+    }
+}
+
+TrabalhoDoForm::~TrabalhoDoForm()
+{
+    if (auto* g = static_cast<Guarda*>(guarda_.data()))
+        --g->execucoes;
+}
+
 void DeixaEventosRodarem(QObject* origem)
 {
-    QWidget* form = formDe(origem);
-    if (!form) {
-        QCoreApplication::processEvents();
-        return;
-    }
-    QPointer<Guarda> g = guardaDe(form, true);
-    ++g->execucoes;
-    try {
-        QCoreApplication::processEvents();
-    } catch (...) {
-        if (g)
-            --g->execucoes;
-        throw;
-    }
-    if (g)
-        --g->execucoes;
+    const TrabalhoDoForm trabalho(origem);
+    QCoreApplication::processEvents();
 }
 
 bool FechamentoPedido(QObject* origem)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 
 namespace kadrel {
 
@@ -29,6 +30,21 @@ public:
 private:
     QObject* origem_;
     QElapsedTimer relogio_;
+};
+
+// Held by a form's command for the whole of its work, the messages after it
+// included: a close that comes meanwhile (the user's, or one refused earlier
+// and tried again from a message box's own loop) is refused and done once the
+// command has ended, so the command never runs on a destroyed form.
+class TrabalhoDoForm {
+public:
+    explicit TrabalhoDoForm(QObject* origem);
+    ~TrabalhoDoForm();
+    TrabalhoDoForm(const TrabalhoDoForm&) = delete;
+    TrabalhoDoForm& operator=(const TrabalhoDoForm&) = delete;
+
+private:
+    QPointer<QObject> guarda_;
 };
 
 // True once the user has closed the form during the current work: a run that

@@ -168,7 +168,8 @@ void GLB_RELAPREV::exporta()
             throw Erro(erros::AcessoArquivo, u"ExportacaoExcel"_s, u"Path/File access error"_s);
         if (!ArquivoExportacao::PodeSubstituir(destino))
             return;
-        GravaArquivoExportacao(destino, filtro.Conteudo(Arv_->Pages()));
+        // "Não" to a file that took the name meanwhile keeps that file: nothing more to do.
+        (void)GravaArquivoExportacao(destino, filtro.Conteudo(Arv_->Pages()));
     } catch (...) {
         TrataErro(ErroAtual(), -1, 0, 0, nullptr, 0, objectName());
     }

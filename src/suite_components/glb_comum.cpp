@@ -19,6 +19,7 @@
 #include "platform/widgets/teclas.h"
 #include "shell/barra_ferramentas.h"
 #include "shell/controles.h"
+#include "shell/execucao_form.h"
 #include "shell/usuario.h"
 
 #include <QApplication>
@@ -655,6 +656,8 @@ void GLB_COMUM::preparaGravacao(bool inclusao)
 
 void GLB_COMUM::protegido(const std::function<void()>& passos)
 {
+    // The steps let the message loop run: a close meanwhile waits for their end.
+    const TrabalhoDoForm trabalho(this);
     try {
         passos();
     } catch (const ProgramaEncerrado&) {

@@ -107,7 +107,9 @@ TEST_P(TesteMovimentos, MorvaneFileOfTheExamples)
     const QByteArray arquivo = exporta();
     EXPECT_TRUE(ConfereGolden(arquivo, u"contabil/morvane.txt"_s));
     ASSERT_FALSE(dialogos.Caixas().isEmpty());
-    EXPECT_EQ(dialogos.Caixas().last().texto, u"Arquivo gerado com sucesso!"_s);
+    // The message names the file written.
+    EXPECT_EQ(dialogos.Caixas().last().texto,
+              u"Arquivo gerado com sucesso!\r\n"_s + caminho(u"Mov_01032024_a_31032024.txt"_s));
     EXPECT_TRUE(form->LBL_CAMINHO->text().endsWith(u"Mov_01032024_a_31032024.txt"_s));
 }
 
@@ -120,7 +122,8 @@ TEST_P(TesteMovimentos, SimplifiedFileOfTheExamples)
     const QByteArray arquivo = exporta();
     EXPECT_TRUE(ConfereGolden(arquivo, u"contabil/simplificado.txt"_s));
     EXPECT_TRUE(Linhas(arquivo).contains(u"05/03/2024;001101;002203;10,5;007;VENDAS DO DIA;S;012;004;000;"_s));
-    EXPECT_EQ(dialogos.Caixas().last().texto, u"Arquivo gerado com sucesso!"_s);
+    EXPECT_EQ(dialogos.Caixas().last().texto,
+              u"Arquivo gerado com sucesso!\r\n"_s + caminho(u"Mov_01032024_a_31032024.txt"_s));
 }
 
 TEST_P(TesteMovimentos, MorvaneRules)

@@ -253,7 +253,8 @@ TEST_P(TesteMovimentos, SimplifiedCallsKindsThenBranchesAndAsksHeadOfficesOnly)
         form->ChkFilialMatrizGrpEco->setChecked(c.matriz);
         EXPECT_EQ(exporta(), c.arquivo);
         EXPECT_EQ(chamadas, c.chamadas);
-        EXPECT_EQ(dialogos.Caixas().last().texto, u"Arquivo gerado com sucesso!"_s);
+        EXPECT_EQ(dialogos.Caixas().last().texto,
+                  u"Arquivo gerado com sucesso!\r\n"_s + caminho(u"Mov_01032024_a_31032024.txt"_s));
     }
     // No rows at all: the file is there, empty, and says so.
     procedimentos::Registra(u"P_GERA_MOV_VENDAS_MORVANE"_s, [](ado::Conexao&, QVariantList&) {
@@ -291,7 +292,7 @@ TEST_P(TesteMovimentos, SimplifiedWritesNoFileWhenACallFails)
     EXPECT_FALSE(QFile::exists(final));
     EXPECT_EQ(dialogos.FormsMostrados(), QStringList{u"GLB_ERR_SIST"_s});
     for (const auto& c : dialogos.Caixas())
-        EXPECT_NE(c.texto, u"Arquivo gerado com sucesso!"_s);
+        EXPECT_FALSE(c.texto.startsWith(u"Arquivo gerado com sucesso!"_s));
     EXPECT_EQ(QDir(pastas.unidadeC() + u"/ExportacaoContabil"_s).entryList(QDir::Files), QStringList());
     RegistraMovimentoContabil();
 }
@@ -318,7 +319,7 @@ TEST_P(TesteMovimentos, ExportCommandChecksAndKeepsTheOldFile)
     for (const auto& c : dialogos.Caixas())
         textos << c.texto;
     EXPECT_TRUE(textos.contains(u"Caminho não encontrado"_s));
-    EXPECT_EQ(textos.last(), u"Arquivo gerado com sucesso!"_s);
+    EXPECT_EQ(textos.last(), u"Arquivo gerado com sucesso!\r\n"_s + final);
     const QByteArray primeiro = Le(final);
     EXPECT_TRUE(primeiro.startsWith("L;10,00;0001101;;H1\r\n"));
 
@@ -338,7 +339,7 @@ TEST_P(TesteMovimentos, ExportCommandChecksAndKeepsTheOldFile)
     dialogos.Responde(6);
     form->ExportarArquivo();
     for (const auto& c : dialogos.Caixas())
-        EXPECT_NE(c.texto, u"Arquivo gerado com sucesso!"_s);
+        EXPECT_FALSE(c.texto.startsWith(u"Arquivo gerado com sucesso!"_s));
     EXPECT_EQ(dialogos.FormsMostrados(), QStringList{u"GLB_ERR_SIST"_s});
     EXPECT_EQ(Le(final), primeiro);
     EXPECT_EQ(QDir(pastas.unidadeC() + u"/ExportacaoContabil"_s).entryList(QDir::Files), QStringList{u"Mov_01032024_a_31032024.txt"_s});

@@ -29,6 +29,8 @@ protected:
     void exporta(const QString& layout);
     // The bytes of a file of the export folder ("" when missing).
     QByteArray arquivo(const QString& nome) const;
+    // The local path of a file of the export folder (the period's by default).
+    QString final(const QString& nome = QStringLiteral("Mov_01032024_a_31032024.txt")) const;
     QStringList textosCaixas() const;
 
     std::unique_ptr<CTB_EXP_LANCTO_CONT> form;

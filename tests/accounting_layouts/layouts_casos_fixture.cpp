@@ -29,9 +29,17 @@ using teste::TesteLayouts;
 
 namespace {
 const QString Periodo = u"Mov_01032024_a_31032024.txt"_s;
-const QString FimRecordset = u"Arquivo gerado com sucesso!\r\nMovimento bloqueado para Filial(is) e Data(s) Exportadas."_s;
-const QString FimInconsistente = u"O Arquivo foi gerado mas existem inconsistências no mesmo! Favor verificar!\r\n"
-                                 u"Movimento bloqueado para Filial(is) e Data(s) Exportadas."_s;
+// The end messages name the file written on a line of their own.
+QString FimRecordset(const QString& caminho)
+{
+    return u"Arquivo gerado com sucesso!\r\nMovimento bloqueado para Filial(is) e Data(s) Exportadas.\r\n"_s + caminho;
+}
+QString FimInconsistente(const QString& caminho)
+{
+    return u"O Arquivo foi gerado mas existem inconsistências no mesmo! Favor verificar!\r\n"
+           u"Movimento bloqueado para Filial(is) e Data(s) Exportadas.\r\n"_s
+        + caminho;
+}
 } // namespace
 
 TEST_P(TesteLayouts, GeneralSearchFillsTheGridWithDayTotals)
@@ -125,7 +133,7 @@ TEST_P(TesteLayouts, EbsFileAndTheLockOfItsBranches)
     escolhe(5);
     exporta(u"EBS"_s);
     EXPECT_TRUE(ConfereGolden(arquivo(Periodo), u"layouts/ebs.txt"_s));
-    EXPECT_EQ(textosCaixas(), QStringList{FimRecordset});
+    EXPECT_EQ(textosCaixas(), QStringList{FimRecordset(final())});
     EXPECT_EQ(f.LayoutDestino, u"EBS"_s);
     // The search result is released.
     EXPECT_NE(f.RsMovimentos.State(), ado::adStateOpen);
@@ -147,7 +155,7 @@ TEST_P(TesteLayouts, CordilheiraOneBranchAndSeveral)
     EXPECT_TRUE(ConfereGolden(arquivo(Periodo), u"layouts/cordilheira_filiais.txt"_s));
     // The second run asked before replacing the first file.
     EXPECT_EQ(textosCaixas().size(), 3);
-    EXPECT_EQ(textosCaixas().value(2), FimRecordset);
+    EXPECT_EQ(textosCaixas().value(2), FimRecordset(final()));
 }
 
 TEST_P(TesteLayouts, CordilheiraSeveralBranchesWithoutHeadOffice)
@@ -175,7 +183,7 @@ TEST_P(TesteLayouts, MultAndRadarFiles)
     EXPECT_TRUE(caixas[0].startsWith(u"Existem contas reduzidas com código zero!\r\n\r\nFavor Verificar !\r\n\r\nFilial.: 007"
                                      u"\r\n\r\nData.: 02/03/2024\r\n\r\n\r\n\r\nValor: 0,50"_s));
     EXPECT_EQ(caixas[1], u"Deseja continuar informando sobre contas zeradas?"_s);
-    EXPECT_EQ(caixas[2], FimInconsistente);
+    EXPECT_EQ(caixas[2], FimInconsistente(final()));
     EXPECT_EQ(f.RsMovimentos.State(), ado::adStateOpen);
 
     dialogos.Limpa();
@@ -185,7 +193,7 @@ TEST_P(TesteLayouts, MultAndRadarFiles)
     caixas = textosCaixas();
     ASSERT_EQ(caixas.size(), 3);   // replace question, warning, end
     EXPECT_TRUE(caixas[1].startsWith(u"Existem contas reduzidas com código zero!"_s));
-    EXPECT_EQ(caixas[2], FimInconsistente);
+    EXPECT_EQ(caixas[2], FimInconsistente(final()));
     EXPECT_NE(f.RsMovimentos.State(), ado::adStateOpen);
 }
 
@@ -271,7 +279,7 @@ TEST_P(TesteLayouts, CordilheiraSeveralBranchesOneWithoutCgc)
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
     const QByteArray esperado = golden.readAll().replace("12345678000712", QByteArray(14, ' '));
     EXPECT_EQ(arquivo(Periodo), esperado);
-    EXPECT_EQ(textosCaixas(), QStringList{FimRecordset});
+    EXPECT_EQ(textosCaixas(), QStringList{FimRecordset(final())});
     EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
     EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 2);
 }
@@ -311,8 +319,8 @@ TEST_P(TesteLayouts, EveryValueFilterKindRunsInTheSearchAndProsoft)
         EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
         EXPECT_EQ(conta(LayoutsContabeis::TabelaMov()), c.linhas);
         EXPECT_EQ(f.RsMovimentos.RecordCount(), c.linhas);
-        EXPECT_EQ(textosCaixas().value(textosCaixas().size() - 1), u"Arquivo gerado com sucesso!"_s);
         const QString caminho = CaminhoLocal(f.LBL_CAMINHO->text());
+        EXPECT_EQ(textosCaixas().value(textosCaixas().size() - 1), u"Arquivo gerado com sucesso!\r\n"_s + caminho);
         EXPECT_TRUE(QFile::exists(caminho));
         QFile::remove(caminho);
     }
@@ -387,7 +395,7 @@ TEST_P(TesteLayouts, NegativeAmountsAskOnceBeforeWriting)
                 ASSERT_FALSE(caixas.isEmpty());
                 EXPECT_EQ(caixas[0], pergunta);
                 if (resposta == respostas::Sim) {
-                    EXPECT_EQ(caixas, (QStringList{pergunta, FimRecordset}));
+                    EXPECT_EQ(caixas, (QStringList{pergunta, FimRecordset(final())}));
                     EXPECT_TRUE(arquivo(Periodo).contains("000000000001230"));
                     EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 2);
                 } else {
@@ -426,7 +434,7 @@ TEST_P(TesteLayouts, RecordsetWritersFedFromTheFormsOwnSearch)
         EXPECT_EQ(f.LayoutDestino, c.layout);
         EXPECT_TRUE(ConfereGolden(arquivo(Periodo), c.golden));
         EXPECT_EQ(textosCaixas().value(textosCaixas().size() - 1),
-                  c.layout == u"Mult"_s || c.layout == u"RADAR"_s ? FimInconsistente : FimRecordset);
+                  (c.layout == u"Mult"_s || c.layout == u"RADAR"_s ? FimInconsistente : FimRecordset)(final()));
         EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s, u"CD_FILIAL IN (1, 7) AND LIBERADO = 'N'"_s), 2);
         QFile::remove(QDir(pastas.unidadeC()).filePath(u"ExportacaoContabil/"_s + Periodo));
     }

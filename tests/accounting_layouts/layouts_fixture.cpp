@@ -128,9 +128,11 @@ void TesteLayouts::exporta(const QString& layout)
     layouts().Despacha();
 }
 
-QByteArray TesteLayouts::arquivo(const QString& nome) const
+QByteArray TesteLayouts::arquivo(const QString& nome) const { return PastasTemporarias::Le(final(nome)); }
+
+QString TesteLayouts::final(const QString& nome) const
 {
-    return PastasTemporarias::Le(QDir(pastas.unidadeC()).filePath(u"ExportacaoContabil/"_s + nome));
+    return QDir(pastas.unidadeC()).filePath(u"ExportacaoContabil/"_s + nome);
 }
 
 QStringList TesteLayouts::textosCaixas() const

@@ -198,9 +198,11 @@ TEST_F(TesteLayoutsGrade, ZeroAccountWarnings)
         int avisos;
         QString fim;
     };
-    const QString gerado = u"Arquivo gerado com sucesso!"_s;
+    // The end messages name the file written.
+    const QString gerado = u"Arquivo gerado com sucesso!\r\n"_s + entrada.caminho;
     const QString inconsistente = u"O Arquivo foi gerado mas existem inconsistências no mesmo! Favor verificar!\r\n"
-                                  "Movimento bloqueado para Filial(is) e Data(s) Exportadas."_s;
+                                  "Movimento bloqueado para Filial(is) e Data(s) Exportadas.\r\n"_s
+        + entrada.caminho;
     const Caso casos[] = {
         {GerarArquivoPadrao, false, respostas::Sim, 2, inconsistente},
         {GerarArquivoPadrao, false, respostas::Nao, 1, inconsistente},

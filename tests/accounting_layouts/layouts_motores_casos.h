@@ -44,7 +44,8 @@ TEST_P(TesteLayoutsMotores, ProsoftThreePasses)
     EXPECT_TRUE(teste::ConfereGolden(reduzida, u"layouts/prosoft_reduzida.txt"_s));
     form->CHK_CNT_REDUZIDA->setChecked(false);
     EXPECT_TRUE(teste::ConfereGolden(gera(u"Prosoft"_s), u"layouts/prosoft_completa.txt"_s));
-    EXPECT_TRUE(dialogos.Caixas().last().texto == u"Arquivo gerado com sucesso!"_s);
+    // The message names the file written.
+    EXPECT_EQ(dialogos.Caixas().last().texto, u"Arquivo gerado com sucesso!\r\n"_s + CaminhoLocal(form->LBL_CAMINHO->text()));
     EXPECT_EQ(form->LBL_CAMINHO->text().section(QDir::separator(), -1), u"CTBLCTOS00801032024_a_31032024.txt"_s);
 
     const QList<QByteArray> l = Linhas(reduzida);
@@ -80,7 +81,8 @@ TEST_P(TesteLayoutsMotores, ProsoftWithoutRowsWritesAnEmptyFile)
     EXPECT_TRUE(caminho.endsWith(u"CTBLCTOS00801032024_a_31032024.txt"_s));
     ASSERT_TRUE(QFile::exists(caminho));
     EXPECT_EQ(QFileInfo(caminho).size(), 0);
-    EXPECT_EQ(textosCaixas(), (QStringList{u"Registro solicitado não localizado."_s, u"Arquivo gerado com sucesso!"_s}));
+    EXPECT_EQ(textosCaixas(),
+              (QStringList{u"Registro solicitado não localizado."_s, u"Arquivo gerado com sucesso!\r\n"_s + caminho}));
     EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
 }
 
@@ -174,9 +176,9 @@ TEST_P(TesteLayoutsMotores, AlterdataTakesANullShareAndEmptyCells)
         semValor += linha.contains("\",\"15/03/2024\",\"\",\"");
     EXPECT_EQ(semValor, 6);   // the two shares of each of the three apportioned documents
     // The row without reduced account makes it inconsistent, as without Nulls.
-    EXPECT_EQ(textosCaixas().value(textosCaixas().size() - 1),
-              u"O Arquivo foi gerado mas existem inconsistências no mesmo! Favor verificar!\r\n"
-              u"Movimento bloqueado para Filial(is) e Data(s) Exportadas."_s);
+    EXPECT_TRUE(textosCaixas().value(textosCaixas().size() - 1)
+                    .startsWith(u"O Arquivo foi gerado mas existem inconsistências no mesmo! Favor verificar!\r\n"
+                                u"Movimento bloqueado para Filial(is) e Data(s) Exportadas.\r\n"_s));
 
     namespace col = layout::coluna;
     const QList<int> colunas{col::Transacao, col::Data, col::Conta, col::Reduzida, col::Historico, col::Valor,
@@ -228,7 +230,7 @@ TEST_P(TesteLayoutsMotores, ProsoftTakesANullInEveryColumn)
         dialogos.Limpa();
         layouts().GerarArquivoProsoft();
         EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
-        EXPECT_EQ(textosCaixas().value(textosCaixas().size() - 1), u"Arquivo gerado com sucesso!"_s);
+        EXPECT_EQ(textosCaixas().value(textosCaixas().size() - 1), u"Arquivo gerado com sucesso!\r\n"_s + caminho);
         ASSERT_TRUE(QFile::exists(caminho));
         for (const QByteArray& l : Linhas(teste::PastasTemporarias::Le(caminho))) {
             EXPECT_TRUE(l.startsWith("LC1")) << l.toStdString();

@@ -261,7 +261,8 @@ TEST_P(TesteLayouts, NegativeAmountsAskedOnceBeforeWriting)
                                  u"Deseja continuar a exportação?"_s;
         if (resposta == 6) {
             EXPECT_EQ(textosCaixas(), (QStringList{pergunta, u"Arquivo gerado com sucesso!\r\nMovimento bloqueado para "
-                                                             u"Filial(is) e Data(s) Exportadas."_s}));
+                                                             u"Filial(is) e Data(s) Exportadas.\r\n"_s
+                                                                 + f.LBL_CAMINHO->text()}));
             EXPECT_TRUE(teste::PastasTemporarias::Le(f.LBL_CAMINHO->text()).contains("000000000001230"));
             EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 1);
         } else {

@@ -170,8 +170,10 @@ TEST_F(MovimentacaoContabil, DemoFromGenerationToEachFile)
         std::sort(filiais.begin(), filiais.end());
         return filiais;
     };
+    // The success message names the file written, as the fiscal file's does.
+    const auto gerado = [&](const QString& nome) { return u"Arquivo gerado com sucesso!\r\n"_s + pasta + nome; };
     form->CMDEXPORTAR->click();
-    EXPECT_EQ(dialogos.Caixas().last().texto, u"Arquivo gerado com sucesso!"_s);
+    EXPECT_EQ(dialogos.Caixas().last().texto, gerado(u"Mov_01032025_a_31032025.txt"_s));
     EXPECT_GT(linhasDe(pasta + u"Mov_01032025_a_31032025.txt"_s), linhas / 2);
     EXPECT_EQ(filiaisDosCabecalhos(u"Mov_01032025_a_31032025.txt"_s), (QStringList{u"11"_s, u"12"_s, u"13"_s}));
 
@@ -179,7 +181,7 @@ TEST_F(MovimentacaoContabil, DemoFromGenerationToEachFile)
     form->ChkTodosMovimentos->setChecked(true);
     form->CmdRealizarPesquisa->click();
     form->CMDEXPORTAR->click();
-    EXPECT_EQ(dialogos.Caixas().last().texto, u"Arquivo gerado com sucesso!"_s);
+    EXPECT_EQ(dialogos.Caixas().last().texto, gerado(u"Mov_01032025_a_31032025_CX.txt"_s));
     EXPECT_GT(linhasDe(pasta + u"Mov_01032025_a_31032025_CX.txt"_s), 100);
     EXPECT_EQ(filiaisDosCabecalhos(u"Mov_01032025_a_31032025_CX.txt"_s), (QStringList{u"11"_s, u"12"_s, u"13"_s}));
 
@@ -187,7 +189,7 @@ TEST_F(MovimentacaoContabil, DemoFromGenerationToEachFile)
     form->ChkTodosMovimentos->setChecked(true);
     form->CmdRealizarPesquisa->click();
     form->CMDEXPORTAR->click();
-    EXPECT_EQ(dialogos.Caixas().last().texto, u"Arquivo gerado com sucesso!"_s);
+    EXPECT_EQ(dialogos.Caixas().last().texto, gerado(u"Mov_01032025_a_31032025_FIN.txt"_s));
     EXPECT_GT(linhasDe(pasta + u"Mov_01032025_a_31032025_FIN.txt"_s), 100);
     const QStringList financeiro = filiaisDosCabecalhos(u"Mov_01032025_a_31032025_FIN.txt"_s);
     EXPECT_FALSE(financeiro.isEmpty());
@@ -202,7 +204,7 @@ TEST_F(MovimentacaoContabil, DemoFromGenerationToEachFile)
     dialogos.Responde(6);   // start
     dialogos.Responde(6);   // replace the file of the same name
     form->CMDEXPORTAR->click();
-    EXPECT_EQ(dialogos.Caixas().last().texto, u"Arquivo gerado com sucesso!"_s);
+    EXPECT_EQ(dialogos.Caixas().last().texto, gerado(u"Mov_01032025_a_31032025.txt"_s));
     EXPECT_GT(linhasDe(pasta + u"Mov_01032025_a_31032025.txt"_s), 100);
     // Simplified lines: the branch's accounting code and the debit cost centre
     // of the apportioned payables and bank expenses.

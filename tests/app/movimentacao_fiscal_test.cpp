@@ -146,7 +146,7 @@ TEST_F(MovimentacaoFiscal, DemoCompanyGivesEveryParticipantAndMasterRecord)
     form->Gera0240_CentroCusto();
     form->Gera0300_MaquinasECF();
     form->Gera0420_GrupoContabil();
-    form->NumArquivo.Conclui();
+    (void)form->NumArquivo.Conclui();
     QMap<QString, int> porTipo;
     for (const QByteArray& l : teste::PastasTemporarias::Le(arquivo).split('\n'))
         ++porTipo[QString::fromLatin1(l.mid(1, 4))];
@@ -252,6 +252,53 @@ TEST_F(MovimentacaoFiscal, ClosingTheFormDuringTheRunStopsItCleanly)
     EXPECT_FALSE(vivo);
     EXPECT_TRUE(janela->areaMdi()->subWindowList().isEmpty());
     EXPECT_EQ(EstadoDoCore().ConexaoBanco->State(), ado::adStateOpen);
+}
+
+// The same close while the user reads the message that follows it: a real
+// box runs the message loop, where the close refused during the run is tried
+// again. The form stays until its command has ended (it was destroyed under
+// the command, which then used it: a crash), and closes afterwards.
+TEST_F(MovimentacaoFiscal, TheFormClosedDuringTheRunIsNotUsedAfterItIsGone)
+{
+    GLB_GERA_ARQ* form = abreEmMarco(0);
+    ASSERT_TRUE(form);
+    QPointer<GLB_GERA_ARQ> vivo(form);
+    auto* janelaFilha = janela->areaMdi()->subWindowList().first();
+    bool fechou = false;
+    QObject::connect(form->ProgressBar1, &QProgressBar::valueChanged, form, [&](int valor) {
+        if (!fechou && valor > 0 && !form->LBL_INF->isHidden()) {
+            fechou = true;
+            QTimer::singleShot(0, janelaFilha, [janelaFilha] { janelaFilha->close(); });
+        }
+    });
+    bool vivoNaMensagem = false;
+    dialogos.AoMostrarCaixa([&](const CaixaMensagem& caixa) {
+        if (!caixa.texto.startsWith(u"A geração do arquivo foi interrompida"_s))
+            return;
+        // The user reads the message for a while.
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 300) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        vivoNaMensagem = !vivo.isNull();
+    });
+    dialogos.Responde(respostas::Sim);
+    form->CMD_GERA->click();
+    ASSERT_TRUE(fechou);
+    EXPECT_TRUE(vivoNaMensagem);
+    ASSERT_EQ(dialogos.Caixas().size(), 2);
+    EXPECT_TRUE(dialogos.Caixas().at(1).texto.startsWith(u"A geração do arquivo foi interrompida"_s));
+    QElapsedTimer t;
+    t.start();
+    while (vivo && t.elapsed() < 3000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_FALSE(vivo);
+    EXPECT_TRUE(janela->areaMdi()->subWindowList().isEmpty());
+    EXPECT_TRUE(QDir(CaminhoLocal(u"C:\\MORVANE"_s)).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 // Every branch of the demo company, the whole demo month: a file each time and

@@ -5,9 +5,11 @@
 #include "support/bloqueio_externo.h"
 #include "support/numero_do_erro.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -51,8 +53,9 @@ TEST_F(ArquivoExportacaoTeste, OnlyConcluiGivesTheFinalNameAndWritesWindows1252)
     a.Escreve(QStringLiteral("AÇÃO\r\n"));
     a.Escreve(QByteArray("x"));
     EXPECT_FALSE(QFile::exists(caminho));
-    a.Conclui();
+    EXPECT_TRUE(a.Conclui());
     EXPECT_EQ(Le(caminho), QByteArray("A\xC7\xC3O\r\nx"));
+    EXPECT_TRUE(roteiro.Caixas().isEmpty());
     EXPECT_EQ(Arquivos(), QStringList{QStringLiteral("Mov.txt")});
 }
 
@@ -69,6 +72,8 @@ TEST_F(ArquivoExportacaoTeste, AFailedRunKeepsTheOldFileAndLeavesNoWorkFile)
     EXPECT_EQ(Arquivos(), QStringList{QStringLiteral("Mov.txt")});
 }
 
+// Two runs at once each write a work file of their own; the one that ends
+// last finds the name taken by the other's file and asks before replacing it.
 TEST_F(ArquivoExportacaoTeste, TwoRunsAtOnceHaveWorkFilesOfTheirOwn)
 {
     ArquivoExportacao a, b;
@@ -76,10 +81,89 @@ TEST_F(ArquivoExportacaoTeste, TwoRunsAtOnceHaveWorkFilesOfTheirOwn)
     b.Abre(caminho);
     a.Escreve(QByteArray("a"));
     b.Escreve(QByteArray("b"));
-    a.Conclui();
+    EXPECT_TRUE(a.Conclui());
     EXPECT_EQ(Le(caminho), QByteArray("a"));
-    b.Conclui();
+    EXPECT_TRUE(roteiro.Caixas().isEmpty());
+    roteiro.Responde(respostas::Sim);
+    EXPECT_TRUE(b.Conclui());
     EXPECT_EQ(Le(caminho), QByteArray("b"));
+    EXPECT_EQ(roteiro.Textos(), QStringList{QStringLiteral("O arquivo ") + caminho
+                                            + QStringLiteral(" já existe. Deseja substituí-lo?")});
+    EXPECT_EQ(Arquivos(), QStringList{QStringLiteral("Mov.txt")});
+}
+
+// The file the user agreed to replace when the run began is replaced at its
+// end without a second question.
+TEST_F(ArquivoExportacaoTeste, TheFileAskedAboutIsReplacedWithoutAskingAgain)
+{
+    QDir().mkpath(pasta.filePath(QStringLiteral("sub")));
+    Grava(caminho, "antigo");
+    roteiro.Responde(respostas::Sim);
+    ASSERT_TRUE(ArquivoExportacao::PodeSubstituir(caminho));
+    ArquivoExportacao a;
+    a.Abre(caminho);
+    a.Escreve(QByteArray("novo"));
+    EXPECT_TRUE(a.Conclui());
+    EXPECT_EQ(Le(caminho), QByteArray("novo"));
+    EXPECT_EQ(roteiro.Caixas().size(), 1);
+    EXPECT_EQ(Arquivos(), QStringList{QStringLiteral("Mov.txt")});
+}
+
+namespace {
+// The other copy of the program, in a process of its own: the test program
+// run again for the test below, which names the file in this variable.
+const char* const VariavelOutraCopia = "KADREL_TESTE_OUTRA_COPIA";
+} // namespace
+
+TEST(ArquivoExportacaoOutraCopia, ExportaPorInteiro)
+{
+    const QString caminho = qEnvironmentVariable(VariavelOutraCopia);
+    if (caminho.isEmpty())
+        GTEST_SKIP() << "run by TwoProcessesRacingForOneName";
+    DialogosRoteirizados roteiro;
+    ASSERT_TRUE(ArquivoExportacao::PodeSubstituir(caminho));
+    ArquivoExportacao b;
+    b.Abre(caminho);
+    b.Escreve(QByteArray("da outra copia"));
+    ASSERT_TRUE(b.Conclui());
+    EXPECT_TRUE(roteiro.Caixas().isEmpty());
+}
+
+// Two copies of the program start an export to one name; the other copy ends
+// first. This one's end finds the name taken and asks then: "Não" keeps the
+// other's file and leaves nothing of this run; "Sim" replaces it.
+TEST_F(ArquivoExportacaoTeste, TwoProcessesRacingForOneName)
+{
+    for (const int resposta : {respostas::Nao, respostas::Sim}) {
+        SCOPED_TRACE(resposta);
+        QFile::remove(caminho);
+        roteiro.Limpa();
+        ASSERT_TRUE(ArquivoExportacao::PodeSubstituir(caminho));
+        ArquivoExportacao a;
+        a.Abre(caminho);
+        a.Escreve(QByteArray("desta copia"));
+
+        QProcess outra;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QString::fromLatin1(VariavelOutraCopia), caminho);
+        outra.setProcessEnvironment(ambiente);
+        outra.setProcessChannelMode(QProcess::MergedChannels);
+        outra.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=ArquivoExportacaoOutraCopia.ExportaPorInteiro")});
+        ASSERT_TRUE(outra.waitForFinished(60000));
+        ASSERT_EQ(outra.exitStatus(), QProcess::NormalExit);
+        ASSERT_EQ(outra.exitCode(), 0) << outra.readAll().toStdString();
+        ASSERT_EQ(Le(caminho), QByteArray("da outra copia"));
+
+        EXPECT_TRUE(roteiro.Caixas().isEmpty());
+        roteiro.Responde(resposta);
+        EXPECT_EQ(a.Conclui(), resposta == respostas::Sim);
+        ASSERT_EQ(roteiro.Caixas().size(), 1);
+        EXPECT_EQ(roteiro.Caixas().first().texto,
+                  QStringLiteral("O arquivo ") + caminho + QStringLiteral(" já existe. Deseja substituí-lo?"));
+        EXPECT_EQ(Le(caminho), resposta == respostas::Sim ? QByteArray("desta copia") : QByteArray("da outra copia"));
+        EXPECT_EQ(Arquivos(), QStringList{QStringLiteral("Mov.txt")});
+    }
 }
 
 TEST_F(ArquivoExportacaoTeste, AFolderThatCannotBeMadeIsError75)

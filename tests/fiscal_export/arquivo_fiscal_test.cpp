@@ -1,4 +1,5 @@
 #include "fiscal_export/arquivo_fiscal.h"
+#include "platform/dialogos.h"
 #include "platform/erro.h"
 #include "platform/texto.h"
 
@@ -32,7 +33,7 @@ TEST(ArquivoFiscal, FramesRecordsAndLineBreaks)
     a.Registro4750({QStringLiteral("T"), QStringLiteral("18")});
     a.Registro(QStringLiteral("4710"), {QStringLiteral("1")});
     EXPECT_FALSE(QFile::exists(caminho));   // not under its name before the end
-    a.Conclui();
+    EXPECT_TRUE(a.Conclui());
     EXPECT_EQ(Le(caminho), QByteArray("|0000|12345678000195|\r\n|0150|UN|UN|\r\n|0240|1||A\xe7\xe3o|\r\n"
                                        "|4700|9|\r\n|4750|T|18|\r\n|4710|1|"));
     EXPECT_FALSE(QFile::exists(caminho + QStringLiteral(".parcial")));
@@ -56,7 +57,7 @@ TEST(ArquivoFiscal, LongRunIsWrittenWholeAcrossBuffers)
         if (!termina && i + 1 < 6000)
             esperado += u"\r\n"_s;
     }
-    a.Conclui();
+    EXPECT_TRUE(a.Conclui());
     const QByteArray bytes = Le(caminho);
     EXPECT_GT(bytes.size(), 256 * 1024);
     EXPECT_EQ(bytes, ParaWindows1252(esperado));
@@ -82,7 +83,7 @@ TEST(ArquivoFiscal, DiscardLeavesNoFileAndReplacesOnlyOnSuccess)
     ArquivoFiscal b;
     b.Abre(caminho);
     b.Registro(QStringLiteral("0150"), {QStringLiteral("UN")});
-    b.Conclui();
+    EXPECT_TRUE(b.Conclui());
     EXPECT_EQ(Le(caminho), QByteArray("|0150|UN|"));
 }
 
@@ -105,20 +106,24 @@ TEST(ArquivoFiscal, UnwritableFolderIsError75)
 }
 
 // Two copies of the program exporting at once: each run writes a work file of
-// its own, so the one that ends last leaves a whole file and none is lost.
+// its own, so none is lost; the one that ends last finds the name taken and
+// asks before it replaces the other's file.
 TEST(ArquivoFiscal, TwoRunsAtOnceNeverShareAWorkFile)
 {
     QTemporaryDir pasta;
     const QString caminho = QDir(pasta.path()).filePath(QStringLiteral("D.txt"));
+    DialogosRoteirizados roteiro;
     ArquivoFiscal a, b;
     a.Abre(caminho);
     b.Abre(caminho);
     a.Registro(QStringLiteral("0150"), {QStringLiteral("A")});
     b.Registro(QStringLiteral("0150"), {QStringLiteral("B")});
     a.Registro(QStringLiteral("0150"), {QStringLiteral("A")});
-    a.Conclui();
+    EXPECT_TRUE(a.Conclui());
     EXPECT_EQ(Le(caminho), QByteArray("|0150|A|\r\n|0150|A|"));
-    b.Conclui();
+    roteiro.Responde(respostas::Sim);
+    EXPECT_TRUE(b.Conclui());
+    EXPECT_EQ(roteiro.Caixas().size(), 1);
     EXPECT_EQ(Le(caminho), QByteArray("|0150|B|"));
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("D.txt")});
 }

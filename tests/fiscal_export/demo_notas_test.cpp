@@ -32,7 +32,7 @@ TEST_P(DemoNotas, MarchOfBranchOneHasProductsAndInvoices)
         form.Gera0100_Produtos();
         form.Gera1000_NotasFiscais_Entradas();
         form.Gera2000_NotasFiscais_Saidas();
-        form.NumArquivo.Conclui();
+        (void)form.NumArquivo.Conclui();
 
         QStringList tipos;
         for (const QString& l : DeWindows1252(PastasTemporarias::Le(caminho)).split(u"\r\n"_s))

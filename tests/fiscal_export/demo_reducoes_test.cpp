@@ -27,7 +27,7 @@ TEST_P(DemoReducoes, MarcoDaMatrizTemReducoesECupons)
     const QString caminho = pastas.unidadeC() + u"/D.txt"_s;
     form.NumArquivo.Abre(caminho);
     form.Gera4000_Reducoes();
-    form.NumArquivo.Conclui();
+    (void)form.NumArquivo.Conclui();
 
     QMap<QString, int> porTipo;
     for (const QByteArray& linha : PastasTemporarias::Le(caminho).split('\n'))

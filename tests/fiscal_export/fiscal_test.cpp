@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -134,6 +135,47 @@ TEST_F(FormFiscal, ChecksBeforeARun)
         } else {
             EXPECT_TRUE(dialogos.Caixas().isEmpty()) << c.nome;
         }
+    }
+}
+
+// The editable CFOP box: only a digit, a point and three digits, as the list
+// writes them, reach a run; anything else is refused before it, nothing written.
+TEST_F(FormFiscal, OnlyACfopAsTheListWritesItStartsARun)
+{
+    const QString recusa =
+        u"CFOP do produto Substituição no cupom inválido! Informe um dígito, um ponto e três dígitos, como 5.405."_s;
+    struct Caso {
+        QString texto;
+        bool aceito;
+    } casos[] = {
+        {u"5.403"_s, true},          {u"5.405"_s, true},          {u"6.102"_s, true},
+        {QString(300, u'X'), false}, {u"5.XXX"_s, false},         {u"5405"_s, false},
+        {u"5.40"_s, false},          {u"5.4050"_s, false},        {u"55.405"_s, false},
+        {u"5,405"_s, false},         {u" 5.405"_s, false},        {u"5.405 "_s, false},
+        {u"5.4O5"_s, false},         {u"5.4.5"_s, false},         {u"\u0665.\u0664\u0660\u0665"_s, false},
+    };
+    form.TXT_CAM->setText(pastas.unidadeC() + u"/MORVANE"_s);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto.left(20).toStdString());
+        form.LST_FILIAL->Clear();
+        preenche();
+        form.CBO_CFOP->setEditText(c.texto);
+        dialogos.Limpa();
+        EXPECT_EQ(form.Valida(), c.aceito);
+        if (c.aceito) {
+            EXPECT_TRUE(dialogos.Caixas().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(dialogos.Caixas().size(), 1);
+        EXPECT_EQ(dialogos.Caixas().at(0).texto, recusa);
+        EXPECT_EQ(dialogos.Caixas().at(0).icone, Icone::Exclamacao);
+        // The command stops there: no file, no success.
+        dialogos.Limpa();
+        dialogos.Responde(respostas::Sim);
+        form.ClicaGerar();
+        EXPECT_EQ(dialogos.Textos(), (QStringList{u"Confirma a exportação do Layout ?"_s, recusa}));
+        EXPECT_FALSE(form.ArquivoGerado);
+        EXPECT_TRUE(QDir(form.TXT_CAM->text()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 }
 

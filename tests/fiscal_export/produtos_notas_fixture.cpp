@@ -171,7 +171,7 @@ QByteArray TesteProdutosNotas::roda(const std::function<void()>& escritor)
     } catch (const Erro& e) {
         erro = e.numero();
     }
-    form->NumArquivo.Conclui();
+    (void)form->NumArquivo.Conclui();
     return PastasTemporarias::Le(caminho);
 }
 

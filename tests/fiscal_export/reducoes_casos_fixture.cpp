@@ -132,7 +132,7 @@ QByteArray ReducoesMotores::conteudo()
 {
     if (!concluido_) {
         const QString caminho = form->NumArquivo.CaminhoFinal();
-        form->NumArquivo.Conclui();
+        (void)form->NumArquivo.Conclui();
         bytes_ = PastasTemporarias::Le(caminho);
         concluido_ = true;
     }

@@ -55,7 +55,7 @@ void SessaoFiscal::abreArquivo() { form->NumArquivo.Abre(arquivo); }
 
 QByteArray SessaoFiscal::concluiArquivo()
 {
-    form->NumArquivo.Conclui();
+    (void)form->NumArquivo.Conclui();
     return PastasTemporarias::Le(arquivo);
 }
 

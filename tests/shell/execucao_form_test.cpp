@@ -77,3 +77,32 @@ TEST(ExecucaoForm, CloseOutsideAnyWorkIsImmediate)
     esperaAte([&] { return vivo.isNull(); });
     EXPECT_TRUE(vivo.isNull());
 }
+
+// A close refused during the work is tried again from the message loop that
+// a message box after the work runs: the command still holds the form, so
+// the close waits for the command's end instead of destroying the form under it.
+TEST(ExecucaoForm, ACommandHoldsItsFormUntilItsEnd)
+{
+    QMdiArea area;
+    auto* form = new QWidget;
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QWidget> vivo(form);
+    QMdiSubWindow* janela = area.addSubWindow(form);
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    area.show();
+    form->show();
+    {
+        const TrabalhoDoForm comando(form);
+        QTimer::singleShot(0, janela, [janela] { janela->close(); });
+        DeixaEventosRodarem(form);
+        EXPECT_TRUE(FechamentoPedido(form));
+        // The message after the work: its own loop runs for a while.
+        QElapsedTimer t;
+        t.start();
+        esperaAte([&] { return t.elapsed() > 300; });
+        ASSERT_TRUE(vivo) << "destroyed while its command ran";
+    }
+    esperaAte([&] { return vivo.isNull(); });
+    EXPECT_TRUE(vivo.isNull());
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+}
