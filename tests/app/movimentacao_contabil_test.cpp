@@ -43,6 +43,21 @@ protected:
         ASSERT_TRUE(janela->Carrega(QString()));
         RegistraFormularioContabil();
     }
+    // The form opened from the menu with the first group ticked and March 2025.
+    CTB_EXP_LANCTO_CONT* abreNoMesDoDemo()
+    {
+        janela->findChild<QAction*>(u"MNU_CTB_MOV"_s)->trigger();
+        auto* form = qobject_cast<CTB_EXP_LANCTO_CONT*>(janela->formularioAtivo());
+        if (!form)
+            return nullptr;
+        ListaItens& grupos = *form->LST_GRP_ECO;
+        grupos.SetSelected(0, true);
+        grupos.setCurrentRow(0);
+        emit grupos.Click();
+        form->MskDtInicial->SetText(u"01/03/2025"_s);
+        form->MskFim->SetText(u"31/03/2025"_s);
+        return form;
+    }
 };
 
 } // namespace
@@ -80,16 +95,9 @@ TEST_F(MovimentacaoContabil, MenuOpensTheFormAndActivationSetsTheToolbar)
 // financial files and the simplified file.
 TEST_F(MovimentacaoContabil, DemoFromGenerationToEachFile)
 {
-    janela->findChild<QAction*>(u"MNU_CTB_MOV"_s)->trigger();
-    auto* form = qobject_cast<CTB_EXP_LANCTO_CONT*>(janela->formularioAtivo());
+    auto* form = abreNoMesDoDemo();
     ASSERT_TRUE(form);
-    ListaItens& grupos = *form->LST_GRP_ECO;
-    grupos.SetSelected(0, true);
-    grupos.setCurrentRow(0);
-    emit grupos.Click();
     ASSERT_EQ(form->LST_FILIAL->SelCount(), 3);
-    form->MskDtInicial->SetText(u"01/03/2025"_s);
-    form->MskFim->SetText(u"31/03/2025"_s);
     form->CMD_GERAR->click();
     QList<int> tipos;
     for (int i = 0; i < form->LstMovimento->ListCount(); ++i)
@@ -227,15 +235,8 @@ TEST_F(MovimentacaoContabil, DemoFromGenerationToEachFile)
 // headline says so, not "Campo para pesquisa em branco").
 TEST_F(MovimentacaoContabil, GerarSaysWhyTheDatabaseRefusedTheWrites)
 {
-    janela->findChild<QAction*>(u"MNU_CTB_MOV"_s)->trigger();
-    auto* form = qobject_cast<CTB_EXP_LANCTO_CONT*>(janela->formularioAtivo());
+    auto* form = abreNoMesDoDemo();
     ASSERT_TRUE(form);
-    ListaItens& grupos = *form->LST_GRP_ECO;
-    grupos.SetSelected(0, true);
-    grupos.setCurrentRow(0);
-    emit grupos.Click();
-    form->MskDtInicial->SetText(u"01/03/2025"_s);
-    form->MskFim->SetText(u"31/03/2025"_s);
     QString titulo, detalhe;
     dialogos.AoMostrarModal([&](const QString& nome) {
         if (auto* d = qobject_cast<GLB_ERR_SIST*>(teste::FormAberto(nome))) {

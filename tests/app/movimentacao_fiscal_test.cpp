@@ -31,12 +31,25 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 using namespace kadrel;
 
 namespace {
+
+// Lets the message loop run, deferred deletions included, for `ms` at most or
+// until `basta` says so.
+void rodaEventos(int ms, const std::function<bool()>& basta = {})
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms && !(basta && basta())) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
 
 class MovimentacaoFiscal : public teste::DemoAberto {
 protected:
@@ -243,12 +256,7 @@ TEST_F(MovimentacaoFiscal, ClosingTheFormDuringTheRunStopsItCleanly)
     EXPECT_EQ(dialogos.Caixas().at(1).texto,
               u"A geração do arquivo foi interrompida porque a tela foi fechada. Nenhum arquivo foi gravado."_s);
     EXPECT_TRUE(QDir(form->TXT_CAM->text()).entryList(QDir::Files | QDir::Hidden).isEmpty());
-    QElapsedTimer t;
-    t.start();
-    while (vivo && t.elapsed() < 3000) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    rodaEventos(3000, [&] { return vivo.isNull(); });
     EXPECT_FALSE(vivo);
     EXPECT_TRUE(janela->areaMdi()->subWindowList().isEmpty());
     EXPECT_EQ(EstadoDoCore().ConexaoBanco->State(), ado::adStateOpen);
@@ -276,12 +284,7 @@ TEST_F(MovimentacaoFiscal, TheFormClosedDuringTheRunIsNotUsedAfterItIsGone)
         if (!caixa.texto.startsWith(u"A geração do arquivo foi interrompida"_s))
             return;
         // The user reads the message for a while.
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 300) {
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
+        rodaEventos(300);
         vivoNaMensagem = !vivo.isNull();
     });
     dialogos.Responde(respostas::Sim);
@@ -290,12 +293,7 @@ TEST_F(MovimentacaoFiscal, TheFormClosedDuringTheRunIsNotUsedAfterItIsGone)
     EXPECT_TRUE(vivoNaMensagem);
     ASSERT_EQ(dialogos.Caixas().size(), 2);
     EXPECT_TRUE(dialogos.Caixas().at(1).texto.startsWith(u"A geração do arquivo foi interrompida"_s));
-    QElapsedTimer t;
-    t.start();
-    while (vivo && t.elapsed() < 3000) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    rodaEventos(3000, [&] { return vivo.isNull(); });
     EXPECT_FALSE(vivo);
     EXPECT_TRUE(janela->areaMdi()->subWindowList().isEmpty());
     EXPECT_TRUE(QDir(CaminhoLocal(u"C:\\MORVANE"_s)).entryList(QDir::Files | QDir::Hidden).isEmpty());
