@@ -214,7 +214,7 @@ TEST_F(ArquivoExportacaoTeste, FullDiskAndReadOnlyFolderNameTheCause)
         a.Abre(final);
         for (int i = 0; i < 50; ++i)
             a.Escreve(QByteArray(4096, 'x'));
-        a.Conclui();
+        (void)a.Conclui();   // the full disk throws before it can answer
     });
     ASSERT_TRUE(cheio);
     EXPECT_EQ(cheio->numero(), 75);

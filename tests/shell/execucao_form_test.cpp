@@ -61,8 +61,9 @@ TEST(ExecucaoForm, CloseDuringTheWorkWaitsForItsEnd)
         // Back in the main loop, the close is done.
         esperaAte([&] { return vivo.isNull(); });
         EXPECT_TRUE(vivo.isNull());
-        if (mdi)
+        if (mdi) {
             EXPECT_TRUE(area.subWindowList().isEmpty());
+        }
     }
 }
 
