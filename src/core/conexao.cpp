@@ -212,14 +212,16 @@ bool IniTemBanco(const QString& ArquivoIni)
 bool MontaStringConexao()
 {
     EstadoCore& e = EstadoDoCore();
-    const QString tipo = e.TipoBanco.toUpper();
+    // MSDE and each Access version open through a provider of their own.
+    const dialeto::Familia familia = dialeto::FamiliaDe(e.TipoBanco);
+    const QString tipo = e.TipoBanco.trimmed().toUpper();
     QString cs;
     QString delimitador = u"'"_s;
     QString formato;
-    if (tipo == u"DB2") {
+    if (familia == dialeto::Familia::DB2) {
         cs = u"Provider=MSDASQL.1;Persist Security Info=False;User ID=db2;Data Source=Kadr_db2"_s;
         formato = u"yyyy-mm-dd"_s;
-    } else if (tipo == u"MSDE") {
+    } else if (dialeto::EhMsde(tipo)) {
         if (e.ConexaoOdbc == 0)
             cs = u"Provider=SQLOLEDB.1;Persist Security Info=False;Initial Catalog="_s + e.NomeBanco + u";User ID="_s
                 + e.UsuarioBanco + u";PWD="_s + e.SenhaBanco + u";Data Source="_s + e.ServidorBanco;
@@ -227,7 +229,7 @@ bool MontaStringConexao()
             cs = u"Provider=MSDASQL.1;Password="_s + e.SenhaBanco + u";Persist Security Info=True;User ID="_s
                 + e.UsuarioBanco + u";Data Source="_s + e.NomeBanco;
         formato = u"dd/mm/yyyy"_s;
-    } else if (tipo == u"SQL SERVER") {
+    } else if (familia == dialeto::Familia::SqlServer) {
         if (e.ConexaoOdbc == 0 && e.AutenticaWindows == 0)
             cs = u"Provider=SQLOLEDB.1;Persist Security Info=False;Initial Catalog="_s + e.NomeBanco + u";User ID="_s
                 + e.UsuarioBanco + u"; ConnectionTimeout =0 ; Network Library=DBMSSOCN;PWD="_s + e.SenhaBanco
@@ -253,7 +255,7 @@ bool MontaStringConexao()
                 + u";Persist Security Info=True"_s;
         delimitador = u"#"_s;
         formato = u"mm/dd/yyyy"_s;
-    } else if (tipo == u"ORACLE") {
+    } else if (familia == dialeto::Familia::Oracle) {
         if (e.ConexaoOdbc == 0)
             cs = u"Provider=OraOLEDB.Oracle.1;Persist Security Info=False;Data Source="_s + e.NomeBanco
                 + u";User ID="_s + e.UsuarioBanco + u";Password="_s + e.SenhaBanco + u";PLSQLRSet=1;"_s;
@@ -261,11 +263,11 @@ bool MontaStringConexao()
             cs = u"Provider=MSDASQL.1;Password="_s + e.SenhaBanco + u";Persist Security Info=True;User ID="_s
                 + e.UsuarioBanco + u";Data Source="_s + e.NomeBanco;
         formato = u"dd/mm/yyyy"_s;
-    } else if (tipo == u"POSTGRESQL") {
+    } else if (familia == dialeto::Familia::PostgreSQL) {
         cs = u"Provider=MSDASQL.1;Persist Security Info=False;User ID="_s + e.UsuarioBanco + u";Data Source="_s
             + e.NomeBanco;
         formato = u"yyyy-mm-dd"_s;
-    } else if (tipo == u"SQLITE") {
+    } else if (familia == dialeto::Familia::SQLite) {
         cs = u"Provider=SQLite;Data Source="_s + e.NomeBanco;
         formato = u"yyyy-mm-dd"_s;
     } else {
@@ -469,7 +471,8 @@ bool ConectaBanco(ado::Conexao& ConexaoAdo)
 
             case Abre:
                 if (ConexaoAdo.State() == ado::adStateClosed) {
-                    if (e.TipoBanco.toUpper() == u"POSTGRESQL" && !PingServidor(e.ServidorBanco)) {
+                    if (dialeto::FamiliaDe(e.TipoBanco) == dialeto::Familia::PostgreSQL
+                        && !PingServidor(e.ServidorBanco)) {
                         MsgInformacao(u"Servidor nao responde."_s);
                         EncerraPrograma(FimServidorMudo);
                     }

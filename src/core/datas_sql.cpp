@@ -89,23 +89,23 @@ QString FormataDataBanco(const std::optional<QVariant>& Data, int16_t SomenteVal
                          int16_t FimDoDia)
 {
     const EstadoCore& e = EstadoDoCore();
-    const QString tipo = e.TipoBanco.toUpper();
+    const dialeto::Familia familia = dialeto::FamiliaDe(e.TipoBanco);
     const QString& D = e.DelimitadorData;
     const QString& P = e.FormatoDataSql;
 
-    if (tipo == u"ORACLE") {
+    if (familia == dialeto::Familia::Oracle) {
         const QVariant valor = Data ? *Data
                                     : valorServidor(u"Select TO_CHAR(SYSDATE, "_s + D + P + D + u") FROM DUAL"_s);
         if (SomenteValor != 0)
             return textoDoValor(valor);
         return u"TO_DATE("_s + D + Formata(valor, P) + D + u',' + D + P + D + u')';
     }
-    if (tipo == u"SQL SERVER")
+    if (familia == dialeto::Familia::SqlServer && !dialeto::EhMsde(e.TipoBanco))
         return dataSqlServer(Data, SomenteValor, ComHora, FimDoDia);
-    if (tipo == u"POSTGRESQL" || tipo == u"SQLITE") {
+    if (familia == dialeto::Familia::PostgreSQL || familia == dialeto::Familia::SQLite) {
         if (Data)
             return D + Formata(*Data, P) + D;
-        const QVariant valor = dataServidor(dialeto::ConsultaDataServidor(tipo));
+        const QVariant valor = dataServidor(dialeto::ConsultaDataServidor(e.TipoBanco));
         if (SomenteValor != 0)
             return textoDoValor(valor);
         return D + Formata(valor, P) + D;
@@ -125,13 +125,13 @@ QString FormataDataBanco(const std::optional<QVariant>& Data, int16_t SomenteVal
 QString FormataHoraBanco(const std::optional<QVariant>& Hora, int16_t SomenteValor, int16_t ComData)
 {
     EstadoCore& e = EstadoDoCore();
-    const QString tipo = e.TipoBanco.toUpper();
+    const dialeto::Familia familia = dialeto::FamiliaDe(e.TipoBanco);
     const QString& H = e.DelimitadorHora;
 
-    if (tipo.startsWith(u"ACCESS"))
+    if (familia == dialeto::Familia::Access)
         return H + Formata(QDateTime::currentDateTime(), u"hh.mm.ss"_s) + H;
 
-    if (tipo == u"ORACLE") {
+    if (familia == dialeto::Familia::Oracle) {
         const QString mascara = u"','dd/mm/yyyy hh24:mI:ss')"_s;
         if (Hora)
             return u"TO_DATE('"_s + Formata(QDate::currentDate(), e.FormatoDataSql) + u' '
@@ -143,20 +143,20 @@ QString FormataHoraBanco(const std::optional<QVariant>& Hora, int16_t SomenteVal
         return u"TO_DATE('"_s + textoDoValor(agora) + mascara;
     }
 
-    if (tipo == u"POSTGRESQL" || tipo == u"SQLITE") {
-        const QVariant valor = Hora ? *Hora : dataServidor(dialeto::ConsultaDataHoraServidor(tipo));
+    if (familia == dialeto::Familia::PostgreSQL || familia == dialeto::Familia::SQLite) {
+        const QVariant valor = Hora ? *Hora : dataServidor(dialeto::ConsultaDataHoraServidor(e.TipoBanco));
         return H + Formata(valor, u"yyyy-mm-dd hh:mm:ss"_s) + H;
     }
 
     // The computer's date and time when none is given, so that ComData writes
     // today rather than the runtime's day zero.
     const QVariant valor = Hora ? *Hora : QVariant(QDateTime::currentDateTime());
-    if (tipo == u"SQL SERVER") {
+    if (familia == dialeto::Familia::SqlServer && !dialeto::EhMsde(e.TipoBanco)) {
         if (SomenteValor != 0)
             return Formata(valor, u"hh:mm:ss"_s);
         return H + Formata(valor, ComData != 0 ? u"yyyy-mm-dd hh:mm:ss"_s : u"hh:mm:ss"_s) + H;
     }
-    if (tipo == u"DB2")
+    if (familia == dialeto::Familia::DB2)
         return H + Formata(valor, u"hh.mm.ss"_s) + H;
     return {};
 }

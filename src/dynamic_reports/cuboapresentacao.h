@@ -58,7 +58,7 @@ public:
     // Start-up: the scenario list, the panels hidden, the chart's start-up.
     void Form_Load();
     // A button of the grid tool bar, the formula bar or the chart tool bar,
-    // by its key; `GridToolBar_ButtonClick` and the others are what a click runs.
+    // by its key; `GridToolBar_ButtonClick` and the others run that button's own command.
     QAction* Botao(const QString& chave) const;
     void GridToolBar_ButtonClick(QAction* Button);
     void Toolbar1_ButtonClick(QAction* Button);
@@ -147,6 +147,18 @@ private:
     void ConfiguraCampo(const CampoCubo& r, bool novamente);
     void FormataPercentuais(const CampoCubo& r);
     void montaJanela();
+    // Each button of the grid tool bar runs its own command.
+    void ligaBotoesGrade();
+    void imprimeGrade();
+    void salvaConsulta();
+    void abreConsulta();
+    void mostraCenarios();
+    // Each button of the chart tool bar brings the chart forward, then runs its own command.
+    void ligaBotoesGrafico();
+    void alternaEixos(bool pressionado);
+    // The formula bar's buttons.
+    void criaFato();
+    void excluiFato();
     void montaPaineis();
     void posiciona();
     void percentuais(bool pressionado);

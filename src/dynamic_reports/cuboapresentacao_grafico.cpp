@@ -149,37 +149,48 @@ void CUBOAPRESENTACAO::MostraCuboNoGrafico()
 
 void CUBOAPRESENTACAO::ChartToolBar_ButtonClick(QAction* Button)
 {
-    GraficoAtual->show();
-    Chart1->raise();
-    GraficoAtual->setFocus();
-    MostraCuboNoGrafico();
-    const QString chave = Button->objectName();
-    const bool pressionado = Button->isChecked();
-    if (chave == u"tbLegend"_s) {
-        GraficoAtual->DefineLegenda(pressionado);
-    } else if (chave == u"tbMarks"_s) {
-        GraficoAtual->DefineMarcas(pressionado);
-    } else if (chave == u"tbAxis"_s) {
-        struct {
-            int id;
-            int16_t& principal;
-            int16_t& secundaria;
-        } eixos[] = {{0, md1, mid1}, {1, md2, mid2}, {3, md3, mid3}};
-        for (auto& e : eixos) {
-            EscalaEixo& escala = GraficoAtual->Eixo(e.id);
-            escala.Oculta = !pressionado;
-            if (pressionado) {
-                e.principal = int16_t(escala.DivisaoPrincipal);
-                e.secundaria = int16_t(escala.DivisaoSecundaria);
-            }
-            escala.DivisaoPrincipal = pressionado ? 1 : e.principal;
-            escala.DivisaoSecundaria = pressionado ? 1 : e.secundaria;
-            escala.Ajuste = pressionado ? 0 : 1;
+    emit Button->triggered(Button->isChecked());
+}
+
+void CUBOAPRESENTACAO::ligaBotoesGrafico()
+{
+    // "tbStyle" only brings the chart forward; its menu picks the type.
+    const QList<QPair<QString, std::function<void(bool)>>> comandos = {
+        {u"tbLegend"_s, [this](bool pressionado) { GraficoAtual->DefineLegenda(pressionado); }},
+        {u"tbMarks"_s, [this](bool pressionado) { GraficoAtual->DefineMarcas(pressionado); }},
+        {u"tbAxis"_s, [this](bool pressionado) { alternaEixos(pressionado); }},
+        {u"tb3D"_s, [this](bool pressionado) { Define3D(pressionado ? -1 : 0); }},
+        {u"tbStyle"_s, [](bool) {}},
+    };
+    for (const auto& [chave, executa] : comandos)
+        connect(Botao(chave), &QAction::triggered, this, [this, executa](bool pressionado) {
+            GraficoAtual->show();
+            Chart1->raise();
+            GraficoAtual->setFocus();
+            MostraCuboNoGrafico();
+            executa(pressionado);
+        });
+}
+
+void CUBOAPRESENTACAO::alternaEixos(bool pressionado)
+{
+    struct {
+        int id;
+        int16_t& principal;
+        int16_t& secundaria;
+    } eixos[] = {{0, md1, mid1}, {1, md2, mid2}, {3, md3, mid3}};
+    for (auto& e : eixos) {
+        EscalaEixo& escala = GraficoAtual->Eixo(e.id);
+        escala.Oculta = !pressionado;
+        if (pressionado) {
+            e.principal = int16_t(escala.DivisaoPrincipal);
+            e.secundaria = int16_t(escala.DivisaoSecundaria);
         }
-        GraficoAtual->AplicaEixos();
-    } else if (chave == u"tb3D"_s) {
-        Define3D(pressionado ? -1 : 0);
+        escala.DivisaoPrincipal = pressionado ? 1 : e.principal;
+        escala.DivisaoSecundaria = pressionado ? 1 : e.secundaria;
+        escala.Ajuste = pressionado ? 0 : 1;
     }
+    GraficoAtual->AplicaEixos();
 }
 
 void CUBOAPRESENTACAO::ChartToolBar_ButtonMenuClick(QAction* item)

@@ -111,6 +111,9 @@ QAction* NovoBotao(QToolBar* barra, const QString& chave, const QString& dica, c
     return a;
 }
 
+// The PDF's number among the export kinds, the gap between Excel and CSV (ExportaPdf writes it).
+constexpr int TipoPdf = 2;
+
 QString ChavePercentual(const CampoCubo& r) { return u"PERCENTTOTOTAL"_s + r.NmCampo; }
 
 } // namespace
@@ -146,10 +149,7 @@ void CUBOAPRESENTACAO::montaJanela()
     Botao(u"tbFilterClk"_s)->setEnabled(false);
     Botao(u"tbWrap"_s)->setChecked(true);
     Botao(u"cmd_abre_cenario"_s)->setEnabled(false);
-    connect(GridToolBar, &QToolBar::actionTriggered, this, [this](QAction* a) {
-        if (a->parent() == GridToolBar)
-            GridToolBar_ButtonClick(a);
-    });
+    ligaBotoesGrade();
 
     ChartToolBar = new QToolBar(CoolBar1);
     ChartToolBar->setObjectName(u"ChartToolBar"_s);
@@ -166,10 +166,7 @@ void CUBOAPRESENTACAO::montaJanela()
     estilo->setMenu(MenuEstilo);
     if (auto* b = qobject_cast<QToolButton*>(ChartToolBar->widgetForAction(estilo)))
         b->setPopupMode(QToolButton::MenuButtonPopup);
-    connect(ChartToolBar, &QToolBar::actionTriggered, this, [this](QAction* a) {
-        if (a->parent() == ChartToolBar)
-            ChartToolBar_ButtonClick(a);
-    });
+    ligaBotoesGrafico();
     connect(MenuEstilo, &QMenu::triggered, this, &CUBOAPRESENTACAO::ChartToolBar_ButtonMenuClick);
 
     LblDsRelatorio = new QLabel(u"Descrição relatório:"_s, CoolBar1);
@@ -207,7 +204,8 @@ void CUBOAPRESENTACAO::montaJanela()
     Toolbar1->setIconSize(QSize(22, 20));
     NovoBotao(Toolbar1, u"tbNew"_s, u"Create new fact"_s, u"ƒ+"_s, false);
     NovoBotao(Toolbar1, u"tbDelete"_s, u"Delete fact"_s, u"ƒ−"_s, false);
-    connect(Toolbar1, &QToolBar::actionTriggered, this, &CUBOAPRESENTACAO::Toolbar1_ButtonClick);
+    connect(Botao(u"tbNew"_s), &QAction::triggered, this, &CUBOAPRESENTACAO::criaFato);
+    connect(Botao(u"tbDelete"_s), &QAction::triggered, this, &CUBOAPRESENTACAO::excluiFato);
     FormulaText = new QLineEdit(u"FormulaText"_s, Frame1);
     FormulaText->setObjectName(u"FormulaText"_s);
     connect(FormulaText, &QLineEdit::returnPressed, this, &CUBOAPRESENTACAO::FormulaText_Enter);
@@ -390,96 +388,126 @@ void CUBOAPRESENTACAO::habilitaComandos(bool habilitados)
 
 void CUBOAPRESENTACAO::GridToolBar_ButtonClick(QAction* Button)
 {
-    const QString chave = Button->objectName();
-    const bool pressionado = Button->isChecked();
-    Cubo& c = ContourCubeX1->cubo();
-    try {
-        if (chave == u"tbSwap"_s) {
-            c.DefineTroca(pressionado);
-        } else if (chave == u"tbCollapse"_s) {
-            for (Eixo* e : {&c.Linhas(), &c.Colunas()})
-                if (e->QtdeDimensoes() >= 1)
-                    e->DefineProfundidadeExpandida(0);
-        } else if (chave == u"tbExpand"_s) {
-            for (Eixo* e : {&c.Linhas(), &c.Colunas()})
-                e->DefineProfundidadeExpandida(e->QtdeNiveis() - 1);
-        } else if (chave == u"tbTreeMode"_s) {
-            c.Linhas().DefineModoArvore(pressionado);
-            c.Colunas().DefineModoArvore(pressionado);
-        } else if (chave == u"tbWrap"_s) {
-            c.DefineQuebra(pressionado);
-        } else if (chave == u"tbSortRows"_s || chave == u"tbSortCols"_s) {
-            const int eixo = chave == u"tbSortRows"_s ? EixoLinhas : EixoColunas;
-            const int coluna = c.ColunaSelecionada(), linha = c.LinhaSelecionada();
-            if (pressionado)
-                c.Ordena(eixo, coluna, linha);
-            else
-                c.LimpaOrdenacao(eixo);
-        } else if (chave == u"tbPercentRows"_s) {
-            percentuais(pressionado);
-        } else if (chave == u"tbHTML"_s) {
-            ExportaCubo(TipoHtml, u"html"_s, false);
-        } else if (chave == u"tbExcel"_s) {
-            ExportaCubo(TipoExcel, u"xls"_s, false);
-        } else if (chave == u"tbCSV"_s) {
-            ExportaCubo(TipoCsv, u"csv"_s, false);
-        } else if (chave == u"tbPDF"_s) {
-            ExportaCubo(2, u"pdf"_s, true);
-        } else if (chave == u"tbPrint"_s) {
-            Titulo& t = c.TituloRelatorio();
-            const QString anterior = t.Texto;
-            const bool trocado = !TxtDsRelatorio->text().trimmed().isEmpty();
-            if (trocado)
-                t.Texto = TxtDsRelatorio->text();
-            ConfiguracaoImpressao& p = c.Impressao();
-            p.MargemEsquerda = p.MargemDireita = p.MargemSuperior = p.MargemInferior = 10;
-            p.AjustaLargura = true;
+    emit Button->triggered(Button->isChecked());
+}
+
+void CUBOAPRESENTACAO::ligaBotoesGrade()
+{
+    const auto cubo = [this]() -> Cubo& { return ContourCubeX1->cubo(); };
+    const auto ordena = [this, cubo](int eixo, bool pressionado) {
+        Cubo& c = cubo();
+        if (pressionado)
+            c.Ordena(eixo, c.ColunaSelecionada(), c.LinhaSelecionada());
+        else
+            c.LimpaOrdenacao(eixo);
+    };
+    // "tbScale" runs nothing, nor do its items.
+    const QList<QPair<QString, std::function<void(bool)>>> comandos = {
+        {u"tbSwap"_s, [cubo](bool pressionado) { cubo().DefineTroca(pressionado); }},
+        {u"tbCollapse"_s,
+         [cubo](bool) {
+             for (Eixo* e : {&cubo().Linhas(), &cubo().Colunas()})
+                 if (e->QtdeDimensoes() >= 1)
+                     e->DefineProfundidadeExpandida(0);
+         }},
+        {u"tbExpand"_s,
+         [cubo](bool) {
+             for (Eixo* e : {&cubo().Linhas(), &cubo().Colunas()})
+                 e->DefineProfundidadeExpandida(e->QtdeNiveis() - 1);
+         }},
+        {u"tbTreeMode"_s,
+         [cubo](bool pressionado) {
+             cubo().Linhas().DefineModoArvore(pressionado);
+             cubo().Colunas().DefineModoArvore(pressionado);
+         }},
+        {u"tbWrap"_s, [cubo](bool pressionado) { cubo().DefineQuebra(pressionado); }},
+        {u"tbSortRows"_s, [ordena](bool pressionado) { ordena(EixoLinhas, pressionado); }},
+        {u"tbSortCols"_s, [ordena](bool pressionado) { ordena(EixoColunas, pressionado); }},
+        {u"tbPercentRows"_s, [this](bool pressionado) { percentuais(pressionado); }},
+        {u"tbHTML"_s, [this](bool) { ExportaCubo(TipoHtml, u"html"_s, false); }},
+        {u"tbExcel"_s, [this](bool) { ExportaCubo(TipoExcel, u"xls"_s, false); }},
+        {u"tbCSV"_s, [this](bool) { ExportaCubo(TipoCsv, u"csv"_s, false); }},
+        {u"tbPDF"_s, [this](bool) { ExportaCubo(TipoPdf, u"pdf"_s, true); }},
+        {u"tbPrint"_s, [this](bool) { imprimeGrade(); }},
+        {u"cmd_salva"_s, [this](bool) { salvaConsulta(); }},
+        {u"cmd_abre"_s, [this](bool) { abreConsulta(); }},
+        {u"cmd_salva_cenario"_s,
+         [this](bool) {
+             setEnabled(false);
+             SalvaCenario();
+             setEnabled(true);
+         }},
+        {u"cmd_abre_cenario"_s, [this](bool) { mostraCenarios(); }},
+    };
+    for (const auto& [chave, executa] : comandos)
+        connect(Botao(chave), &QAction::triggered, this, [this, executa](bool pressionado) {
             try {
-                ContourCubeX1->Imprime();
+                executa(pressionado);
             } catch (...) {
-                if (trocado)
-                    t.Texto = anterior;
-                throw;
+                setEnabled(true);
+                MsgInconsistencia(ErroAtual().descricao());
             }
-            if (trocado)
-                t.Texto = anterior;
-        } else if (chave == u"cmd_salva"_s) {
-            Consultar->FileName.clear();
-            Consultar->DialogTitle = u"Salvar consulta para arquivo"_s;
-            if (c.Ativo()) {
-                if (Consultar->ShowSave())
-                    escreveArquivo(Consultar->FileName, c.BytesCubo());
-            } else {
-                DialogosAtuais().Mensagem(
-                    {u"Consulta"_s, u"É necessário realizar uma consulta primeiro"_s, Icone::Informacao, Botoes::OK});
-            }
-        } else if (chave == u"cmd_abre"_s) {
-            Consultar->FileName.clear();
-            Consultar->DialogTitle = u"Abrir Consulta Pré-salva"_s;
-            if (Consultar->ShowOpen()) {
-                c.Abre(Consultar->FileName);
-                RecarregaFatosEstaticos();
-            }
-        } else if (chave == u"cmd_salva_cenario"_s) {
-            setEnabled(false);
-            SalvaCenario();
-            setEnabled(true);
-        } else if (chave == u"cmd_abre_cenario"_s) {
-            // Wide enough for the list's columns, whose widths its header's blanks set.
-            int largura = 2 * Grid_Cenarios->frameWidth() + 40;
-            for (int k = 0; k < Grid_Cenarios->columnCount(); ++k)
-                largura += Grid_Cenarios->columnWidth(k);
-            FRM_CENARIOS->resize(std::min(largura, width()), FRM_CENARIOS->height());
-            FRM_CENARIOS->move(width() - FRM_CENARIOS->width(), 0);
-            FRM_CENARIOS->raise();
-            FRM_CENARIOS->show();
-            habilitaComandos(false);
-            ListaCenarios();
-        }
+        });
+}
+
+void CUBOAPRESENTACAO::imprimeGrade()
+{
+    Cubo& c = ContourCubeX1->cubo();
+    Titulo& t = c.TituloRelatorio();
+    const QString anterior = t.Texto;
+    const bool trocado = !TxtDsRelatorio->text().trimmed().isEmpty();
+    if (trocado)
+        t.Texto = TxtDsRelatorio->text();
+    ConfiguracaoImpressao& p = c.Impressao();
+    p.MargemEsquerda = p.MargemDireita = p.MargemSuperior = p.MargemInferior = 10;
+    p.AjustaLargura = true;
+    try {
+        ContourCubeX1->Imprime();
     } catch (...) {
-        setEnabled(true);
-        MsgInconsistencia(ErroAtual().descricao());
+        if (trocado)
+            t.Texto = anterior;
+        throw;
     }
+    if (trocado)
+        t.Texto = anterior;
+}
+
+void CUBOAPRESENTACAO::salvaConsulta()
+{
+    Cubo& c = ContourCubeX1->cubo();
+    Consultar->FileName.clear();
+    Consultar->DialogTitle = u"Salvar consulta para arquivo"_s;
+    if (c.Ativo()) {
+        if (Consultar->ShowSave())
+            escreveArquivo(Consultar->FileName, c.BytesCubo());
+    } else {
+        DialogosAtuais().Mensagem(
+            {u"Consulta"_s, u"É necessário realizar uma consulta primeiro"_s, Icone::Informacao, Botoes::OK});
+    }
+}
+
+void CUBOAPRESENTACAO::abreConsulta()
+{
+    Consultar->FileName.clear();
+    Consultar->DialogTitle = u"Abrir Consulta Pré-salva"_s;
+    if (Consultar->ShowOpen()) {
+        ContourCubeX1->cubo().Abre(Consultar->FileName);
+        RecarregaFatosEstaticos();
+    }
+}
+
+void CUBOAPRESENTACAO::mostraCenarios()
+{
+    // Wide enough for the list's columns, whose widths its header's blanks set.
+    int largura = 2 * Grid_Cenarios->frameWidth() + 40;
+    for (int k = 0; k < Grid_Cenarios->columnCount(); ++k)
+        largura += Grid_Cenarios->columnWidth(k);
+    FRM_CENARIOS->resize(std::min(largura, width()), FRM_CENARIOS->height());
+    FRM_CENARIOS->move(width() - FRM_CENARIOS->width(), 0);
+    FRM_CENARIOS->raise();
+    FRM_CENARIOS->show();
+    habilitaComandos(false);
+    ListaCenarios();
 }
 
 void CUBOAPRESENTACAO::CMD_FECHA_PFORM_Click()
@@ -713,43 +741,49 @@ void CUBOAPRESENTACAO::FormulaText_Enter()
 
 void CUBOAPRESENTACAO::Toolbar1_ButtonClick(QAction* Button)
 {
+    emit Button->triggered(Button->isChecked());
+}
+
+void CUBOAPRESENTACAO::criaFato()
+{
     Cubo& c = ContourCubeX1->cubo();
-    const QString chave = Button->objectName();
-    if (chave == u"tbNew"_s) {
-        estadoDinamico().CamposCubo = CamposApresentacao;
-        CUBOFORMULA editor(this);
-        editor.eFieldName->setText(u"NovoFato"_s);
-        editor.eFieldName->setEnabled(true);
-        editor.eCaption->setText(u"NovoFatoDescrição"_s);
-        editor.mFormula->clear();
-        editor.CarregaFatos(ContourCubeX1);
-        DialogosAtuais().Modal(u"CUBOFORMULA"_s, [&] { return QVariant(editor.exec()); }, QVariant(0));
-        if (editor.ModalResult == 0)
-            return;
-        // Failures pass over silently and the next step goes on.
-        const QString nome = editor.eFieldName->text();
-        try {
-            c.AdicionaFatoCalculado(nome, editor.mFormula->toPlainText()).ChaveExtra = true;
-        } catch (const Erro&) {
-        }
-        try {
-            VisaoFato& v = c.VisaoDeFato(nome);
-            v.Legenda = editor.eCaption->text();
-            v.Visivel = true;
-            v.Cor = 0x0000FFu;
-            v.Negrito = true;
-        } catch (const Erro&) {
-        }
-        c.DefineAtualizacao(true);
-    } else if (chave == u"tbDelete"_s) {
-        try {
-            VisaoFato* v = c.VisaoFatoSelecionada();
-            // A copy: the view goes with the fact.
-            const QString nome = v ? v->Nome : QString();
-            if (v && !IsStaticFact(nome))
-                c.ExcluiFato(nome);
-        } catch (const Erro&) {
-        }
+    estadoDinamico().CamposCubo = CamposApresentacao;
+    CUBOFORMULA editor(this);
+    editor.eFieldName->setText(u"NovoFato"_s);
+    editor.eFieldName->setEnabled(true);
+    editor.eCaption->setText(u"NovoFatoDescrição"_s);
+    editor.mFormula->clear();
+    editor.CarregaFatos(ContourCubeX1);
+    DialogosAtuais().Modal(u"CUBOFORMULA"_s, [&] { return QVariant(editor.exec()); }, QVariant(0));
+    if (editor.ModalResult == 0)
+        return;
+    // Failures pass over silently and the next step goes on.
+    const QString nome = editor.eFieldName->text();
+    try {
+        c.AdicionaFatoCalculado(nome, editor.mFormula->toPlainText()).ChaveExtra = true;
+    } catch (const Erro&) {
+    }
+    try {
+        VisaoFato& v = c.VisaoDeFato(nome);
+        v.Legenda = editor.eCaption->text();
+        v.Visivel = true;
+        v.Cor = 0x0000FFu;
+        v.Negrito = true;
+    } catch (const Erro&) {
+    }
+    c.DefineAtualizacao(true);
+}
+
+void CUBOAPRESENTACAO::excluiFato()
+{
+    Cubo& c = ContourCubeX1->cubo();
+    try {
+        VisaoFato* v = c.VisaoFatoSelecionada();
+        // A copy: the view goes with the fact.
+        const QString nome = v ? v->Nome : QString();
+        if (v && !IsStaticFact(nome))
+            c.ExcluiFato(nome);
+    } catch (const Erro&) {
     }
 }
 

@@ -24,6 +24,11 @@ Familia FamiliaDe(const QString& tipoBanco)
     return Familia::Outra;
 }
 
+bool EhMsde(const QString& tipoBanco)
+{
+    return tipoBanco.trimmed().compare(u"MSDE"_s, Qt::CaseInsensitive) == 0;
+}
+
 QString TextoSql(const QString& texto)
 {
     return u'\'' + QString(texto).replace(u'\'', u"''"_s) + u'\'';

@@ -11,6 +11,8 @@ namespace kadrel::dialeto {
 
 enum class Familia { SqlServer, SQLite, PostgreSQL, Oracle, DB2, Access, Outra };
 Familia FamiliaDe(const QString& tipoBanco);
+// MSDE, of SQL Server's family, keeps ways of its own (dates from this computer).
+bool EhMsde(const QString& tipoBanco);
 
 // User text as an SQL text literal: between apostrophes, each apostrophe doubled.
 QString TextoSql(const QString& texto);

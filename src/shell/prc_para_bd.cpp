@@ -5,6 +5,7 @@
 #include "core/dados.h"
 #include "core/estado.h"
 #include "core/mensagens.h"
+#include "platform/dialeto.h"
 #include "platform/dialogos.h"
 #include "platform/ini.h"
 #include "platform/pastas.h"
@@ -58,11 +59,11 @@ void empilha(QWidget* pagina, std::initializer_list<QWidget*> molduras)
     v->addStretch();
 }
 
-bool ehArquivoSQLite(const QString& tipo) { return tipo.compare(u"SQLITE"_s, Qt::CaseInsensitive) == 0; }
+bool ehArquivoSQLite(const QString& tipo) { return dialeto::FamiliaDe(tipo) == dialeto::Familia::SQLite; }
 
 // The server of an embedded database entry (the connection opener needs one).
 const QString ServidorLocal = u"localhost"_s;
-bool ehAccess(const QString& tipo) { return tipo.toUpper().startsWith(u"ACCESS"_s); }
+bool ehAccess(const QString& tipo) { return dialeto::FamiliaDe(tipo) == dialeto::Familia::Access; }
 
 // The credential keys hold one value per entry joined by "×"; each value is
 // scrambled on its own, so the separator survives.
@@ -562,11 +563,11 @@ void PRC_PARA_BD::mostraInformacoesServidor()
         lblSysdate->setText(ehAccess(tipo) ? u"ACCESS2000 não possue data de servidor"_s
                                            : TextoPadrao(QDateTime::currentDateTime()));
         CMD_REPA_BD->setEnabled(true);
-    } else if (tipo.compare(u"SQL SERVER"_s, Qt::CaseInsensitive) == 0) {
+    } else if (dialeto::FamiliaDe(tipo) == dialeto::Familia::SqlServer && !dialeto::EhMsde(tipo)) {
         lblConectadoBanco->setText(servidorLusca);
         lblNomeServidor->setText(servidorLusca);
         lblVersaoBanco->setText(tipo);
-    } else if (tipo.compare(u"ORACLE"_s, Qt::CaseInsensitive) == 0) {
+    } else if (dialeto::FamiliaDe(tipo) == dialeto::Familia::Oracle) {
         lblConectadoBanco->setText(servidorLusca);
         lblNomeServidor->setText(servidorLusca);
         // Asked only of a connection already open: the dialog is often shown

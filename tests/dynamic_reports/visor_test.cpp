@@ -516,6 +516,26 @@ TEST_P(Visor, GraficoTiposCodigos3DEEsc)
     EXPECT_TRUE(g.Marcas());
 }
 
+TEST_P(Visor, OsMembrosDasBarrasRodamOComandoDoBotao)
+{
+    auto janela = abre();
+    janela->show();
+    Cubo& c = janela->ContourCubeX1->cubo();
+    QAction* troca = janela->Botao(u"tbSwap"_s);
+    troca->setChecked(true);
+    janela->GridToolBar_ButtonClick(troca);
+    EXPECT_TRUE(c.Troca());
+
+    // A menu item is no button: the style menu's items do not bring the chart forward.
+    janela->MenuEstilo->actions()[0]->trigger();
+    EXPECT_FALSE(janela->Chart1->isVisible());
+    QAction* legenda = janela->Botao(u"tbLegend"_s);
+    legenda->setChecked(true);
+    janela->ChartToolBar_ButtonClick(legenda);
+    EXPECT_TRUE(janela->Chart1->isVisible());
+    EXPECT_TRUE(janela->Chart1->Legenda());
+}
+
 TEST_P(Visor, GraficoRecebeAsCelulasDoCubo)
 {
     auto janela = abre();

@@ -125,6 +125,24 @@ TEST(Dialeto, OutrosTiposLimitamASeuModo)
     EXPECT_EQ(dialeto::ReescreveTop(u8("ACCESS2000"), sql), sql);
 }
 
+TEST(Dialeto, FamiliaDeCadaTipo)
+{
+    using dialeto::Familia;
+    const struct {
+        const char* tipo;
+        Familia familia;
+        bool msde;
+    } casos[] = {{"SQL SERVER", Familia::SqlServer, false}, {"msde", Familia::SqlServer, true},
+                 {" MSDE ", Familia::SqlServer, true},      {"SQLite", Familia::SQLite, false},
+                 {"POSTGRESQL", Familia::PostgreSQL, false}, {"ORACLE", Familia::Oracle, false},
+                 {"DB2", Familia::DB2, false},              {"ACCESS97", Familia::Access, false},
+                 {"ACCESS2000", Familia::Access, false},    {"INFORMIX", Familia::Outra, false}};
+    for (const auto& c : casos) {
+        EXPECT_EQ(dialeto::FamiliaDe(u8(c.tipo)), c.familia) << c.tipo;
+        EXPECT_EQ(dialeto::EhMsde(u8(c.tipo)), c.msde) << c.tipo;
+    }
+}
+
 TEST(Dialeto, TextoSqlDobraApostrofos)
 {
     EXPECT_EQ(dialeto::TextoSql(u8("d'água")), u8("'d''água'"));

@@ -164,6 +164,22 @@ TEST_F(DialogoParametros, UmArquivoAccessMostraAsInformacoesEHabilitaOReparo)
     EXPECT_FALSE(teste::Filho<QLabel>(&d, "LBLInf")->isVisible());
 }
 
+TEST_F(DialogoParametros, SoOSqlServerMostraSeuTipoComoVersao)
+{
+    // MSDE is of SQL Server's family but has never shown the server's lines.
+    const struct {
+        const char* tipo;
+        const char* versao;
+    } casos[] = {{"SQL SERVER", "SQL SERVER"}, {"MSDE", ""}, {"DB2", ""}};
+    for (const auto& c : casos) {
+        escreveIni(QByteArray("[Banco de Dados]\r\nNome=") + c.tipo + "\r\nServidor=maquina\r\nArquivo Dados=base\r\n");
+        PRC_PARA_BD d;
+        d.Carrega();
+        EXPECT_EQ(teste::Filho<QLabel>(&d, "lblVersaoBanco")->text(), c.versao) << c.tipo;
+        EXPECT_FALSE(teste::Filho<QPushButton>(&d, "CMD_REPA_BD")->isEnabled()) << c.tipo;
+    }
+}
+
 TEST_F(DialogoParametros, UmArquivoComVariasEntradasAbreSemCortarOsValores)
 {
     const QString servidores = QString("servidor-numero-um-bem-comprido") + QChar(0xD7) + "servidor-dois";
