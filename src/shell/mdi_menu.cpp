@@ -86,6 +86,10 @@ MDI_MENU::~MDI_MENU()
 {
     if (g_janela == this)
         g_janela = nullptr;
+    // The child windows change state as they are destroyed below, when this
+    // window is no longer one: they must not call back into it.
+    for (QMdiSubWindow* sub : mdi_->subWindowList())
+        sub->disconnect(this);
 }
 
 MDI_MENU* MDI_MENU::instancia() { return g_janela; }
