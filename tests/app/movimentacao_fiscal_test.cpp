@@ -51,6 +51,18 @@ void rodaEventos(int ms, const std::function<bool()>& basta = {})
     }
 }
 
+// Closes the form's window once its run writes, as the user's click would: an
+// event handled while the run lets the loop run. `fechou` tells it was done.
+void fechaQuandoARodarEscreve(GLB_GERA_ARQ* form, QMdiSubWindow* janelaFilha, bool& fechou)
+{
+    QObject::connect(form->ProgressBar1, &QProgressBar::valueChanged, form, [form, janelaFilha, &fechou](int valor) {
+        if (!fechou && valor > 0 && !form->LBL_INF->isHidden()) {
+            fechou = true;
+            QTimer::singleShot(0, janelaFilha, [janelaFilha] { janelaFilha->close(); });
+        }
+    });
+}
+
 class MovimentacaoFiscal : public teste::DemoAberto {
 protected:
     void SetUp() override
@@ -240,13 +252,7 @@ TEST_F(MovimentacaoFiscal, ClosingTheFormDuringTheRunStopsItCleanly)
     form->CBO_CFOP->setCurrentIndex(0);
     auto* janelaFilha = janela->areaMdi()->subWindowList().first();
     bool fechou = false;
-    QObject::connect(form->ProgressBar1, &QProgressBar::valueChanged, form, [&](int valor) {
-        if (!fechou && valor > 0 && !form->LBL_INF->isHidden()) {
-            fechou = true;
-            // As the user's click would: an event handled while the run lets the loop run.
-            QTimer::singleShot(0, janelaFilha, [janelaFilha] { janelaFilha->close(); });
-        }
-    });
+    fechaQuandoARodarEscreve(form, janelaFilha, fechou);
     dialogos.Responde(respostas::Sim);
     form->CMD_GERA->click();
     ASSERT_TRUE(fechou);
@@ -273,12 +279,7 @@ TEST_F(MovimentacaoFiscal, TheFormClosedDuringTheRunIsNotUsedAfterItIsGone)
     QPointer<GLB_GERA_ARQ> vivo(form);
     auto* janelaFilha = janela->areaMdi()->subWindowList().first();
     bool fechou = false;
-    QObject::connect(form->ProgressBar1, &QProgressBar::valueChanged, form, [&](int valor) {
-        if (!fechou && valor > 0 && !form->LBL_INF->isHidden()) {
-            fechou = true;
-            QTimer::singleShot(0, janelaFilha, [janelaFilha] { janelaFilha->close(); });
-        }
-    });
+    fechaQuandoARodarEscreve(form, janelaFilha, fechou);
     bool vivoNaMensagem = false;
     dialogos.AoMostrarCaixa([&](const CaixaMensagem& caixa) {
         if (!caixa.texto.startsWith(u"A geração do arquivo foi interrompida"_s))
