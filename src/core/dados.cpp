@@ -411,6 +411,23 @@ bool AlteraRegistro(const QString& Tabela, const QVariantList& NomesCampos, cons
     return true;
 }
 
+bool GravaRegistro(const QString& Tabela, const QString& Condicao, const QVariantList& NomesChave,
+                   const QVariantList& ValoresChave, const QVariantList& NomesCampos,
+                   const QVariantList& ValoresCampos, int16_t MantemCaixa)
+{
+    ado::Recordset rs;
+    const QString campo = NomesChave.isEmpty() ? u"*"_s : NomesChave.first().toString();
+    if (SelecionaRegistros(rs, Tabela, campo, Condicao, QString(), 0, 0, QString(), -1))
+        return AlteraRegistro(Tabela, NomesCampos, ValoresCampos, Condicao, nullptr, 0, MantemCaixa);
+    return InsereRegistro(Tabela, NomesChave + NomesCampos, ValoresChave + ValoresCampos, MantemCaixa);
+}
+
+QString CondicaoEmpresa(const QString& Tabela)
+{
+    const QString coluna = Tabela.isEmpty() ? u"CD_EMP"_s : Tabela + u".CD_EMP"_s;
+    return coluna + u" = "_s + QString::number(EstadoDoCore().EmpresaAtual);
+}
+
 bool ExcluiRegistro(const QString& Tabela, const QString& Condicao, int16_t* RetornoExclusao, int16_t SemTempoLimite)
 {
     auto& e = EstadoDoCore();

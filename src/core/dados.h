@@ -58,6 +58,17 @@ bool AlteraRegistro(const QString& Tabela, const QVariantList& NomesCampos,
                     long* RegistrosAfetados = nullptr, int16_t SemTempoLimite = 0,
                     int16_t MantemCaixa = 0);
 
+// Updates NomesCampos of the row Condicao picks; where there is no such row,
+// inserts it with the key fields (NomesChave) before NomesCampos. Values are
+// SQL literals, as for InsereRegistro and AlteraRegistro.
+bool GravaRegistro(const QString& Tabela, const QString& Condicao, const QVariantList& NomesChave,
+                   const QVariantList& ValoresChave, const QVariantList& NomesCampos,
+                   const QVariantList& ValoresCampos, int16_t MantemCaixa = 0);
+
+// "CD_EMP = <the session's company>", with the table's or alias's name before
+// the column when Tabela is given ("T.CD_EMP = 1").
+QString CondicaoEmpresa(const QString& Tabela = {});
+
 bool ExcluiRegistro(const QString& Tabela, const QString& Condicao, int16_t* RetornoExclusao = nullptr,
                     int16_t SemTempoLimite = 0);
 

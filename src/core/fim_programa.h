@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <utility>
 
 namespace kadrel {
 
@@ -37,16 +38,26 @@ struct ProgramaEncerrado {
 
 // Runs a step whose failure is passed over so that the next step runs (the
 // Loads and handlers that go on past a failing step); the end of the program
-// is no failure and still ends it.
-template <typename F>
-void PassaPorCima(F&& passo)
+// is no failure and still ends it. naFalha runs inside the handler, so it can
+// read the failure (ErroAtual) and show it. True when the step ran through.
+template <typename F, typename NaFalha>
+bool PassaPorCima(F&& passo, NaFalha&& naFalha)
 {
     try {
         passo();
+        return true;
     } catch (const ProgramaEncerrado&) {
         throw;
     } catch (...) {
+        naFalha();
+        return false;
     }
+}
+
+template <typename F>
+bool PassaPorCima(F&& passo)
+{
+    return PassaPorCima(std::forward<F>(passo), [] {});
 }
 
 // For tests: while alive, EncerraPrograma throws ProgramaEncerrado.

@@ -352,6 +352,12 @@ bool TrataErro(const Erro& erro, int16_t OfereceCancelar, int16_t OfereceRepetir
     return false;
 }
 
+bool TrataErro(const Erro& erro, const OpcoesErro& o)
+{
+    return TrataErro(erro, o.cancelar ? -1 : 0, o.repetir ? -1 : 0, o.desfazTransacao ? -1 : 0, o.solicitaConexao,
+                     o.conexao ? -1 : 0, o.tela);
+}
+
 Erro ErroAtual()
 {
     const QString programa = QStringLiteral(KADREL_TITULO);

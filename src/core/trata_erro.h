@@ -1,4 +1,5 @@
 #pragma once
+#include "core/fim_programa.h"
 #include "platform/erro.h"
 
 #include <QString>
@@ -16,8 +17,29 @@ bool TrataErro(const Erro& erro, int16_t OfereceCancelar, int16_t OfereceRepetir
                int16_t DesfazTransacao, int16_t* SolicitaConexao, int16_t OfereceConexao,
                const QString& NomeTela);
 
+// The same with named options; the defaults offer Cancelar alone.
+struct OpcoesErro {
+    bool cancelar = true;
+    bool repetir = false;
+    bool desfazTransacao = false;  // roll the shared connection's transaction back first
+    bool conexao = false;          // offer Par.Conexão
+    int16_t* solicitaConexao = nullptr;
+    QString tela;                  // the form or procedure named in the dialog
+};
+bool TrataErro(const Erro& erro, const OpcoesErro& opcoes);
+
 // For a catch-all: turns the current exception (std::current_exception) into
 // the runtime error the handler shows.
 Erro ErroAtual();
+
+// The error boundary of event handlers (slots, connected lambdas, event
+// filters): the end of the program passes through, any other failure is shown
+// by TrataErro. True when the body ran through; false after a failure was
+// shown (the caller then puts back what the body left half done).
+template <typename F>
+bool LimiteDeErro(F&& corpo, const OpcoesErro& opcoes = {})
+{
+    return PassaPorCima(std::forward<F>(corpo), [&] { TrataErro(ErroAtual(), opcoes); });
+}
 
 } // namespace kadrel

@@ -37,3 +37,26 @@ TEST_P(DadosMotores, LeitorQueNaoAbreDeixaAsLeiturasAoPrograma)
     EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
     ASSERT_TRUE(QFile::rename(arquivo + u".longe"_s, arquivo));
 }
+
+// Update where the row is, insert (key first) where it is not.
+TEST_P(DadosMotores, GravaRegistroAlteraOuInsere)
+{
+    const auto nome = [](int id) {
+        return BuscaValorCampo(u"T_DADOS"_s, u"NM"_s, u"ID = "_s + QString::number(id)).toString();
+    };
+    executa({u"INSERT INTO T_DADOS (ID, NM) VALUES (1, 'um')"_s});
+    EXPECT_TRUE(GravaRegistro(u"T_DADOS"_s, u"ID = 1"_s, {u"ID"_s}, {u"1"_s}, {u"NM"_s}, {u"'UM'"_s}));
+    EXPECT_TRUE(GravaRegistro(u"T_DADOS"_s, u"ID = 2"_s, {u"ID"_s}, {u"2"_s}, {u"NM"_s}, {u"'dois'"_s}));
+    EXPECT_EQ(nome(1), u"UM"_s);
+    EXPECT_EQ(nome(2), u"DOIS"_s);  // upper case, as every insertion without MantemCaixa
+    EXPECT_EQ(BuscaValorCampo(u"T_DADOS"_s, u"COUNT(*)"_s).toInt(), 2);
+}
+
+TEST(CondicaoEmpresa, DaEmpresaDaSessao)
+{
+    ReiniciaEstadoCore();
+    EstadoDoCore().EmpresaAtual = 7;
+    EXPECT_EQ(CondicaoEmpresa(), u"CD_EMP = 7"_s);
+    EXPECT_EQ(CondicaoEmpresa(u"PRC_FILIAL"_s), u"PRC_FILIAL.CD_EMP = 7"_s);
+    ReiniciaEstadoCore();
+}

@@ -306,6 +306,40 @@ TEST_F(TrataErroTeste, DesfazTransacao)
     EXPECT_EQ(roteiro.FormsMostrados().size(), 3);
 }
 
+// The boundary of event handlers: a failure shown with the options named, the
+// end of the program passed through untouched, a body that runs through shows nothing.
+TEST_F(TrataErroTeste, LimiteDeErroMostraFalhaEDeixaPassarOFim)
+{
+    EXPECT_TRUE(LimiteDeErro([] {}));
+    EXPECT_FALSE(visto);
+
+    EXPECT_FALSE(LimiteDeErro([] { throw Erro(70, u8("Kadrel"), u8("em uso")); },
+                              {.repetir = true, .tela = u8("CTB_CONF")}));
+    ASSERT_TRUE(visto);
+    EXPECT_TRUE(visto->cancelar);
+    EXPECT_TRUE(visto->repetir);
+    EXPECT_FALSE(visto->conexao);
+    EXPECT_EQ(visto->rotulo, u8("CTB_CONF"));
+    EXPECT_EQ(visto->detalhes, u8("70 - em uso"));
+
+    visto.reset();
+    bool depois = false;
+    EXPECT_THROW(LimiteDeErro([&] {
+                     throw ProgramaEncerrado{3};
+                     depois = true;
+                 }),
+                 ProgramaEncerrado);
+    EXPECT_FALSE(visto);
+    EXPECT_FALSE(depois);
+
+    // A step passed over in silence, or with its own handling, says whether it ran through.
+    int falhas = 0;
+    EXPECT_FALSE(PassaPorCima([] { throw std::runtime_error("x"); }, [&] { ++falhas; }));
+    EXPECT_TRUE(PassaPorCima([] {}, [&] { ++falhas; }));
+    EXPECT_EQ(falhas, 1);
+    EXPECT_THROW(PassaPorCima([] { throw ProgramaEncerrado{1}; }), ProgramaEncerrado);
+}
+
 TEST(ErroAtual, DaExcecaoCorrente)
 {
     try {
