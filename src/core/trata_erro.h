@@ -24,7 +24,7 @@ struct OpcoesErro {
     bool desfazTransacao = false;  // roll the shared connection's transaction back first
     bool conexao = false;          // offer Par.Conexão
     int16_t* solicitaConexao = nullptr;
-    QString tela;                  // the form or procedure named in the dialog
+    QString tela = {};             // the form or procedure named in the dialog (= {}: no warning when left out)
 };
 bool TrataErro(const Erro& erro, const OpcoesErro& opcoes);
 
