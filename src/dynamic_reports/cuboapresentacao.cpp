@@ -96,8 +96,7 @@ bool CUBOAPRESENTACAO::CarregaApresentacao(const QString& NomeFrmChamou, ado::Re
     } catch (const CenarioNaoCarregado&) {
         return false;
     } catch (...) {
-        const Erro e = ErroAtual();
-        TrataErro(e, -1, 0, 0, nullptr, 0, objectName());
+        TrataErro(ErroAtual(), {.tela = objectName()});
         return false;
     }
 }

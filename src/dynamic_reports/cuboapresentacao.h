@@ -147,6 +147,10 @@ private:
     void ConfiguraCampo(const CampoCubo& r, bool novamente);
     void FormataPercentuais(const CampoCubo& r);
     void montaJanela();
+    void montaBarraGrade();
+    void montaBarraGrafico();
+    void montaBandas();
+    void montaBarraFormula();
     // Each button of the grid tool bar runs its own command.
     void ligaBotoesGrade();
     void imprimeGrade();

@@ -100,30 +100,32 @@ QString DataHoraServidor()
 
 void CUBOAPRESENTACAO::ListaCenarios()
 {
-    try {
-        ado::Recordset& rs = Consulta(
-            u"SELECT C.NM_CENARIO, U.NM_USU, C.DT_CAD FROM GLB_CONSULTA_DINAMICA_CENARIOS C INNER JOIN GLB_USU U"
-            u" ON U.CD_USU = C.CD_USU WHERE C.NM_FRM = "_s
-            + dialeto::TextoSql(FormChamador));
-        Grid_Cenarios->SetRedraw(false);
-        Grid_Cenarios->SetRows(2);
-        Grid_Cenarios->SetFormatString(FormatoGrade());
-        Grid_Cenarios->Clear();
-        Grid_Cenarios->SetFormatString(FormatoGrade());
-        const bool algum = !rs.Eof();
-        if (algum)
-            Grid_Cenarios->removeRow(1);
-        for (; !rs.Eof(); rs.MoveNext())
-            Grid_Cenarios->AddItem(TextoPadrao(rs.Fields(0).Value()) + u'\t' + TextoPadrao(rs.Fields(1).Value()) + u'\t'
-                                   + Formata(rs.Fields(2).Value(), u"dd/mm/yyyy hh:mm"_s));
-        Grid_Cenarios->SetRedraw(true);
-        if (algum)
-            Botao(u"cmd_abre_cenario"_s)->setEnabled(true);
-        LiberaRecordset();
-    } catch (...) {
-        Grid_Cenarios->SetRedraw(true);
-        TrataErro(ErroAtual(), -1, 0, 0, nullptr, 0, Origem);
-    }
+    PassaPorCima(
+        [this] {
+            ado::Recordset& rs = Consulta(
+                u"SELECT C.NM_CENARIO, U.NM_USU, C.DT_CAD FROM GLB_CONSULTA_DINAMICA_CENARIOS C INNER JOIN GLB_USU U"
+                u" ON U.CD_USU = C.CD_USU WHERE C.NM_FRM = "_s
+                + dialeto::TextoSql(FormChamador));
+            Grid_Cenarios->SetRedraw(false);
+            Grid_Cenarios->SetRows(2);
+            Grid_Cenarios->SetFormatString(FormatoGrade());
+            Grid_Cenarios->Clear();
+            Grid_Cenarios->SetFormatString(FormatoGrade());
+            const bool algum = !rs.Eof();
+            if (algum)
+                Grid_Cenarios->removeRow(1);
+            for (; !rs.Eof(); rs.MoveNext())
+                Grid_Cenarios->AddItem(TextoPadrao(rs.Fields(0).Value()) + u'\t' + TextoPadrao(rs.Fields(1).Value())
+                                       + u'\t' + Formata(rs.Fields(2).Value(), u"dd/mm/yyyy hh:mm"_s));
+            Grid_Cenarios->SetRedraw(true);
+            if (algum)
+                Botao(u"cmd_abre_cenario"_s)->setEnabled(true);
+            LiberaRecordset();
+        },
+        [this] {
+            Grid_Cenarios->SetRedraw(true);
+            TrataErro(ErroAtual(), {.tela = Origem});
+        });
 }
 
 QVariantList CUBOAPRESENTACAO::ConsultaCenario(const QString& nome)
@@ -155,84 +157,92 @@ void CUBOAPRESENTACAO::PedeNomeCenario(QString& nome, QVariantList& consulta)
 
 void CUBOAPRESENTACAO::SalvaCenario()
 {
-    try {
-        QString nome;
-        QVariantList consulta;
-        const auto novo = [&] {
-            PedeNomeCenario(nome, consulta);
-            if (!nome.isEmpty())
-                GravaCenario(-1, nome);
-        };
-        if (CenarioAtual.isEmpty()) {
-            novo();
-        } else {
-            const QVariantList atual = ConsultaCenario(CenarioAtual);
-            if (!atual.value(0).toBool()) {
+    LimiteDeErro(
+        [this] {
+            QString nome;
+            QVariantList consulta;
+            const auto novo = [&] {
+                PedeNomeCenario(nome, consulta);
+                if (!nome.isEmpty())
+                    GravaCenario(-1, nome);
+            };
+            if (CenarioAtual.isEmpty()) {
                 novo();
-            } else if (atual.value(1).toLongLong() == EstadoDoCore().UsuarioAtual) {
-                if (MsgPergunta(u"Deseja substituir o cenário atual?"_s) == respostas::Sim)
-                    GravaCenario(0, CenarioAtual);
-                else
+            } else {
+                const QVariantList atual = ConsultaCenario(CenarioAtual);
+                if (!atual.value(0).toBool()) {
                     novo();
-            } else if (MsgPergunta(u"Este cenário não pode ser alterado porque pertence a outro usuário.\r\n"
-                                   u"Deseja Criar um cenário novo?"_s)
-                       == respostas::Sim) {
-                novo();
+                } else if (atual.value(1).toLongLong() == EstadoDoCore().UsuarioAtual) {
+                    if (MsgPergunta(u"Deseja substituir o cenário atual?"_s) == respostas::Sim)
+                        GravaCenario(0, CenarioAtual);
+                    else
+                        novo();
+                } else if (MsgPergunta(u"Este cenário não pode ser alterado porque pertence a outro usuário.\r\n"
+                                       u"Deseja Criar um cenário novo?"_s)
+                           == respostas::Sim) {
+                    novo();
+                }
             }
-        }
-    } catch (...) {
-        TrataErro(ErroAtual(), -1, 0, 0, nullptr, 0, Origem);
-    }
+        },
+        {.tela = Origem});
     LiberaRecordset();
 }
 
 void CUBOAPRESENTACAO::GravaCenario(int16_t novo, const QString& nome)
 {
     EstadoCore& e = EstadoDoCore();
-    try {
-        ArquivosTemporarios temp;
-        temp.exige();
-        if (novo == 0) {
-            ado::Recordset& rs = Consulta(u"SELECT NM_CENARIO FROM GLB_CONSULTA_DINAMICA_CENARIOS WHERE "_s
-                                          + CondicaoCenario(CenarioAtual, FormChamador));
-            if (rs.Eof()) {
-                LiberaRecordset();
-                MsgInconsistencia(u"Erro ao gravar cenário."_s);
-                return;
+    PassaPorCima(
+        [&] {
+            ArquivosTemporarios temp;
+            temp.exige();
+            if (novo == 0) {
+                ado::Recordset& rs = Consulta(u"SELECT NM_CENARIO FROM GLB_CONSULTA_DINAMICA_CENARIOS WHERE "_s
+                                              + CondicaoCenario(CenarioAtual, FormChamador));
+                if (rs.Eof()) {
+                    LiberaRecordset();
+                    MsgInconsistencia(u"Erro ao gravar cenário."_s);
+                    return;
+                }
             }
-        }
-        ContourCubeX1->cubo().SalvaLayout(temp.Layout());
-        const QByteArray layout = LeArquivo(temp.Layout());
-        QFile::remove(temp.Layout());
+            ContourCubeX1->cubo().SalvaLayout(temp.Layout());
+            const QByteArray layout = LeArquivo(temp.Layout());
+            QFile::remove(temp.Layout());
 
-        ado::Comando cmd;
-        cmd.ActiveConnection = e.ConexaoBanco.get();
-        auto& p = cmd.Parameters();
-        if (novo != 0) {
-            cmd.CommandText = u"INSERT INTO GLB_CONSULTA_DINAMICA_CENARIOS (NM_FRM, NM_CENARIO, CD_USU, DT_CAD, ARQUIVO_CENARIO)"
-                              u" VALUES (?, ?, ?, "_s
-                              + dialeto::TextoSql(DataHoraServidor()) + u", ?)"_s;
-            p.Append(ado::Comando::CreateParameter(u"NM_FRM"_s, ado::adVarChar, ado::adParamInput, 100, FormChamador));
-            p.Append(ado::Comando::CreateParameter(u"NM_CENARIO"_s, ado::adVarChar, ado::adParamInput, 100, nome));
-            p.Append(ado::Comando::CreateParameter(u"CD_USU"_s, ado::adInteger, ado::adParamInput, 4, int(e.UsuarioAtual)));
-            p.Append(ado::Comando::CreateParameter(u"ARQUIVO_CENARIO"_s, ado::adBinary, ado::adParamInput,
-                                                   long(layout.size()), layout));
-        } else {
-            cmd.CommandText = u"UPDATE GLB_CONSULTA_DINAMICA_CENARIOS SET ARQUIVO_CENARIO = ? WHERE NM_CENARIO = ? AND NM_FRM = ?"_s;
-            e.UltimoSql = cmd.CommandText;
-            p.Append(ado::Comando::CreateParameter(u"ARQUIVO_CENARIO"_s, ado::adBinary, ado::adParamInput,
-                                                   long(layout.size()), layout));
-            p.Append(ado::Comando::CreateParameter(u"NM_CENARIO"_s, ado::adVarChar, ado::adParamInput, 100, CenarioAtual));
-            p.Append(ado::Comando::CreateParameter(u"NM_FRM"_s, ado::adVarChar, ado::adParamInput, 100, FormChamador));
-        }
-        cmd.Execute(nullptr, ado::adExecuteNoRecords);
-        CenarioAtual = nome;
-        LiberaRecordset();
-        ListaCenarios();
-    } catch (...) {
-        LiberaRecordset();
-        TrataErro(ErroAtual(), -1, 0, 0, nullptr, 0, Origem);
-    }
+            ado::Comando cmd;
+            cmd.ActiveConnection = e.ConexaoBanco.get();
+            auto& p = cmd.Parameters();
+            if (novo != 0) {
+                cmd.CommandText =
+                    u"INSERT INTO GLB_CONSULTA_DINAMICA_CENARIOS (NM_FRM, NM_CENARIO, CD_USU, DT_CAD, ARQUIVO_CENARIO)"
+                    u" VALUES (?, ?, ?, "_s
+                    + dialeto::TextoSql(DataHoraServidor()) + u", ?)"_s;
+                p.Append(
+                    ado::Comando::CreateParameter(u"NM_FRM"_s, ado::adVarChar, ado::adParamInput, 100, FormChamador));
+                p.Append(ado::Comando::CreateParameter(u"NM_CENARIO"_s, ado::adVarChar, ado::adParamInput, 100, nome));
+                p.Append(ado::Comando::CreateParameter(u"CD_USU"_s, ado::adInteger, ado::adParamInput, 4,
+                                                       int(e.UsuarioAtual)));
+                p.Append(ado::Comando::CreateParameter(u"ARQUIVO_CENARIO"_s, ado::adBinary, ado::adParamInput,
+                                                       long(layout.size()), layout));
+            } else {
+                cmd.CommandText =
+                    u"UPDATE GLB_CONSULTA_DINAMICA_CENARIOS SET ARQUIVO_CENARIO = ? WHERE NM_CENARIO = ? AND NM_FRM = ?"_s;
+                e.UltimoSql = cmd.CommandText;
+                p.Append(ado::Comando::CreateParameter(u"ARQUIVO_CENARIO"_s, ado::adBinary, ado::adParamInput,
+                                                       long(layout.size()), layout));
+                p.Append(ado::Comando::CreateParameter(u"NM_CENARIO"_s, ado::adVarChar, ado::adParamInput, 100,
+                                                       CenarioAtual));
+                p.Append(
+                    ado::Comando::CreateParameter(u"NM_FRM"_s, ado::adVarChar, ado::adParamInput, 100, FormChamador));
+            }
+            cmd.Execute(nullptr, ado::adExecuteNoRecords);
+            CenarioAtual = nome;
+            LiberaRecordset();
+            ListaCenarios();
+        },
+        [this] {
+            LiberaRecordset();
+            TrataErro(ErroAtual(), {.tela = Origem});
+        });
 }
 
 void CUBOAPRESENTACAO::carregaCenario()
@@ -265,14 +275,12 @@ void CUBOAPRESENTACAO::carregaCenario()
         c.DefineAtualizacao(true);
         LiberaRecordset();
         RecarregaFatosEstaticos();
+    } catch (const ProgramaEncerrado&) {
+        throw;
     } catch (...) {
         // The cube goes back to what it showed before the load.
-        if (!antes.isEmpty()) {
-            try {
-                c.DeBytesCubo(antes);
-            } catch (...) {
-            }
-        }
+        if (!antes.isEmpty())
+            PassaPorCima([&] { c.DeBytesCubo(antes); });
         CamposApresentacao = campos;
         c.DefineAtualizacao(atualizava);
         LiberaRecordset();
@@ -294,11 +302,8 @@ void CUBOAPRESENTACAO::ApagaCenarioSelecionado(int escolha)
 {
     if (escolha != 1)
         return;
-    try {
-        ExcluiCenario(Grid_Cenarios->TextMatrix(Grid_Cenarios->Row(), 0), FormChamador);
-    } catch (...) {
-        TrataErro(ErroAtual(), -1, 0, 0, nullptr, 0, Origem);
-    }
+    LimiteDeErro([this] { ExcluiCenario(Grid_Cenarios->TextMatrix(Grid_Cenarios->Row(), 0), FormChamador); },
+                 {.tela = Origem});
     ListaCenarios();
 }
 

@@ -122,6 +122,45 @@ void CUBOAPRESENTACAO::montaJanela()
 {
     CoolBar1 = new QWidget(this);
     CoolBar1->setObjectName(u"CoolBar1"_s);
+    montaBarraGrade();
+    montaBarraGrafico();
+    montaBandas();
+    montaBarraFormula();
+
+    infoBox = new QPlainTextEdit(this);
+    infoBox->setObjectName(u"infoBox"_s);
+    infoBox->setReadOnly(true);
+    infoBox->setFrameShape(QFrame::NoFrame);
+    infoBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    infoBox->setFixedHeight(36);
+    QPalette dica = infoBox->palette();
+    dica.setColor(QPalette::Base, QApplication::palette().color(QPalette::ToolTipBase));
+    infoBox->setPalette(dica);
+
+    Consultar = new DialogoComum(u"Consultar"_s, this);
+    Consultar->DialogTitle = u"Consulta pré-salva"_s;
+    Consultar->Filter = u"Arquivos de Consulta Salvos|*.zlt"_s;
+
+    Chart1 = new GraficoCubo(u"Chart1"_s, this);
+    Chart1->hide();
+    Chart2 = new GraficoCubo(u"Chart2"_s, this);
+    Chart2->hide();
+    for (GraficoCubo* g : {Chart1, Chart2})
+        connect(g, &GraficoCubo::Tecla, this, &CUBOAPRESENTACAO::Chart_KeyDown);
+
+    connect(ContourCubeX1, &ControleCubo::BotaoMouse, this,
+            [this](int botao, QPoint) { ContourCubeX1_BotaoMouse(botao); });
+    connect(ContourCubeX1, &ControleCubo::MenuCabecalho, this, [this](QPoint) { ContourCubeX1_MenuCabecalho(); });
+    connect(ContourCubeX1, &ControleCubo::Detalhamento, this, &CUBOAPRESENTACAO::ContourCubeX1_Detalhamento);
+    connect(ContourCubeX1, &ControleCubo::SelecaoFato, this, &CUBOAPRESENTACAO::ShowFormula);
+
+    montaPaineis();
+    resize(1100, 700);
+    Form_Load();
+}
+
+void CUBOAPRESENTACAO::montaBarraGrade()
+{
     GridToolBar = new QToolBar(CoolBar1);
     GridToolBar->setObjectName(u"GridToolBar"_s);
     GridToolBar->setIconSize(QSize(28, 24));
@@ -150,7 +189,10 @@ void CUBOAPRESENTACAO::montaJanela()
     Botao(u"tbWrap"_s)->setChecked(true);
     Botao(u"cmd_abre_cenario"_s)->setEnabled(false);
     ligaBotoesGrade();
+}
 
+void CUBOAPRESENTACAO::montaBarraGrafico()
+{
     ChartToolBar = new QToolBar(CoolBar1);
     ChartToolBar->setObjectName(u"ChartToolBar"_s);
     ChartToolBar->setIconSize(QSize(28, 24));
@@ -168,7 +210,11 @@ void CUBOAPRESENTACAO::montaJanela()
         b->setPopupMode(QToolButton::MenuButtonPopup);
     ligaBotoesGrafico();
     connect(MenuEstilo, &QMenu::triggered, this, &CUBOAPRESENTACAO::ChartToolBar_ButtonMenuClick);
+}
 
+// The description and the scenario's name beside the chart bar, below the grid bar.
+void CUBOAPRESENTACAO::montaBandas()
+{
     LblDsRelatorio = new QLabel(u"Descrição relatório:"_s, CoolBar1);
     LblDsRelatorio->setObjectName(u"LblDsRelatorio"_s);
     TxtDsRelatorio = new QLineEdit(CoolBar1);
@@ -195,7 +241,10 @@ void CUBOAPRESENTACAO::montaJanela()
     bandas->setSpacing(2);
     bandas->addWidget(GridToolBar);
     bandas->addLayout(banda2);
+}
 
+void CUBOAPRESENTACAO::montaBarraFormula()
+{
     Frame1 = new QFrame(this);
     Frame1->setObjectName(u"Frame1"_s);
     Frame1->setFrameShape(QFrame::NoFrame);
@@ -213,36 +262,6 @@ void CUBOAPRESENTACAO::montaJanela()
     formula->setContentsMargins(2, 0, 2, 0);
     formula->addWidget(Toolbar1);
     formula->addWidget(FormulaText, 1);
-
-    infoBox = new QPlainTextEdit(this);
-    infoBox->setObjectName(u"infoBox"_s);
-    infoBox->setReadOnly(true);
-    infoBox->setFrameShape(QFrame::NoFrame);
-    infoBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    infoBox->setFixedHeight(36);
-    QPalette dica = infoBox->palette();
-    dica.setColor(QPalette::Base, QApplication::palette().color(QPalette::ToolTipBase));
-    infoBox->setPalette(dica);
-
-    Consultar = new DialogoComum(u"Consultar"_s, this);
-    Consultar->DialogTitle = u"Consulta pré-salva"_s;
-    Consultar->Filter = u"Arquivos de Consulta Salvos|*.zlt"_s;
-
-    Chart1 = new GraficoCubo(u"Chart1"_s, this);
-    Chart1->hide();
-    Chart2 = new GraficoCubo(u"Chart2"_s, this);
-    Chart2->hide();
-    for (GraficoCubo* g : {Chart1, Chart2})
-        connect(g, &GraficoCubo::Tecla, this, &CUBOAPRESENTACAO::Chart_KeyDown);
-
-    connect(ContourCubeX1, &ControleCubo::BotaoMouse, this, [this](int botao, QPoint) { ContourCubeX1_BotaoMouse(botao); });
-    connect(ContourCubeX1, &ControleCubo::MenuCabecalho, this, [this](QPoint) { ContourCubeX1_MenuCabecalho(); });
-    connect(ContourCubeX1, &ControleCubo::Detalhamento, this, &CUBOAPRESENTACAO::ContourCubeX1_Detalhamento);
-    connect(ContourCubeX1, &ControleCubo::SelecaoFato, this, &CUBOAPRESENTACAO::ShowFormula);
-
-    montaPaineis();
-    resize(1100, 700);
-    Form_Load();
 }
 
 void CUBOAPRESENTACAO::montaPaineis()
@@ -344,19 +363,19 @@ QAction* CUBOAPRESENTACAO::Botao(const QString& chave) const
 
 void CUBOAPRESENTACAO::Form_Load()
 {
-    try {
-        // Before a caller has named itself there is no screen to list for.
-        if (!FormChamador.isEmpty())
-            ListaCenarios();
-        FRM_CENARIOS->hide();
-        FRM_FILTRO->hide();
-        LBL_CENARIO->setText(u"Cenário: PADRÃO"_s);
-        TxtDsRelatorio->clear();
-        IniciaGrafico();
-        Chart1->setGeometry(ContourCubeX1->geometry());
-    } catch (...) {
-        TrataErro(ErroAtual(), -1, 0, 0, nullptr, 0, Origem);
-    }
+    LimiteDeErro(
+        [this] {
+            // Before a caller has named itself there is no screen to list for.
+            if (!FormChamador.isEmpty())
+                ListaCenarios();
+            FRM_CENARIOS->hide();
+            FRM_FILTRO->hide();
+            LBL_CENARIO->setText(u"Cenário: PADRÃO"_s);
+            TxtDsRelatorio->clear();
+            IniciaGrafico();
+            Chart1->setGeometry(ContourCubeX1->geometry());
+        },
+        {.tela = Origem});
 }
 
 void CUBOAPRESENTACAO::resizeEvent(QResizeEvent* evento)
@@ -441,12 +460,11 @@ void CUBOAPRESENTACAO::ligaBotoesGrade()
     };
     for (const auto& [chave, executa] : comandos)
         connect(Botao(chave), &QAction::triggered, this, [this, executa](bool pressionado) {
-            try {
-                executa(pressionado);
-            } catch (...) {
-                setEnabled(true);
-                MsgInconsistencia(ErroAtual().descricao());
-            }
+            PassaPorCima([&] { executa(pressionado); },
+                         [this] {
+                             setEnabled(true);
+                             MsgInconsistencia(ErroAtual().descricao());
+                         });
         });
 }
 
@@ -620,78 +638,79 @@ void CUBOAPRESENTACAO::ContourCubeX1_BotaoMouse(int botao)
 {
     if (botao != 2)
         return;
-    try {
-        VisaoFato* v = ContourCubeX1->cubo().VisaoFatoSelecionada();
-        const QString nome = v ? v->Nome : QString();
-        const int escolha = MostraMenuContexto(this,
-                                               {{2, u"Ordernar (Crescente) valores pela coluna "_s + nome},
-                                                {3, u"Ordernar (Decrescente) valores pela coluna "_s + nome},
-                                                {4, u"Remover Ordenação"_s}},
-                                               QCursor::pos());
-        if (escolha == 2 || escolha == 3) {
-            setEnabled(false);
-            try {
-                OrdenaPorColuna(escolha == 2 ? 1 : 2);
-            } catch (...) {
+    LimiteDeErro(
+        [this] {
+            VisaoFato* v = ContourCubeX1->cubo().VisaoFatoSelecionada();
+            const QString nome = v ? v->Nome : QString();
+            const int escolha = MostraMenuContexto(this,
+                                                   {{2, u"Ordernar (Crescente) valores pela coluna "_s + nome},
+                                                    {3, u"Ordernar (Decrescente) valores pela coluna "_s + nome},
+                                                    {4, u"Remover Ordenação"_s}},
+                                                   QCursor::pos());
+            if (escolha == 2 || escolha == 3) {
+                setEnabled(false);
+                try {
+                    OrdenaPorColuna(escolha == 2 ? 1 : 2);
+                } catch (...) {
+                    setEnabled(true);
+                    throw;
+                }
                 setEnabled(true);
-                throw;
+            } else if (escolha == 4) {
+                OrdenaPorColuna(0);
             }
-            setEnabled(true);
-        } else if (escolha == 4) {
-            OrdenaPorColuna(0);
-        }
-    } catch (...) {
-        TrataErro(ErroAtual(), -1, 0, 0, nullptr, 0, Origem);
-    }
+        },
+        {.tela = Origem});
 }
 
 void CUBOAPRESENTACAO::ContourCubeX1_MenuCabecalho()
 {
-    try {
-        Cubo& c = ContourCubeX1->cubo();
-        struct Destino {
-            QString dimensao;
-            int posicionamento;
-        };
-        std::vector<Destino> destinos;
-        QList<QPair<int, QString>> itens;
-        const auto item = [&](const QString& texto, const QString& dimensao, int posicionamento) {
-            destinos.push_back({dimensao, posicionamento});
-            itens.append({int(destinos.size()), texto});
-        };
-        QStringList nosEixos;
-        for (int e = 0; e < 2; ++e) {
-            const Eixo& eixo = e == 0 ? c.Linhas() : c.Colunas();
-            for (int i = 0; i < eixo.QtdeDimensoes(); ++i) {
-                const QString nome = eixo.Dimensao(i);
-                nosEixos << nome;
-                item(u"Mover \""_s + nome + (e == 0 ? u"\" para as colunas"_s : u"\" para as linhas"_s), nome,
-                     e == 0 ? NasColunas : NasLinhas);
-                item(u"Retirar \""_s + nome + (e == 0 ? u"\" das linhas"_s : u"\" das colunas"_s), nome, Disponivel);
+    LimiteDeErro(
+        [this] {
+            Cubo& c = ContourCubeX1->cubo();
+            struct Destino {
+                QString dimensao;
+                int posicionamento;
+            };
+            std::vector<Destino> destinos;
+            QList<QPair<int, QString>> itens;
+            const auto item = [&](const QString& texto, const QString& dimensao, int posicionamento) {
+                destinos.push_back({dimensao, posicionamento});
+                itens.append({int(destinos.size()), texto});
+            };
+            QStringList nosEixos;
+            for (int e = 0; e < 2; ++e) {
+                const Eixo& eixo = e == 0 ? c.Linhas() : c.Colunas();
+                for (int i = 0; i < eixo.QtdeDimensoes(); ++i) {
+                    const QString nome = eixo.Dimensao(i);
+                    nosEixos << nome;
+                    item(u"Mover \""_s + nome + (e == 0 ? u"\" para as colunas"_s : u"\" para as linhas"_s), nome,
+                         e == 0 ? NasColunas : NasLinhas);
+                    item(u"Retirar \""_s + nome + (e == 0 ? u"\" das linhas"_s : u"\" das colunas"_s), nome,
+                         Disponivel);
+                }
             }
-        }
-        for (int i = 0; i < c.QtdeDimensoes(); ++i) {
-            const Dimensao& d = c.DimensaoEm(i);
-            if (d.Posicionamento == Oculta || nosEixos.contains(d.Nome))
-                continue;
-            item(u"Incluir \""_s + d.Nome + u"\" nas linhas"_s, d.Nome, NasLinhas);
-            item(u"Incluir \""_s + d.Nome + u"\" nas colunas"_s, d.Nome, NasColunas);
-        }
-        const int escolha = MostraMenuContexto(this, itens, QCursor::pos());
-        if (escolha < 1 || escolha > int(destinos.size()))
-            return;
-        const Destino destino = destinos[size_t(escolha - 1)];
-        c.MoveDimensao(destino.dimensao, destino.posicionamento);
-        if (destino.posicionamento == Disponivel)
-            return;
-        // The axis opens down to the dimension put there, so that it shows.
-        Eixo& eixo = destino.posicionamento == NasLinhas ? c.Linhas() : c.Colunas();
-        for (int i = 0; i < eixo.QtdeDimensoes(); ++i)
-            if (eixo.Dimensao(i) == destino.dimensao && eixo.ProfundidadeExpandida() < i)
-                eixo.DefineProfundidadeExpandida(i);
-    } catch (...) {
-        TrataErro(ErroAtual(), -1, 0, 0, nullptr, 0, Origem);
-    }
+            for (int i = 0; i < c.QtdeDimensoes(); ++i) {
+                const Dimensao& d = c.DimensaoEm(i);
+                if (d.Posicionamento == Oculta || nosEixos.contains(d.Nome))
+                    continue;
+                item(u"Incluir \""_s + d.Nome + u"\" nas linhas"_s, d.Nome, NasLinhas);
+                item(u"Incluir \""_s + d.Nome + u"\" nas colunas"_s, d.Nome, NasColunas);
+            }
+            const int escolha = MostraMenuContexto(this, itens, QCursor::pos());
+            if (escolha < 1 || escolha > int(destinos.size()))
+                return;
+            const Destino destino = destinos[size_t(escolha - 1)];
+            c.MoveDimensao(destino.dimensao, destino.posicionamento);
+            if (destino.posicionamento == Disponivel)
+                return;
+            // The axis opens down to the dimension put there, so that it shows.
+            Eixo& eixo = destino.posicionamento == NasLinhas ? c.Linhas() : c.Colunas();
+            for (int i = 0; i < eixo.QtdeDimensoes(); ++i)
+                if (eixo.Dimensao(i) == destino.dimensao && eixo.ProfundidadeExpandida() < i)
+                    eixo.DefineProfundidadeExpandida(i);
+        },
+        {.tela = Origem});
 }
 
 void CUBOAPRESENTACAO::ContourCubeX1_Detalhamento(const std::vector<MembroCaminho>& membros)

@@ -1,6 +1,7 @@
 #include "shell/controles.h"
 #include "shell/execucao_form.h"
 #include "core/dados.h"
+#include "core/fim_programa.h"
 #include "core/mensagens.h"
 #include "platform/texto.h"
 #include "platform/erro.h"
@@ -22,16 +23,6 @@
 namespace kadrel {
 
 namespace {
-
-// Runs one step of a helper that passes over its failures.
-template <class Passo>
-void passaPorCima(Passo passo)
-{
-    try {
-        passo();
-    } catch (const std::exception&) {
-    }
-}
 
 bool vazio(const QVariant& v)
 {
@@ -83,7 +74,7 @@ void PoeFoco(QWidget* Controle)
 
 void SelecionaTexto(QWidget* Controle)
 {
-    passaPorCima([&] {
+    PassaPorCima([&] {
         if (auto* combo = qobject_cast<QComboBox*>(Controle))
             Controle = combo->lineEdit();
         if (auto* linha = qobject_cast<QLineEdit*>(Controle))
@@ -207,7 +198,7 @@ void RemoveItemMarcado(const QString& Texto, ListaVisao* ListaItens)
 {
     if (!ListaItens)
         return;
-    passaPorCima([&] {
+    PassaPorCima([&] {
         const QString marcado = QStringLiteral("***") + Texto + QStringLiteral("***");
         if (LocalizaItemLista(*ListaItens, marcado))
             ListaItens->Remove(ListaItens->LocalizaSubItem(marcado));
@@ -255,7 +246,7 @@ namespace {
 void pintaLinha(GradeFlex& grade, qint32 cor, int textoPreto)
 {
     for (int c = 0; c < grade.Cols(); ++c)
-        passaPorCima([&] {
+        PassaPorCima([&] {
             grade.SetCol(c);
             if (grade.CellBackColor() != coresGrade::Verde)
                 grade.SetCellBackColor(cor);
@@ -271,16 +262,16 @@ void ColoreGrid(GradeFlex& Grade, int DestacaTotal, int LinhaInicial, int TextoP
     bool vezBranca = true;
     const int linhas = Grade.Rows();
     for (int l = LinhaInicial; l < linhas; ++l) {
-        passaPorCima([&] { Grade.SetRow(l); });
+        PassaPorCima([&] { Grade.SetRow(l); });
         if (vezBranca) {
             // A row already in the light band (read in the column left current) stays as it is.
             bool clara = false;
-            passaPorCima([&] { clara = Grade.CellBackColor() == coresGrade::FaixaClara; });
+            PassaPorCima([&] { clara = Grade.CellBackColor() == coresGrade::FaixaClara; });
             if (!clara)
                 pintaLinha(Grade, coresGrade::FaixaBranca, TextoPreto);
         } else {
             bool clara = false;
-            passaPorCima([&] {
+            PassaPorCima([&] {
                 Grade.SetCol(0);
                 clara = Grade.CellBackColor() == coresGrade::FaixaClara;
             });
@@ -289,7 +280,7 @@ void ColoreGrid(GradeFlex& Grade, int DestacaTotal, int LinhaInicial, int TextoP
         vezBranca = !vezBranca;
         if (DestacaTotal == 1 && l == linhas - 1)
             for (int c = 0; c < Grade.Cols(); ++c)
-                passaPorCima([&] {
+                PassaPorCima([&] {
                     Grade.SetCol(c);
                     if (Grade.CellBackColor() != coresGrade::Verde)
                         Grade.SetCellBackColor(coresGrade::Total);
@@ -305,13 +296,13 @@ void ColoreGrid(GradeFlex& Grade, int DestacaTotal, int LinhaInicial, int TextoP
 void CopiaGridMemoria(GradeFlex& Grade, int IncluiColunasOcultas)
 {
     bool temConteudo = false;
-    passaPorCima([&] {
+    PassaPorCima([&] {
         for (int l = 0; l < Grade.Rows() && !temConteudo; ++l)
             for (int c = 1; c < Grade.Cols() && !temConteudo; ++c)
                 temConteudo = !Grade.TextMatrix(l, c).trimmed().isEmpty();
     });
     if (!temConteudo) {
-        passaPorCima([] { LimpaAreaTransferencia(); });
+        PassaPorCima([] { LimpaAreaTransferencia(); });
         CursorNormal(nullptr);
         MsgAdvertencia(MsgGridSemRegistros);
         return;
@@ -322,7 +313,7 @@ void CopiaGridMemoria(GradeFlex& Grade, int IncluiColunasOcultas)
         QStringList campos;
         for (int c = 0; c < Grade.Cols(); ++c) {
             eventos.Passo();
-            passaPorCima([&] {
+            PassaPorCima([&] {
                 if (Grade.ColWidth(c) < 1 && IncluiColunasOcultas != -1)
                     return;
                 QString campo = Grade.TextMatrix(l, c);
@@ -339,7 +330,7 @@ void CopiaGridMemoria(GradeFlex& Grade, int IncluiColunasOcultas)
         }
         texto += campos.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
     }
-    passaPorCima([&] {
+    PassaPorCima([&] {
         LimpaAreaTransferencia();
         DefineTextoAreaTransferencia(texto);
     });
@@ -396,23 +387,23 @@ void CarregaValoresColunaGrid(GradeVetor& Grade, int Coluna, const QString& Tabe
 
 void AtualizaCelulaGrid(GradeVetor& Grade)
 {
-    passaPorCima([&] { Grade.AtualizaEdicao(); });
+    PassaPorCima([&] { Grade.AtualizaEdicao(); });
 }
 
 void CopiaGridVetorMemoria(GradeVetor& Grade, VetorGrade& Vetor, int IncluiColunasOcultas)
 {
     CursorAmpulheta(nullptr);
     AtualizaCelulaGrid(Grade);
-    passaPorCima([&] { Grade.Refresh(); });
+    PassaPorCima([&] { Grade.Refresh(); });
 
     const int ultima = Vetor.UpperBound(1);
     bool temConteudo = false;
-    passaPorCima([&] {
+    PassaPorCima([&] {
         for (int l = 1; l <= ultima && !temConteudo; ++l)
             temConteudo = Vetor.Value(l, 1).isValid();
     });
     if (!temConteudo) {
-        passaPorCima([] { LimpaAreaTransferencia(); });
+        PassaPorCima([] { LimpaAreaTransferencia(); });
         CursorNormal(nullptr);
         MsgAdvertencia(MsgGridSemRegistros);
         return;
@@ -437,15 +428,15 @@ void CopiaGridVetorMemoria(GradeVetor& Grade, VetorGrade& Vetor, int IncluiColun
         QStringList campos;
         for (int c : colunas) {
             QString campo;
-            passaPorCima([&] { campo = Grade.CellText(c, l); });
+            PassaPorCima([&] { campo = Grade.CellText(c, l); });
             campos << campo;
         }
         texto += campos.join(QLatin1Char('\t')) + fim;
     }
-    passaPorCima([] { LimpaAreaTransferencia(); });
+    PassaPorCima([] { LimpaAreaTransferencia(); });
     CursorNormal(nullptr);
     MsgInformacao(MsgDadosCopiados);
-    passaPorCima([&] { DefineTextoAreaTransferencia(texto); });
+    PassaPorCima([&] { DefineTextoAreaTransferencia(texto); });
 }
 
 // ---- Data combo

@@ -67,18 +67,16 @@ public:
     template <class Passo>
     bool passo(Passo&& acao)
     {
-        try {
-            acao();
-            return true;
-        } catch (...) {
+        const bool passou = PassaPorCima(acao, [this] {
             const Erro erro = ErroAtual();
             ErroExportacao relatado{erro.numero(), erro.origem(), erro.descricao()};
             emit exportador_.ExportError(formato_, relatado);
             if (relatado.Number != 0)
                 throw Parada{};
+        });
+        if (!passou)
             sucesso_ = false;
-            return false;
-        }
+        return passou;
     }
 
     // Steps through the recordset from its position to the end: `linha` runs
@@ -98,6 +96,31 @@ public:
             exportador_.ProcessaFilaMensagens();
             if (!passo([&] { exportador_.registros().MoveNext(); }))
                 return;
+        }
+    }
+
+    // A text export: the file opened, the bar set, the rows from the first;
+    // `conteudo(arquivo, campos)` writes, then the file is put in place.
+    template <class Conteudo>
+    void texto(Conteudo&& conteudo)
+    {
+        emit exportador_.ExportStarted(formato_);
+        if (!ArquivoExportacao::PodeSubstituir(CaminhoLocal(exportador_.caminho_)))
+            return recusada();
+        try {
+            ArquivoTexto arquivo;
+            int campos = 0;
+            passo([&] { arquivo.abre(exportador_.caminho_); });
+            passo([&] { exportador_.preparaBarra(); });
+            passo([&] { exportador_.registros().MoveFirst(); });
+            passo([&] { campos = exportador_.registros().FieldCount(); });
+            conteudo(arquivo, campos);
+            bool gravado = true;
+            passo([&] { gravado = arquivo.fecha(); });
+            if (!gravado)
+                return recusada();
+            conclui();
+        } catch (const Parada&) {
         }
     }
 
@@ -154,26 +177,14 @@ long DatabaseExport::ProcessaFilaMensagens()
     if (desdeFila_.isValid() && desdeFila_.elapsed() < 50)
         return 0;
     desdeFila_.start();
-    try {
-        DeixaEventosRodarem(barra_ ? static_cast<QObject*>(barra_.data()) : parent());
-    } catch (...) {
-    }
+    PassaPorCima([this] { DeixaEventosRodarem(barra_ ? static_cast<QObject*>(barra_.data()) : parent()); });
     return 1;
 }
 
 void DatabaseExport::ExportToCSV(bool PrintHeader)
 {
     Execucao ex(*this, FormatoCSV);
-    emit ExportStarted(FormatoCSV);
-    if (!ArquivoExportacao::PodeSubstituir(CaminhoLocal(caminho_)))
-        return ex.recusada();
-    try {
-        ArquivoTexto arquivo;
-        int campos = 0;
-        ex.passo([&] { arquivo.abre(caminho_); });
-        ex.passo([&] { preparaBarra(); });
-        ex.passo([&] { registros().MoveFirst(); });
-        ex.passo([&] { campos = registros().FieldCount(); });
+    ex.texto([&](ArquivoTexto& arquivo, int campos) {
         if (PrintHeader) {
             ex.passo([&] {
                 QStringList nomes;
@@ -195,13 +206,7 @@ void DatabaseExport::ExportToCSV(bool PrintHeader)
                 ex.passo([&] { arquivo.linha(valores.join(u',')); });
             },
             true);
-        bool gravado = true;
-        ex.passo([&] { gravado = arquivo.fecha(); });
-        if (!gravado)
-            return ex.recusada();
-        ex.conclui();
-    } catch (const Execucao::Parada&) {
-    }
+    });
 }
 
 void DatabaseExport::ExportToHTML(const QString& TitleOfHTML, const QString& TitleFont, const QString& HeaderFont,
@@ -217,18 +222,8 @@ void DatabaseExport::ExportToHTML(const QString& TitleOfHTML, const QString& Tit
     Q_UNUSED(hexTableForeground);
     const QChar q = u'"';
     Execucao ex(*this, FormatoHTML);
-    emit ExportStarted(FormatoHTML);
-    if (!ArquivoExportacao::PodeSubstituir(CaminhoLocal(caminho_)))
-        return ex.recusada();
-    try {
-        ArquivoTexto arquivo;
-        int campos = 0;
+    ex.texto([&](ArquivoTexto& arquivo, int campos) {
         const auto escreve = [&](const QString& linha) { ex.passo([&] { arquivo.linha(linha); }); };
-        ex.passo([&] { arquivo.abre(caminho_); });
-        ex.passo([&] { preparaBarra(); });
-        ex.passo([&] { registros().MoveFirst(); });
-        ex.passo([&] { campos = registros().FieldCount(); });
-
         escreve(u"<HTML><HEAD><TITLE>"_s + TitleOfHTML + u"</TITLE></HEAD>"_s);
         escreve(u"<BODY BGCOLOR= "_s + q + hexBodyBackground + q + u" Text = "_s + q + hexRecordsForeground + q
                 + u'>');
@@ -270,13 +265,7 @@ void DatabaseExport::ExportToHTML(const QString& TitleOfHTML, const QString& Tit
             },
             true);
         escreve(u"</TABLE></BODY></HTML>"_s);
-        bool gravado = true;
-        ex.passo([&] { gravado = arquivo.fecha(); });
-        if (!gravado)
-            return ex.recusada();
-        ex.conclui();
-    } catch (const Execucao::Parada&) {
-    }
+    });
 }
 
 void DatabaseExport::ExportToExcel(bool SaveFile, bool VisibleInstance, const QString& Password,
@@ -393,7 +382,8 @@ void DatabaseExport::TitulosDivergencia()
 
 bool DatabaseExport::ShowSave(DialogoComum& cmdlg, int ExportMode, const QString& DialogTitle)
 {
-    try {
+    bool escolhido = false;
+    PassaPorCima([&] {
         QString filtro;
         switch (ExportMode) {
         case FormatoCSV: filtro = u"Arquivo CSV (*.csv)|*.csv|Text Files (*.txt)|*.txt|"_s; break;
@@ -409,10 +399,9 @@ bool DatabaseExport::ShowSave(DialogoComum& cmdlg, int ExportMode, const QString
         cmdlg.FilterIndex = 0;
         cmdlg.ShowSave();
         caminho_ = cmdlg.FileName;
-        return !caminho_.isEmpty();
-    } catch (...) {
-        return false;
-    }
+        escolhido = !caminho_.isEmpty();
+    });
+    return escolhido;
 }
 
 } // namespace kadrel

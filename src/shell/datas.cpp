@@ -48,10 +48,27 @@ bool haLinhaDaFilial(const QString& tabela, const QString& coluna, const QString
                      int32_t CodFilial)
 {
     QCoreApplication::processEvents();
-    const QString condicao = coluna + comparacao + literalDe(Data) + u" AND CD_EMP = "_s
-        + n(EstadoDoCore().EmpresaAtual) + u" AND CD_FILIAL = "_s + n(CodFilial);
+    const QString condicao = coluna + comparacao + literalDe(Data) + u" AND "_s + CondicaoEmpresa()
+        + u" AND CD_FILIAL = "_s + n(CodFilial);
     ado::Recordset rs;
     return SelecionaPelasPartes(rs, u"TOP 1 "_s + coluna, tabela, condicao);
+}
+
+// A row found is a warning, unless silent: the first text for message kind 0,
+// the second for kind 1, none for any other.
+bool avisaSeHaLinha(const QString& campo, const QString& tabela, const QString& condicao, int16_t Silencioso,
+                    int16_t TipoMensagem, const QString& aviso, const QString& avisoNota)
+{
+    ado::Recordset rs;
+    if (!SelecionaPelasPartes(rs, campo, tabela, condicao))
+        return false;
+    if (Silencioso != 0)
+        return true;
+    if (TipoMensagem == 0)
+        MsgAdvertencia(aviso);
+    else if (TipoMensagem == 1)
+        MsgAdvertencia(avisoNota);
+    return true;
 }
 
 bool bloqueado(const QVariant& liberado)
@@ -218,18 +235,10 @@ bool VerificaFechamentoEstoque(const QString& Data, int16_t Silencioso, int16_t 
     const QString condicao = u" PRC_FILIAL_EST_FECHA.CD_EMP="_s + n(e.EmpresaAtual)
         + u" AND PRC_FILIAL_EST_FECHA.CD_FILIAL="_s + n(CodFilial) + u" AND PRC_FILIAL_EST_FECHA.ANO_FECHA="_s
         + Formata(QVariant(data), u"yyyy"_s) + u" AND PRC_FILIAL_EST_FECHA.MES_FECHA="_s + n(data.month());
-
-    ado::Recordset rs;
-    if (!SelecionaPelasPartes(rs, u"TOP 1 PRC_FILIAL_EST_FECHA.MES_FECHA"_s, u"PRC_FILIAL_EST_FECHA"_s, condicao))
-        return false;
-    if (Silencioso != 0)
-        return true;
-    if (TipoMensagem == 0)
-        MsgAdvertencia(u"Data com fechamento de estoque já realizado."_s);
-    else if (TipoMensagem == 1)
-        MsgAdvertencia(u"  Data de entrada da nota fiscal com fechamento de estoque já realizado."_s + quebra
-                       + QString(29, u' ') + u"Cancelamento não efetuado!"_s);
-    return true;
+    return avisaSeHaLinha(u"TOP 1 PRC_FILIAL_EST_FECHA.MES_FECHA"_s, u"PRC_FILIAL_EST_FECHA"_s, condicao, Silencioso,
+                          TipoMensagem, u"Data com fechamento de estoque já realizado."_s,
+                          u"  Data de entrada da nota fiscal com fechamento de estoque já realizado."_s + quebra
+                              + QString(29, u' ') + u"Cancelamento não efetuado!"_s);
 }
 
 bool VerificaBalanco(const QString& Data, int16_t Silencioso, int16_t TipoMensagem, int16_t SomenteBalancoConcluido)
@@ -239,19 +248,11 @@ bool VerificaBalanco(const QString& Data, int16_t Silencioso, int16_t TipoMensag
     QString condicao = u"CD_EMP ="_s + n(e.EmpresaAtual) + u" AND CD_FILIAL ="_s + n(e.FilialAtual);
     condicao += SomenteBalancoConcluido != 0 ? u" AND DT_CAD >"_s + literal + u" AND STS_BALAN = 2"_s
                                              : u" AND DT_CAD >= "_s + literal;
-
-    ado::Recordset rs;
-    if (!SelecionaPelasPartes(rs, u"TOP 1 CD_BALAN"_s, u"EST_PROD_BALAN"_s, condicao))
-        return false;
-    if (Silencioso != 0)
-        return true;
-    if (TipoMensagem == 0)
-        MsgAdvertencia(u"Data com balanço realizado posterior a ela."_s + quebra
-                       + u"Informe data posterior ao balanço!"_s);
-    else if (TipoMensagem == 1)
-        MsgAdvertencia(u"  Data de entrada da nota fiscal com balanço realizado posterior a ela."_s + quebra
-                       + u"Cancelamento não efetuado!"_s);
-    return true;
+    return avisaSeHaLinha(u"TOP 1 CD_BALAN"_s, u"EST_PROD_BALAN"_s, condicao, Silencioso, TipoMensagem,
+                          u"Data com balanço realizado posterior a ela."_s + quebra
+                              + u"Informe data posterior ao balanço!"_s,
+                          u"  Data de entrada da nota fiscal com balanço realizado posterior a ela."_s + quebra
+                              + u"Cancelamento não efetuado!"_s);
 }
 
 bool VerificaInventario(int32_t CodFilial, const QString& Data)

@@ -53,6 +53,67 @@ QString formataCaracteres(const QString& texto, const QString& padrao)
 // A column of a combined text: nothing when it is Null.
 QString parte(const QVariant& v) { return EhNulo(v) || EhVazio(v) ? QString() : TextoPadrao(v); }
 
+// The table that picks the branches before the user's own: the order-sending
+// group, else the banner, else the economic group.
+enum class Primario { Nenhum, Envio, Bandeira, Grupo };
+
+// The primary table's join with the branch and its codes, ended by " AND ".
+QString condicaoPrimaria(Primario primario, const QString& Bandeiras, int16_t CodBandeira, int16_t CodGrupoEconomico,
+                         const QString& GruposEconomicos)
+{
+    QString condicao;
+    switch (primario) {
+    case Primario::Envio:
+        condicao = u"PRC_FILIAL.CD_EMP = PRC_FILIAL_GRP_EST_PED_ELETR_ENVIO_CPL.CD_EMP "_s
+                   u" AND PRC_FILIAL.CD_FILIAL = PRC_FILIAL_GRP_EST_PED_ELETR_ENVIO_CPL.CD_FILIAL "_s;
+        if (!Bandeiras.trimmed().isEmpty())
+            condicao += u" AND PRC_FILIAL_GRP_EST_PED_ELETR_ENVIO_CPL.CD_CTR IN ( "_s + Bandeiras + u')';
+        condicao += u" AND "_s;
+        break;
+    case Primario::Bandeira:
+        condicao = u"PRC_FILIAL.CD_EMP = PRC_BANDEIRA_PRC_FILIAL.CD_EMP "_s
+                   u" AND PRC_FILIAL.CD_FILIAL = PRC_BANDEIRA_PRC_FILIAL.CD_FILIAL "_s;
+        condicao += umOuLista(u"PRC_BANDEIRA_PRC_FILIAL.CD_BANDEIRA= "_s, CodBandeira, Bandeiras);
+        condicao += u" AND "_s;
+        break;
+    case Primario::Grupo:
+        condicao = u"PRC_FILIAL.CD_EMP = PRC_GRP_ECON_PRC_FILIAL.CD_EMP "_s
+                   u" AND PRC_FILIAL.CD_FILIAL = PRC_GRP_ECON_PRC_FILIAL.CD_FILIAL "_s
+                   u" AND GLB_USU_FILIAL.CD_USU = GLB_USU_PRC_GRP_ECON.CD_USU"_s
+                   u" AND PRC_GRP_ECON_PRC_FILIAL.CD_GRP_ECON = GLB_USU_PRC_GRP_ECON.CD_GRP_ECON"_s;
+        condicao += umOuLista(u"PRC_GRP_ECON_PRC_FILIAL.CD_GRP_ECON = "_s, CodGrupoEconomico, GruposEconomicos);
+        condicao += u" AND "_s;
+        break;
+    case Primario::Nenhum: break;
+    }
+    return condicao;
+}
+
+// Fills the list with the branches the search parts pick, by their list name
+// or by code and CGC, and selects the first.
+void carregaNomesFiliais(ListaItens& Lista, int16_t MarcaItens, int16_t ExibeCodigoCgc)
+{
+    auto& c = EstadoDoCore();
+    if (ExibeCodigoCgc == 1) {
+        const QString codigo = dialeto::PreencheEsquerda(
+            c.TipoBanco, dialeto::NumeroComoTexto(c.TipoBanco, u"PRC_FILIAL.CD_FILIAL"_s), u'0', 4);
+        const QString texto = dialeto::SubstituiNulo(
+            c.TipoBanco, u'(' + dialeto::Concatena(c.TipoBanco, {codigo, u" ' / ' "_s, u" PRC_FILIAL.CGC"_s}) + u')',
+            u"NM_FANT"_s);
+        CarregaLista(Lista, c.TabelaPesquisa, texto + u" NM_FANT"_s, u"PRC_FILIAL.CD_FILIAL "_s, c.CondicaoPesquisa,
+                     QString(), MarcaItens, 0, 0);
+    } else {
+        const QString texto = ehSqlServer(c.TipoBanco)
+            ? u"ISNULL (PRC_FILIAL.NM_FILIAL_LISTA, PRC_FILIAL.NM_FANT)"_s
+            : dialeto::SubstituiNulo(c.TipoBanco, u"PRC_FILIAL.NM_FILIAL_LISTA"_s, u"PRC_FILIAL.NM_FANT"_s, u", "_s);
+        CarregaLista(Lista, c.TabelaPesquisa, texto + u" NM_FANT"_s,
+                     u"PRC_FILIAL.CD_FILIAL , PRC_FILIAL.ORDEM_LST_FILIAL "_s, c.CondicaoPesquisa, c.OrdemPesquisa,
+                     MarcaItens, 0, 0);
+    }
+    if (Lista.ListCount() > 0 && Lista.ListIndex() != 0)
+        Lista.SetListIndex(0);
+}
+
 } // namespace
 
 void CarregaFiliais(ListaItens& Lista, int16_t CodGrupoEconomico, int16_t MarcaItens, const QString& CondicaoExtra,
@@ -71,7 +132,7 @@ void CarregaFiliais(ListaItens& Lista, int16_t CodGrupoEconomico, int16_t MarcaI
     if (TodasFiliais != 0) {
         tabela = u"PRC_FILIAL"_s;
     } else {
-        enum class Primario { Nenhum, Envio, Bandeira, Grupo } primario = Primario::Nenhum;
+        Primario primario = Primario::Nenhum;
         if (!GrupoEnvioPedido.trimmed().isEmpty())
             primario = Primario::Envio;
         else if (CodBandeira > 0 || !Bandeiras.trimmed().isEmpty())
@@ -100,31 +161,7 @@ void CarregaFiliais(ListaItens& Lista, int16_t CodGrupoEconomico, int16_t MarcaI
             tabelas << u"EST_PRECIFICACAO_GRP_PRECO_FILIAL"_s;
         tabela = tabelas.join(u',');
 
-        switch (primario) {
-        case Primario::Envio:
-            condicao = u"PRC_FILIAL.CD_EMP = PRC_FILIAL_GRP_EST_PED_ELETR_ENVIO_CPL.CD_EMP "_s
-                u" AND PRC_FILIAL.CD_FILIAL = PRC_FILIAL_GRP_EST_PED_ELETR_ENVIO_CPL.CD_FILIAL "_s;
-            if (!Bandeiras.trimmed().isEmpty())
-                condicao += u" AND PRC_FILIAL_GRP_EST_PED_ELETR_ENVIO_CPL.CD_CTR IN ( "_s + Bandeiras + u')';
-            condicao += u" AND "_s;
-            break;
-        case Primario::Bandeira:
-            condicao = u"PRC_FILIAL.CD_EMP = PRC_BANDEIRA_PRC_FILIAL.CD_EMP "_s
-                u" AND PRC_FILIAL.CD_FILIAL = PRC_BANDEIRA_PRC_FILIAL.CD_FILIAL "_s;
-            condicao += umOuLista(u"PRC_BANDEIRA_PRC_FILIAL.CD_BANDEIRA= "_s, CodBandeira, Bandeiras);
-            condicao += u" AND "_s;
-            break;
-        case Primario::Grupo:
-            condicao = u"PRC_FILIAL.CD_EMP = PRC_GRP_ECON_PRC_FILIAL.CD_EMP "_s
-                u" AND PRC_FILIAL.CD_FILIAL = PRC_GRP_ECON_PRC_FILIAL.CD_FILIAL "_s
-                u" AND GLB_USU_FILIAL.CD_USU = GLB_USU_PRC_GRP_ECON.CD_USU"_s
-                u" AND PRC_GRP_ECON_PRC_FILIAL.CD_GRP_ECON = GLB_USU_PRC_GRP_ECON.CD_GRP_ECON"_s;
-            condicao += umOuLista(u"PRC_GRP_ECON_PRC_FILIAL.CD_GRP_ECON = "_s, CodGrupoEconomico, GruposEconomicos);
-            condicao += u" AND "_s;
-            break;
-        case Primario::Nenhum: break;
-        }
-
+        condicao = condicaoPrimaria(primario, Bandeiras, CodBandeira, CodGrupoEconomico, GruposEconomicos);
         condicao += u" GLB_USU_FILIAL.CD_EMP = PRC_FILIAL.CD_EMP AND"_s
                     u" GLB_USU_FILIAL.CD_FILIAL = PRC_FILIAL.CD_FILIAL AND"_s
                     u" GLB_USU_FILIAL.CD_EMP ="_s
@@ -165,24 +202,7 @@ void CarregaFiliais(ListaItens& Lista, int16_t CodGrupoEconomico, int16_t MarcaI
     c.TabelaPesquisa = tabela;
     c.CondicaoPesquisa = condicao;
     c.OrdemPesquisa = u" PRC_FILIAL.ORDEM_LST_FILIAL"_s;
-    if (ExibeCodigoCgc == 1) {
-        const QString codigo = dialeto::PreencheEsquerda(
-            c.TipoBanco, dialeto::NumeroComoTexto(c.TipoBanco, u"PRC_FILIAL.CD_FILIAL"_s), u'0', 4);
-        const QString texto = dialeto::SubstituiNulo(
-            c.TipoBanco, u'(' + dialeto::Concatena(c.TipoBanco, {codigo, u" ' / ' "_s, u" PRC_FILIAL.CGC"_s}) + u')',
-            u"NM_FANT"_s);
-        CarregaLista(Lista, c.TabelaPesquisa, texto + u" NM_FANT"_s, u"PRC_FILIAL.CD_FILIAL "_s, c.CondicaoPesquisa,
-                     QString(), MarcaItens, 0, 0);
-    } else {
-        const QString texto = ehSqlServer(c.TipoBanco)
-            ? u"ISNULL (PRC_FILIAL.NM_FILIAL_LISTA, PRC_FILIAL.NM_FANT)"_s
-            : dialeto::SubstituiNulo(c.TipoBanco, u"PRC_FILIAL.NM_FILIAL_LISTA"_s, u"PRC_FILIAL.NM_FANT"_s, u", "_s);
-        CarregaLista(Lista, c.TabelaPesquisa, texto + u" NM_FANT"_s,
-                     u"PRC_FILIAL.CD_FILIAL , PRC_FILIAL.ORDEM_LST_FILIAL "_s, c.CondicaoPesquisa, c.OrdemPesquisa,
-                     MarcaItens, 0, 0);
-    }
-    if (Lista.ListCount() > 0 && Lista.ListIndex() != 0)
-        Lista.SetListIndex(0);
+    carregaNomesFiliais(Lista, MarcaItens, ExibeCodigoCgc);
 }
 
 void CarregaFiliaisUsuario(DataCombo& Combo, int16_t FilialMatriz, int16_t OperadorLog, int16_t SomenteEspecieUm,

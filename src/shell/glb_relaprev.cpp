@@ -158,21 +158,21 @@ void GLB_RELAPREV::exporta()
     if (!Cdlg_->ShowSave())
         return;
     // A failed export is told to the user; the window stays open.
-    try {
-        relatorios::ExportacaoExcel filtro;
-        filtro.FileName = Cdlg_->FileName;
-        if (filtro.FileName.trimmed().isEmpty())
-            throw Erro(erros::AcessoArquivo, u"ExportacaoExcel"_s, u"Nome de arquivo inválido"_s);
-        const QString destino = Planilha::NomeArquivo(filtro.FileName);
-        if (!QFileInfo(destino).absoluteDir().exists())
-            throw Erro(erros::AcessoArquivo, u"ExportacaoExcel"_s, u"Path/File access error"_s);
-        if (!ArquivoExportacao::PodeSubstituir(destino))
-            return;
-        // "Não" to a file that took the name meanwhile keeps that file: nothing more to do.
-        (void)GravaArquivoExportacao(destino, filtro.Conteudo(Arv_->Pages()));
-    } catch (...) {
-        TrataErro(ErroAtual(), -1, 0, 0, nullptr, 0, objectName());
-    }
+    LimiteDeErro(
+        [this] {
+            relatorios::ExportacaoExcel filtro;
+            filtro.FileName = Cdlg_->FileName;
+            if (filtro.FileName.trimmed().isEmpty())
+                throw Erro(erros::AcessoArquivo, u"ExportacaoExcel"_s, u"Nome de arquivo inválido"_s);
+            const QString destino = Planilha::NomeArquivo(filtro.FileName);
+            if (!QFileInfo(destino).absoluteDir().exists())
+                throw Erro(erros::AcessoArquivo, u"ExportacaoExcel"_s, u"Path/File access error"_s);
+            if (!ArquivoExportacao::PodeSubstituir(destino))
+                return;
+            // "Não" to a file that took the name meanwhile keeps that file: nothing more to do.
+            (void)GravaArquivoExportacao(destino, filtro.Conteudo(Arv_->Pages()));
+        },
+        {.tela = objectName()});
 }
 
 void VisualizaRelatorio(relatorios::Relatorio& Relatorio, const QString& Titulo, int16_t ModoExibicao)
@@ -206,12 +206,12 @@ void VisualizaRelatorio(relatorios::Relatorio& Relatorio, const QString& Titulo,
     form->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<relatorios::Relatorio> relatorio(&Relatorio);
     QObject::connect(form, &QObject::destroyed, [relatorio] {
-        try {
-            if (relatorio)
-                relatorio->Encerra();
-        } catch (...) {
-            TrataErro(ErroAtual(), -1, 0, 0, nullptr, 0, u"GLB_RELAPREV"_s);
-        }
+        LimiteDeErro(
+            [&] {
+                if (relatorio)
+                    relatorio->Encerra();
+            },
+            {.tela = u"GLB_RELAPREV"_s});
     });
     form->show();
 }

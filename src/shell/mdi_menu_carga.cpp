@@ -56,23 +56,20 @@ void MDI_MENU::clicaBotaoToolbar1(int posicao)
         return;
     static const char* const membros[] = {"Acao_momento", "Limpar", "Excluir", "Pesquisar", "Fechar"};
     const char* membro = membros[(posicao - 1) / 2];
-    try {
-        if (posicao == 3 && MsgPergunta(QStringLiteral("Deseja Cancelar a digitação atual?")) == respostas::Nao)
-            return;
-        QWidget* form = formularioAtivo();
-        if (!form)
-            throw Erro(91, QStringLiteral("Kadrel"),
-                       QStringLiteral("Object variable or With block variable not set"));
-        if (!QMetaObject::invokeMethod(form, membro, Qt::DirectConnection))
-            throw Erro(erros::MembroNaoSuportado, QStringLiteral("Kadrel"),
-                       QStringLiteral("Object doesn't support this property or method"));
-    } catch (const Erro& erro) {
-        int16_t ignorado = 0;
-        TrataErro(erro, -1, -1, 0, &ignorado, 0, QString());
-    } catch (...) {
-        int16_t ignorado = 0;
-        TrataErro(ErroAtual(), -1, -1, 0, &ignorado, 0, QString());
-    }
+    int16_t ignorado = 0;
+    LimiteDeErro(
+        [&] {
+            if (posicao == 3 && MsgPergunta(QStringLiteral("Deseja Cancelar a digitação atual?")) == respostas::Nao)
+                return;
+            QWidget* form = formularioAtivo();
+            if (!form)
+                throw Erro(91, QStringLiteral("Kadrel"),
+                           QStringLiteral("Object variable or With block variable not set"));
+            if (!QMetaObject::invokeMethod(form, membro, Qt::DirectConnection))
+                throw Erro(erros::MembroNaoSuportado, QStringLiteral("Kadrel"),
+                           QStringLiteral("Object doesn't support this property or method"));
+        },
+        {.repetir = true, .solicitaConexao = &ignorado, .tela = QString()});
 }
 
 } // namespace kadrel

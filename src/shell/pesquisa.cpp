@@ -1,6 +1,7 @@
 #include "shell/pesquisa.h"
 
 #include "core/configuracao.h"
+#include "core/dados.h"
 #include "core/estado.h"
 #include "platform/dialeto.h"
 #include "platform/texto.h"
@@ -8,7 +9,6 @@
 #include "shell/glb_pesquisa.h"
 
 #include <QApplication>
-#include <initializer_list>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -29,7 +29,7 @@ using Criterio = std::pair<QString, QString>;   // caption, searched column
 
 // Fills the criteria rows from the first, all searched with LIKE; a criterion
 // without a caption leaves its row empty.
-void criterios(std::initializer_list<Criterio> linhas)
+void criterios(const QList<Criterio>& linhas)
 {
     int linha = 0;
     for (const auto& [titulo, coluna] : linhas) {
@@ -55,6 +55,19 @@ bool ofereceCodigoSap()
 }
 
 QString empresa() { return QString::number(EstadoDoCore().EmpresaAtual); }
+
+// The searches of a party: the criteria rows searched with LIKE, the external
+// SAP code last when the company offers it, the code shown as 0000. True when
+// the SAP code is offered.
+bool criteriosComSap(QList<Criterio> linhas, const Criterio& codigoSap)
+{
+    dimensiona(int(linhas.size()) + 1, 3, 3);
+    const bool sap = ofereceCodigoSap();
+    linhas.append(sap ? codigoSap : Criterio{});
+    criterios(linhas);
+    padrao(0, 0, u"0000"_s);
+    return sap;
+}
 
 void partes(const QString& campos, const QString& tabela, const QString& condicao)
 {
@@ -90,15 +103,12 @@ void PesquisaCentroCusto(int16_t ModoPesquisa)
 
 void PesquisaCliente(int16_t ModoPesquisa, int16_t SemAdministradoraCartao, const QString& OrigemConsulta)
 {
-    dimensiona(6, 3, 3);
-    const bool sap = ofereceCodigoSap();
-    criterios({{u"Nome razão social"_s, u"RZ_CLI"_s},
-               {u"Nome fantasia"_s, u"NM_FANT"_s},
-               {u"CGC/CPF "_s, u"CGC_CPF"_s},
-               {u"Nr. Cartão"_s, u"V_RC_CLI_FIDELI_CARTAO.NR_CARTAO"_s},
-               {u"Código do Cliente"_s, u"RC_CLI.CD_CLI"_s},
-               sap ? Criterio{u"Cód. Cliente SAP"_s, u"D_P.FK_REG"_s} : Criterio{}});
-    padrao(0, 0, u"0000"_s);
+    const bool sap = criteriosComSap({{u"Nome razão social"_s, u"RZ_CLI"_s},
+                                      {u"Nome fantasia"_s, u"NM_FANT"_s},
+                                      {u"CGC/CPF "_s, u"CGC_CPF"_s},
+                                      {u"Nr. Cartão"_s, u"V_RC_CLI_FIDELI_CARTAO.NR_CARTAO"_s},
+                                      {u"Código do Cliente"_s, u"RC_CLI.CD_CLI"_s}},
+                                     {u"Cód. Cliente SAP"_s, u"D_P.FK_REG"_s});
 
     // The card of the client's agreement link, else the client's own card.
     const QString& tipo = EstadoDoCore().TipoBanco;
@@ -119,7 +129,7 @@ void PesquisaCliente(int16_t ModoPesquisa, int16_t SemAdministradoraCartao, cons
                      u" ON RC_CLI.CD_CLI = V_RC_CLI_FIDELI_CARTAO.CD_CLI AND RC_CLI.CD_EMP = V_RC_CLI_FIDELI_CARTAO.CD_EMP"_s;
     if (sap)
         tabela += u" LEFT JOIN GLB_DEPARA d_p ON RC_CLI.CD_CLI = d_p.PK_REG AND d_p.TP_REG = 'SAP_CLI'"_s;
-    QString condicao = u" RC_CLI.CD_EMP = "_s + empresa();
+    QString condicao = u" "_s + CondicaoEmpresa(u"RC_CLI"_s);
     if (SemAdministradoraCartao == 1)
         condicao += u" AND NOT EXISTS(SELECT CD_EMP FROM RC_ADM_CARTAO_RC_CLI WHERE RC_CLI.CD_EMP = "_s
                     u"RC_ADM_CARTAO_RC_CLI.CD_EMP AND RC_CLI.CD_CLI = RC_ADM_CARTAO_RC_CLI.CD_CLI)"_s;
@@ -156,13 +166,9 @@ void PesquisaDespesaReceita(int16_t ModoPesquisa, int16_t TipoDespesaReceita)
 
 void PesquisaFornecedor(int16_t ModoPesquisa, int16_t IncluiInativos, const QString& CondicaoExtra)
 {
-    dimensiona(4, 3, 3);
-    const bool sap = ofereceCodigoSap();
-    criterios({{u"Nome Razão Social"_s, u"RZ_FORN"_s},
-               {u"Nome Fantasia"_s, u"NM_FANT"_s},
-               {u"CGC/CPF "_s, u"CGC_CPF"_s},
-               sap ? Criterio{u"Cód. Forn. SAP"_s, u"D_P.FK_REG"_s} : Criterio{}});
-    padrao(0, 0, u"0000"_s);
+    const bool sap = criteriosComSap(
+        {{u"Nome Razão Social"_s, u"RZ_FORN"_s}, {u"Nome Fantasia"_s, u"NM_FANT"_s}, {u"CGC/CPF "_s, u"CGC_CPF"_s}},
+        {u"Cód. Forn. SAP"_s, u"D_P.FK_REG"_s});
 
     QString tabela = u"GLB_CID"_s + u" INNER JOIN PG_FORN ON"_s + u" GLB_CID.CD_CID = PG_FORN.CD_CID "_s;
     if (sap)

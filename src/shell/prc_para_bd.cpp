@@ -4,6 +4,7 @@
 #include "core/conexao.h"
 #include "core/dados.h"
 #include "core/estado.h"
+#include "core/fim_programa.h"
 #include "core/mensagens.h"
 #include "platform/dialeto.h"
 #include "platform/dialogos.h"
@@ -266,12 +267,7 @@ PRC_PARA_BD::PRC_PARA_BD(QWidget* pai)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(u"Timer1"_s);
     Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, [this] {
-        try {
-            AtualizaMemoria();
-        } catch (...) {
-        }
-    });
+    connect(Timer1, &QTimer::timeout, this, [this] { PassaPorCima([this] { AtualizaMemoria(); }); });
 
     connect(Cbo_BD, &QComboBox::activated, this, [this] { tipoEscolhido(); });
     connect(BTProc, &QPushButton::clicked, this, [this] { procura(); });
@@ -771,10 +767,7 @@ void PRC_PARA_BD::Ativa()
     lblWindows->setText(textoPasta(DiretorioWindows()));
     lblSystem->setText(textoPasta(pastaSistema()));
     lblTemp->setText(textoPasta(QDir::tempPath()));
-    try {
-        AtualizaMemoria();
-    } catch (...) {
-    }
+    PassaPorCima([this] { AtualizaMemoria(); });
     CursorNormal();
 }
 

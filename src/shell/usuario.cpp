@@ -263,7 +263,7 @@ QString NomeUsuario(int32_t CodUsuario)
                 nome = u"Não definido"_s;
             return nome;
         } catch (...) {
-            if (!TrataErro(ErroAtual(), -1, 0, 0, nullptr, 0, QString()))
+            if (!TrataErro(ErroAtual(), {}))
                 return nome;
         }
     }

@@ -215,7 +215,7 @@ void GLB_COMUM::Carrega()
             } catch (const ProgramaEncerrado&) {
                 throw;
             } catch (...) {
-                if (!TrataErro(ErroAtual(), -1, -1, 0, nullptr, 0, QString()))
+                if (!TrataErro(ErroAtual(), {.repetir = true, .tela = QString()}))
                     return;
             }
         }
@@ -658,16 +658,12 @@ void GLB_COMUM::protegido(const std::function<void()>& passos)
 {
     // The steps let the message loop run: a close meanwhile waits for their end.
     const TrabalhoDoForm trabalho(this);
-    try {
-        passos();
-    } catch (const ProgramaEncerrado&) {
-        throw;
-    } catch (...) {
+    PassaPorCima(passos, [this] {
         // The form keeps its state and entries; the open transaction is undone.
         const Erro erro = ErroAtual();
         AtualizaBarraFerramentas(EstadoTela, 0);
-        TrataErro(erro, -1, 0, EstadoDoCore().ConexaoBanco->NivelTransacao() > 0 ? -1 : 0, nullptr, 0, QString());
-    }
+        TrataErro(erro, {.desfazTransacao = EstadoDoCore().ConexaoBanco->NivelTransacao() > 0, .tela = QString()});
+    });
 }
 
 void GLB_COMUM::Gravar()
@@ -758,7 +754,7 @@ void GLB_COMUM::Excluir()
         }
         e.CondicaoPesquisa = cfg_.CampoCodigo + u" = "_s + literalCodigo();
         if (cfg_.SemEmpresa == 0)
-            e.CondicaoPesquisa = u"CD_EMP = "_s + QString::number(e.EmpresaAtual) + u" AND "_s + e.CondicaoPesquisa;
+            e.CondicaoPesquisa = CondicaoEmpresa() + u" AND "_s + e.CondicaoPesquisa;
         int16_t retorno = 1;
         if (ExcluiRegistro(cfg_.TabelaCadastro, e.CondicaoPesquisa, &retorno, 0)) {
             e.ConexaoBanco->CommitTrans();

@@ -130,7 +130,8 @@ void GLB_EMAIL::ClicaMarca()
     }
     bool gravou = false;
     bool transacao = false;
-    try {
+    // A failed write is told as a transaction not done.
+    PassaPorCima([&] {
         e.ConexaoBanco->BeginTrans();
         transacao = true;
         e.CamposGravacao = {u"STS_MSG"_s};
@@ -138,11 +139,7 @@ void GLB_EMAIL::ClicaMarca()
         const QString condicao = u"CD_EMP ="_s + QString::number(e.EmpresaAtual) + u" AND CD_FILIAL ="_s
                                  + QString::number(filial) + u" AND CD_CTR ="_s + QString::number(controle);
         gravou = AlteraRegistro(u"GLB_EMAIL"_s, e.CamposGravacao, e.ValoresGravacao, condicao, nullptr, 0, 0);
-    } catch (const ProgramaEncerrado&) {
-        throw;
-    } catch (...) {
-        gravou = false;
-    }
+    });
     if (gravou) {
         e.ConexaoBanco->CommitTrans();
         close();

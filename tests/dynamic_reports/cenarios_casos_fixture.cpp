@@ -3,6 +3,7 @@
 #include "visor_motores.h"
 
 #include "core/estado.h"
+#include "core/fim_programa.h"
 #include "platform/cubo/cubo.h"
 #include "platform/dialogos.h"
 #include "platform/widgets/grade_flex.h"
@@ -296,6 +297,25 @@ TEST_P(VisorMotores, CenarioDanificadoDeixaOVisorComoEstava)
         EXPECT_EQ(janela->LBL_CENARIO->text(), u"Cenário: PADRÃO"_s);
         EXPECT_FALSE(janela->FRM_CENARIOS->isVisibleTo(janela.get()));
     }
+}
+
+// The end of the program during a scenario's load ends it: no "could not load"
+// message, no viewer put back as if the scenario were only damaged.
+TEST_P(VisorMotores, FimDoProgramaNaCargaDoCenarioNaoViraAviso)
+{
+    auto janela = abre();
+    gravaCenario(Tela, u"POR DIA"_s, 1, janela->ContourCubeX1->cubo().BytesLayout());
+    ado::Conexao& conexao = *EstadoDoCore().ConexaoBanco;
+    const EncerramentoSimulado encerramento;
+    conexao.AoExecutar = [](const QString& sql) {
+        if (sql.startsWith(u"SELECT ARQUIVO_CENARIO"_s))
+            EncerraPrograma(7);
+    };
+    dialogos.Limpa();
+    EXPECT_THROW(janela->CarregaApresentacao(Tela, nullptr, QString(), QString(), QString(), u"POR DIA"_s),
+                 ProgramaEncerrado);
+    conexao.AoExecutar = nullptr;
+    EXPECT_TRUE(textos().isEmpty()) << textos().join(u" / "_s).toStdString();
 }
 
 TEST_P(VisorMotores, DataAparecePelosMesesEDimensoesMovidasPeloCabecalhoFicamNoCenario)

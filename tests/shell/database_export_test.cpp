@@ -1,3 +1,4 @@
+#include "core/fim_programa.h"
 #include "platform/dialogos.h"
 #include <QFile>
 #include "platform/texto.h"
@@ -304,6 +305,16 @@ TEST_F(ExportacaoTest, ShowSaveMontaOFiltroEDevolveOArquivoEscolhido)
         EXPECT_EQ(cmdlg.FilterIndex, 0);
         EXPECT_EQ(exportador.FilePath(), caso.resposta);
     }
+}
+
+// The end of the program while the file dialog shows is no failed choice.
+TEST_F(ExportacaoTest, ShowSaveDeixaPassarOFimDoPrograma)
+{
+    DialogosRoteirizados dialogos;
+    dialogos.AoMostrarModal([](const QString&) { EncerraPrograma(7); });
+    const EncerramentoSimulado encerramento;
+    DialogoComum cmdlg("CommonDialog1");
+    EXPECT_THROW(exportador.ShowSave(cmdlg, 0, "Salvar como"), ProgramaEncerrado);
 }
 
 TEST_F(ExportacaoTest, RecordsetVazioDaSoOsTitulos)
