@@ -257,6 +257,16 @@ void limpaDados(std::initializer_list<QLabel*> rotulos, QLineEdit* conta, QLineE
     reduzida->clear();
 }
 
+// The code the search window returned put into the box; false when none was chosen.
+bool poeEscolhido(QLineEdit* caixa)
+{
+    const QVariant escolhido = estadoShell().RetornoPesquisa;
+    if (EhVazio(escolhido) || EhNulo(escolhido) || escolhido.toString().isEmpty())
+        return false;
+    caixa->setText(escolhido.toString());
+    return true;
+}
+
 // The code typed in a search box: "0000" for an empty box; 0 when there is nothing to search.
 qint64 codigoDaBusca(QLineEdit* caixa)
 {
@@ -471,9 +481,7 @@ void CTB_CONF::ClicaPesquisarFornecedor()
 {
     estadoShell().RetornoPesquisa = QVariant();
     PesquisaFornecedor(0, 0, QString());
-    const QVariant escolhido = estadoShell().RetornoPesquisa;
-    if (!EhVazio(escolhido) && !EhNulo(escolhido) && !escolhido.toString().isEmpty()) {
-        TXT_CD_FORN->setText(escolhido.toString());
+    if (poeEscolhido(TXT_CD_FORN)) {
         BuscaFornecedor();
         return;
     }
@@ -672,9 +680,7 @@ void CTB_CONF::ClicaPesquisarCliente()
 {
     estadoShell().RetornoPesquisa = QVariant();
     PesquisaCliente(0, 0, QString());
-    const QVariant escolhido = estadoShell().RetornoPesquisa;
-    if (!EhVazio(escolhido) && !EhNulo(escolhido) && !escolhido.toString().isEmpty()) {
-        TXT_CD_CLIENTE->setText(escolhido.toString());
+    if (poeEscolhido(TXT_CD_CLIENTE)) {
         BuscaCliente();
         return;
     }
