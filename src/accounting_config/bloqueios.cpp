@@ -176,8 +176,8 @@ void CTB_CONF::MontaArvoreBloqueios(const QString& Grupo)
         const bool contabil = CboTipoBlqConta->currentIndex() == 0;
         const QString tabela = contabil ? QStringLiteral("CTB_CONTROLE_EXPORTACAO") : QStringLiteral("CTB_EXP_CTR");
         const QString campoDia = tabela + (contabil ? QStringLiteral(".DT_EXPORT") : QStringLiteral(".DT_EXP"));
-        QString condicao = tabela + QStringLiteral(".CD_EMP = ") + empresa() + QStringLiteral(" AND PRC_GRP_ECON.NM_GRP_ECON = ")
-                           + dialeto::TextoSql(Grupo);
+        QString condicao = CondicaoEmpresa(tabela) + QStringLiteral(" AND PRC_GRP_ECON.NM_GRP_ECON = ")
+            + dialeto::TextoSql(Grupo);
         const auto inicio = leDia(MSK_DT_INI->Text());
         const auto fim = leDia(MSK_DT_FIM->Text());
         if (inicio && fim)
@@ -231,10 +231,10 @@ void CTB_CONF::MostraDatasBloqueio(int16_t CodFilial, const QString& Grupo, cons
             return;
         ado::Recordset rs;
         if (!SelecionaRegistros(rs, juncao(tabela), campos,
-                                t + QStringLiteral("CD_EMP = ") + empresa() + QStringLiteral(" AND ") + t
-                                    + QStringLiteral("CD_FILIAL = ") + QString::number(CodFilial)
-                                    + QStringLiteral(" AND PRC_GRP_ECON.NM_GRP_ECON = ") + dialeto::TextoSql(Grupo)
-                                    + QStringLiteral(" AND ") + campoDia + QStringLiteral(" = ") + FormataDataBanco(QVariant(*d)),
+                                CondicaoEmpresa(tabela) + QStringLiteral(" AND ") + t + QStringLiteral("CD_FILIAL = ")
+                                    + QString::number(CodFilial) + QStringLiteral(" AND PRC_GRP_ECON.NM_GRP_ECON = ")
+                                    + dialeto::TextoSql(Grupo) + QStringLiteral(" AND ") + campoDia
+                                    + QStringLiteral(" = ") + FormataDataBanco(QVariant(*d)),
                                 campoDia + QStringLiteral(" DESC, ") + t + QStringLiteral("CD_FILIAL"))) {
             flxDatasBloqueio->Refresh();
             return;
@@ -342,71 +342,75 @@ void CTB_CONF::EfetuaBloqueio()
     const bool contabil = CboTipoBloqueio->currentIndex() == 0;
     ado::Conexao& conexao = *EstadoDoCore().ConexaoBanco;
     bool aberta = false;
-    try {
-        CursorAmpulheta();
-        conexao.BeginTrans();
-        aberta = true;
-        const qint64 dias = inicio->daysTo(ultimo);
-        ProgressBar1->setMinimum(0);
-        ProgressBar1->setMaximum(dias > 0 ? int(dias) : 1);
-        const QString usuario = QString::number(EstadoDoCore().UsuarioAtual);
-        for (int i = 0; i < LST_FILIAIS_BLOQ->ListCount(); ++i) {
-            if (!LST_FILIAIS_BLOQ->Selected(i))
-                continue;
-            const qint32 filial = LST_FILIAIS_BLOQ->ItemData(i);
-            LblFiial->setText(QStringLiteral("Filial.: ") + CabecalhoFilial(1, filial));
-            DeixaEventosRodarem(this);
-            for (QDate d = *inicio; d <= ultimo; d = d.addDays(1)) {
-                const QString literal = FormataDataBanco(QVariant(d));
-                const QString hoje = FormataDataBanco();
-                const QString chave = QStringLiteral("CD_EMP = ") + empresa() + QStringLiteral(" AND CD_FILIAL = ")
-                                      + QString::number(filial);
-                if (contabil) {
-                    const QString condicao = chave + QStringLiteral(" AND DT_EXPORT = ") + literal;
-                    ado::Recordset rs;
-                    const bool existe = bloqueia
-                        && SelecionaRegistros(rs, QStringLiteral("CTB_CONTROLE_EXPORTACAO"), QStringLiteral("LIBERADO"), condicao);
-                    if (bloqueia && !existe)
-                        InsereRegistro(QStringLiteral("CTB_CONTROLE_EXPORTACAO"),
-                                       {QStringLiteral("CD_EMP"), QStringLiteral("CD_FILIAL"), QStringLiteral("DT_EXPORT"),
-                                        QStringLiteral("LIBERADO"), QStringLiteral("CD_USU_FECHAMENTO"),
-                                        QStringLiteral("DT_FECHAMENTO")},
-                                       {empresa(), QString::number(filial), literal, QStringLiteral("'N'"), usuario, hoje});
-                    else
-                        AlteraRegistro(QStringLiteral("CTB_CONTROLE_EXPORTACAO"),
-                                       {QStringLiteral("LIBERADO"), QStringLiteral("CD_USU_LIBERACAO"),
-                                        QStringLiteral("DT_LIBERACAO")},
-                                       {bloqueia ? QStringLiteral("'N'") : QStringLiteral("'S'"), usuario, hoje}, condicao);
-                } else if (bloqueia) {
-                    RegistraExportacao(filial, dia(d), 0);
-                } else {
-                    const QString condicao = chave + QStringLiteral(" AND DT_EXP = ") + literal + QStringLiteral(" AND TP_EXP = 0");
-                    ado::Recordset rs;
-                    if (SelecionaRegistros(rs, QStringLiteral("CTB_EXP_CTR"), QStringLiteral("LIBERADO"), condicao))
-                        AlteraRegistro(QStringLiteral("CTB_EXP_CTR"),
-                                       {QStringLiteral("LIBERADO"), QStringLiteral("DT_CAD_LIBERACAO"),
-                                        QStringLiteral("CD_USU_LIBERACAO")},
-                                       {QStringLiteral("'S'"), hoje, usuario}, condicao);
-                }
-                ProgressBar1->setValue(ProgressBar1->value() >= ProgressBar1->maximum() ? 0 : ProgressBar1->value() + 1);
+    PassaPorCima(
+        [&] {
+            CursorAmpulheta();
+            conexao.BeginTrans();
+            aberta = true;
+            const qint64 dias = inicio->daysTo(ultimo);
+            ProgressBar1->setMinimum(0);
+            ProgressBar1->setMaximum(dias > 0 ? int(dias) : 1);
+            const QString usuario = QString::number(EstadoDoCore().UsuarioAtual);
+            for (int i = 0; i < LST_FILIAIS_BLOQ->ListCount(); ++i) {
+                if (!LST_FILIAIS_BLOQ->Selected(i))
+                    continue;
+                const qint32 filial = LST_FILIAIS_BLOQ->ItemData(i);
+                LblFiial->setText(QStringLiteral("Filial.: ") + CabecalhoFilial(1, filial));
                 DeixaEventosRodarem(this);
+                for (QDate d = *inicio; d <= ultimo; d = d.addDays(1)) {
+                    const QString literal = FormataDataBanco(QVariant(d));
+                    const QString hoje = FormataDataBanco();
+                    const QString chave = CondicaoEmpresa() + QStringLiteral(" AND CD_FILIAL = ")
+                        + QString::number(filial);
+                    if (contabil) {
+                        const QString condicao = chave + QStringLiteral(" AND DT_EXPORT = ") + literal;
+                        ado::Recordset rs;
+                        const bool existe = bloqueia
+                            && SelecionaRegistros(rs, QStringLiteral("CTB_CONTROLE_EXPORTACAO"),
+                                                  QStringLiteral("LIBERADO"), condicao);
+                        if (bloqueia && !existe)
+                            InsereRegistro(QStringLiteral("CTB_CONTROLE_EXPORTACAO"),
+                                           {QStringLiteral("CD_EMP"), QStringLiteral("CD_FILIAL"),
+                                            QStringLiteral("DT_EXPORT"), QStringLiteral("LIBERADO"),
+                                            QStringLiteral("CD_USU_FECHAMENTO"), QStringLiteral("DT_FECHAMENTO")},
+                                           {empresa(), QString::number(filial), literal, QStringLiteral("'N'"), usuario,
+                                            hoje});
+                        else
+                            AlteraRegistro(QStringLiteral("CTB_CONTROLE_EXPORTACAO"),
+                                           {QStringLiteral("LIBERADO"), QStringLiteral("CD_USU_LIBERACAO"),
+                                            QStringLiteral("DT_LIBERACAO")},
+                                           {bloqueia ? QStringLiteral("'N'") : QStringLiteral("'S'"), usuario, hoje},
+                                           condicao);
+                    } else if (bloqueia) {
+                        RegistraExportacao(filial, dia(d), 0);
+                    } else {
+                        const QString condicao = chave + QStringLiteral(" AND DT_EXP = ") + literal
+                            + QStringLiteral(" AND TP_EXP = 0");
+                        ado::Recordset rs;
+                        if (SelecionaRegistros(rs, QStringLiteral("CTB_EXP_CTR"), QStringLiteral("LIBERADO"), condicao))
+                            AlteraRegistro(QStringLiteral("CTB_EXP_CTR"),
+                                           {QStringLiteral("LIBERADO"), QStringLiteral("DT_CAD_LIBERACAO"),
+                                            QStringLiteral("CD_USU_LIBERACAO")},
+                                           {QStringLiteral("'S'"), hoje, usuario}, condicao);
+                    }
+                    ProgressBar1->setValue(
+                        ProgressBar1->value() >= ProgressBar1->maximum() ? 0 : ProgressBar1->value() + 1);
+                    DeixaEventosRodarem(this);
+                }
+                ProgressBar1->setValue(0);
             }
+            conexao.CommitTrans();
+            aberta = false;
+            MsgInformacao(bloqueia ? QStringLiteral("Bloqueio efetuado com sucesso !")
+                                   : QStringLiteral("Desbloqueio efetuado com sucesso !"));
+            LblFiial->clear();
             ProgressBar1->setValue(0);
-        }
-        conexao.CommitTrans();
-        aberta = false;
-        MsgInformacao(bloqueia ? QStringLiteral("Bloqueio efetuado com sucesso !")
-                               : QStringLiteral("Desbloqueio efetuado com sucesso !"));
-        LblFiial->clear();
-        ProgressBar1->setValue(0);
-        CursorNormal();
-    } catch (const ProgramaEncerrado&) {
-        throw;
-    } catch (...) {
-        const Erro e = ErroAtual();
-        TrataErro(e, -1, 0, aberta ? -1 : 0, nullptr, 0, QString());
-        PassaPorCima([] { CursorNormal(); });
-    }
+            CursorNormal();
+        },
+        [&] {
+            // Rolled back only when the failure came with the transaction open.
+            TrataErro(ErroAtual(), {.desfazTransacao = aberta});
+        });
 }
 
 } // namespace kadrel

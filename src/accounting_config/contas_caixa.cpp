@@ -27,6 +27,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 namespace kadrel {
 
 namespace {
@@ -140,15 +142,14 @@ void CTB_CONF::VerificaFilialCaixa()
         if (filial == 0)
             return;
         TXT_FILIAL->setText(Formata(filial, QStringLiteral("000")));
-        try {
-            LBL_FILIAL->setText(CabecalhoFilial(1, qint32(filial)));
-            if (UsuarioAutorizadoFilial(EstadoDoCore().UsuarioAtual, qint32(filial)))
-                return;
-        } catch (const ProgramaEncerrado&) {
-            throw;
-        } catch (...) {
+        // A failing look-up ends the check quietly.
+        bool autorizado = false;
+        if (!PassaPorCima([&] {
+                LBL_FILIAL->setText(CabecalhoFilial(1, qint32(filial)));
+                autorizado = UsuarioAutorizadoFilial(EstadoDoCore().UsuarioAtual, qint32(filial));
+            })
+            || autorizado)
             return;
-        }
         if (volta == 1) {
             TXT_FILIAL->clear();
             LBL_FILIAL->clear();
@@ -166,8 +167,9 @@ void CTB_CONF::BuscaContaCaixa()
         return;
     const QString descricao = dialeto::Concatena(EstadoDoCore().TipoBanco,
                                                  {QStringLiteral("NR_CNT"), QStringLiteral("' - '"), QStringLiteral("DS_DESP_REC")});
-    if (!SelecionaRegistros(RegistrosTela, QStringLiteral("GLB_DESP_REC"), QStringLiteral("CD_DESP_REC, ") + descricao + QStringLiteral(" DS_CNT"),
-                            QStringLiteral("CD_EMP = ") + empresa() + QStringLiteral(" AND CD_DESP_REC = ") + numero(TXT_CD_CNT))) {
+    if (!SelecionaRegistros(RegistrosTela, QStringLiteral("GLB_DESP_REC"),
+                            QStringLiteral("CD_DESP_REC, ") + descricao + QStringLiteral(" DS_CNT"),
+                            CondicaoEmpresa() + QStringLiteral(" AND CD_DESP_REC = ") + numero(TXT_CD_CNT))) {
         MsgRegistroNaoLocalizado();
         PoeFoco(TXT_CD_CNT);
         return;
@@ -192,7 +194,7 @@ void CTB_CONF::MostraContasCaixa()
                                            " GLB_DESP_REC.CD_DESP_REC = PRC_FILIAL_GLB_DESP_REC_PARAM.CD_DESP_REC"),
                             QStringLiteral("PRC_FILIAL_GLB_DESP_REC_PARAM.CD_FILIAL, PRC_FILIAL.NM_FANT, ") + descricao
                                 + QStringLiteral(" DS_CNT, GLB_DESP_REC.CD_DESP_REC"),
-                            QStringLiteral("PRC_FILIAL_GLB_DESP_REC_PARAM.CD_EMP = ") + empresa()))
+                            CondicaoEmpresa(u"PRC_FILIAL_GLB_DESP_REC_PARAM"_s)))
         return;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
         MSHCNTPARAM->AddItem(Formata(rs.Fields(QStringLiteral("CD_FILIAL")).Value(), QStringLiteral("000")) + QLatin1Char('\t')
@@ -203,8 +205,8 @@ void CTB_CONF::MostraContasCaixa()
 
 QString CTB_CONF::condicaoContaCaixa() const
 {
-    return QStringLiteral("CD_EMP = ") + empresa() + QStringLiteral(" AND CD_FILIAL = ") + numero(TXT_FILIAL)
-           + QStringLiteral(" AND CD_DESP_REC = ") + numero(TXT_CD_CNT) + QStringLiteral(" AND TP_LANC = 0");
+    return CondicaoEmpresa() + QStringLiteral(" AND CD_FILIAL = ") + numero(TXT_FILIAL)
+        + QStringLiteral(" AND CD_DESP_REC = ") + numero(TXT_CD_CNT) + QStringLiteral(" AND TP_LANC = 0");
 }
 
 bool CTB_CONF::GravaContaCaixaFilial()
@@ -219,84 +221,81 @@ bool CTB_CONF::GravaContaCaixaFilial()
 
 void CTB_CONF::ExcluiContaCaixaFilial()
 {
-    try {
-        if (MsgPergunta(QStringLiteral("Deseja excluir o registro Atual?")) != respostas::Sim)
-            return;
-        EstadoDoCore().ConexaoBanco->BeginTrans();
-        GravacaoEfetuada = false;
-        if (ExcluiRegistro(QStringLiteral("PRC_FILIAL_GLB_DESP_REC_PARAM"), condicaoContaCaixa()))
-            GravacaoEfetuada = true;
-        if (GravacaoEfetuada) {
-            EstadoDoCore().ConexaoBanco->CommitTrans();
-            for (QLineEdit* t : {TXT_FILIAL, TXT_CD_CNT})
-                t->clear();
-            LBL_FILIAL->clear();
-            LBL_CNT_HIST->clear();
-            MostraContasCaixa();
-            MsgInformacao(QStringLiteral("Informações atualizadas com sucesso."));
-        } else {
-            EstadoDoCore().ConexaoBanco->RollbackTrans();
-            MsgTransacaoNaoEfetuada();
-        }
-    } catch (const ProgramaEncerrado&) {
-        throw;
-    } catch (...) {
-        const Erro e = ErroAtual();
-        TrataErro(e, -1, 0, -1, nullptr, 0, QString());
-    }
+    LimiteDeErro(
+        [&] {
+            if (MsgPergunta(QStringLiteral("Deseja excluir o registro Atual?")) != respostas::Sim)
+                return;
+            EstadoDoCore().ConexaoBanco->BeginTrans();
+            GravacaoEfetuada = false;
+            if (ExcluiRegistro(QStringLiteral("PRC_FILIAL_GLB_DESP_REC_PARAM"), condicaoContaCaixa()))
+                GravacaoEfetuada = true;
+            if (GravacaoEfetuada) {
+                EstadoDoCore().ConexaoBanco->CommitTrans();
+                for (QLineEdit* t : {TXT_FILIAL, TXT_CD_CNT})
+                    t->clear();
+                LBL_FILIAL->clear();
+                LBL_CNT_HIST->clear();
+                MostraContasCaixa();
+                MsgInformacao(QStringLiteral("Informações atualizadas com sucesso."));
+            } else {
+                EstadoDoCore().ConexaoBanco->RollbackTrans();
+                MsgTransacaoNaoEfetuada();
+            }
+        },
+        {.desfazTransacao = true});
 }
 
 void CTB_CONF::CarregaCentroCustoCaixa()
 {
     CarregaValoresColunaGrid(*TdbgCntCx, 4, QStringLiteral("CTB_CENTRO_CUSTO"),
-                             QStringLiteral("CD_EMP = ") + empresa() + QStringLiteral(" AND CNT_LANCTO = 1"),
-                             QStringLiteral("CD_CENTRO_CTB"), QStringLiteral("DS_CENTRO_CTB"), 1, QString(), QString(), nullptr, 0, 0);
+                             CondicaoEmpresa() + QStringLiteral(" AND CNT_LANCTO = 1"), QStringLiteral("CD_CENTRO_CTB"),
+                             QStringLiteral("DS_CENTRO_CTB"), 1, QString(), QString(), nullptr, 0, 0);
 }
 
 void CTB_CONF::ListaCentroCustoCaixa()
 {
-    try {
-        LimparGrids();
-        CarregaCentroCustoCaixa();
-        ado::Recordset rs;
-        if (SelecionaRegistros(rs,
-                               QStringLiteral("GLB_DESP_REC INNER JOIN PDV_VD_GLB_DESP_REC ON PDV_VD_GLB_DESP_REC.CD_EMP ="
-                                              " GLB_DESP_REC.CD_EMP AND PDV_VD_GLB_DESP_REC.CD_DESP_REC = GLB_DESP_REC.CD_DESP_REC"),
-                               QStringLiteral("GLB_DESP_REC.CD_DESP_REC, GLB_DESP_REC.DS_DESP_REC, GLB_DESP_REC.NR_CNT,"
-                                              " GLB_DESP_REC.CD_CNT_CTB_RED"),
-                               QStringLiteral("GLB_DESP_REC.CD_EMP = ") + empresa(), QStringLiteral("GLB_DESP_REC.DS_DESP_REC"))) {
-            int colunas = 0;
-            AssociaVetorGrid(*TdbgCntCx, VetorCentroCustoCaixa, qint32(rs.RecordCount()), colunas, 0);
-            int i = 0;
-            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-                ++i;
-                VetorCentroCustoCaixa.SetValue(i, 1, textoCampo(rs, QStringLiteral("CD_DESP_REC")));
-                VetorCentroCustoCaixa.SetValue(i, 2, textoCampo(rs, QStringLiteral("DS_DESP_REC")));
-                VetorCentroCustoCaixa.SetValue(i, 3, textoCampo(rs, QStringLiteral("CD_CNT_CTB_RED")));
-                VetorCentroCustoCaixa.SetValue(i, 4, textoCampo(rs, QStringLiteral("NR_CNT")));
-                VetorCentroCustoCaixa.SetValue(i, 5, QString());
-                VetorCentroCustoCaixa.SetValue(i, 6, 0);
+    LimiteDeErro(
+        [&] {
+            LimparGrids();
+            CarregaCentroCustoCaixa();
+            ado::Recordset rs;
+            if (SelecionaRegistros(
+                    rs,
+                    QStringLiteral(
+                        "GLB_DESP_REC INNER JOIN PDV_VD_GLB_DESP_REC ON PDV_VD_GLB_DESP_REC.CD_EMP ="
+                        " GLB_DESP_REC.CD_EMP AND PDV_VD_GLB_DESP_REC.CD_DESP_REC = GLB_DESP_REC.CD_DESP_REC"),
+                    QStringLiteral("GLB_DESP_REC.CD_DESP_REC, GLB_DESP_REC.DS_DESP_REC, GLB_DESP_REC.NR_CNT,"
+                                   " GLB_DESP_REC.CD_CNT_CTB_RED"),
+                    CondicaoEmpresa(u"GLB_DESP_REC"_s), QStringLiteral("GLB_DESP_REC.DS_DESP_REC"))) {
+                int colunas = 0;
+                AssociaVetorGrid(*TdbgCntCx, VetorCentroCustoCaixa, qint32(rs.RecordCount()), colunas, 0);
+                int i = 0;
+                for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+                    ++i;
+                    VetorCentroCustoCaixa.SetValue(i, 1, textoCampo(rs, QStringLiteral("CD_DESP_REC")));
+                    VetorCentroCustoCaixa.SetValue(i, 2, textoCampo(rs, QStringLiteral("DS_DESP_REC")));
+                    VetorCentroCustoCaixa.SetValue(i, 3, textoCampo(rs, QStringLiteral("CD_CNT_CTB_RED")));
+                    VetorCentroCustoCaixa.SetValue(i, 4, textoCampo(rs, QStringLiteral("NR_CNT")));
+                    VetorCentroCustoCaixa.SetValue(i, 5, QString());
+                    VetorCentroCustoCaixa.SetValue(i, 6, 0);
+                }
+                TdbgCntCx->Refresh();
             }
+            const int sel = LST_FILIAIS_FECH_CAIXA->ListIndex();
+            const QString filial = sel >= 0 ? QString::number(LST_FILIAIS_FECH_CAIXA->ItemData(sel))
+                                            : QStringLiteral("0");
+            if (SelecionaRegistros(rs, QStringLiteral("PDV_VD_GLB_DESP_REC_CTB_CENTRO_CUSTO"),
+                                   QStringLiteral("CD_DESP_REC, CD_CENTRO_CTB, CD_FILIAL"),
+                                   CondicaoEmpresa() + QStringLiteral(" AND CD_FILIAL = ") + filial))
+                for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+                    const int r =
+                        VetorCentroCustoCaixa.Find(1, 1, ParaLong(rs.Fields(QStringLiteral("CD_DESP_REC")).Value()));
+                    if (r >= 1)
+                        VetorCentroCustoCaixa.SetValue(r, 5, textoCampo(rs, QStringLiteral("CD_CENTRO_CTB")));
+                }
             TdbgCntCx->Refresh();
-        }
-        const int sel = LST_FILIAIS_FECH_CAIXA->ListIndex();
-        const QString filial = sel >= 0 ? QString::number(LST_FILIAIS_FECH_CAIXA->ItemData(sel)) : QStringLiteral("0");
-        if (SelecionaRegistros(rs, QStringLiteral("PDV_VD_GLB_DESP_REC_CTB_CENTRO_CUSTO"),
-                               QStringLiteral("CD_DESP_REC, CD_CENTRO_CTB, CD_FILIAL"),
-                               QStringLiteral("CD_EMP = ") + empresa() + QStringLiteral(" AND CD_FILIAL = ") + filial))
-            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-                const int r = VetorCentroCustoCaixa.Find(1, 1, ParaLong(rs.Fields(QStringLiteral("CD_DESP_REC")).Value()));
-                if (r >= 1)
-                    VetorCentroCustoCaixa.SetValue(r, 5, textoCampo(rs, QStringLiteral("CD_CENTRO_CTB")));
-            }
-        TdbgCntCx->Refresh();
-    } catch (const ProgramaEncerrado&) {
-        throw;
-    } catch (...) {
-        const Erro e = ErroAtual();
-        TrataErro(e, -1, -1, 0, nullptr, 0, QString());
-        PassaPorCima([] { CursorNormal(); });
-    }
+        },
+        {.repetir = true});
 }
 
 bool CTB_CONF::ValidaContasReduzidas()
@@ -325,7 +324,7 @@ bool CTB_CONF::GravaCentroCustoCaixa()
     if (filial.isEmpty())
         return false;
     if (!ExcluiRegistro(QStringLiteral("PDV_VD_GLB_DESP_REC_CTB_CENTRO_CUSTO"),
-                        QStringLiteral("CD_EMP = ") + empresa() + QStringLiteral(" AND CD_FILIAL = ") + filial))
+                        CondicaoEmpresa() + QStringLiteral(" AND CD_FILIAL = ") + filial))
         return false;
     EstadoCore& e = EstadoDoCore();
     for (int r = 1; r <= VetorCentroCustoCaixa.UpperBound(1); ++r) {

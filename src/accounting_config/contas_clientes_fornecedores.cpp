@@ -36,8 +36,11 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QPushButton>
+#include <functional>
 
 #include "accounting_config/disposicao.h"
+
+using namespace Qt::StringLiterals;
 
 namespace kadrel {
 
@@ -189,21 +192,87 @@ void aplicaVetor(QWidget* form, GradeVetor& grade, VetorGrade& vetor, const QStr
     grade.Refresh();
 }
 
-// Errors of the list commands: the form back, the dialog offering Cancelar.
+// Errors of the list commands: the dialog offering Cancelar, then the form back.
 template <typename F>
-void comandoLista(QWidget* form, F&& passo, int repetir = 0)
+void comandoLista(QWidget* form, F&& passo, bool repetir = false)
 {
     const TrabalhoDoForm trabalho(form);
-    try {
-        passo();
-    } catch (const ProgramaEncerrado&) {
-        throw;
-    } catch (...) {
-        const Erro e = ErroAtual();
+    if (!LimiteDeErro(std::forward<F>(passo), {.repetir = repetir}))
         form->setEnabled(true);
-        PassaPorCima([] { CursorNormal(); });
-        TrataErro(e, -1, repetir, 0, nullptr, 0, QString());
+}
+
+// The controls of the listing of tabs 9 and 6.
+struct Listagem {
+    QLineEdit* total;
+    QProgressBar* barra;
+    QPushButton* gravar;
+    QPushButton* aplicar;
+    GradeVetor* grade;
+};
+
+// The list command of tabs 9 and 6: total, bar and commands reset, the grids
+// cleared, then the list; its commands come back when it ran.
+void comandoListagem(CTB_CONF* form, const Listagem& l, const std::function<bool()>& lista)
+{
+    comandoLista(form, [&] {
+        form->setEnabled(false);
+        CursorAmpulheta();
+        DeixaEventosRodarem(form);
+        l.total->setText(QStringLiteral("0"));
+        l.barra->setValue(0);
+        l.gravar->setEnabled(false);
+        l.aplicar->setEnabled(false);
+        form->LimparGrids();
+        if (lista()) {
+            l.gravar->setEnabled(true);
+            l.aplicar->setEnabled(true);
+            l.grade->Refresh();
+        }
+        form->setEnabled(true);
+        CursorNormal();
+    });
+}
+
+// The end of a listing, failed or not: the rows counted shown, the bar back
+// to 0, the grid's pending edit taken in.
+struct FimListagem {
+    QLineEdit* total;
+    QProgressBar* barra;
+    GradeVetor* grade;
+    long linhas = 0;
+    ~FimListagem()
+    {
+        total->setText(Formata(qint64(linhas), QStringLiteral("###,###,##0")));
+        barra->setValue(0);
+        PassaPorCima([&] { AtualizaCelulaGrid(*grade); });
     }
+};
+
+// The data of a client or supplier shown cleared, before a search or when none is found.
+void limpaDados(std::initializer_list<QLabel*> rotulos, QLineEdit* conta, QLineEdit* reduzida)
+{
+    for (QLabel* l : rotulos)
+        l->clear();
+    conta->clear();
+    reduzida->clear();
+}
+
+// The code the search window returned put into the box; false when none was chosen.
+bool poeEscolhido(QLineEdit* caixa)
+{
+    const QVariant escolhido = estadoShell().RetornoPesquisa;
+    if (EhVazio(escolhido) || EhNulo(escolhido) || escolhido.toString().isEmpty())
+        return false;
+    caixa->setText(escolhido.toString());
+    return true;
+}
+
+// The code typed in a search box: "0000" for an empty box; 0 when there is nothing to search.
+qint64 codigoDaBusca(QLineEdit* caixa)
+{
+    if (caixa->text().isEmpty())
+        caixa->setText(QStringLiteral("0000"));
+    return codigoDe(caixa->text());
 }
 
 } // namespace
@@ -294,23 +363,8 @@ void CTB_CONF::montaAbasContas()
 
 void CTB_CONF::ClicaListarFornecedores()
 {
-    comandoLista(this, [&] {
-        setEnabled(false);
-        CursorAmpulheta();
-        DeixaEventosRodarem(this);
-        TXT_TOT_FORN->setText(QStringLiteral("0"));
-        ProgressBar3->setValue(0);
-        CMD_GravaForn->setEnabled(false);
-        CMD_FornAplicar->setEnabled(false);
-        LimparGrids();
-        if (ListaFornecedores()) {
-            CMD_GravaForn->setEnabled(true);
-            CMD_FornAplicar->setEnabled(true);
-            TDBGForn->Refresh();
-        }
-        setEnabled(true);
-        CursorNormal();
-    });
+    comandoListagem(this, {TXT_TOT_FORN, ProgressBar3, CMD_GravaForn, CMD_FornAplicar, TDBGForn},
+                    [this] { return ListaFornecedores(); });
 }
 
 bool CTB_CONF::ListaFornecedores()
@@ -321,16 +375,7 @@ bool CTB_CONF::ListaFornecedores()
         PoeFoco(LST_TP_FORN);
         return false;
     }
-    struct Fim {
-        CTB_CONF* f;
-        long linhas = 0;
-        ~Fim()
-        {
-            f->TXT_TOT_FORN->setText(Formata(qint64(linhas), QStringLiteral("###,###,##0")));
-            f->ProgressBar3->setValue(0);
-            PassaPorCima([&] { AtualizaCelulaGrid(*f->TDBGForn); });
-        }
-    } fim{this};
+    FimListagem fim{TXT_TOT_FORN, ProgressBar3, TDBGForn};
     TDBGForn->viewport()->update();
     const QString tb = tipoBanco();
     EstadoCore& e = EstadoDoCore();
@@ -343,7 +388,7 @@ bool CTB_CONF::ListaFornecedores()
     // with rows of other types would otherwise be listed once per row.
     e.TabelaPesquisa = QStringLiteral("PG_FORN LEFT OUTER JOIN PG_FORN_CNT_CTB ON PG_FORN.CD_EMP = PG_FORN_CNT_CTB.CD_EMP"
                                       " AND PG_FORN.CD_FORN = PG_FORN_CNT_CTB.CD_FORN AND PG_FORN_CNT_CTB.TP_CNT_CTB = 0");
-    e.CondicaoPesquisa = QStringLiteral("PG_FORN.CD_EMP = ") + empresa();
+    e.CondicaoPesquisa = CondicaoEmpresa(u"PG_FORN"_s);
     if (CHK_FornSemConta->isChecked())
         e.CondicaoPesquisa += QStringLiteral(" AND PG_FORN_CNT_CTB.CD_CTB_CNT IS NULL");
     e.CondicaoPesquisa += QStringLiteral(" AND PG_FORN.CD_TP_FORN IN ") + tipos;
@@ -389,23 +434,19 @@ void CTB_CONF::AplicaContaFornecedores()
 
 void CTB_CONF::BuscaFornecedor()
 {
-    if (TXT_CD_FORN->text().isEmpty())
-        TXT_CD_FORN->setText(QStringLiteral("0000"));
-    const qint64 codigo = codigoDe(TXT_CD_FORN->text());
+    const qint64 codigo = codigoDaBusca(TXT_CD_FORN);
     if (codigo == 0)
         return;
-    for (QLabel* l : {LBL_NOME_FORN, LBL_NOME_FANT_FORN, LBL_CNPJ_FORN, LBL_INSC_EST_FORN, LBL_END_FORN, LBL_CID_FORN})
-        l->clear();
-    TXT_CONTA_CONTABIL_FORN->clear();
-    TXT_CONTA_REDUZIDA_FORN->clear();
+    limpaDados({LBL_NOME_FORN, LBL_NOME_FANT_FORN, LBL_CNPJ_FORN, LBL_INSC_EST_FORN, LBL_END_FORN, LBL_CID_FORN},
+               TXT_CONTA_CONTABIL_FORN, TXT_CONTA_REDUZIDA_FORN);
     const QString tb = tipoBanco();
     EstadoCore& e = EstadoDoCore();
     e.CamposPesquisa = QStringLiteral("RZ_FORN, NM_FANT, CGC_CPF, INSC_EST, RTRIM(END_FORN) AS END_FORN, BAIRRO_FORN, ")
                        + dialeto::Concatena(tb, {QStringLiteral("GLB_CID.DS_CID"), QStringLiteral("' - '"), QStringLiteral("GLB_CID.UF")})
                        + QStringLiteral(" AS DS_CID");
     e.TabelaPesquisa = QStringLiteral("PG_FORN INNER JOIN GLB_CID ON PG_FORN.CD_CID = GLB_CID.CD_CID");
-    e.CondicaoPesquisa = QStringLiteral("PG_FORN.CD_EMP = ") + empresa() + QStringLiteral(" AND PG_FORN.CD_FORN = ")
-                         + QString::number(codigo) + QStringLiteral(" AND PG_FORN.STS_FORN = 0");
+    e.CondicaoPesquisa = CondicaoEmpresa(u"PG_FORN"_s) + QStringLiteral(" AND PG_FORN.CD_FORN = ")
+        + QString::number(codigo) + QStringLiteral(" AND PG_FORN.STS_FORN = 0");
     if (!SelecionaRegistros(RegistrosTela, e.TabelaPesquisa, e.CamposPesquisa, e.CondicaoPesquisa, QString())) {
         MsgRegistroNaoLocalizado();
         TXT_CD_FORN->clear();
@@ -423,9 +464,10 @@ void CTB_CONF::BuscaFornecedor()
     ado::Recordset conta;
     if (SelecionaRegistros(conta, QStringLiteral("PG_FORN_CNT_CTB"),
                            QStringLiteral("CD_CTB_CNT, CD_CTB_CNT_RED, ")
-                               + dialeto::SubstituiNulo(tb, QStringLiteral("FLAG_NAO_GERAR_COD_TERCEIRO_PROSOFT"), QStringLiteral("0"))
+                               + dialeto::SubstituiNulo(tb, QStringLiteral("FLAG_NAO_GERAR_COD_TERCEIRO_PROSOFT"),
+                                                        QStringLiteral("0"))
                                + QStringLiteral(" AS FLAG_NAO_GERAR_COD_TERCEIRO_PROSOFT"),
-                           QStringLiteral("CD_EMP = ") + empresa() + QStringLiteral(" AND CD_FORN = ") + QString::number(codigo)
+                           CondicaoEmpresa() + QStringLiteral(" AND CD_FORN = ") + QString::number(codigo)
                                + QStringLiteral(" AND TP_CNT_CTB = 0"))) {
         NovaContaFornecedor = false;
         TXT_CONTA_CONTABIL_FORN->setText(textoDe(conta, QStringLiteral("CD_CTB_CNT")));
@@ -439,16 +481,12 @@ void CTB_CONF::ClicaPesquisarFornecedor()
 {
     estadoShell().RetornoPesquisa = QVariant();
     PesquisaFornecedor(0, 0, QString());
-    const QVariant escolhido = estadoShell().RetornoPesquisa;
-    if (!EhVazio(escolhido) && !EhNulo(escolhido) && !escolhido.toString().isEmpty()) {
-        TXT_CD_FORN->setText(escolhido.toString());
+    if (poeEscolhido(TXT_CD_FORN)) {
         BuscaFornecedor();
         return;
     }
-    for (QLabel* l : {LBL_NOME_FORN, LBL_NOME_FANT_FORN, LBL_CNPJ_FORN, LBL_INSC_EST_FORN, LBL_END_FORN, LBL_CID_FORN})
-        l->clear();
-    TXT_CONTA_CONTABIL_FORN->clear();
-    TXT_CONTA_REDUZIDA_FORN->clear();
+    limpaDados({LBL_NOME_FORN, LBL_NOME_FANT_FORN, LBL_CNPJ_FORN, LBL_INSC_EST_FORN, LBL_END_FORN, LBL_CID_FORN},
+               TXT_CONTA_CONTABIL_FORN, TXT_CONTA_REDUZIDA_FORN);
     MsgRegistroNaoLocalizado();
 }
 
@@ -482,8 +520,8 @@ bool gravaContaIndividual(const ContaIndividual& c)
         return InsereRegistro(c.tabela, QVariantList{QStringLiteral("CD_EMP"), c.campoCodigo, QStringLiteral("TP_CNT_CTB")} + nomes,
                               QVariantList{empresa(), codigo, QStringLiteral("0")} + valores);
     return AlteraRegistro(c.tabela, nomes, valores,
-                          QStringLiteral("CD_EMP = ") + empresa() + QStringLiteral(" AND ") + c.campoCodigo
-                              + QStringLiteral(" = ") + codigo + QStringLiteral(" AND TP_CNT_CTB = 0"));
+                          CondicaoEmpresa() + QStringLiteral(" AND ") + c.campoCodigo + QStringLiteral(" = ") + codigo
+                              + QStringLiteral(" AND TP_CNT_CTB = 0"));
 }
 } // namespace
 
@@ -511,8 +549,9 @@ bool gravaLinhasConta(VetorGrade& v, const QString& tabela, const QString& campo
         if (!celula(v, r, 1).trimmed().isEmpty() && EhNumerico(celula(v, r, 3))
             && ValorNumerico(celula(v, r, 3).trimmed()) > 0) {
             const QString codigo = QString::number(codigoDe(celula(v, r, 1)));
-            if (!ExcluiRegistro(tabela, QStringLiteral("CD_EMP = ") + empresa() + QStringLiteral(" AND ") + campoCodigo
-                                            + QStringLiteral(" = ") + codigo + tiposExcluidos))
+            if (!ExcluiRegistro(tabela,
+                                CondicaoEmpresa() + QStringLiteral(" AND ") + campoCodigo + QStringLiteral(" = ")
+                                    + codigo + tiposExcluidos))
                 return false;
             if (!InsereRegistro(tabela,
                                 {QStringLiteral("CD_EMP"), campoCodigo, QStringLiteral("TP_CNT_CTB"), QStringLiteral("CD_CTB_CNT"),
@@ -542,39 +581,18 @@ bool CTB_CONF::GravaContasFornecedores()
 
 void CTB_CONF::ClicaListarClientes()
 {
-    comandoLista(this, [&] {
-        setEnabled(false);
-        CursorAmpulheta();
-        DeixaEventosRodarem(this);
-        TXT_TOT_CLI->setText(QStringLiteral("0"));
-        ProgressBar2->setValue(0);
-        CmdGravarClientes->setEnabled(false);
-        CmdCntClienteAplicar->setEnabled(false);
-        LimparGrids();
+    comandoListagem(this, {TXT_TOT_CLI, ProgressBar2, CmdGravarClientes, CmdCntClienteAplicar, TDBGClientes}, [this] {
         ListaClientesTipo();
-        CmdGravarClientes->setEnabled(true);
-        CmdCntClienteAplicar->setEnabled(true);
-        TDBGClientes->Refresh();
-        setEnabled(true);
-        CursorNormal();
+        return true;
     });
 }
 
 void CTB_CONF::ListaClientesTipo()
 {
-    struct Fim {
-        CTB_CONF* f;
-        long linhas = 0;
-        ~Fim()
-        {
-            f->TXT_TOT_CLI->setText(Formata(qint64(linhas), QStringLiteral("###,###,##0")));
-            f->ProgressBar2->setValue(0);
-            PassaPorCima([&] { AtualizaCelulaGrid(*f->TDBGClientes); });
-        }
-    } fim{this};
+    FimListagem fim{TXT_TOT_CLI, ProgressBar2, TDBGClientes};
     TDBGClientes->viewport()->update();
     const QString tb = tipoBanco();
-    QString condicao = QStringLiteral("RC_CLI.CD_EMP = ") + empresa();
+    QString condicao = CondicaoEmpresa(u"RC_CLI"_s);
     if (ChkClientesSemConta->isChecked())
         condicao += QStringLiteral(" AND RC_CLI_CNT_CTB.CD_CTB_CNT IS NULL");
     switch (CboTipoCliente->currentIndex()) {
@@ -618,15 +636,11 @@ void CTB_CONF::AplicaContaClientes()
 
 void CTB_CONF::BuscaCliente()
 {
-    if (TXT_CD_CLIENTE->text().isEmpty())
-        TXT_CD_CLIENTE->setText(QStringLiteral("0000"));
-    const qint64 codigo = codigoDe(TXT_CD_CLIENTE->text());
+    const qint64 codigo = codigoDaBusca(TXT_CD_CLIENTE);
     if (codigo == 0)
         return;
-    for (QLabel* l : {LBL_NOME_CLIENTE, LBL_NOME_FANT_CLIENTE, LBL_CNPJ_CLI, LBL_INSC_EST_CLI, LBL_END_CLI, LBL_CID_CLI})
-        l->clear();
-    TXT_CONTA_CONTABIL_CLIENTE->clear();
-    TXT_CONTA_REDUZIDA_CLIENTE->clear();
+    limpaDados({LBL_NOME_CLIENTE, LBL_NOME_FANT_CLIENTE, LBL_CNPJ_CLI, LBL_INSC_EST_CLI, LBL_END_CLI, LBL_CID_CLI},
+               TXT_CONTA_CONTABIL_CLIENTE, TXT_CONTA_REDUZIDA_CLIENTE);
     const QString tb = tipoBanco();
     EstadoCore& e = EstadoDoCore();
     e.CamposPesquisa = QStringLiteral("RC_CLI.RZ_CLI, RC_CLI.NM_FANT, RC_CLI.CGC_CPF, RC_CLI.INSC_EST, ")
@@ -636,8 +650,8 @@ void CTB_CONF::BuscaCliente()
                        + dialeto::Concatena(tb, {QStringLiteral("GLB_CID.DS_CID"), QStringLiteral("' - '"), QStringLiteral("GLB_CID.UF")})
                        + QStringLiteral(" AS DS_CID");
     e.TabelaPesquisa = QStringLiteral("RC_CLI INNER JOIN GLB_CID ON RC_CLI.CD_CID = GLB_CID.CD_CID");
-    e.CondicaoPesquisa = QStringLiteral("RC_CLI.CD_EMP = ") + empresa() + QStringLiteral(" AND RC_CLI.CD_CLI = ")
-                         + QString::number(codigo);
+    e.CondicaoPesquisa = CondicaoEmpresa(u"RC_CLI"_s) + QStringLiteral(" AND RC_CLI.CD_CLI = ")
+        + QString::number(codigo);
     if (!SelecionaRegistros(RegistrosTela, e.TabelaPesquisa, e.CamposPesquisa, e.CondicaoPesquisa, QString())) {
         MsgRegistroNaoLocalizado();
         TXT_CD_CLIENTE->clear();
@@ -653,7 +667,7 @@ void CTB_CONF::BuscaCliente()
     NovaContaCliente = true;
     ado::Recordset conta;
     if (SelecionaRegistros(conta, QStringLiteral("RC_CLI_CNT_CTB"), QStringLiteral("CD_CTB_CNT, CD_CTB_CNT_RED"),
-                           QStringLiteral("CD_EMP = ") + empresa() + QStringLiteral(" AND CD_CLI = ") + QString::number(codigo)
+                           CondicaoEmpresa() + QStringLiteral(" AND CD_CLI = ") + QString::number(codigo)
                                + QStringLiteral(" AND TP_CNT_CTB = 0"))) {
         NovaContaCliente = false;
         TXT_CONTA_CONTABIL_CLIENTE->setText(textoDe(conta, QStringLiteral("CD_CTB_CNT")));
@@ -666,16 +680,11 @@ void CTB_CONF::ClicaPesquisarCliente()
 {
     estadoShell().RetornoPesquisa = QVariant();
     PesquisaCliente(0, 0, QString());
-    const QVariant escolhido = estadoShell().RetornoPesquisa;
-    if (!EhVazio(escolhido) && !EhNulo(escolhido) && !escolhido.toString().isEmpty()) {
-        TXT_CD_CLIENTE->setText(escolhido.toString());
+    if (poeEscolhido(TXT_CD_CLIENTE)) {
         BuscaCliente();
         return;
     }
-    LBL_NOME_CLIENTE->clear();
-    LBL_NOME_FANT_CLIENTE->clear();
-    TXT_CONTA_CONTABIL_CLIENTE->clear();
-    TXT_CONTA_REDUZIDA_CLIENTE->clear();
+    limpaDados({LBL_NOME_CLIENTE, LBL_NOME_FANT_CLIENTE}, TXT_CONTA_CONTABIL_CLIENTE, TXT_CONTA_REDUZIDA_CLIENTE);
     MsgRegistroNaoLocalizado();
 }
 
@@ -711,7 +720,7 @@ void CTB_CONF::ClicaListarCartao()
             TDBGCartaoComissao->Refresh();
             CursorNormal();
         },
-        -1);
+        true);
     for (QLineEdit* t : {TxtNrCntCart, TxtNrCntCartAdm, TxtNrCntRedCart, TxtNrCntRedCartAdm})
         t->clear();
 }
@@ -727,7 +736,7 @@ void CTB_CONF::ListaAdmCartao()
     } listas[] = {{0, &RegistrosTela, &VetorAdmCartao}, {1, &comissao, &VetorComissaoCartao}};
     for (const auto& l : listas) {
         const QString tipo = QString::number(l.tipo);
-        QString condicao = QStringLiteral("RC_CLI.CD_EMP = ") + empresa();
+        QString condicao = CondicaoEmpresa(u"RC_CLI"_s);
         if (CHK_AdmSemConta->isChecked())
             condicao += QStringLiteral(" AND ")
                         + dialeto::SubstituiNulo(tb, QStringLiteral("RC_CLI_CNT_CTB.CD_CTB_CNT"), QStringLiteral("''"))
@@ -789,20 +798,11 @@ bool CTB_CONF::GravaContasAdmCartao()
             const QString reduzida =
                 ValorNumerico(celula(v, r, 3)) == 0 ? QStringLiteral("0") : reduzidaSql(celula(v, r, 3));
             const QString conta = dialeto::TextoSql(celula(v, r, 4) + QLatin1Char(' '));
-            const QString condicao = QStringLiteral("CD_EMP = ") + empresa() + QStringLiteral(" AND CD_CLI = ") + codigo
-                                     + QStringLiteral(" AND TP_CNT_CTB = ") + QString::number(tipo);
-            ado::Recordset existe;
-            bool ok;
-            if (SelecionaRegistros(existe, QStringLiteral("RC_CLI_CNT_CTB"), QStringLiteral("CD_CLI"), condicao))
-                ok = AlteraRegistro(QStringLiteral("RC_CLI_CNT_CTB"),
-                                    {QStringLiteral("CD_CTB_CNT_RED"), QStringLiteral("CD_CTB_CNT"), QStringLiteral("TP_CNT_CTB")},
-                                    {reduzida, conta, QString::number(tipo)}, condicao);
-            else
-                ok = InsereRegistro(QStringLiteral("RC_CLI_CNT_CTB"),
-                                    {QStringLiteral("CD_EMP"), QStringLiteral("CD_CLI"), QStringLiteral("CD_CTB_CNT_RED"),
-                                     QStringLiteral("CD_CTB_CNT"), QStringLiteral("TP_CNT_CTB")},
-                                    {empresa(), codigo, reduzida, conta, QString::number(tipo)});
-            if (!ok)
+            const QString condicao = CondicaoEmpresa() + QStringLiteral(" AND CD_CLI = ") + codigo
+                + QStringLiteral(" AND TP_CNT_CTB = ") + QString::number(tipo);
+            if (!GravaRegistro(u"RC_CLI_CNT_CTB"_s, condicao, {u"CD_EMP"_s, u"CD_CLI"_s}, {empresa(), codigo},
+                               {u"CD_CTB_CNT_RED"_s, u"CD_CTB_CNT"_s, u"TP_CNT_CTB"_s},
+                               {reduzida, conta, QString::number(tipo)}))
                 return false;
         }
     }

@@ -20,12 +20,13 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
+
+using namespace Qt::StringLiterals;
 
 namespace kadrel {
 
 namespace {
-
-QString empresa() { return QString::number(EstadoDoCore().EmpresaAtual); }
 
 QString textoCampo(const ado::Recordset& rs, const QString& nome)
 {
@@ -37,6 +38,24 @@ QString celula(const VetorGrade& v, int linha, int coluna)
 {
     const QVariant x = v.Value(linha, coluna);
     return (EhVazio(x) || EhNulo(x)) ? QString() : x.toString();
+}
+
+// The bank accounts and donation entities read into their grid: code with
+// leading zeros, the description, reduced account (empty when 0), account.
+void preencheContas(GradeVetor& grade, VetorGrade& vetor, ado::Recordset& rs, const QString& campoCodigo,
+                    const std::function<QString()>& descricao)
+{
+    int colunas = 0;
+    AssociaVetorGrid(grade, vetor, qint32(rs.RecordCount()) + 10, colunas, 1);
+    int linha = 0;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        ++linha;
+        const QString reduzida = textoCampo(rs, u"CD_CTB_CNT_RED"_s).trimmed();
+        vetor.SetValue(linha, 1, Formata(rs.Fields(campoCodigo).Value(), u"000"_s));
+        vetor.SetValue(linha, 2, descricao());
+        vetor.SetValue(linha, 3, ValorNumerico(reduzida) == 0 ? QString() : reduzida);
+        vetor.SetValue(linha, 4, textoCampo(rs, u"CD_CTB_CNT"_s).trimmed());
+    }
 }
 
 } // namespace
@@ -61,29 +80,30 @@ void CTB_CONF::montaAbasConveniosCaixa()
         c->setObjectName(QString::fromLatin1(nome));
         pai->layout()->addWidget(c);
     };
-    QWidget* p = SSTab1->Pagina(AbaConvenios);
-    CMD_LISTAR_CONV = new QPushButton(QStringLiteral("&Listar convênios"), p);
-    poe(p, CMD_LISTAR_CONV, "CMD_LISTAR_CONV");
-    CHK_ConvSemConta = new QCheckBox(QStringLiteral("Somente convênios sem conta contábil"), p);
-    poe(p, CHK_ConvSemConta, "CHK_ConvSemConta");
-    CmdReplicaConta = new QPushButton(p);
-    poe(p, CmdReplicaConta, "CmdReplicaConta");
-    TxtNrCntRedConv->setMaxLength(6);
-    TxtNrCntConv->setMaxLength(50);
-
-    p = SSTab1->Pagina(AbaPbm);
-    CMD_LISTA_CONV_PBM = new QPushButton(QStringLiteral("&Listar convênios"), p);
-    poe(p, CMD_LISTA_CONV_PBM, "CMD_LISTA_CONV_PBM");
-    CHK_PBMSemConta = new QCheckBox(QStringLiteral("Somente PBMs sem conta contábil"), p);
-    poe(p, CHK_PBMSemConta, "CHK_PBMSemConta");
-    CmdReplicPbm = new QPushButton(p);
-    poe(p, CmdReplicPbm, "CmdReplicPbm");
-    TxtNrCntRedPbm->setMaxLength(6);
-    TxtNrCntPbm->setMaxLength(50);
+    // The agreements' and the PBM agreements' tabs are alike.
+    auto abaConvenios = [&](Aba aba, QPushButton*& listar, const char* nomeListar, QCheckBox*& semConta,
+                            const QString& legenda, const char* nomeSemConta, QPushButton*& replica,
+                            const char* nomeReplica, QLineEdit* reduzida, QLineEdit* conta) {
+        QWidget* p = SSTab1->Pagina(aba);
+        listar = new QPushButton(QStringLiteral("&Listar convênios"), p);
+        poe(p, listar, nomeListar);
+        semConta = new QCheckBox(legenda, p);
+        poe(p, semConta, nomeSemConta);
+        replica = new QPushButton(p);
+        poe(p, replica, nomeReplica);
+        reduzida->setMaxLength(6);
+        conta->setMaxLength(50);
+    };
+    abaConvenios(AbaConvenios, CMD_LISTAR_CONV, "CMD_LISTAR_CONV", CHK_ConvSemConta,
+                 QStringLiteral("Somente convênios sem conta contábil"), "CHK_ConvSemConta", CmdReplicaConta,
+                 "CmdReplicaConta", TxtNrCntRedConv, TxtNrCntConv);
+    abaConvenios(AbaPbm, CMD_LISTA_CONV_PBM, "CMD_LISTA_CONV_PBM", CHK_PBMSemConta,
+                 QStringLiteral("Somente PBMs sem conta contábil"), "CHK_PBMSemConta", CmdReplicPbm, "CmdReplicPbm",
+                 TxtNrCntRedPbm, TxtNrCntPbm);
     disposicao::linhaAplicaTodos(TxtNrCntRedConv, TxtNrCntConv, CmdReplicaConta, TDBGConvenio);
     disposicao::linhaAplicaTodos(TxtNrCntRedPbm, TxtNrCntPbm, CmdReplicPbm, TDBGConvenioPBM);
 
-    p = SSTab1->Pagina(AbaBancos);
+    QWidget* p = SSTab1->Pagina(AbaBancos);
     CMD_LISTAR_BANCOS = new QPushButton(QStringLiteral("&Listar contas"), p);
     poe(p, CMD_LISTAR_BANCOS, "CMD_LISTAR_BANCOS");
     CHK_ContaSemConta = new QCheckBox(QStringLiteral("Somente contas sem conta contábil"), p);
@@ -136,8 +156,8 @@ void CTB_CONF::listaConvenios(bool pbm)
         TxtNrCntRedConv->clear();
         TxtNrCntConv->clear();
     }
-    QString condicao = QStringLiteral("RC_CLI_CONV.CD_EMP = ") + empresa()
-                       + (pbm ? QStringLiteral(" AND RC_CLI_CONV.TP_CONV = 2") : QStringLiteral(" AND RC_CLI_CONV.TP_CONV <> 2"));
+    QString condicao = CondicaoEmpresa(u"RC_CLI_CONV"_s)
+        + (pbm ? QStringLiteral(" AND RC_CLI_CONV.TP_CONV = 2") : QStringLiteral(" AND RC_CLI_CONV.TP_CONV <> 2"));
     if ((pbm ? CHK_PBMSemConta : CHK_ConvSemConta)->isChecked())
         condicao += QStringLiteral(" AND (CD_CTB_CNT IS NULL OR CD_CTB_CNT = '')");
     SelecionaRegistros(RegistrosTela, QStringLiteral("RC_CLI_CONV"),
@@ -203,7 +223,7 @@ bool CTB_CONF::gravaContasLinhas(GradeVetor& Grade, VetorGrade& Vetor, const QSt
         e.CamposGravacao = {QStringLiteral("CD_CTB_CNT_RED"), QStringLiteral("CD_CTB_CNT")};
         e.ValoresGravacao = {QString::number(reduzida), dialeto::TextoSql(conta)};
         if (!AlteraRegistro(Tabela, e.CamposGravacao, e.ValoresGravacao,
-                            QStringLiteral("CD_EMP = ") + empresa() + QStringLiteral(" AND ") + Chave + QStringLiteral(" = ")
+                            CondicaoEmpresa() + QStringLiteral(" AND ") + Chave + QStringLiteral(" = ")
                                 + QString::number(qint64(ValorNumerico(codigo)))))
             return false;
     }
@@ -229,7 +249,7 @@ bool CTB_CONF::GravaContasBancarias()
 void CTB_CONF::ListaContasBancarias()
 {
     const QString tipo = EstadoDoCore().TipoBanco;
-    QString condicao = QStringLiteral("B.CD_EMP = ") + empresa();
+    QString condicao = CondicaoEmpresa(u"B"_s);
     const QString grupos = ItensSelecionados(*LST_GRP_ECON_CNTS_BANC, 0);
     if (!grupos.isEmpty())
         condicao += QStringLiteral(" AND G.CD_GRP_ECON IN ") + grupos;
@@ -242,20 +262,10 @@ void CTB_CONF::ListaContasBancarias()
                            QStringLiteral("BC_CONTAS B INNER JOIN BC_CONTAS_PRC_GRP_ECON G ON B.CD_EMP = G.CD_EMP"
                                           " AND B.CD_CNT = G.CD_CNT"),
                            QStringLiteral("B.CD_CNT, B.DS_CNT, B.NR_CNT, B.CD_CTB_CNT, B.CD_CTB_CNT_RED"), condicao,
-                           QStringLiteral("B.CD_CTB_CNT"))) {
-        int colunas = 0;
-        AssociaVetorGrid(*TDBGBancos, VetorContasBancarias, qint32(RegistrosTela.RecordCount()) + 10, colunas, 1);
-        int linha = 0;
-        for (RegistrosTela.MoveFirst(); !RegistrosTela.Eof(); RegistrosTela.MoveNext()) {
-            ++linha;
-            const QString reduzida = textoCampo(RegistrosTela, QStringLiteral("CD_CTB_CNT_RED")).trimmed();
-            VetorContasBancarias.SetValue(linha, 1, Formata(RegistrosTela.Fields(QStringLiteral("CD_CNT")).Value(), QStringLiteral("000")));
-            VetorContasBancarias.SetValue(linha, 2, textoCampo(RegistrosTela, QStringLiteral("DS_CNT")) + QStringLiteral(" - ")
-                                                        + textoCampo(RegistrosTela, QStringLiteral("NR_CNT")));
-            VetorContasBancarias.SetValue(linha, 3, ValorNumerico(reduzida) == 0 ? QString() : reduzida);
-            VetorContasBancarias.SetValue(linha, 4, textoCampo(RegistrosTela, QStringLiteral("CD_CTB_CNT")).trimmed());
-        }
-    }
+                           QStringLiteral("B.CD_CTB_CNT")))
+        preencheContas(*TDBGBancos, VetorContasBancarias, RegistrosTela, u"CD_CNT"_s, [this] {
+            return textoCampo(RegistrosTela, u"DS_CNT"_s) + u" - "_s + textoCampo(RegistrosTela, u"NR_CNT"_s);
+        });
     AtualizaCelulaGrid(*TDBGBancos);
     TDBGBancos->Refresh();
 }
@@ -265,19 +275,9 @@ void CTB_CONF::ListaEntidadesDoacao()
     if (SelecionaRegistros(RegistrosTela, QStringLiteral("EST_ENTID_DOACAO"),
                            QStringLiteral("CD_ENTID, NM_ENTID, COALESCE(CD_CTB_CNT, '0') CD_CTB_CNT,"
                                           " COALESCE(CD_CTB_CNT_RED, 0) CD_CTB_CNT_RED"),
-                           QStringLiteral("CD_EMP = ") + empresa(), QStringLiteral("NM_ENTID"))) {
-        int colunas = 0;
-        AssociaVetorGrid(*TDBGDoacao, VetorEntidadesDoacao, qint32(RegistrosTela.RecordCount()) + 10, colunas, 1);
-        int linha = 0;
-        for (RegistrosTela.MoveFirst(); !RegistrosTela.Eof(); RegistrosTela.MoveNext()) {
-            ++linha;
-            const QString reduzida = textoCampo(RegistrosTela, QStringLiteral("CD_CTB_CNT_RED")).trimmed();
-            VetorEntidadesDoacao.SetValue(linha, 1, Formata(RegistrosTela.Fields(QStringLiteral("CD_ENTID")).Value(), QStringLiteral("000")));
-            VetorEntidadesDoacao.SetValue(linha, 2, textoCampo(RegistrosTela, QStringLiteral("NM_ENTID")));
-            VetorEntidadesDoacao.SetValue(linha, 3, ValorNumerico(reduzida) == 0 ? QString() : reduzida);
-            VetorEntidadesDoacao.SetValue(linha, 4, textoCampo(RegistrosTela, QStringLiteral("CD_CTB_CNT")).trimmed());
-        }
-    }
+                           CondicaoEmpresa(), QStringLiteral("NM_ENTID")))
+        preencheContas(*TDBGDoacao, VetorEntidadesDoacao, RegistrosTela, u"CD_ENTID"_s,
+                       [this] { return textoCampo(RegistrosTela, u"NM_ENTID"_s); });
     AtualizaCelulaGrid(*TDBGDoacao);
     TDBGDoacao->Refresh();
 }
@@ -295,7 +295,7 @@ bool CTB_CONF::GravaEntidadesDoacao()
         e.CamposGravacao = {QStringLiteral("CD_CTB_CNT"), QStringLiteral("CD_CTB_CNT_RED")};
         e.ValoresGravacao = {dialeto::TextoSql(celula(VetorEntidadesDoacao, r, 4).trimmed()), QString::number(reduzida)};
         if (!AlteraRegistro(QStringLiteral("EST_ENTID_DOACAO"), e.CamposGravacao, e.ValoresGravacao,
-                            QStringLiteral("CD_EMP = ") + empresa() + QStringLiteral(" AND CD_ENTID = ")
+                            CondicaoEmpresa() + QStringLiteral(" AND CD_ENTID = ")
                                 + QString::number(qint64(ValorNumerico(codigo)))))
             resultado = false;
     }

@@ -1,5 +1,6 @@
 #include "accounting_config/ctb_conf.h"
 #include "accounting_config/caixa_numerica.h"
+#include "accounting_config/contagens.h"
 #include "core/conexao.h"
 #include "core/dados.h"
 #include "core/estado.h"
@@ -58,29 +59,6 @@ QStringList colunasConta(const QString& nome)
     return {QStringLiteral("Código"), nome, QStringLiteral("Reduzida"), QStringLiteral("Conta Analítica")};
 }
 
-// The row count of one array: COUNT(...) of the company's rows, none giving 0.
-qint32 contaLinhas(const QString& tabela, const QString& campo, const QString& extra = {})
-{
-    const QVariant v = BuscaValorCampo(tabela, QStringLiteral("COUNT(%1)").arg(campo),
-                                       QStringLiteral("CD_EMP = ") + QString::number(EstadoDoCore().EmpresaAtual) + extra);
-    return (EhVazio(v) || EhNulo(v)) ? 0 : ParaLong(v);
-}
-
-// Errors of the Load and of Limpar: the dialog offers Cancelar and Repetir,
-// the answer is not used and the step ends.
-template <typename F>
-void PassoComErro(F&& passo)
-{
-    try {
-        passo();
-    } catch (const ProgramaEncerrado&) {
-        throw;
-    } catch (...) {
-        const Erro e = ErroAtual();
-        TrataErro(e, -1, -1, 0, nullptr, 0, QString());
-        PassaPorCima([] { CursorNormal(); });
-    }
-}
 } // namespace
 
 CTB_CONF::CTB_CONF(QWidget* parent) : QWidget(parent)
@@ -123,6 +101,17 @@ void CTB_CONF::montaAbas()
     auto* l = new QVBoxLayout(this);
     l->addWidget(SSTab1);
 
+    criaPaginasContas();
+    criaPaginaClientes();
+    criaPaginaBloqueios();
+    criaPaginaContasCaixa();
+    criaPaginaFornecedores();
+    criaPaginaCentroCustoCaixa();
+    montaAbaNatureza(SSTab1->Pagina(AbaNatureza));
+}
+
+void CTB_CONF::criaPaginasContas()
+{
     QWidget* p = SSTab1->Pagina(AbaDoacao);
     TDBGDoacao = grade(p, "TDBGDoacao", colunasConta(QStringLiteral("Entidade doação")));
     CmdEntidade = botao(p, "CmdEntidade", Copiar);
@@ -174,8 +163,11 @@ void CTB_CONF::montaAbas()
     CMD_GRAVAR_PBM = botao(p, "CMD_GRAVAR_PBM", Gravar);
     TxtNrCntRedPbm = texto(p, "TxtNrCntRedPbm");
     TxtNrCntPbm = texto(p, "TxtNrCntPbm");
+}
 
-    p = SSTab1->Pagina(AbaClientes);
+void CTB_CONF::criaPaginaClientes()
+{
+    QWidget* p = SSTab1->Pagina(AbaClientes);
     SSTabCliente = new Abas(QStringLiteral("SSTabCliente"),
                             {QStringLiteral("Cliente individual"), QStringLiteral("Por tipo de cliente")}, p);
     new QVBoxLayout(p);
@@ -201,8 +193,11 @@ void CTB_CONF::montaAbas()
     TXT_TOT_CLI = texto(s, "TXT_TOT_CLI");
     CmdCopiarTpCliente = botao(s, "CmdCopiarTpCliente", Copiar);
     CmdGravarClientes = botao(s, "CmdGravarClientes", Gravar);
+}
 
-    p = SSTab1->Pagina(AbaBloqueios);
+void CTB_CONF::criaPaginaBloqueios()
+{
+    QWidget* p = SSTab1->Pagina(AbaBloqueios);
     LST_GRP_ECO = lista(p, "LST_GRP_ECO", 1, true);
     CboTipoBlqConta = poe<QComboBox>(p, "CboTipoBlqConta");
     flxDatasBloqueio = poe<GradeFlex>(p, "flxDatasBloqueio", QStringLiteral("flxDatasBloqueio"));
@@ -217,8 +212,11 @@ void CTB_CONF::montaAbas()
     PFDataControle->layout()->addWidget(MSK_DATA_BLOQ_INI);
     LblFiial = rotulo(PFDataControle, "LblFiial");
     ProgressBar1 = poe<QProgressBar>(PFDataControle, "ProgressBar1");
+}
 
-    p = SSTab1->Pagina(AbaContasCaixa);
+void CTB_CONF::criaPaginaContasCaixa()
+{
+    QWidget* p = SSTab1->Pagina(AbaContasCaixa);
     TXT_FILIAL = texto(p, "TXT_FILIAL");
     LBL_FILIAL = rotulo(p, "LBL_FILIAL");
     TXT_CD_CNT = texto(p, "TXT_CD_CNT");
@@ -230,13 +228,16 @@ void CTB_CONF::montaAbas()
         MSHCNTPARAM->SetColWidth(c, 1500);
     cmd_Gravar_param_contas = botao(p, "cmd_Gravar_param_contas", Gravar);
     CmdCopiarCtb = botao(p, "CmdCopiarCtb", Copiar);
+}
 
-    p = SSTab1->Pagina(AbaFornecedores);
+void CTB_CONF::criaPaginaFornecedores()
+{
+    QWidget* p = SSTab1->Pagina(AbaFornecedores);
     SSTab_forn = new Abas(QStringLiteral("SSTab_forn"),
                           {QStringLiteral("Individual"), QStringLiteral("Por tipo de fornecedor")}, p);
     new QVBoxLayout(p);
     p->layout()->addWidget(SSTab_forn);
-    s = SSTab_forn->Pagina(0);
+    QWidget* s = SSTab_forn->Pagina(0);
     TXT_CD_FORN = texto(s, "TXT_CD_FORN");
     LBL_NOME_FORN = rotulo(s, "LBL_NOME_FORN");
     LBL_NOME_FANT_FORN = rotulo(s, "LBL_NOME_FANT_FORN");
@@ -260,8 +261,11 @@ void CTB_CONF::montaAbas()
     ProgressBar3 = poe<QProgressBar>(s, "ProgressBar3");
     CmdCopiarForn = botao(s, "CmdCopiarForn", Copiar);
     CMD_GravaForn = botao(s, "CMD_GravaForn", Gravar);
+}
 
-    p = SSTab1->Pagina(AbaCentroCustoCaixa);
+void CTB_CONF::criaPaginaCentroCustoCaixa()
+{
+    QWidget* p = SSTab1->Pagina(AbaCentroCustoCaixa);
     LST_GRP_ECON_FECHA = lista(p, "LST_GRP_ECON_FECHA", 1, true);
     LST_FILIAIS_FECH_CAIXA = lista(p, "LST_FILIAIS_FECH_CAIXA", 2);
     CBO_CENTRO_CUSTO = combo(p, "CBO_CENTRO_CUSTO");
@@ -270,8 +274,6 @@ void CTB_CONF::montaAbas()
                        QStringLiteral("Conta contábil"), QStringLiteral("Centro de Custo"), QStringLiteral("Cd_Filial")});
     CmdCopiarFechamento = botao(p, "CmdCopiarFechamento", Copiar);
     CMD_GRAVAR_CENTRO_CUSTO = botao(p, "CMD_GRAVAR_CENTRO_CUSTO", Gravar);
-
-    montaAbaNatureza(SSTab1->Pagina(AbaNatureza));
 }
 
 // The captions and frames that name the boxes and lists of the tabs, put in
@@ -380,139 +382,155 @@ bool CTB_CONF::Carrega()
             janela->move(0, 0);
     });
     bool autorizado = true;
-    PassoComErro([&] {
-        CursorAmpulheta();
-        RegistraForm(this, QString());
-        ConectaBanco(*EstadoDoCore().ConexaoBanco);
-        Limpar();
-        CarregaFiliais(*LST_FILIAIS);
-        QList<QVariantList> filiais;
-        for (int i = 0; i < LST_FILIAIS->ListCount(); ++i)
-            filiais.append({LST_FILIAIS->List(i), LST_FILIAIS->ItemData(i)});
-        CarregaListaVetor(*LST_FILIAIS_FECH_CAIXA, filiais, 0);
-        CarregaListaVetor(*LST_FILIAIS_BLOQ, filiais, 0);
-        SSTab1->SetTab(AbaDoacao);
-        CarregaTiposContaFilial();
-        // The cash-closing accounts and the listing of
-        // tabs 2 and 3 belong to those tabs' own code.
-        CarregaCentroCustoCaixa();
-        ClicaListarBancos();
-        ClicaListarCartao();
-        CarregaGruposEconomicos(*LST_GRP_ECO, EstadoDoCore().UsuarioAtual);
-        CarregaGruposEconomicos(*LST_GRP_ECO_BLQ, EstadoDoCore().UsuarioAtual);
-        if (!VerificaPermissao(EstadoDoCore().UsuarioAtual, 1, objectName())) {
-            MsgAdvertencia(QStringLiteral("Usuário não autorizado!"));
-            autorizado = false;
+    LimiteDeErro(
+        [&] {
+            CursorAmpulheta();
+            RegistraForm(this, QString());
+            ConectaBanco(*EstadoDoCore().ConexaoBanco);
+            Limpar();
+            CarregaFiliais(*LST_FILIAIS);
+            QList<QVariantList> filiais;
+            for (int i = 0; i < LST_FILIAIS->ListCount(); ++i)
+                filiais.append({LST_FILIAIS->List(i), LST_FILIAIS->ItemData(i)});
+            CarregaListaVetor(*LST_FILIAIS_FECH_CAIXA, filiais, 0);
+            CarregaListaVetor(*LST_FILIAIS_BLOQ, filiais, 0);
+            SSTab1->SetTab(AbaDoacao);
+            CarregaTiposContaFilial();
+            // The cash-closing accounts and the listing of
+            // tabs 2 and 3 belong to those tabs' own code.
+            CarregaCentroCustoCaixa();
+            ClicaListarBancos();
+            ClicaListarCartao();
+            CarregaGruposEconomicos(*LST_GRP_ECO, EstadoDoCore().UsuarioAtual);
+            CarregaGruposEconomicos(*LST_GRP_ECO_BLQ, EstadoDoCore().UsuarioAtual);
+            if (!VerificaPermissao(EstadoDoCore().UsuarioAtual, 1, objectName())) {
+                MsgAdvertencia(QStringLiteral("Usuário não autorizado!"));
+                autorizado = false;
+                CursorNormal();
+                return;
+            }
             CursorNormal();
-            return;
-        }
-        CursorNormal();
-        NovaContaCliente = false;
-    });
+            NovaContaCliente = false;
+        },
+        {.repetir = true});
     return autorizado;
 }
 
 void CTB_CONF::Limpar()
 {
-    PassoComErro([&] {
-        CursorAmpulheta();
-        CmdGravarClientes->setEnabled(false);
-        CmdCntClienteAplicar->setEnabled(false);
-        TipoBloqueioAtual = -1;
-        ProgressBar1->setMinimum(0);
-        ProgressBar1->setValue(0);
-        LBL_DS_MOV_OP->clear();
-        for (QLineEdit* t : {TXT_NR_CNT_CLIENTE, TXT_NR_CNT_RED_CLIENTE, TXT_NR_CONTA_MOV_OP_CRED, TXT_NR_CONTA_MOV_OP_DEB})
-            t->clear();
-        for (QCheckBox* c : {ChkUtilizarCentroCustoVinculadoFilial, ChkAplicarCentroCustoCredito, ChkAplicarCentroCustoDebito})
-            c->setChecked(false);
-        TXT_NR_CONTA_RED_MOV_OP_CRED->clear();
-        TXT_NR_CONTA_RED_MOV_OP_DEB->clear();
-        for (QLineEdit* t : {TxtNrCntRedConv, TxtNrCntConv, TxtNrCntCart, TxtNrCntRedCart, TxtNrCntCartAdm,
-                             TxtNrCntRedCartAdm, TxtNrCntRedPbm, TxtNrCntPbm})
-            t->clear();
-        LblFiial->clear();
-        CboTipoCliente->clear();
-        CboTipoCliente->addItems({QStringLiteral("0 - NORMAL"), QStringLiteral("1 - CONVÊNIO"), QStringLiteral("2 - CONVENIADO"),
-                                  QStringLiteral("3 - CONVÊNIO EXTERNO"),
-                                  QStringLiteral("4 - VENDA COM RECBTO EM DUPLICATA LIBERADA"),
-                                  QStringLiteral("5 - ADMINISTRADORA DE CARTÕES"), QStringLiteral("6 - CREDIÁRIO"),
-                                  QStringLiteral("7 - TODOS")});
-        CboTipoCliente->setCurrentIndex(0);
-        ChkClientesSemConta->setChecked(true);
-        SSTab1->SetTab(AbaFiliais);
-        SSTabCliente->SetTab(1);
-        TXT_TOT_CLI->setText(QStringLiteral("0"));
-        PFDataControle->hide();
-        for (QComboBox* c : {CboTipoBloqueio, CboTipoBlqConta}) {
-            c->clear();
-            c->addItems({QStringLiteral("0 - Movimento contábil"), QStringLiteral("1 - Escrita fiscal")});
-            c->setCurrentIndex(0);
-        }
-        for (QLineEdit* t : {TXT_FILIAL, TXT_CD_CNT, TxtDsMovimentacaoContabil})
-            t->clear();
-        MSK_DATA_BLOQ_INI->SetText(QStringLiteral("  /  /    "));
-        for (QLabel* r : {LBL_FILIAL, LBL_CNT_HIST, LBL_CNPJ_FORN, LBL_END_FORN, LBL_INSC_EST_FORN, LBL_CID_FORN,
-                          LBL_CNPJ_CLI, LBL_END_CLI, LBL_INSC_EST_CLI, LBL_CID_CLI})
-            r->clear();
+    LimiteDeErro(
+        [&] {
+            CursorAmpulheta();
+            limpaCaixas();
+            const ContagensConfiguracao linhas = ContaLinhasConfiguracao(EstadoDoCore().EmpresaAtual);
+            CarregaNaturezas();
+            CarregaFiliaisUsuario(*CBO_FILIAL, -1, -1, 0, -1, -1, QString(), 0, 0);
+            associaVetores(linhas);
+            // Filling a group list selects its first group, whose Click fills
+            // the branch list and loads a branch into its grid: the arrays must
+            // be bound by then.
+            for (ListaItens* l : {LST_GRP_ECON, LST_GRP_ECON_FECHA, LST_GRP_ECON_CNTS_BANC})
+                CarregaGruposEconomicos(*l, EstadoDoCore().UsuarioAtual);
+            CarregaLista(*LST_TP_FORN, QStringLiteral("PG_TP_FORN"), TextoTiposFornecedor(EstadoDoCore().TipoBanco),
+                         QStringLiteral("CD_TP_FORN"), CondicaoEmpresa(), QStringLiteral("DS_TP"));
+            limpaPaineis();
+            CarregaCombosContas();
+            CursorNormal();
+        },
+        {.repetir = true});
+}
 
-        const qint32 convenios = contaLinhas(QStringLiteral("RC_CLI_CONV"), QStringLiteral("CD_CONV"),
-                                             QStringLiteral(" AND TP_CONV <> 2"));
-        const qint32 conveniosPbm = contaLinhas(QStringLiteral("RC_CLI_CONV"), QStringLiteral("CD_CONV"),
-                                                QStringLiteral(" AND TP_CONV = 2"));
-        const qint32 bancos = contaLinhas(QStringLiteral("BC_CONTAS"), QStringLiteral("CD_CNT"));
-        const qint32 cartoes = contaLinhas(QStringLiteral("RC_ADM_CARTAO"), QStringLiteral("CD_ADM_CARTAO"));
+void CTB_CONF::limpaCaixas()
+{
+    CmdGravarClientes->setEnabled(false);
+    CmdCntClienteAplicar->setEnabled(false);
+    TipoBloqueioAtual = -1;
+    ProgressBar1->setMinimum(0);
+    ProgressBar1->setValue(0);
+    LBL_DS_MOV_OP->clear();
+    for (QLineEdit* t : {TXT_NR_CNT_CLIENTE, TXT_NR_CNT_RED_CLIENTE, TXT_NR_CONTA_MOV_OP_CRED, TXT_NR_CONTA_MOV_OP_DEB})
+        t->clear();
+    for (QCheckBox* c :
+         {ChkUtilizarCentroCustoVinculadoFilial, ChkAplicarCentroCustoCredito, ChkAplicarCentroCustoDebito})
+        c->setChecked(false);
+    TXT_NR_CONTA_RED_MOV_OP_CRED->clear();
+    TXT_NR_CONTA_RED_MOV_OP_DEB->clear();
+    for (QLineEdit* t : {TxtNrCntRedConv, TxtNrCntConv, TxtNrCntCart, TxtNrCntRedCart, TxtNrCntCartAdm,
+                         TxtNrCntRedCartAdm, TxtNrCntRedPbm, TxtNrCntPbm})
+        t->clear();
+    LblFiial->clear();
+    CboTipoCliente->clear();
+    CboTipoCliente->addItems({QStringLiteral("0 - NORMAL"), QStringLiteral("1 - CONVÊNIO"),
+                              QStringLiteral("2 - CONVENIADO"), QStringLiteral("3 - CONVÊNIO EXTERNO"),
+                              QStringLiteral("4 - VENDA COM RECBTO EM DUPLICATA LIBERADA"),
+                              QStringLiteral("5 - ADMINISTRADORA DE CARTÕES"), QStringLiteral("6 - CREDIÁRIO"),
+                              QStringLiteral("7 - TODOS")});
+    CboTipoCliente->setCurrentIndex(0);
+    ChkClientesSemConta->setChecked(true);
+    SSTab1->SetTab(AbaFiliais);
+    SSTabCliente->SetTab(1);
+    TXT_TOT_CLI->setText(QStringLiteral("0"));
+    PFDataControle->hide();
+    for (QComboBox* c : {CboTipoBloqueio, CboTipoBlqConta}) {
+        c->clear();
+        c->addItems({QStringLiteral("0 - Movimento contábil"), QStringLiteral("1 - Escrita fiscal")});
+        c->setCurrentIndex(0);
+    }
+    for (QLineEdit* t : {TXT_FILIAL, TXT_CD_CNT, TxtDsMovimentacaoContabil})
+        t->clear();
+    MSK_DATA_BLOQ_INI->SetText(QStringLiteral("  /  /    "));
+    for (QLabel* r : {LBL_FILIAL, LBL_CNT_HIST, LBL_CNPJ_FORN, LBL_END_FORN, LBL_INSC_EST_FORN, LBL_CID_FORN,
+                      LBL_CNPJ_CLI, LBL_END_CLI, LBL_INSC_EST_CLI, LBL_CID_CLI})
+        r->clear();
+}
 
-        CarregaNaturezas();
-        CarregaFiliaisUsuario(*CBO_FILIAL, -1, -1, 0, -1, -1, QString(), 0, 0);
+// The arrays bound to the grids, those of tabs 2 to 5 one row longer than the
+// company's rows.
+void CTB_CONF::associaVetores(const ContagensConfiguracao& Linhas)
+{
+    const QList<std::pair<GradeVetor*, qint32>> linhas = {{TDBGCnt, 100},
+                                                          {TDBGBancos, Linhas.bancos + 1},
+                                                          {TDBGCartao, Linhas.cartoes + 1},
+                                                          {TDBGCartaoComissao, Linhas.cartoes + 1},
+                                                          {TDBGConvenio, Linhas.convenios + 1},
+                                                          {TDBGConvenioPBM, Linhas.conveniosPbm + 1},
+                                                          {TdbgCntCx, 25},
+                                                          {TDBGDoacao, 25},
+                                                          {TDBGClientes, 50},
+                                                          {TDBGForn, 50}};
+    const QList<VetorGrade*> v = vetores();
+    for (int i = 0; i < linhas.size(); ++i) {
+        int colunas = 0;
+        AssociaVetorGrid(*linhas[i].first, *v[i], linhas[i].second, colunas, 0);
+    }
+    LimparGrids();
+}
 
-        const QList<std::pair<GradeVetor*, qint32>> linhas = {
-            {TDBGCnt, 100},          {TDBGBancos, bancos + 1},           {TDBGCartao, cartoes + 1},
-            {TDBGCartaoComissao, cartoes + 1}, {TDBGConvenio, convenios + 1}, {TDBGConvenioPBM, conveniosPbm + 1},
-            {TdbgCntCx, 25},         {TDBGDoacao, 25},                   {TDBGClientes, 50},
-            {TDBGForn, 50}};
-        const QList<VetorGrade*> v = vetores();
-        for (int i = 0; i < linhas.size(); ++i) {
-            int colunas = 0;
-            AssociaVetorGrid(*linhas[i].first, *v[i], linhas[i].second, colunas, 0);
-        }
-        LimparGrids();
-        // Filling a group list selects its first group, whose Click fills
-        // the branch list and loads a branch into its grid: the arrays must
-        // be bound by then.
-        for (ListaItens* l : {LST_GRP_ECON, LST_GRP_ECON_FECHA, LST_GRP_ECON_CNTS_BANC})
-            CarregaGruposEconomicos(*l, EstadoDoCore().UsuarioAtual);
+void CTB_CONF::limpaPaineis()
+{
+    CMD_GravaForn->setEnabled(false);
+    CMD_FornAplicar->setEnabled(false);
+    pformReplica->hide();
+    TXT_CdCentroCustoFiliais->clear();
+    TXT_DsCentroCustoFiliais->clear();
+    ProgressBar2->setMinimum(0);
+    ProgressBar2->setValue(0);
+    MSHCNTPARAM->SetColWidth(3, 0);
 
-        CarregaLista(*LST_TP_FORN, QStringLiteral("PG_TP_FORN"), TextoTiposFornecedor(EstadoDoCore().TipoBanco),
-                     QStringLiteral("CD_TP_FORN"), QStringLiteral("CD_EMP = ") + QString::number(EstadoDoCore().EmpresaAtual),
-                     QStringLiteral("DS_TP"));
+    CboTipoConta->clear();
+    CboTipoConta->addItems({QStringLiteral("0 - Estoque"), QStringLiteral("1 - Icms a pagar"),
+                            QStringLiteral("2 - Icms a recuperar"), QStringLiteral("3 - Pis a recuperar"),
+                            QStringLiteral("4 - Pis a recolher"), QStringLiteral("5 - Cofins a recuperar"),
+                            QStringLiteral("6 - Cofins a recolher"), QStringLiteral("7 - Icms Substituicao a pagar")});
+    CboTipoConta->setCurrentIndex(0);
+    CHK_EXCEL->setChecked(false);
+    ChkCodTerceiroArqTexto->hide();
 
-        CMD_GravaForn->setEnabled(false);
-        CMD_FornAplicar->setEnabled(false);
-        pformReplica->hide();
-        TXT_CdCentroCustoFiliais->clear();
-        TXT_DsCentroCustoFiliais->clear();
-        ProgressBar2->setMinimum(0);
-        ProgressBar2->setValue(0);
-        MSHCNTPARAM->SetColWidth(3, 0);
-
-        CboTipoConta->clear();
-        CboTipoConta->addItems({QStringLiteral("0 - Estoque"), QStringLiteral("1 - Icms a pagar"),
-                                QStringLiteral("2 - Icms a recuperar"), QStringLiteral("3 - Pis a recuperar"),
-                                QStringLiteral("4 - Pis a recolher"), QStringLiteral("5 - Cofins a recuperar"),
-                                QStringLiteral("6 - Cofins a recolher"), QStringLiteral("7 - Icms Substituicao a pagar")});
-        CboTipoConta->setCurrentIndex(0);
-        CHK_EXCEL->setChecked(false);
-        ChkCodTerceiroArqTexto->hide();
-
-        LimpaVinculoFilial();
-        ChkVincFilial->setText(QStringLiteral("Gravar Vínculo"));
-        ChkVincFilial->setChecked(false);
-        FrameProsoft->hide();
-        ModoProsoft = 0;
-        CarregaCombosContas();
-        CursorNormal();
-    });
+    LimpaVinculoFilial();
+    ChkVincFilial->setText(QStringLiteral("Gravar Vínculo"));
+    ChkVincFilial->setChecked(false);
+    FrameProsoft->hide();
+    ModoProsoft = 0;
 }
 
 void CTB_CONF::LimparGrids()
@@ -579,48 +597,49 @@ void CTB_CONF::GravaAbaAtual()
 {
     // A close during the save or its messages is done once the save has ended.
     const TrabalhoDoForm trabalho(this);
-    try {
-        if (MsgPergunta(QStringLiteral("Deseja Salvar o Registro Atual?")) != respostas::Sim)
-            return;
-        if (SSTab1->Tab() != AbaNatureza) {
-            const QString codigos = ItensSelecionados(*LST_FILIAIS, 1);
-            FiliaisSelecionadas = codigos.isEmpty() ? QStringList() : codigos.split(QLatin1Char(','));
-            if (FiliaisSelecionadas.size() >= 2
-                && MsgPergunta(QStringLiteral("Serão alterados os dados das filiais ") + FiliaisSelecionadas.join(QLatin1Char(','))
-                               + QStringLiteral("\r\n deseja prosseguir?"))
-                       != respostas::Sim)
+    LimiteDeErro(
+        [&] {
+            if (MsgPergunta(QStringLiteral("Deseja Salvar o Registro Atual?")) != respostas::Sim)
                 return;
-        }
-        CursorAmpulheta();
-        DeixaEventosRodarem(this);
-        // No other command of the form runs while the transaction is open.
-        setEnabled(false);
-        struct Reabilita {
-            QWidget* w;
-            ~Reabilita() { w->setEnabled(true); }
-        } reabilita{this};
-        EstadoDoCore().ConexaoBanco->BeginTrans();
-        GravacaoEfetuada = false;
-        if (!VerificaPermissao(EstadoDoCore().UsuarioAtual, 2, objectName()))
-            throw Erro(erros::BancoDados, QStringLiteral("Permissão Usuário"), QStringLiteral("Usuário não Autorizado."));
-        executaGravador();
-        if (GravacaoEfetuada) {
-            EstadoDoCore().ConexaoBanco->CommitTrans();
-            if (SSTab1->Tab() == AbaContasCaixa)
-                MostraContasCaixa();
-            MsgInformacao(QStringLiteral("Informações atualizadas com sucesso."));
-        } else {
-            EstadoDoCore().ConexaoBanco->RollbackTrans();
-            MsgTransacaoNaoEfetuada();
-        }
-        CursorNormal();
-    } catch (const ProgramaEncerrado&) {
-        throw;
-    } catch (...) {
-        const Erro e = ErroAtual();
-        TrataErro(e, -1, 0, -1, nullptr, 0, QString());
-        PassaPorCima([] { CursorNormal(); });
-    }
+            if (SSTab1->Tab() != AbaNatureza) {
+                if (!confirmaFiliais(*LST_FILIAIS, QStringLiteral("Serão alterados os dados das filiais "),
+                                     QStringLiteral("\r\n deseja prosseguir?")))
+                    return;
+            }
+            CursorAmpulheta();
+            DeixaEventosRodarem(this);
+            // No other command of the form runs while the transaction is open.
+            setEnabled(false);
+            struct Reabilita {
+                QWidget* w;
+                ~Reabilita() { w->setEnabled(true); }
+            } reabilita{this};
+            EstadoDoCore().ConexaoBanco->BeginTrans();
+            GravacaoEfetuada = false;
+            if (!VerificaPermissao(EstadoDoCore().UsuarioAtual, 2, objectName()))
+                throw Erro(erros::BancoDados, QStringLiteral("Permissão Usuário"),
+                           QStringLiteral("Usuário não Autorizado."));
+            executaGravador();
+            if (GravacaoEfetuada) {
+                EstadoDoCore().ConexaoBanco->CommitTrans();
+                if (SSTab1->Tab() == AbaContasCaixa)
+                    MostraContasCaixa();
+                MsgInformacao(QStringLiteral("Informações atualizadas com sucesso."));
+            } else {
+                EstadoDoCore().ConexaoBanco->RollbackTrans();
+                MsgTransacaoNaoEfetuada();
+            }
+            CursorNormal();
+        },
+        {.desfazTransacao = true});
+}
+
+bool CTB_CONF::confirmaFiliais(ListaItens& Lista, const QString& Antes, const QString& Depois)
+{
+    const QString codigos = ItensSelecionados(Lista, 1);
+    FiliaisSelecionadas = codigos.isEmpty() ? QStringList() : codigos.split(QLatin1Char(','));
+    return FiliaisSelecionadas.size() < 2
+        || MsgPergunta(Antes + FiliaisSelecionadas.join(QLatin1Char(',')) + Depois) == respostas::Sim;
 }
 
 void CTB_CONF::executaGravador()
@@ -655,20 +674,12 @@ void CTB_CONF::executaGravador()
         break;
     case AbaClientes:
         if (SSTabCliente->Tab() == 0) {
-            if ((GravacaoEfetuada = GravaContaCliente())) {
-                TXT_CD_CLIENTE->setText(QStringLiteral("0"));
-                LBL_NOME_CLIENTE->clear();
-                LBL_NOME_FANT_CLIENTE->clear();
-                TXT_CONTA_CONTABIL_CLIENTE->clear();
-                TXT_CONTA_REDUZIDA_CLIENTE->clear();
-            }
+            if ((GravacaoEfetuada = GravaContaCliente()))
+                limpaContaIndividual(TXT_CD_CLIENTE, LBL_NOME_CLIENTE, LBL_NOME_FANT_CLIENTE,
+                                     TXT_CONTA_CONTABIL_CLIENTE, TXT_CONTA_REDUZIDA_CLIENTE);
         } else if ((GravacaoEfetuada = GravaContasClientes())) {
-            TXT_NR_CNT_CLIENTE->clear();
-            TXT_NR_CNT_RED_CLIENTE->clear();
-            LimparGrids();
-            SSTabCliente->SetTab(0);
-            CmdGravarClientes->setEnabled(false);
-            CmdCntClienteAplicar->setEnabled(false);
+            limpaContasLista(TXT_NR_CNT_CLIENTE, TXT_NR_CNT_RED_CLIENTE, SSTabCliente, CmdGravarClientes,
+                             CmdCntClienteAplicar);
         }
         break;
     case AbaBloqueios:
@@ -683,20 +694,11 @@ void CTB_CONF::executaGravador()
         break;
     case AbaFornecedores:
         if (SSTab_forn->Tab() == 0) {
-            if ((GravacaoEfetuada = GravaContaFornecedor())) {
-                TXT_CD_FORN->setText(QStringLiteral("0"));
-                LBL_NOME_FORN->clear();
-                LBL_NOME_FANT_FORN->clear();
-                TXT_CONTA_CONTABIL_FORN->clear();
-                TXT_CONTA_REDUZIDA_FORN->clear();
-            }
+            if ((GravacaoEfetuada = GravaContaFornecedor()))
+                limpaContaIndividual(TXT_CD_FORN, LBL_NOME_FORN, LBL_NOME_FANT_FORN, TXT_CONTA_CONTABIL_FORN,
+                                     TXT_CONTA_REDUZIDA_FORN);
         } else if ((GravacaoEfetuada = GravaContasFornecedores())) {
-            TXT_NR_CNT_FORN->clear();
-            TXT_NR_CNT_RED_FORN->clear();
-            LimparGrids();
-            SSTab_forn->SetTab(0);
-            CMD_GravaForn->setEnabled(false);
-            CMD_FornAplicar->setEnabled(false);
+            limpaContasLista(TXT_NR_CNT_FORN, TXT_NR_CNT_RED_FORN, SSTab_forn, CMD_GravaForn, CMD_FornAplicar);
             ProgressBar3->setValue(0);
             CHK_TODOS_TP_FORN->setChecked(false);
             MarcaTodos(*LST_TP_FORN, 0);
@@ -724,6 +726,30 @@ void CTB_CONF::executaGravador()
     }
 }
 
+
+// After the single save of a client or a supplier: its code back to 0, its data cleared.
+void CTB_CONF::limpaContaIndividual(QLineEdit* Codigo, QLabel* Nome, QLabel* Fantasia, QLineEdit* Conta,
+                                    QLineEdit* Reduzida)
+{
+    Codigo->setText(QStringLiteral("0"));
+    Nome->clear();
+    Fantasia->clear();
+    Conta->clear();
+    Reduzida->clear();
+}
+
+// After the save of the list of clients or suppliers: the boxes and grids
+// cleared, the single tab shown, the list's commands off until the next list.
+void CTB_CONF::limpaContasLista(QLineEdit* Conta, QLineEdit* Reduzida, Abas* Fichario, QPushButton* Gravar,
+                                QPushButton* Aplicar)
+{
+    Conta->clear();
+    Reduzida->clear();
+    LimparGrids();
+    Fichario->SetTab(0);
+    Gravar->setEnabled(false);
+    Aplicar->setEnabled(false);
+}
 
 void RegistraFormularioConfiguracao()
 {

@@ -10,6 +10,7 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -27,6 +28,7 @@ class GradeFlex;
 class GradeVetor;
 class ListaItens;
 class PreVisaoTeclas;
+struct ContagensConfiguracao;
 
 // Registers "CTB_CONF" with the main window ("Configuração").
 void RegistraFormularioConfiguracao();
@@ -309,7 +311,24 @@ private:
 
 private:
     void montaAbas();
+    void criaPaginasContas();
+    void criaPaginaClientes();
+    void criaPaginaBloqueios();
+    void criaPaginaContasCaixa();
+    void criaPaginaFornecedores();
+    void criaPaginaCentroCustoCaixa();
     void montaAbaNatureza(QWidget* pagina);
+    void montaLadoNatureza(QGridLayout* Grade, QWidget* Pagina, bool Debito, int Linha);
+    void montaVinculoFilial(QGridLayout* Grade, QWidget* Pagina);
+    void conectaAbaNatureza();
+    void limpaCaixas();
+    void associaVetores(const ContagensConfiguracao& Linhas);
+    void limpaPaineis();
+    // Reads the chosen branches into FiliaisSelecionadas; with two or more, asks Antes + codes + Depois.
+    bool confirmaFiliais(ListaItens& Lista, const QString& Antes, const QString& Depois);
+    void limpaContaIndividual(QLineEdit* Codigo, QLabel* Nome, QLabel* Fantasia, QLineEdit* Conta, QLineEdit* Reduzida);
+    void limpaContasLista(QLineEdit* Conta, QLineEdit* Reduzida, Abas* Fichario, QPushButton* Gravar,
+                          QPushButton* Aplicar);
     void conectaBotoes();
     void poeLegendas();
     void executaGravador();

@@ -33,6 +33,8 @@
 
 #include "accounting_config/disposicao.h"
 
+using namespace Qt::StringLiterals;
+
 namespace kadrel {
 
 using namespace disposicao;
@@ -117,20 +119,17 @@ void CTB_CONF::montaAbaFiliais()
         return coluna != 3 || EntraCentroCustoGrade(linha, valor);
     };
     connect(LST_FILIAIS, &ListaItens::Click, this, [this] {
-        try {
-            CursorAmpulheta();
-            VetorContasFiliais.Clear();
-            TDBGCnt->Refresh();
-            if (LST_FILIAIS->ListIndex() >= 0)
-                MostraContasFilial(int16_t(LST_FILIAIS->ItemData(LST_FILIAIS->ListIndex())));
-            TDBGCnt->Refresh();
-            CursorNormal();
-        } catch (const ProgramaEncerrado&) {
-            throw;
-        } catch (...) {
-            TrataErro(ErroAtual(), -1, -1, 0, nullptr, 0, QString());
-            PassaPorCima([] { CursorNormal(); });
-        }
+        LimiteDeErro(
+            [&] {
+                CursorAmpulheta();
+                VetorContasFiliais.Clear();
+                TDBGCnt->Refresh();
+                if (LST_FILIAIS->ListIndex() >= 0)
+                    MostraContasFilial(int16_t(LST_FILIAIS->ItemData(LST_FILIAIS->ListIndex())));
+                TDBGCnt->Refresh();
+                CursorNormal();
+            },
+            {.repetir = true});
     });
     // Digits only in the cost-centre boxes, checked on exit.
     new CaixaNumerica(TXT_CdCentroCusto, 1,
@@ -178,12 +177,13 @@ void CTB_CONF::MostraContasFilial(int16_t CodFilial)
 {
     SelecionaRegistros(
         RegistrosTela,
-        QStringLiteral("PRC_FILIAL_CNT_CTB LEFT OUTER JOIN CTB_CENTRO_CUSTO ON PRC_FILIAL_CNT_CTB.CD_EMP = CTB_CENTRO_CUSTO.CD_EMP"
-                       " AND PRC_FILIAL_CNT_CTB.CD_CENTRO_CTB = CTB_CENTRO_CUSTO.CD_CENTRO_CTB"),
+        QStringLiteral(
+            "PRC_FILIAL_CNT_CTB LEFT OUTER JOIN CTB_CENTRO_CUSTO ON PRC_FILIAL_CNT_CTB.CD_EMP = CTB_CENTRO_CUSTO.CD_EMP"
+            " AND PRC_FILIAL_CNT_CTB.CD_CENTRO_CTB = CTB_CENTRO_CUSTO.CD_CENTRO_CTB"),
         QStringLiteral("PRC_FILIAL_CNT_CTB.CD_FILIAL, PRC_FILIAL_CNT_CTB.CD_CTB_CNT, PRC_FILIAL_CNT_CTB.CD_CTB_CNT_RED,"
                        " PRC_FILIAL_CNT_CTB.TP_CNT_CTB, PRC_FILIAL_CNT_CTB.CD_CENTRO_CTB,"
                        " CTB_CENTRO_CUSTO.CD_CENTRO_CTB_REDU, CTB_CENTRO_CUSTO.DS_CENTRO_CTB"),
-        QStringLiteral("PRC_FILIAL_CNT_CTB.CD_EMP = ") + empresa() + QStringLiteral(" AND PRC_FILIAL_CNT_CTB.CD_FILIAL = ")
+        CondicaoEmpresa(u"PRC_FILIAL_CNT_CTB"_s) + QStringLiteral(" AND PRC_FILIAL_CNT_CTB.CD_FILIAL = ")
             + QString::number(CodFilial),
         QStringLiteral("PRC_FILIAL_CNT_CTB.TP_CNT_CTB, PRC_FILIAL_CNT_CTB.CD_CTB_CNT"));
     ado::Recordset& rs = RegistrosTela;
@@ -241,8 +241,7 @@ bool CTB_CONF::EntraCentroCustoGrade(int Linha, QVariant& Valor)
         }
         ado::Recordset rs;
         if (!SelecionaRegistros(rs, QStringLiteral("CTB_CENTRO_CUSTO"), QStringLiteral("CD_CENTRO_CTB, DS_CENTRO_CTB"),
-                                QStringLiteral("CD_EMP = ") + empresa()
-                                    + QStringLiteral(" AND CNT_LANCTO = 1 AND CD_CENTRO_CTB_REDU = ")
+                                CondicaoEmpresa() + QStringLiteral(" AND CNT_LANCTO = 1 AND CD_CENTRO_CTB_REDU = ")
                                     + QString::number(reduzido))) {
             MsgRegistroNaoLocalizado();
             aceita = false;
@@ -257,7 +256,7 @@ bool CTB_CONF::EntraCentroCustoGrade(int Linha, QVariant& Valor)
 
 void CTB_CONF::ValidaCentroCusto(QLineEdit& Codigo, QLineEdit& Descricao, qint32& CodigoCompleto)
 {
-    try {
+    LimiteDeErro([&] {
         const qint64 reduzido = codigoDigitado(Codigo.text());
         if (reduzido <= 0) {
             Codigo.setText(QStringLiteral("000000"));
@@ -267,7 +266,7 @@ void CTB_CONF::ValidaCentroCusto(QLineEdit& Codigo, QLineEdit& Descricao, qint32
         ado::Recordset rs;
         if (SelecionaRegistros(rs, QStringLiteral("CTB_CENTRO_CUSTO"),
                                QStringLiteral("CD_CENTRO_CTB, DS_CENTRO_CTB, CD_CENTRO_CTB_REDU"),
-                               QStringLiteral("CD_EMP = ") + empresa() + QStringLiteral(" AND CNT_LANCTO = 1 AND CD_CENTRO_CTB_REDU = ")
+                               CondicaoEmpresa() + QStringLiteral(" AND CNT_LANCTO = 1 AND CD_CENTRO_CTB_REDU = ")
                                    + QString::number(reduzido))) {
             Descricao.setText(texto(rs.Fields(QStringLiteral("DS_CENTRO_CTB")).Value()));
             Codigo.setText(texto(rs.Fields(QStringLiteral("CD_CENTRO_CTB_REDU")).Value()));
@@ -276,11 +275,7 @@ void CTB_CONF::ValidaCentroCusto(QLineEdit& Codigo, QLineEdit& Descricao, qint32
             MsgInformacao(QStringLiteral("Centro de custo não encontrado ou não recebe lançamentos."));
             PoeFoco(&Codigo);
         }
-    } catch (const ProgramaEncerrado&) {
-        throw;
-    } catch (...) {
-        TrataErro(ErroAtual(), -1, 0, 0, nullptr, 0, QString());
-    }
+    });
 }
 
 void CTB_CONF::PesquisaCentroCustoFilial(QLineEdit& Codigo, QLineEdit& Descricao)
@@ -291,9 +286,9 @@ void CTB_CONF::PesquisaCentroCustoFilial(QLineEdit& Codigo, QLineEdit& Descricao
         if (vazio(escolhido) || texto(escolhido).isEmpty())
             return;
         const qint64 codigo = qint64(ParaDouble(escolhido));
-        Codigo.setText(texto(BuscaValorCampo(QStringLiteral("CTB_CENTRO_CUSTO"), QStringLiteral("CD_CENTRO_CTB_REDU"),
-                                             QStringLiteral("CD_EMP = ") + empresa()
-                                                 + QStringLiteral(" AND CD_CENTRO_CTB = ") + QString::number(codigo))));
+        Codigo.setText(texto(
+            BuscaValorCampo(QStringLiteral("CTB_CENTRO_CUSTO"), QStringLiteral("CD_CENTRO_CTB_REDU"),
+                            CondicaoEmpresa() + QStringLiteral(" AND CD_CENTRO_CTB = ") + QString::number(codigo))));
         ValidaCentroCusto(Codigo, Descricao, CentroCustoSelecionado);
     });
 }
@@ -327,8 +322,7 @@ bool CTB_CONF::ExcluiContasFiliais(ListaItens& Lista)
     // on every engine; the save is rolled back.
     if (Lista.SelCount() == 0)
         return false;
-    QString condicao = QStringLiteral("CD_EMP = ") + empresa() + QStringLiteral(" AND CD_FILIAL IN ")
-                       + ItensSelecionados(Lista, 0);
+    QString condicao = CondicaoEmpresa() + QStringLiteral(" AND CD_FILIAL IN ") + ItensSelecionados(Lista, 0);
     // The view of the types without an account replaces only the types it
     // lists, whatever the check box shows now.
     if (&Lista == LST_FILIAIS && GradeFiliaisSemConta) {
@@ -403,54 +397,49 @@ void CTB_CONF::GravaReplicacao()
         PoeFoco(TXT_CdCentroCustoFiliais);
         return;
     }
-    const QString codigos = ItensSelecionados(*LST_FILIAIS_DESTINO, 1);
-    FiliaisSelecionadas = codigos.isEmpty() ? QStringList() : codigos.split(QLatin1Char(','));
-    if (FiliaisSelecionadas.size() >= 2
-        && MsgPergunta(QStringLiteral("Os dados das filiais ") + FiliaisSelecionadas.join(QLatin1Char(','))
-                       + QStringLiteral(" serão substituídos pelas novas informações.\r\nDeseja prosseguir?"))
-               != respostas::Sim)
+    if (!confirmaFiliais(*LST_FILIAIS_DESTINO, QStringLiteral("Os dados das filiais "),
+                         QStringLiteral(" serão substituídos pelas novas informações.\r\nDeseja prosseguir?")))
         return;
     ado::Conexao& conexao = *EstadoDoCore().ConexaoBanco;
     bool aberta = false;
-    try {
-        CursorAmpulheta();
-        setEnabled(false);
-        conexao.BeginTrans();
-        aberta = true;
-        const int origem = LST_FILIAIS_ORIGEM->ListIndex();
-        // Without an origin or a destination nothing is replaced.
-        if (origem < 0 || !ExcluiContasFiliais(*LST_FILIAIS_DESTINO)) {
-            conexao.RollbackTrans();
+    PassaPorCima(
+        [&] {
+            CursorAmpulheta();
+            setEnabled(false);
+            conexao.BeginTrans();
+            aberta = true;
+            const int origem = LST_FILIAIS_ORIGEM->ListIndex();
+            // Without an origin or a destination nothing is replaced.
+            if (origem < 0 || !ExcluiContasFiliais(*LST_FILIAIS_DESTINO)) {
+                conexao.RollbackTrans();
+                setEnabled(true);
+                CursorNormal();
+                MsgTransacaoNaoEfetuada();
+                return;
+            }
+            const QString codOrigem = QString::number(LST_FILIAIS_ORIGEM->ItemData(origem));
+            for (int i = 0; i < LST_FILIAIS_DESTINO->ListCount(); ++i) {
+                if (!LST_FILIAIS_DESTINO->Selected(i))
+                    continue;
+                // Only the current company's rows of the origin are copied.
+                conexao.Execute(QStringLiteral("INSERT INTO PRC_FILIAL_CNT_CTB SELECT CD_EMP, ")
+                                + QString::number(LST_FILIAIS_DESTINO->ItemData(i))
+                                + QStringLiteral(", TP_CNT_CTB, CD_CTB_CNT, CD_CTB_CNT_RED, ")
+                                + QString::number(CentroCustoSelecionado)
+                                + QStringLiteral(" FROM PRC_FILIAL_CNT_CTB WHERE ") + CondicaoEmpresa()
+                                + QStringLiteral(" AND CD_FILIAL = ") + codOrigem);
+            }
+            conexao.CommitTrans();
+            aberta = false;
             setEnabled(true);
             CursorNormal();
-            MsgTransacaoNaoEfetuada();
-            return;
-        }
-        const QString codOrigem = QString::number(LST_FILIAIS_ORIGEM->ItemData(origem));
-        for (int i = 0; i < LST_FILIAIS_DESTINO->ListCount(); ++i) {
-            if (!LST_FILIAIS_DESTINO->Selected(i))
-                continue;
-            // Only the current company's rows of the origin are copied.
-            conexao.Execute(QStringLiteral("INSERT INTO PRC_FILIAL_CNT_CTB SELECT CD_EMP, ")
-                            + QString::number(LST_FILIAIS_DESTINO->ItemData(i))
-                            + QStringLiteral(", TP_CNT_CTB, CD_CTB_CNT, CD_CTB_CNT_RED, ")
-                            + QString::number(CentroCustoSelecionado)
-                            + QStringLiteral(" FROM PRC_FILIAL_CNT_CTB WHERE CD_EMP = ") + empresa()
-                            + QStringLiteral(" AND CD_FILIAL = ") + codOrigem);
-        }
-        conexao.CommitTrans();
-        aberta = false;
-        setEnabled(true);
-        CursorNormal();
-        MsgTransacaoEfetuada();
-    } catch (const ProgramaEncerrado&) {
-        throw;
-    } catch (...) {
-        const Erro e = ErroAtual();
-        PassaPorCima([] { CursorNormal(); });
-        TrataErro(e, -1, 0, aberta ? -1 : 0, nullptr, 0, QString());
-        setEnabled(true);
-    }
+            MsgTransacaoEfetuada();
+        },
+        [&] {
+            // Rolled back only when the failure came with the transaction open.
+            TrataErro(ErroAtual(), {.desfazTransacao = aberta});
+            setEnabled(true);
+        });
 }
 
 } // namespace kadrel

@@ -108,45 +108,8 @@ void CTB_CONF::montaAbaNatureza(QWidget* pagina)
         caixa("ChkNaoExportarContabilidade", QStringLiteral("Não gerar Débito/Crédito na Exportação Contábil"), pagina);
     g->addWidget(ChkNaoExportarContabilidade, 4, 1, 1, 2);
 
-    // The debit and the credit frame are alike.
-    auto lado = [&](bool debito, int linha) {
-        auto* f = new QGroupBox(debito ? QStringLiteral("Contas Débito") : QStringLiteral("Contas Crédito"), pagina);
-        auto* gl = new QGridLayout(f);
-        gl->addWidget(new QLabel(debito ? QStringLiteral("Contas contábeis a Dédito/Despesas")
-                                        : QStringLiteral("Contas contábeis a Crédito/Receitas"), f), 0, 0, 1, 2);
-        auto* cbo = new DataCombo(debito ? QStringLiteral("CboPlanoContasDeb") : QStringLiteral("CboPlanoContasCred"), f);
-        gl->addWidget(cbo, 1, 0);
-        auto* aplicar = botao(debito ? "CmdCntDebAplicar" : "CmdCntCredAplicar", QString(), f);
-        aplicar->setToolTip(debito ? QStringLiteral("Aplicar conta contábil e conta reduzida a Débito")
-                                   : QStringLiteral("Aplicar conta contábil e conta reduzida a Crédito"));
-        gl->addWidget(aplicar, 1, 1);
-        auto* conta = texto(debito ? "TXT_NR_CONTA_MOV_OP_DEB" : "TXT_NR_CONTA_MOV_OP_CRED", 50, f);
-        auto* reduzida = texto(debito ? "TXT_NR_CONTA_RED_MOV_OP_DEB" : "TXT_NR_CONTA_RED_MOV_OP_CRED", 6, f);
-        gl->addWidget(conta, 2, 0);
-        gl->addWidget(reduzida, 2, 1);
-        auto* lbl = rotulo(debito ? "LBL_CNT_DEB" : "LBL_CNT_CRED", RotuloContaAplicada, f);
-        gl->addWidget(lbl, 3, 0);
-        auto* centro = caixa(debito ? "ChkAplicarCentroCustoDebito" : "ChkAplicarCentroCustoCredito",
-                             QStringLiteral("Aplicar lançamento de centro de custo"), f);
-        gl->addWidget(centro, 4, 0);
-        auto* vinc = rotulo(debito ? "LBL_VINC_PLANO_DEB" : "LBL_VINC_PLANO_CRED",
-                            QStringLiteral("Conta sem vínculo com Plano de Contas"), f);
-        vinc->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
-        vinc->hide();
-        gl->addWidget(vinc, 5, 0);
-        g->addWidget(f, linha, 1, 1, 2);
-        if (debito) {
-            CboPlanoContasDeb = cbo; CmdCntDebAplicar = aplicar; TXT_NR_CONTA_MOV_OP_DEB = conta;
-            TXT_NR_CONTA_RED_MOV_OP_DEB = reduzida; LBL_CNT_DEB = lbl; ChkAplicarCentroCustoDebito = centro;
-            LBL_VINC_PLANO_DEB = vinc;
-        } else {
-            CboPlanoContasCred = cbo; CmdCntCredAplicar = aplicar; TXT_NR_CONTA_MOV_OP_CRED = conta;
-            TXT_NR_CONTA_RED_MOV_OP_CRED = reduzida; LBL_CNT_CRED = lbl; ChkAplicarCentroCustoCredito = centro;
-            LBL_VINC_PLANO_CRED = vinc;
-        }
-    };
-    lado(true, 5);
-    lado(false, 6);
+    montaLadoNatureza(g, pagina, true, 5);
+    montaLadoNatureza(g, pagina, false, 6);
     CmdGravarMovOpContas = botao("CmdGravarMovOpContas", QStringLiteral("&Gravar"), pagina);
     g->addWidget(CmdGravarMovOpContas, 7, 2);
     ChkCodTerceiroArqTexto = caixa("ChkCodTerceiroArqTexto", QStringLiteral("Não enviar código de terceiro arquivo texto"), pagina);
@@ -154,7 +117,68 @@ void CTB_CONF::montaAbaNatureza(QWidget* pagina)
     g->addWidget(ChkCodTerceiroArqTexto, 8, 1);
 
     // The per-branch link: no control of the form shows it.
-    FrameProsoft = new QGroupBox(QStringLiteral("De Para de contas Contábeis por Filial"), pagina);
+    montaVinculoFilial(g, pagina);
+
+    for (DataCombo* c : {CboPlanoContasDeb, CboContasDebDePara, CboPlanoContasCred, CboContasCredDePara}) {
+        c->SetListField(QStringLiteral("DS_DESP_REC"));
+        c->SetBoundColumn(QStringLiteral("CD_DESP_REC"));
+    }
+
+    conectaAbaNatureza();
+}
+
+// The debit and the credit frame are alike.
+void CTB_CONF::montaLadoNatureza(QGridLayout* Grade, QWidget* Pagina, bool Debito, int Linha)
+{
+    auto* f = new QGroupBox(Debito ? QStringLiteral("Contas Débito") : QStringLiteral("Contas Crédito"), Pagina);
+    auto* gl = new QGridLayout(f);
+    gl->addWidget(new QLabel(Debito ? QStringLiteral("Contas contábeis a Dédito/Despesas")
+                                    : QStringLiteral("Contas contábeis a Crédito/Receitas"),
+                             f),
+                  0, 0, 1, 2);
+    auto* cbo = new DataCombo(Debito ? QStringLiteral("CboPlanoContasDeb") : QStringLiteral("CboPlanoContasCred"), f);
+    gl->addWidget(cbo, 1, 0);
+    auto* aplicar = botao(Debito ? "CmdCntDebAplicar" : "CmdCntCredAplicar", QString(), f);
+    aplicar->setToolTip(Debito ? QStringLiteral("Aplicar conta contábil e conta reduzida a Débito")
+                               : QStringLiteral("Aplicar conta contábil e conta reduzida a Crédito"));
+    gl->addWidget(aplicar, 1, 1);
+    auto* conta = texto(Debito ? "TXT_NR_CONTA_MOV_OP_DEB" : "TXT_NR_CONTA_MOV_OP_CRED", 50, f);
+    auto* reduzida = texto(Debito ? "TXT_NR_CONTA_RED_MOV_OP_DEB" : "TXT_NR_CONTA_RED_MOV_OP_CRED", 6, f);
+    gl->addWidget(conta, 2, 0);
+    gl->addWidget(reduzida, 2, 1);
+    auto* lbl = rotulo(Debito ? "LBL_CNT_DEB" : "LBL_CNT_CRED", RotuloContaAplicada, f);
+    gl->addWidget(lbl, 3, 0);
+    auto* centro = caixa(Debito ? "ChkAplicarCentroCustoDebito" : "ChkAplicarCentroCustoCredito",
+                         QStringLiteral("Aplicar lançamento de centro de custo"), f);
+    gl->addWidget(centro, 4, 0);
+    auto* vinc = rotulo(Debito ? "LBL_VINC_PLANO_DEB" : "LBL_VINC_PLANO_CRED",
+                        QStringLiteral("Conta sem vínculo com Plano de Contas"), f);
+    vinc->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+    vinc->hide();
+    gl->addWidget(vinc, 5, 0);
+    Grade->addWidget(f, Linha, 1, 1, 2);
+    if (Debito) {
+        CboPlanoContasDeb = cbo;
+        CmdCntDebAplicar = aplicar;
+        TXT_NR_CONTA_MOV_OP_DEB = conta;
+        TXT_NR_CONTA_RED_MOV_OP_DEB = reduzida;
+        LBL_CNT_DEB = lbl;
+        ChkAplicarCentroCustoDebito = centro;
+        LBL_VINC_PLANO_DEB = vinc;
+    } else {
+        CboPlanoContasCred = cbo;
+        CmdCntCredAplicar = aplicar;
+        TXT_NR_CONTA_MOV_OP_CRED = conta;
+        TXT_NR_CONTA_RED_MOV_OP_CRED = reduzida;
+        LBL_CNT_CRED = lbl;
+        ChkAplicarCentroCustoCredito = centro;
+        LBL_VINC_PLANO_CRED = vinc;
+    }
+}
+
+void CTB_CONF::montaVinculoFilial(QGridLayout* Grade, QWidget* Pagina)
+{
+    FrameProsoft = new QGroupBox(QStringLiteral("De Para de contas Contábeis por Filial"), Pagina);
     FrameProsoft->setObjectName(QStringLiteral("FrameProsoft"));
     auto* gp = new QGridLayout(FrameProsoft);
     CBO_FILIAL = new DataCombo(QStringLiteral("CBO_FILIAL"), FrameProsoft);
@@ -179,13 +203,11 @@ void CTB_CONF::montaAbaNatureza(QWidget* pagina)
     gp->addWidget(ChkVincFilial, 5, 0);
     gp->addWidget(botao("CMD_LIMPAR", QStringLiteral("Limpar Dados"), FrameProsoft), 5, 1);
     FrameProsoft->hide();
-    g->addWidget(FrameProsoft, 9, 1, 2, 2);
+    Grade->addWidget(FrameProsoft, 9, 1, 2, 2);
+}
 
-    for (DataCombo* c : {CboPlanoContasDeb, CboContasDebDePara, CboPlanoContasCred, CboContasCredDePara}) {
-        c->SetListField(QStringLiteral("DS_DESP_REC"));
-        c->SetBoundColumn(QStringLiteral("CD_DESP_REC"));
-    }
-
+void CTB_CONF::conectaAbaNatureza()
+{
     auto naturezaEscolhida = [this] {
         const int i = LstGlbMovOp->ListIndex();
         return i >= 0 && LstGlbMovOp->Selected(i);
@@ -296,19 +318,21 @@ void CTB_CONF::MostraContasNatureza()
 
     const qint32 debito = ParaLong(RegistrosTela.Fields(QStringLiteral("CD_CTA_DEB")).Value());
     const qint32 credito = ParaLong(RegistrosTela.Fields(QStringLiteral("CD_CTA_CRED")).Value());
-    if (debito == 0) {
-        LBL_VINC_PLANO_DEB->show();
-        CboPlanoContasDeb->setCurrentIndex(-1);
-    } else {
-        CboPlanoContasDeb->SetBoundText(debito);
-        LBL_CNT_DEB->setText(RotuloConta + QString::number(debito));
-    }
-    if (credito == 0) {
-        LBL_VINC_PLANO_CRED->show();
-        CboPlanoContasCred->setCurrentIndex(-1);
-    } else {
-        CboPlanoContasCred->SetBoundText(credito);
-        LBL_CNT_CRED->setText(RotuloConta + QString::number(credito));
+    const struct {
+        qint32 conta;
+        QLabel* vinculo;
+        DataCombo* plano;
+        QLabel* rotulo;
+    } lados[] = {{debito, LBL_VINC_PLANO_DEB, CboPlanoContasDeb, LBL_CNT_DEB},
+                 {credito, LBL_VINC_PLANO_CRED, CboPlanoContasCred, LBL_CNT_CRED}};
+    for (const auto& l : lados) {
+        if (l.conta == 0) {
+            l.vinculo->show();
+            l.plano->setCurrentIndex(-1);
+        } else {
+            l.plano->SetBoundText(l.conta);
+            l.rotulo->setText(RotuloConta + QString::number(l.conta));
+        }
     }
 }
 
@@ -332,9 +356,10 @@ void CTB_CONF::AplicaContaPlano(bool Debito)
     if (escolhido.isEmpty())
         return;
     lbl->setText(RotuloContaAplicada);
-    if (!SelecionaRegistros(RegistrosTela, QStringLiteral("GLB_DESP_REC"), QStringLiteral("NR_CNT,CD_CNT_CTB_RED ,CD_DESP_REC"),
-                            QStringLiteral("CD_EMP = ") + QString::number(EstadoDoCore().EmpresaAtual)
-                                + QStringLiteral(" AND CD_DESP_REC = ") + numeroSql(escolhido, QStringLiteral("Conta"))))
+    if (!SelecionaRegistros(RegistrosTela, QStringLiteral("GLB_DESP_REC"),
+                            QStringLiteral("NR_CNT,CD_CNT_CTB_RED ,CD_DESP_REC"),
+                            CondicaoEmpresa() + QStringLiteral(" AND CD_DESP_REC = ")
+                                + numeroSql(escolhido, QStringLiteral("Conta"))))
         return;
     (Debito ? TXT_NR_CONTA_MOV_OP_DEB : TXT_NR_CONTA_MOV_OP_CRED)->setText(textoCampo(RegistrosTela, QStringLiteral("NR_CNT")));
     (Debito ? TXT_NR_CONTA_RED_MOV_OP_DEB : TXT_NR_CONTA_RED_MOV_OP_CRED)
@@ -361,8 +386,7 @@ void CTB_CONF::ClicaGravarNatureza()
     }
     const int i = LstGlbMovOp->ListIndex();
     if (i < 0 || !LstGlbMovOp->Selected(i)) {
-        TrataErro(Erro(erros::BancoDados, FonteErro, QStringLiteral("Escolha uma natureza de movimentação.")), -1, 0, 0,
-                  nullptr, 0, QString());
+        TrataErro(Erro(erros::BancoDados, FonteErro, QStringLiteral("Escolha uma natureza de movimentação.")), {});
         return;
     }
     if (ChkNaoExportarContabilidade->isChecked() || !CboPlanoContasDeb->BoundText().isEmpty()
