@@ -296,7 +296,7 @@ void GLB_GERA_ARQ::montaAba1(QWidget* pagina)
     new FocoCodigo(*this, codigo);
 }
 
-int16_t GLB_GERA_ARQ::BuscaAcumulador(QString& CFOP, int16_t& SemMovimento, int16_t& Cancelamento, int16_t& Desconto)
+int16_t GeracaoFiscal::BuscaAcumulador(QString& CFOP, int16_t& SemMovimento, int16_t& Cancelamento, int16_t& Desconto)
 {
     auto& e = EstadoDoCore();
     e.CamposPesquisa = QStringLiteral("CTB_MORVANE_ACUMULADOR.CD_ACUMULADOR");
@@ -487,24 +487,16 @@ bool GravaAcumulador(GLB_GERA_ARQ& form)
     }
     const QString condicao = QStringLiteral("CD_ACUMULADOR = ") + QString::number(codigo);
     const QString descricao = dialeto::TextoSql(SemBrancos(a.TXT_DS_ACUM_CFOP->text()));
-    try {
-        if (!EhVazio(BuscaValorCampo(TabelaAcumulador, QStringLiteral("CD_ACUMULADOR"), condicao)))
-            AlteraRegistro(TabelaAcumulador,
-                           {QStringLiteral("DS_ACUMULADOR"), QStringLiteral("REDUCAO_SEM_MOV"), QStringLiteral("FLAG_DESC"),
-                            QStringLiteral("FLAG_CANC")},
-                           {descricao, semMov, desc, canc}, condicao);
-        else
-            InsereRegistro(TabelaAcumulador,
-                           {QStringLiteral("CD_ACUMULADOR"), QStringLiteral("DS_ACUMULADOR"),
-                            QStringLiteral("REDUCAO_SEM_MOV"), QStringLiteral("FLAG_DESC"), QStringLiteral("FLAG_CANC")},
-                           {QString::number(codigo), descricao, semMov, desc, canc});
-    } catch (const ProgramaEncerrado&) {
-        throw;
-    } catch (...) {
-        // The save stops here; the user learns why.
-        TrataErro(ErroAtual(), -1, 0, 0, nullptr, 0, form.objectName());
+    // The save stops at a failure; the user learns why.
+    if (!LimiteDeErro(
+            [&] {
+                GravaRegistro(TabelaAcumulador, condicao, {QStringLiteral("CD_ACUMULADOR")}, {QString::number(codigo)},
+                              {QStringLiteral("DS_ACUMULADOR"), QStringLiteral("REDUCAO_SEM_MOV"),
+                               QStringLiteral("FLAG_DESC"), QStringLiteral("FLAG_CANC")},
+                              {descricao, semMov, desc, canc});
+            },
+            {.tela = form.objectName()}))
         return false;
-    }
     a.MSK_ACUM_CFOP->clear();
     a.TXT_DS_ACUM_CFOP->clear();
     PassaPorCima([&] { CarregaAcumuladores(form); });
@@ -538,23 +530,24 @@ bool EmTransacao(GLB_GERA_ARQ& form, const std::function<bool()>& passos)
         if (conexao.NivelTransacao() > 0)
             conexao.RollbackTrans();
     };
-    try {
-        ConectaBanco(conexao);
-        conexao.BeginTrans();
-        if (!passos()) {
-            desfaz();
-            return false;
-        }
-        conexao.CommitTrans();
-        return true;
-    } catch (const ProgramaEncerrado&) {
-        throw;
-    } catch (...) {
-        const Erro erro = ErroAtual();
-        PassaPorCima(desfaz);
-        TrataErro(erro, -1, 0, 0, nullptr, 0, form.objectName());
-        return false;
-    }
+    bool feito = false;
+    PassaPorCima(
+        [&] {
+            ConectaBanco(conexao);
+            conexao.BeginTrans();
+            if (!passos()) {
+                desfaz();
+                return;
+            }
+            conexao.CommitTrans();
+            feito = true;
+        },
+        [&] {
+            const Erro erro = ErroAtual();
+            PassaPorCima(desfaz);
+            TrataErro(erro, {.tela = form.objectName()});
+        });
+    return feito;
 }
 
 } // namespace

@@ -2,13 +2,10 @@
 // and the ledger accounts of the clients and suppliers that moved (0200).
 #include "core/dados.h"
 #include "core/estado.h"
-#include "fiscal_export/glb_gera_arq.h"
+#include "fiscal_export/geracao_fiscal.h"
 #include "fiscal_export/valores_registro.h"
 #include "platform/dialeto.h"
-#include "platform/widgets/lista_itens.h"
-#include "shell/controles.h"
 
-#include <QProgressBar>
 #include <functional>
 
 namespace kadrel {
@@ -20,7 +17,7 @@ namespace {
 
 // One record per row of a table read through the shared SQL parts into
 // RecordsetGlobal, in the database's order, moving the progress bar.
-void escreveCadastro(GLB_GERA_ARQ& form, const QString& campos, const QString& tabela, const QString& condicao,
+void escreveCadastro(GeracaoFiscal& geracao, const QString& campos, const QString& tabela, const QString& condicao,
                      const std::function<void(ado::Recordset&)>& escreve)
 {
     auto& e = EstadoDoCore();
@@ -31,11 +28,11 @@ void escreveCadastro(GLB_GERA_ARQ& form, const QString& campos, const QString& t
                             -1))
         return;
     ado::Recordset& rs = e.RecordsetGlobal;
-    form.ProgressBar1->setMaximum(int(rs.RecordCount()));
+    geracao.DefineMaximo(int(rs.RecordCount()));
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         escreve(rs);
-        form.ProgressBar1->setValue(int(rs.AbsolutePosition()));
-        form.DeixaEventosRodarem();
+        geracao.DefineValor(int(rs.AbsolutePosition()));
+        geracao.DeixaEventosRodarem();
     }
 }
 
@@ -62,7 +59,7 @@ QString DataServidor()
 
 } // namespace
 
-void GLB_GERA_ARQ::Gera0150_UnidadesdeMedida()
+void GeracaoFiscal::Gera0150_UnidadesdeMedida()
 {
     escreveCadastro(*this, QStringLiteral("DS_UN"), QStringLiteral("EST_PROD_UN_MED"), QString(), [this](ado::Recordset& rs) {
         const QString un = campo(rs, "DS_UN");
@@ -70,7 +67,7 @@ void GLB_GERA_ARQ::Gera0150_UnidadesdeMedida()
     });
 }
 
-void GLB_GERA_ARQ::Gera0160_GrupoProdutos()
+void GeracaoFiscal::Gera0160_GrupoProdutos()
 {
     escreveCadastro(*this,
                     QStringLiteral("DISTINCT TP_PROD, CASE TP_PROD WHEN 6 THEN 'IMOBILIZADO' WHEN 7 THEN 'CONSUMO'"
@@ -83,7 +80,7 @@ void GLB_GERA_ARQ::Gera0160_GrupoProdutos()
                     });
 }
 
-void GLB_GERA_ARQ::Gera0220_HistoricosContabeis()
+void GeracaoFiscal::Gera0220_HistoricosContabeis()
 {
     escreveCadastro(*this, QStringLiteral("CD_HIST + 1 AS CD_HIST, DS_HIST"), QStringLiteral("CTB_HIST"), QString(),
                     [this](ado::Recordset& rs) {
@@ -91,7 +88,7 @@ void GLB_GERA_ARQ::Gera0220_HistoricosContabeis()
                     });
 }
 
-void GLB_GERA_ARQ::Gera0240_CentroCusto()
+void GeracaoFiscal::Gera0240_CentroCusto()
 {
     escreveCadastro(*this, QStringLiteral("CD_CENTRO_CTB, DS_CENTRO_CTB"), QStringLiteral("CTB_CENTRO_CUSTO"), QString(),
                     [this](ado::Recordset& rs) {
@@ -100,7 +97,7 @@ void GLB_GERA_ARQ::Gera0240_CentroCusto()
                     });
 }
 
-void GLB_GERA_ARQ::Gera0300_MaquinasECF()
+void GeracaoFiscal::Gera0300_MaquinasECF()
 {
     escreveCadastro(*this, QStringLiteral("NM_TERM, NR_SERIE_IMP, MDL_IMP_FC"), QStringLiteral("PDV_CX"), CondicaoFilial(),
                     [this](ado::Recordset& rs) {
@@ -109,7 +106,7 @@ void GLB_GERA_ARQ::Gera0300_MaquinasECF()
                     });
 }
 
-void GLB_GERA_ARQ::Gera0420_GrupoContabil()
+void GeracaoFiscal::Gera0420_GrupoContabil()
 {
     escreveCadastro(*this, QStringLiteral("CD_GRP, DS_GRP"), QStringLiteral("CTB_CENTRO_GRP"), QString(),
                     [this](ado::Recordset& rs) {
@@ -117,9 +114,9 @@ void GLB_GERA_ARQ::Gera0420_GrupoContabil()
                     });
 }
 
-void GLB_GERA_ARQ::Gera0200_ContaContabil()
+void GeracaoFiscal::Gera0200_ContaContabil()
 {
-    const QString filiais = ItensSelecionados(*LST_FILIAL, 0);
+    const QString filiais = p_.Filiais;
     const QString inicio = DataInicialSql();
     const QString fim = DataFinalSql();
     const QString tipo = EstadoDoCore().TipoBanco;
@@ -127,10 +124,7 @@ void GLB_GERA_ARQ::Gera0200_ContaContabil()
     // Every account row of a client or supplier that moved gives its reduced
     // code, whatever its account type; UNION drops repeated rows. Accounts,
     // clients and suppliers are the current company's.
-    const auto empresa = [](const QString& tabela) {
-        return tabela + QStringLiteral(".CD_EMP = ") + QString::number(EstadoDoCore().EmpresaAtual)
-            + QStringLiteral(" AND ");
-    };
+    const auto empresa = [](const QString& tabela) { return CondicaoEmpresa(tabela) + QStringLiteral(" AND "); };
     const QString sql =
         QStringLiteral("SELECT RC_CLI_CNT_CTB.CD_CTB_CNT_RED, RC_CLI.RZ_CLI AS DS_CNT, ")
         + dialeto::SubstituiNulo(tipo, QStringLiteral("RC_CLI.DT_CAD"), hoje)
@@ -152,13 +146,13 @@ void GLB_GERA_ARQ::Gera0200_ContaContabil()
     if (!SelecionaRegistros(e.RecordsetGlobal, QString(), QString(), QString(), QString(), 0, -1, sql))
         return;
     ado::Recordset& rs = e.RecordsetGlobal;
-    ProgressBar1->setMaximum(int(rs.RecordCount()));
+    DefineMaximo(int(rs.RecordCount()));
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         NumArquivo.Registro(QStringLiteral("0200"),
                             {campo(rs, "CD_CTB_CNT_RED"), QString(), QString(), campo(rs, "DS_CNT"),
                              Data(rs.Fields(QStringLiteral("DT_CAD")).Value()), QString(), QString(), QString(),
                              QString(), QString(), QString()});
-        ProgressBar1->setValue(int(rs.AbsolutePosition()));
+        DefineValor(int(rs.AbsolutePosition()));
         DeixaEventosRodarem();
     }
 }

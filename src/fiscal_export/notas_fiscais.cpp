@@ -8,16 +8,11 @@
 #include "core/mensagens.h"
 #include "fiscal_export/campos_registro.h"
 #include "fiscal_export/valores_registro.h"
-#include "fiscal_export/glb_gera_arq.h"
+#include "fiscal_export/geracao_fiscal.h"
 #include "platform/dialeto.h"
 #include "platform/texto.h"
-#include "platform/widgets/lista_itens.h"
-#include "shell/controles.h"
 
-#include <QCheckBox>
 #include <QHash>
-#include <QLabel>
-#include <QProgressBar>
 
 using namespace Qt::StringLiterals;
 
@@ -67,11 +62,10 @@ bool AutorizadorVazio(const QVariant& autorizador)
 }
 
 // The condition of the period, company and branch on a view.
-QString condicaoNotas(const GLB_GERA_ARQ& form, const QString& visao, const char* data)
+QString condicaoNotas(const GeracaoFiscal& geracao, const QString& visao, const char* data)
 {
-    return visao + u'.' + QString::fromLatin1(data) + u" BETWEEN "_s + form.DataInicialSql() + u" AND "_s
-        + form.DataFinalSql() + u" AND "_s + visao + u".CD_EMP = "_s + QString::number(EstadoDoCore().EmpresaAtual)
-        + u" AND "_s + visao + u".CD_FILIAL IN "_s + ItensSelecionados(*form.LST_FILIAL, 0);
+    return visao + u'.' + QString::fromLatin1(data) + u" BETWEEN "_s + geracao.DataInicialSql() + u" AND "_s
+        + geracao.DataFinalSql() + u" AND "_s + CondicaoEmpresa(visao) + u" AND "_s + visao + u".CD_FILIAL IN "_s + geracao.Parametros().Filiais;
 }
 
 // Fields 1 to 7 of an item record, alike in both directions: product,
@@ -126,7 +120,7 @@ QString faixaNotas(const QString& visao, const QVariantList& de, const QVariantL
 // invoices, about 500 rows), in the order of their key, so that a busy
 // period is never held whole.
 template <typename Cabecalho, typename Item>
-void PercorreNotas(GLB_GERA_ARQ& form, const QString& visao, Cabecalho cabecalho, Item item)
+void PercorreNotas(GeracaoFiscal& geracao, const QString& visao, Cabecalho cabecalho, Item item)
 {
     auto& core = EstadoDoCore();
     const QString tabela = core.TabelaPesquisa, campos = core.CamposPesquisa, condicao = core.CondicaoPesquisa;
@@ -146,7 +140,7 @@ void PercorreNotas(GLB_GERA_ARQ& form, const QString& visao, Cabecalho cabecalho
             notas.append({chave, 0});
         ++notas.last().linhas;
     }
-    form.ProgressBar1->setMaximum(int(linhas.RecordCount()));
+    geracao.DefineMaximo(int(linhas.RecordCount()));
     linhas = ado::Recordset();
     int lidas = 0;   // rows of the reads before the current one
     // The reads: whole invoices of about 500 rows each.
@@ -179,13 +173,13 @@ void PercorreNotas(GLB_GERA_ARQ& form, const QString& visao, Cabecalho cabecalho
         while (!rs.Eof()) {
             QString cfop = fiscal::Texto(valor(rs, "CD_NT_OP_FC"));
             int16_t semMovimento = 0, cancelamento = 0, desconto = 0;
-            form.AcumuladorAtual = form.BuscaAcumulador(cfop, semMovimento, cancelamento, desconto);
+            geracao.AcumuladorAtual = geracao.BuscaAcumulador(cfop, semMovimento, cancelamento, desconto);
             cabecalho(rs);
             const QString nota = chave();
             while (!rs.Eof() && chave() == nota) {
                 item(rs);
-                form.ProgressBar1->setValue(std::min(form.ProgressBar1->maximum(), lidas + int(rs.AbsolutePosition())));
-                form.DeixaEventosRodarem();
+                geracao.DefineValor(std::min(geracao.Maximo(), lidas + int(rs.AbsolutePosition())));
+                geracao.DeixaEventosRodarem();
                 rs.MoveNext();
             }
         }
@@ -196,7 +190,7 @@ void PercorreNotas(GLB_GERA_ARQ& form, const QString& visao, Cabecalho cabecalho
 
 } // namespace
 
-void GLB_GERA_ARQ::Gera1000_NotasFiscais_Entradas()
+void GeracaoFiscal::Gera1000_NotasFiscais_Entradas()
 {
     auto& core = EstadoDoCore();
     const QString& tipo = core.TipoBanco;
@@ -240,9 +234,9 @@ void GLB_GERA_ARQ::Gera1000_NotasFiscais_Entradas()
         u" AND EST_PROD_CPL_LOTE.CD_FILIAL = EST_NF_ENT_IT_EST_PROD_CPL_LOTE.CD_FILIAL"
         u" AND EST_PROD_CPL_LOTE.CD_LOTE = EST_NF_ENT_IT_EST_PROD_CPL_LOTE.CD_LOTE"_s;
     core.CondicaoPesquisa = condicaoNotas(*this, v, "DT_ENT");
-    LBL_INF->setText(u"Exportando notas fiscais..."_s);
+    Informa(u"Exportando notas fiscais..."_s);
 
-    const bool unidadeFixa = CHK_UN->isChecked();
+    const bool unidadeFixa = p_.UnidadeFixa;
     int16_t cst = 0;   // kept from the previous invoice when a row has no product list
     auto cabecalho = [&](const ado::Recordset& rs) {
         if (const int lista = ListaProduto(valor(rs, "LISTA_PROD")); lista >= 0)
@@ -350,7 +344,7 @@ void GLB_GERA_ARQ::Gera1000_NotasFiscais_Entradas()
     PercorreNotas(*this, v, cabecalho, item);
 }
 
-void GLB_GERA_ARQ::Gera2000_NotasFiscais_Saidas()
+void GeracaoFiscal::Gera2000_NotasFiscais_Saidas()
 {
     auto& core = EstadoDoCore();
     const QString& tipo = core.TipoBanco;
@@ -391,7 +385,7 @@ void GLB_GERA_ARQ::Gera2000_NotasFiscais_Saidas()
         u" LEFT JOIN EST_NF_SAI_NFE ON EST_NF_SAI_NFE.CD_FILIAL = V_EST_NF_SAI.CD_FILIAL"
         u" AND EST_NF_SAI_NFE.CD_NF = V_EST_NF_SAI.CD_NF"_s;
     core.CondicaoPesquisa = condicaoNotas(*this, v, "DT_EMI_NF");
-    LBL_INF->setText(u"Exportando notas fiscais..."_s);
+    Informa(u"Exportando notas fiscais..."_s);
 
     // Kept from the previous invoice when a row has no product list.
     int16_t cst = 0;

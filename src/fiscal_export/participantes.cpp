@@ -3,16 +3,10 @@
 #include "core/dados.h"
 #include "core/estado.h"
 #include "core/mensagens.h"
-#include "fiscal_export/glb_gera_arq.h"
+#include "fiscal_export/geracao_fiscal.h"
 #include "fiscal_export/valores_registro.h"
 #include "platform/dialeto.h"
-#include "platform/widgets/lista_itens.h"
-#include "platform/widgets/ponteiro.h"
-#include "shell/controles.h"
 
-#include <QCheckBox>
-#include <QLabel>
-#include <QProgressBar>
 
 namespace kadrel {
 
@@ -24,11 +18,8 @@ namespace {
 
 QString tipoBanco() { return EstadoDoCore().TipoBanco; }
 
-// "<prefix>CD_EMP = 1 AND ": the participants are the current company's.
-QString condicaoEmpresa(const QString& prefixo = {})
-{
-    return prefixo + QStringLiteral("CD_EMP = ") + QString::number(EstadoDoCore().EmpresaAtual) + QStringLiteral(" AND ");
-}
+// "<table>.CD_EMP = 1 AND ": the participants are the current company's.
+QString condicaoEmpresa(const QString& tabela = {}) { return CondicaoEmpresa(tabela) + QStringLiteral(" AND "); }
 
 // The column, or the given text when it is Null (the query does it).
 QString ouTexto(const QString& coluna, const QString& texto, const QString& nome)
@@ -60,7 +51,7 @@ QStringList fimParticipante(const QString& contribuinte)
 
 } // namespace
 
-void GLB_GERA_ARQ::Gera0000_IdentEmpresa()
+void GeracaoFiscal::Gera0000_IdentEmpresa()
 {
     const QVariant cgc = BuscaValorCampo(QStringLiteral("PRC_FILIAL"), QStringLiteral("CGC"), CondicaoFilial());
     NumArquivo.Linha(QStringLiteral("|0000|") + SomenteNumeros(EhVazio(cgc) ? QString() : TextoPadrao(cgc))
@@ -68,7 +59,7 @@ void GLB_GERA_ARQ::Gera0000_IdentEmpresa()
                      true);
 }
 
-void GLB_GERA_ARQ::GeraParticipantes()
+void GeracaoFiscal::GeraParticipantes()
 {
     const QString filial = CondicaoFilial();
     const QString inicio = DataInicialSql();
@@ -79,7 +70,7 @@ void GLB_GERA_ARQ::GeraParticipantes()
         + filial + QStringLiteral(" AND DT_ENT BETWEEN ") + inicio + QStringLiteral(" AND ") + fim
         + QStringLiteral(" UNION SELECT DISTINCT CD_CLI AS CODIGO, DEST_ORIG FROM V_EST_NF_SAI WHERE ") + empresa
         + filial + QStringLiteral(" AND DT_EMI_NF BETWEEN ") + inicio + QStringLiteral(" AND ") + fim;
-    if (CHK_CONS_FINAL->isChecked())
+    if (p_.ConsumidorFinal)
         sql += QStringLiteral(" UNION SELECT CD_CLI AS CODIGO, 0 AS DEST_ORIG FROM RC_CLI WHERE ") + empresa
             + QStringLiteral("CONS_FINAL = 1");
     else
@@ -93,9 +84,9 @@ void GLB_GERA_ARQ::GeraParticipantes()
     ado::Recordset rs;
     if (seleciona(rs, sql)) {
         DeixaEventosRodarem();
-        ProgressBar1->setMaximum(int(rs.RecordCount()) + 1);
-        ProgressBar1->setValue(1);
-        LBL_INF->setText(QStringLiteral("Exportando Clientes e fornecedores..."));
+        DefineMaximo(int(rs.RecordCount()) + 1);
+        DefineValor(1);
+        Informa(QStringLiteral("Exportando Clientes e fornecedores..."));
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
             int32_t codigo = ParaLong(rs.Fields(QStringLiteral("CODIGO")).Value());
             const QVariant tipo = rs.Fields(QStringLiteral("DEST_ORIG")).Value();
@@ -106,15 +97,14 @@ void GLB_GERA_ARQ::GeraParticipantes()
                 Gera0020_Fornecedores(codigo);
             else
                 Gera0020_Filiais(codigo);
-            ProgressBar1->setValue(ProgressBar1->value() + 1);
+            DefineValor(Valor() + 1);
             DeixaEventosRodarem();
         }
     }
-    // The form's own pointer only: the screen keeps the run's hourglass.
-    DefinePonteiroFormulario(this, ponteiros::Padrao);
+    ponteiroPadrao();
 }
 
-void GLB_GERA_ARQ::Gera0010_Clientes(int32_t& CodCliente)
+void GeracaoFiscal::Gera0010_Clientes(int32_t& CodCliente)
 {
     const QString sql =
         QStringLiteral("SELECT DISTINCT RC_CLI.CGC_CPF, RC_CLI.RZ_CLI, ")
@@ -136,7 +126,7 @@ void GLB_GERA_ARQ::Gera0010_Clientes(int32_t& CodCliente)
                          " LEFT OUTER JOIN GLB_CID_GLB_MUNICIPIO ON GLB_CID_GLB_MUNICIPIO.CD_CID = RC_CLI.CD_CID"
                          " LEFT OUTER JOIN GLB_MUNICIPIO ON GLB_MUNICIPIO.CD_MUNICIPIO = GLB_CID_GLB_MUNICIPIO.CD_MUNICIPIO"
                          " WHERE ")
-        + condicaoEmpresa(QStringLiteral("RC_CLI.")) + QStringLiteral("RC_CLI.CD_CLI = ") + QString::number(CodCliente) + QStringLiteral(" ORDER BY RC_CLI.RZ_CLI");
+        + condicaoEmpresa(QStringLiteral("RC_CLI")) + QStringLiteral("RC_CLI.CD_CLI = ") + QString::number(CodCliente) + QStringLiteral(" ORDER BY RC_CLI.RZ_CLI");
     ado::Recordset rs;
     if (seleciona(rs, sql)) {
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
@@ -168,11 +158,10 @@ void GLB_GERA_ARQ::Gera0010_Clientes(int32_t& CodCliente)
             DeixaEventosRodarem();
         }
     }
-    // The form's own pointer only: the screen keeps the run's hourglass.
-    DefinePonteiroFormulario(this, ponteiros::Padrao);
+    ponteiroPadrao();
 }
 
-void GLB_GERA_ARQ::Gera0020_Filiais(int32_t& CodFilial)
+void GeracaoFiscal::Gera0020_Filiais(int32_t& CodFilial)
 {
     const QString sql = dialeto::ReescreveTop(
         tipoBanco(),
@@ -218,7 +207,7 @@ void GLB_GERA_ARQ::Gera0020_Filiais(int32_t& CodFilial)
     DeixaEventosRodarem();
 }
 
-void GLB_GERA_ARQ::Gera0020_Fornecedores(int32_t& CodFornecedor)
+void GeracaoFiscal::Gera0020_Fornecedores(int32_t& CodFornecedor)
 {
     const QString sql =
         QStringLiteral("SELECT PG_FORN.CGC_CPF, PG_FORN.RZ_FORN, PG_FORN.NM_FANT, PG_FORN.END_FORN, PG_FORN.BAIRRO_FORN,"
@@ -227,7 +216,7 @@ void GLB_GERA_ARQ::Gera0020_Fornecedores(int32_t& CodFornecedor)
                        " PG_FORN.INSC_MUNI, PG_FORN.TEL, PG_FORN.FAX, PG_FORN.EMAIL FROM PG_FORN")
         // No join with the account rows, which the record does not write: a
         // supplier with two of them is still one line.
-        + juncoesCidade(QStringLiteral("PG_FORN")) + QStringLiteral(" WHERE ") + condicaoEmpresa(QStringLiteral("PG_FORN."))
+        + juncoesCidade(QStringLiteral("PG_FORN")) + QStringLiteral(" WHERE ") + condicaoEmpresa(QStringLiteral("PG_FORN"))
         + QStringLiteral("PG_FORN.CD_FORN = ") + QString::number(CodFornecedor);
     ado::Recordset rs;
     if (!seleciona(rs, sql))
