@@ -8,6 +8,8 @@
 
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 namespace kadrel {
 
 using fiscal::Data;
@@ -55,6 +57,28 @@ QString DataServidor()
     default:
         return QStringLiteral("CONVERT(DATETIME, CONVERT(VARCHAR(8), GETDATE(), 112))");
     }
+}
+
+// The branches, the period's date literals and what the accounts' selection needs of the engine.
+struct MovimentoDoPeriodo {
+    QString filiais, inicio, fim, tipo, hoje;
+};
+
+// The reduced account codes of the participants of one kind (`cadastro`, its
+// code and name columns) that moved in the period on the view `visao` (its
+// partner column CD_CLI, its date column `data`), with the participant's
+// name and registration date (today when it has none).
+QString contasQueMoveram(const QString& cadastro, const QString& codigo, const QString& razao, const QString& visao,
+                         const QString& data, const MovimentoDoPeriodo& m)
+{
+    const QString contas = cadastro + u"_CNT_CTB"_s;
+    return u"SELECT "_s + contas + u".CD_CTB_CNT_RED, "_s + cadastro + u'.' + razao + u" AS DS_CNT, "_s
+        + dialeto::SubstituiNulo(m.tipo, cadastro + u".DT_CAD"_s, m.hoje) + u" AS DT_CAD FROM "_s + contas
+        + u" INNER JOIN "_s + cadastro + u" ON "_s + cadastro + u".CD_EMP = "_s + contas + u".CD_EMP AND "_s + cadastro
+        + u'.' + codigo + u" = "_s + contas + u'.' + codigo + u" INNER JOIN "_s + visao + u" ON "_s + visao
+        + u".CD_EMP = "_s + cadastro + u".CD_EMP AND "_s + visao + u".CD_CLI = "_s + cadastro + u'.' + codigo
+        + u" WHERE "_s + CondicaoEmpresa(cadastro) + u" AND "_s + visao + u'.' + data + u" BETWEEN "_s + m.inicio
+        + u" AND "_s + m.fim + u" AND "_s + visao + u".CD_FILIAL IN "_s + m.filiais;
 }
 
 } // namespace
@@ -116,32 +140,14 @@ void GeracaoFiscal::Gera0420_GrupoContabil()
 
 void GeracaoFiscal::Gera0200_ContaContabil()
 {
-    const QString filiais = p_.Filiais;
-    const QString inicio = DataInicialSql();
-    const QString fim = DataFinalSql();
-    const QString tipo = EstadoDoCore().TipoBanco;
-    const QString hoje = DataServidor();
+    const MovimentoDoPeriodo periodo{p_.Filiais, DataInicialSql(), DataFinalSql(), EstadoDoCore().TipoBanco,
+                                     DataServidor()};
     // Every account row of a client or supplier that moved gives its reduced
     // code, whatever its account type; UNION drops repeated rows. Accounts,
     // clients and suppliers are the current company's.
-    const auto empresa = [](const QString& tabela) { return CondicaoEmpresa(tabela) + QStringLiteral(" AND "); };
-    const QString sql =
-        QStringLiteral("SELECT RC_CLI_CNT_CTB.CD_CTB_CNT_RED, RC_CLI.RZ_CLI AS DS_CNT, ")
-        + dialeto::SubstituiNulo(tipo, QStringLiteral("RC_CLI.DT_CAD"), hoje)
-        + QStringLiteral(" AS DT_CAD FROM RC_CLI_CNT_CTB INNER JOIN RC_CLI ON RC_CLI.CD_EMP = RC_CLI_CNT_CTB.CD_EMP"
-                         " AND RC_CLI.CD_CLI = RC_CLI_CNT_CTB.CD_CLI"
-                         " INNER JOIN V_PDV_VD_IT ON V_PDV_VD_IT.CD_EMP = RC_CLI.CD_EMP"
-                         " AND V_PDV_VD_IT.CD_CLI = RC_CLI.CD_CLI WHERE ") + empresa(QStringLiteral("RC_CLI"))
-        + QStringLiteral("V_PDV_VD_IT.DT_VD BETWEEN ")
-        + inicio + QStringLiteral(" AND ") + fim + QStringLiteral(" AND V_PDV_VD_IT.CD_FILIAL IN ") + filiais
-        + QStringLiteral(" UNION SELECT PG_FORN_CNT_CTB.CD_CTB_CNT_RED, PG_FORN.RZ_FORN AS DS_CNT, ")
-        + dialeto::SubstituiNulo(tipo, QStringLiteral("PG_FORN.DT_CAD"), hoje)
-        + QStringLiteral(" AS DT_CAD FROM PG_FORN_CNT_CTB INNER JOIN PG_FORN ON PG_FORN.CD_EMP = PG_FORN_CNT_CTB.CD_EMP"
-                         " AND PG_FORN.CD_FORN = PG_FORN_CNT_CTB.CD_FORN"
-                         " INNER JOIN V_EST_NF_SAI ON V_EST_NF_SAI.CD_EMP = PG_FORN.CD_EMP"
-                         " AND V_EST_NF_SAI.CD_CLI = PG_FORN.CD_FORN WHERE ") + empresa(QStringLiteral("PG_FORN"))
-        + QStringLiteral("V_EST_NF_SAI.DT_EMI_NF BETWEEN ")
-        + inicio + QStringLiteral(" AND ") + fim + QStringLiteral(" AND V_EST_NF_SAI.CD_FILIAL IN ") + filiais;
+    const QString sql = contasQueMoveram(u"RC_CLI"_s, u"CD_CLI"_s, u"RZ_CLI"_s, u"V_PDV_VD_IT"_s, u"DT_VD"_s, periodo)
+        + u" UNION "_s
+        + contasQueMoveram(u"PG_FORN"_s, u"CD_FORN"_s, u"RZ_FORN"_s, u"V_EST_NF_SAI"_s, u"DT_EMI_NF"_s, periodo);
     auto& e = EstadoDoCore();
     if (!SelecionaRegistros(e.RecordsetGlobal, QString(), QString(), QString(), QString(), 0, -1, sql))
         return;

@@ -362,50 +362,68 @@ void GeracaoFiscal::carregaItensCanceladosZ(int16_t CodFilial, const QString& Da
                         });
 }
 
+namespace {
+
+// The columns by position and what is the same for every item of the run,
+// found once per load of rows rather than at every coupon.
+struct ItensDaCarga {
+    quint64 carga = 0;
+    int cProd, cQt, cUn, cVlrIt, cBruto, cDesc, cTot, cTrib, cTx, cImpostos, cIsento, cNaoTrib, cUf, cLista,
+        cPisCofins, cTipo;
+    bool consumidorFinal, unidadeFixa;
+    QString aliquotaPis, aliquotaCofins, naturezas[3], cfopSubstituicao[2];
+};
+
+const ItensDaCarga& itensDaCarga(const GeracaoFiscal& geracao, const ado::Recordset& rs, quint64 carga, bool cancelado)
+{
+    static ItensDaCarga daCarga[2];
+    ItensDaCarga& k = daCarga[cancelado ? 1 : 0];
+    if (k.carga == carga)
+        return k;
+    const auto coluna = [&rs](const QString& nome) { return Coluna(rs, nome); };
+    const ParametrosGeracao& p = geracao.Parametros();
+    const QString sufixo = p.CfopSubstituicao.right(3);
+    const auto natureza = [&geracao](int lista) { return CampoNaturezaReceita(geracao.NaturezaReceita[lista][1]); };
+    k = {carga, coluna(u"CD_PROD"_s), coluna(u"QT_IT"_s), coluna(u"DS_UN"_s), coluna(u"VLR_IT"_s),
+         coluna(u"TOT_IT_BRUTO"_s), coluna(u"VLR_DESC_IT"_s), coluna(u"TOT_IT"_s), coluna(u"CD_TRIB_FC"_s),
+         coluna(u"TX_ICMS_IT"_s), coluna(u"VLR_IMPOSTOS"_s), coluna(u"VLR_ISENTO"_s), coluna(u"VLR_N_TRIB"_s),
+         coluna(u"UF_CLI"_s), coluna(u"LISTA_PROD"_s), coluna(u"PIS_COFINS"_s), coluna(u"TP_PROD"_s),
+         p.ConsumidorFinal, p.UnidadeFixa, TextoNumero(geracao.AliquotaPis), TextoNumero(geracao.AliquotaCofins),
+         {natureza(0), natureza(1), natureza(2)},
+         {u"6."_s + sufixo, u"5."_s + sufixo}};
+    return k;
+}
+
+} // namespace
+
+fiscal::LeituraReducoes* GeracaoFiscal::itensDoCupom(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa,
+                                                     int32_t CodVenda, bool cancelado)
+{
+    const fiscal::ChaveReducao reducao = fiscal::ChaveDe(CodFilial, DataReducao, CodCaixa);
+    fiscal::LeituraReducoes& leitura = cancelado ? itensCanceladosZ_ : itensZ_;
+    if (!leitura.cobre(reducao)) {
+        if (cancelado)
+            carregaItensCanceladosZ(CodFilial, DataReducao, CodCaixa);
+        else
+            carregaItensCupons(CodFilial, DataReducao, CodCaixa);
+    }
+    return leitura.posicionaCupom(reducao, CodVenda) ? &leitura : nullptr;
+}
+
 void GeracaoFiscal::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa,
                                           int32_t& CodVenda, int16_t& SituacaoCupom)
 {
     // A valid coupon's sold items, or all the items of a cancelled one.
     const bool cancelado = SituacaoCupom != 0;
     const fiscal::ChaveReducao reducao = fiscal::ChaveDe(CodFilial, DataReducao, CodCaixa);
-    if (cancelado) {
-        if (!itensCanceladosZ_.cobre(reducao))
-            carregaItensCanceladosZ(CodFilial, DataReducao, CodCaixa);
-        if (!itensCanceladosZ_.posicionaCupom(reducao, CodVenda))
-            return;
-    } else {
-        if (!itensZ_.cobre(reducao))
-            carregaItensCupons(CodFilial, DataReducao, CodCaixa);
-        if (!itensZ_.posicionaCupom(reducao, CodVenda))
-            return;
-    }
-    fiscal::LeituraReducoes& leitura = cancelado ? itensCanceladosZ_ : itensZ_;
+    fiscal::LeituraReducoes* lidos = itensDoCupom(CodFilial, DataReducao, CodCaixa, CodVenda, cancelado);
+    if (!lidos)
+        return;
+    fiscal::LeituraReducoes& leitura = *lidos;
     ado::Recordset& rs = leitura.rs();
     const auto noCupom = [&] { return leitura.noCupom(reducao, CodVenda); };
 
-    // The columns by position and what is the same for every item of the run,
-    // found once per load of rows rather than at every coupon.
-    struct DaCarga {
-        quint64 carga = 0;
-        int cProd, cQt, cUn, cVlrIt, cBruto, cDesc, cTot, cTrib, cTx, cImpostos, cIsento, cNaoTrib, cUf, cLista,
-            cPisCofins, cTipo;
-        bool consumidorFinal, unidadeFixa;
-        QString aliquotaPis, aliquotaCofins, naturezas[3], cfopSubstituicao[2];
-    };
-    static DaCarga daCarga[2];
-    DaCarga& k = daCarga[cancelado ? 1 : 0];
-    if (k.carga != leitura.carga()) {
-        const auto coluna = [&rs](const QString& nome) { return Coluna(rs, nome); };
-        const QString sufixo = p_.CfopSubstituicao.right(3);
-        k = {leitura.carga(), coluna(u"CD_PROD"_s), coluna(u"QT_IT"_s), coluna(u"DS_UN"_s), coluna(u"VLR_IT"_s),
-             coluna(u"TOT_IT_BRUTO"_s), coluna(u"VLR_DESC_IT"_s), coluna(u"TOT_IT"_s), coluna(u"CD_TRIB_FC"_s),
-             coluna(u"TX_ICMS_IT"_s), coluna(u"VLR_IMPOSTOS"_s), coluna(u"VLR_ISENTO"_s), coluna(u"VLR_N_TRIB"_s),
-             coluna(u"UF_CLI"_s), coluna(u"LISTA_PROD"_s), coluna(u"PIS_COFINS"_s), coluna(u"TP_PROD"_s),
-             p_.ConsumidorFinal, p_.UnidadeFixa, TextoNumero(AliquotaPis), TextoNumero(AliquotaCofins),
-             {CampoNaturezaReceita(NaturezaReceita[0][1]), CampoNaturezaReceita(NaturezaReceita[1][1]),
-              CampoNaturezaReceita(NaturezaReceita[2][1])},
-             {u"6."_s + sufixo, u"5."_s + sufixo}};
-    }
+    const ItensDaCarga& k = itensDaCarga(*this, rs, leitura.carga(), cancelado);
     const int cProd = k.cProd, cQt = k.cQt, cUn = k.cUn, cVlrIt = k.cVlrIt, cBruto = k.cBruto, cDesc = k.cDesc,
               cTot = k.cTot, cTrib = k.cTrib, cTx = k.cTx, cImpostos = k.cImpostos, cIsento = k.cIsento,
               cNaoTrib = k.cNaoTrib, cUf = k.cUf, cLista = k.cLista, cPisCofins = k.cPisCofins, cTipo = k.cTipo;

@@ -163,6 +163,10 @@ private:
     void carregaItensCanceladosZ(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa);
     void carregaItensCupons(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa);
     void carregaSituacoesCupons(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa);
+    // The items of one coupon (a cancelled one's from the cancelled items), read with its
+    // reduction's and positioned on its first; none when it has no item.
+    fiscal::LeituraReducoes* itensDoCupom(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa,
+                                          int32_t CodVenda, bool cancelado);
     // The run's reductions while its reduction loop runs.
     std::optional<fiscal::EscopoReducoes> escopoDaExportacao_;
     friend int16_t BuscaCancelmentos(GeracaoFiscal&, int16_t&, QString&, int16_t&);
