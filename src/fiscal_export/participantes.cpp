@@ -42,6 +42,20 @@ QString juncoesCidade(const QString& tabela)
                          " INNER JOIN GLB_PAIS ON GLB_CID.CD_PAIS = GLB_PAIS.CD_PAIS");
 }
 
+// What fields 1 to 18 of a participant record hold.
+struct Participante {
+    QString documento, razao, fantasia, endereco, bairro, municipio, uf, cep, inscricao, inscricaoMunicipal;
+    QString suframa{}, ddd{};   // the clients' only
+    QString telefone, fax, data;
+};
+
+// Fields 1 to 18 of every participant record.
+QStringList inicioParticipante(const Participante& p)
+{
+    return {p.documento, p.razao, p.fantasia, p.endereco, QString(), QString(), p.bairro, p.municipio, p.uf, QString(),
+            p.cep, p.inscricao, p.inscricaoMunicipal, p.suframa, p.ddd, p.telefone, p.fax, p.data};
+}
+
 // Fields 19 to 26 of every participant record, then what follows them.
 QStringList fimParticipante(const QString& contribuinte)
 {
@@ -134,24 +148,21 @@ void GeracaoFiscal::Gera0010_Clientes(int32_t& CodCliente)
             const QString razao = Texto(campo("RZ_CLI"));
             QString ddd = Texto(campo("DDD_TEL"));
             ddd.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
-            QStringList campos = {SomenteNumeros(Texto(campo("CGC_CPF"))),
-                                  razao,
-                                  razao.left(10),
-                                  Texto(campo("END_CLI")),
-                                  QString(),
-                                  QString(),
-                                  Texto(campo("BAIRRO")),
-                                  Texto(campo("COD_MUNICIPIO_SINTEGRA")),
-                                  Texto(campo("UF")),
-                                  QString(),
-                                  Texto(campo("CEP")),
-                                  Texto(campo("INSC_EST")),
-                                  Texto(campo("INSC_MUNI")),
-                                  Texto(campo("SUFRAMA")),
-                                  ddd,
-                                  Texto(campo("TEL")),
-                                  Texto(campo("FAX")),
-                                  QStringLiteral("30/06/2011")};
+            QStringList campos = inicioParticipante({.documento = SomenteNumeros(Texto(campo("CGC_CPF"))),
+                                                     .razao = razao,
+                                                     .fantasia = razao.left(10),
+                                                     .endereco = Texto(campo("END_CLI")),
+                                                     .bairro = Texto(campo("BAIRRO")),
+                                                     .municipio = Texto(campo("COD_MUNICIPIO_SINTEGRA")),
+                                                     .uf = Texto(campo("UF")),
+                                                     .cep = Texto(campo("CEP")),
+                                                     .inscricao = Texto(campo("INSC_EST")),
+                                                     .inscricaoMunicipal = Texto(campo("INSC_MUNI")),
+                                                     .suframa = Texto(campo("SUFRAMA")),
+                                                     .ddd = ddd,
+                                                     .telefone = Texto(campo("TEL")),
+                                                     .fax = Texto(campo("FAX")),
+                                                     .data = QStringLiteral("30/06/2011")});
             campos += fimParticipante(ParaDouble(campo("CONTRIBUINTE")) != 0 ? QStringLiteral("S") : QStringLiteral("N"));
             campos += QStringLiteral("CNF");
             NumArquivo.Registro(QStringLiteral("0010"), campos);
@@ -185,22 +196,39 @@ void GeracaoFiscal::Gera0020_Filiais(int32_t& CodFilial)
     const QString inicio = Data(campo("DT_INI_SISTEMA"));
 
     // The 0010 ends its line at once; fields 27 and 28 stay empty.
-    QStringList r0010 = {cgc, razao, fantasia, endereco, QString(), QString(),
-                         TextoOuVazio(campo("BAIRRO")), TextoOuVazio(campo("COD_MUNICIPIO_SINTEGRA")), uf, QString(),
-                         TextoOuVazio(campo("CEP")),
-                         inscricao == QLatin1String("ISENTO") && UfFilial != QLatin1String("DF") ? QString() : inscricao,
-                         TextoOuVazio(campo("INSC_MUNI")), QString(), QString(), TextoOuVazio(campo("TEL")),
-                         TextoOuVazio(campo("FAX")), inicio};
+    QStringList r0010 = inicioParticipante(
+        {.documento = cgc,
+         .razao = razao,
+         .fantasia = fantasia,
+         .endereco = endereco,
+         .bairro = TextoOuVazio(campo("BAIRRO")),
+         .municipio = TextoOuVazio(campo("COD_MUNICIPIO_SINTEGRA")),
+         .uf = uf,
+         .cep = TextoOuVazio(campo("CEP")),
+         .inscricao = inscricao == QLatin1String("ISENTO") && UfFilial != QLatin1String("DF") ? QString() : inscricao,
+         .inscricaoMunicipal = TextoOuVazio(campo("INSC_MUNI")),
+         .telefone = TextoOuVazio(campo("TEL")),
+         .fax = TextoOuVazio(campo("FAX")),
+         .data = inicio});
     r0010 += fimParticipante(QStringLiteral("N"));
     r0010 += {QString(), QString(), QString()};
     NumArquivo.Registro(QStringLiteral("0010"), r0010, true);
 
     // The 0020 copies its columns as they are (a Null stops the writer); a
     // branch without neighbourhood is common and is written empty.
-    QStringList r0020 = {cgc, razao, fantasia, endereco, QString(), QString(), TextoOuVazio(campo("BAIRRO")),
-                         Texto(campo("COD_MUNICIPIO_SINTEGRA")), uf, QString(), Texto(campo("CEP")), inscricao,
-                         TextoOuVazio(campo("INSC_MUNI")), QString(), QString(), Texto(campo("TEL")),
-                         Texto(campo("FAX")), inicio};
+    QStringList r0020 = inicioParticipante({.documento = cgc,
+                                            .razao = razao,
+                                            .fantasia = fantasia,
+                                            .endereco = endereco,
+                                            .bairro = TextoOuVazio(campo("BAIRRO")),
+                                            .municipio = Texto(campo("COD_MUNICIPIO_SINTEGRA")),
+                                            .uf = uf,
+                                            .cep = Texto(campo("CEP")),
+                                            .inscricao = inscricao,
+                                            .inscricaoMunicipal = TextoOuVazio(campo("INSC_MUNI")),
+                                            .telefone = Texto(campo("TEL")),
+                                            .fax = Texto(campo("FAX")),
+                                            .data = inicio});
     r0020 += fimParticipante(QStringLiteral("N"));
     r0020 += {QString(), QString(), Texto(campo("EMAIL"))};
     NumArquivo.Registro(QStringLiteral("0020"), r0020);
@@ -223,24 +251,19 @@ void GeracaoFiscal::Gera0020_Fornecedores(int32_t& CodFornecedor)
         return;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         auto campo = [&](const char* nome) { return rs.Fields(QString::fromLatin1(nome)).Value(); };
-        QStringList r = {SomenteNumeros(Texto(campo("CGC_CPF"))),
-                         Texto(campo("RZ_FORN")),
-                         Texto(campo("NM_FANT")).left(10),
-                         Texto(campo("END_FORN")),
-                         QString(),
-                         QString(),
-                         Texto(campo("BAIRRO_FORN")),
-                         Texto(campo("COD_MUNICIPIO_SINTEGRA")),
-                         Texto(campo("UF")),
-                         QString(),
-                         Texto(campo("CEP")),
-                         Texto(campo("INSC_EST")),
-                         TextoOuVazio(campo("INSC_MUNI")),
-                         QString(),
-                         QString(),
-                         Texto(campo("TEL")),
-                         Texto(campo("FAX")),
-                         QStringLiteral("30/06/2011")};
+        QStringList r = inicioParticipante({.documento = SomenteNumeros(Texto(campo("CGC_CPF"))),
+                                            .razao = Texto(campo("RZ_FORN")),
+                                            .fantasia = Texto(campo("NM_FANT")).left(10),
+                                            .endereco = Texto(campo("END_FORN")),
+                                            .bairro = Texto(campo("BAIRRO_FORN")),
+                                            .municipio = Texto(campo("COD_MUNICIPIO_SINTEGRA")),
+                                            .uf = Texto(campo("UF")),
+                                            .cep = Texto(campo("CEP")),
+                                            .inscricao = Texto(campo("INSC_EST")),
+                                            .inscricaoMunicipal = TextoOuVazio(campo("INSC_MUNI")),
+                                            .telefone = Texto(campo("TEL")),
+                                            .fax = Texto(campo("FAX")),
+                                            .data = QStringLiteral("30/06/2011")});
         r += fimParticipante(QStringLiteral("N"));
         r += {QString(), QString(), Texto(campo("EMAIL"))};
         NumArquivo.Registro(QStringLiteral("0020"), r);
