@@ -134,7 +134,7 @@ void GeracaoFiscal::antecipaCupons(int16_t CodFilial, const QString& DataReducao
 }
 
 fiscal::EscopoReducoes GeracaoFiscal::escopoDaLeitura(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa,
-                                                     int dias, QDate* inicio, QDate* fim) const
+                                                      int dias, QDate* inicio, QDate* fim) const
 {
     // Within a run, `dias` days of its reductions (the reduction loop goes by
     // day) in windows counted from the run's first day, so that the window of
@@ -145,7 +145,7 @@ fiscal::EscopoReducoes GeracaoFiscal::escopoDaLeitura(int16_t CodFilial, const Q
 }
 
 fiscal::EscopoReducoes GeracaoFiscal::escopoDaJanela(const QDate& dia, int dias, QDate* inicio, QDate* fim,
-                                                    const fiscal::EscopoReducoes* base) const
+                                                     const fiscal::EscopoReducoes* base) const
 {
     fiscal::EscopoReducoes escopo = base ? *base : *escopoDaExportacao_;
     QDate primeiro = ParaData(QVariant(p_.DataInicial)).date();
@@ -161,10 +161,10 @@ fiscal::EscopoReducoes GeracaoFiscal::escopoDaJanela(const QDate& dia, int dias,
     return escopo;
 }
 
-void GeracaoFiscal::carregaDesdeReducao(fiscal::LeituraReducoes& leitura, int16_t CodFilial,
-                                       const QString& DataReducao, int16_t CodCaixa, int dias,
-                                       const std::function<ado::Recordset(const fiscal::EscopoReducoes&)>& le,
-                                       const QString& colunaCupom)
+void GeracaoFiscal::carregaDesdeReducao(fiscal::LeituraReducoes& leitura, int16_t CodFilial, const QString& DataReducao,
+                                        int16_t CodCaixa, int dias,
+                                        const std::function<ado::Recordset(const fiscal::EscopoReducoes&)>& le,
+                                        const QString& colunaCupom)
 {
     QDate inicio, fim;
     const fiscal::EscopoReducoes escopo = escopoDaLeitura(CodFilial, DataReducao, CodCaixa, dias, &inicio, &fim);
@@ -368,8 +368,8 @@ namespace {
 // found once per load of rows rather than at every coupon.
 struct ItensDaCarga {
     quint64 carga = 0;
-    int cProd, cQt, cUn, cVlrIt, cBruto, cDesc, cTot, cTrib, cTx, cImpostos, cIsento, cNaoTrib, cUf, cLista,
-        cPisCofins, cTipo;
+    int cProd, cQt, cUn, cVlrIt, cBruto, cDesc, cTot, cTrib, cTx, cImpostos, cIsento, cNaoTrib, cUf, cLista, cPisCofins,
+        cTipo;
     bool consumidorFinal, unidadeFixa;
     QString aliquotaPis, aliquotaCofins, naturezas[3], cfopSubstituicao[2];
 };
@@ -384,11 +384,27 @@ const ItensDaCarga& itensDaCarga(const GeracaoFiscal& geracao, const ado::Record
     const ParametrosGeracao& p = geracao.Parametros();
     const QString sufixo = p.CfopSubstituicao.right(3);
     const auto natureza = [&geracao](int lista) { return CampoNaturezaReceita(geracao.NaturezaReceita[lista][1]); };
-    k = {carga, coluna(u"CD_PROD"_s), coluna(u"QT_IT"_s), coluna(u"DS_UN"_s), coluna(u"VLR_IT"_s),
-         coluna(u"TOT_IT_BRUTO"_s), coluna(u"VLR_DESC_IT"_s), coluna(u"TOT_IT"_s), coluna(u"CD_TRIB_FC"_s),
-         coluna(u"TX_ICMS_IT"_s), coluna(u"VLR_IMPOSTOS"_s), coluna(u"VLR_ISENTO"_s), coluna(u"VLR_N_TRIB"_s),
-         coluna(u"UF_CLI"_s), coluna(u"LISTA_PROD"_s), coluna(u"PIS_COFINS"_s), coluna(u"TP_PROD"_s),
-         p.ConsumidorFinal, p.UnidadeFixa, TextoNumero(geracao.AliquotaPis), TextoNumero(geracao.AliquotaCofins),
+    k = {carga,
+         coluna(u"CD_PROD"_s),
+         coluna(u"QT_IT"_s),
+         coluna(u"DS_UN"_s),
+         coluna(u"VLR_IT"_s),
+         coluna(u"TOT_IT_BRUTO"_s),
+         coluna(u"VLR_DESC_IT"_s),
+         coluna(u"TOT_IT"_s),
+         coluna(u"CD_TRIB_FC"_s),
+         coluna(u"TX_ICMS_IT"_s),
+         coluna(u"VLR_IMPOSTOS"_s),
+         coluna(u"VLR_ISENTO"_s),
+         coluna(u"VLR_N_TRIB"_s),
+         coluna(u"UF_CLI"_s),
+         coluna(u"LISTA_PROD"_s),
+         coluna(u"PIS_COFINS"_s),
+         coluna(u"TP_PROD"_s),
+         p.ConsumidorFinal,
+         p.UnidadeFixa,
+         TextoNumero(geracao.AliquotaPis),
+         TextoNumero(geracao.AliquotaCofins),
          {natureza(0), natureza(1), natureza(2)},
          {u"6."_s + sufixo, u"5."_s + sufixo}};
     return k;
@@ -411,7 +427,7 @@ fiscal::LeituraReducoes* GeracaoFiscal::itensDoCupom(int16_t CodFilial, const QS
 }
 
 void GeracaoFiscal::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa,
-                                          int32_t& CodVenda, int16_t& SituacaoCupom)
+                                           int32_t& CodVenda, int16_t& SituacaoCupom)
 {
     // A valid coupon's sold items, or all the items of a cancelled one.
     const bool cancelado = SituacaoCupom != 0;
@@ -555,7 +571,7 @@ void Gera4750_Situacoes_Tributarias_ant(GeracaoFiscal& geracao, int16_t& CodFili
         const std::optional<double> valor = fiscal::Numero(rs, u"VLR_OPERACAO"_s);
         if (valor && *valor > 0)
             geracao.NumArquivo.Registro4750({Campo(rs, u"SIT_TRIB"_s), Campo(rs, u"VLR_OPERACAO"_s),
-                                          Campo(rs, u"ALIQ_ICMS"_s), Campo(rs, u"VLR_ICMS"_s)});
+                                             Campo(rs, u"ALIQ_ICMS"_s), Campo(rs, u"VLR_ICMS"_s)});
     }
 }
 

@@ -20,15 +20,27 @@ constexpr int conexoesDeLeitura = 4;
 
 } // namespace
 
-GeracaoFiscal::GeracaoFiscal(ParametrosGeracao parametros) : p_(std::move(parametros)) { relogio_.start(); }
+GeracaoFiscal::GeracaoFiscal(ParametrosGeracao parametros) : p_(std::move(parametros))
+{
+    relogio_.start();
+}
 
 GeracaoFiscal::~GeracaoFiscal() = default;
 
-QString GeracaoFiscal::CondicaoFilial() const { return u"CD_FILIAL IN "_s + p_.Filiais; }
+QString GeracaoFiscal::CondicaoFilial() const
+{
+    return u"CD_FILIAL IN "_s + p_.Filiais;
+}
 
-QString GeracaoFiscal::DataInicialSql() const { return FormataDataBanco(QVariant(p_.DataInicial)); }
+QString GeracaoFiscal::DataInicialSql() const
+{
+    return FormataDataBanco(QVariant(p_.DataInicial));
+}
 
-QString GeracaoFiscal::DataFinalSql() const { return FormataDataBanco(QVariant(p_.DataFinal)); }
+QString GeracaoFiscal::DataFinalSql() const
+{
+    return FormataDataBanco(QVariant(p_.DataFinal));
+}
 
 void GeracaoFiscal::DeixaEventosRodarem()
 {

@@ -14,36 +14,36 @@ namespace kadrel {
 
 // How a run ended when no failure stopped it.
 enum class DesfechoGeracao {
-    Gerado,            // the file took its final name
-    NaoGerado,         // the user kept a file that took the name during the run
-    SemCstPisCofins,   // the branch has no CST PIS/COFINS codes: nothing was exported
+    Gerado,          // the file took its final name
+    NaoGerado,       // the user kept a file that took the name during the run
+    SemCstPisCofins, // the branch has no CST PIS/COFINS codes: nothing was exported
 };
 
 // What a run reports as it goes; any may be left empty.
 struct AvisosGeracao {
-    std::function<void(const QString&)> texto;   // what the run is doing now
-    std::function<void()> mostraTexto;           // the file is open: the text is shown from now on
-    std::function<void(int)> maximo;             // the progress bar's maximum
-    std::function<void(int)> valor;              // and its value
+    std::function<void(const QString&)> texto; // what the run is doing now
+    std::function<void()> mostraTexto;         // the file is open: the text is shown from now on
+    std::function<void(int)> maximo;           // the progress bar's maximum
+    std::function<void(int)> valor;            // and its value
     // Every few milliseconds between rows: the window repaints; throws
     // ExecucaoInterrompida to stop the run.
     std::function<void()> eventos;
-    std::function<void()> ponteiroPadrao;        // the form's own mouse pointer back to the arrow
+    std::function<void()> ponteiroPadrao; // the form's own mouse pointer back to the arrow
     std::function<void(const QString& caminho, DesfechoGeracao)> fim;
 };
 
 // What the form reads from its controls once, for the run.
 struct ParametrosGeracao {
-    QString Filiais;                  // the chosen branches as the list gives them: "(7)"
-    int32_t FilialEscolhida = 0;      // the branch whose CST PIS/COFINS codes are loaded
-    QString DataInicial, DataFinal;   // the period as typed, "dd/mm/yyyy"
-    QString Arquivo;                  // the final path of the run's file
-    bool CentroCusto = false;         // CHK_CENTRO_CUSTO: records 0240
-    bool ContasContabeis = false;     // CHK_CNT_CTB: records 0200
-    bool Unidades = false;            // CHK_UNIDADE: records 0120
-    bool ConsumidorFinal = false;     // CHK_CONS_FINAL
-    bool UnidadeFixa = false;         // CHK_UN: unit "UN" on every product and item
-    QString CfopSubstituicao;         // CBO_CFOP: "5.405"
+    QString Filiais;                // the chosen branches as the list gives them: "(7)"
+    int32_t FilialEscolhida = 0;    // the branch whose CST PIS/COFINS codes are loaded
+    QString DataInicial, DataFinal; // the period as typed, "dd/mm/yyyy"
+    QString Arquivo;                // the final path of the run's file
+    bool CentroCusto = false;       // CHK_CENTRO_CUSTO: records 0240
+    bool ContasContabeis = false;   // CHK_CNT_CTB: records 0200
+    bool Unidades = false;          // CHK_UNIDADE: records 0120
+    bool ConsumidorFinal = false;   // CHK_CONS_FINAL
+    bool UnidadeFixa = false;       // CHK_UN: unit "UN" on every product and item
+    QString CfopSubstituicao;       // CBO_CFOP: "5.405"
     AvisosGeracao Avisos;
 };
 
@@ -112,11 +112,11 @@ public:
     int Maximo() const { return maximo_; }
 
     // ---- Run state (kept from one run to the next).
-    ArquivoFiscal NumArquivo;          // the open fiscal file of the run
+    ArquivoFiscal NumArquivo; // the open fiscal file of the run
     QString UfFilial;
     double AliquotaPis = 0;
     double AliquotaCofins = 0;
-    int16_t CstPisCofins[3][2] = {};   // by product list (0..2) and transaction type (0 entry, 1 exit)
+    int16_t CstPisCofins[3][2] = {}; // by product list (0..2) and transaction type (0 entry, 1 exit)
     QString NaturezaReceita[3][2];
     int16_t AcumuladorAtual = 0;
 

@@ -399,15 +399,15 @@ bool GravaConfigFilial(GLB_GERA_ARQ& form, const QString& Chave, int16_t Valor)
 {
     const auto& e = EstadoDoCore();
     const QString condicao = CondicaoEmpresa()
-        + QStringLiteral(" AND CD_FILIAL = %1 AND CD_CHAVE = %2").arg(form.FilialEscolhida).arg(dialeto::TextoSql(Chave));
-    return GravaRegistro(QStringLiteral("PRC_FILIAL_CONFIG"), condicao,
-                         {QStringLiteral("CD_EMP"), QStringLiteral("CD_FILIAL"), QStringLiteral("CD_CHAVE")},
-                         {QString::number(e.EmpresaAtual), QString::number(form.FilialEscolhida),
-                          dialeto::TextoSql(Chave)},
-                         {QStringLiteral("VALOR"), QStringLiteral("CD_USU"), QStringLiteral("DT_ULT_ALT")},
-                         {dialeto::TextoSql(QString::number(Valor)), QString::number(e.UsuarioAtual),
-                          FormataDataBanco()},
-                         -1);
+        + QStringLiteral(" AND CD_FILIAL = %1 AND CD_CHAVE = %2")
+              .arg(form.FilialEscolhida)
+              .arg(dialeto::TextoSql(Chave));
+    return GravaRegistro(
+        QStringLiteral("PRC_FILIAL_CONFIG"), condicao,
+        {QStringLiteral("CD_EMP"), QStringLiteral("CD_FILIAL"), QStringLiteral("CD_CHAVE")},
+        {QString::number(e.EmpresaAtual), QString::number(form.FilialEscolhida), dialeto::TextoSql(Chave)},
+        {QStringLiteral("VALOR"), QStringLiteral("CD_USU"), QStringLiteral("DT_ULT_ALT")},
+        {dialeto::TextoSql(QString::number(Valor)), QString::number(e.UsuarioAtual), FormataDataBanco()}, -1);
 }
 
 void RegistraFormularioFiscal()

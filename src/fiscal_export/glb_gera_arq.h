@@ -97,9 +97,9 @@ public:
     }
 
     // ---- Fields of the form (kept from one run to the next).
-    QString CaminhoArquivo;        // the file of the last run
-    int32_t FilialEscolhida = 0;   // set by the Click of LST_FILIAL
-    bool ArquivoGerado = false;    // the last run reached its end
+    QString CaminhoArquivo;      // the file of the last run
+    int32_t FilialEscolhida = 0; // set by the Click of LST_FILIAL
+    bool ArquivoGerado = false;  // the last run reached its end
     bool TodasNaturezas = false;
 
     // ---- Controls of tab 0 (object names as on the form).

@@ -65,7 +65,8 @@ bool AutorizadorVazio(const QVariant& autorizador)
 QString condicaoNotas(const GeracaoFiscal& geracao, const QString& visao, const char* data)
 {
     return visao + u'.' + QString::fromLatin1(data) + u" BETWEEN "_s + geracao.DataInicialSql() + u" AND "_s
-        + geracao.DataFinalSql() + u" AND "_s + CondicaoEmpresa(visao) + u" AND "_s + visao + u".CD_FILIAL IN "_s + geracao.Parametros().Filiais;
+        + geracao.DataFinalSql() + u" AND "_s + CondicaoEmpresa(visao) + u" AND "_s + visao + u".CD_FILIAL IN "_s
+        + geracao.Parametros().Filiais;
 }
 
 // Fields 1 to 7 of an item record, alike in both directions: product,
@@ -352,7 +353,7 @@ void GeracaoFiscal::Gera1000_NotasFiscais_Entradas()
     Informa(u"Exportando notas fiscais..."_s);
 
     const bool unidadeFixa = p_.UnidadeFixa;
-    int16_t cst = 0;   // kept from the previous invoice when a row has no product list
+    int16_t cst = 0; // kept from the previous invoice when a row has no product list
     auto cabecalho = [&](const ado::Recordset& rs) {
         if (const int lista = ListaProduto(valor(rs, "LISTA_PROD")); lista >= 0)
             cst = CstPisCofins[lista][0];

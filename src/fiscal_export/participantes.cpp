@@ -19,7 +19,10 @@ namespace {
 QString tipoBanco() { return EstadoDoCore().TipoBanco; }
 
 // "<table>.CD_EMP = 1 AND ": the participants are the current company's.
-QString condicaoEmpresa(const QString& tabela = {}) { return CondicaoEmpresa(tabela) + QStringLiteral(" AND "); }
+QString condicaoEmpresa(const QString& tabela = {})
+{
+    return CondicaoEmpresa(tabela) + QStringLiteral(" AND ");
+}
 
 // The column, or the given text when it is Null (the query does it).
 QString ouTexto(const QString& coluna, const QString& texto, const QString& nome)
@@ -45,15 +48,16 @@ QString juncoesCidade(const QString& tabela)
 // What fields 1 to 18 of a participant record hold.
 struct Participante {
     QString documento, razao, fantasia, endereco, bairro, municipio, uf, cep, inscricao, inscricaoMunicipal;
-    QString suframa{}, ddd{};   // the clients' only
+    QString suframa{}, ddd{}; // the clients' only
     QString telefone, fax, data;
 };
 
 // Fields 1 to 18 of every participant record.
 QStringList inicioParticipante(const Participante& p)
 {
-    return {p.documento, p.razao, p.fantasia, p.endereco, QString(), QString(), p.bairro, p.municipio, p.uf, QString(),
-            p.cep, p.inscricao, p.inscricaoMunicipal, p.suframa, p.ddd, p.telefone, p.fax, p.data};
+    return {
+        p.documento, p.razao, p.fantasia,  p.endereco,           QString(), QString(), p.bairro,   p.municipio, p.uf,
+        QString(),   p.cep,   p.inscricao, p.inscricaoMunicipal, p.suframa, p.ddd,     p.telefone, p.fax,       p.data};
 }
 
 // Fields 19 to 26 of every participant record, then what follows them.
@@ -122,25 +126,31 @@ void GeracaoFiscal::Gera0010_Clientes(int32_t& CodCliente)
 {
     const QString sql =
         QStringLiteral("SELECT DISTINCT RC_CLI.CGC_CPF, RC_CLI.RZ_CLI, ")
-        + ouTexto(QStringLiteral("RC_CLI.END_CLI"), QStringLiteral("''"), QStringLiteral("END_CLI")) + QStringLiteral(", ")
-        + ouTexto(QStringLiteral("RC_CLI.BAIRRO"), QStringLiteral("''"), QStringLiteral("BAIRRO")) + QStringLiteral(", ")
-        + ouTexto(QStringLiteral("GLB_CID.UF"), QStringLiteral("''"), QStringLiteral("UF")) + QStringLiteral(", ")
+        + ouTexto(QStringLiteral("RC_CLI.END_CLI"), QStringLiteral("''"), QStringLiteral("END_CLI"))
+        + QStringLiteral(", ")
+        + ouTexto(QStringLiteral("RC_CLI.BAIRRO"), QStringLiteral("''"), QStringLiteral("BAIRRO"))
+        + QStringLiteral(", ") + ouTexto(QStringLiteral("GLB_CID.UF"), QStringLiteral("''"), QStringLiteral("UF"))
+        + QStringLiteral(", ")
         + ouTexto(QStringLiteral("GLB_MUNICIPIO.COD_MUNICIPIO_SINTEGRA"), QStringLiteral("''"),
                   QStringLiteral("COD_MUNICIPIO_SINTEGRA"))
-        + QStringLiteral(", ")
-        + ouTexto(QStringLiteral("RC_CLI.CEP"), QStringLiteral("''"), QStringLiteral("CEP"))
+        + QStringLiteral(", ") + ouTexto(QStringLiteral("RC_CLI.CEP"), QStringLiteral("''"), QStringLiteral("CEP"))
         + QStringLiteral(", CASE WHEN RC_CLI.INSC_EST = 'ISENTO' THEN '' ELSE RC_CLI.INSC_EST END AS INSC_EST, ")
-        + ouTexto(QStringLiteral("RC_CLI.INSC_MUNI"), QStringLiteral("''"), QStringLiteral("INSC_MUNI")) + QStringLiteral(", ")
-        + ouTexto(QStringLiteral("RC_CLI.SUFRAMA"), QStringLiteral("''"), QStringLiteral("SUFRAMA")) + QStringLiteral(", ")
-        + ouTexto(QStringLiteral("RC_CLI.DDD_TEL"), QStringLiteral("'0'"), QStringLiteral("DDD_TEL")) + QStringLiteral(", ")
-        + ouTexto(QStringLiteral("RC_CLI.TEL"), QStringLiteral("''"), QStringLiteral("TEL")) + QStringLiteral(", ")
-        + ouTexto(QStringLiteral("RC_CLI.FAX"), QStringLiteral("''"), QStringLiteral("FAX")) + QStringLiteral(", ")
+        + ouTexto(QStringLiteral("RC_CLI.INSC_MUNI"), QStringLiteral("''"), QStringLiteral("INSC_MUNI"))
+        + QStringLiteral(", ")
+        + ouTexto(QStringLiteral("RC_CLI.SUFRAMA"), QStringLiteral("''"), QStringLiteral("SUFRAMA"))
+        + QStringLiteral(", ")
+        + ouTexto(QStringLiteral("RC_CLI.DDD_TEL"), QStringLiteral("'0'"), QStringLiteral("DDD_TEL"))
+        + QStringLiteral(", ") + ouTexto(QStringLiteral("RC_CLI.TEL"), QStringLiteral("''"), QStringLiteral("TEL"))
+        + QStringLiteral(", ") + ouTexto(QStringLiteral("RC_CLI.FAX"), QStringLiteral("''"), QStringLiteral("FAX"))
+        + QStringLiteral(", ")
         + ouTexto(QStringLiteral("RC_CLI.CONTRIBUINTE"), QStringLiteral("0"), QStringLiteral("CONTRIBUINTE"))
-        + QStringLiteral(" FROM RC_CLI LEFT OUTER JOIN GLB_CID ON GLB_CID.CD_CID = RC_CLI.CD_CID"
-                         " LEFT OUTER JOIN GLB_CID_GLB_MUNICIPIO ON GLB_CID_GLB_MUNICIPIO.CD_CID = RC_CLI.CD_CID"
-                         " LEFT OUTER JOIN GLB_MUNICIPIO ON GLB_MUNICIPIO.CD_MUNICIPIO = GLB_CID_GLB_MUNICIPIO.CD_MUNICIPIO"
-                         " WHERE ")
-        + condicaoEmpresa(QStringLiteral("RC_CLI")) + QStringLiteral("RC_CLI.CD_CLI = ") + QString::number(CodCliente) + QStringLiteral(" ORDER BY RC_CLI.RZ_CLI");
+        + QStringLiteral(
+            " FROM RC_CLI LEFT OUTER JOIN GLB_CID ON GLB_CID.CD_CID = RC_CLI.CD_CID"
+            " LEFT OUTER JOIN GLB_CID_GLB_MUNICIPIO ON GLB_CID_GLB_MUNICIPIO.CD_CID = RC_CLI.CD_CID"
+            " LEFT OUTER JOIN GLB_MUNICIPIO ON GLB_MUNICIPIO.CD_MUNICIPIO = GLB_CID_GLB_MUNICIPIO.CD_MUNICIPIO"
+            " WHERE ")
+        + condicaoEmpresa(QStringLiteral("RC_CLI")) + QStringLiteral("RC_CLI.CD_CLI = ") + QString::number(CodCliente)
+        + QStringLiteral(" ORDER BY RC_CLI.RZ_CLI");
     ado::Recordset rs;
     if (seleciona(rs, sql)) {
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
@@ -238,14 +248,16 @@ void GeracaoFiscal::Gera0020_Filiais(int32_t& CodFilial)
 void GeracaoFiscal::Gera0020_Fornecedores(int32_t& CodFornecedor)
 {
     const QString sql =
-        QStringLiteral("SELECT PG_FORN.CGC_CPF, PG_FORN.RZ_FORN, PG_FORN.NM_FANT, PG_FORN.END_FORN, PG_FORN.BAIRRO_FORN,"
-                       " GLB_MUNICIPIO.COD_MUNICIPIO_SINTEGRA, GLB_CID.UF, PG_FORN.CEP,"
-                       " CASE WHEN PG_FORN.INSC_EST = 'ISENTO' THEN '' ELSE PG_FORN.INSC_EST END AS INSC_EST,"
-                       " PG_FORN.INSC_MUNI, PG_FORN.TEL, PG_FORN.FAX, PG_FORN.EMAIL FROM PG_FORN")
+        QStringLiteral(
+            "SELECT PG_FORN.CGC_CPF, PG_FORN.RZ_FORN, PG_FORN.NM_FANT, PG_FORN.END_FORN, PG_FORN.BAIRRO_FORN,"
+            " GLB_MUNICIPIO.COD_MUNICIPIO_SINTEGRA, GLB_CID.UF, PG_FORN.CEP,"
+            " CASE WHEN PG_FORN.INSC_EST = 'ISENTO' THEN '' ELSE PG_FORN.INSC_EST END AS INSC_EST,"
+            " PG_FORN.INSC_MUNI, PG_FORN.TEL, PG_FORN.FAX, PG_FORN.EMAIL FROM PG_FORN")
         // No join with the account rows, which the record does not write: a
         // supplier with two of them is still one line.
-        + juncoesCidade(QStringLiteral("PG_FORN")) + QStringLiteral(" WHERE ") + condicaoEmpresa(QStringLiteral("PG_FORN"))
-        + QStringLiteral("PG_FORN.CD_FORN = ") + QString::number(CodFornecedor);
+        + juncoesCidade(QStringLiteral("PG_FORN")) + QStringLiteral(" WHERE ")
+        + condicaoEmpresa(QStringLiteral("PG_FORN")) + QStringLiteral("PG_FORN.CD_FORN = ")
+        + QString::number(CodFornecedor);
     ado::Recordset rs;
     if (!seleciona(rs, sql))
         return;

@@ -59,16 +59,17 @@ QString empresa(const QString& prefixo, bool comEmpresa)
 QString CondicaoReducao(const QString& prefixo, const QString& colunaData, int16_t CodFilial,
                         const QString& DataReducao, int16_t CodCaixa, bool comEmpresa)
 {
-    return empresa(prefixo, comEmpresa) + prefixo + u"CD_FILIAL = "_s + QString::number(CodFilial) + u" AND "_s + prefixo + colunaData + u" = "_s
-        + FormataDataBanco(QVariant(DataReducao)) + u" AND "_s + prefixo + u"CD_CX = "_s + QString::number(CodCaixa);
+    return empresa(prefixo, comEmpresa) + prefixo + u"CD_FILIAL = "_s + QString::number(CodFilial) + u" AND "_s
+        + prefixo + colunaData + u" = "_s + FormataDataBanco(QVariant(DataReducao)) + u" AND "_s + prefixo
+        + u"CD_CX = "_s + QString::number(CodCaixa);
 }
 
 QString EscopoReducoes::condicao(const QString& prefixo, const QString& colunaData, bool comEmpresa) const
 {
     if (!periodo)
         return CondicaoReducao(prefixo, colunaData, filial, dia, caixa, comEmpresa);
-    return empresa(prefixo, comEmpresa) + prefixo + u"CD_FILIAL IN "_s + filiais + u" AND "_s + prefixo + colunaData + u" BETWEEN "_s + inicio
-        + u" AND "_s + fim;
+    return empresa(prefixo, comEmpresa) + prefixo + u"CD_FILIAL IN "_s + filiais + u" AND "_s + prefixo + colunaData
+        + u" BETWEEN "_s + inicio + u" AND "_s + fim;
 }
 
 QString EscopoReducoes::chave(const QString& prefixo, const QString& colunaData)
@@ -206,7 +207,7 @@ void GeracaoFiscal::Gera4000_Reducoes()
             antecipaCupons(reducoes[antecipadas].filial, reducoes[antecipadas].dia, reducoes[antecipadas].caixa);
         QString DataReducao = Campo(rs, u"DT_ECF"_s);
         Informa(u"Exportando Reduções Z - Filial "_s + Formata(rs.Fields(u"CD_FILIAL"_s).Value(), u"0000"_s)
-                         + u" Dia: "_s + DataReducao);
+                + u" Dia: "_s + DataReducao);
         DeixaEventosRodarem();
         int16_t CodFilial = ParaInteiro(rs.Fields(u"CD_FILIAL"_s).Value());
         int16_t CodCaixa = ParaInteiro(rs.Fields(u"CD_CX"_s).Value());
@@ -376,7 +377,7 @@ void GeracaoFiscal::carregaDetalhesZ(const fiscal::EscopoReducoes& escopo)
 }
 
 void GeracaoFiscal::Gera4015_ReducaoZ_SituacaoTributaria(int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa,
-                                                        QString& SituacaoTributaria, int16_t& AliquotaIcms)
+                                                         QString& SituacaoTributaria, int16_t& AliquotaIcms)
 {
     const QString& s = SituacaoTributaria;
     QString dentro = u"5.102"_s, fora = u"6.102"_s;

@@ -83,8 +83,9 @@ TEST_P(GeracaoDemo, WholeRunWritesTheGoldenFileWithoutTheForm)
     EXPECT_EQ(mostrado, 1);
     EXPECT_EQ(PastasTemporarias::Le(arquivo), goldenDemo());
     ASSERT_GE(textos.size(), 4);
-    EXPECT_EQ(textos.mid(0, 3), (QStringList{u"Exportando Clientes e fornecedores..."_s, u"Exportando produtos..."_s,
-                                             u"Exportando notas fiscais..."_s}));
+    EXPECT_EQ(textos.mid(0, 3),
+              (QStringList{u"Exportando Clientes e fornecedores..."_s, u"Exportando produtos..."_s,
+                           u"Exportando notas fiscais..."_s}));
     EXPECT_EQ(textos.at(3), u"Exportando Reduções Z - Filial 0001 Dia: 01/03/2025"_s);
     EXPECT_EQ(geracao.UfFilial, u"DF"_s);
 }

@@ -68,7 +68,7 @@ TEST_P(Notas, InboundInvoicesMatchGolden)
     EXPECT_EQ(erro, 0);
     EXPECT_EQ(form->LBL_INF->text(), u"Exportando notas fiscais..."_s);
     EXPECT_EQ(form->ProgressBar1->maximum(), 4);
-    EXPECT_EQ(form->Geracao().AcumuladorAtual, 0);   // the last invoice's CFOP has none
+    EXPECT_EQ(form->Geracao().AcumuladorAtual, 0); // the last invoice's CFOP has none
     comparaGolden(u"entradas.txt"_s, arquivo);
 }
 

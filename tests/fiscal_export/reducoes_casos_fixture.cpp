@@ -361,7 +361,7 @@ TEST_P(ReducoesMotores, ImpostosPisCofinsDaReducao)
         recomeca();
         if (*c.acao)
             executa({QString::fromLatin1(c.acao)});
-        form->Geracao().AliquotaPis = form->Geracao().AliquotaCofins = 0;   // the writer loads them itself
+        form->Geracao().AliquotaPis = form->Geracao().AliquotaCofins = 0; // the writer loads them itself
         form->Gera4020_ReducaoZ_Impostos(filial, dia, caixa);
         EXPECT_EQ(registros(u"4020"_s), c.esperados) << c.acao;
     }

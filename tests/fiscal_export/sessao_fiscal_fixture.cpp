@@ -51,7 +51,10 @@ void SessaoFiscal::periodo(const QString& inicio, const QString& fim)
     form->MSK_DT_FIM->SetText(fim);
 }
 
-void SessaoFiscal::abreArquivo() { form->Geracao().NumArquivo.Abre(arquivo); }
+void SessaoFiscal::abreArquivo()
+{
+    form->Geracao().NumArquivo.Abre(arquivo);
+}
 
 QByteArray SessaoFiscal::concluiArquivo()
 {
