@@ -296,38 +296,6 @@ void GLB_GERA_ARQ::montaAba1(QWidget* pagina)
     new FocoCodigo(*this, codigo);
 }
 
-int16_t GeracaoFiscal::BuscaAcumulador(QString& CFOP, int16_t& SemMovimento, int16_t& Cancelamento, int16_t& Desconto)
-{
-    auto& e = EstadoDoCore();
-    e.CamposPesquisa = QStringLiteral("CTB_MORVANE_ACUMULADOR.CD_ACUMULADOR");
-    e.TabelaPesquisa = QStringLiteral(
-        "CTB_MORVANE_ACUMULADOR_GLB_NT_OP INNER JOIN GLB_NT_OP ON GLB_NT_OP.CD_NT_OP = "
-        "CTB_MORVANE_ACUMULADOR_GLB_NT_OP.CD_NT_OP INNER JOIN CTB_MORVANE_ACUMULADOR ON "
-        "CTB_MORVANE_ACUMULADOR.CD_ACUMULADOR = CTB_MORVANE_ACUMULADOR_GLB_NT_OP.CD_ACUMULADOR");
-    if (SemMovimento != 0)
-        e.CondicaoPesquisa = QStringLiteral("CTB_MORVANE_ACUMULADOR.REDUCAO_SEM_MOV = 1");
-    else if (Cancelamento != 0)
-        e.CondicaoPesquisa = QStringLiteral("CTB_MORVANE_ACUMULADOR.FLAG_CANC = 1");
-    else if (Desconto != 0)
-        e.CondicaoPesquisa = QStringLiteral("CTB_MORVANE_ACUMULADOR.FLAG_DESC = 1");
-    else
-        e.CondicaoPesquisa = QStringLiteral("GLB_NT_OP.CD_NT_OP_FC = ") + dialeto::TextoSql(CFOP);
-    if (acumuladoresDaExportacao_)
-        if (auto it = acumuladoresDaExportacao_->constFind(e.CondicaoPesquisa); it != acumuladoresDaExportacao_->constEnd())
-            return *it;
-    ado::Recordset rs;
-    int16_t acumulador = 0;
-    if (SelecionaRegistros(rs, e.TabelaPesquisa, e.CamposPesquisa, e.CondicaoPesquisa)) {
-        rs.MoveFirst();
-        acumulador = ParaInteiro(rs.Fields(0).Value());
-    } else if (e.ConexaoBanco->Errors().Count() > 0) {
-        return 0;   // a failure is not kept: the next record asks again
-    }
-    if (acumuladoresDaExportacao_)
-        acumuladoresDaExportacao_->insert(e.CondicaoPesquisa, acumulador);
-    return acumulador;
-}
-
 void LimpaAcumuladores(GLB_GERA_ARQ& form)
 {
     Aba1 a(form);

@@ -1,5 +1,6 @@
 #include "fiscal_export/geracao_fiscal.h"
 #include "fiscal_export/registros_produtos.h"
+#include "core/conexao.h"
 #include "core/dados.h"
 #include "core/datas_sql.h"
 #include "core/estado.h"
@@ -189,6 +190,38 @@ bool GeracaoFiscal::CarregaCstPisCofins(int16_t& CodFilial)
         NaturezaReceita[int(lista)][int(tipo)] = TextoPadrao(rs.Fields(QStringLiteral("CD_NAT_RECEITA")).Value());
     }
     return true;
+}
+
+int16_t GeracaoFiscal::BuscaAcumulador(QString& CFOP, int16_t& SemMovimento, int16_t& Cancelamento, int16_t& Desconto)
+{
+    auto& e = EstadoDoCore();
+    e.CamposPesquisa = QStringLiteral("CTB_MORVANE_ACUMULADOR.CD_ACUMULADOR");
+    e.TabelaPesquisa = QStringLiteral(
+        "CTB_MORVANE_ACUMULADOR_GLB_NT_OP INNER JOIN GLB_NT_OP ON GLB_NT_OP.CD_NT_OP = "
+        "CTB_MORVANE_ACUMULADOR_GLB_NT_OP.CD_NT_OP INNER JOIN CTB_MORVANE_ACUMULADOR ON "
+        "CTB_MORVANE_ACUMULADOR.CD_ACUMULADOR = CTB_MORVANE_ACUMULADOR_GLB_NT_OP.CD_ACUMULADOR");
+    if (SemMovimento != 0)
+        e.CondicaoPesquisa = QStringLiteral("CTB_MORVANE_ACUMULADOR.REDUCAO_SEM_MOV = 1");
+    else if (Cancelamento != 0)
+        e.CondicaoPesquisa = QStringLiteral("CTB_MORVANE_ACUMULADOR.FLAG_CANC = 1");
+    else if (Desconto != 0)
+        e.CondicaoPesquisa = QStringLiteral("CTB_MORVANE_ACUMULADOR.FLAG_DESC = 1");
+    else
+        e.CondicaoPesquisa = QStringLiteral("GLB_NT_OP.CD_NT_OP_FC = ") + dialeto::TextoSql(CFOP);
+    if (acumuladoresDaExportacao_)
+        if (auto it = acumuladoresDaExportacao_->constFind(e.CondicaoPesquisa); it != acumuladoresDaExportacao_->constEnd())
+            return *it;
+    ado::Recordset rs;
+    int16_t acumulador = 0;
+    if (SelecionaRegistros(rs, e.TabelaPesquisa, e.CamposPesquisa, e.CondicaoPesquisa)) {
+        rs.MoveFirst();
+        acumulador = ParaInteiro(rs.Fields(0).Value());
+    } else if (e.ConexaoBanco->Errors().Count() > 0) {
+        return 0;   // a failure is not kept: the next record asks again
+    }
+    if (acumuladoresDaExportacao_)
+        acumuladoresDaExportacao_->insert(e.CondicaoPesquisa, acumulador);
+    return acumulador;
 }
 
 } // namespace kadrel
