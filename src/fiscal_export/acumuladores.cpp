@@ -1,5 +1,5 @@
 // Tab 1 of the fiscal export form: the accumulators by CFOP, their links to
-// natures of operation, and the look-up the record writers use.
+// natures of operation.
 #include "core/conexao.h"
 #include "core/dados.h"
 #include "core/estado.h"
