@@ -189,8 +189,8 @@ int exporta(const QString& tipo, const QString& conexao, const QString& pasta)
     e.ConexaoBanco->Close();
     if (!form.ArquivoGerado)
         return 1;
-    std::printf("%.3f %lld %ld %ld %s\n", s, QFileInfo(form.NumArquivo.CaminhoFinal()).size(), pico,
-                mapeado - mapeadoAntes, qPrintable(form.NumArquivo.CaminhoFinal()));
+    std::printf("%.3f %lld %ld %ld %s\n", s, QFileInfo(form.CaminhoArquivo).size(), pico, mapeado - mapeadoAntes,
+                qPrintable(form.CaminhoArquivo));
     std::fflush(stdout);
     return 0;
 }

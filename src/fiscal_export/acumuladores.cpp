@@ -1,5 +1,5 @@
 // Tab 1 of the fiscal export form: the accumulators by CFOP, their links to
-// natures of operation, and the look-up the record writers use.
+// natures of operation.
 #include "core/conexao.h"
 #include "core/dados.h"
 #include "core/estado.h"
@@ -296,38 +296,6 @@ void GLB_GERA_ARQ::montaAba1(QWidget* pagina)
     new FocoCodigo(*this, codigo);
 }
 
-int16_t GLB_GERA_ARQ::BuscaAcumulador(QString& CFOP, int16_t& SemMovimento, int16_t& Cancelamento, int16_t& Desconto)
-{
-    auto& e = EstadoDoCore();
-    e.CamposPesquisa = QStringLiteral("CTB_MORVANE_ACUMULADOR.CD_ACUMULADOR");
-    e.TabelaPesquisa = QStringLiteral(
-        "CTB_MORVANE_ACUMULADOR_GLB_NT_OP INNER JOIN GLB_NT_OP ON GLB_NT_OP.CD_NT_OP = "
-        "CTB_MORVANE_ACUMULADOR_GLB_NT_OP.CD_NT_OP INNER JOIN CTB_MORVANE_ACUMULADOR ON "
-        "CTB_MORVANE_ACUMULADOR.CD_ACUMULADOR = CTB_MORVANE_ACUMULADOR_GLB_NT_OP.CD_ACUMULADOR");
-    if (SemMovimento != 0)
-        e.CondicaoPesquisa = QStringLiteral("CTB_MORVANE_ACUMULADOR.REDUCAO_SEM_MOV = 1");
-    else if (Cancelamento != 0)
-        e.CondicaoPesquisa = QStringLiteral("CTB_MORVANE_ACUMULADOR.FLAG_CANC = 1");
-    else if (Desconto != 0)
-        e.CondicaoPesquisa = QStringLiteral("CTB_MORVANE_ACUMULADOR.FLAG_DESC = 1");
-    else
-        e.CondicaoPesquisa = QStringLiteral("GLB_NT_OP.CD_NT_OP_FC = ") + dialeto::TextoSql(CFOP);
-    if (acumuladoresDaExportacao_)
-        if (auto it = acumuladoresDaExportacao_->constFind(e.CondicaoPesquisa); it != acumuladoresDaExportacao_->constEnd())
-            return *it;
-    ado::Recordset rs;
-    int16_t acumulador = 0;
-    if (SelecionaRegistros(rs, e.TabelaPesquisa, e.CamposPesquisa, e.CondicaoPesquisa)) {
-        rs.MoveFirst();
-        acumulador = ParaInteiro(rs.Fields(0).Value());
-    } else if (e.ConexaoBanco->Errors().Count() > 0) {
-        return 0;   // a failure is not kept: the next record asks again
-    }
-    if (acumuladoresDaExportacao_)
-        acumuladoresDaExportacao_->insert(e.CondicaoPesquisa, acumulador);
-    return acumulador;
-}
-
 void LimpaAcumuladores(GLB_GERA_ARQ& form)
 {
     Aba1 a(form);
@@ -487,24 +455,16 @@ bool GravaAcumulador(GLB_GERA_ARQ& form)
     }
     const QString condicao = QStringLiteral("CD_ACUMULADOR = ") + QString::number(codigo);
     const QString descricao = dialeto::TextoSql(SemBrancos(a.TXT_DS_ACUM_CFOP->text()));
-    try {
-        if (!EhVazio(BuscaValorCampo(TabelaAcumulador, QStringLiteral("CD_ACUMULADOR"), condicao)))
-            AlteraRegistro(TabelaAcumulador,
-                           {QStringLiteral("DS_ACUMULADOR"), QStringLiteral("REDUCAO_SEM_MOV"), QStringLiteral("FLAG_DESC"),
-                            QStringLiteral("FLAG_CANC")},
-                           {descricao, semMov, desc, canc}, condicao);
-        else
-            InsereRegistro(TabelaAcumulador,
-                           {QStringLiteral("CD_ACUMULADOR"), QStringLiteral("DS_ACUMULADOR"),
-                            QStringLiteral("REDUCAO_SEM_MOV"), QStringLiteral("FLAG_DESC"), QStringLiteral("FLAG_CANC")},
-                           {QString::number(codigo), descricao, semMov, desc, canc});
-    } catch (const ProgramaEncerrado&) {
-        throw;
-    } catch (...) {
-        // The save stops here; the user learns why.
-        TrataErro(ErroAtual(), -1, 0, 0, nullptr, 0, form.objectName());
+    // The save stops at a failure; the user learns why.
+    if (!LimiteDeErro(
+            [&] {
+                GravaRegistro(TabelaAcumulador, condicao, {QStringLiteral("CD_ACUMULADOR")}, {QString::number(codigo)},
+                              {QStringLiteral("DS_ACUMULADOR"), QStringLiteral("REDUCAO_SEM_MOV"),
+                               QStringLiteral("FLAG_DESC"), QStringLiteral("FLAG_CANC")},
+                              {descricao, semMov, desc, canc});
+            },
+            {.tela = form.objectName()}))
         return false;
-    }
     a.MSK_ACUM_CFOP->clear();
     a.TXT_DS_ACUM_CFOP->clear();
     PassaPorCima([&] { CarregaAcumuladores(form); });
@@ -538,23 +498,24 @@ bool EmTransacao(GLB_GERA_ARQ& form, const std::function<bool()>& passos)
         if (conexao.NivelTransacao() > 0)
             conexao.RollbackTrans();
     };
-    try {
-        ConectaBanco(conexao);
-        conexao.BeginTrans();
-        if (!passos()) {
-            desfaz();
-            return false;
-        }
-        conexao.CommitTrans();
-        return true;
-    } catch (const ProgramaEncerrado&) {
-        throw;
-    } catch (...) {
-        const Erro erro = ErroAtual();
-        PassaPorCima(desfaz);
-        TrataErro(erro, -1, 0, 0, nullptr, 0, form.objectName());
-        return false;
-    }
+    bool feito = false;
+    PassaPorCima(
+        [&] {
+            ConectaBanco(conexao);
+            conexao.BeginTrans();
+            if (!passos()) {
+                desfaz();
+                return;
+            }
+            conexao.CommitTrans();
+            feito = true;
+        },
+        [&] {
+            const Erro erro = ErroAtual();
+            PassaPorCima(desfaz);
+            TrataErro(erro, {.tela = form.objectName()});
+        });
+    return feito;
 }
 
 } // namespace

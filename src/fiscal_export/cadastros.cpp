@@ -2,14 +2,13 @@
 // and the ledger accounts of the clients and suppliers that moved (0200).
 #include "core/dados.h"
 #include "core/estado.h"
-#include "fiscal_export/glb_gera_arq.h"
+#include "fiscal_export/geracao_fiscal.h"
 #include "fiscal_export/valores_registro.h"
 #include "platform/dialeto.h"
-#include "platform/widgets/lista_itens.h"
-#include "shell/controles.h"
 
-#include <QProgressBar>
 #include <functional>
+
+using namespace Qt::StringLiterals;
 
 namespace kadrel {
 
@@ -20,7 +19,7 @@ namespace {
 
 // One record per row of a table read through the shared SQL parts into
 // RecordsetGlobal, in the database's order, moving the progress bar.
-void escreveCadastro(GLB_GERA_ARQ& form, const QString& campos, const QString& tabela, const QString& condicao,
+void escreveCadastro(GeracaoFiscal& geracao, const QString& campos, const QString& tabela, const QString& condicao,
                      const std::function<void(ado::Recordset&)>& escreve)
 {
     auto& e = EstadoDoCore();
@@ -31,11 +30,11 @@ void escreveCadastro(GLB_GERA_ARQ& form, const QString& campos, const QString& t
                             -1))
         return;
     ado::Recordset& rs = e.RecordsetGlobal;
-    form.ProgressBar1->setMaximum(int(rs.RecordCount()));
+    geracao.DefineMaximo(int(rs.RecordCount()));
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         escreve(rs);
-        form.ProgressBar1->setValue(int(rs.AbsolutePosition()));
-        form.DeixaEventosRodarem();
+        geracao.DefineValor(int(rs.AbsolutePosition()));
+        geracao.DeixaEventosRodarem();
     }
 }
 
@@ -60,9 +59,31 @@ QString DataServidor()
     }
 }
 
+// The branches, the period's date literals and what the accounts' selection needs of the engine.
+struct MovimentoDoPeriodo {
+    QString filiais, inicio, fim, tipo, hoje;
+};
+
+// The reduced account codes of the participants of one kind (`cadastro`, its
+// code and name columns) that moved in the period on the view `visao` (its
+// partner column CD_CLI, its date column `data`), with the participant's
+// name and registration date (today when it has none).
+QString contasQueMoveram(const QString& cadastro, const QString& codigo, const QString& razao, const QString& visao,
+                         const QString& data, const MovimentoDoPeriodo& m)
+{
+    const QString contas = cadastro + u"_CNT_CTB"_s;
+    return u"SELECT "_s + contas + u".CD_CTB_CNT_RED, "_s + cadastro + u'.' + razao + u" AS DS_CNT, "_s
+        + dialeto::SubstituiNulo(m.tipo, cadastro + u".DT_CAD"_s, m.hoje) + u" AS DT_CAD FROM "_s + contas
+        + u" INNER JOIN "_s + cadastro + u" ON "_s + cadastro + u".CD_EMP = "_s + contas + u".CD_EMP AND "_s + cadastro
+        + u'.' + codigo + u" = "_s + contas + u'.' + codigo + u" INNER JOIN "_s + visao + u" ON "_s + visao
+        + u".CD_EMP = "_s + cadastro + u".CD_EMP AND "_s + visao + u".CD_CLI = "_s + cadastro + u'.' + codigo
+        + u" WHERE "_s + CondicaoEmpresa(cadastro) + u" AND "_s + visao + u'.' + data + u" BETWEEN "_s + m.inicio
+        + u" AND "_s + m.fim + u" AND "_s + visao + u".CD_FILIAL IN "_s + m.filiais;
+}
+
 } // namespace
 
-void GLB_GERA_ARQ::Gera0150_UnidadesdeMedida()
+void GeracaoFiscal::Gera0150_UnidadesdeMedida()
 {
     escreveCadastro(*this, QStringLiteral("DS_UN"), QStringLiteral("EST_PROD_UN_MED"), QString(), [this](ado::Recordset& rs) {
         const QString un = campo(rs, "DS_UN");
@@ -70,7 +91,7 @@ void GLB_GERA_ARQ::Gera0150_UnidadesdeMedida()
     });
 }
 
-void GLB_GERA_ARQ::Gera0160_GrupoProdutos()
+void GeracaoFiscal::Gera0160_GrupoProdutos()
 {
     escreveCadastro(*this,
                     QStringLiteral("DISTINCT TP_PROD, CASE TP_PROD WHEN 6 THEN 'IMOBILIZADO' WHEN 7 THEN 'CONSUMO'"
@@ -83,7 +104,7 @@ void GLB_GERA_ARQ::Gera0160_GrupoProdutos()
                     });
 }
 
-void GLB_GERA_ARQ::Gera0220_HistoricosContabeis()
+void GeracaoFiscal::Gera0220_HistoricosContabeis()
 {
     escreveCadastro(*this, QStringLiteral("CD_HIST + 1 AS CD_HIST, DS_HIST"), QStringLiteral("CTB_HIST"), QString(),
                     [this](ado::Recordset& rs) {
@@ -91,7 +112,7 @@ void GLB_GERA_ARQ::Gera0220_HistoricosContabeis()
                     });
 }
 
-void GLB_GERA_ARQ::Gera0240_CentroCusto()
+void GeracaoFiscal::Gera0240_CentroCusto()
 {
     escreveCadastro(*this, QStringLiteral("CD_CENTRO_CTB, DS_CENTRO_CTB"), QStringLiteral("CTB_CENTRO_CUSTO"), QString(),
                     [this](ado::Recordset& rs) {
@@ -100,7 +121,7 @@ void GLB_GERA_ARQ::Gera0240_CentroCusto()
                     });
 }
 
-void GLB_GERA_ARQ::Gera0300_MaquinasECF()
+void GeracaoFiscal::Gera0300_MaquinasECF()
 {
     escreveCadastro(*this, QStringLiteral("NM_TERM, NR_SERIE_IMP, MDL_IMP_FC"), QStringLiteral("PDV_CX"), CondicaoFilial(),
                     [this](ado::Recordset& rs) {
@@ -109,7 +130,7 @@ void GLB_GERA_ARQ::Gera0300_MaquinasECF()
                     });
 }
 
-void GLB_GERA_ARQ::Gera0420_GrupoContabil()
+void GeracaoFiscal::Gera0420_GrupoContabil()
 {
     escreveCadastro(*this, QStringLiteral("CD_GRP, DS_GRP"), QStringLiteral("CTB_CENTRO_GRP"), QString(),
                     [this](ado::Recordset& rs) {
@@ -117,48 +138,27 @@ void GLB_GERA_ARQ::Gera0420_GrupoContabil()
                     });
 }
 
-void GLB_GERA_ARQ::Gera0200_ContaContabil()
+void GeracaoFiscal::Gera0200_ContaContabil()
 {
-    const QString filiais = ItensSelecionados(*LST_FILIAL, 0);
-    const QString inicio = DataInicialSql();
-    const QString fim = DataFinalSql();
-    const QString tipo = EstadoDoCore().TipoBanco;
-    const QString hoje = DataServidor();
+    const MovimentoDoPeriodo periodo{p_.Filiais, DataInicialSql(), DataFinalSql(), EstadoDoCore().TipoBanco,
+                                     DataServidor()};
     // Every account row of a client or supplier that moved gives its reduced
     // code, whatever its account type; UNION drops repeated rows. Accounts,
     // clients and suppliers are the current company's.
-    const auto empresa = [](const QString& tabela) {
-        return tabela + QStringLiteral(".CD_EMP = ") + QString::number(EstadoDoCore().EmpresaAtual)
-            + QStringLiteral(" AND ");
-    };
-    const QString sql =
-        QStringLiteral("SELECT RC_CLI_CNT_CTB.CD_CTB_CNT_RED, RC_CLI.RZ_CLI AS DS_CNT, ")
-        + dialeto::SubstituiNulo(tipo, QStringLiteral("RC_CLI.DT_CAD"), hoje)
-        + QStringLiteral(" AS DT_CAD FROM RC_CLI_CNT_CTB INNER JOIN RC_CLI ON RC_CLI.CD_EMP = RC_CLI_CNT_CTB.CD_EMP"
-                         " AND RC_CLI.CD_CLI = RC_CLI_CNT_CTB.CD_CLI"
-                         " INNER JOIN V_PDV_VD_IT ON V_PDV_VD_IT.CD_EMP = RC_CLI.CD_EMP"
-                         " AND V_PDV_VD_IT.CD_CLI = RC_CLI.CD_CLI WHERE ") + empresa(QStringLiteral("RC_CLI"))
-        + QStringLiteral("V_PDV_VD_IT.DT_VD BETWEEN ")
-        + inicio + QStringLiteral(" AND ") + fim + QStringLiteral(" AND V_PDV_VD_IT.CD_FILIAL IN ") + filiais
-        + QStringLiteral(" UNION SELECT PG_FORN_CNT_CTB.CD_CTB_CNT_RED, PG_FORN.RZ_FORN AS DS_CNT, ")
-        + dialeto::SubstituiNulo(tipo, QStringLiteral("PG_FORN.DT_CAD"), hoje)
-        + QStringLiteral(" AS DT_CAD FROM PG_FORN_CNT_CTB INNER JOIN PG_FORN ON PG_FORN.CD_EMP = PG_FORN_CNT_CTB.CD_EMP"
-                         " AND PG_FORN.CD_FORN = PG_FORN_CNT_CTB.CD_FORN"
-                         " INNER JOIN V_EST_NF_SAI ON V_EST_NF_SAI.CD_EMP = PG_FORN.CD_EMP"
-                         " AND V_EST_NF_SAI.CD_CLI = PG_FORN.CD_FORN WHERE ") + empresa(QStringLiteral("PG_FORN"))
-        + QStringLiteral("V_EST_NF_SAI.DT_EMI_NF BETWEEN ")
-        + inicio + QStringLiteral(" AND ") + fim + QStringLiteral(" AND V_EST_NF_SAI.CD_FILIAL IN ") + filiais;
+    const QString sql = contasQueMoveram(u"RC_CLI"_s, u"CD_CLI"_s, u"RZ_CLI"_s, u"V_PDV_VD_IT"_s, u"DT_VD"_s, periodo)
+        + u" UNION "_s
+        + contasQueMoveram(u"PG_FORN"_s, u"CD_FORN"_s, u"RZ_FORN"_s, u"V_EST_NF_SAI"_s, u"DT_EMI_NF"_s, periodo);
     auto& e = EstadoDoCore();
     if (!SelecionaRegistros(e.RecordsetGlobal, QString(), QString(), QString(), QString(), 0, -1, sql))
         return;
     ado::Recordset& rs = e.RecordsetGlobal;
-    ProgressBar1->setMaximum(int(rs.RecordCount()));
+    DefineMaximo(int(rs.RecordCount()));
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         NumArquivo.Registro(QStringLiteral("0200"),
                             {campo(rs, "CD_CTB_CNT_RED"), QString(), QString(), campo(rs, "DS_CNT"),
                              Data(rs.Fields(QStringLiteral("DT_CAD")).Value()), QString(), QString(), QString(),
                              QString(), QString(), QString()});
-        ProgressBar1->setValue(int(rs.AbsolutePosition()));
+        DefineValor(int(rs.AbsolutePosition()));
         DeixaEventosRodarem();
     }
 }

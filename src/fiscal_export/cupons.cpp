@@ -9,14 +9,10 @@
 #include "core/leituras_antecipadas.h"
 #include "core/mensagens.h"
 #include "fiscal_export/campos_registro.h"
-#include "fiscal_export/glb_gera_arq.h"
+#include "fiscal_export/geracao_fiscal.h"
 #include "platform/dialeto.h"
 #include "platform/texto.h"
-#include "platform/widgets/caixa_mascara.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QProgressBar>
 
 using namespace Qt::StringLiterals;
 
@@ -111,7 +107,7 @@ QString SelecaoItensCancelados(const fiscal::EscopoReducoes& escopo);
 
 } // namespace
 
-void GLB_GERA_ARQ::antecipaCupons(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa)
+void GeracaoFiscal::antecipaCupons(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa)
 {
     LeiturasAntecipadas* a = LeiturasAntecipadas::atual();
     if (!a)
@@ -127,7 +123,7 @@ void GLB_GERA_ARQ::antecipaCupons(int16_t CodFilial, const QString& DataReducao,
     // next one within the run (each asked once however many of its reductions
     // come): a week is read before the loop reaches it.
     const QDate dia = ParaData(QVariant(DataReducao)).date();
-    const QDate ultimo = ParaData(QVariant(MSK_DT_FIM->Text())).date();
+    const QDate ultimo = ParaData(QVariant(p_.DataFinal)).date();
     const auto semanas = [&](int dias, const std::function<QString(const fiscal::EscopoReducoes&)>& texto) {
         for (const QDate& d : {dia, dia.addDays(dias)})
             if (escopoDaExportacao_ && d.isValid() && (d == dia || (ultimo.isValid() && d <= ultimo)))
@@ -137,8 +133,8 @@ void GLB_GERA_ARQ::antecipaCupons(int16_t CodFilial, const QString& DataReducao,
     semanas(DiasDetalhesZ, [this](const fiscal::EscopoReducoes& e) { return textoDetalhesZ(e); });
 }
 
-fiscal::EscopoReducoes GLB_GERA_ARQ::escopoDaLeitura(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa,
-                                                     int dias, QDate* inicio, QDate* fim) const
+fiscal::EscopoReducoes GeracaoFiscal::escopoDaLeitura(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa,
+                                                      int dias, QDate* inicio, QDate* fim) const
 {
     // Within a run, `dias` days of its reductions (the reduction loop goes by
     // day) in windows counted from the run's first day, so that the window of
@@ -148,11 +144,11 @@ fiscal::EscopoReducoes GLB_GERA_ARQ::escopoDaLeitura(int16_t CodFilial, const QS
     return escopoDaJanela(ParaData(QVariant(DataReducao)).date(), dias, inicio, fim);
 }
 
-fiscal::EscopoReducoes GLB_GERA_ARQ::escopoDaJanela(const QDate& dia, int dias, QDate* inicio, QDate* fim,
-                                                    const fiscal::EscopoReducoes* base) const
+fiscal::EscopoReducoes GeracaoFiscal::escopoDaJanela(const QDate& dia, int dias, QDate* inicio, QDate* fim,
+                                                     const fiscal::EscopoReducoes* base) const
 {
     fiscal::EscopoReducoes escopo = base ? *base : *escopoDaExportacao_;
-    QDate primeiro = ParaData(QVariant(MSK_DT_INI->Text())).date();
+    QDate primeiro = ParaData(QVariant(p_.DataInicial)).date();
     if (!primeiro.isValid() || primeiro > dia)
         primeiro = dia;
     const QDate de = primeiro.addDays(primeiro.daysTo(dia) / dias * dias), ate = de.addDays(dias);
@@ -165,10 +161,10 @@ fiscal::EscopoReducoes GLB_GERA_ARQ::escopoDaJanela(const QDate& dia, int dias, 
     return escopo;
 }
 
-void GLB_GERA_ARQ::carregaDesdeReducao(fiscal::LeituraReducoes& leitura, int16_t CodFilial,
-                                       const QString& DataReducao, int16_t CodCaixa, int dias,
-                                       const std::function<ado::Recordset(const fiscal::EscopoReducoes&)>& le,
-                                       const QString& colunaCupom)
+void GeracaoFiscal::carregaDesdeReducao(fiscal::LeituraReducoes& leitura, int16_t CodFilial, const QString& DataReducao,
+                                        int16_t CodCaixa, int dias,
+                                        const std::function<ado::Recordset(const fiscal::EscopoReducoes&)>& le,
+                                        const QString& colunaCupom)
 {
     QDate inicio, fim;
     const fiscal::EscopoReducoes escopo = escopoDaLeitura(CodFilial, DataReducao, CodCaixa, dias, &inicio, &fim);
@@ -181,9 +177,9 @@ void GLB_GERA_ARQ::carregaDesdeReducao(fiscal::LeituraReducoes& leitura, int16_t
         leitura.carrega(std::move(rs), false, fiscal::ChaveDe(CodFilial, DataReducao, CodCaixa), colunaCupom);
 }
 
-void GLB_GERA_ARQ::Gera4700_CuponsFiscais(int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa)
+void GeracaoFiscal::Gera4700_CuponsFiscais(int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa)
 {
-    ProgressBar1->setValue(0);
+    DefineValor(0);
     const fiscal::ChaveReducao reducao = fiscal::ChaveDe(CodFilial, DataReducao, CodCaixa);
     if (!cuponsZ_.cobre(reducao))
         carregaDesdeReducao(cuponsZ_, CodFilial, DataReducao, CodCaixa, diasPorLeitura,
@@ -199,7 +195,7 @@ void GLB_GERA_ARQ::Gera4700_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
                             });
     // Outside a run, what the walk read is not kept past its Z reduction.
     struct Libera {
-        GLB_GERA_ARQ& f;
+        GeracaoFiscal& f;
         ~Libera()
         {
             f.reducaoDosCupons_.reset();
@@ -211,7 +207,7 @@ void GLB_GERA_ARQ::Gera4700_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
     ado::Recordset& rs = cuponsZ_.rs();
     if (rs.State() != ado::adStateOpen || !cuponsZ_.posiciona(reducao))
         return;
-    ProgressBar1->setMaximum(int(cuponsZ_.quantas(reducao)) + 1);
+    DefineMaximo(int(cuponsZ_.quantas(reducao)) + 1);
     // The items and the tax totals of the reduction's coupons, read with
     // those of the days after it.
     if (UfFilial == u"DF" && !situacoesCuponsZ_.cobre(reducao))
@@ -224,14 +220,14 @@ void GLB_GERA_ARQ::Gera4700_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
               cValor = rs.IndiceCampo(u"VLR_PROD"_s), cDesconto = rs.IndiceCampo(u"VLR_DESC"_s),
               cSituacao = rs.IndiceCampo(u"SITUACAO"_s), cCupom = rs.IndiceCampo(u"CD_VD"_s);
     // The bar moves a pixel every few coupons: it is set every 16, not at each.
-    int feitos = ProgressBar1->value();
+    int feitos = Valor();
     for (; cuponsZ_.naReducao(reducao); rs.MoveNext()) {
         const QVariant valor = rs.Fields(cValor).Value(), desconto = rs.Fields(cDesconto).Value();
         const double liquido = ParaDouble(valor) - ParaDouble(desconto);
         int32_t CodVenda = ParaLong(rs.Fields(cCupom).Value());
         int16_t SituacaoCupom = ParaInteiro(rs.Fields(cSituacao).Value());
         QString documento;
-        if (CHK_CONS_FINAL->isChecked()) {
+        if (p_.ConsumidorFinal) {
             documento = u"00000000000"_s;
         } else {
             const QVariant cgc = rs.Fields(cDocumento).Value();
@@ -246,12 +242,12 @@ void GLB_GERA_ARQ::Gera4700_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
             Gera4750_Situacoes_Tributarias(CodFilial, CodVenda);
         Gera4710_CuponsFiscais(CodFilial, DataReducao, CodCaixa, CodVenda, SituacaoCupom);
         if (++feitos % 16 == 0)
-            ProgressBar1->setValue(feitos);
+            DefineValor(feitos);
     }
-    ProgressBar1->setValue(feitos);
+    DefineValor(feitos);
 }
 
-void GLB_GERA_ARQ::carregaSituacoesCupons(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa)
+void GeracaoFiscal::carregaSituacoesCupons(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa)
 {
     carregaDesdeReducao(situacoesCuponsZ_, CodFilial, DataReducao, CodCaixa, diasPorLeitura,
                         [](const fiscal::EscopoReducoes& escopo) {
@@ -259,7 +255,7 @@ void GLB_GERA_ARQ::carregaSituacoesCupons(int16_t CodFilial, const QString& Data
                         });
 }
 
-void GLB_GERA_ARQ::Gera4750_Situacoes_Tributarias(int16_t& CodFilial, int32_t& CodVenda)
+void GeracaoFiscal::Gera4750_Situacoes_Tributarias(int16_t& CodFilial, int32_t& CodVenda)
 {
     // The columns by position, not by name at every line.
     struct Colunas {
@@ -347,7 +343,7 @@ QString SelecaoItensCupons(const fiscal::EscopoReducoes& escopo)
 
 } // namespace
 
-void GLB_GERA_ARQ::carregaItensCupons(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa)
+void GeracaoFiscal::carregaItensCupons(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa)
 {
     // The sold items of the reductions' valid coupons, by reduction, coupon and item.
     carregaDesdeReducao(itensZ_, CodFilial, DataReducao, CodCaixa, diasPorLeitura,
@@ -358,7 +354,7 @@ void GLB_GERA_ARQ::carregaItensCupons(int16_t CodFilial, const QString& DataRedu
                         });
 }
 
-void GLB_GERA_ARQ::carregaItensCanceladosZ(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa)
+void GeracaoFiscal::carregaItensCanceladosZ(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa)
 {
     carregaDesdeReducao(itensCanceladosZ_, CodFilial, DataReducao, CodCaixa, diasItensCancelados,
                         [](const fiscal::EscopoReducoes& escopo) {
@@ -366,50 +362,84 @@ void GLB_GERA_ARQ::carregaItensCanceladosZ(int16_t CodFilial, const QString& Dat
                         });
 }
 
-void GLB_GERA_ARQ::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa,
-                                          int32_t& CodVenda, int16_t& SituacaoCupom)
+namespace {
+
+// The columns by position and what is the same for every item of the run,
+// found once per load of rows rather than at every coupon.
+struct ItensDaCarga {
+    quint64 carga = 0;
+    int cProd, cQt, cUn, cVlrIt, cBruto, cDesc, cTot, cTrib, cTx, cImpostos, cIsento, cNaoTrib, cUf, cLista, cPisCofins,
+        cTipo;
+    bool consumidorFinal, unidadeFixa;
+    QString aliquotaPis, aliquotaCofins, naturezas[3], cfopSubstituicao[2];
+};
+
+const ItensDaCarga& itensDaCarga(const GeracaoFiscal& geracao, const ado::Recordset& rs, quint64 carga, bool cancelado)
+{
+    static ItensDaCarga daCarga[2];
+    ItensDaCarga& k = daCarga[cancelado ? 1 : 0];
+    if (k.carga == carga)
+        return k;
+    const auto coluna = [&rs](const QString& nome) { return Coluna(rs, nome); };
+    const ParametrosGeracao& p = geracao.Parametros();
+    const QString sufixo = p.CfopSubstituicao.right(3);
+    const auto natureza = [&geracao](int lista) { return CampoNaturezaReceita(geracao.NaturezaReceita[lista][1]); };
+    k = {carga,
+         coluna(u"CD_PROD"_s),
+         coluna(u"QT_IT"_s),
+         coluna(u"DS_UN"_s),
+         coluna(u"VLR_IT"_s),
+         coluna(u"TOT_IT_BRUTO"_s),
+         coluna(u"VLR_DESC_IT"_s),
+         coluna(u"TOT_IT"_s),
+         coluna(u"CD_TRIB_FC"_s),
+         coluna(u"TX_ICMS_IT"_s),
+         coluna(u"VLR_IMPOSTOS"_s),
+         coluna(u"VLR_ISENTO"_s),
+         coluna(u"VLR_N_TRIB"_s),
+         coluna(u"UF_CLI"_s),
+         coluna(u"LISTA_PROD"_s),
+         coluna(u"PIS_COFINS"_s),
+         coluna(u"TP_PROD"_s),
+         p.ConsumidorFinal,
+         p.UnidadeFixa,
+         TextoNumero(geracao.AliquotaPis),
+         TextoNumero(geracao.AliquotaCofins),
+         {natureza(0), natureza(1), natureza(2)},
+         {u"6."_s + sufixo, u"5."_s + sufixo}};
+    return k;
+}
+
+} // namespace
+
+fiscal::LeituraReducoes* GeracaoFiscal::itensDoCupom(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa,
+                                                     int32_t CodVenda, bool cancelado)
+{
+    const fiscal::ChaveReducao reducao = fiscal::ChaveDe(CodFilial, DataReducao, CodCaixa);
+    fiscal::LeituraReducoes& leitura = cancelado ? itensCanceladosZ_ : itensZ_;
+    if (!leitura.cobre(reducao)) {
+        if (cancelado)
+            carregaItensCanceladosZ(CodFilial, DataReducao, CodCaixa);
+        else
+            carregaItensCupons(CodFilial, DataReducao, CodCaixa);
+    }
+    return leitura.posicionaCupom(reducao, CodVenda) ? &leitura : nullptr;
+}
+
+void GeracaoFiscal::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa,
+                                           int32_t& CodVenda, int16_t& SituacaoCupom)
 {
     // A valid coupon's sold items, or all the items of a cancelled one.
     const bool cancelado = SituacaoCupom != 0;
     const fiscal::ChaveReducao reducao = fiscal::ChaveDe(CodFilial, DataReducao, CodCaixa);
-    if (cancelado) {
-        if (!itensCanceladosZ_.cobre(reducao))
-            carregaItensCanceladosZ(CodFilial, DataReducao, CodCaixa);
-        if (!itensCanceladosZ_.posicionaCupom(reducao, CodVenda))
-            return;
-    } else {
-        if (!itensZ_.cobre(reducao))
-            carregaItensCupons(CodFilial, DataReducao, CodCaixa);
-        if (!itensZ_.posicionaCupom(reducao, CodVenda))
-            return;
-    }
-    fiscal::LeituraReducoes& leitura = cancelado ? itensCanceladosZ_ : itensZ_;
+    fiscal::LeituraReducoes* lidos = itensDoCupom(CodFilial, DataReducao, CodCaixa, CodVenda, cancelado);
+    if (!lidos)
+        return;
+    fiscal::LeituraReducoes& leitura = *lidos;
     ado::Recordset& rs = leitura.rs();
     const auto noCupom = [&] { return leitura.noCupom(reducao, CodVenda); };
 
-    // The columns by position and what is the same for every item of the run,
-    // found once per load of rows rather than at every coupon.
-    struct DaCarga {
-        quint64 carga = 0;
-        int cProd, cQt, cUn, cVlrIt, cBruto, cDesc, cTot, cTrib, cTx, cImpostos, cIsento, cNaoTrib, cUf, cLista,
-            cPisCofins, cTipo;
-        bool consumidorFinal, unidadeFixa;
-        QString aliquotaPis, aliquotaCofins, naturezas[3], cfopSubstituicao[2];
-    };
-    static DaCarga daCarga[2];
-    DaCarga& k = daCarga[cancelado ? 1 : 0];
-    if (k.carga != leitura.carga()) {
-        const auto coluna = [&rs](const QString& nome) { return Coluna(rs, nome); };
-        const QString sufixo = CBO_CFOP->currentText().right(3);
-        k = {leitura.carga(), coluna(u"CD_PROD"_s), coluna(u"QT_IT"_s), coluna(u"DS_UN"_s), coluna(u"VLR_IT"_s),
-             coluna(u"TOT_IT_BRUTO"_s), coluna(u"VLR_DESC_IT"_s), coluna(u"TOT_IT"_s), coluna(u"CD_TRIB_FC"_s),
-             coluna(u"TX_ICMS_IT"_s), coluna(u"VLR_IMPOSTOS"_s), coluna(u"VLR_ISENTO"_s), coluna(u"VLR_N_TRIB"_s),
-             coluna(u"UF_CLI"_s), coluna(u"LISTA_PROD"_s), coluna(u"PIS_COFINS"_s), coluna(u"TP_PROD"_s),
-             CHK_CONS_FINAL->isChecked(), CHK_UN->isChecked(), TextoNumero(AliquotaPis), TextoNumero(AliquotaCofins),
-             {CampoNaturezaReceita(NaturezaReceita[0][1]), CampoNaturezaReceita(NaturezaReceita[1][1]),
-              CampoNaturezaReceita(NaturezaReceita[2][1])},
-             {u"6."_s + sufixo, u"5."_s + sufixo}};
-    }
+    const ItensDaCarga& k = itensDaCarga(*this, rs, leitura.carga(), cancelado);
     const int cProd = k.cProd, cQt = k.cQt, cUn = k.cUn, cVlrIt = k.cVlrIt, cBruto = k.cBruto, cDesc = k.cDesc,
               cTot = k.cTot, cTrib = k.cTrib, cTx = k.cTx, cImpostos = k.cImpostos, cIsento = k.cIsento,
               cNaoTrib = k.cNaoTrib, cUf = k.cUf, cLista = k.cLista, cPisCofins = k.cPisCofins, cTipo = k.cTipo;
@@ -500,7 +530,7 @@ void GLB_GERA_ARQ::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReduc
     }
 }
 
-void Gera4750_Situacoes_Tributarias_ant(GLB_GERA_ARQ& form, int16_t& CodFilial, QString& DataReducao,
+void Gera4750_Situacoes_Tributarias_ant(GeracaoFiscal& geracao, int16_t& CodFilial, QString& DataReducao,
                                         int16_t& CodCaixa)
 {
     const QString reducao = u" WHERE "_s + fiscal::CondicaoReducao(u"R."_s, u"DT_ECF"_s, CodFilial, DataReducao, CodCaixa);
@@ -540,8 +570,8 @@ void Gera4750_Situacoes_Tributarias_ant(GLB_GERA_ARQ& form, int16_t& CodFilial, 
     for (; !rs.Eof(); rs.MoveNext()) {
         const std::optional<double> valor = fiscal::Numero(rs, u"VLR_OPERACAO"_s);
         if (valor && *valor > 0)
-            form.NumArquivo.Registro4750({Campo(rs, u"SIT_TRIB"_s), Campo(rs, u"VLR_OPERACAO"_s),
-                                          Campo(rs, u"ALIQ_ICMS"_s), Campo(rs, u"VLR_ICMS"_s)});
+            geracao.NumArquivo.Registro4750({Campo(rs, u"SIT_TRIB"_s), Campo(rs, u"VLR_OPERACAO"_s),
+                                             Campo(rs, u"ALIQ_ICMS"_s), Campo(rs, u"VLR_ICMS"_s)});
     }
 }
 

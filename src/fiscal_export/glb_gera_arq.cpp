@@ -1,10 +1,8 @@
 #include "fiscal_export/glb_gera_arq.h"
-#include "fiscal_export/registros_produtos.h"
 #include "core/conexao.h"
 #include "core/dados.h"
 #include "core/datas_sql.h"
 #include "core/estado.h"
-#include "core/leituras_antecipadas.h"
 #include "core/fim_programa.h"
 #include "core/mensagens.h"
 #include "core/trata_erro.h"
@@ -17,6 +15,7 @@
 #include "platform/widgets/abas.h"
 #include "platform/widgets/caixa_mascara.h"
 #include "platform/widgets/lista_itens.h"
+#include "platform/widgets/ponteiro.h"
 #include "platform/widgets/rotulo_elidido.h"
 #include "platform/widgets/teclas.h"
 #include "shell/controles.h"
@@ -179,21 +178,42 @@ void GLB_GERA_ARQ::montaAba0(QWidget* pagina)
     g->addWidget(lblVersion, 12, 1);
 }
 
-QString GLB_GERA_ARQ::CondicaoFilial() const
+GeracaoFiscal& GLB_GERA_ARQ::Geracao()
 {
-    return QStringLiteral("CD_FILIAL IN ") + ItensSelecionados(*LST_FILIAL, 0);
+    geracao_.Parametros() = parametros();
+    return geracao_;
 }
 
-QString GLB_GERA_ARQ::DataInicialSql() const { return FormataDataBanco(QVariant(MSK_DT_INI->Text())); }
-
-QString GLB_GERA_ARQ::DataFinalSql() const { return FormataDataBanco(QVariant(MSK_DT_FIM->Text())); }
-
-void GLB_GERA_ARQ::DeixaEventosRodarem()
+ParametrosGeracao GLB_GERA_ARQ::parametros()
 {
+    ParametrosGeracao p;
+    p.Filiais = ItensSelecionados(*LST_FILIAL, 0);
+    p.FilialEscolhida = FilialEscolhida;
+    p.DataInicial = MSK_DT_INI->Text();
+    p.DataFinal = MSK_DT_FIM->Text();
+    p.Arquivo = CaminhoArquivo;
+    p.CentroCusto = CHK_CENTRO_CUSTO->isChecked();
+    p.ContasContabeis = CHK_CNT_CTB->isChecked();
+    p.Unidades = CHK_UNIDADE->isChecked();
+    p.ConsumidorFinal = CHK_CONS_FINAL->isChecked();
+    p.UnidadeFixa = CHK_UN->isChecked();
+    p.CfopSubstituicao = CBO_CFOP->currentText();
+    AvisosGeracao& a = p.Avisos;
+    a.texto = [this](const QString& texto) { LBL_INF->setText(texto); };
+    a.mostraTexto = [this] { LBL_INF->setVisible(true); };
+    a.maximo = [this](int maximo) { ProgressBar1->setMaximum(maximo); };
+    a.valor = [this](int valor) { ProgressBar1->setValue(valor); };
     // Closed during the run (only a turn of the loop can close it): the run
     // stops here and the form closes after it.
-    if (eventos_.Passo() && FechamentoPedido(this))
-        throw ExecucaoInterrompida{};
+    a.eventos = [this] {
+        kadrel::DeixaEventosRodarem(static_cast<QObject*>(this));
+        if (FechamentoPedido(this))
+            throw ExecucaoInterrompida{};
+    };
+    // The form's own pointer only: the screen keeps the run's hourglass.
+    a.ponteiroPadrao = [this] { DefinePonteiroFormulario(this, ponteiros::Padrao); };
+    a.fim = [this](const QString&, DesfechoGeracao desfecho) { fimDaGeracao(desfecho); };
+    return p;
 }
 
 // ---- Load, reset, close
@@ -310,14 +330,6 @@ void GLB_GERA_ARQ::ClicaGerar()
     CursorNormal(this);
 }
 
-namespace {
-
-// Connections that read ahead beside the run's own: the reduction group's
-// whole-run totals at its start, then a few reductions' coupons and items.
-constexpr int conexoesDeLeitura = 4;
-
-} // namespace
-
 void GLB_GERA_ARQ::GeraArquivo()
 {
     const TrabalhoDoForm trabalho(this);
@@ -335,122 +347,44 @@ void GLB_GERA_ARQ::GeraArquivo()
     setEnabled(false);
     CursorAmpulheta(this);
     CMD_GERA->setEnabled(false);
-    // The accumulators are read once per run (the tables do not change during it).
-    acumuladoresDaExportacao_.emplace();
-    auto liberaForm = [this] {
-        acumuladoresDaExportacao_.reset();
-        setEnabled(true);
-        CMD_GERA->setEnabled(true);
-    };
     try {
         QDir().mkpath(CaminhoLocal(PastaExportacao));
-        // The file takes its name only when the run ends well (ArquivoFiscal::Conclui).
-        NumArquivo.Abre(CaminhoArquivo);
-        LBL_INF->setVisible(true);
-
-        const QVariant uf = BuscaValorCampo(QStringLiteral("GLB_CID CID INNER JOIN PRC_FILIAL FIL ON  FIL.CD_CID = CID.CD_CID "),
-                                            QStringLiteral("UF"), CondicaoFilial());
-        UfFilial = EhVazio(uf) ? QString() : TextoPadrao(uf);
-        CarregaAliquotasPisCofins();
-        int16_t filial = ParaInteiro(FilialEscolhida);
-        if (!CarregaCstPisCofins(filial)) {
-            MsgInconsistencia(MsgSemCst);
-            // Nothing was exported: no file is left that looks like an export.
-            NumArquivo.Descarta();
-            liberaForm();
-            return;
-        }
-
-        // The reduction group's reads go on beside the records before it.
-        LeiturasAntecipadas antecipadas(*EstadoDoCore().ConexaoBanco, conexoesDeLeitura);
-        // The product block first: it is the first the records ask for.
-        AntecipaSelecaoNaOrdem(SelecaoProdutos(*this), SemTempoLimiteProdutos);
-        antecipaReducoes();
-
-        Gera0000_IdentEmpresa();
-        GeraParticipantes();
-        Gera0100_Produtos();
-        Gera0150_UnidadesdeMedida();
-        Gera0160_GrupoProdutos();
-        if (CHK_CNT_CTB->isChecked())
-            Gera0200_ContaContabil();
-        Gera0220_HistoricosContabeis();
-        if (CHK_CENTRO_CUSTO->isChecked())
-            Gera0240_CentroCusto();
-        Gera0300_MaquinasECF();
-        Gera0420_GrupoContabil();
-        Gera1000_NotasFiscais_Entradas();
-        Gera2000_NotasFiscais_Saidas();
-        Gera4000_Reducoes();
-
-        // "Não" to a file that took the name during the run keeps that file: no file of this run.
-        ArquivoGerado = NumArquivo.Conclui();
-        LBL_INF->setVisible(false);
-        liberaForm();
-        CursorNormal(this);
-        ProgressBar1->setValue(ProgressBar1->minimum());
+        Geracao().Executa();
     } catch (const ProgramaEncerrado&) {
         throw;
     } catch (const ExecucaoInterrompida&) {
         liberaForm();
         CursorNormal(this);
-        NumArquivo.Descarta();
         MsgAdvertencia(QStringLiteral("A geração do arquivo foi interrompida porque a tela foi fechada. Nenhum "
                                       "arquivo foi gravado."));
     } catch (...) {
-        // Any failure, a file that cannot be written included, ends the run:
-        // no file under the final name and no success message.
+        // Any failure ends the run (the run left no file under the final
+        // name): no success message.
         const Erro erro = ErroAtual();
         liberaForm();
         CursorNormal(this);
-        NumArquivo.Descarta();
-        TrataErro(erro, -1, -1, -1, nullptr, 0, QString());
+        TrataErro(erro, {.repetir = true, .desfazTransacao = true, .tela = {}});
     }
 }
 
-void GLB_GERA_ARQ::CarregaAliquotasPisCofins()
+void GLB_GERA_ARQ::fimDaGeracao(DesfechoGeracao desfecho)
 {
-    auto& e = EstadoDoCore();
-    e.CamposPesquisa = QStringLiteral("PERC_IMP, TIPO_IMPOSTO");
-    e.TabelaPesquisa = QStringLiteral("GLB_IMPOSTOS");
-    e.CondicaoPesquisa = QStringLiteral("TIPO_IMPOSTO IN (1,2)");
-    if (!SelecionaRegistros(e.RecordsetGlobal, e.TabelaPesquisa, e.CamposPesquisa, e.CondicaoPesquisa))
+    if (desfecho == DesfechoGeracao::SemCstPisCofins) {
+        MsgInconsistencia(MsgSemCst);
+        liberaForm();
         return;
-    ado::Recordset& rs = e.RecordsetGlobal;
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        const qint32 tipo = ParaLong(rs.Fields(QStringLiteral("TIPO_IMPOSTO")).Value());
-        if (tipo == 1)
-            AliquotaPis = ParaDouble(rs.Fields(QStringLiteral("PERC_IMP")).Value());
-        else if (tipo == 2)
-            AliquotaCofins = ParaDouble(rs.Fields(QStringLiteral("PERC_IMP")).Value());
     }
+    ArquivoGerado = desfecho == DesfechoGeracao::Gerado;
+    LBL_INF->setVisible(false);
+    liberaForm();
+    CursorNormal(this);
+    ProgressBar1->setValue(ProgressBar1->minimum());
 }
 
-bool GLB_GERA_ARQ::CarregaCstPisCofins(int16_t& CodFilial)
+void GLB_GERA_ARQ::liberaForm()
 {
-    for (int lista = 0; lista < 3; ++lista)
-        for (int tipo = 0; tipo < 2; ++tipo) {
-            CstPisCofins[lista][tipo] = 0;
-            NaturezaReceita[lista][tipo].clear();
-        }
-    ado::Recordset rs;
-    const QString campos = QStringLiteral("CD_LISTA, CD_CST, TP_TRANSA, ")
-        + dialeto::SubstituiNulo(EstadoDoCore().TipoBanco, QStringLiteral("CD_NAT_RECEITA"), QStringLiteral("''"))
-        + QStringLiteral(" AS CD_NAT_RECEITA");
-    if (!SelecionaRegistros(rs, QStringLiteral("LISTA_PROD_CST_PIS_COFINS"), campos,
-                            QStringLiteral("CD_FILIAL = ") + QString::number(CodFilial)))
-        return false;
-    // A number of a slot, or -1 for a missing one (a row without a slot).
-    auto indice = [](const QVariant& v) { return EhNulo(v) || EhVazio(v) ? -1.0 : ParaDouble(v); };
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        const double lista = indice(rs.Fields(QStringLiteral("CD_LISTA")).Value());
-        const double tipo = indice(rs.Fields(QStringLiteral("TP_TRANSA")).Value());
-        if ((lista != 0 && lista != 1 && lista != 2) || (tipo != 0 && tipo != 1))
-            continue;
-        CstPisCofins[int(lista)][int(tipo)] = ParaInteiro(rs.Fields(QStringLiteral("CD_CST")).Value());
-        NaturezaReceita[int(lista)][int(tipo)] = TextoPadrao(rs.Fields(QStringLiteral("CD_NAT_RECEITA")).Value());
-    }
-    return true;
+    setEnabled(true);
+    CMD_GERA->setEnabled(true);
 }
 
 // ---- Helpers no control runs, and the registration
@@ -464,24 +398,16 @@ void AtualizaFilial(GLB_GERA_ARQ& form)
 bool GravaConfigFilial(GLB_GERA_ARQ& form, const QString& Chave, int16_t Valor)
 {
     const auto& e = EstadoDoCore();
-    const QString condicao = QStringLiteral("CD_EMP = %1 AND CD_FILIAL = %2 AND CD_CHAVE = %3")
-                                 .arg(e.EmpresaAtual)
-                                 .arg(form.FilialEscolhida)
-                                 .arg(dialeto::TextoSql(Chave));
-    const QVariant existe = BuscaValorCampo(QStringLiteral("PRC_FILIAL_CONFIG"), QStringLiteral("CD_CHAVE"), condicao);
-    const QString valor = dialeto::TextoSql(QString::number(Valor));
-    const QString usuario = QString::number(e.UsuarioAtual);
-    const QString hoje = FormataDataBanco();
-    if (!EhVazio(existe))
-        return AlteraRegistro(QStringLiteral("PRC_FILIAL_CONFIG"),
-                              {QStringLiteral("VALOR"), QStringLiteral("CD_USU"), QStringLiteral("DT_ULT_ALT")},
-                              {valor, usuario, hoje}, condicao, nullptr, 0, -1);
-    return InsereRegistro(QStringLiteral("PRC_FILIAL_CONFIG"),
-                          {QStringLiteral("CD_EMP"), QStringLiteral("CD_FILIAL"), QStringLiteral("CD_CHAVE"),
-                           QStringLiteral("VALOR"), QStringLiteral("CD_USU"), QStringLiteral("DT_ULT_ALT")},
-                          {QString::number(e.EmpresaAtual), QString::number(form.FilialEscolhida),
-                           dialeto::TextoSql(Chave), valor, usuario, hoje},
-                          -1);
+    const QString condicao = CondicaoEmpresa()
+        + QStringLiteral(" AND CD_FILIAL = %1 AND CD_CHAVE = %2")
+              .arg(form.FilialEscolhida)
+              .arg(dialeto::TextoSql(Chave));
+    return GravaRegistro(
+        QStringLiteral("PRC_FILIAL_CONFIG"), condicao,
+        {QStringLiteral("CD_EMP"), QStringLiteral("CD_FILIAL"), QStringLiteral("CD_CHAVE")},
+        {QString::number(e.EmpresaAtual), QString::number(form.FilialEscolhida), dialeto::TextoSql(Chave)},
+        {QStringLiteral("VALOR"), QStringLiteral("CD_USU"), QStringLiteral("DT_ULT_ALT")},
+        {dialeto::TextoSql(QString::number(Valor)), QString::number(e.UsuarioAtual), FormataDataBanco()}, -1);
 }
 
 void RegistraFormularioFiscal()

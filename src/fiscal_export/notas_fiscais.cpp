@@ -8,16 +8,11 @@
 #include "core/mensagens.h"
 #include "fiscal_export/campos_registro.h"
 #include "fiscal_export/valores_registro.h"
-#include "fiscal_export/glb_gera_arq.h"
+#include "fiscal_export/geracao_fiscal.h"
 #include "platform/dialeto.h"
 #include "platform/texto.h"
-#include "platform/widgets/lista_itens.h"
-#include "shell/controles.h"
 
-#include <QCheckBox>
 #include <QHash>
-#include <QLabel>
-#include <QProgressBar>
 
 using namespace Qt::StringLiterals;
 
@@ -67,11 +62,11 @@ bool AutorizadorVazio(const QVariant& autorizador)
 }
 
 // The condition of the period, company and branch on a view.
-QString condicaoNotas(const GLB_GERA_ARQ& form, const QString& visao, const char* data)
+QString condicaoNotas(const GeracaoFiscal& geracao, const QString& visao, const char* data)
 {
-    return visao + u'.' + QString::fromLatin1(data) + u" BETWEEN "_s + form.DataInicialSql() + u" AND "_s
-        + form.DataFinalSql() + u" AND "_s + visao + u".CD_EMP = "_s + QString::number(EstadoDoCore().EmpresaAtual)
-        + u" AND "_s + visao + u".CD_FILIAL IN "_s + ItensSelecionados(*form.LST_FILIAL, 0);
+    return visao + u'.' + QString::fromLatin1(data) + u" BETWEEN "_s + geracao.DataInicialSql() + u" AND "_s
+        + geracao.DataFinalSql() + u" AND "_s + CondicaoEmpresa(visao) + u" AND "_s + visao + u".CD_FILIAL IN "_s
+        + geracao.Parametros().Filiais;
 }
 
 // Fields 1 to 7 of an item record, alike in both directions: product,
@@ -126,7 +121,7 @@ QString faixaNotas(const QString& visao, const QVariantList& de, const QVariantL
 // invoices, about 500 rows), in the order of their key, so that a busy
 // period is never held whole.
 template <typename Cabecalho, typename Item>
-void PercorreNotas(GLB_GERA_ARQ& form, const QString& visao, Cabecalho cabecalho, Item item)
+void PercorreNotas(GeracaoFiscal& geracao, const QString& visao, Cabecalho cabecalho, Item item)
 {
     auto& core = EstadoDoCore();
     const QString tabela = core.TabelaPesquisa, campos = core.CamposPesquisa, condicao = core.CondicaoPesquisa;
@@ -146,7 +141,7 @@ void PercorreNotas(GLB_GERA_ARQ& form, const QString& visao, Cabecalho cabecalho
             notas.append({chave, 0});
         ++notas.last().linhas;
     }
-    form.ProgressBar1->setMaximum(int(linhas.RecordCount()));
+    geracao.DefineMaximo(int(linhas.RecordCount()));
     linhas = ado::Recordset();
     int lidas = 0;   // rows of the reads before the current one
     // The reads: whole invoices of about 500 rows each.
@@ -179,13 +174,13 @@ void PercorreNotas(GLB_GERA_ARQ& form, const QString& visao, Cabecalho cabecalho
         while (!rs.Eof()) {
             QString cfop = fiscal::Texto(valor(rs, "CD_NT_OP_FC"));
             int16_t semMovimento = 0, cancelamento = 0, desconto = 0;
-            form.AcumuladorAtual = form.BuscaAcumulador(cfop, semMovimento, cancelamento, desconto);
+            geracao.AcumuladorAtual = geracao.BuscaAcumulador(cfop, semMovimento, cancelamento, desconto);
             cabecalho(rs);
             const QString nota = chave();
             while (!rs.Eof() && chave() == nota) {
                 item(rs);
-                form.ProgressBar1->setValue(std::min(form.ProgressBar1->maximum(), lidas + int(rs.AbsolutePosition())));
-                form.DeixaEventosRodarem();
+                geracao.DefineValor(std::min(geracao.Maximo(), lidas + int(rs.AbsolutePosition())));
+                geracao.DeixaEventosRodarem();
                 rs.MoveNext();
             }
         }
@@ -194,13 +189,12 @@ void PercorreNotas(GLB_GERA_ARQ& form, const QString& visao, Cabecalho cabecalho
     core.RecordsetGlobal = ado::Recordset();
 }
 
-} // namespace
-
-void GLB_GERA_ARQ::Gera1000_NotasFiscais_Entradas()
+// The search parts of the inbound invoices: their columns and joins (the
+// condition is the run's).
+void selecaoEntradas(const QString& v)
 {
     auto& core = EstadoDoCore();
     const QString& tipo = core.TipoBanco;
-    const QString v = u"V_EST_NF_ENT"_s;
     QStringList campos;
     for (const char* c : {"CGC_CPF", "CD_NF_SERIE", "SERIE", "DT_ENT", "DT_EMI_NF", "VLR_NF", "VLR_FRETE",
                           "VLR_TOT_PROD", "VLR_BASE_ICMS_SUBS", "ALIQ_ICMS", "VLR_ICMS", "CD_PROD", "VLR_OUTROS",
@@ -239,118 +233,138 @@ void GLB_GERA_ARQ::Gera1000_NotasFiscais_Entradas()
         u" LEFT JOIN EST_PROD_CPL_LOTE ON EST_PROD_CPL_LOTE.Cd_Emp = EST_NF_ENT_IT_EST_PROD_CPL_LOTE.Cd_Emp"
         u" AND EST_PROD_CPL_LOTE.CD_FILIAL = EST_NF_ENT_IT_EST_PROD_CPL_LOTE.CD_FILIAL"
         u" AND EST_PROD_CPL_LOTE.CD_LOTE = EST_NF_ENT_IT_EST_PROD_CPL_LOTE.CD_LOTE"_s;
-    core.CondicaoPesquisa = condicaoNotas(*this, v, "DT_ENT");
-    LBL_INF->setText(u"Exportando notas fiscais..."_s);
+}
 
-    const bool unidadeFixa = CHK_UN->isChecked();
-    int16_t cst = 0;   // kept from the previous invoice when a row has no product list
+// Record 1000, the inbound invoice's header, from its first row.
+CamposRegistro cabecalhoEntrada(const GeracaoFiscal& geracao, const ado::Recordset& rs, int16_t cst)
+{
+    QString observacao;
+    static const char* const observacoes[] = {"OBS1", "OBS2", "OBS3", "OBS4", "OBS5", "OBS6", "OBS7"};
+    for (int i = 1; i <= 7; ++i) {
+        observacao += fiscal::TextoOuVazio(valor(rs, observacoes[i - 1]));
+        if (i < 7)
+            observacao += u' ';
+    }
+    const QVariant autorizador = valor(rs, "NR_AUTORIZADOR");
+    const QVariant emissao = valor(rs, "TP_EMIS");
+
+    CamposRegistro n(80);
+    n[1] = fiscal::Texto(valor(rs, "CD_NF_SERIE"));
+    n[2] = SomenteNumeros(fiscal::Texto(valor(rs, "CGC_CPF")));
+    n[4] = QString::number(geracao.AcumuladorAtual);
+    n[5] = fiscal::Texto(valor(rs, "CD_NT_OP_FC"));
+    n[7] = fiscal::Texto(valor(rs, "NF_NF"));
+    n[8] = SomenteNumeros(fiscal::Texto(valor(rs, "SERIE")));
+    n[9] = n[7];
+    n[10] = CampoData(valor(rs, "DT_ENT"));
+    n[11] = CampoData(valor(rs, "DT_EMI_NF"));
+    n[12] = fiscal::Texto(valor(rs, "VLR_NF"));
+    n[14] = observacao;
+    n[15] = MaiorQueZero(valor(rs, "VLR_FRETE")) ? u"F"_s : u"C"_s;
+    n[16] = !EhNulo(emissao) && ParaDouble(emissao) == 1 ? u"P"_s : u"T"_s;
+    n[25] = fiscal::Texto(valor(rs, "VLR_FRETE"));
+    n[28] = fiscal::Texto(valor(rs, "VLR_PIS"));
+    n[30] = fiscal::Texto(valor(rs, "VLR_COFINS"));
+    n[33] = MaiorQueZero(valor(rs, "VLR_BASE_ICMS_SUBS")) ? u"1"_s : u"0"_s;
+    n[38] = fiscal::Texto(valor(rs, "VLR_TOT_PROD"));
+    n[39] = fiscal::Texto(valor(rs, "COD_MUNICIPIO_SINTEGRA"));
+    n[42] = u"1"_s;
+    n[43] = fiscal::Texto(valor(rs, "INSC_EST"));
+    n[44] = fiscal::TextoOuVazio(valor(rs, "INSC_MUNI"));
+    if (!AutorizadorVazio(autorizador)) {
+        n[53] = fiscal::Texto(autorizador);
+        n[78] = SomenteNumeros(n[53]);
+    }
+    n[72] = QString::number(cst);
+    n[76] = TextoNumero(geracao.AliquotaPis);
+    n[77] = TextoNumero(geracao.AliquotaCofins);
+    return n;
+}
+
+// Record 1020, the inbound invoice's totals.
+CamposRegistro totaisEntrada(const GeracaoFiscal& geracao, const ado::Recordset& rs)
+{
+    const QVariant percIpi = valor(rs, "Perc_Ipi");
+    CamposRegistro t(13);
+    t[3] = fiscal::Texto(valor(rs, "VLR_BASE_ICMS"));
+    t[4] = fiscal::Texto(valor(rs, "ALIQ_ICMS"));
+    t[5] = fiscal::Texto(valor(rs, "VLR_ICMS"));
+    t[6] = fiscal::Texto(valor(rs, "VLR_ISENTO"));
+    t[7] = fiscal::Texto(valor(rs, "VLR_OUTROS"));
+    if (MaiorQueZero(percIpi))
+        t[8] = TextoNumero(ParaDouble(valor(rs, "VLR_TOT_IT")) * ParaDouble(percIpi) / 100);
+    t[9] = fiscal::Texto(valor(rs, "VLR_BASE_ICMS_SUBS"));
+    t[10] = fiscal::Texto(valor(rs, "VLR_TOT_PROD"));
+    const QVariant tributacao = valor(rs, "Cd_Trib_Fc");
+    if (geracao.UfFilial == u"GO" && !EhNulo(tributacao) && tributacao.toString() == u"020") {
+        const double total = ParaDouble(valor(rs, "VLR_NF"));
+        const double base = ParaDouble(valor(rs, "VLR_BASE_ICMS"));
+        const double aliquota = ParaDouble(valor(rs, "ALIQ_ICMS"));
+        t[12] = TextoNumero(total - base);
+        t[13] = TextoNumero(total * aliquota / 100 - aliquota * base / 100);
+    }
+    return t;
+}
+
+// Record 1030, one item of an inbound invoice.
+CamposRegistro itemEntrada(const ado::Recordset& rs, bool unidadeFixa)
+{
+    const QVariant lote = valor(rs, "CD_LOTE");
+    CamposRegistro i = InicioItem(rs, 66);
+    i[9] = fiscal::Texto(valor(rs, "Cd_Trib_Fc"));
+    i[10] = TextoNumero(ParaDouble(valor(rs, "Qt_It")) * ParaDouble(valor(rs, "Vlr_It")));
+    i[11] = fiscal::Texto(valor(rs, "Vlr_Desc_It"));
+    i[12] = fiscal::Texto(valor(rs, "VLR_BASE_ICMS_IT"));
+    i[13] = fiscal::Texto(valor(rs, "VLR_BASE_SUBS_IT"));
+    i[14] = fiscal::Texto(valor(rs, "ALIQ_ICMS"));
+    i[21] = fiscal::Texto(valor(rs, "Vlr_Icms_It"));
+    i[22] = fiscal::Texto(valor(rs, "VLR_ICMS_SUBS_IT"));
+    i[26] = fiscal::Texto(valor(rs, "Vlr_It"));
+    i[33] = fiscal::Texto(valor(rs, "CD_NT_OP_FC"));
+    i[35] = fiscal::Texto(valor(rs, "PERC_ALIQ_PIS"));
+    i[36] = fiscal::Texto(valor(rs, "VLR_PIS"));
+    i[37] = fiscal::Texto(valor(rs, "PERC_ALIQ_COFINS"));
+    i[38] = fiscal::Texto(valor(rs, "VLR_COFINS"));
+    i[39] = fiscal::Texto(valor(rs, "VLR_PRC_CUSTO"));
+    i[41] = fiscal::Texto(valor(rs, "VLR_BASE_PIS"));
+    i[43] = fiscal::Texto(valor(rs, "VLR_BASE_COFINS"));
+    if (MaiorQueZero(lote)) {
+        i[46] = fiscal::Texto(lote);
+        i[47] = fiscal::Texto(valor(rs, "QTDE_PROD"));
+        i[48] = CampoData(valor(rs, "DT_VALID"));
+        i[49] = CampoData(valor(rs, "DT_FABR"));
+    } else {
+        i[49] = u"01/01/2000"_s;
+    }
+    i[51] = fiscal::Texto(valor(rs, "PRECO_MAX_CONSUMIDOR"));
+    i[55] = u"S"_s;
+    i[56] = unidadeFixa ? u"UN"_s : fiscal::Texto(valor(rs, "UN"));
+    i[59] = fiscal::Texto(valor(rs, "Vlr_It"));
+    return i;
+}
+
+} // namespace
+
+void GeracaoFiscal::Gera1000_NotasFiscais_Entradas()
+{
+    const QString v = u"V_EST_NF_ENT"_s;
+    selecaoEntradas(v);
+    EstadoDoCore().CondicaoPesquisa = condicaoNotas(*this, v, "DT_ENT");
+    Informa(u"Exportando notas fiscais..."_s);
+
+    const bool unidadeFixa = p_.UnidadeFixa;
+    int16_t cst = 0; // kept from the previous invoice when a row has no product list
     auto cabecalho = [&](const ado::Recordset& rs) {
         if (const int lista = ListaProduto(valor(rs, "LISTA_PROD")); lista >= 0)
             cst = CstPisCofins[lista][0];
-
-        QString observacao;
-        static const char* const observacoes[] = {"OBS1", "OBS2", "OBS3", "OBS4", "OBS5", "OBS6", "OBS7"};
-        for (int i = 1; i <= 7; ++i) {
-            observacao += fiscal::TextoOuVazio(valor(rs, observacoes[i - 1]));
-            if (i < 7)
-                observacao += u' ';
-        }
-        const QVariant autorizador = valor(rs, "NR_AUTORIZADOR");
-        const QVariant emissao = valor(rs, "TP_EMIS");
-
-        CamposRegistro n(80);
-        n[1] = fiscal::Texto(valor(rs, "CD_NF_SERIE"));
-        n[2] = SomenteNumeros(fiscal::Texto(valor(rs, "CGC_CPF")));
-        n[4] = QString::number(AcumuladorAtual);
-        n[5] = fiscal::Texto(valor(rs, "CD_NT_OP_FC"));
-        n[7] = fiscal::Texto(valor(rs, "NF_NF"));
-        n[8] = SomenteNumeros(fiscal::Texto(valor(rs, "SERIE")));
-        n[9] = n[7];
-        n[10] = CampoData(valor(rs, "DT_ENT"));
-        n[11] = CampoData(valor(rs, "DT_EMI_NF"));
-        n[12] = fiscal::Texto(valor(rs, "VLR_NF"));
-        n[14] = observacao;
-        n[15] = MaiorQueZero(valor(rs, "VLR_FRETE")) ? u"F"_s : u"C"_s;
-        n[16] = !EhNulo(emissao) && ParaDouble(emissao) == 1 ? u"P"_s : u"T"_s;
-        n[25] = fiscal::Texto(valor(rs, "VLR_FRETE"));
-        n[28] = fiscal::Texto(valor(rs, "VLR_PIS"));
-        n[30] = fiscal::Texto(valor(rs, "VLR_COFINS"));
-        n[33] = MaiorQueZero(valor(rs, "VLR_BASE_ICMS_SUBS")) ? u"1"_s : u"0"_s;
-        n[38] = fiscal::Texto(valor(rs, "VLR_TOT_PROD"));
-        n[39] = fiscal::Texto(valor(rs, "COD_MUNICIPIO_SINTEGRA"));
-        n[42] = u"1"_s;
-        n[43] = fiscal::Texto(valor(rs, "INSC_EST"));
-        n[44] = fiscal::TextoOuVazio(valor(rs, "INSC_MUNI"));
-        if (!AutorizadorVazio(autorizador)) {
-            n[53] = fiscal::Texto(autorizador);
-            n[78] = SomenteNumeros(n[53]);
-        }
-        n[72] = QString::number(cst);
-        n[76] = TextoNumero(AliquotaPis);
-        n[77] = TextoNumero(AliquotaCofins);
-        NumArquivo.Registro(u"1000"_s, n.lista());
-
-        const QVariant percIpi = valor(rs, "Perc_Ipi");
-        CamposRegistro t(13);
-        t[3] = fiscal::Texto(valor(rs, "VLR_BASE_ICMS"));
-        t[4] = fiscal::Texto(valor(rs, "ALIQ_ICMS"));
-        t[5] = fiscal::Texto(valor(rs, "VLR_ICMS"));
-        t[6] = fiscal::Texto(valor(rs, "VLR_ISENTO"));
-        t[7] = fiscal::Texto(valor(rs, "VLR_OUTROS"));
-        if (MaiorQueZero(percIpi))
-            t[8] = TextoNumero(ParaDouble(valor(rs, "VLR_TOT_IT")) * ParaDouble(percIpi) / 100);
-        t[9] = fiscal::Texto(valor(rs, "VLR_BASE_ICMS_SUBS"));
-        t[10] = fiscal::Texto(valor(rs, "VLR_TOT_PROD"));
-        const QVariant tributacao = valor(rs, "Cd_Trib_Fc");
-        if (UfFilial == u"GO" && !EhNulo(tributacao) && tributacao.toString() == u"020") {
-            const double total = ParaDouble(valor(rs, "VLR_NF"));
-            const double base = ParaDouble(valor(rs, "VLR_BASE_ICMS"));
-            const double aliquota = ParaDouble(valor(rs, "ALIQ_ICMS"));
-            t[12] = TextoNumero(total - base);
-            t[13] = TextoNumero(total * aliquota / 100 - aliquota * base / 100);
-        }
-        NumArquivo.Registro(u"1020"_s, t.lista());
+        NumArquivo.Registro(u"1000"_s, cabecalhoEntrada(*this, rs, cst).lista());
+        NumArquivo.Registro(u"1020"_s, totaisEntrada(*this, rs).lista());
     };
-
-    auto item = [&](const ado::Recordset& rs) {
-        const QVariant lote = valor(rs, "CD_LOTE");
-        CamposRegistro i = InicioItem(rs, 66);
-        i[9] = fiscal::Texto(valor(rs, "Cd_Trib_Fc"));
-        i[10] = TextoNumero(ParaDouble(valor(rs, "Qt_It")) * ParaDouble(valor(rs, "Vlr_It")));
-        i[11] = fiscal::Texto(valor(rs, "Vlr_Desc_It"));
-        i[12] = fiscal::Texto(valor(rs, "VLR_BASE_ICMS_IT"));
-        i[13] = fiscal::Texto(valor(rs, "VLR_BASE_SUBS_IT"));
-        i[14] = fiscal::Texto(valor(rs, "ALIQ_ICMS"));
-        i[21] = fiscal::Texto(valor(rs, "Vlr_Icms_It"));
-        i[22] = fiscal::Texto(valor(rs, "VLR_ICMS_SUBS_IT"));
-        i[26] = fiscal::Texto(valor(rs, "Vlr_It"));
-        i[33] = fiscal::Texto(valor(rs, "CD_NT_OP_FC"));
-        i[35] = fiscal::Texto(valor(rs, "PERC_ALIQ_PIS"));
-        i[36] = fiscal::Texto(valor(rs, "VLR_PIS"));
-        i[37] = fiscal::Texto(valor(rs, "PERC_ALIQ_COFINS"));
-        i[38] = fiscal::Texto(valor(rs, "VLR_COFINS"));
-        i[39] = fiscal::Texto(valor(rs, "VLR_PRC_CUSTO"));
-        i[41] = fiscal::Texto(valor(rs, "VLR_BASE_PIS"));
-        i[43] = fiscal::Texto(valor(rs, "VLR_BASE_COFINS"));
-        if (MaiorQueZero(lote)) {
-            i[46] = fiscal::Texto(lote);
-            i[47] = fiscal::Texto(valor(rs, "QTDE_PROD"));
-            i[48] = CampoData(valor(rs, "DT_VALID"));
-            i[49] = CampoData(valor(rs, "DT_FABR"));
-        } else {
-            i[49] = u"01/01/2000"_s;
-        }
-        i[51] = fiscal::Texto(valor(rs, "PRECO_MAX_CONSUMIDOR"));
-        i[55] = u"S"_s;
-        i[56] = unidadeFixa ? u"UN"_s : fiscal::Texto(valor(rs, "UN"));
-        i[59] = fiscal::Texto(valor(rs, "Vlr_It"));
-        NumArquivo.Registro(u"1030"_s, i.lista());
-    };
-
+    auto item = [&](const ado::Recordset& rs) { NumArquivo.Registro(u"1030"_s, itemEntrada(rs, unidadeFixa).lista()); };
     PercorreNotas(*this, v, cabecalho, item);
 }
 
-void GLB_GERA_ARQ::Gera2000_NotasFiscais_Saidas()
+void GeracaoFiscal::Gera2000_NotasFiscais_Saidas()
 {
     auto& core = EstadoDoCore();
     const QString& tipo = core.TipoBanco;
@@ -391,7 +405,7 @@ void GLB_GERA_ARQ::Gera2000_NotasFiscais_Saidas()
         u" LEFT JOIN EST_NF_SAI_NFE ON EST_NF_SAI_NFE.CD_FILIAL = V_EST_NF_SAI.CD_FILIAL"
         u" AND EST_NF_SAI_NFE.CD_NF = V_EST_NF_SAI.CD_NF"_s;
     core.CondicaoPesquisa = condicaoNotas(*this, v, "DT_EMI_NF");
-    LBL_INF->setText(u"Exportando notas fiscais..."_s);
+    Informa(u"Exportando notas fiscais..."_s);
 
     // Kept from the previous invoice when a row has no product list.
     int16_t cst = 0;

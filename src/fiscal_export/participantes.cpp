@@ -3,16 +3,10 @@
 #include "core/dados.h"
 #include "core/estado.h"
 #include "core/mensagens.h"
-#include "fiscal_export/glb_gera_arq.h"
+#include "fiscal_export/geracao_fiscal.h"
 #include "fiscal_export/valores_registro.h"
 #include "platform/dialeto.h"
-#include "platform/widgets/lista_itens.h"
-#include "platform/widgets/ponteiro.h"
-#include "shell/controles.h"
 
-#include <QCheckBox>
-#include <QLabel>
-#include <QProgressBar>
 
 namespace kadrel {
 
@@ -24,10 +18,10 @@ namespace {
 
 QString tipoBanco() { return EstadoDoCore().TipoBanco; }
 
-// "<prefix>CD_EMP = 1 AND ": the participants are the current company's.
-QString condicaoEmpresa(const QString& prefixo = {})
+// "<table>.CD_EMP = 1 AND ": the participants are the current company's.
+QString condicaoEmpresa(const QString& tabela = {})
 {
-    return prefixo + QStringLiteral("CD_EMP = ") + QString::number(EstadoDoCore().EmpresaAtual) + QStringLiteral(" AND ");
+    return CondicaoEmpresa(tabela) + QStringLiteral(" AND ");
 }
 
 // The column, or the given text when it is Null (the query does it).
@@ -51,6 +45,21 @@ QString juncoesCidade(const QString& tabela)
                          " INNER JOIN GLB_PAIS ON GLB_CID.CD_PAIS = GLB_PAIS.CD_PAIS");
 }
 
+// What fields 1 to 18 of a participant record hold.
+struct Participante {
+    QString documento, razao, fantasia, endereco, bairro, municipio, uf, cep, inscricao, inscricaoMunicipal;
+    QString suframa{}, ddd{}; // the clients' only
+    QString telefone, fax, data;
+};
+
+// Fields 1 to 18 of every participant record.
+QStringList inicioParticipante(const Participante& p)
+{
+    return {
+        p.documento, p.razao, p.fantasia,  p.endereco,           QString(), QString(), p.bairro,   p.municipio, p.uf,
+        QString(),   p.cep,   p.inscricao, p.inscricaoMunicipal, p.suframa, p.ddd,     p.telefone, p.fax,       p.data};
+}
+
 // Fields 19 to 26 of every participant record, then what follows them.
 QStringList fimParticipante(const QString& contribuinte)
 {
@@ -60,7 +69,7 @@ QStringList fimParticipante(const QString& contribuinte)
 
 } // namespace
 
-void GLB_GERA_ARQ::Gera0000_IdentEmpresa()
+void GeracaoFiscal::Gera0000_IdentEmpresa()
 {
     const QVariant cgc = BuscaValorCampo(QStringLiteral("PRC_FILIAL"), QStringLiteral("CGC"), CondicaoFilial());
     NumArquivo.Linha(QStringLiteral("|0000|") + SomenteNumeros(EhVazio(cgc) ? QString() : TextoPadrao(cgc))
@@ -68,7 +77,7 @@ void GLB_GERA_ARQ::Gera0000_IdentEmpresa()
                      true);
 }
 
-void GLB_GERA_ARQ::GeraParticipantes()
+void GeracaoFiscal::GeraParticipantes()
 {
     const QString filial = CondicaoFilial();
     const QString inicio = DataInicialSql();
@@ -79,7 +88,7 @@ void GLB_GERA_ARQ::GeraParticipantes()
         + filial + QStringLiteral(" AND DT_ENT BETWEEN ") + inicio + QStringLiteral(" AND ") + fim
         + QStringLiteral(" UNION SELECT DISTINCT CD_CLI AS CODIGO, DEST_ORIG FROM V_EST_NF_SAI WHERE ") + empresa
         + filial + QStringLiteral(" AND DT_EMI_NF BETWEEN ") + inicio + QStringLiteral(" AND ") + fim;
-    if (CHK_CONS_FINAL->isChecked())
+    if (p_.ConsumidorFinal)
         sql += QStringLiteral(" UNION SELECT CD_CLI AS CODIGO, 0 AS DEST_ORIG FROM RC_CLI WHERE ") + empresa
             + QStringLiteral("CONS_FINAL = 1");
     else
@@ -93,9 +102,9 @@ void GLB_GERA_ARQ::GeraParticipantes()
     ado::Recordset rs;
     if (seleciona(rs, sql)) {
         DeixaEventosRodarem();
-        ProgressBar1->setMaximum(int(rs.RecordCount()) + 1);
-        ProgressBar1->setValue(1);
-        LBL_INF->setText(QStringLiteral("Exportando Clientes e fornecedores..."));
+        DefineMaximo(int(rs.RecordCount()) + 1);
+        DefineValor(1);
+        Informa(QStringLiteral("Exportando Clientes e fornecedores..."));
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
             int32_t codigo = ParaLong(rs.Fields(QStringLiteral("CODIGO")).Value());
             const QVariant tipo = rs.Fields(QStringLiteral("DEST_ORIG")).Value();
@@ -106,37 +115,42 @@ void GLB_GERA_ARQ::GeraParticipantes()
                 Gera0020_Fornecedores(codigo);
             else
                 Gera0020_Filiais(codigo);
-            ProgressBar1->setValue(ProgressBar1->value() + 1);
+            DefineValor(Valor() + 1);
             DeixaEventosRodarem();
         }
     }
-    // The form's own pointer only: the screen keeps the run's hourglass.
-    DefinePonteiroFormulario(this, ponteiros::Padrao);
+    ponteiroPadrao();
 }
 
-void GLB_GERA_ARQ::Gera0010_Clientes(int32_t& CodCliente)
+void GeracaoFiscal::Gera0010_Clientes(int32_t& CodCliente)
 {
     const QString sql =
         QStringLiteral("SELECT DISTINCT RC_CLI.CGC_CPF, RC_CLI.RZ_CLI, ")
-        + ouTexto(QStringLiteral("RC_CLI.END_CLI"), QStringLiteral("''"), QStringLiteral("END_CLI")) + QStringLiteral(", ")
-        + ouTexto(QStringLiteral("RC_CLI.BAIRRO"), QStringLiteral("''"), QStringLiteral("BAIRRO")) + QStringLiteral(", ")
-        + ouTexto(QStringLiteral("GLB_CID.UF"), QStringLiteral("''"), QStringLiteral("UF")) + QStringLiteral(", ")
+        + ouTexto(QStringLiteral("RC_CLI.END_CLI"), QStringLiteral("''"), QStringLiteral("END_CLI"))
+        + QStringLiteral(", ")
+        + ouTexto(QStringLiteral("RC_CLI.BAIRRO"), QStringLiteral("''"), QStringLiteral("BAIRRO"))
+        + QStringLiteral(", ") + ouTexto(QStringLiteral("GLB_CID.UF"), QStringLiteral("''"), QStringLiteral("UF"))
+        + QStringLiteral(", ")
         + ouTexto(QStringLiteral("GLB_MUNICIPIO.COD_MUNICIPIO_SINTEGRA"), QStringLiteral("''"),
                   QStringLiteral("COD_MUNICIPIO_SINTEGRA"))
-        + QStringLiteral(", ")
-        + ouTexto(QStringLiteral("RC_CLI.CEP"), QStringLiteral("''"), QStringLiteral("CEP"))
+        + QStringLiteral(", ") + ouTexto(QStringLiteral("RC_CLI.CEP"), QStringLiteral("''"), QStringLiteral("CEP"))
         + QStringLiteral(", CASE WHEN RC_CLI.INSC_EST = 'ISENTO' THEN '' ELSE RC_CLI.INSC_EST END AS INSC_EST, ")
-        + ouTexto(QStringLiteral("RC_CLI.INSC_MUNI"), QStringLiteral("''"), QStringLiteral("INSC_MUNI")) + QStringLiteral(", ")
-        + ouTexto(QStringLiteral("RC_CLI.SUFRAMA"), QStringLiteral("''"), QStringLiteral("SUFRAMA")) + QStringLiteral(", ")
-        + ouTexto(QStringLiteral("RC_CLI.DDD_TEL"), QStringLiteral("'0'"), QStringLiteral("DDD_TEL")) + QStringLiteral(", ")
-        + ouTexto(QStringLiteral("RC_CLI.TEL"), QStringLiteral("''"), QStringLiteral("TEL")) + QStringLiteral(", ")
-        + ouTexto(QStringLiteral("RC_CLI.FAX"), QStringLiteral("''"), QStringLiteral("FAX")) + QStringLiteral(", ")
+        + ouTexto(QStringLiteral("RC_CLI.INSC_MUNI"), QStringLiteral("''"), QStringLiteral("INSC_MUNI"))
+        + QStringLiteral(", ")
+        + ouTexto(QStringLiteral("RC_CLI.SUFRAMA"), QStringLiteral("''"), QStringLiteral("SUFRAMA"))
+        + QStringLiteral(", ")
+        + ouTexto(QStringLiteral("RC_CLI.DDD_TEL"), QStringLiteral("'0'"), QStringLiteral("DDD_TEL"))
+        + QStringLiteral(", ") + ouTexto(QStringLiteral("RC_CLI.TEL"), QStringLiteral("''"), QStringLiteral("TEL"))
+        + QStringLiteral(", ") + ouTexto(QStringLiteral("RC_CLI.FAX"), QStringLiteral("''"), QStringLiteral("FAX"))
+        + QStringLiteral(", ")
         + ouTexto(QStringLiteral("RC_CLI.CONTRIBUINTE"), QStringLiteral("0"), QStringLiteral("CONTRIBUINTE"))
-        + QStringLiteral(" FROM RC_CLI LEFT OUTER JOIN GLB_CID ON GLB_CID.CD_CID = RC_CLI.CD_CID"
-                         " LEFT OUTER JOIN GLB_CID_GLB_MUNICIPIO ON GLB_CID_GLB_MUNICIPIO.CD_CID = RC_CLI.CD_CID"
-                         " LEFT OUTER JOIN GLB_MUNICIPIO ON GLB_MUNICIPIO.CD_MUNICIPIO = GLB_CID_GLB_MUNICIPIO.CD_MUNICIPIO"
-                         " WHERE ")
-        + condicaoEmpresa(QStringLiteral("RC_CLI.")) + QStringLiteral("RC_CLI.CD_CLI = ") + QString::number(CodCliente) + QStringLiteral(" ORDER BY RC_CLI.RZ_CLI");
+        + QStringLiteral(
+            " FROM RC_CLI LEFT OUTER JOIN GLB_CID ON GLB_CID.CD_CID = RC_CLI.CD_CID"
+            " LEFT OUTER JOIN GLB_CID_GLB_MUNICIPIO ON GLB_CID_GLB_MUNICIPIO.CD_CID = RC_CLI.CD_CID"
+            " LEFT OUTER JOIN GLB_MUNICIPIO ON GLB_MUNICIPIO.CD_MUNICIPIO = GLB_CID_GLB_MUNICIPIO.CD_MUNICIPIO"
+            " WHERE ")
+        + condicaoEmpresa(QStringLiteral("RC_CLI")) + QStringLiteral("RC_CLI.CD_CLI = ") + QString::number(CodCliente)
+        + QStringLiteral(" ORDER BY RC_CLI.RZ_CLI");
     ado::Recordset rs;
     if (seleciona(rs, sql)) {
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
@@ -144,35 +158,31 @@ void GLB_GERA_ARQ::Gera0010_Clientes(int32_t& CodCliente)
             const QString razao = Texto(campo("RZ_CLI"));
             QString ddd = Texto(campo("DDD_TEL"));
             ddd.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
-            QStringList campos = {SomenteNumeros(Texto(campo("CGC_CPF"))),
-                                  razao,
-                                  razao.left(10),
-                                  Texto(campo("END_CLI")),
-                                  QString(),
-                                  QString(),
-                                  Texto(campo("BAIRRO")),
-                                  Texto(campo("COD_MUNICIPIO_SINTEGRA")),
-                                  Texto(campo("UF")),
-                                  QString(),
-                                  Texto(campo("CEP")),
-                                  Texto(campo("INSC_EST")),
-                                  Texto(campo("INSC_MUNI")),
-                                  Texto(campo("SUFRAMA")),
-                                  ddd,
-                                  Texto(campo("TEL")),
-                                  Texto(campo("FAX")),
-                                  QStringLiteral("30/06/2011")};
+            QStringList campos = inicioParticipante({.documento = SomenteNumeros(Texto(campo("CGC_CPF"))),
+                                                     .razao = razao,
+                                                     .fantasia = razao.left(10),
+                                                     .endereco = Texto(campo("END_CLI")),
+                                                     .bairro = Texto(campo("BAIRRO")),
+                                                     .municipio = Texto(campo("COD_MUNICIPIO_SINTEGRA")),
+                                                     .uf = Texto(campo("UF")),
+                                                     .cep = Texto(campo("CEP")),
+                                                     .inscricao = Texto(campo("INSC_EST")),
+                                                     .inscricaoMunicipal = Texto(campo("INSC_MUNI")),
+                                                     .suframa = Texto(campo("SUFRAMA")),
+                                                     .ddd = ddd,
+                                                     .telefone = Texto(campo("TEL")),
+                                                     .fax = Texto(campo("FAX")),
+                                                     .data = QStringLiteral("30/06/2011")});
             campos += fimParticipante(ParaDouble(campo("CONTRIBUINTE")) != 0 ? QStringLiteral("S") : QStringLiteral("N"));
             campos += QStringLiteral("CNF");
             NumArquivo.Registro(QStringLiteral("0010"), campos);
             DeixaEventosRodarem();
         }
     }
-    // The form's own pointer only: the screen keeps the run's hourglass.
-    DefinePonteiroFormulario(this, ponteiros::Padrao);
+    ponteiroPadrao();
 }
 
-void GLB_GERA_ARQ::Gera0020_Filiais(int32_t& CodFilial)
+void GeracaoFiscal::Gera0020_Filiais(int32_t& CodFilial)
 {
     const QString sql = dialeto::ReescreveTop(
         tipoBanco(),
@@ -196,62 +206,76 @@ void GLB_GERA_ARQ::Gera0020_Filiais(int32_t& CodFilial)
     const QString inicio = Data(campo("DT_INI_SISTEMA"));
 
     // The 0010 ends its line at once; fields 27 and 28 stay empty.
-    QStringList r0010 = {cgc, razao, fantasia, endereco, QString(), QString(),
-                         TextoOuVazio(campo("BAIRRO")), TextoOuVazio(campo("COD_MUNICIPIO_SINTEGRA")), uf, QString(),
-                         TextoOuVazio(campo("CEP")),
-                         inscricao == QLatin1String("ISENTO") && UfFilial != QLatin1String("DF") ? QString() : inscricao,
-                         TextoOuVazio(campo("INSC_MUNI")), QString(), QString(), TextoOuVazio(campo("TEL")),
-                         TextoOuVazio(campo("FAX")), inicio};
+    QStringList r0010 = inicioParticipante(
+        {.documento = cgc,
+         .razao = razao,
+         .fantasia = fantasia,
+         .endereco = endereco,
+         .bairro = TextoOuVazio(campo("BAIRRO")),
+         .municipio = TextoOuVazio(campo("COD_MUNICIPIO_SINTEGRA")),
+         .uf = uf,
+         .cep = TextoOuVazio(campo("CEP")),
+         .inscricao = inscricao == QLatin1String("ISENTO") && UfFilial != QLatin1String("DF") ? QString() : inscricao,
+         .inscricaoMunicipal = TextoOuVazio(campo("INSC_MUNI")),
+         .telefone = TextoOuVazio(campo("TEL")),
+         .fax = TextoOuVazio(campo("FAX")),
+         .data = inicio});
     r0010 += fimParticipante(QStringLiteral("N"));
     r0010 += {QString(), QString(), QString()};
     NumArquivo.Registro(QStringLiteral("0010"), r0010, true);
 
     // The 0020 copies its columns as they are (a Null stops the writer); a
     // branch without neighbourhood is common and is written empty.
-    QStringList r0020 = {cgc, razao, fantasia, endereco, QString(), QString(), TextoOuVazio(campo("BAIRRO")),
-                         Texto(campo("COD_MUNICIPIO_SINTEGRA")), uf, QString(), Texto(campo("CEP")), inscricao,
-                         TextoOuVazio(campo("INSC_MUNI")), QString(), QString(), Texto(campo("TEL")),
-                         Texto(campo("FAX")), inicio};
+    QStringList r0020 = inicioParticipante({.documento = cgc,
+                                            .razao = razao,
+                                            .fantasia = fantasia,
+                                            .endereco = endereco,
+                                            .bairro = TextoOuVazio(campo("BAIRRO")),
+                                            .municipio = Texto(campo("COD_MUNICIPIO_SINTEGRA")),
+                                            .uf = uf,
+                                            .cep = Texto(campo("CEP")),
+                                            .inscricao = inscricao,
+                                            .inscricaoMunicipal = TextoOuVazio(campo("INSC_MUNI")),
+                                            .telefone = Texto(campo("TEL")),
+                                            .fax = Texto(campo("FAX")),
+                                            .data = inicio});
     r0020 += fimParticipante(QStringLiteral("N"));
     r0020 += {QString(), QString(), Texto(campo("EMAIL"))};
     NumArquivo.Registro(QStringLiteral("0020"), r0020);
     DeixaEventosRodarem();
 }
 
-void GLB_GERA_ARQ::Gera0020_Fornecedores(int32_t& CodFornecedor)
+void GeracaoFiscal::Gera0020_Fornecedores(int32_t& CodFornecedor)
 {
     const QString sql =
-        QStringLiteral("SELECT PG_FORN.CGC_CPF, PG_FORN.RZ_FORN, PG_FORN.NM_FANT, PG_FORN.END_FORN, PG_FORN.BAIRRO_FORN,"
-                       " GLB_MUNICIPIO.COD_MUNICIPIO_SINTEGRA, GLB_CID.UF, PG_FORN.CEP,"
-                       " CASE WHEN PG_FORN.INSC_EST = 'ISENTO' THEN '' ELSE PG_FORN.INSC_EST END AS INSC_EST,"
-                       " PG_FORN.INSC_MUNI, PG_FORN.TEL, PG_FORN.FAX, PG_FORN.EMAIL FROM PG_FORN")
+        QStringLiteral(
+            "SELECT PG_FORN.CGC_CPF, PG_FORN.RZ_FORN, PG_FORN.NM_FANT, PG_FORN.END_FORN, PG_FORN.BAIRRO_FORN,"
+            " GLB_MUNICIPIO.COD_MUNICIPIO_SINTEGRA, GLB_CID.UF, PG_FORN.CEP,"
+            " CASE WHEN PG_FORN.INSC_EST = 'ISENTO' THEN '' ELSE PG_FORN.INSC_EST END AS INSC_EST,"
+            " PG_FORN.INSC_MUNI, PG_FORN.TEL, PG_FORN.FAX, PG_FORN.EMAIL FROM PG_FORN")
         // No join with the account rows, which the record does not write: a
         // supplier with two of them is still one line.
-        + juncoesCidade(QStringLiteral("PG_FORN")) + QStringLiteral(" WHERE ") + condicaoEmpresa(QStringLiteral("PG_FORN."))
-        + QStringLiteral("PG_FORN.CD_FORN = ") + QString::number(CodFornecedor);
+        + juncoesCidade(QStringLiteral("PG_FORN")) + QStringLiteral(" WHERE ")
+        + condicaoEmpresa(QStringLiteral("PG_FORN")) + QStringLiteral("PG_FORN.CD_FORN = ")
+        + QString::number(CodFornecedor);
     ado::Recordset rs;
     if (!seleciona(rs, sql))
         return;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         auto campo = [&](const char* nome) { return rs.Fields(QString::fromLatin1(nome)).Value(); };
-        QStringList r = {SomenteNumeros(Texto(campo("CGC_CPF"))),
-                         Texto(campo("RZ_FORN")),
-                         Texto(campo("NM_FANT")).left(10),
-                         Texto(campo("END_FORN")),
-                         QString(),
-                         QString(),
-                         Texto(campo("BAIRRO_FORN")),
-                         Texto(campo("COD_MUNICIPIO_SINTEGRA")),
-                         Texto(campo("UF")),
-                         QString(),
-                         Texto(campo("CEP")),
-                         Texto(campo("INSC_EST")),
-                         TextoOuVazio(campo("INSC_MUNI")),
-                         QString(),
-                         QString(),
-                         Texto(campo("TEL")),
-                         Texto(campo("FAX")),
-                         QStringLiteral("30/06/2011")};
+        QStringList r = inicioParticipante({.documento = SomenteNumeros(Texto(campo("CGC_CPF"))),
+                                            .razao = Texto(campo("RZ_FORN")),
+                                            .fantasia = Texto(campo("NM_FANT")).left(10),
+                                            .endereco = Texto(campo("END_FORN")),
+                                            .bairro = Texto(campo("BAIRRO_FORN")),
+                                            .municipio = Texto(campo("COD_MUNICIPIO_SINTEGRA")),
+                                            .uf = Texto(campo("UF")),
+                                            .cep = Texto(campo("CEP")),
+                                            .inscricao = Texto(campo("INSC_EST")),
+                                            .inscricaoMunicipal = TextoOuVazio(campo("INSC_MUNI")),
+                                            .telefone = Texto(campo("TEL")),
+                                            .fax = Texto(campo("FAX")),
+                                            .data = QStringLiteral("30/06/2011")});
         r += fimParticipante(QStringLiteral("N"));
         r += {QString(), QString(), Texto(campo("EMAIL"))};
         NumArquivo.Registro(QStringLiteral("0020"), r);

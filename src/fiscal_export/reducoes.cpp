@@ -7,15 +7,10 @@
 #include "core/datas_sql.h"
 #include "core/estado.h"
 #include "core/leituras_antecipadas.h"
-#include "fiscal_export/glb_gera_arq.h"
+#include "fiscal_export/geracao_fiscal.h"
 #include "platform/dialeto.h"
 #include "platform/texto.h"
-#include "platform/widgets/caixa_mascara.h"
-#include "shell/controles.h"
 
-#include <QComboBox>
-#include <QCheckBox>
-#include <QLabel>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -50,25 +45,31 @@ QString ZeroSeNulo(const QString& expressao)
     return dialeto::SubstituiNulo(EstadoDoCore().TipoBanco, expressao, u"0"_s);
 }
 
+namespace {
+
+// "<prefix>CD_EMP = 1 AND " for rows asked with their company (the prefix a
+// table's or alias's name and its dot, or nothing).
+QString empresa(const QString& prefixo, bool comEmpresa)
+{
+    return comEmpresa ? CondicaoEmpresa(prefixo.chopped(prefixo.isEmpty() ? 0 : 1)) + u" AND "_s : QString();
+}
+
+} // namespace
+
 QString CondicaoReducao(const QString& prefixo, const QString& colunaData, int16_t CodFilial,
                         const QString& DataReducao, int16_t CodCaixa, bool comEmpresa)
 {
-    QString c;
-    if (comEmpresa)
-        c = prefixo + u"CD_EMP = "_s + QString::number(EstadoDoCore().EmpresaAtual) + u" AND "_s;
-    return c + prefixo + u"CD_FILIAL = "_s + QString::number(CodFilial) + u" AND "_s + prefixo + colunaData + u" = "_s
-        + FormataDataBanco(QVariant(DataReducao)) + u" AND "_s + prefixo + u"CD_CX = "_s + QString::number(CodCaixa);
+    return empresa(prefixo, comEmpresa) + prefixo + u"CD_FILIAL = "_s + QString::number(CodFilial) + u" AND "_s
+        + prefixo + colunaData + u" = "_s + FormataDataBanco(QVariant(DataReducao)) + u" AND "_s + prefixo
+        + u"CD_CX = "_s + QString::number(CodCaixa);
 }
 
 QString EscopoReducoes::condicao(const QString& prefixo, const QString& colunaData, bool comEmpresa) const
 {
     if (!periodo)
         return CondicaoReducao(prefixo, colunaData, filial, dia, caixa, comEmpresa);
-    QString c;
-    if (comEmpresa)
-        c = prefixo + u"CD_EMP = "_s + QString::number(EstadoDoCore().EmpresaAtual) + u" AND "_s;
-    return c + prefixo + u"CD_FILIAL IN "_s + filiais + u" AND "_s + prefixo + colunaData + u" BETWEEN "_s + inicio
-        + u" AND "_s + fim;
+    return empresa(prefixo, comEmpresa) + prefixo + u"CD_FILIAL IN "_s + filiais + u" AND "_s + prefixo + colunaData
+        + u" BETWEEN "_s + inicio + u" AND "_s + fim;
 }
 
 QString EscopoReducoes::chave(const QString& prefixo, const QString& colunaData)
@@ -116,7 +117,7 @@ fiscal::ChaveReducao chaveDe(const fiscal::EscopoReducoes& e)
 
 } // namespace
 
-QString GLB_GERA_ARQ::textoReducoes() const
+QString GeracaoFiscal::textoReducoes() const
 {
     // Ordered by day and till so that the file reads the same on every engine.
     return u"SELECT PDV_MAPA_RESUMO.CD_FILIAL, PDV_MAPA_RESUMO.DT_ECF, PDV_MAPA_RESUMO.CD_CX, PDV_MAPA_RESUMO.CD_CTR,"
@@ -129,17 +130,17 @@ QString GLB_GERA_ARQ::textoReducoes() const
         " ORDER BY PDV_MAPA_RESUMO.DT_ECF, PDV_MAPA_RESUMO.CD_CX, PDV_MAPA_RESUMO.CD_CTR"_s;
 }
 
-fiscal::EscopoReducoes GLB_GERA_ARQ::periodoDaExportacao() const
+fiscal::EscopoReducoes GeracaoFiscal::periodoDaExportacao() const
 {
     fiscal::EscopoReducoes periodo;
     periodo.periodo = true;
-    periodo.filiais = ItensSelecionados(*LST_FILIAL, 0);
+    periodo.filiais = p_.Filiais;
     periodo.inicio = DataInicialSql();
     periodo.fim = DataFinalSql();
     return periodo;
 }
 
-void GLB_GERA_ARQ::antecipaReducoes()
+void GeracaoFiscal::antecipaReducoes()
 {
     // What the run reads of all its reductions at once (the longest first), the
     // reductions and the first week's 4015 details, read while the run writes
@@ -148,13 +149,13 @@ void GLB_GERA_ARQ::antecipaReducoes()
     QStringList textos = {textoImpostosZ(periodo), textoCanceladosZ(periodo), textoSituacoesZ(periodo),
                           textoReducoes()};
     // The 4015 details go by weeks of the run: the first one here.
-    if (const QDate inicio = ParaData(QVariant(MSK_DT_INI->Text())).date(); inicio.isValid())
+    if (const QDate inicio = ParaData(QVariant(p_.DataInicial)).date(); inicio.isValid())
         textos.prepend(textoDetalhesZ(escopoDaJanela(inicio, DiasDetalhesZ, nullptr, nullptr, &periodo)));
     for (const QString& sql : textos)
         AntecipaSelecao(sql, -1);
 }
 
-void GLB_GERA_ARQ::Gera4000_Reducoes()
+void GeracaoFiscal::Gera4000_Reducoes()
 {
     auto& e = EstadoDoCore();
     if (!SelecionaRegistros(e.RecordsetGlobal, {}, {}, {}, {}, 0, -1, textoReducoes()))
@@ -169,7 +170,7 @@ void GLB_GERA_ARQ::Gera4000_Reducoes()
     // totals of every reduction of the run, one statement each, found by
     // reduction as the loop reaches it; held only while the loop runs.
     struct Libera {
-        GLB_GERA_ARQ& f;
+        GeracaoFiscal& f;
         ~Libera()
         {
             for (fiscal::LeituraReducoes* l :
@@ -205,8 +206,8 @@ void GLB_GERA_ARQ::Gera4000_Reducoes()
         for (; antecipadas < reducoes.size() && antecipadas <= atual + reducoesAdiante; ++antecipadas)
             antecipaCupons(reducoes[antecipadas].filial, reducoes[antecipadas].dia, reducoes[antecipadas].caixa);
         QString DataReducao = Campo(rs, u"DT_ECF"_s);
-        LBL_INF->setText(u"Exportando Reduções Z - Filial "_s + Formata(rs.Fields(u"CD_FILIAL"_s).Value(), u"0000"_s)
-                         + u" Dia: "_s + DataReducao);
+        Informa(u"Exportando Reduções Z - Filial "_s + Formata(rs.Fields(u"CD_FILIAL"_s).Value(), u"0000"_s)
+                + u" Dia: "_s + DataReducao);
         DeixaEventosRodarem();
         int16_t CodFilial = ParaInteiro(rs.Fields(u"CD_FILIAL"_s).Value());
         int16_t CodCaixa = ParaInteiro(rs.Fields(u"CD_CX"_s).Value());
@@ -224,7 +225,7 @@ void GLB_GERA_ARQ::Gera4000_Reducoes()
     }
 }
 
-QString GLB_GERA_ARQ::textoCanceladosZ(const fiscal::EscopoReducoes& escopo) const
+QString GeracaoFiscal::textoCanceladosZ(const fiscal::EscopoReducoes& escopo) const
 {
     // Counted per row of the current company: summing the company code counted
     // each row of company 2 twice and took in other companies' rows.
@@ -233,19 +234,19 @@ QString GLB_GERA_ARQ::textoCanceladosZ(const fiscal::EscopoReducoes& escopo) con
         + u" GROUP BY "_s + fiscal::EscopoReducoes::grupo({}, u"DT_VD"_s) + u" ORDER BY 1, 2, 3"_s;
 }
 
-void GLB_GERA_ARQ::carregaCanceladosZ(const fiscal::EscopoReducoes& escopo)
+void GeracaoFiscal::carregaCanceladosZ(const fiscal::EscopoReducoes& escopo)
 {
     canceladosZ_.carrega(fiscal::SelecionaSemPrazo(textoCanceladosZ(escopo)), escopo.periodo, chaveDe(escopo));
 }
 
-int16_t BuscaCancelmentos(GLB_GERA_ARQ& form, int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa)
+int16_t BuscaCancelmentos(GeracaoFiscal& geracao, int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa)
 {
     // Within a run, the counts the run read for all its reductions.
     const fiscal::ChaveReducao chave = fiscal::ChaveDe(CodFilial, DataReducao, CodCaixa);
-    if (form.canceladosZ_.cobre(chave)) {
-        if (!form.canceladosZ_.posiciona(chave))
+    if (geracao.canceladosZ_.cobre(chave)) {
+        if (!geracao.canceladosZ_.posiciona(chave))
             return 0;
-        const QVariant quantidade = form.canceladosZ_.rs().Fields(u"QTDE_CANCEL"_s).Value();
+        const QVariant quantidade = geracao.canceladosZ_.rs().Fields(u"QTDE_CANCEL"_s).Value();
         return EhNulo(quantidade) ? int16_t(0) : ParaInteiro(quantidade);
     }
     auto& e = EstadoDoCore();
@@ -258,7 +259,7 @@ int16_t BuscaCancelmentos(GLB_GERA_ARQ& form, int16_t& CodFilial, QString& DataR
     return EhNulo(quantidade) ? int16_t(0) : ParaInteiro(quantidade);
 }
 
-QString GLB_GERA_ARQ::textoSituacoesZ(const fiscal::EscopoReducoes& escopo) const
+QString GeracaoFiscal::textoSituacoesZ(const fiscal::EscopoReducoes& escopo) const
 {
     const QString chave = fiscal::EscopoReducoes::chave(u"R."_s, u"DT_ECF"_s) + u", "_s;
     const QString grupo = u" GROUP BY "_s + fiscal::EscopoReducoes::grupo(u"R."_s, u"DT_ECF"_s);
@@ -294,12 +295,12 @@ QString GLB_GERA_ARQ::textoSituacoesZ(const fiscal::EscopoReducoes& escopo) cons
     return partes.join(u" UNION "_s) + ordemCompleta({u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"7"_s, u"6"_s, u"8"_s});
 }
 
-void GLB_GERA_ARQ::carregaSituacoesZ(const fiscal::EscopoReducoes& escopo)
+void GeracaoFiscal::carregaSituacoesZ(const fiscal::EscopoReducoes& escopo)
 {
     situacoesZ_.carrega(fiscal::SelecionaSemPrazo(textoSituacoesZ(escopo)), escopo.periodo, chaveDe(escopo));
 }
 
-void GLB_GERA_ARQ::Gera4010_ReducaoZ_SituacaoTributaria(int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa)
+void GeracaoFiscal::Gera4010_ReducaoZ_SituacaoTributaria(int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa)
 {
     const fiscal::ChaveReducao chave = fiscal::ChaveDe(CodFilial, DataReducao, CodCaixa);
     const fiscal::UsoDaLeitura uso(situacoesZ_, chave);
@@ -321,7 +322,7 @@ void GLB_GERA_ARQ::Gera4010_ReducaoZ_SituacaoTributaria(int16_t& CodFilial, QStr
     }
 }
 
-QString GLB_GERA_ARQ::textoDetalhesZ(const fiscal::EscopoReducoes& escopo) const
+QString GeracaoFiscal::textoDetalhesZ(const fiscal::EscopoReducoes& escopo) const
 {
     // Every detail of every situation by reduction and CFOP half (1 the
     // branch's state, 2 another one; with the final consumer ticked every
@@ -332,7 +333,7 @@ QString GLB_GERA_ARQ::textoDetalhesZ(const fiscal::EscopoReducoes& escopo) const
     const QString chave = fiscal::EscopoReducoes::chave(v, u"DT_VD"_s) + u", "_s;
     QString metade = u"1"_s, soComEstado;
     QString grupo = u" GROUP BY "_s + fiscal::EscopoReducoes::grupo(v, u"DT_VD"_s);
-    if (!CHK_CONS_FINAL->isChecked()) {
+    if (!p_.ConsumidorFinal) {
         const QString uf = dialeto::TextoSql(UfFilial);
         metade = u"CASE WHEN GLB_CID.UF = "_s + uf + u" THEN 1 WHEN GLB_CID.UF <> "_s + uf + u" THEN 2 END"_s;
         soComEstado = u" AND GLB_CID.UF IS NOT NULL"_s;
@@ -370,13 +371,13 @@ QString GLB_GERA_ARQ::textoDetalhesZ(const fiscal::EscopoReducoes& escopo) const
     return partes.join(u" UNION ALL "_s) + ordemCompleta({u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s});
 }
 
-void GLB_GERA_ARQ::carregaDetalhesZ(const fiscal::EscopoReducoes& escopo)
+void GeracaoFiscal::carregaDetalhesZ(const fiscal::EscopoReducoes& escopo)
 {
     detalhesZ_.carrega(fiscal::SelecionaSemPrazo(textoDetalhesZ(escopo)), escopo.periodo, chaveDe(escopo));
 }
 
-void GLB_GERA_ARQ::Gera4015_ReducaoZ_SituacaoTributaria(int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa,
-                                                        QString& SituacaoTributaria, int16_t& AliquotaIcms)
+void GeracaoFiscal::Gera4015_ReducaoZ_SituacaoTributaria(int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa,
+                                                         QString& SituacaoTributaria, int16_t& AliquotaIcms)
 {
     const QString& s = SituacaoTributaria;
     QString dentro = u"5.102"_s, fora = u"6.102"_s;
@@ -390,7 +391,7 @@ void GLB_GERA_ARQ::Gera4015_ReducaoZ_SituacaoTributaria(int16_t& CodFilial, QStr
         detalhe = u"VLR_S"_s;
         imposto = u"IMP_S"_s;
     } else if (s == u"F") {
-        const QString sufixo = CBO_CFOP->currentText().right(3);
+        const QString sufixo = p_.CfopSubstituicao.right(3);
         dentro = u"5."_s + sufixo;
         fora = u"6."_s + sufixo;
         detalhe = u"VLR_F"_s;
@@ -440,7 +441,7 @@ void GLB_GERA_ARQ::Gera4015_ReducaoZ_SituacaoTributaria(int16_t& CodFilial, QStr
     }
 }
 
-QString GLB_GERA_ARQ::textoImpostosZ(const fiscal::EscopoReducoes& escopo) const
+QString GeracaoFiscal::textoImpostosZ(const fiscal::EscopoReducoes& escopo) const
 {
     // One select for both taxes: the PIS and the COFINS lines carry the same sums.
     return u"SELECT "_s + fiscal::EscopoReducoes::chave(u"I."_s, u"DT_VD"_s)
@@ -453,12 +454,12 @@ QString GLB_GERA_ARQ::textoImpostosZ(const fiscal::EscopoReducoes& escopo) const
         + ordemCompleta({u"1"_s, u"2"_s, u"3"_s, u"6"_s, u"7"_s});
 }
 
-void GLB_GERA_ARQ::carregaImpostosZ(const fiscal::EscopoReducoes& escopo)
+void GeracaoFiscal::carregaImpostosZ(const fiscal::EscopoReducoes& escopo)
 {
     impostosZ_.carrega(fiscal::SelecionaSemPrazo(textoImpostosZ(escopo)), escopo.periodo, chaveDe(escopo));
 }
 
-void GLB_GERA_ARQ::Gera4020_ReducaoZ_Impostos(int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa)
+void GeracaoFiscal::Gera4020_ReducaoZ_Impostos(int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa)
 {
     const fiscal::ChaveReducao chave = fiscal::ChaveDe(CodFilial, DataReducao, CodCaixa);
     // Within a run the rates were read once with its totals (they do not change during it).

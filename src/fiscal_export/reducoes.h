@@ -9,16 +9,16 @@
 
 namespace kadrel {
 
-class GLB_GERA_ARQ;
+class GeracaoFiscal;
 
 // The number of cancelled coupon items of one Z reduction (branch, day, till),
 // for field 7 of record 4000; 0 when there is none.
-int16_t BuscaCancelmentos(GLB_GERA_ARQ& form, int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa);
+int16_t BuscaCancelmentos(GeracaoFiscal& geracao, int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa);
 
 // The older writer of records 4750, by Z reduction (branch, day, till), built
 // from the Z reduction's totals and the cancelled items; kept beside the one
 // in use, nothing calls it.
-void Gera4750_Situacoes_Tributarias_ant(GLB_GERA_ARQ& form, int16_t& CodFilial, QString& DataReducao,
+void Gera4750_Situacoes_Tributarias_ant(GeracaoFiscal& geracao, int16_t& CodFilial, QString& DataReducao,
                                         int16_t& CodCaixa);
 
 namespace fiscal {

@@ -6,15 +6,10 @@
 #include "core/estado.h"
 #include "fiscal_export/campos_registro.h"
 #include "fiscal_export/valores_registro.h"
-#include "fiscal_export/glb_gera_arq.h"
+#include "fiscal_export/geracao_fiscal.h"
 #include "platform/dialeto.h"
 #include "platform/texto.h"
-#include "platform/widgets/lista_itens.h"
-#include "shell/controles.h"
 
-#include <QCheckBox>
-#include <QLabel>
-#include <QProgressBar>
 
 using namespace Qt::StringLiterals;
 
@@ -52,7 +47,7 @@ QString selecao(const Movimento& m, const QString& filiais, const QString& inici
         // tax codes, rates and lists before the product tables are joined:
         // the same rows, without joining (and sorting) every item of the month.
         u" FROM (SELECT DISTINCT CD_EMP, CD_FILIAL, CD_PROD, CD_TRIB_FC, {ALIQ}, LISTA_PROD FROM {VISAO}"
-        u" WHERE CD_EMP = {EMP} AND CD_FILIAL IN {FILIAIS} AND {DATA} BETWEEN {INICIO} AND {FIM}) {V}"
+        u" WHERE {EMPRESA} AND CD_FILIAL IN {FILIAIS} AND {DATA} BETWEEN {INICIO} AND {FIM}) {V}"
         u" INNER JOIN EST_PROD ON EST_PROD.CD_EMP = {V}.CD_EMP AND EST_PROD.CD_PROD = {V}.CD_PROD"
         u" INNER JOIN EST_PROD_CPL ON EST_PROD_CPL.CD_EMP = EST_PROD.CD_EMP AND EST_PROD_CPL.CD_PROD = EST_PROD.CD_PROD"
         u" AND EST_PROD_CPL.CD_FILIAL = {V}.CD_FILIAL"
@@ -67,7 +62,7 @@ QString selecao(const Movimento& m, const QString& filiais, const QString& inici
     sql.replace(u"{V}"_s, u"M"_s);
     sql.replace(u"{ALIQ}"_s, QString::fromLatin1(m.aliquota));
     sql.replace(u"{DATA}"_s, QString::fromLatin1(m.data));
-    sql.replace(u"{EMP}"_s, QString::number(EstadoDoCore().EmpresaAtual));
+    sql.replace(u"{EMPRESA}"_s, CondicaoEmpresa());
     sql.replace(u"{FILIAIS}"_s, filiais);
     sql.replace(u"{INICIO}"_s, inicio);
     sql.replace(u"{FIM}"_s, fim);
@@ -81,11 +76,11 @@ QString numero(int valor) { return QString::number(valor); }
 
 // The product selection of the period: one row per product and moving-row
 // kind, tax code, ICMS rate and product list.
-QString SelecaoProdutos(const GLB_GERA_ARQ& Form)
+QString SelecaoProdutos(const GeracaoFiscal& Geracao)
 {
-    const QString filiais = ItensSelecionados(*Form.LST_FILIAL, 0);
-    const QString inicio = Form.DataInicialSql();
-    const QString fim = Form.DataFinalSql();
+    const QString filiais = Geracao.Parametros().Filiais;
+    const QString inicio = Geracao.DataInicialSql();
+    const QString fim = Geracao.DataFinalSql();
     QStringList partes;
     for (const Movimento& m : movimentos)
         partes << selecao(m, filiais, inicio, fim);
@@ -97,11 +92,11 @@ QString SelecaoProdutos(const GLB_GERA_ARQ& Form)
     return partes.join(u" UNION "_s) + u" ORDER BY "_s + ordem.join(u", "_s);
 }
 
-void GLB_GERA_ARQ::Gera0100_Produtos()
+void GeracaoFiscal::Gera0100_Produtos()
 {
     auto& core = EstadoDoCore();
     const QString sql = SelecaoProdutos(*this);
-    LBL_INF->setText(u"Exportando produtos..."_s);
+    Informa(u"Exportando produtos..."_s);
     ado::Recordset& rs = core.RecordsetGlobal;
     {
         // Its moving rows first, then the product's tables by their keys.
@@ -109,12 +104,12 @@ void GLB_GERA_ARQ::Gera0100_Produtos()
         if (!SelecionaRegistros(rs, QString(), QString(), QString(), QString(), 0, SemTempoLimiteProdutos, sql))
             return;
     }
-    ProgressBar1->setMaximum(int(rs.RecordCount()));
+    DefineMaximo(int(rs.RecordCount()));
 
     // Today as the database gives it, the date of every stock balance.
     const QString hoje = Formata(QVariant(SemBrancos(FormataDataBanco(std::nullopt, 1))), u"dd/mm/yyyy"_s);
-    const bool unidadeFixa = CHK_UN->isChecked();
-    const bool unidades = CHK_UNIDADE->isChecked();
+    const bool unidadeFixa = p_.UnidadeFixa;
+    const bool unidades = p_.Unidades;
 
     while (!rs.Eof()) {
         auto campo = [&rs](const char* nome) { return rs.Fields(QString::fromLatin1(nome)).Value(); };
@@ -176,13 +171,13 @@ void GLB_GERA_ARQ::Gera0100_Produtos()
         NumArquivo.Linha(u"|0140|"_s + hoje + u'|' + (MaiorQueZero(estoque) ? fiscal::Texto(estoque) : u"0"_s) + u'|'
                          + fiscal::TextoOuVazio(campo("VLR_CONS")) + u'|' + fiscal::TextoOuVazio(campo("vlr_total")) + u'|');
 
-        ProgressBar1->setValue(int(rs.AbsolutePosition()));
+        DefineValor(int(rs.AbsolutePosition()));
         DeixaEventosRodarem();
         rs.MoveNext();
     }
 }
 
-void Gera0120_Unidades(GLB_GERA_ARQ& Form, const QString& Unidade, int32_t CodProduto, int16_t TipoTransacao)
+void Gera0120_Unidades(GeracaoFiscal& Geracao, const QString& Unidade, int32_t CodProduto, int16_t TipoTransacao)
 {
     auto& core = EstadoDoCore();
     core.CamposPesquisa = u"APRES_QT_CP, APRES_QT_VD"_s;
@@ -194,8 +189,8 @@ void Gera0120_Unidades(GLB_GERA_ARQ& Form, const QString& Unidade, int32_t CodPr
         return;
     const QString fator = TipoTransacao == 0 ? u"APRES_QT_CP"_s : u"APRES_QT_VD"_s;
     while (!rs.Eof()) {
-        Form.NumArquivo.Registro(u"0120"_s, {Unidade, fiscal::Texto(rs.Fields(fator).Value())});
-        Form.DeixaEventosRodarem();
+        Geracao.NumArquivo.Registro(u"0120"_s, {Unidade, fiscal::Texto(rs.Fields(fator).Value())});
+        Geracao.DeixaEventosRodarem();
         rs.MoveNext();
     }
 }

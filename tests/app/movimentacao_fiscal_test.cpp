@@ -127,7 +127,7 @@ TEST_F(MovimentacaoFiscal, RunOnTheDemoWritesTheWholeFile)
     ASSERT_EQ(dialogos.Caixas().size(), 2);   // the confirmation and the success message
     EXPECT_TRUE(form->ArquivoGerado);
     EXPECT_TRUE(form->isEnabled());
-    EXPECT_EQ(form->UfFilial, u"DF"_s);
+    EXPECT_EQ(form->Geracao().UfFilial, u"DF"_s);
     const QStringList arquivos = QDir(form->TXT_CAM->text()).entryList(QDir::Files | QDir::Hidden);
     ASSERT_EQ(arquivos.size(), 1);
     // The message names the file written.
@@ -158,10 +158,10 @@ TEST_F(MovimentacaoFiscal, DemoCompanyGivesEveryParticipantAndMasterRecord)
     ASSERT_TRUE(form);
     form->MSK_DT_INI->SetText(u"01/03/2025"_s);
     form->MSK_DT_FIM->SetText(u"31/03/2025"_s);
-    form->UfFilial = u"DF"_s;
+    form->Geracao().UfFilial = u"DF"_s;
     const QString arquivo = QDir(pastas.unidadeC()).filePath(u"demo.txt"_s);
     QDir().mkpath(pastas.unidadeC());
-    form->NumArquivo.Abre(arquivo);
+    form->Geracao().NumArquivo.Abre(arquivo);
     form->Gera0000_IdentEmpresa();
     form->GeraParticipantes();
     form->Gera0150_UnidadesdeMedida();
@@ -171,7 +171,7 @@ TEST_F(MovimentacaoFiscal, DemoCompanyGivesEveryParticipantAndMasterRecord)
     form->Gera0240_CentroCusto();
     form->Gera0300_MaquinasECF();
     form->Gera0420_GrupoContabil();
-    (void)form->NumArquivo.Conclui();
+    (void)form->Geracao().NumArquivo.Conclui();
     QMap<QString, int> porTipo;
     for (const QByteArray& l : teste::PastasTemporarias::Le(arquivo).split('\n'))
         ++porTipo[QString::fromLatin1(l.mid(1, 4))];

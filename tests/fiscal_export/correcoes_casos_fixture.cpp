@@ -56,7 +56,7 @@ TEST_P(SessaoFiscal, ParticipantsAndAccountsOfTheCurrentCompanyOnly)
         u"INSERT INTO PDV_VD (CD_EMP, CD_FILIAL, CD_VD, CD_CX, CD_CLI, DT_VD) VALUES (2, 1, 1, 1, 77, '2025-03-02')"_s,
         u"INSERT INTO PDV_VD_IT (CD_EMP, CD_FILIAL, CD_VD, NR_ITEM, CD_PROD) VALUES (2, 1, 1, 1, 501)"_s,
     });
-    form->UfFilial = u"DF"_s;
+    form->Geracao().UfFilial = u"DF"_s;
     form->CHK_CNT_CTB->setChecked(true);
     abreArquivo();
     form->GeraParticipantes();
@@ -158,7 +158,7 @@ TEST_P(ReducoesMotores, DetalhesNaoContamDuasVezesOClienteDeDuasEmpresas)
 TEST_P(ReducoesMotores, ItemSemTaxaDaSuaLinha4750ComZero)
 {
     executa({u"UPDATE PDV_VD_IT SET TX_ICMS_IT = NULL WHERE CD_VD = 9001 AND NR_ITEM = 1"_s});
-    form->UfFilial = u"DF"_s;
+    form->Geracao().UfFilial = u"DF"_s;
     EXPECT_EQ(NumeroDoErro([&] { form->Gera4700_CuponsFiscais(filial, dia, caixa); }), 0);
     EXPECT_TRUE(registros(u"4750"_s).contains(QStringList{u"T"_s, u"9,9"_s, u"0"_s, u"0"_s}));
     const QStringList item = registros(u"4710"_s).value(0);

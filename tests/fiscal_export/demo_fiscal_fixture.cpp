@@ -22,7 +22,7 @@ QByteArray ExportaDemo(const QString& pasta)
     form.CBO_CFOP->setCurrentIndex(1);
     form.TXT_CAM->setText(pasta);
     form.GeraArquivo();
-    return form.ArquivoGerado ? PastasTemporarias::Le(form.NumArquivo.CaminhoFinal()) : QByteArray();
+    return form.ArquivoGerado ? PastasTemporarias::Le(form.CaminhoArquivo) : QByteArray();
 }
 
 } // namespace kadrel::teste

@@ -25,14 +25,14 @@ TEST_P(DemoNotas, MarchOfBranchOneHasProductsAndInvoices)
         demo::Preenche(*EstadoDoCore().ConexaoBanco, escala);
         GLB_GERA_ARQ form;
         teste::FilialEmMarco(form, u"CENTRO"_s, 1);
-        form.NaturezaReceita[1][1] = u"0101"_s;
+        form.Geracao().NaturezaReceita[1][1] = u"0101"_s;
         QDir().mkpath(pastas.unidadeC());
         const QString caminho = pastas.unidadeC() + u"/D.txt"_s;
-        form.NumArquivo.Abre(caminho);
+        form.Geracao().NumArquivo.Abre(caminho);
         form.Gera0100_Produtos();
         form.Gera1000_NotasFiscais_Entradas();
         form.Gera2000_NotasFiscais_Saidas();
-        (void)form.NumArquivo.Conclui();
+        (void)form.Geracao().NumArquivo.Conclui();
 
         QStringList tipos;
         for (const QString& l : DeWindows1252(PastasTemporarias::Le(caminho)).split(u"\r\n"_s))

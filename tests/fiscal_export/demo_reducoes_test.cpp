@@ -21,13 +21,13 @@ TEST_P(DemoReducoes, MarcoDaMatrizTemReducoesECupons)
     FilialEmMarco(form, u"CENTRO"_s, 1);
     form.CBO_CFOP->addItems({u"5.403"_s, u"5.405"_s});
     form.CBO_CFOP->setCurrentIndex(1);
-    form.UfFilial = u"DF"_s;
-    for (auto& natureza : form.NaturezaReceita)
+    form.Geracao().UfFilial = u"DF"_s;
+    for (auto& natureza : form.Geracao().NaturezaReceita)
         natureza[1] = u"101"_s;
     const QString caminho = pastas.unidadeC() + u"/D.txt"_s;
-    form.NumArquivo.Abre(caminho);
+    form.Geracao().NumArquivo.Abre(caminho);
     form.Gera4000_Reducoes();
-    (void)form.NumArquivo.Conclui();
+    (void)form.Geracao().NumArquivo.Conclui();
 
     QMap<QString, int> porTipo;
     for (const QByteArray& linha : PastasTemporarias::Le(caminho).split('\n'))

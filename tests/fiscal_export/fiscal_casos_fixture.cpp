@@ -32,7 +32,7 @@ using kadrel::teste::SessaoFiscal;
 
 TEST_P(SessaoFiscal, ParticipantsOfThePeriodClientsThenSuppliersThenBranches)
 {
-    form->UfFilial = u"DF"_s;
+    form->Geracao().UfFilial = u"DF"_s;
     abreArquivo();
     form->GeraParticipantes();
     EXPECT_EQ(concluiArquivo(), golden("participantes.txt"));
@@ -47,7 +47,7 @@ TEST_P(SessaoFiscal, ParticipantWithoutKindIsABranchWrittenFirstOnEveryEngine)
     executa({u"INSERT INTO EST_NF_ENT (CD_EMP, CD_FILIAL, CD_NF, NR_NF, CD_ORIG, DEST_ORIG, DT_ENT) VALUES"
              " (1, 1, 103, 103, 2, NULL, '2025-03-06')"_s,
              u"INSERT INTO EST_NF_ENT_IT (CD_EMP, CD_FILIAL, CD_NF, NR_ITEM, CD_PROD) VALUES (1, 1, 103, 1, 501)"_s});
-    form->UfFilial = u"DF"_s;
+    form->Geracao().UfFilial = u"DF"_s;
     abreArquivo();
     form->GeraParticipantes();
     QStringList inicio;
@@ -106,7 +106,7 @@ TEST_P(SessaoFiscal, BranchRegistrationByUfAndItsText)
     };
     for (const Caso& c : casos) {
         executa({u"UPDATE PRC_FILIAL SET INSC_EST = '"_s + QString::fromLatin1(c.inscricao) + u"' WHERE CD_FILIAL = 2"_s});
-        form->UfFilial = QString::fromLatin1(c.uf);
+        form->Geracao().UfFilial = QString::fromLatin1(c.uf);
         int32_t filial = 2;
         abreArquivo();
         form->Gera0020_Filiais(filial);
@@ -253,8 +253,8 @@ TEST_P(SessaoFiscal, CstSlotsOfTheBranch)
     };
     for (const Caso& c : casos) {
         // What an earlier run loaded does not survive.
-        form->CstPisCofins[2][1] = 9;
-        form->NaturezaReceita[2][1] = u"antiga"_s;
+        form->Geracao().CstPisCofins[2][1] = 9;
+        form->Geracao().NaturezaReceita[2][1] = u"antiga"_s;
         executa({u"DELETE FROM LISTA_PROD_CST_PIS_COFINS WHERE CD_FILIAL = 7"_s});
         for (const QString& l : c.linhas)
             executa({u"INSERT INTO LISTA_PROD_CST_PIS_COFINS (CD_FILIAL, CD_LISTA, TP_TRANSA, CD_CST, CD_NAT_RECEITA)"
@@ -263,8 +263,8 @@ TEST_P(SessaoFiscal, CstSlotsOfTheBranch)
         EXPECT_EQ(form->CarregaCstPisCofins(filial), c.resultado) << c.nome;
         for (int lista = 0; lista < 3; ++lista)
             for (int tipo = 0; tipo < 2; ++tipo) {
-                EXPECT_EQ(form->CstPisCofins[lista][tipo], c.cst[lista][tipo]) << c.nome << lista << tipo;
-                EXPECT_EQ(form->NaturezaReceita[lista][tipo], QString::fromLatin1(c.natureza[lista][tipo]))
+                EXPECT_EQ(form->Geracao().CstPisCofins[lista][tipo], c.cst[lista][tipo]) << c.nome << lista << tipo;
+                EXPECT_EQ(form->Geracao().NaturezaReceita[lista][tipo], QString::fromLatin1(c.natureza[lista][tipo]))
                     << c.nome << lista << tipo;
             }
     }
@@ -288,13 +288,13 @@ TEST_P(SessaoFiscal, CstOfAKnownSlotThatIsNoNumberStopsTheRun)
 TEST_P(SessaoFiscal, PisAndCofinsRatesLastRowOfATypeWins)
 {
     form->CarregaAliquotasPisCofins();
-    EXPECT_DOUBLE_EQ(form->AliquotaPis, 1.65);
-    EXPECT_DOUBLE_EQ(form->AliquotaCofins, 7.6);
+    EXPECT_DOUBLE_EQ(form->Geracao().AliquotaPis, 1.65);
+    EXPECT_DOUBLE_EQ(form->Geracao().AliquotaCofins, 7.6);
     // A type without rows keeps its rate.
     executa({u"DELETE FROM GLB_IMPOSTOS WHERE TIPO_IMPOSTO = 2"_s, u"UPDATE GLB_IMPOSTOS SET PERC_IMP = 0.65"_s});
     form->CarregaAliquotasPisCofins();
-    EXPECT_DOUBLE_EQ(form->AliquotaPis, 0.65);
-    EXPECT_DOUBLE_EQ(form->AliquotaCofins, 7.6);
+    EXPECT_DOUBLE_EQ(form->Geracao().AliquotaPis, 0.65);
+    EXPECT_DOUBLE_EQ(form->Geracao().AliquotaCofins, 7.6);
 }
 
 TEST_P(SessaoFiscal, AccumulatorOfACfopOrOfASpecialKind)
@@ -578,9 +578,9 @@ TEST_P(SessaoFiscal, WriterFailureEndsTheRunWithoutFileOrSuccess)
         EXPECT_TRUE(form->CMD_GERA->isEnabled());
         EXPECT_TRUE(QDir(form->TXT_CAM->text()).entryList(QDir::Files).isEmpty()) << resposta;
     }
-    EXPECT_EQ(form->UfFilial, u"DF"_s);
-    EXPECT_DOUBLE_EQ(form->AliquotaCofins, 7.6);
-    EXPECT_EQ(form->CstPisCofins[1][1], 4);
+    EXPECT_EQ(form->Geracao().UfFilial, u"DF"_s);
+    EXPECT_DOUBLE_EQ(form->Geracao().AliquotaCofins, 7.6);
+    EXPECT_EQ(form->Geracao().CstPisCofins[1][1], 4);
     EXPECT_TRUE(form->CaminhoArquivo.endsWith(u".txt"_s));
     // The loaders and the first writers ran in the file's order, up to the product writer.
     const QString log = QString::fromUtf8(textoLogs());

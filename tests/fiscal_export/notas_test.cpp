@@ -24,11 +24,11 @@ protected:
             u" VALUES (15, 'COMPRAS', 0, 0, 0), (20, 'VENDAS', 0, 0, 0)"_s,
             u"INSERT INTO CTB_MORVANE_ACUMULADOR_GLB_NT_OP (CD_ACUMULADOR, CD_NT_OP) VALUES (15, 1), (20, 2)"_s,
         });
-        form->CstPisCofins[0][0] = 50;
-        form->CstPisCofins[1][0] = 70;
-        form->CstPisCofins[0][1] = 1;
-        form->NaturezaReceita[0][1] = u"0101"_s;
-        form->CstPisCofins[1][1] = 4;
+        form->Geracao().CstPisCofins[0][0] = 50;
+        form->Geracao().CstPisCofins[1][0] = 70;
+        form->Geracao().CstPisCofins[0][1] = 1;
+        form->Geracao().NaturezaReceita[0][1] = u"0101"_s;
+        form->Geracao().CstPisCofins[1][1] = 4;
     }
     QByteArray entradas() { return roda([this] { form->Gera1000_NotasFiscais_Entradas(); }); }
     QByteArray saidas() { return roda([this] { form->Gera2000_NotasFiscais_Saidas(); }); }
@@ -62,13 +62,13 @@ TEST_P(Notas, InboundInvoicesMatchGolden)
     itemEntrada(3, 1);
     notaEntrada(4, {{u"NR_NF"_s, u"4004"_s}, {u"CD_FILIAL"_s, u"2"_s}});
     itemEntrada(4, 1, {{u"CD_FILIAL"_s, u"2"_s}});
-    form->UfFilial = u"GO"_s;
+    form->Geracao().UfFilial = u"GO"_s;
 
     const QByteArray arquivo = entradas();
     EXPECT_EQ(erro, 0);
     EXPECT_EQ(form->LBL_INF->text(), u"Exportando notas fiscais..."_s);
     EXPECT_EQ(form->ProgressBar1->maximum(), 4);
-    EXPECT_EQ(form->AcumuladorAtual, 0);   // the last invoice's CFOP has none
+    EXPECT_EQ(form->Geracao().AcumuladorAtual, 0); // the last invoice's CFOP has none
     comparaGolden(u"entradas.txt"_s, arquivo);
 }
 
@@ -251,7 +251,7 @@ TEST_P(Notas, EdgeCases)
         SetUp();
         caso.prepara(*this);
         form->CHK_UN->setChecked(caso.fixaUn);
-        form->UfFilial = caso.uf;
+        form->Geracao().UfFilial = caso.uf;
         form->ProgressBar1->setMaximum(99);
         const QByteArray arquivo = caso.saida ? saidas() : entradas();
         EXPECT_EQ(erro, caso.erro);
@@ -271,7 +271,7 @@ TEST_P(Notas, NatureThatIsNotAWholeNumberIsWrittenEmptyAndTheRunGoesOn)
         TearDown();
         SetUp();
         saida(*this, 1, {}, {{}});
-        form->NaturezaReceita[0][1] = natureza;
+        form->Geracao().NaturezaReceita[0][1] = natureza;
         const QByteArray arquivo = saidas();
         EXPECT_EQ(erro, 0);
         EXPECT_EQ(camposDe(arquivo, u"2000"_s, 52), QStringList{QString()});

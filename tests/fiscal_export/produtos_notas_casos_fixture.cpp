@@ -29,9 +29,9 @@ TEST_P(ProdutosENotas, WritesTheSameBlocksOnEveryEngine)
     itemEntrada(1, 1, {{u"PERC_IPI"_s, u"10"_s}, {u"CD_PROD"_s, u"104"_s}});
     notaSaida(1, {{u"OBS3"_s, u"NULL"_s}});
     itemSaida(1, 1, {{u"CD_PROD"_s, u"101"_s}, {u"QT_IT"_s, u"2"_s}, {u"VLR_IT"_s, u"3.30"_s}, {u"VLR_TOT_IT"_s, u"6.60"_s}});
-    form->CstPisCofins[0][0] = 50;
-    form->CstPisCofins[0][1] = 1;
-    form->NaturezaReceita[0][1] = u"0101"_s;
+    form->Geracao().CstPisCofins[0][0] = 50;
+    form->Geracao().CstPisCofins[0][1] = 1;
+    form->Geracao().NaturezaReceita[0][1] = u"0101"_s;
     form->CHK_UNIDADE->setChecked(true);
 
     const QByteArray arquivo = roda([this] {

@@ -95,12 +95,12 @@ void TesteProdutosNotas::SetUp()
     form = std::make_unique<GLB_GERA_ARQ>();
     FilialEmMarco(*form, u"CENTRO"_s, 1);
     form->FilialEscolhida = 1;
-    form->UfFilial = u"DF"_s;
-    form->AliquotaPis = 1.65;
-    form->AliquotaCofins = 7.6;
+    form->Geracao().UfFilial = u"DF"_s;
+    form->Geracao().AliquotaPis = 1.65;
+    form->Geracao().AliquotaCofins = 7.6;
     QDir().mkpath(pastas.unidadeC());
     caminho = pastas.unidadeC() + u"/D01042025.txt"_s;
-    form->NumArquivo.Abre(caminho);
+    form->Geracao().NumArquivo.Abre(caminho);
 }
 
 void TesteProdutosNotas::TearDown()
@@ -171,7 +171,7 @@ QByteArray TesteProdutosNotas::roda(const std::function<void()>& escritor)
     } catch (const Erro& e) {
         erro = e.numero();
     }
-    (void)form->NumArquivo.Conclui();
+    (void)form->Geracao().NumArquivo.Conclui();
     return PastasTemporarias::Le(caminho);
 }
 

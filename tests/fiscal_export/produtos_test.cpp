@@ -19,10 +19,10 @@ protected:
         TesteProdutosNotas::SetUp();
         if (IsSkipped())
             return;
-        form->CstPisCofins[0][0] = 50;
-        form->CstPisCofins[1][1] = 1;
-        form->NaturezaReceita[1][1] = u"0101"_s;
-        form->CstPisCofins[2][1] = 6;
+        form->Geracao().CstPisCofins[0][0] = 50;
+        form->Geracao().CstPisCofins[1][1] = 1;
+        form->Geracao().NaturezaReceita[1][1] = u"0101"_s;
+        form->Geracao().CstPisCofins[2][1] = 6;
     }
     QByteArray gera() { return roda([this] { form->Gera0100_Produtos(); }); }
 };
@@ -193,7 +193,7 @@ TEST_P(Produtos, NatureThatIsNotAWholeNumberIsWrittenEmptyAndTheRunGoesOn)
         SetUp();
         cupom(1, 0);
         itemCupom(1, 1);
-        form->NaturezaReceita[1][1] = caso.natureza;
+        form->Geracao().NaturezaReceita[1][1] = caso.natureza;
         const QByteArray arquivo = gera();
         EXPECT_EQ(erro, 0);
         EXPECT_EQ(tipos(arquivo), (QStringList{u"0100"_s, u"0110"_s, u"0140"_s}));

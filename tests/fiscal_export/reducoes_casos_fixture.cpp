@@ -107,13 +107,13 @@ void ReducoesMotores::SetUp()
     form->FilialEscolhida = 7;
     form->CBO_CFOP->addItems({u"5.403"_s, u"5.405"_s});
     form->CBO_CFOP->setCurrentIndex(1);
-    form->UfFilial = u"DF"_s;
-    form->AliquotaPis = 1.65;
-    form->AliquotaCofins = 7.6;
-    form->NaturezaReceita[0][1] = u"0101"_s;
-    form->NaturezaReceita[1][1] = u"202"_s;
-    form->NaturezaReceita[2][1] = u"0303"_s;
-    form->NumArquivo.Abre(pastas.unidadeC() + u"/D10032025.txt"_s);
+    form->Geracao().UfFilial = u"DF"_s;
+    form->Geracao().AliquotaPis = 1.65;
+    form->Geracao().AliquotaCofins = 7.6;
+    form->Geracao().NaturezaReceita[0][1] = u"0101"_s;
+    form->Geracao().NaturezaReceita[1][1] = u"202"_s;
+    form->Geracao().NaturezaReceita[2][1] = u"0303"_s;
+    form->Geracao().NumArquivo.Abre(pastas.unidadeC() + u"/D10032025.txt"_s);
 }
 
 void ReducoesMotores::TearDown()
@@ -131,8 +131,8 @@ void ReducoesMotores::recomeca()
 QByteArray ReducoesMotores::conteudo()
 {
     if (!concluido_) {
-        const QString caminho = form->NumArquivo.CaminhoFinal();
-        (void)form->NumArquivo.Conclui();
+        const QString caminho = form->Geracao().NumArquivo.CaminhoFinal();
+        (void)form->Geracao().NumArquivo.Conclui();
         bytes_ = PastasTemporarias::Le(caminho);
         concluido_ = true;
     }
@@ -183,7 +183,7 @@ TEST_P(ReducoesMotores, SoNoDFOsCuponsTrazemSituacoes)
     } casos[] = {{"DF", 6}, {"GO", 0}, {"df", 0}, {"", 0}};
     for (const auto& c : casos) {
         recomeca();
-        form->UfFilial = QString::fromLatin1(c.uf);
+        form->Geracao().UfFilial = QString::fromLatin1(c.uf);
         form->Gera4700_CuponsFiscais(filial, dia, caixa);
         EXPECT_EQ(registros(u"4700"_s).size(), 4) << c.uf;
         EXPECT_EQ(registros(u"4750"_s).size(), c.linhas4750) << c.uf;
@@ -266,7 +266,7 @@ TEST_P(ReducoesMotores, NaturezaDeReceitaVaziaOuNaoNumericaDeixaOCampoVazio)
         SCOPED_TRACE(natureza.toStdString());
         TearDown();
         SetUp();
-        form->NaturezaReceita[1][1] = natureza;
+        form->Geracao().NaturezaReceita[1][1] = natureza;
         form->Gera4700_CuponsFiscais(filial, dia, caixa);
         QStringList campos;
         for (const QStringList& r : registros(u"4710"_s))
@@ -291,7 +291,7 @@ TEST_P(ReducoesMotores, ReducaoSemCuponsDeValor)
 
 TEST_P(ReducoesMotores, SituacoesPelaReducaoSemChamador)
 {
-    Gera4750_Situacoes_Tributarias_ant(*form, filial, dia, caixa);
+    Gera4750_Situacoes_Tributarias_ant(form->Geracao(), filial, dia, caixa);
     comparaGolden(u"situacoes_ant.txt"_s);
 }
 
@@ -305,7 +305,7 @@ TEST_P(ReducoesMotores, ItensCanceladosDaReducao)
     } casos[] = {{"10/03/2025", 2}, {"31/03/2025", 0}};
     for (const auto& c : casos) {
         QString d = QString::fromLatin1(c.dia);
-        EXPECT_EQ(BuscaCancelmentos(*form, filial, d, caixa), c.esperado) << c.dia;
+        EXPECT_EQ(BuscaCancelmentos(form->Geracao(), filial, d, caixa), c.esperado) << c.dia;
     }
     EXPECT_EQ(EstadoDoCore().TabelaPesquisa, u"V_PDV_VD_IT_CANCEL"_s);
 }
@@ -361,7 +361,7 @@ TEST_P(ReducoesMotores, ImpostosPisCofinsDaReducao)
         recomeca();
         if (*c.acao)
             executa({QString::fromLatin1(c.acao)});
-        form->AliquotaPis = form->AliquotaCofins = 0;   // the writer loads them itself
+        form->Geracao().AliquotaPis = form->Geracao().AliquotaCofins = 0; // the writer loads them itself
         form->Gera4020_ReducaoZ_Impostos(filial, dia, caixa);
         EXPECT_EQ(registros(u"4020"_s), c.esperados) << c.acao;
     }

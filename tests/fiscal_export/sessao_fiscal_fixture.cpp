@@ -51,11 +51,14 @@ void SessaoFiscal::periodo(const QString& inicio, const QString& fim)
     form->MSK_DT_FIM->SetText(fim);
 }
 
-void SessaoFiscal::abreArquivo() { form->NumArquivo.Abre(arquivo); }
+void SessaoFiscal::abreArquivo()
+{
+    form->Geracao().NumArquivo.Abre(arquivo);
+}
 
 QByteArray SessaoFiscal::concluiArquivo()
 {
-    (void)form->NumArquivo.Conclui();
+    (void)form->Geracao().NumArquivo.Conclui();
     return PastasTemporarias::Le(arquivo);
 }
 
