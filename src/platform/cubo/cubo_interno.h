@@ -158,6 +158,22 @@ struct Cubo::Interno {
     void agrega(const std::vector<quint8>* mascara);
     void posiciona(int eixo);
     void montaGrade();
+    // Steps of montaGrade. A header label of one axis at one position and level:
+    // equal keys of neighbours at the same level (and above) make one span.
+    struct Rotulo {
+        QString texto;
+        QString chave;
+        int nivel;
+        bool total;
+        int alcance;
+        bool destaque;
+    };
+    std::vector<std::vector<Rotulo>> rotulos(int e, int nivelMax, bool emArvore);
+    void montaCanto();
+    void montaCabecalhoColunas(int nivC);
+    void montaLegendasFatos(int nivC);
+    void montaCabecalhoLinhas(int nivL, bool arvL);
+    void montaDados();
     // A fact's value in a cell; a calculated fact is worked out at most once
     // per cell within one call, and one met again on its own way is empty.
     std::optional<double> valor(int fato, int noLinha, int noColuna);
