@@ -849,13 +849,20 @@ int Conexao::BeginTrans()
     return 1;
 }
 
+// Commit and rollback: a transaction must be open; its level drops to none
+// before the engine is told.
+void Conexao::Interno::terminaTransacao(Erros& lista)
+{
+    lista.Clear();
+    exigeAberta(lista);
+    if (nivelTransacao == 0)
+        falha(lista, erros::SemTransacao, QStringLiteral("Nenhuma transação está aberta."));
+    nivelTransacao = 0;
+}
+
 void Conexao::CommitTrans()
 {
-    erros_.Clear();
-    d_->exigeAberta(erros_);
-    if (d_->nivelTransacao == 0)
-        d_->falha(erros_, erros::SemTransacao, QStringLiteral("Nenhuma transação está aberta."));
-    d_->nivelTransacao = 0;
+    d_->terminaTransacao(erros_);
     if (d_->motor == Motor::SQLite)
         d_->executaUm(erros_, QStringLiteral("COMMIT"), nullptr, adExecuteNoRecords, CommandTimeout, nullptr,
                       nullptr);
@@ -865,11 +872,7 @@ void Conexao::CommitTrans()
 
 void Conexao::RollbackTrans()
 {
-    erros_.Clear();
-    d_->exigeAberta(erros_);
-    if (d_->nivelTransacao == 0)
-        d_->falha(erros_, erros::SemTransacao, QStringLiteral("Nenhuma transação está aberta."));
-    d_->nivelTransacao = 0;
+    d_->terminaTransacao(erros_);
     d_->timeoutAplicado = -1;   // a SET inside the transaction is undone with it
     if (d_->motor == Motor::SQLite) {
         if (d_->sqlite && sqlite3_get_autocommit(d_->sqlite))

@@ -996,32 +996,39 @@ CampoFonte* Cubo::CampoFontePorNome(const QString& nome)
     return nullptr;
 }
 
-Fato& Cubo::AdicionaFato(const QString& nome, const QString& campoFonte, int)
+void Cubo::Interno::confereNomeNovoFato(const QString& nome) const
 {
     if (nome.trimmed().isEmpty())
         falha(erros::ItemInexistente, QStringLiteral("Fato sem nome."));
-    if (d_->indiceFato(nome) >= 0)
+    if (indiceFato(nome) >= 0)
         falha(erros::ItemInexistente, QStringLiteral("Fato já existente: %1").arg(nome));
+}
+
+void Cubo::Interno::acrescentaFato(std::unique_ptr<Fato> f)
+{
+    auto v = std::make_unique<VisaoFato>();
+    v->Nome = f->Nome;
+    fatos.push_back(std::move(f));
+    visoesFato.push_back(std::move(v));
+}
+
+Fato& Cubo::AdicionaFato(const QString& nome, const QString& campoFonte, int)
+{
+    d_->confereNomeNovoFato(nome);
     const QString campo = campoFonte.isEmpty() ? nome : campoFonte;
     if (!CampoFontePorNome(campo))
         falha(erros::ItemInexistente, QStringLiteral("Campo inexistente: %1").arg(campo));
     auto f = std::make_unique<Fato>();
     f->Nome = nome;
     f->CampoFonte = campo;
-    d_->fatos.push_back(std::move(f));
-    auto v = std::make_unique<VisaoFato>();
-    v->Nome = nome;
-    d_->visoesFato.push_back(std::move(v));
+    d_->acrescentaFato(std::move(f));
     alterado();
     return *d_->fatos.back();
 }
 
 Fato& Cubo::AdicionaFatoCalculado(const QString& nome, const QString& formula)
 {
-    if (nome.trimmed().isEmpty())
-        falha(erros::ItemInexistente, QStringLiteral("Fato sem nome."));
-    if (d_->indiceFato(nome) >= 0)
-        falha(erros::ItemInexistente, QStringLiteral("Fato já existente: %1").arg(nome));
+    d_->confereNomeNovoFato(nome);
     std::shared_ptr<NoFormula> arvore = AnalisaFormula(formula);
     // Names of facts yet to come are let through; one that leads back here is not.
     d_->recusaCiclo(*arvore, nome);
@@ -1029,10 +1036,7 @@ Fato& Cubo::AdicionaFatoCalculado(const QString& nome, const QString& formula)
     f->Nome = nome;
     f->Calculado = true;
     f->Formula = formula;
-    d_->fatos.push_back(std::move(f));
-    auto v = std::make_unique<VisaoFato>();
-    v->Nome = nome;
-    d_->visoesFato.push_back(std::move(v));
+    d_->acrescentaFato(std::move(f));
     d_->formulas[nome] = std::move(arvore);
     alterado();
     return *d_->fatos.back();

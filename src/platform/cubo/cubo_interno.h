@@ -152,6 +152,9 @@ struct Cubo::Interno {
     Dimensao* dimensao(const QString& nome);
     int indiceFato(const QString& nome) const;
     int indiceFatoSemCaixa(const QString& nome) const;
+    // A new fact: its name given and not in use; appended with its view.
+    void confereNomeNovoFato(const QString& nome) const;
+    void acrescentaFato(std::unique_ptr<Fato> f);
     void calcula();
     // The stored column of a non-calculated fact and its aggregation; error 9 when the data lacks it.
     const ColunaDados& colunaDoFato(const Fato& f, int& agregacao);
