@@ -55,7 +55,6 @@ struct LeiturasAntecipadas::Estado {
                 fila.pop_front();
                 l->fase = Leitura::Lendo;
             }
-            bool lida = false;
             ado::Recordset rs;
             if (!aberta) {
                 // No second try at each read (a login can take its whole time-out to
@@ -71,7 +70,7 @@ struct LeiturasAntecipadas::Estado {
                 }
             }
             // A failed read: the run reads it again itself and reports what fails.
-            lida = PassaPorCima([&] {
+            bool lida = PassaPorCima([&] {
                 c.CommandTimeout = l->tempoLimite;
                 for (const QString& s : l->antes)
                     c.Execute(s, nullptr, ado::adExecuteNoRecords);
