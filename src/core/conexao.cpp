@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -323,250 +324,296 @@ void MostraParametrosConexao()
         MsgInconsistencia(u"Arquivo de configuração não encontrado: "_s + caminho);
 }
 
+namespace {
+
+// One call of ConectaBanco: the state its steps share. A step that ends the
+// call gives its result; the others give nothing and the next step runs.
+class Conectando {
+public:
+    explicit Conectando(ado::Conexao& conexao) : conexao_(conexao) {}
+
+    std::optional<bool> executa(int passo);
+
+private:
+    void caminhoIni();
+    std::optional<bool> arquivoAusente();
+    void tomaTipo();
+    void escolheEntrada();
+    void tomaValores();
+    void credenciais();
+    void abre();
+    std::optional<bool> estrutura();
+    void parametrosEmpresa();
+    void ambiente();
+
+    ado::Conexao& conexao_;
+    EstadoCore& e_ = EstadoDoCore();
+    Listas l_;
+    bool tomando_ = false;  // this call takes the entry (the first of the process)
+    uint8_t seguranca_ = 0; // the entry's "Security"
+    bool abriu_ = false;    // this call opened the connection
+};
+
+std::optional<bool> Conectando::executa(int passo)
+{
+    switch (passo) {
+    case CaminhoIni: caminhoIni(); break;
+    case ArquivoAusente: return arquivoAusente();
+    case LeListas: l_ = leListas(e_.ArquivoIni); break;
+    case TomaTipo: tomaTipo(); break;
+    case EscolheEntrada: escolheEntrada(); break;
+    case TomaValores: tomaValores(); break;
+    case Credenciais: credenciais(); break;
+    case JaAberta:
+        if (conexao_.State() == ado::adStateOpen)
+            return true;
+        break;
+    case TempoLimite: conexao_.CommandTimeout = 0; break;
+    case StringDoTipo:
+        if (!MontaStringConexao()) {
+            MsgInconsistencia(u"Tipo de Banco de Dados não compatível!"_s);
+            return false;
+        }
+        break;
+    case Abre: abre(); break;
+    case Estrutura: return estrutura();
+    case Indice:
+        if (l_.servidor.size() <= 1)
+            e_.IndiceBanco = 1;
+        break;
+    case ParametrosEmpresa: parametrosEmpresa(); break;
+    case Ambiente: ambiente(); break;
+    case Pronto: return true;
+    }
+    return std::nullopt;
+}
+
+void Conectando::caminhoIni()
+{
+    if (!e_.IniAlternativo.isEmpty())
+        e_.ArquivoIni = DiretorioWindows() + u'\\' + e_.IniAlternativo;
+    else if (e_.ArquivoIni.trimmed().isEmpty())
+        e_.ArquivoIni = DiretorioWindows() + u"\\VOPA2.INI"_s;
+}
+
+std::optional<bool> Conectando::arquivoAusente()
+{
+    // A file that names no database (no section, other bytes,
+    // other keys) is taken for a missing one when the entry is taken.
+    if (!QFileInfo::exists(CaminhoLocal(e_.ArquivoIni)) || (e_.TipoBanco.isEmpty() && !IniTemBanco(e_.ArquivoIni))) {
+        DefinePonteiroTela(ponteiros::Ampulheta);
+        MostraParametrosConexao();
+        DefinePonteiroTela(ponteiros::Padrao);
+        // Closed without a database given: nothing to open, nothing written.
+        if (e_.TipoBanco.isEmpty() && !IniTemBanco(e_.ArquivoIni))
+            return false;
+    }
+    return std::nullopt;
+}
+
+void Conectando::tomaTipo()
+{
+    tomando_ = e_.TipoBanco.isEmpty();
+    if (tomando_) {
+        e_.IndiceBanco = -1;
+        e_.TipoBanco = LeIni(SecaoBanco, u"Nome"_s, e_.ArquivoIni);
+    }
+}
+
+void Conectando::escolheEntrada()
+{
+    if (!tomando_ || l_.servidor.size() <= 1)
+        return;
+    const qsizetype n = l_.servidor.size();
+    if (l_.arquivo.size() != n || l_.usuario.size() != n || l_.senha.size() != n || l_.conexao.size() != n
+        || l_.autentica.size() != n || l_.seguranca.size() != n) {
+        MsgAdvertencia(u"Alguns erros de configuração foram encontrados no arquivos de configuração "
+                       u"do sistema. Favor contate o suporte técnico. O sistema irá fechar."_s);
+        EncerraPrograma(FimConfiguracaoInvalida);
+    }
+    const QStringList linhas = LinhasEscolhaBanco(l_.servidor, l_.arquivo, l_.usuario, l_.senha, l_.conexao,
+                                                  l_.seguranca);
+    {
+        EscolhaBanco escolha(linhas);
+        e_.IndiceBanco = DialogosAtuais()
+                             .Modal(
+                                 QString::fromLatin1(EscolhaBanco::Nome),
+                                 [&] {
+                                     escolha.exec();
+                                     return QVariant(escolha.IndiceEscolhido());
+                                 },
+                                 QVariant(-1))
+                             .toInt();
+    }
+    if (e_.IndiceBanco == -1) {
+        MsgInformacao(u"Nenhum banco foi selecionado. O sistema irá fechar."_s);
+        QCoreApplication::processEvents();
+        EncerraPrograma(FimSemBanco);
+    }
+}
+
+void Conectando::tomaValores()
+{
+    if (!tomando_)
+        return;
+    if (l_.servidor.size() > 1) {
+        const int32_t i = e_.IndiceBanco;
+        e_.ServidorBanco = itemDe(l_.servidor, i);
+        e_.NomeBanco = itemDe(l_.arquivo, i);
+        e_.AmbienteBanco = l_.ambiente.value(i - 1);
+        e_.UsuarioBanco = itemDe(l_.usuario, i);
+        e_.SenhaBanco = itemDe(l_.senha, i);
+        e_.ConexaoOdbc = inteiroDoTexto(itemDe(l_.conexao, i));
+        e_.AutenticaWindows = inteiroDoValor(itemDe(l_.autentica, i));
+        seguranca_ = byteDoValor(itemDe(l_.seguranca, i));
+        return;
+    }
+    if (!l_.servidor.isEmpty())
+        e_.ServidorBanco = l_.servidor.first();
+    if (!l_.arquivo.isEmpty())
+        e_.NomeBanco = l_.arquivo.first().trimmed();
+    if (!l_.ambiente.isEmpty())
+        e_.AmbienteBanco = l_.ambiente.first().trimmed();
+    if (!l_.usuario.isEmpty())
+        e_.UsuarioBanco = l_.usuario.first();
+    if (!l_.senha.isEmpty())
+        e_.SenhaBanco = l_.senha.first();
+    e_.ConexaoOdbc = l_.conexao.isEmpty() || l_.conexao.first().isEmpty() ? 0 : inteiroDoTexto(l_.conexao.first());
+    e_.AutenticaWindows = l_.autentica.isEmpty() ? 0 : inteiroDoValor(l_.autentica.first());
+    seguranca_ = l_.seguranca.isEmpty() ? 0 : byteDoValor(l_.seguranca.first());
+}
+
+void Conectando::credenciais()
+{
+    if (!tomando_)
+        return;
+    if (seguranca_ != 0) {
+        e_.SenhaBanco = DecodificaTexto(e_.SenhaBanco);
+        e_.UsuarioBanco = DecodificaTexto(e_.UsuarioBanco);
+        e_.NomeBanco = DecodificaTexto(e_.NomeBanco).trimmed();
+        e_.ServidorBanco = DecodificaTexto(e_.ServidorBanco);
+        return;
+    }
+    // A plain entry: scrambled in the file from now on. One
+    // entry is entry 1, with its server given or not (SQLite needs none).
+    if (l_.servidor.size() <= 1)
+        e_.IndiceBanco = 1;
+    const int32_t i = e_.IndiceBanco;
+    poeItem(l_.servidor, i, CodificaTexto(l_.servidor.value(i - 1)));
+    poeItem(l_.arquivo, i, CodificaTexto(l_.arquivo.value(i - 1)));
+    poeItem(l_.usuario, i, CodificaTexto(l_.usuario.value(i - 1)));
+    poeItem(l_.senha, i, CodificaTexto(l_.senha.value(i - 1)));
+    poeItem(l_.seguranca, i, u"1"_s);
+    gravaCredenciais(l_, e_.ArquivoIni);
+}
+
+void Conectando::abre()
+{
+    if (conexao_.State() != ado::adStateClosed)
+        return;
+    if (dialeto::FamiliaDe(e_.TipoBanco) == dialeto::Familia::PostgreSQL && !PingServidor(e_.ServidorBanco)) {
+        MsgInformacao(u"Servidor nao responde."_s);
+        EncerraPrograma(FimServidorMudo);
+    }
+    conexao_.CursorLocation = ado::adUseClient;
+    conexao_.Open(e_.StringConexao, QString(), QString());
+    abriu_ = true;
+}
+
+// A file or database that is not the suite's: one message and the end,
+// rather than an error at every statement of the start.
+std::optional<bool> Conectando::estrutura()
+{
+    if (!abriu_)
+        return std::nullopt;
+    QString problema;
+    // A short wait for another program's lock, then the question.
+    const int tempo = std::exchange(conexao_.CommandTimeout, EsperaNoInicio);
+    for (;;) {
+        try {
+            problema = problemaDoBanco(conexao_);
+            break;
+        } catch (const Erro& erro) {
+            if (erro.causa() != Causa::BancoEmUso) {
+                conexao_.CommandTimeout = tempo;
+                throw;
+            }
+            if (!repeteBancoEmUso()) {
+                conexao_.Close();
+                if (tomando_)
+                    EncerraPrograma(FimBancoEmUso);
+                return false;
+            }
+        }
+    }
+    conexao_.CommandTimeout = tempo;
+    if (!problema.isEmpty()) {
+        conexao_.Close();
+        MsgInconsistencia(problema
+                          + u" Verifique o parâmetro \"Arquivo Dados\" da seção \"Banco de "
+                            u"Dados\" do arquivo "_s
+                          + QDir::toNativeSeparators(CaminhoLocal(e_.ArquivoIni)) + u". O sistema irá fechar."_s);
+        EncerraPrograma(FimBancoInvalido);
+    }
+    return std::nullopt;
+}
+
+void Conectando::parametrosEmpresa()
+{
+    const QString form = u"MDI_MENU"_s;
+    const QString usuarioCfg = BuscaParametro(form, u"ACESSO_USUARIO_BANCO_DE_DADOS"_s, 0);
+    const QString senhaCfg = DecodificaTexto(BuscaParametro(form, u"ACESSO_SENHA_BANCO_DE_DADOS"_s, 0));
+    const QString servidorCfg = BuscaParametro(form, u"ACESSO_SERVIDOR_BANCO_DE_DADOS"_s, 0);
+    const QString nomeCfg = BuscaParametro(form, u"ACESSO_NOME_BANCO_DE_DADOS"_s, 0);
+
+    // The company's credentials replace the entry in use when they
+    // differ from it; they take effect at the next start.
+    const int32_t i = e_.IndiceBanco;
+    const QString servidor = DecodificaTexto(l_.servidor.value(i - 1));
+    const QString arquivo = DecodificaTexto(l_.arquivo.value(i - 1));
+    const QString usuario = DecodificaTexto(l_.usuario.value(i - 1));
+    const QString senha = DecodificaTexto(l_.senha.value(i - 1));
+    if (!senhaCfg.trimmed().isEmpty()
+        && (senhaCfg.trimmed() != senha.trimmed() || usuarioCfg.trimmed() != usuario.trimmed()
+            || servidorCfg.trimmed() != servidor.trimmed() || nomeCfg.trimmed() != arquivo.trimmed())) {
+        poeItem(l_.servidor, i, CodificaTexto(servidorCfg.trimmed()));
+        poeItem(l_.arquivo, i, CodificaTexto(nomeCfg.trimmed()));
+        poeItem(l_.usuario, i, CodificaTexto(usuarioCfg.trimmed()));
+        poeItem(l_.senha, i, CodificaTexto(senhaCfg));
+        poeItem(l_.seguranca, i, u"1"_s);
+        gravaCredenciais(l_, e_.ArquivoIni);
+    }
+}
+
+void Conectando::ambiente()
+{
+    if (!l_.ambiente.join(Separador).isEmpty())
+        return;
+    const QVariant nome = BuscaValorCampo(u"PRC_EMP"_s, u" REPLACE(NM_FANT,' ','')"_s,
+                                          u"CD_EMP="_s + QString::number(e_.EmpresaAtual));
+    e_.AmbienteBanco = EhVazio(nome) ? QString() : TextoPadrao(nome);
+    GravaIni(SecaoBanco, u"Ambiente"_s, e_.AmbienteBanco, e_.ArquivoIni);
+}
+
+} // namespace
+
 bool ConectaBanco(ado::Conexao& ConexaoAdo)
 {
-    EstadoCore& e = EstadoDoCore();
-    Listas l;
-    bool tomando = false;     // this call takes the entry (the first of the process)
-    uint8_t seguranca = 0;    // the entry's "Security"
-    bool abriu = false;       // this call opened the connection
-    QString usuarioCfg, senhaCfg, servidorCfg, nomeCfg;
-
+    Conectando conectando(ConexaoAdo);
     int passo = CaminhoIni;
     for (;;) {
         try {
-            switch (passo) {
-            case CaminhoIni:
-                if (!e.IniAlternativo.isEmpty())
-                    e.ArquivoIni = DiretorioWindows() + u'\\' + e.IniAlternativo;
-                else if (e.ArquivoIni.trimmed().isEmpty())
-                    e.ArquivoIni = DiretorioWindows() + u"\\VOPA2.INI"_s;
-                break;
-
-            case ArquivoAusente:
-                // A file that names no database (no section, other bytes,
-                // other keys) is taken for a missing one when the entry is taken.
-                if (!QFileInfo::exists(CaminhoLocal(e.ArquivoIni))
-                    || (e.TipoBanco.isEmpty() && !IniTemBanco(e.ArquivoIni))) {
-                    DefinePonteiroTela(ponteiros::Ampulheta);
-                    MostraParametrosConexao();
-                    DefinePonteiroTela(ponteiros::Padrao);
-                    // Closed without a database given: nothing to open, nothing written.
-                    if (e.TipoBanco.isEmpty() && !IniTemBanco(e.ArquivoIni))
-                        return false;
-                }
-                break;
-
-            case LeListas:
-                l = leListas(e.ArquivoIni);
-                break;
-
-            case TomaTipo:
-                tomando = e.TipoBanco.isEmpty();
-                if (tomando) {
-                    e.IndiceBanco = -1;
-                    e.TipoBanco = LeIni(SecaoBanco, u"Nome"_s, e.ArquivoIni);
-                }
-                break;
-
-            case EscolheEntrada:
-                if (tomando && l.servidor.size() > 1) {
-                    const qsizetype n = l.servidor.size();
-                    if (l.arquivo.size() != n || l.usuario.size() != n || l.senha.size() != n
-                        || l.conexao.size() != n || l.autentica.size() != n || l.seguranca.size() != n) {
-                        MsgAdvertencia(u"Alguns erros de configuração foram encontrados no arquivos de configuração "
-                                       u"do sistema. Favor contate o suporte técnico. O sistema irá fechar."_s);
-                        EncerraPrograma(FimConfiguracaoInvalida);
-                    }
-                    const QStringList linhas =
-                        LinhasEscolhaBanco(l.servidor, l.arquivo, l.usuario, l.senha, l.conexao, l.seguranca);
-                    {
-                        EscolhaBanco escolha(linhas);
-                        e.IndiceBanco = DialogosAtuais()
-                                            .Modal(QString::fromLatin1(EscolhaBanco::Nome),
-                                                   [&] {
-                                                       escolha.exec();
-                                                       return QVariant(escolha.IndiceEscolhido());
-                                                   },
-                                                   QVariant(-1))
-                                            .toInt();
-                    }
-                    if (e.IndiceBanco == -1) {
-                        MsgInformacao(u"Nenhum banco foi selecionado. O sistema irá fechar."_s);
-                        QCoreApplication::processEvents();
-                        EncerraPrograma(FimSemBanco);
-                    }
-                }
-                break;
-
-            case TomaValores:
-                if (!tomando)
-                    break;
-                if (l.servidor.size() > 1) {
-                    const int32_t i = e.IndiceBanco;
-                    e.ServidorBanco = itemDe(l.servidor, i);
-                    e.NomeBanco = itemDe(l.arquivo, i);
-                    e.AmbienteBanco = l.ambiente.value(i - 1);
-                    e.UsuarioBanco = itemDe(l.usuario, i);
-                    e.SenhaBanco = itemDe(l.senha, i);
-                    e.ConexaoOdbc = inteiroDoTexto(itemDe(l.conexao, i));
-                    e.AutenticaWindows = inteiroDoValor(itemDe(l.autentica, i));
-                    seguranca = byteDoValor(itemDe(l.seguranca, i));
-                } else {
-                    if (!l.servidor.isEmpty())
-                        e.ServidorBanco = l.servidor.first();
-                    if (!l.arquivo.isEmpty())
-                        e.NomeBanco = l.arquivo.first().trimmed();
-                    if (!l.ambiente.isEmpty())
-                        e.AmbienteBanco = l.ambiente.first().trimmed();
-                    if (!l.usuario.isEmpty())
-                        e.UsuarioBanco = l.usuario.first();
-                    if (!l.senha.isEmpty())
-                        e.SenhaBanco = l.senha.first();
-                    e.ConexaoOdbc = l.conexao.isEmpty() || l.conexao.first().isEmpty()
-                        ? 0 : inteiroDoTexto(l.conexao.first());
-                    e.AutenticaWindows = l.autentica.isEmpty() ? 0 : inteiroDoValor(l.autentica.first());
-                    seguranca = l.seguranca.isEmpty() ? 0 : byteDoValor(l.seguranca.first());
-                }
-                break;
-
-            case Credenciais:
-                if (!tomando)
-                    break;
-                if (seguranca == 0) {
-                    // A plain entry: scrambled in the file from now on. One
-                    // entry is entry 1, with its server given or not (SQLite needs none).
-                    if (l.servidor.size() <= 1)
-                        e.IndiceBanco = 1;
-                    const int32_t i = e.IndiceBanco;
-                    poeItem(l.servidor, i, CodificaTexto(l.servidor.value(i - 1)));
-                    poeItem(l.arquivo, i, CodificaTexto(l.arquivo.value(i - 1)));
-                    poeItem(l.usuario, i, CodificaTexto(l.usuario.value(i - 1)));
-                    poeItem(l.senha, i, CodificaTexto(l.senha.value(i - 1)));
-                    poeItem(l.seguranca, i, u"1"_s);
-                    gravaCredenciais(l, e.ArquivoIni);
-                } else {
-                    e.SenhaBanco = DecodificaTexto(e.SenhaBanco);
-                    e.UsuarioBanco = DecodificaTexto(e.UsuarioBanco);
-                    e.NomeBanco = DecodificaTexto(e.NomeBanco).trimmed();
-                    e.ServidorBanco = DecodificaTexto(e.ServidorBanco);
-                }
-                break;
-
-            case JaAberta:
-                if (ConexaoAdo.State() == ado::adStateOpen)
-                    return true;
-                break;
-
-            case TempoLimite:
-                ConexaoAdo.CommandTimeout = 0;
-                break;
-
-            case StringDoTipo:
-                if (!MontaStringConexao()) {
-                    MsgInconsistencia(u"Tipo de Banco de Dados não compatível!"_s);
-                    return false;
-                }
-                break;
-
-            case Abre:
-                if (ConexaoAdo.State() == ado::adStateClosed) {
-                    if (dialeto::FamiliaDe(e.TipoBanco) == dialeto::Familia::PostgreSQL
-                        && !PingServidor(e.ServidorBanco)) {
-                        MsgInformacao(u"Servidor nao responde."_s);
-                        EncerraPrograma(FimServidorMudo);
-                    }
-                    ConexaoAdo.CursorLocation = ado::adUseClient;
-                    ConexaoAdo.Open(e.StringConexao, QString(), QString());
-                    abriu = true;
-                }
-                break;
-
-            case Estrutura:
-                // A file or database that is not the suite's: one message and
-                // the end, rather than an error at every statement of the start.
-                if (abriu) {
-                    QString problema;
-                    // A short wait for another program's lock, then the question.
-                    const int tempo = std::exchange(ConexaoAdo.CommandTimeout, EsperaNoInicio);
-                    for (;;) {
-                        try {
-                            problema = problemaDoBanco(ConexaoAdo);
-                            break;
-                        } catch (const Erro& erro) {
-                            if (erro.causa() != Causa::BancoEmUso) {
-                                ConexaoAdo.CommandTimeout = tempo;
-                                throw;
-                            }
-                            if (!repeteBancoEmUso()) {
-                                ConexaoAdo.Close();
-                                if (tomando)
-                                    EncerraPrograma(FimBancoEmUso);
-                                return false;
-                            }
-                        }
-                    }
-                    ConexaoAdo.CommandTimeout = tempo;
-                    if (!problema.isEmpty()) {
-                        ConexaoAdo.Close();
-                        MsgInconsistencia(problema + u" Verifique o parâmetro \"Arquivo Dados\" da seção \"Banco de "
-                                                     u"Dados\" do arquivo "_s
-                                          + QDir::toNativeSeparators(CaminhoLocal(e.ArquivoIni))
-                                          + u". O sistema irá fechar."_s);
-                        EncerraPrograma(FimBancoInvalido);
-                    }
-                }
-                break;
-
-            case Indice:
-                if (l.servidor.size() <= 1)
-                    e.IndiceBanco = 1;
-                break;
-
-            case ParametrosEmpresa: {
-                const QString form = u"MDI_MENU"_s;
-                usuarioCfg = BuscaParametro(form, u"ACESSO_USUARIO_BANCO_DE_DADOS"_s, 0);
-                senhaCfg = DecodificaTexto(BuscaParametro(form, u"ACESSO_SENHA_BANCO_DE_DADOS"_s, 0));
-                servidorCfg = BuscaParametro(form, u"ACESSO_SERVIDOR_BANCO_DE_DADOS"_s, 0);
-                nomeCfg = BuscaParametro(form, u"ACESSO_NOME_BANCO_DE_DADOS"_s, 0);
-
-                // The company's credentials replace the entry in use when they
-                // differ from it; they take effect at the next start.
-                const int32_t i = e.IndiceBanco;
-                const QString servidor = DecodificaTexto(l.servidor.value(i - 1));
-                const QString arquivo = DecodificaTexto(l.arquivo.value(i - 1));
-                const QString usuario = DecodificaTexto(l.usuario.value(i - 1));
-                const QString senha = DecodificaTexto(l.senha.value(i - 1));
-                if (!senhaCfg.trimmed().isEmpty()
-                    && (senhaCfg.trimmed() != senha.trimmed() || usuarioCfg.trimmed() != usuario.trimmed()
-                        || servidorCfg.trimmed() != servidor.trimmed() || nomeCfg.trimmed() != arquivo.trimmed())) {
-                    poeItem(l.servidor, i, CodificaTexto(servidorCfg.trimmed()));
-                    poeItem(l.arquivo, i, CodificaTexto(nomeCfg.trimmed()));
-                    poeItem(l.usuario, i, CodificaTexto(usuarioCfg.trimmed()));
-                    poeItem(l.senha, i, CodificaTexto(senhaCfg));
-                    poeItem(l.seguranca, i, u"1"_s);
-                    gravaCredenciais(l, e.ArquivoIni);
-                }
-                break;
-            }
-
-            case Ambiente:
-                if (l.ambiente.join(Separador).isEmpty()) {
-                    const QVariant nome = BuscaValorCampo(u"PRC_EMP"_s, u" REPLACE(NM_FANT,' ','')"_s,
-                                                          u"CD_EMP="_s + QString::number(e.EmpresaAtual));
-                    e.AmbienteBanco = EhVazio(nome) ? QString() : TextoPadrao(nome);
-                    GravaIni(SecaoBanco, u"Ambiente"_s, e.AmbienteBanco, e.ArquivoIni);
-                }
-                break;
-
-            case Pronto:
-                return true;
-            }
+            if (const std::optional<bool> fim = conectando.executa(passo))
+                return *fim;
             ++passo;
         } catch (const std::exception& falha) {
             const Erro* erro = dynamic_cast<const Erro*>(&falha);
             int16_t solicitaConexao = 0;
-            if (!TrataErro(erro ? *erro : ErroAtual(), -1, -1, 0, &solicitaConexao, -1, QString()))
+            const OpcoesErro opcoes{.repetir = true,
+                                    .conexao = true,
+                                    .solicitaConexao = &solicitaConexao,
+                                    .tela = QString()};
+            if (!TrataErro(erro ? *erro : ErroAtual(), opcoes))
                 return false;
             if (solicitaConexao == -1) {
                 MostraParametrosConexao();

@@ -36,7 +36,7 @@ QString BuscaParametro(const QString& NomeForm, const QString& Chave, int32_t Po
         if (CodFilial == 0)
             CodFilial = e.FilialAtual;
         const QString chave = Chave.trimmed();
-        QString condicao = u"CD_EMP = "_s + QString::number(e.EmpresaAtual);
+        QString condicao = CondicaoEmpresa();
         if (PorFilial == 1)
             condicao += u" AND CD_FILIAL="_s + QString::number(CodFilial);
         condicao += u" AND CD_CHAVE = "_s + dialeto::TextoSql(chave);
@@ -60,10 +60,8 @@ QString BuscaParametro(const QString& NomeForm, const QString& Chave, int32_t Po
                 InsereRegistro(u"GLB_CHAVE_FRM"_s, e.CamposGravacao, e.ValoresGravacao, 0);
             }
         }
-    } catch (const Erro& erro) {
-        TrataErro(erro, -1, 0, 0, nullptr, 0, QString());
     } catch (const std::exception&) {
-        TrataErro(ErroAtual(), -1, 0, 0, nullptr, 0, QString());
+        TrataErro(ErroAtual(), {});
     }
     return resultado;
 }
@@ -82,16 +80,10 @@ bool GravaConfiguracao(int32_t CodUsuario, const QString& NomeForm, const QStrin
     e.TabelaPesquisa = u"GLB_KADREL_SETTING"_s;
     e.CondicaoPesquisa = condicaoConfiguracao(CodUsuario, NomeForm, NomeControle);
 
-    ado::Recordset existente;
-    if (SelecionaRegistros(existente, e.TabelaPesquisa, e.CamposPesquisa, e.CondicaoPesquisa)) {
-        e.CamposGravacao = {u"VALOR"_s};
-        e.ValoresGravacao = {dialeto::TextoSql(Valor.trimmed())};
-        return AlteraRegistro(e.TabelaPesquisa, e.CamposGravacao, e.ValoresGravacao, e.CondicaoPesquisa);
-    }
-    e.CamposGravacao = {u"CD_USU"_s, u"NM_FRM"_s, u"NM_CTRL"_s, u"VALOR"_s};
-    e.ValoresGravacao = {QString::number(CodUsuario), dialeto::TextoSql(NomeForm.trimmed()),
-                         dialeto::TextoSql(NomeControle.trimmed()), dialeto::TextoSql(Valor.trimmed())};
-    return InsereRegistro(e.TabelaPesquisa, e.CamposGravacao, e.ValoresGravacao, 0);
+    return GravaRegistro(e.TabelaPesquisa, e.CondicaoPesquisa, {u"CD_USU"_s, u"NM_FRM"_s, u"NM_CTRL"_s},
+                         {QString::number(CodUsuario), dialeto::TextoSql(NomeForm.trimmed()),
+                          dialeto::TextoSql(NomeControle.trimmed())},
+                         {u"VALOR"_s}, {dialeto::TextoSql(Valor.trimmed())});
 }
 
 QString LeConfiguracao(int32_t CodUsuario, const QString& NomeForm, const QString& NomeControle)

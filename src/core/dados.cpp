@@ -312,12 +312,11 @@ JuncoesNaOrdem::~JuncoesNaOrdem()
 {
     if (!ligado_)
         return;
-    try {
+    // A connection that failed under the read keeps its error; the setting goes with the session.
+    PassaPorCima([] {
         EstadoDoCore().ConexaoBanco->Execute(dialeto::JuncoesNaOrdemFim(EstadoDoCore().TipoBanco), nullptr,
                                              ado::adExecuteNoRecords);
-    } catch (...) {
-        // A connection that failed under the read keeps its error; the setting goes with the session.
-    }
+    });
 }
 
 bool SelecionaRegistros(ado::Recordset& Registros, const QString& Tabela, const QString& Campos,
@@ -359,16 +358,14 @@ bool SelecionaRegistros(ado::Recordset& Registros, const QString& Tabela, const 
                 ConectaBanco(*c);
             } catch (const Erro& outro) {
                 reconectando = false;
-                int16_t conexaoPedida = 0;
-                TrataErro(outro, -1, 0, 0, &conexaoPedida, 0, QString());
+                TrataErro(outro, {});
             } catch (...) {
                 reconectando = false;
                 throw;
             }
             reconectando = false;
         } else {
-            int16_t conexaoPedida = 0;
-            TrataErro(erro, -1, 0, 0, &conexaoPedida, 0, QString());
+            TrataErro(erro, {});
         }
     }
     return resultado;
@@ -476,8 +473,7 @@ QVariant BuscaValorCampo(const QString& Tabela, const QString& Campo, const QStr
                 rs.Close();
             return resultado;
         } catch (const Erro& erro) {
-            int16_t conexaoPedida = 0;
-            if (!TrataErro(erro, -1, -1, 0, &conexaoPedida, 0, QString()))
+            if (!TrataErro(erro, {.repetir = true, .tela = QString()}))
                 return resultado;
         }
     }

@@ -38,6 +38,7 @@ void ExecutaLimpezasEncerramento()
         try {
             f();
         } catch (...) {
+            // The program is ending already: every clean-up runs, past one that fails or ends it again.
         }
     }
 }

@@ -1,4 +1,5 @@
 #include "core/leituras_antecipadas.h"
+#include "core/fim_programa.h"
 
 #include <chrono>
 
@@ -54,16 +55,11 @@ struct LeiturasAntecipadas::Estado {
                 fila.pop_front();
                 l->fase = Leitura::Lendo;
             }
-            bool lida = false;
             ado::Recordset rs;
             if (!aberta) {
-                try {
-                    c.AbreComo(abertura);
-                    aberta = true;
-                } catch (...) {
-                    // No second try at each read (a login can take its whole time-out to
-                    // fail): the run reads the rest itself or on the other connections.
-                }
+                // No second try at each read (a login can take its whole time-out to
+                // fail): the run reads the rest itself or on the other connections.
+                aberta = PassaPorCima([&] { c.AbreComo(abertura); });
                 if (!aberta) {
                     {
                         std::lock_guard trava(m);
@@ -73,22 +69,19 @@ struct LeiturasAntecipadas::Estado {
                     break;
                 }
             }
-            try {
+            // A failed read: the run reads it again itself and reports what fails.
+            bool lida = PassaPorCima([&] {
                 c.CommandTimeout = l->tempoLimite;
                 for (const QString& s : l->antes)
                     c.Execute(s, nullptr, ado::adExecuteNoRecords);
                 rs = c.Execute(l->sql);
-                lida = true;
-            } catch (...) {
-                // The run reads it again itself and reports what fails.
-            }
-            try {
-                // Put back whether the read went well or not: the next reads here go without them.
-                for (const QString& s : l->depois)
-                    c.Execute(s, nullptr, ado::adExecuteNoRecords);
-            } catch (...) {
+            });
+            // Put back whether the read went well or not: the next reads here go without them.
+            if (!PassaPorCima([&] {
+                    for (const QString& s : l->depois)
+                        c.Execute(s, nullptr, ado::adExecuteNoRecords);
+                }))
                 lida = false;
-            }
             {
                 std::lock_guard trava(m);
                 l->rs = std::move(rs);
@@ -96,11 +89,8 @@ struct LeiturasAntecipadas::Estado {
             }
             haResultado.notify_all();
         }
-        try {
-            if (aberta)
-                c.Close();
-        } catch (...) {
-        }
+        if (aberta)
+            PassaPorCima([&] { c.Close(); });
     }
 };
 

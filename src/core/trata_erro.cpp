@@ -205,36 +205,46 @@ QString GLB_ERR_SIST::Explicacao(int numero)
     }
 }
 
-QString GLB_ERR_SIST::Explicacao(const Erro& erro)
+namespace {
+
+// What a failure's cause asks of the user; empty when it has none.
+QString explicacaoDaCausa(Causa causa)
 {
-    const QString detalhes = u"\r\nClique no botão Detalhes para maiores informações."_s;
-    switch (erro.causa()) {
+    switch (causa) {
     case Causa::DiscoCheio:
-        return u"Disco cheio: não há espaço para gravar.\r\nLibere espaço no disco e tente novamente."_s + detalhes;
+        return u"Disco cheio: não há espaço para gravar.\r\nLibere espaço no disco e tente novamente."_s;
     case Causa::PastaSomenteLeitura:
         return u"Pasta somente leitura: não é permitido gravar nela.\r\nVerifique a permissão de gravação da pasta "
-               u"ou escolha outra."_s + detalhes;
+               u"ou escolha outra."_s;
     case Causa::ArquivoSomenteLeitura:
         return u"Arquivo somente leitura: não é permitido alterá-lo.\r\nVerifique a permissão de gravação do "
-               u"arquivo."_s + detalhes;
+               u"arquivo."_s;
     case Causa::ArquivoEmUso:
-        return u"Arquivo em uso por outro programa.\r\nFeche o outro programa e tente novamente."_s + detalhes;
+        return u"Arquivo em uso por outro programa.\r\nFeche o outro programa e tente novamente."_s;
     case Causa::BancoEmUso:
         return u"Banco de dados em uso por outro programa (bloqueado).\r\nAguarde o outro programa liberá-lo e "
-               u"tente novamente."_s + detalhes;
+               u"tente novamente."_s;
     case Causa::BancoSomenteLeitura:
         return u"Banco de dados somente leitura: não é permitido gravar nele.\r\nVerifique a permissão de gravação "
-               u"do arquivo do banco de dados e da sua pasta."_s + detalhes;
+               u"do arquivo do banco de dados e da sua pasta."_s;
     case Causa::BancoDanificado:
-        return u"Arquivo do banco de dados danificado.\r\nRestaure uma cópia de segurança do banco de dados."_s
-            + detalhes;
+        return u"Arquivo do banco de dados danificado.\r\nRestaure uma cópia de segurança do banco de dados."_s;
     case Causa::ServidorInacessivel:
-        return u"Servidor de banco de dados não responde.\r\nVerifique a rede e se o servidor está ligado."_s
-            + detalhes;
+        return u"Servidor de banco de dados não responde.\r\nVerifique a rede e se o servidor está ligado."_s;
     case Causa::Nenhuma:
         break;
     }
-    return Explicacao(erro.numero());
+    return {};
+}
+
+} // namespace
+
+QString GLB_ERR_SIST::Explicacao(const Erro& erro)
+{
+    const QString causa = explicacaoDaCausa(erro.causa());
+    if (causa.isEmpty())
+        return Explicacao(erro.numero());
+    return causa + u"\r\nClique no botão Detalhes para maiores informações."_s;
 }
 
 void GLB_ERR_SIST::responde(const QString& resposta)

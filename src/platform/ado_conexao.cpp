@@ -260,47 +260,39 @@ int Conexao::NivelTransacao() const
     throw Erro(e.Number, e.Source, e.Description, e.causa);
 }
 
-void Conexao::Open(const QString& connectionString, const QString& userId, const QString& password, int)
-{
-    erros_.Clear();
-    if (d_->aberta)
-        d_->falha(erros_, erros::FalhaGeral, QStringLiteral("A operação não é permitida com a conexão aberta."));
-    if (!connectionString.isEmpty())
-        ConnectionString = connectionString;
-    const auto c = chavesDe(ConnectionString);
-    const QString provedor = chave(c, {"provider"}).toLower();
-    const QString fonte = chave(c, {"data source", "dsn"});
-    const QString usuario = !userId.isEmpty() ? userId : chave(c, {"user id", "uid"});
-    const QString senha = !password.isEmpty() ? password : chave(c, {"password", "pwd"});
-    d_->segredos = {senha};
-    d_->usuario = userId;
-    d_->senha = password;
-    d_->irma = false;
-    d_->nome = QStringLiteral("kadrel_ado_%1").arg(++contadorConexoes);
+namespace {
 
-    // The provider chooses the engine.
-    QStringList tentativas;   // ODBC connection texts tried in order
+// The Qt driver a provider opens through and the connection texts it tries, in order.
+struct Alvos {
     QString driverQt;
+    QStringList tentativas; // ODBC connection texts tried in order
+};
+
+Alvos alvosDoProvedor(Conexao::Interno& d, Erros& erros, const QHash<QString, QString>& c, const QString& fonte,
+                      const QString& usuario, const QString& senha)
+{
+    const QString provedor = chave(c, {"provider"}).toLower();
+    Alvos alvos;
     if (provedor == u"sqlite") {
         if (fonte.isEmpty() || !QFileInfo(fonte).isFile())
-            d_->falha(erros_, erros::FalhaGeral,
-                      QStringLiteral("Arquivo de banco de dados não encontrado: \"%1\".").arg(fonte));
-        driverQt = QStringLiteral("QSQLITE");
-        tentativas << fonte;
+            d.falha(erros, erros::FalhaGeral,
+                    QStringLiteral("Arquivo de banco de dados não encontrado: \"%1\".").arg(fonte));
+        alvos.driverQt = QStringLiteral("QSQLITE");
+        alvos.tentativas << fonte;
     } else if (provedor.startsWith(u"msdasql")) {
         if (fonte.isEmpty())
-            d_->falha(erros_, erros::FalhaGeral, QStringLiteral("Fonte de dados ODBC não informada."));
-        driverQt = QStringLiteral("QODBC");
+            d.falha(erros, erros::FalhaGeral, QStringLiteral("Fonte de dados ODBC não informada."));
+        alvos.driverQt = QStringLiteral("QODBC");
         // A bare data source name (user and password apart) first, then the keyword form.
-        tentativas << fonte;
+        alvos.tentativas << fonte;
         QString cs = u"DSN="_s + valorOdbc(fonte) + u';';
         if (!usuario.isEmpty())
             cs += u"UID="_s + valorOdbc(usuario) + u';';
         if (!senha.isEmpty())
             cs += u"PWD="_s + valorOdbc(senha) + u';';
-        tentativas << cs;
+        alvos.tentativas << cs;
     } else if (provedor.startsWith(u"sqloledb")) {
-        driverQt = QStringLiteral("QODBC");
+        alvos.driverQt = QStringLiteral("QODBC");
         QString servidor = fonte, porta = QStringLiteral("1433");
         if (const qsizetype v = servidor.indexOf(u','); v >= 0) {
             porta = servidor.mid(v + 1).trimmed();
@@ -315,53 +307,121 @@ void Conexao::Open(const QString& connectionString, const QString& userId, const
             cs += u"Trusted_Connection=Yes;"_s;
         else
             cs += u"UID="_s + valorOdbc(usuario) + u";PWD="_s + valorOdbc(senha) + u';';
-        tentativas << cs;
+        alvos.tentativas << cs;
     } else if (provedor.startsWith(u"oraoledb")) {
         QString driverOracle;
         for (const QString& n : DriversOdbc())
             if (n.contains(u"oracle", Qt::CaseInsensitive))
                 driverOracle = n;
         if (driverOracle.isEmpty())
-            d_->falha(erros_, erros::FalhaGeral,
-                      QStringLiteral("Não há driver ODBC do Oracle instalado neste computador."));
-        driverQt = QStringLiteral("QODBC");
-        tentativas << u"DRIVER={"_s + driverOracle + u"};DBQ="_s + valorOdbc(fonte) + u";UID="_s
+            d.falha(erros, erros::FalhaGeral,
+                    QStringLiteral("Não há driver ODBC do Oracle instalado neste computador."));
+        alvos.driverQt = QStringLiteral("QODBC");
+        alvos.tentativas << u"DRIVER={"_s + driverOracle + u"};DBQ="_s + valorOdbc(fonte) + u";UID="_s
                 + valorOdbc(usuario) + u";PWD="_s + valorOdbc(senha) + u';';
     } else if (provedor.startsWith(u"microsoft.jet")) {
-        d_->falha(erros_, erros::FalhaGeral,
-                  QStringLiteral("Bancos de dados Access não podem ser abertos neste sistema."));
+        d.falha(erros, erros::FalhaGeral,
+                QStringLiteral("Bancos de dados Access não podem ser abertos neste sistema."));
     } else {
-        d_->falha(erros_, erros::FalhaGeral,
-                  QStringLiteral("Provedor de banco de dados não suportado: \"%1\".").arg(chave(c, {"provider"})));
+        d.falha(erros, erros::FalhaGeral,
+                QStringLiteral("Provedor de banco de dados não suportado: \"%1\".").arg(chave(c, {"provider"})));
     }
+    return alvos;
+}
 
+// The first text that opens becomes the connection; the last refusal is the error.
+void abrePrimeiro(Conexao::Interno& d, Erros& erros, const Alvos& alvos, const QString& usuario, const QString& senha,
+                  int prazoLogin)
+{
+    const QString& driverQt = alvos.driverQt;
     QString ultimoErro;
-    for (const QString& alvo : tentativas) {
+    for (const QString& alvo : alvos.tentativas) {
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(driverQt, d_->nome);
+            QSqlDatabase db = QSqlDatabase::addDatabase(driverQt, d.nome);
             if (!db.isValid()) {
                 ultimoErro = QStringLiteral("O driver %1 do Qt não está instalado.").arg(driverQt);
             } else {
                 db.setDatabaseName(alvo);
                 if (driverQt == u"QODBC") {
-                    db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(ConnectionTimeout));
+                    db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(prazoLogin));
                     if (!alvo.contains(u'=')) {
                         db.setUserName(usuario);
                         db.setPassword(senha);
                     }
                 }
                 if (db.open()) {
-                    d_->db = db;
+                    d.db = db;
                     break;
                 }
                 const QSqlError e = db.lastError();
                 ultimoErro = e.databaseText().trimmed().isEmpty() ? e.driverText() : e.databaseText().trimmed();
             }
         }
-        QSqlDatabase::removeDatabase(d_->nome);
+        QSqlDatabase::removeDatabase(d.nome);
     }
-    if (!d_->db.isValid() || !d_->db.isOpen())
-        d_->falha(erros_, erros::FalhaGeral, ultimoErro);
+    if (!d.db.isValid() || !d.db.isOpen())
+        d.falha(erros, erros::FalhaGeral, ultimoErro);
+}
+
+// SQLite's file brought up to date and its handlers and functions set.
+void preparaSqlite(Conexao& conexao, Conexao::Interno& d, Erros& erros, const QString& fonte)
+{
+    const QVariant h = d.db.driver()->handle();
+    if (h.isValid() && h.typeName() == QByteArrayLiteral("sqlite3*"))
+        d.sqlite = *static_cast<sqlite3* const*>(h.constData());
+    if (!d.sqlite)
+        return;
+    try {
+        esquema::ConverteSQLiteAnterior(d.sqlite, fonte);
+    } catch (const Erro& e) {
+        d.sqlite = nullptr; // closed untouched: no statistics written into the file
+        conexao.Close();
+        d.falha(erros, e.numero(), e.descricao());
+    }
+    sqlite3_progress_handler(d.sqlite, 10000, progressoSqlite, &d);
+    // The open's own looks (the file's size) wait little for another
+    // program's lock; each statement then waits its command time-out.
+    d.esperaBloqueio = 1;
+    sqlite3_busy_handler(d.sqlite, aguardaBloqueio, &d);
+    sqlite::RegistraFuncoes(d.sqlite);
+    sqlite::DimensionaCache(d.sqlite);
+}
+
+// The engine behind an ODBC connection, by the name its driver gives.
+Motor motorOdbc(Conexao::Interno& d)
+{
+    const QString sgbd = infoOdbc(handleOdbc(d.db.driver()->handle()), SQL_DBMS_NAME);
+    if (sgbd.contains(u"PostgreSQL", Qt::CaseInsensitive))
+        return Motor::PostgreSQL;
+    if (sgbd.contains(u"SQL Server", Qt::CaseInsensitive))
+        return Motor::SqlServer;
+    if (sgbd.contains(u"Oracle", Qt::CaseInsensitive))
+        return Motor::Oracle;
+    return Motor::OutroOdbc;
+}
+
+} // namespace
+
+void Conexao::Open(const QString& connectionString, const QString& userId, const QString& password, int)
+{
+    erros_.Clear();
+    if (d_->aberta)
+        d_->falha(erros_, erros::FalhaGeral, QStringLiteral("A operação não é permitida com a conexão aberta."));
+    if (!connectionString.isEmpty())
+        ConnectionString = connectionString;
+    const auto c = chavesDe(ConnectionString);
+    const QString fonte = chave(c, {"data source", "dsn"});
+    const QString usuario = !userId.isEmpty() ? userId : chave(c, {"user id", "uid"});
+    const QString senha = !password.isEmpty() ? password : chave(c, {"password", "pwd"});
+    d_->segredos = {senha};
+    d_->usuario = userId;
+    d_->senha = password;
+    d_->irma = false;
+    d_->nome = QStringLiteral("kadrel_ado_%1").arg(++contadorConexoes);
+
+    // The provider chooses the engine.
+    const Alvos alvos = alvosDoProvedor(*d_, erros_, c, fonte, usuario, senha);
+    abrePrimeiro(*d_, erros_, alvos, usuario, senha, ConnectionTimeout);
 
     d_->aberta = true;
     d_->nivelTransacao = 0;
@@ -369,37 +429,11 @@ void Conexao::Open(const QString& connectionString, const QString& userId, const
     d_->bloqueioAplicado = -1;
     d_->textoUtf8 = -1;
     d_->procedimentosServidor.clear();
-    if (driverQt == u"QSQLITE") {
+    if (alvos.driverQt == u"QSQLITE") {
         d_->motor = Motor::SQLite;
-        const QVariant h = d_->db.driver()->handle();
-        if (h.isValid() && h.typeName() == QByteArrayLiteral("sqlite3*"))
-            d_->sqlite = *static_cast<sqlite3* const*>(h.constData());
-        if (d_->sqlite) {
-            try {
-                esquema::ConverteSQLiteAnterior(d_->sqlite, fonte);
-            } catch (const Erro& e) {
-                d_->sqlite = nullptr;   // closed untouched: no statistics written into the file
-                Close();
-                d_->falha(erros_, e.numero(), e.descricao());
-            }
-            sqlite3_progress_handler(d_->sqlite, 10000, progressoSqlite, d_.get());
-            // The open's own looks (the file's size) wait little for another
-            // program's lock; each statement then waits its command time-out.
-            d_->esperaBloqueio = 1;
-            sqlite3_busy_handler(d_->sqlite, aguardaBloqueio, d_.get());
-            sqlite::RegistraFuncoes(d_->sqlite);
-            sqlite::DimensionaCache(d_->sqlite);
-        }
+        preparaSqlite(*this, *d_, erros_, fonte);
     } else {
-        const QString sgbd = infoOdbc(handleOdbc(d_->db.driver()->handle()), SQL_DBMS_NAME);
-        if (sgbd.contains(u"PostgreSQL", Qt::CaseInsensitive))
-            d_->motor = Motor::PostgreSQL;
-        else if (sgbd.contains(u"SQL Server", Qt::CaseInsensitive))
-            d_->motor = Motor::SqlServer;
-        else if (sgbd.contains(u"Oracle", Qt::CaseInsensitive))
-            d_->motor = Motor::Oracle;
-        else
-            d_->motor = Motor::OutroOdbc;
+        d_->motor = motorOdbc(*d_);
     }
 }
 
@@ -815,13 +849,20 @@ int Conexao::BeginTrans()
     return 1;
 }
 
+// Commit and rollback: a transaction must be open; its level drops to none
+// before the engine is told.
+void Conexao::Interno::terminaTransacao(Erros& lista)
+{
+    lista.Clear();
+    exigeAberta(lista);
+    if (nivelTransacao == 0)
+        falha(lista, erros::SemTransacao, QStringLiteral("Nenhuma transação está aberta."));
+    nivelTransacao = 0;
+}
+
 void Conexao::CommitTrans()
 {
-    erros_.Clear();
-    d_->exigeAberta(erros_);
-    if (d_->nivelTransacao == 0)
-        d_->falha(erros_, erros::SemTransacao, QStringLiteral("Nenhuma transação está aberta."));
-    d_->nivelTransacao = 0;
+    d_->terminaTransacao(erros_);
     if (d_->motor == Motor::SQLite)
         d_->executaUm(erros_, QStringLiteral("COMMIT"), nullptr, adExecuteNoRecords, CommandTimeout, nullptr,
                       nullptr);
@@ -831,11 +872,7 @@ void Conexao::CommitTrans()
 
 void Conexao::RollbackTrans()
 {
-    erros_.Clear();
-    d_->exigeAberta(erros_);
-    if (d_->nivelTransacao == 0)
-        d_->falha(erros_, erros::SemTransacao, QStringLiteral("Nenhuma transação está aberta."));
-    d_->nivelTransacao = 0;
+    d_->terminaTransacao(erros_);
     d_->timeoutAplicado = -1;   // a SET inside the transaction is undone with it
     if (d_->motor == Motor::SQLite) {
         if (d_->sqlite && sqlite3_get_autocommit(d_->sqlite))

@@ -47,6 +47,7 @@ struct Conexao::Interno {
     [[noreturn]] void falha(Erros& erros, int numero, const QString& descricao, Causa causa = Causa::Nenhuma);
     [[noreturn]] void falhaComando(Erros& erros, QSqlQuery& q);
     void exigeAberta(Erros& erros);
+    void terminaTransacao(Erros& erros);
     void preparaComando(int tempoLimite);
     bool servidorTemProcedimento(const QString& nome);
     QVariant paraBind(const QVariant& v) const;

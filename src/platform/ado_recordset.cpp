@@ -690,42 +690,35 @@ std::shared_ptr<const Tabela> LeTabelaSqlite(sqlite3_stmt* st, int& codigo)
     return t;
 }
 
-// The rows of an executed ODBC statement fetched in blocks into bound buffers:
-// the values Qt's ODBC driver would hand over (whole numbers, dates and times
-// as such, numbers and texts as text), converted alike, without a driver call
-// per value. Nothing when a value does not fit its buffer: the caller then runs
-// the select again through Qt. textoUtf8: the driver hands texts over as the
-// server's UTF-8 when asked for SQL_C_CHAR.
-std::shared_ptr<const Tabela> LeTabelaOdbc(void* handle, bool textoUtf8)
+namespace {
+
+// One column's bound buffer: a block of values and their indicators.
+struct BufferOdbc {
+    SQLSMALLINT tipoC = SQL_C_WCHAR;
+    SQLLEN largura = 0;            // bytes of one value
+    std::unique_ptr<char[]> dados; // left unfilled: the driver writes what is read
+    std::unique_ptr<SQLLEN[]> indicadores;
+};
+
+// The C type and width each column is read as; false for a column no buffer
+// serves. The columns' names and types go to the table.
+bool descreveColunasOdbc(SQLHSTMT st, bool textoUtf8, Tabela& t, std::vector<Leitura>& leituras,
+                         std::vector<BufferOdbc>& buffers)
 {
-    const SQLHSTMT st = static_cast<SQLHSTMT>(handle);
-    SQLSMALLINT n = 0;
-    if (!SQL_SUCCEEDED(SQLNumResultCols(st, &n)) || n <= 0)
-        return nullptr;
-    auto t = std::make_shared<Tabela>();
-    std::vector<Leitura> leituras(static_cast<size_t>(n));
-    t->colunas.resize(size_t(n));
-    struct Buffer {
-        SQLSMALLINT tipoC = SQL_C_WCHAR;
-        SQLLEN largura = 0;   // bytes of one value
-        std::unique_ptr<char[]> dados;   // left unfilled: the driver writes what is read
-        std::unique_ptr<SQLLEN[]> indicadores;
-    };
-    std::vector<Buffer> buffers(static_cast<size_t>(n));
-    SQLLEN larguraLinha = 0;
+    const SQLSMALLINT n = SQLSMALLINT(buffers.size());
     for (SQLSMALLINT i = 0; i < n; ++i) {
         SQLWCHAR nome[512] = {};
         SQLSMALLINT tamanhoNome = 0, tipoSql = 0, decimais = 0, anulavel = 0;
         SQLULEN tamanho = 0;
         if (!SQL_SUCCEEDED(SQLDescribeColW(st, SQLUSMALLINT(i + 1), nome, SQLSMALLINT(std::size(nome)), &tamanhoNome,
                                            &tipoSql, &tamanho, &decimais, &anulavel)))
-            return nullptr;
+            return false;
         Leitura& l = leituras[size_t(i)];
         l = leituraOdbc(tipoSql);
-        t->colunas[size_t(i)] = Coluna{QString::fromUtf16(reinterpret_cast<const char16_t*>(nome),
-                                                          std::min<qsizetype>(tamanhoNome, qsizetype(std::size(nome)))),
-                                       l.tipo, l.escala};
-        Buffer& b = buffers[size_t(i)];
+        t.colunas[size_t(i)] = Coluna{QString::fromUtf16(reinterpret_cast<const char16_t*>(nome),
+                                                         std::min<qsizetype>(tamanhoNome, qsizetype(std::size(nome)))),
+                                      l.tipo, l.escala};
+        BufferOdbc& b = buffers[size_t(i)];
         switch (l.conv) {
         case Conv::Inteiro: b.tipoC = SQL_C_SBIGINT; b.largura = sizeof(SQLBIGINT); break;
         case Conv::Data: b.tipoC = SQL_C_TYPE_DATE; b.largura = sizeof(SQL_DATE_STRUCT); break;
@@ -750,36 +743,68 @@ std::shared_ptr<const Tabela> LeTabelaOdbc(void* handle, bool textoUtf8)
             b.largura = textoUtf8 ? SQLLEN(caracteres * 4 + 1) : SQLLEN((caracteres + 1) * sizeof(SQLWCHAR));
             break;
         }
-        default:
-            return nullptr;
+        default: return false;
         }
-        larguraLinha += b.largura + SQLLEN(sizeof(SQLLEN));
     }
+    return true;
+}
+
+// The buffers bound column by column for blocks of rows; *buscadas receives
+// the rows of each fetch. False when the driver refuses.
+bool ligaBuffersOdbc(SQLHSTMT st, std::vector<BufferOdbc>& buffers, SQLULEN* buscadas)
+{
+    SQLLEN larguraLinha = 0;
+    for (const BufferOdbc& b : buffers)
+        larguraLinha += b.largura + SQLLEN(sizeof(SQLLEN));
     // Blocks of up to 256 KB, no larger than the result (the driver knows its rows):
     // larger ones, freed after every read on the reading threads, stayed resident.
     SQLLEN linhasResultado = 0;
     if (!SQL_SUCCEEDED(SQLRowCount(st, &linhasResultado)) || linhasResultado <= 0)
         linhasResultado = 1024;
-    const SQLULEN linhasBloco = SQLULEN(std::clamp<SQLLEN>(
-        std::min<SQLLEN>((SQLLEN(1) << 18) / std::max<SQLLEN>(larguraLinha, 1), linhasResultado), 1, 1024));
-    SQLULEN buscadas = 0;
+    const SQLULEN linhasBloco = SQLULEN(
+        std::clamp<SQLLEN>(std::min<SQLLEN>((SQLLEN(1) << 18) / std::max<SQLLEN>(larguraLinha, 1), linhasResultado), 1,
+                           1024));
     if (!SQL_SUCCEEDED(SQLSetStmtAttr(st, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0))
         || !SQL_SUCCEEDED(SQLSetStmtAttr(st, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(linhasBloco), 0))
-        || !SQL_SUCCEEDED(SQLSetStmtAttr(st, SQL_ATTR_ROWS_FETCHED_PTR, &buscadas, 0)))
-        return nullptr;
-    for (SQLSMALLINT i = 0; i < n; ++i) {
-        Buffer& b = buffers[size_t(i)];
+        || !SQL_SUCCEEDED(SQLSetStmtAttr(st, SQL_ATTR_ROWS_FETCHED_PTR, buscadas, 0)))
+        return false;
+    for (size_t i = 0; i < buffers.size(); ++i) {
+        BufferOdbc& b = buffers[i];
         b.dados.reset(new char[size_t(b.largura) * linhasBloco]);
         b.indicadores.reset(new SQLLEN[linhasBloco]);
         if (!SQL_SUCCEEDED(SQLBindCol(st, SQLUSMALLINT(i + 1), b.tipoC, b.dados.get(), b.largura, b.indicadores.get())))
-            return nullptr;
+            return false;
     }
+    return true;
+}
+
+} // namespace
+
+// The rows of an executed ODBC statement fetched in blocks into bound buffers:
+// the values Qt's ODBC driver would hand over (whole numbers, dates and times
+// as such, numbers and texts as text), converted alike, without a driver call
+// per value. Nothing when a value does not fit its buffer: the caller then runs
+// the select again through Qt. textoUtf8: the driver hands texts over as the
+// server's UTF-8 when asked for SQL_C_CHAR.
+std::shared_ptr<const Tabela> LeTabelaOdbc(void* handle, bool textoUtf8)
+{
+    const SQLHSTMT st = static_cast<SQLHSTMT>(handle);
+    SQLSMALLINT n = 0;
+    if (!SQL_SUCCEEDED(SQLNumResultCols(st, &n)) || n <= 0)
+        return nullptr;
+    auto t = std::make_shared<Tabela>();
+    std::vector<Leitura> leituras(static_cast<size_t>(n));
+    t->colunas.resize(size_t(n));
+    std::vector<BufferOdbc> buffers(static_cast<size_t>(n));
+    SQLULEN buscadas = 0;
+    if (!descreveColunasOdbc(st, textoUtf8, *t, leituras, buffers) || !ligaBuffersOdbc(st, buffers, &buscadas))
+        return nullptr;
     Tabela& tab = *t;
     SQLRETURN r;
     while (SQL_SUCCEEDED(r = SQLFetch(st))) {
         for (SQLULEN linha = 0; linha < buscadas; ++linha) {
             for (SQLSMALLINT i = 0; i < n; ++i) {
-                const Buffer& b = buffers[size_t(i)];
+                const BufferOdbc& b = buffers[size_t(i)];
                 const SQLLEN indicador = b.indicadores[linha];
                 if (indicador == SQL_NULL_DATA) {
                     tab.nova(Celula::Nula);

@@ -190,13 +190,13 @@ QString CriaTabelaTemporaria(const QString& tipoBanco, const QString& nome, cons
 
 QString ApagaTabelaTemporaria(const QString& tipoBanco, const QString& nome)
 {
-    const QString n = NomeTabelaTemporaria(tipoBanco, nome);
+    // The name in the session's own temporary schema (pg_temp on PostgreSQL), never a permanent table.
+    const QString n = TabelaTemporariaDaConexao(tipoBanco, nome);
     switch (FamiliaDe(tipoBanco)) {
-    case Familia::SQLite: return u"DROP TABLE IF EXISTS temp."_s + n;
-    // pg_temp names the session's own temporary schema, never a permanent table.
-    case Familia::PostgreSQL: return u"DROP TABLE IF EXISTS pg_temp."_s + n;
-    case Familia::Oracle: return u"DROP TABLE "_s + n;
-    case Familia::DB2: return u"DROP TABLE SESSION."_s + n;
+    case Familia::SQLite:
+    case Familia::PostgreSQL: return u"DROP TABLE IF EXISTS "_s + n;
+    case Familia::Oracle:
+    case Familia::DB2: return u"DROP TABLE "_s + n;
     default: return u"IF OBJECT_ID('tempdb.."_s + n + u"') IS NOT NULL DROP TABLE "_s + n;
     }
 }

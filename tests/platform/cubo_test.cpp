@@ -299,6 +299,30 @@ TEST(Cubo, VerificacaoDeSintaxeEDeCampos)
     EXPECT_EQ(c.Valor("Dobro", {}, {}), 126);
 }
 
+// Both kinds of fact refuse a blank name and a name in use, and add neither
+// the fact nor its view; one accepted comes with a view of its name.
+TEST(Cubo, FatoSemNomeOuRepetidoRecusado)
+{
+    auto rs = VendasCubo();
+    Cubo c;
+    MontaCuboVendas(c, rs);
+    const int fatos = c.QtdeFatos();
+    const std::function<void(const QString&)> adiciona[] = {
+        [&](const QString& nome) { c.AdicionaFato(nome, "Valor", 1); },
+        [&](const QString& nome) { c.AdicionaFatoCalculado(nome, "Valor * 2"); },
+    };
+    for (const auto& f : adiciona) {
+        EXPECT_EQ(teste::NumeroDoErro([&] { f(" "); }), cubo::erros::ItemInexistente);
+        EXPECT_EQ(teste::NumeroDoErro([&] { f("Valor"); }), cubo::erros::ItemInexistente);
+    }
+    EXPECT_EQ(c.QtdeFatos(), fatos);
+    EXPECT_EQ(c.QtdeVisoesFato(), fatos);
+    EXPECT_FALSE(c.FatoPorNome("Valor")->Calculado);
+    adiciona[1]("Dobro");
+    EXPECT_EQ(c.QtdeFatos(), fatos + 1);
+    EXPECT_EQ(c.VisaoFatoEm(fatos).Nome, "Dobro");
+}
+
 TEST(Cubo, ExcluiFatoPeloNomeDaPropriaVisao)
 {
     auto rs = VendasCubo();

@@ -638,11 +638,35 @@ void Cubo::Interno::montaGrade()
     g.Colunas = g.ColunasCabecalho + nPosC * nv;
     g.Celulas.assign(size_t(g.Linhas) * size_t(g.Colunas), CelulaGrade{});
 
-    const auto texto = [&](int e, int nivel, quint32 membro) -> QString {
+    montaCanto();
+    if (nivC > 0)
+        montaCabecalhoColunas(nivC);
+    montaLegendasFatos(nivC);
+    montaCabecalhoLinhas(nivL, arvL);
+    montaDados();
+    gradeFeita = true;
+}
+
+namespace {
+
+// The label continues the span of the same level at the position before.
+bool continuaRotulo(const std::vector<Cubo::Interno::Rotulo>& anterior, const Cubo::Interno::Rotulo& x)
+{
+    for (const Cubo::Interno::Rotulo& y : anterior)
+        if (y.nivel == x.nivel && y.chave == x.chave)
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::vector<std::vector<Cubo::Interno::Rotulo>> Cubo::Interno::rotulos(int e, int nivelMax, bool emArvore)
+{
+    const auto texto = [&](int nivel, quint32 membro) -> QString {
         const Membros& m = membrosDe(*dimsEixo[e][size_t(nivel)]);
         return m.textos[membro];
     };
-    const auto destacada = [&](int e, int nivel) {
+    const auto destacada = [&](int nivel) {
         const QString& nome = dimsEixo[e][size_t(nivel)]->Nome;
         for (auto& v : visoesDim)
             if (v->Nome == nome)
@@ -650,8 +674,45 @@ void Cubo::Interno::montaGrade()
         return false;
     };
     const QString total = QStringLiteral("Total");
+    std::vector<std::vector<Rotulo>> r(posicoes[e].size());
+    for (size_t i = 0; i < posicoes[e].size(); ++i) {
+        const PosicaoEixo& p = posicoes[e][i];
+        const int k = int(p.Caminho.size());
+        if (emArvore) {
+            Rotulo x{k == 0 ? total : texto(k - 1, p.Caminho.back()),
+                     QString::number(i),
+                     std::max(k - 1, 0),
+                     p.Total,
+                     1,
+                     k > 0 && destacada(k - 1)};
+            r[i].push_back(x);
+            continue;
+        }
+        QString chave;
+        for (int l = 0; l < nivelMax; ++l) {
+            if (l < k) {
+                chave += QString::number(p.Caminho[size_t(l)]) + QLatin1Char('/');
+                const bool ultimo = l == k - 1;
+                if (ultimo && (p.Total || k < nivelMax)) {
+                    // a sub-total (or a collapsed tree parent) spans the levels below
+                    r[i].push_back(
+                        Rotulo{(p.Total ? total + QLatin1Char(' ') : QString()) + texto(l, p.Caminho[size_t(l)]),
+                               chave + QStringLiteral("T%1").arg(i), l, p.Total, nivelMax - l, destacada(l)});
+                    break;
+                }
+                r[i].push_back(Rotulo{texto(l, p.Caminho[size_t(l)]), chave, l, false, 1, destacada(l)});
+            } else {
+                r[i].push_back(Rotulo{total, QStringLiteral("G"), 0, true, nivelMax, false});
+                break;
+            }
+        }
+    }
+    return r;
+}
 
-    // Corner.
+void Cubo::Interno::montaCanto()
+{
+    Grade& g = grade;
     for (int l = 0; l < g.LinhasCabecalho; ++l)
         for (int c = 0; c < g.ColunasCabecalho; ++c)
             g.Celula(l, c).Tipo = CelulaGrade::Canto;
@@ -663,87 +724,55 @@ void Cubo::Interno::montaGrade()
                 if (l || c)
                     g.Celula(l, c).Linhas = g.Celula(l, c).Colunas = 0;
     }
+}
 
-    // Header of one axis: per position and level a text and a key; equal keys
-    // of neighbours at the same level (and above) make one span.
-    struct Rotulo { QString texto; QString chave; int nivel; bool total; int alcance; bool destaque; };
-    const auto rotulos = [&](int e, int nivelMax, bool emArvore) {
-        std::vector<std::vector<Rotulo>> r(posicoes[e].size());
-        for (size_t i = 0; i < posicoes[e].size(); ++i) {
-            const PosicaoEixo& p = posicoes[e][i];
-            const int k = int(p.Caminho.size());
-            if (emArvore) {
-                Rotulo x{k == 0 ? total : texto(e, k - 1, p.Caminho.back()), QString::number(i), std::max(k - 1, 0),
-                         p.Total, 1, k > 0 && destacada(e, k - 1)};
-                r[i].push_back(x);
+void Cubo::Interno::montaCabecalhoColunas(int nivC)
+{
+    Grade& g = grade;
+    const int nv = int(visoesVisiveis.size());
+    const int nPosC = int(posicoes[1].size());
+    const auto r = rotulos(1, nivC, false);
+    for (int p = 0; p < nPosC; ++p) {
+        for (const Rotulo& x : r[size_t(p)]) {
+            const int c0 = g.ColunasCabecalho + p * nv;
+            if (nv == 0)
+                continue;
+            if (p > 0 && continuaRotulo(r[size_t(p - 1)], x)) {
+                // widen the span that started to the left
+                int c = c0 - 1;
+                while (g.Celula(x.nivel, c).Colunas == 0)
+                    --c;
+                for (int k = 0; k < nv; ++k) {
+                    CelulaGrade& cc = g.Celula(x.nivel, c0 + k);
+                    cc.Tipo = CelulaGrade::CabecalhoColuna;
+                    cc.Linhas = cc.Colunas = 0;
+                }
+                g.Celula(x.nivel, c).Colunas += nv;
                 continue;
             }
-            QString chave;
-            for (int l = 0; l < nivelMax; ++l) {
-                if (l < k) {
-                    chave += QString::number(p.Caminho[size_t(l)]) + QLatin1Char('/');
-                    const bool ultimo = l == k - 1;
-                    if (ultimo && (p.Total || k < nivelMax)) {
-                        // a sub-total (or a collapsed tree parent) spans the levels below
-                        r[i].push_back(Rotulo{(p.Total ? total + QLatin1Char(' ') : QString()) + texto(e, l, p.Caminho[size_t(l)]),
-                                              chave + QStringLiteral("T%1").arg(i), l, p.Total, nivelMax - l, destacada(e, l)});
-                        break;
+            CelulaGrade& cel = g.Celula(x.nivel, c0);
+            cel.Tipo = CelulaGrade::CabecalhoColuna;
+            cel.Texto = x.texto;
+            cel.Nivel = x.nivel;
+            cel.Total = x.total;
+            cel.Destacada = x.destaque;
+            cel.Colunas = nv;
+            cel.Linhas = x.alcance;
+            for (int l = x.nivel; l < x.nivel + x.alcance; ++l)
+                for (int k = 0; k < nv; ++k)
+                    if (l != x.nivel || k != 0) {
+                        g.Celula(l, c0 + k).Tipo = CelulaGrade::CabecalhoColuna;
+                        g.Celula(l, c0 + k).Linhas = g.Celula(l, c0 + k).Colunas = 0;
                     }
-                    r[i].push_back(Rotulo{texto(e, l, p.Caminho[size_t(l)]), chave, l, false, 1, destacada(e, l)});
-                } else {
-                    r[i].push_back(Rotulo{total, QStringLiteral("G"), 0, true, nivelMax, false});
-                    break;
-                }
-            }
-        }
-        return r;
-    };
-
-    // Column headers.
-    if (nivC > 0) {
-        const auto r = rotulos(1, nivC, false);
-        for (int p = 0; p < nPosC; ++p) {
-            for (const Rotulo& x : r[size_t(p)]) {
-                const int c0 = g.ColunasCabecalho + p * nv;
-                if (nv == 0)
-                    continue;
-                const bool continua = p > 0 && [&] {
-                    for (const Rotulo& y : r[size_t(p - 1)])
-                        if (y.nivel == x.nivel && y.chave == x.chave)
-                            return true;
-                    return false;
-                }();
-                if (continua) {
-                    // widen the span that started to the left
-                    int c = c0 - 1;
-                    while (g.Celula(x.nivel, c).Colunas == 0)
-                        --c;
-                    for (int k = 0; k < nv; ++k) {
-                        CelulaGrade& cc = g.Celula(x.nivel, c0 + k);
-                        cc.Tipo = CelulaGrade::CabecalhoColuna;
-                        cc.Linhas = cc.Colunas = 0;
-                    }
-                    g.Celula(x.nivel, c).Colunas += nv;
-                    continue;
-                }
-                CelulaGrade& cel = g.Celula(x.nivel, c0);
-                cel.Tipo = CelulaGrade::CabecalhoColuna;
-                cel.Texto = x.texto;
-                cel.Nivel = x.nivel;
-                cel.Total = x.total;
-                cel.Destacada = x.destaque;
-                cel.Colunas = nv;
-                cel.Linhas = x.alcance;
-                for (int l = x.nivel; l < x.nivel + x.alcance; ++l)
-                    for (int k = 0; k < nv; ++k)
-                        if (l != x.nivel || k != 0) {
-                            g.Celula(l, c0 + k).Tipo = CelulaGrade::CabecalhoColuna;
-                            g.Celula(l, c0 + k).Linhas = g.Celula(l, c0 + k).Colunas = 0;
-                        }
-            }
         }
     }
-    // Fact captions.
+}
+
+void Cubo::Interno::montaLegendasFatos(int nivC)
+{
+    Grade& g = grade;
+    const int nv = int(visoesVisiveis.size());
+    const int nPosC = int(posicoes[1].size());
     for (int p = 0; p < nPosC; ++p)
         for (int k = 0; k < nv; ++k) {
             CelulaGrade& cel = g.Celula(nivC, g.ColunasCabecalho + p * nv + k);
@@ -753,47 +782,48 @@ void Cubo::Interno::montaGrade()
             cel.Nivel = nivC;
             cel.Total = posicoes[1][size_t(p)].Total;
         }
+}
 
-    // Row headers.
-    {
-        const auto r = rotulos(0, std::max(nivL, 1), arvL || nivL == 0);
-        for (int p = 0; p < nPosL; ++p) {
-            const int l0 = g.LinhasCabecalho + p;
-            for (const Rotulo& x : r[size_t(p)]) {
-                const int col = arvL || nivL == 0 ? 0 : x.nivel;
-                const bool continua = !arvL && nivL > 0 && p > 0 && [&] {
-                    for (const Rotulo& y : r[size_t(p - 1)])
-                        if (y.nivel == x.nivel && y.chave == x.chave)
-                            return true;
-                    return false;
-                }();
-                if (continua) {
-                    int l = l0 - 1;
-                    while (g.Celula(l, col).Linhas == 0)
-                        --l;
-                    g.Celula(l, col).Linhas += 1;
-                    g.Celula(l0, col).Tipo = CelulaGrade::CabecalhoLinha;
-                    g.Celula(l0, col).Linhas = g.Celula(l0, col).Colunas = 0;
-                    continue;
-                }
-                CelulaGrade& cel = g.Celula(l0, col);
-                cel.Tipo = CelulaGrade::CabecalhoLinha;
-                cel.Texto = nivL == 0 ? total : x.texto;
-                cel.Nivel = x.nivel;
-                cel.Total = x.total;
-                cel.Destacada = x.destaque;
-                if (!arvL && nivL > 0) {
-                    cel.Colunas = x.alcance;
-                    for (int c = col + 1; c < col + x.alcance; ++c) {
-                        g.Celula(l0, c).Tipo = CelulaGrade::CabecalhoLinha;
-                        g.Celula(l0, c).Linhas = g.Celula(l0, c).Colunas = 0;
-                    }
+void Cubo::Interno::montaCabecalhoLinhas(int nivL, bool arvL)
+{
+    Grade& g = grade;
+    const int nPosL = int(posicoes[0].size());
+    const auto r = rotulos(0, std::max(nivL, 1), arvL || nivL == 0);
+    for (int p = 0; p < nPosL; ++p) {
+        const int l0 = g.LinhasCabecalho + p;
+        for (const Rotulo& x : r[size_t(p)]) {
+            const int col = arvL || nivL == 0 ? 0 : x.nivel;
+            if (!arvL && nivL > 0 && p > 0 && continuaRotulo(r[size_t(p - 1)], x)) {
+                int l = l0 - 1;
+                while (g.Celula(l, col).Linhas == 0)
+                    --l;
+                g.Celula(l, col).Linhas += 1;
+                g.Celula(l0, col).Tipo = CelulaGrade::CabecalhoLinha;
+                g.Celula(l0, col).Linhas = g.Celula(l0, col).Colunas = 0;
+                continue;
+            }
+            CelulaGrade& cel = g.Celula(l0, col);
+            cel.Tipo = CelulaGrade::CabecalhoLinha;
+            cel.Texto = nivL == 0 ? QStringLiteral("Total") : x.texto;
+            cel.Nivel = x.nivel;
+            cel.Total = x.total;
+            cel.Destacada = x.destaque;
+            if (!arvL && nivL > 0) {
+                cel.Colunas = x.alcance;
+                for (int c = col + 1; c < col + x.alcance; ++c) {
+                    g.Celula(l0, c).Tipo = CelulaGrade::CabecalhoLinha;
+                    g.Celula(l0, c).Linhas = g.Celula(l0, c).Colunas = 0;
                 }
             }
         }
     }
+}
 
-    // Data.
+void Cubo::Interno::montaDados()
+{
+    Grade& g = grade;
+    const int nv = int(visoesVisiveis.size());
+    const int nPosL = int(posicoes[0].size()), nPosC = int(posicoes[1].size());
     for (int p = 0; p < nPosL; ++p) {
         const int noL = nosPosicao[0][size_t(p)];
         for (int q = 0; q < nPosC; ++q) {
@@ -812,7 +842,6 @@ void Cubo::Interno::montaGrade()
             }
         }
     }
-    gradeFeita = true;
 }
 
 // ---- Eixo
@@ -967,32 +996,39 @@ CampoFonte* Cubo::CampoFontePorNome(const QString& nome)
     return nullptr;
 }
 
-Fato& Cubo::AdicionaFato(const QString& nome, const QString& campoFonte, int)
+void Cubo::Interno::confereNomeNovoFato(const QString& nome) const
 {
     if (nome.trimmed().isEmpty())
         falha(erros::ItemInexistente, QStringLiteral("Fato sem nome."));
-    if (d_->indiceFato(nome) >= 0)
+    if (indiceFato(nome) >= 0)
         falha(erros::ItemInexistente, QStringLiteral("Fato já existente: %1").arg(nome));
+}
+
+void Cubo::Interno::acrescentaFato(std::unique_ptr<Fato> f)
+{
+    auto v = std::make_unique<VisaoFato>();
+    v->Nome = f->Nome;
+    fatos.push_back(std::move(f));
+    visoesFato.push_back(std::move(v));
+}
+
+Fato& Cubo::AdicionaFato(const QString& nome, const QString& campoFonte, int)
+{
+    d_->confereNomeNovoFato(nome);
     const QString campo = campoFonte.isEmpty() ? nome : campoFonte;
     if (!CampoFontePorNome(campo))
         falha(erros::ItemInexistente, QStringLiteral("Campo inexistente: %1").arg(campo));
     auto f = std::make_unique<Fato>();
     f->Nome = nome;
     f->CampoFonte = campo;
-    d_->fatos.push_back(std::move(f));
-    auto v = std::make_unique<VisaoFato>();
-    v->Nome = nome;
-    d_->visoesFato.push_back(std::move(v));
+    d_->acrescentaFato(std::move(f));
     alterado();
     return *d_->fatos.back();
 }
 
 Fato& Cubo::AdicionaFatoCalculado(const QString& nome, const QString& formula)
 {
-    if (nome.trimmed().isEmpty())
-        falha(erros::ItemInexistente, QStringLiteral("Fato sem nome."));
-    if (d_->indiceFato(nome) >= 0)
-        falha(erros::ItemInexistente, QStringLiteral("Fato já existente: %1").arg(nome));
+    d_->confereNomeNovoFato(nome);
     std::shared_ptr<NoFormula> arvore = AnalisaFormula(formula);
     // Names of facts yet to come are let through; one that leads back here is not.
     d_->recusaCiclo(*arvore, nome);
@@ -1000,10 +1036,7 @@ Fato& Cubo::AdicionaFatoCalculado(const QString& nome, const QString& formula)
     f->Nome = nome;
     f->Calculado = true;
     f->Formula = formula;
-    d_->fatos.push_back(std::move(f));
-    auto v = std::make_unique<VisaoFato>();
-    v->Nome = nome;
-    d_->visoesFato.push_back(std::move(v));
+    d_->acrescentaFato(std::move(f));
     d_->formulas[nome] = std::move(arvore);
     alterado();
     return *d_->fatos.back();

@@ -48,29 +48,28 @@ private:
         n->b = std::move(b);
         return n;
     }
-    std::unique_ptr<NoFormula> expressao()
+    // One level of binary operators, left to right: operands of the level below
+    // joined by either of the level's two operators.
+    std::unique_ptr<NoFormula> nivel(std::unique_ptr<NoFormula> (Leitor::*operando)(), QChar op1, NoFormula::Tipo tipo1,
+                                     QChar op2, NoFormula::Tipo tipo2)
     {
-        auto a = termo();
+        auto a = (this->*operando)();
         for (;;) {
-            if (aceita(QLatin1Char('+')))
-                a = no(NoFormula::Soma, std::move(a), termo());
-            else if (aceita(QLatin1Char('-')))
-                a = no(NoFormula::Subtracao, std::move(a), termo());
+            if (aceita(op1))
+                a = no(tipo1, std::move(a), (this->*operando)());
+            else if (aceita(op2))
+                a = no(tipo2, std::move(a), (this->*operando)());
             else
                 return a;
         }
     }
+    std::unique_ptr<NoFormula> expressao()
+    {
+        return nivel(&Leitor::termo, QLatin1Char('+'), NoFormula::Soma, QLatin1Char('-'), NoFormula::Subtracao);
+    }
     std::unique_ptr<NoFormula> termo()
     {
-        auto a = unario();
-        for (;;) {
-            if (aceita(QLatin1Char('*')))
-                a = no(NoFormula::Produto, std::move(a), unario());
-            else if (aceita(QLatin1Char('/')))
-                a = no(NoFormula::Divisao, std::move(a), unario());
-            else
-                return a;
-        }
+        return nivel(&Leitor::unario, QLatin1Char('*'), NoFormula::Produto, QLatin1Char('/'), NoFormula::Divisao);
     }
     std::unique_ptr<NoFormula> unario()
     {

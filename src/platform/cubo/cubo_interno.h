@@ -152,12 +152,31 @@ struct Cubo::Interno {
     Dimensao* dimensao(const QString& nome);
     int indiceFato(const QString& nome) const;
     int indiceFatoSemCaixa(const QString& nome) const;
+    // A new fact: its name given and not in use; appended with its view.
+    void confereNomeNovoFato(const QString& nome) const;
+    void acrescentaFato(std::unique_ptr<Fato> f);
     void calcula();
     // The stored column of a non-calculated fact and its aggregation; error 9 when the data lacks it.
     const ColunaDados& colunaDoFato(const Fato& f, int& agregacao);
     void agrega(const std::vector<quint8>* mascara);
     void posiciona(int eixo);
     void montaGrade();
+    // Steps of montaGrade. A header label of one axis at one position and level:
+    // equal keys of neighbours at the same level (and above) make one span.
+    struct Rotulo {
+        QString texto;
+        QString chave;
+        int nivel;
+        bool total;
+        int alcance;
+        bool destaque;
+    };
+    std::vector<std::vector<Rotulo>> rotulos(int e, int nivelMax, bool emArvore);
+    void montaCanto();
+    void montaCabecalhoColunas(int nivC);
+    void montaLegendasFatos(int nivC);
+    void montaCabecalhoLinhas(int nivL, bool arvL);
+    void montaDados();
     // A fact's value in a cell; a calculated fact is worked out at most once
     // per cell within one call, and one met again on its own way is empty.
     std::optional<double> valor(int fato, int noLinha, int noColuna);

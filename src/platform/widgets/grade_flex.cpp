@@ -579,16 +579,28 @@ void GradeFlex::SetCol(int coluna)
     coluna_ = coluna;
 }
 
-qint32 GradeFlex::CellBackColor() const
+template <class Campo>
+auto GradeFlex::estiloAtual_(Campo campo) const
 {
     confere_(linha_, coluna_);
-    return modelo_->EstiloDe(linha_, coluna_).fundo;
+    return modelo_->EstiloDe(linha_, coluna_).*campo;
+}
+
+template <class Muda>
+void GradeFlex::mudaEstiloAtual_(Muda muda)
+{
+    confere_(linha_, coluna_);
+    modelo_->MudaEstilo(linha_, coluna_, muda);
+}
+
+qint32 GradeFlex::CellBackColor() const
+{
+    return estiloAtual_(&Estilo::fundo);
 }
 
 void GradeFlex::SetCellBackColor(qint32 cor)
 {
-    confere_(linha_, coluna_);
-    modelo_->MudaEstilo(linha_, coluna_, [cor](Estilo& e) {
+    mudaEstiloAtual_([cor](Estilo& e) {
         e.fundo = cor;
         e.temFundo = true;
     });
@@ -596,14 +608,12 @@ void GradeFlex::SetCellBackColor(qint32 cor)
 
 qint32 GradeFlex::CellForeColor() const
 {
-    confere_(linha_, coluna_);
-    return modelo_->EstiloDe(linha_, coluna_).frente;
+    return estiloAtual_(&Estilo::frente);
 }
 
 void GradeFlex::SetCellForeColor(qint32 cor)
 {
-    confere_(linha_, coluna_);
-    modelo_->MudaEstilo(linha_, coluna_, [cor](Estilo& e) {
+    mudaEstiloAtual_([cor](Estilo& e) {
         e.frente = cor;
         e.temFrente = true;
     });
@@ -611,14 +621,12 @@ void GradeFlex::SetCellForeColor(qint32 cor)
 
 bool GradeFlex::CellFontBold() const
 {
-    confere_(linha_, coluna_);
-    return modelo_->EstiloDe(linha_, coluna_).negrito;
+    return estiloAtual_(&Estilo::negrito);
 }
 
 void GradeFlex::SetCellFontBold(bool negrito)
 {
-    confere_(linha_, coluna_);
-    modelo_->MudaEstilo(linha_, coluna_, [negrito](Estilo& e) {
+    mudaEstiloAtual_([negrito](Estilo& e) {
         e.negrito = negrito;
         e.temFonte = true;
     });
@@ -626,14 +634,12 @@ void GradeFlex::SetCellFontBold(bool negrito)
 
 int GradeFlex::CellPicture() const
 {
-    confere_(linha_, coluna_);
-    return modelo_->EstiloDe(linha_, coluna_).figura;
+    return estiloAtual_(&Estilo::figura);
 }
 
 void GradeFlex::SetCellPicture(int figura)
 {
-    confere_(linha_, coluna_);
-    modelo_->MudaEstilo(linha_, coluna_, [figura](Estilo& e) { e.figura = figura; });
+    mudaEstiloAtual_([figura](Estilo& e) { e.figura = figura; });
 }
 
 int GradeFlex::ColWidth(int coluna) const

@@ -104,6 +104,11 @@ protected:
 private:
     int alturaFixas_() const;   // the height of the fixed rows pinned at the top, 0 when they show in place
     void confere_(int linha, int coluna) const;
+    // A field of the current cell's style read, or the style changed; the cell checked first.
+    template <class Campo>
+    auto estiloAtual_(Campo campo) const;
+    template <class Muda>
+    void mudaEstiloAtual_(Muda muda);
 
     ModeloGrade* modelo_;
     int fixas_ = 1;
