@@ -492,12 +492,8 @@ void CTB_EXP_LANCTO_CONT::Carrega()
     LBL_TOTAL_CRED->clear();
     LBL_TOTAL_DEB->clear();
     CarregaGruposEconomicos(*LST_GRP_ECO, EstadoDoCore().UsuarioAtual, 0, QString(), 0);
-    try {
-        Limpar();
-    } catch (const Erro& e) {
-        // The form opens even when the export folder cannot be made.
-        TrataErro(e, -1, 0, 0, nullptr, 0, QString());
-    }
+    // The form opens even when the export folder cannot be made.
+    LimiteDeErro([&] { Limpar(); });
     if (Layouts)
         Layouts->Carrega();
     setWindowTitle(Titulo);
@@ -631,11 +627,7 @@ void CTB_EXP_LANCTO_CONT::ClicaCarregaMovimentos()
     // statements could not run, so the list is left as it is.
     if (!EhData(MskDtInicial->Text()) || LST_FILIAL->SelCount() == 0 || !EhData(MskFim->Text()))
         return;
-    try {
-        CarregarMovimentosGerados();
-    } catch (const Erro& e) {
-        TrataErro(e, -1, 0, 0, nullptr, 0, QString());
-    }
+    LimiteDeErro([&] { CarregarMovimentosGerados(); });
 }
 
 // The cash-closing and financial boxes: ticking one clears the other, the
@@ -685,6 +677,26 @@ void CTB_EXP_LANCTO_CONT::CarregarMovimentosGerados()
     CmdRealizarPesquisa->setEnabled(LstMovimento->ListCount() > 0);
 }
 
+// The server's generation of the period's movement for the chosen branches.
+void CTB_EXP_LANCTO_CONT::executaGeracao()
+{
+    ado::Comando comando;
+    comando.ActiveConnection = EstadoDoCore().ConexaoBanco.get();
+    comando.CommandText = u"EXEC P_EXP_CTB_EXP_MOV_PROC_ALL ?,?,?,?"_s;
+    comando.CommandType = ado::adCmdText;
+    comando.CommandTimeout = 0;
+    auto& p = comando.Parameters();
+    p.Append(ado::Comando::CreateParameter(QString(), ado::adInteger, ado::adParamInput, 0,
+                                           EstadoDoCore().EmpresaAtual));
+    p.Append(ado::Comando::CreateParameter(QString(), ado::adVarWChar, ado::adParamInput, 10000,
+                                           ItensSelecionados(*LST_FILIAL, 1)));
+    p.Append(ado::Comando::CreateParameter(QString(), ado::adDate, ado::adParamInput, 0,
+                                           ParaData(MskDtInicial->Text())));
+    p.Append(ado::Comando::CreateParameter(QString(), ado::adDate, ado::adParamInput, 0,
+                                           ParaData(MskFim->Text())));
+    comando.Execute();
+}
+
 void CTB_EXP_LANCTO_CONT::GerarRegistros()
 {
     const TrabalhoDoForm trabalho(this);
@@ -713,25 +725,7 @@ void CTB_EXP_LANCTO_CONT::GerarRegistros()
         DeixaEventosRodarem(this);
         LBL_STATUS->setText(u"Realizando exportação"_s);
     });
-    try {
-        ado::Comando comando;
-        comando.ActiveConnection = EstadoDoCore().ConexaoBanco.get();
-        comando.CommandText = u"EXEC P_EXP_CTB_EXP_MOV_PROC_ALL ?,?,?,?"_s;
-        comando.CommandType = ado::adCmdText;
-        comando.CommandTimeout = 0;
-        auto& p = comando.Parameters();
-        p.Append(ado::Comando::CreateParameter(QString(), ado::adInteger, ado::adParamInput, 0,
-                                               EstadoDoCore().EmpresaAtual));
-        p.Append(ado::Comando::CreateParameter(QString(), ado::adVarWChar, ado::adParamInput, 10000,
-                                               ItensSelecionados(*LST_FILIAL, 1)));
-        p.Append(ado::Comando::CreateParameter(QString(), ado::adDate, ado::adParamInput, 0,
-                                               ParaData(MskDtInicial->Text())));
-        p.Append(ado::Comando::CreateParameter(QString(), ado::adDate, ado::adParamInput, 0,
-                                               ParaData(MskFim->Text())));
-        comando.Execute();
-    } catch (const ProgramaEncerrado&) {
-        throw;
-    } catch (...) {
+    const bool gerado = PassaPorCima([&] { executaGeracao(); }, [&] {
         // A generation that fails is shown, and the form keeps what it showed:
         // grids, kinds, timings and state.
         const Erro erro = ErroAtual();
@@ -742,10 +736,11 @@ void CTB_EXP_LANCTO_CONT::GerarRegistros()
             setEnabled(true);
             CursorNormal();
         });
-        TrataErro(erro, -1, 0, -1, nullptr, 0, objectName());
+        TrataErro(erro, {.desfazTransacao = true, .tela = objectName()});
         PassaPorCima([&] { PoeFoco(LST_FILIAL); });
+    });
+    if (!gerado)
         return;
-    }
     PassaPorCima([&] { LimpaGradesETotais(*this); });
     PassaPorCima([&] { Marca(CHK_CARREGA_MOV, false); });
     PassaPorCima([&] { CarregarMovimentosGerados(); });

@@ -22,6 +22,7 @@ class QRadioButton;
 namespace kadrel {
 
 class CaixaMascara;
+struct EntradaMovimento;
 class GradeFlex;
 class ListaItens;
 class PreVisaoTeclas;
@@ -104,6 +105,8 @@ public:
     // ("Morvane", "LayoutSimplificado" or another system's identifier).
     void ExportarArquivo();
     QString LayoutDestino;
+    // ProgressBar1 as the runs report it: the value, and the maximum unless -1.
+    void MostraProgresso(int valor, int maximo = -1);
 
     // ---- Check reports.
     Q_INVOKABLE void Imprimir();
@@ -185,6 +188,7 @@ private:
     bool CriaPastaExportacao(const QString& pasta);
     bool ValidarParametros();
     void CarregarMovimentosGerados();
+    void executaGeracao();
     void ClicaGrupo();
     void ClicaCarregaMovimentos();
     void ClicaCaixaMovimentos(QCheckBox* caixa, QCheckBox* outra, const QList<QVariantList>& lista);
@@ -195,6 +199,8 @@ private:
     void MenuGrade(const QPoint& posicaoTela);
     void GerarArquivoMorvane();
     void GerarArquivoSimplificado();
+    // What the two writers read from the controls.
+    EntradaMovimento entradaArquivo();
     QString SqlPesquisa() const;
     void PreencheGrade();
 

@@ -1,46 +1,93 @@
-// The grid-fed and Prosoft writers, fed from the form.
+// The writers' members of the form: its controls read once into the entry of
+// the run, which then touches no widget.
 #include "accounting_layouts/layouts_contabeis.h"
 #include "accounting_layouts/layouts_grade.h"
+#include "accounting_layouts/layouts_recordset.h"
 #include "accounting_layouts/prosoft.h"
 
 #include "platform/pastas.h"
 #include "platform/texto.h"
 #include "platform/widgets/caixa_mascara.h"
+#include "platform/widgets/grade_flex.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
 namespace kadrel {
 
 namespace {
 
-EntradaLayout Entrada(LayoutsContabeis& l)
+// The rows of the general grid below its titles.
+LinhasLayout LinhasDaGrade(const GradeFlex& grade)
 {
-    CTB_EXP_LANCTO_CONT& f = l.Form;
+    LinhasLayout linhas;
+    linhas.reserve(grade.Rows());
+    for (int i = 1; i < grade.Rows(); ++i) {
+        QStringList celulas;
+        celulas.reserve(grade.Cols());
+        for (int c = 0; c < grade.Cols(); ++c)
+            celulas << grade.TextMatrix(i, c);
+        linhas << celulas;
+    }
+    return linhas;
+}
+
+// What every writer reads from the form.
+EntradaLayout Comum(CTB_EXP_LANCTO_CONT& f)
+{
     EntradaLayout e;
-    e.grade = f.Flex_Mov_Geral;
     e.caminho = CaminhoLocal(f.LBL_CAMINHO->text());
     e.contaReduzida = f.CHK_CNT_REDUZIDA->isChecked();
     e.semMensagens = f.CHK_MSG->isChecked();
     e.empresa = f.TXT_EMPRESA->text();
-    e.inicio = ParaData(f.MskDtInicial->Text()).date();
-    e.fim = ParaData(f.MskFim->Text()).date();
+    e.grupo = f.GrupoSelecionado;
     e.totalCreditos = f.LBL_TOTAL_CRED->text();
-    e.progresso = f.ProgressBar1;
-    e.status = f.LBL_STATUS;
+    e.progresso = [&f](int valor, int maximo) { f.MostraProgresso(valor, maximo); };
+    e.situacao = [&f](const QString& texto) { f.LBL_STATUS->setText(texto); };
+    return e;
+}
+
+// The grid-fed and Prosoft writers add to the form's lists and lock them.
+EntradaLayout Entrada(LayoutsContabeis& l)
+{
+    EntradaLayout e = Comum(l.Form);
+    e.inicio = ParaData(l.Form.MskDtInicial->Text()).date();
+    e.fim = ParaData(l.Form.MskFim->Text()).date();
     e.adicionaData = [&l](const QString& d) { AdicionarDataExportada(d, l.DatasExportadas); };
     e.adicionaFilial = [&l](int16_t c) { AdicionarFilialExportada(c, l.FiliaisExportadas); };
     e.gravaBloqueio = [&l] { l.GravarBloqueioExportacao(l.FiliaisExportadas); };
     return e;
 }
 
+EntradaLayout EntradaGrade(LayoutsContabeis& l)
+{
+    EntradaLayout e = Entrada(l);
+    e.linhas = LinhasDaGrade(*l.Form.Flex_Mov_Geral);
+    return e;
+}
+
+// The recordset-fed writers lock the branches of their own run.
+EntradaLayout EntradaRecordset(LayoutsContabeis& l)
+{
+    EntradaLayout e = Comum(l.Form);
+    e.movimentos = &l.Form.RsMovimentos;
+    auto filiais = std::make_shared<QStringList>();
+    e.adicionaFilial = [filiais](int16_t c) { AdicionarFilialExportada(c, *filiais); };
+    e.gravaBloqueio = [&l, filiais] { l.GravarBloqueioExportacao(*filiais); };
+    return e;
+}
+
 } // namespace
 
-void LayoutsContabeis::GerarArquivoPadrao() { kadrel::GerarArquivoPadrao(Entrada(*this)); }
-void LayoutsContabeis::GerarArquivoMM() { kadrel::GerarArquivoMM(Entrada(*this)); }
-void LayoutsContabeis::GerarArquivoFortes() { kadrel::GerarArquivoFortes(Entrada(*this)); }
-void LayoutsContabeis::GerarArquivoAlterdata() { kadrel::GerarArquivoAlterdata(Entrada(*this)); }
+void LayoutsContabeis::GerarArquivoPadrao() { kadrel::GerarArquivoPadrao(EntradaGrade(*this)); }
+void LayoutsContabeis::GerarArquivoMM() { kadrel::GerarArquivoMM(EntradaGrade(*this)); }
+void LayoutsContabeis::GerarArquivoFortes() { kadrel::GerarArquivoFortes(EntradaGrade(*this)); }
+void LayoutsContabeis::GerarArquivoAlterdata() { kadrel::GerarArquivoAlterdata(EntradaGrade(*this)); }
 
 void LayoutsContabeis::GerarArquivoProsoft()
 {
@@ -50,5 +97,21 @@ void LayoutsContabeis::GerarArquivoProsoft()
     e.filtroValores = FiltroValores;
     kadrel::GerarArquivoProsoft(e);
 }
+
+void LayoutsContabeis::GerarArquivoEBS() { kadrel::GerarArquivoEBS(EntradaRecordset(*this)); }
+void LayoutsContabeis::GerarArquivoMult() { kadrel::GerarArquivoMult(EntradaRecordset(*this)); }
+void LayoutsContabeis::GerarArquivoRadar() { kadrel::GerarArquivoRadar(EntradaRecordset(*this)); }
+
+void LayoutsContabeis::GerarArquivoCordilheira(bool VariasFiliais)
+{
+    // The end date goes into the header as typed in full: the box shows it so.
+    const QString fim = Formata(Form.MskFim->Text(), u"dd/mm/yyyy"_s);
+    Form.MskFim->SetText(fim);
+    EntradaLayout e = EntradaRecordset(*this);
+    e.fimTexto = fim;
+    kadrel::GerarArquivoCordilheira(e, VariasFiliais);
+}
+
+QString LayoutsContabeis::ObterCnpjMatrizGrupo() { return CnpjMatrizGrupo(Form.GrupoSelecionado); }
 
 } // namespace kadrel
