@@ -12,12 +12,14 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 
 namespace kadrel {
 
@@ -193,6 +195,8 @@ private:
     void ClicaCarregaMovimentos();
     void ClicaCaixaMovimentos(QCheckBox* caixa, QCheckBox* outra, const QList<QVariantList>& lista);
     void montaControles();
+    // The controls placed: the grid of Frame1, then the movement grids and the totals.
+    void dispoeControles(QVBoxLayout& raiz, QGridLayout& g);
     void montaPaineis();
     void ClicaTipoPesquisa();
     void ClicaLayoutSimplificado();
@@ -202,6 +206,8 @@ private:
     // What the two writers read from the controls.
     EntradaMovimento entradaArquivo();
     QString SqlPesquisa() const;
+    // The search's conditions: branches, kinds, period and the value boxes.
+    QStringList condicoesPesquisa() const;
     void PreencheGrade();
 
     PreVisaoTeclas* teclas_ = nullptr;

@@ -95,6 +95,10 @@ private:
     void escolheLayout(int indice);
     void clicaGrade();
     void menuGrade(const QPoint& posicao);
+    // The general search's steps: CTB_EXP_MOV copied into #MOV, then the grid
+    // filled from the form's recordset with day totals and the totals.
+    void copiaMovimentos();
+    void preencheGradeGeral();
     bool sincronizando_ = false;
     bool carregando_ = false;
 };
