@@ -145,14 +145,23 @@ bool TemMovimentos(const EntradaLayout& entrada)
     return true;
 }
 
-bool AbreArquivo(ArquivoExportacao& arquivo, const QString& caminho, const QString& mensagemFalha)
+bool EscreveMovimentos(const EntradaLayout& entrada, const QString& mensagemFalha, ResultadoLayout& resultado,
+                       const std::function<void(ArquivoExportacao&, Andamento&)>& escreve)
 {
-    return kadrel::AbreArquivo(arquivo, caminho, !caminho.isEmpty() && !QFileInfo(caminho).isDir(), mensagemFalha);
-}
-
-bool ConcluiArquivo(ArquivoExportacao& arquivo, const EntradaLayout& entrada, Andamento& andamento,
-                    ResultadoLayout& resultado)
-{
+    const QString& caminho = entrada.caminho;
+    ArquivoExportacao arquivo;
+    if (!AbreArquivo(arquivo, caminho, !caminho.isEmpty() && !QFileInfo(caminho).isDir(), mensagemFalha))
+        return false;
+    Andamento andamento(entrada.progresso);
+    try {
+        escreve(arquivo, andamento);
+    } catch (const Erro& e) {
+        // The work file dropped, the error shown.
+        arquivo.Descarta();
+        andamento.Progresso(0);
+        TrataErro(e, {});
+        return false;
+    }
     const bool escrito = PassaPorCima([&] { resultado.gerado = arquivo.Conclui(); }, [&] {
         andamento.Progresso(0);
         MostraErro();
@@ -165,13 +174,6 @@ bool ConcluiArquivo(ArquivoExportacao& arquivo, const EntradaLayout& entrada, An
         if (entrada.gravaBloqueio)
             entrada.gravaBloqueio();
     });
-}
-
-void FalhaEscrita(ArquivoExportacao& arquivo, Andamento& andamento, const Erro& erro)
-{
-    arquivo.Descarta();
-    andamento.Progresso(0);
-    TrataErro(erro, {});
 }
 
 } // namespace kadrel::layout

@@ -165,23 +165,16 @@ ResultadoLayout escreveDelimitado(const EntradaLayout& entrada, bool mult)
     ResultadoLayout resultado;
     if (!layout::TemMovimentos(entrada))
         return resultado;
-    ArquivoExportacao arquivo;
-    if (!layout::AbreArquivo(arquivo, entrada.caminho, MsgFalhaAbertura))
-        return resultado;
-    layout::Andamento andamento(entrada.progresso);
     EscritaDelimitada escrita(entrada, mult);
-    try {
-        escrita.Escreve(arquivo, andamento);
-        if (!mult)
-            *entrada.movimentos = ado::Recordset();
-    } catch (const Erro& e) {
-        layout::FalhaEscrita(arquivo, andamento, e);
-        return resultado;
-    }
+    const bool concluido = layout::EscreveMovimentos(
+        entrada, MsgFalhaAbertura, resultado, [&](ArquivoExportacao& arquivo, layout::Andamento& andamento) {
+            escrita.Escreve(arquivo, andamento);
+            if (!mult)
+                *entrada.movimentos = ado::Recordset();
+        });
     resultado.inconsistente = escrita.inconsistencia;
-    if (!layout::ConcluiArquivo(arquivo, entrada, andamento, resultado))
-        return resultado;
-    layout::MensagemFinalBloqueio(escrita.inconsistencia, arquivo.CaminhoFinal());
+    if (concluido)
+        layout::MensagemFinalBloqueio(escrita.inconsistencia, entrada.caminho);
     return resultado;
 }
 

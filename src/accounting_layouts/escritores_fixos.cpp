@@ -229,21 +229,14 @@ private:
 ResultadoLayout escreveFixo(const EntradaLayout& entrada, Fixo layout, const QString& matriz = {})
 {
     ResultadoLayout resultado;
-    ArquivoExportacao arquivo;
-    if (!layout::AbreArquivo(arquivo, entrada.caminho, MsgFalhaAbertura))
-        return resultado;
-    layout::Andamento andamento(entrada.progresso);
-    try {
-        EscritaFixa(entrada, layout, matriz).Escreve(arquivo, andamento);
-        if (layout == Fixo::EBS)
-            *entrada.movimentos = ado::Recordset();
-    } catch (const Erro& e) {
-        layout::FalhaEscrita(arquivo, andamento, e);
-        return resultado;
-    }
-    if (!layout::ConcluiArquivo(arquivo, entrada, andamento, resultado))
-        return resultado;
-    MsgInformacao(MensagemComArquivo(MsgFim, arquivo.CaminhoFinal()));
+    const bool concluido = layout::EscreveMovimentos(
+        entrada, MsgFalhaAbertura, resultado, [&](ArquivoExportacao& arquivo, layout::Andamento& andamento) {
+            EscritaFixa(entrada, layout, matriz).Escreve(arquivo, andamento);
+            if (layout == Fixo::EBS)
+                *entrada.movimentos = ado::Recordset();
+        });
+    if (concluido)
+        MsgInformacao(MensagemComArquivo(MsgFim, entrada.caminho));
     return resultado;
 }
 

@@ -9,7 +9,6 @@
 namespace kadrel {
 
 class ArquivoExportacao;
-class Erro;
 
 ResultadoLayout GerarArquivoEBS(const EntradaLayout& entrada);
 ResultadoLayout GerarArquivoCordilheira(const EntradaLayout& entrada, bool VariasFiliais);
@@ -23,15 +22,12 @@ namespace layout {
 
 // The first step: at the first row of the search result, or false after the no-data message.
 bool TemMovimentos(const EntradaLayout& entrada);
-// Opens the file (after the replace question); false, with `mensagemFalha`
-// shown, when it cannot be opened, or after "Não".
-bool AbreArquivo(ArquivoExportacao& arquivo, const QString& caminho, const QString& mensagemFalha);
-// Gives the file its name (then `resultado.gerado`), then locks the exported
-// branches; false (the failure shown) when the run ends without its end message.
-bool ConcluiArquivo(ArquivoExportacao& arquivo, const EntradaLayout& entrada, Andamento& andamento,
-                    ResultadoLayout& resultado);
-// A failure while writing: the work file dropped, the error shown.
-void FalhaEscrita(ArquivoExportacao& arquivo, Andamento& andamento, const Erro& erro);
+// The file of `entrada.caminho` written by `escreve` (after the replace
+// question; `mensagemFalha` when it cannot be opened), given its name (then
+// `resultado.gerado`), and the exported branches locked. False, the failure
+// shown and no file left, when the run ends without its end message.
+bool EscreveMovimentos(const EntradaLayout& entrada, const QString& mensagemFalha, ResultadoLayout& resultado,
+                       const std::function<void(ArquivoExportacao&, Andamento&)>& escreve);
 
 } // namespace layout
 
