@@ -723,9 +723,9 @@ void CTB_EXP_LANCTO_CONT::GerarRegistros()
         DeixaEventosRodarem(this);
         LBL_STATUS->setText(u"Realizando exportação"_s);
     });
-    const bool gerado = PassaPorCima([&] { executaGeracao(); }, [&] {
-        // A generation that fails is shown, and the form keeps what it showed:
-        // grids, kinds, timings and state.
+    // A generation that fails is shown, and the form keeps what it showed:
+    // grids, kinds, timings and state.
+    const auto naFalha = [&] {
         const Erro erro = ErroAtual();
         PassaPorCima([&] {
             LBL_TEMP->setText(tempoAnterior);
@@ -736,8 +736,8 @@ void CTB_EXP_LANCTO_CONT::GerarRegistros()
         });
         TrataErro(erro, {.desfazTransacao = true, .tela = objectName()});
         PassaPorCima([&] { PoeFoco(LST_FILIAL); });
-    });
-    if (!gerado)
+    };
+    if (!PassaPorCima([&] { executaGeracao(); }, naFalha))
         return;
     PassaPorCima([&] { LimpaGradesETotais(*this); });
     PassaPorCima([&] { Marca(CHK_CARREGA_MOV, false); });

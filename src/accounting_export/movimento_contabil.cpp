@@ -230,7 +230,8 @@ struct Gerador {
             l.procedimento = u"P_EXP_CTB_MOV_CX_DESP"_s;
             Par(l);
         };
-        Linhas(u"SELECT CD_FILIAL, DT_DESP, CD_DESP_REC, VLR_DESP, HIST FROM PDV_CX_DESP"_s, u"DT_DESP"_s, u" ORDER BY CD_FILIAL, DT_DESP, CD_DESP"_s, filiais, inicio, fim, linha);
+        Linhas(u"SELECT CD_FILIAL, DT_DESP, CD_DESP_REC, VLR_DESP, HIST FROM PDV_CX_DESP"_s, u"DT_DESP"_s,
+               u" ORDER BY CD_FILIAL, DT_DESP, CD_DESP"_s, filiais, inicio, fim, linha);
     }
 
     // Kind 3 (store credit paid at the till, paired "X" lines) and kind 18
@@ -254,7 +255,8 @@ struct Gerador {
             l.procedimento = banco ? u"P_EXP_CTB_MOV_RC_DP"_s : u"P_EXP_CTB_MOV_RC_CREDIARIO"_s;
             Par(l);
         };
-        Linhas(u"SELECT CD_FILIAL, DT_RECEB, NR_DP, ANO, NR_PARC, CD_CLI, TP_RECEB, CD_CNT, VLR_PARC FROM RC_DP"_s, u"DT_RECEB"_s, u" ORDER BY CD_FILIAL, DT_RECEB, ANO, NR_DP, NR_PARC"_s, filiais, inicio, fim, linha);
+        Linhas(u"SELECT CD_FILIAL, DT_RECEB, NR_DP, ANO, NR_PARC, CD_CLI, TP_RECEB, CD_CNT, VLR_PARC FROM RC_DP"_s,
+               u"DT_RECEB"_s, u" ORDER BY CD_FILIAL, DT_RECEB, ANO, NR_DP, NR_PARC"_s, filiais, inicio, fim, linha);
     }
 
     // Kind 16: payables paid, with the interest paid as lines of another
@@ -278,9 +280,9 @@ struct Gerador {
             l.centavos = Centavos(r.Fields(8).Value());
             l.origem = u"FORNECEDOR"_s;
             l.procedimento = u"P_EXP_CTB_MOV_PG_CRED"_s;
-            Rateio(l, u"SELECT CD_CENTRO_CTB, VLR_RAT FROM PG_DESP_RAT_PG_CRED WHERE CD_EMP = "_s + QString::number(empresa)
-                          + u" AND CD_FILIAL = "_s + QString::number(l.filial) + u" AND NR_DP = "_s
-                          + QString::number(titulo) + u" AND ANO = "_s + QString::number(ano)
+            Rateio(l, u"SELECT CD_CENTRO_CTB, VLR_RAT FROM PG_DESP_RAT_PG_CRED WHERE CD_EMP = "_s
+                          + QString::number(empresa) + u" AND CD_FILIAL = "_s + QString::number(l.filial)
+                          + u" AND NR_DP = "_s + QString::number(titulo) + u" AND ANO = "_s + QString::number(ano)
                           + u" ORDER BY CD_CENTRO_CTB"_s);
             Par(l);
             const qlonglong juros = Centavos(r.Fields(9).Value());
@@ -295,7 +297,9 @@ struct Gerador {
                 Par(j);
             }
         };
-        Linhas(u"SELECT CD_FILIAL, DT_PGTO, NR_DP, ANO, NR_PARC, CD_FORN, CD_DESP_REC, CD_CNT, VLR_PARC, VLR_JUROS, NR_DOC" " FROM PG_CRED"_s, u"DT_PGTO"_s, u" ORDER BY CD_FILIAL, DT_PGTO, ANO, NR_DP, NR_PARC"_s, filiais, inicio, fim, linha);
+        Linhas(u"SELECT CD_FILIAL, DT_PGTO, NR_DP, ANO, NR_PARC, CD_FORN, CD_DESP_REC, CD_CNT, VLR_PARC, VLR_JUROS, NR_DOC"
+               " FROM PG_CRED"_s,
+               u"DT_PGTO"_s, u" ORDER BY CD_FILIAL, DT_PGTO, ANO, NR_DP, NR_PARC"_s, filiais, inicio, fim, linha);
     }
 
     // Kinds 20 and 21: the bank accounts' expenses and revenues, an expense
@@ -326,7 +330,9 @@ struct Gerador {
                               + u" ORDER BY CD_CENTRO_CTB"_s);
             Par(l);
         };
-        Linhas(u"SELECT CD_FILIAL, DT_LANC, CD_BC_LANC, CD_CNT, CD_BC, TP_LANC, CD_DESP_REC, VLR_LANC, NR_DOC, HIST" " FROM BC_LANC"_s, u"DT_LANC"_s, u" ORDER BY CD_FILIAL, DT_LANC, CD_BC_LANC"_s, filiais, inicio, fim, linha);
+        Linhas(u"SELECT CD_FILIAL, DT_LANC, CD_BC_LANC, CD_CNT, CD_BC, TP_LANC, CD_DESP_REC, VLR_LANC, NR_DOC, HIST"
+               " FROM BC_LANC"_s,
+               u"DT_LANC"_s, u" ORDER BY CD_FILIAL, DT_LANC, CD_BC_LANC"_s, filiais, inicio, fim, linha);
     }
 };
 

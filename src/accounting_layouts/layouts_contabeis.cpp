@@ -51,7 +51,10 @@ QString arquivoPeriodo(const PeriodoArquivo& p)
         + u".txt"_s;
 }
 
-QString arquivoKadrel(const PeriodoArquivo& p) { return pasta() + u"Mov_"_s + p.inicio.toString(u"ddMMyy"_s) + u".txt"_s; }
+QString arquivoKadrel(const PeriodoArquivo& p)
+{
+    return pasta() + u"Mov_"_s + p.inicio.toString(u"ddMMyy"_s) + u".txt"_s;
+}
 
 QString arquivoFortes(const PeriodoArquivo& p)
 {
