@@ -174,7 +174,7 @@ QString CTB_EXP_LANCTO_CONT::GrupoDasFiliais(const QString& Apelido) const
 namespace {
 
 // The search's select list; the two per-line look-ups give their columns.
-QStringList CamposPesquisa(const QString& tipo, bool somenteV, const dialeto::AplicacaoExterna& rateio,
+QStringList camposPesquisa(const QString& tipo, bool somenteV, const dialeto::AplicacaoExterna& rateio,
                            const dialeto::AplicacaoExterna& parcelas)
 {
     const auto credito = [](const QString& c, const QString& d) {
@@ -260,7 +260,7 @@ QString CTB_EXP_LANCTO_CONT::SqlPesquisa() const
               " AND P.CD_FILIAL = CTB_EXP_MOV.CD_FILIAL AND P.NR_DP = "_s
                 + titulo + u" AND P.ANO = CTB_EXP_MOV.ANO"_s,
         u"PARC"_s, u"QT_PARC"_s);
-    const QStringList campos = CamposPesquisa(tipo, somenteV, rateio, parcelas);
+    const QStringList campos = camposPesquisa(tipo, somenteV, rateio, parcelas);
 
     // One economic group per branch: a branch linked to two groups gives its
     // lines once, under the lowest of the chosen groups it belongs to.

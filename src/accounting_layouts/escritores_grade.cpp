@@ -23,7 +23,7 @@ namespace kadrel {
 namespace {
 
 // The rows of the general grid below its titles.
-LinhasLayout LinhasDaGrade(const GradeFlex& grade)
+LinhasLayout linhasDaGrade(const GradeFlex& grade)
 {
     LinhasLayout linhas;
     linhas.reserve(grade.Rows());
@@ -38,7 +38,7 @@ LinhasLayout LinhasDaGrade(const GradeFlex& grade)
 }
 
 // What every writer reads from the form.
-EntradaLayout Comum(CTB_EXP_LANCTO_CONT& f)
+EntradaLayout comum(CTB_EXP_LANCTO_CONT& f)
 {
     EntradaLayout e;
     e.caminho = CaminhoLocal(f.LBL_CAMINHO->text());
@@ -53,9 +53,9 @@ EntradaLayout Comum(CTB_EXP_LANCTO_CONT& f)
 }
 
 // The grid-fed and Prosoft writers add to the form's lists and lock them.
-EntradaLayout Entrada(LayoutsContabeis& l)
+EntradaLayout entrada(LayoutsContabeis& l)
 {
-    EntradaLayout e = Comum(l.Form);
+    EntradaLayout e = comum(l.Form);
     e.inicio = ParaData(l.Form.MskDtInicial->Text()).date();
     e.fim = ParaData(l.Form.MskFim->Text()).date();
     e.adicionaData = [&l](const QString& d) { AdicionarDataExportada(d, l.DatasExportadas); };
@@ -64,17 +64,17 @@ EntradaLayout Entrada(LayoutsContabeis& l)
     return e;
 }
 
-EntradaLayout EntradaGrade(LayoutsContabeis& l)
+EntradaLayout entradaGrade(LayoutsContabeis& l)
 {
-    EntradaLayout e = Entrada(l);
-    e.linhas = LinhasDaGrade(*l.Form.Flex_Mov_Geral);
+    EntradaLayout e = entrada(l);
+    e.linhas = linhasDaGrade(*l.Form.Flex_Mov_Geral);
     return e;
 }
 
 // The recordset-fed writers lock the branches of their own run.
-EntradaLayout EntradaRecordset(LayoutsContabeis& l)
+EntradaLayout entradaRecordset(LayoutsContabeis& l)
 {
-    EntradaLayout e = Comum(l.Form);
+    EntradaLayout e = comum(l.Form);
     e.movimentos = &l.Form.RsMovimentos;
     auto filiais = std::make_shared<QStringList>();
     e.adicionaFilial = [filiais](int16_t c) { AdicionarFilialExportada(c, *filiais); };
@@ -84,30 +84,30 @@ EntradaLayout EntradaRecordset(LayoutsContabeis& l)
 
 } // namespace
 
-void LayoutsContabeis::GerarArquivoPadrao() { kadrel::GerarArquivoPadrao(EntradaGrade(*this)); }
-void LayoutsContabeis::GerarArquivoMM() { kadrel::GerarArquivoMM(EntradaGrade(*this)); }
-void LayoutsContabeis::GerarArquivoFortes() { kadrel::GerarArquivoFortes(EntradaGrade(*this)); }
-void LayoutsContabeis::GerarArquivoAlterdata() { kadrel::GerarArquivoAlterdata(EntradaGrade(*this)); }
+void LayoutsContabeis::GerarArquivoPadrao() { kadrel::GerarArquivoPadrao(entradaGrade(*this)); }
+void LayoutsContabeis::GerarArquivoMM() { kadrel::GerarArquivoMM(entradaGrade(*this)); }
+void LayoutsContabeis::GerarArquivoFortes() { kadrel::GerarArquivoFortes(entradaGrade(*this)); }
+void LayoutsContabeis::GerarArquivoAlterdata() { kadrel::GerarArquivoAlterdata(entradaGrade(*this)); }
 
 void LayoutsContabeis::GerarArquivoProsoft()
 {
-    EntradaLayout e = Entrada(*this);
+    EntradaLayout e = entrada(*this);
     int16_t tipo = 1;
     MontarFiltroValores(tipo);
     e.filtroValores = FiltroValores;
     kadrel::GerarArquivoProsoft(e);
 }
 
-void LayoutsContabeis::GerarArquivoEBS() { kadrel::GerarArquivoEBS(EntradaRecordset(*this)); }
-void LayoutsContabeis::GerarArquivoMult() { kadrel::GerarArquivoMult(EntradaRecordset(*this)); }
-void LayoutsContabeis::GerarArquivoRadar() { kadrel::GerarArquivoRadar(EntradaRecordset(*this)); }
+void LayoutsContabeis::GerarArquivoEBS() { kadrel::GerarArquivoEBS(entradaRecordset(*this)); }
+void LayoutsContabeis::GerarArquivoMult() { kadrel::GerarArquivoMult(entradaRecordset(*this)); }
+void LayoutsContabeis::GerarArquivoRadar() { kadrel::GerarArquivoRadar(entradaRecordset(*this)); }
 
 void LayoutsContabeis::GerarArquivoCordilheira(bool VariasFiliais)
 {
     // The end date goes into the header as typed in full: the box shows it so.
     const QString fim = Formata(Form.MskFim->Text(), u"dd/mm/yyyy"_s);
     Form.MskFim->SetText(fim);
-    EntradaLayout e = EntradaRecordset(*this);
+    EntradaLayout e = entradaRecordset(*this);
     e.fimTexto = fim;
     kadrel::GerarArquivoCordilheira(e, VariasFiliais);
 }

@@ -96,7 +96,7 @@ struct Destino {
 };
 
 // In the dispatch's compare order.
-const QList<Destino>& Destinos()
+const QList<Destino>& destinos()
 {
     static const QList<Destino> v{
         {u"EBS"_s, arquivoPeriodo, false, [](LayoutsContabeis& l) { l.GerarArquivoEBS(); }},
@@ -118,16 +118,16 @@ const QList<Destino>& Destinos()
 }
 
 // The target of an identifier; any other text writes the pipe layout of the period.
-const Destino& DestinoDe(const QString& id)
+const Destino& destinoDe(const QString& id)
 {
     static const Destino outro{QString(), arquivoPeriodo, true, [](LayoutsContabeis& l) { l.GerarArquivoPadrao(); }};
-    for (const Destino& d : Destinos())
+    for (const Destino& d : destinos())
         if (d.id == id)
             return d;
     return outro;
 }
 
-bool proprio(const QString& id) { return DestinoDe(id).arquivo == nullptr; }
+bool proprio(const QString& id) { return destinoDe(id).arquivo == nullptr; }
 
 } // namespace
 
@@ -135,7 +135,7 @@ const QStringList& IdentificadoresLayout()
 {
     static const QStringList v = [] {
         QStringList ids;
-        for (const Destino& d : Destinos())
+        for (const Destino& d : destinos())
             ids << d.id;
         return ids;
     }();
@@ -145,7 +145,7 @@ const QStringList& IdentificadoresLayout()
 QString ArquivoDoLayout(const QString& layout, const QDate& inicio, const QDate& fim, const QString& grupo,
                         int32_t codigoGrupo)
 {
-    const Destino& destino = DestinoDe(layout);
+    const Destino& destino = destinoDe(layout);
     return destino.arquivo ? destino.arquivo({inicio, fim, grupo, codigoGrupo}) : QString();
 }
 
@@ -217,7 +217,7 @@ void LayoutsContabeis::escolheLayout(int indice)
         Form.CHK_LAYOUT_SIMPL->setChecked(layout == Simplificado);
     sincronizando_ = false;
     // The company code of the accounting system is asked only by FORTES.
-    const bool pedeEmpresa = DestinoDe(layout).pedeEmpresa;
+    const bool pedeEmpresa = destinoDe(layout).pedeEmpresa;
     Form.TXT_EMPRESA->setEnabled(pedeEmpresa);
     Form.LBL_EMPRESA->setEnabled(pedeEmpresa);
     if (!carregando_)
@@ -248,7 +248,7 @@ QString LayoutsContabeis::LayoutEscolhido() const
     return layout;
 }
 
-bool LayoutsContabeis::LeGradeGeral(const QString& layout) { return DestinoDe(layout).gradeGeral; }
+bool LayoutsContabeis::LeGradeGeral(const QString& layout) { return destinoDe(layout).gradeGeral; }
 
 bool LayoutsContabeis::Pesquisa()
 {
@@ -287,7 +287,7 @@ void LayoutsContabeis::DespachaLayout()
         return;
     // The screen shows where the file really goes on this machine.
     Form.LBL_CAMINHO->setText(QDir::toNativeSeparators(CaminhoLocal(arquivo)));
-    DestinoDe(layout).escreve(*this);
+    destinoDe(layout).escreve(*this);
 }
 
 void LayoutsContabeis::GravarBloqueioExportacao(const QStringList& ListaFiliais)
