@@ -69,6 +69,15 @@ struct Lancamento {
     // Cost-centre shares of the debit line: centre and cents.
     QList<QPair<int, qlonglong>> rateio;
     QString procedimentoCredito;   // another procedure for the credit line
+
+    // The pair's kind, its lines' type and the operations of its credit and debit lines.
+    void Tipo(int codigo, const QString& tipoLinhas, const QString& credito, const QString& debito)
+    {
+        movimento = codigo;
+        tipo = tipoLinhas;
+        operacao = credito;
+        operacaoDebito = debito;
+    }
 };
 
 QString NomeMovimento(int codigo)
@@ -217,10 +226,7 @@ struct Gerador {
     void Despesas(const QString& filiais, const QDate& inicio, const QDate& fim)
     {
         const auto linha = [&](ado::Recordset& r, Lancamento& l) {
-            l.movimento = 8;
-            l.tipo = u"X"_s;
-            l.operacao = u"CAIXA"_s;
-            l.operacaoDebito = u"DESPESAS DO CAIXA"_s;
+            l.Tipo(8, u"X"_s, u"CAIXA"_s, u"DESPESAS DO CAIXA"_s);
             l.debito = ContaDespesa(r.Fields(2).Value());
             l.credito = ContaCaixa(l.filial);
             l.historico = EhNulo(r.Fields(4).Value()) ? QString() : r.Fields(4).Value().toString();
@@ -240,10 +246,7 @@ struct Gerador {
     {
         const auto linha = [&](ado::Recordset& r, Lancamento& l) {
             const bool banco = r.Fields(6).Value().toInt() == 1;
-            l.movimento = banco ? 18 : 3;
-            l.tipo = banco ? u"V"_s : u"X"_s;
-            l.operacao = u"CLIENTES"_s;
-            l.operacaoDebito = banco ? u"BANCOS"_s : u"CAIXA"_s;
+            l.Tipo(banco ? 18 : 3, banco ? u"V"_s : u"X"_s, u"CLIENTES"_s, banco ? u"BANCOS"_s : u"CAIXA"_s);
             l.debito = banco ? ContaBanco(r.Fields(7).Value()) : ContaCaixa(l.filial);
             l.credito = ContaTerceiro(u"RC_CLI_CNT_CTB"_s, u"CD_CLI"_s, r.Fields(5).Value());
             const qlonglong ano = r.Fields(3).Value().toLongLong();
@@ -264,10 +267,7 @@ struct Gerador {
     void Pagamentos(const QString& filiais, const QDate& inicio, const QDate& fim)
     {
         const auto linha = [&](ado::Recordset& r, Lancamento& l) {
-            l.movimento = 16;
-            l.tipo = u"V"_s;
-            l.operacao = u"BANCOS"_s;
-            l.operacaoDebito = u"FORNECEDORES"_s;
+            l.Tipo(16, u"V"_s, u"BANCOS"_s, u"FORNECEDORES"_s);
             l.debito = ContaTerceiro(u"PG_FORN_CNT_CTB"_s, u"CD_FORN"_s, r.Fields(5).Value());
             l.credito = ContaBanco(r.Fields(7).Value());
             const qlonglong ano = r.Fields(3).Value().toLongLong();
@@ -308,14 +308,12 @@ struct Gerador {
     {
         const auto linha = [&](ado::Recordset& r, Lancamento& l) {
             const bool despesa = r.Fields(5).Value().toString() == u"D"_s;
-            l.movimento = despesa ? 20 : 21;
-            l.tipo = u"V"_s;
+            l.Tipo(despesa ? 20 : 21, u"V"_s, despesa ? u"BANCOS"_s : u"RECEITAS BANCARIAS"_s,
+                   despesa ? u"DESPESAS BANCARIAS"_s : u"BANCOS"_s);
             const Conta banco = ContaBanco(r.Fields(3).Value());
             const Conta item = ContaDespesa(r.Fields(6).Value());
             l.debito = despesa ? item : banco;
             l.credito = despesa ? banco : item;
-            l.operacao = despesa ? u"BANCOS"_s : u"RECEITAS BANCARIAS"_s;
-            l.operacaoDebito = despesa ? u"DESPESAS BANCARIAS"_s : u"BANCOS"_s;
             l.cdBcLanc = r.Fields(2).Value();
             l.cdBc = r.Fields(4).Value();
             l.codConta = r.Fields(6).Value();
@@ -395,10 +393,7 @@ ado::Recordset GeraMovimentoContabil(ado::Conexao& conexao, QVariantList& argume
             Lancamento l;
             l.filial = filial;
             l.dia = dia;
-            l.movimento = 2;
-            l.tipo = u"V"_s;
-            l.operacao = u"RECEITA DE VENDAS"_s;
-            l.operacaoDebito = u"CAIXA"_s;
+            l.Tipo(2, u"V"_s, u"RECEITA DE VENDAS"_s, u"CAIXA"_s);
             l.credito = {contaCred, contaRedCred};
             l.debito = {contaDeb, contaRedDeb};
             l.historico = u"VENDAS DO DIA "_s + dia.toString(u"dd/MM/yyyy"_s);
