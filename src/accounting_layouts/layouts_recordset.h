@@ -25,7 +25,7 @@ bool TemMovimentos(const EntradaLayout& entrada);
 // The file of `entrada.caminho` written by `escreve` (after the replace
 // question; `mensagemFalha` when it cannot be opened), given its name (then
 // `resultado.gerado`), and the exported branches locked. False, the failure
-// shown and no file left, when the run ends without its end message.
+// shown, when the run ends without its end message; a failed write leaves no file.
 bool EscreveMovimentos(const EntradaLayout& entrada, const QString& mensagemFalha, ResultadoLayout& resultado,
                        const std::function<void(ArquivoExportacao&, Andamento&)>& escreve);
 
