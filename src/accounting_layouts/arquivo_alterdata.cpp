@@ -55,9 +55,10 @@ QHash<QString, CodigosRateio> LeCodigosRateio(const LinhasLayout& linhas)
 {
     QHash<QString, CodigosRateio> codigos;
     QStringList lancamentos;
-    for (const QStringList& l : linhas)
-        if (!l.value(Filial).isEmpty() && l.value(Rateio) == u"Sim"_s && EhNumerico(l.value(Lancamento)))
-            lancamentos << Inteiro(l.value(Lancamento));
+    for (int i = 0; i < linhas.Quantidade(); ++i)
+        if (!linhas.Celula(i, Filial).isEmpty() && linhas.Celula(i, Rateio) == u"Sim"_s
+            && EhNumerico(linhas.Celula(i, Lancamento)))
+            lancamentos << Inteiro(linhas.Celula(i, Lancamento));
     if (lancamentos.isEmpty())
         return codigos;
     lancamentos.removeDuplicates();
@@ -115,7 +116,7 @@ public:
     void Cabecalho(layout::ArquivoLayout&) override
     {
         if (centros_)
-            codigos_ = LeCodigosRateio(entrada_.linhas);
+            codigos_ = LeCodigosRateio(*entrada_.linhas);
     }
 
     bool ExportaData() const override { return false; }

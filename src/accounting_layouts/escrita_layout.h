@@ -16,14 +16,29 @@ namespace ado {
 class Recordset;
 }
 
-// The rows of the general grid Flex_Mov_Geral below its titles, each the texts of its cells.
-using LinhasLayout = QList<QStringList>;
+// The rows of the general grid Flex_Mov_Geral below its titles, read a cell at
+// a time (the form's grid is read in place, not copied).
+class LinhasLayout {
+public:
+    virtual ~LinhasLayout() = default;
+    virtual int Quantidade() const = 0;
+    // A cell of a row (from 0); a column the rows lack reads empty.
+    virtual QString Celula(int linha, int coluna) const = 0;
+};
+
+// Rows held as texts, each the texts of its cells.
+class LinhasTexto : public LinhasLayout {
+public:
+    int Quantidade() const override { return int(linhas.size()); }
+    QString Celula(int linha, int coluna) const override { return linhas[linha].value(coluna); }
+    QList<QStringList> linhas;
+};
 
 // The progress bar ProgressBar1: value and maximum (-1 keeps the maximum).
 using ProgressoLayout = std::function<void(int valor, int maximo)>;
 
 struct EntradaLayout {
-    LinhasLayout linhas;                   // Flex_Mov_Geral (the grid-fed writers)
+    std::shared_ptr<const LinhasLayout> linhas;   // Flex_Mov_Geral (the grid-fed writers)
     ado::Recordset* movimentos = nullptr;  // RsMovimentos (EBS, Cordilheira, Mult, RADAR)
     QString caminho;                       // the local path of LBL_CAMINHO's file
     bool contaReduzida = false;            // CHK_CNT_REDUZIDA ticked

@@ -22,20 +22,19 @@ namespace kadrel {
 
 namespace {
 
-// The rows of the general grid below its titles.
-LinhasLayout linhasDaGrade(const GradeFlex& grade)
-{
-    LinhasLayout linhas;
-    linhas.reserve(grade.Rows());
-    for (int i = 1; i < grade.Rows(); ++i) {
-        QStringList celulas;
-        celulas.reserve(grade.Cols());
-        for (int c = 0; c < grade.Cols(); ++c)
-            celulas << grade.TextMatrix(i, c);
-        linhas << celulas;
+// The general grid's rows below its titles, read in place.
+class LinhasDaGrade : public LinhasLayout {
+public:
+    explicit LinhasDaGrade(const GradeFlex& grade) : grade_(grade) {}
+    int Quantidade() const override { return grade_.Rows() - 1; }
+    QString Celula(int linha, int coluna) const override
+    {
+        return coluna < grade_.Cols() ? grade_.TextMatrix(linha + 1, coluna) : QString();
     }
-    return linhas;
-}
+
+private:
+    const GradeFlex& grade_;
+};
 
 // What every writer reads from the form.
 EntradaLayout comum(CTB_EXP_LANCTO_CONT& f)
@@ -67,7 +66,7 @@ EntradaLayout entrada(LayoutsContabeis& l)
 EntradaLayout entradaGrade(LayoutsContabeis& l)
 {
     EntradaLayout e = entrada(l);
-    e.linhas = linhasDaGrade(*l.Form.Flex_Mov_Geral);
+    e.linhas = std::make_shared<LinhasDaGrade>(*l.Form.Flex_Mov_Geral);
     return e;
 }
 

@@ -21,10 +21,11 @@ ResultadoLayout EscreveGrade(const EntradaLayout& entrada, EscritorGrade& escrit
     PassaPorCima(
         [&] {
             escritor.Cabecalho(arquivo);
-            andamento.Progresso(0, int(entrada.linhas.size()));
+            const LinhasLayout& linhas = *entrada.linhas;
+            andamento.Progresso(0, linhas.Quantidade());
             bool avisa = true;
-            for (const QStringList& celulas : entrada.linhas) {
-                const LinhaGrade linha{celulas};
+            for (int i = 0; i < linhas.Quantidade(); ++i) {
+                const LinhaGrade linha{linhas, i};
                 if (linha[coluna::Filial].isEmpty())
                     continue;
                 if (escritor.ExportaData() && entrada.adicionaData && !linha[coluna::Data].isEmpty())

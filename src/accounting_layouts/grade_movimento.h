@@ -9,9 +9,10 @@ namespace kadrel::layout {
 
 // One movement row of the grid.
 struct LinhaGrade {
-    const QStringList& celulas;
+    const LinhasLayout& linhas;
+    int linha;
     // A column the grid lacks (a grid not filled by the search) reads empty.
-    QString operator[](int coluna) const { return celulas.value(coluna); }
+    QString operator[](int coluna) const { return linhas.Celula(linha, coluna); }
     int16_t Filial() const;
 };
 

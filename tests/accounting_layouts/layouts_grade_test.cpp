@@ -30,6 +30,7 @@ protected:
     void SetUp() override
     {
         ReiniciaEstadoCore();
+        entrada.linhas = linhas;
         entrada.caminho = pastas.unidadeC() + u"/ExportacaoContabil/saida.txt"_s;
         entrada.empresa = u" 12 "_s;
         entrada.inicio = QDate(2024, 3, 1);
@@ -45,7 +46,7 @@ protected:
         QStringList l(colunas);
         for (auto it = celulas.cbegin(); it != celulas.cend(); ++it)
             l[it.key()] = it.value();
-        entrada.linhas << l;
+        linhas->linhas << l;
     }
 
     // The rows that hold the Parts' examples, a day-total row and a row without account.
@@ -80,6 +81,7 @@ protected:
 
     teste::PastasTemporarias pastas;
     DialogosRoteirizados dialogos;
+    std::shared_ptr<LinhasTexto> linhas = std::make_shared<LinhasTexto>();
     int colunas = 33;   // of the grid's rows
     EntradaLayout entrada;
     QStringList datas;
@@ -267,7 +269,7 @@ TEST_F(TesteLayoutsGrade, EveryColumnEmptyKeepsTheRun)
         const char* nome;
     } escritores[] = {{GerarArquivoPadrao, "pipe"}, {GerarArquivoMM, "MM"}, {GerarArquivoFortes, "FORTES"}};
     for (const auto& e : escritores) {
-        entrada.linhas.clear();
+        linhas->linhas.clear();
         linha(cheia);
         ASSERT_TRUE(gera(e.escritor).gerado);
         const QList<QByteArray> completo = arquivo().split('\n');
@@ -277,7 +279,7 @@ TEST_F(TesteLayoutsGrade, EveryColumnEmptyKeepsTheRun)
             SCOPED_TRACE(std::string(e.nome) + " " + std::to_string(it.key()));
             QMap<int, QString> celulas = cheia;
             celulas.remove(it.key());
-            entrada.linhas.clear();
+            linhas->linhas.clear();
             linha(celulas);
             dialogos.Limpa();
             const ResultadoLayout r = gera(e.escritor);
@@ -292,7 +294,7 @@ TEST_F(TesteLayoutsGrade, EveryColumnEmptyKeepsTheRun)
         }
     }
     // The amounts of an empty value cell.
-    entrada.linhas.clear();
+    linhas->linhas.clear();
     QMap<int, QString> semValor = cheia;
     semValor.remove(col::Valor);
     linha(semValor);
