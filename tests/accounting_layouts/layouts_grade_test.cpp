@@ -2,6 +2,7 @@
 #include "accounting_layouts/layouts_grade.h"
 
 #include "core/estado.h"
+#include "core/fim_programa.h"
 #include "platform/dialogos.h"
 #include "support/golden.h"
 #include "support/pastas_temporarias.h"
@@ -241,6 +242,17 @@ TEST_F(TesteLayoutsGrade, ReplaceQuestionAnsweredNoKeepsTheOldFile)
     EXPECT_FALSE(r.gerado);
     EXPECT_EQ(arquivo(), "antigo");
     EXPECT_EQ(bloqueios, 0);
+}
+
+// The end of the program is no failure of the run: it passes through, with no error dialog.
+TEST_F(TesteLayoutsGrade, TheProgramsEndPassesThroughTheRun)
+{
+    exemplos();
+    entrada.semMensagens = true;
+    const EncerramentoSimulado simulado;
+    entrada.gravaBloqueio = [] { EncerraPrograma(3); };
+    EXPECT_THROW(gera(GerarArquivoPadrao), ProgramaEncerrado);
+    EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
 }
 
 TEST_F(TesteLayoutsGrade, EmptyGrid)
