@@ -1,7 +1,8 @@
 #pragma once
 // What the layout writers read from the accounting-movement form, read once
-// before the run, and the pieces of text they share. No writer touches a widget:
-// progress and status go back through the callbacks.
+// before the run, and the pieces of text they share. The writers know no
+// widget: the grid's rows come as LinhasLayout, progress and status go back
+// through the callbacks.
 #include <QDate>
 #include <QList>
 #include <QString>

@@ -1,5 +1,6 @@
 // The writers' members of the form: its controls read once into the entry of
-// the run, which then touches no widget.
+// the run. The general grid's rows are handed over as rows read in place: a
+// copy of a month of rows would cost the run seconds.
 #include "accounting_layouts/layouts_contabeis.h"
 #include "accounting_layouts/layouts_grade.h"
 #include "accounting_layouts/layouts_recordset.h"
