@@ -1,6 +1,7 @@
 // The export command of the accounting-movement form and its two writers:
 // the Morvane layout from the search's rows and the simplified layout from
 // the server's P_GERA_MOV_VENDAS_MORVANE.
+#include "accounting_export/arquivos_movimento.h"
 #include "accounting_export/ctb_exp_lancto_cont.h"
 #include "accounting_export/textos_movimento.h"
 
@@ -60,20 +61,22 @@ private:
 // The bar moves in steps of about one per cent, so it is not repainted per row.
 class Progresso {
 public:
-    Progresso(QProgressBar* barra, long maximo) : barra_(barra), passo_(std::max(1L, maximo / 100))
+    Progresso(const std::function<void(int, int)>& informa, long maximo)
+        : informa_(informa), passo_(std::max(1L, maximo / 100)), maximo_(int(std::min<long>(maximo, 2147483647)))
     {
-        barra_->setValue(0);
-        barra_->setMaximum(int(std::min<long>(maximo, 2147483647)));
+        if (informa_)
+            informa_(0, maximo_);
     }
     void Avanca()
     {
-        if (++valor_ % passo_ == 0)
-            barra_->setValue(int(std::min<long>(valor_, barra_->maximum())));
+        if (++valor_ % passo_ == 0 && informa_)
+            informa_(int(std::min<long>(valor_, maximo_)), -1);
     }
 
 private:
-    QProgressBar* barra_;
+    const std::function<void(int, int)>& informa_;
     long passo_;
+    int maximo_;
     long valor_ = 0;
 };
 
@@ -88,12 +91,232 @@ QString Conta(const QString& conta)
     return Formata(conta, u"0000000"_s);
 }
 
-// Opens the work file of the file named by the path label after the replace
-// question; false (with the layout's message when it cannot be opened) ends
-// the run. A date box that is not a date leaves a name that cannot be opened.
-bool AbreArquivo(ArquivoExportacao& arquivo, const QString& caminho, bool datasValidas, const QString& mensagemErro)
+// A step whose failure the data layer has already shown.
+struct FalhaJaMostrada {};
+
+// Writes the lines and gives the file its name; a step that fails drops the
+// work file and shows the error, and the run reports no success (nor when the
+// user keeps a file that took the name during the run).
+bool EscreveArquivo(ArquivoExportacao& arquivo, const EntradaMovimento& entrada,
+                    const std::function<void(Saida&)>& escreve)
 {
-    if (!datasValidas) {
+    const auto zera = [&] {
+        if (entrada.progresso)
+            entrada.progresso(0, -1);
+    };
+    bool concluido = false;
+    try {
+        Saida saida(arquivo);
+        escreve(saida);
+        saida.Despeja();
+        concluido = arquivo.Conclui();
+    } catch (const Erro& e) {
+        arquivo.Descarta();
+        zera();
+        TrataErro(e, {});
+        return false;
+    } catch (const FalhaJaMostrada&) {
+        arquivo.Descarta();
+        zera();
+        return false;
+    }
+    zera();
+    return concluido;
+}
+
+// The Morvane lines of the search's rows: an "I" line opens each lot, an "L"
+// line per entry; how the rows group into lots follows the entry's kind and
+// the cash-closing and financial boxes.
+class EscritaMorvane {
+public:
+    EscritaMorvane(const EntradaMovimento& entrada, Saida& saida)
+        : entrada_(entrada), rs_(*entrada.movimentos), saida_(saida), caixa_(entrada.fechamentoCaixa),
+          financeiro_(!caixa_ && entrada.movimentoFinanceiro)
+    {
+        cTransa_ = campo("TP_TRANSA");
+        cConta_ = campo(entrada.contaReduzida ? "CNT_REDUZIDA" : "CNT_CONTABIL");
+        cValor_ = campo("VLR_LANC");
+        cHist_ = campo("HIST");
+        cTipo_ = campo("TIPO_LANCTO");
+        cMov_ = campo("CD_MOVIMENTO");
+        cData_ = campo("DT_MOV");
+        cContab_ = campo("CD_FILIAL_CONTAB");
+        cProc_ = campo("NM_PROCEDURE");
+        cGrupo_ = campo("CD_GRP_ECON");
+        cMatriz_ = campo("FILIAL_MTZ_GRP_ECON");
+    }
+
+    void Escreve()
+    {
+        Progresso progresso(entrada_.progresso, rs_.RecordCount() + 2);
+        for (; !rs_.Eof(); rs_.MoveNext()) {
+            linha();
+            progresso.Avanca();
+        }
+    }
+
+private:
+    int campo(const char* nome) const
+    {
+        for (int i = 0; i < rs_.FieldCount(); ++i)
+            if (rs_.Fields(i).Name().compare(QLatin1StringView(nome), Qt::CaseInsensitive) == 0)
+                return i;
+        (void)rs_.Fields(QString::fromLatin1(nome));   // raises 3265
+        return -1;
+    }
+
+    QString texto(int c) const
+    {
+        const QVariant& v = rs_.Fields(c).Value();
+        return EhNulo(v) ? QString() : TextoPadrao(v);
+    }
+
+    void cabecalho(const QString& lote) { saida_.Linha(u"I;"_s + dataTexto_ + u';' + lote + u';' + filialContab_); }
+
+    void lancamento(const QString& contaDebito, const QString& contaCredito)
+    {
+        saida_.Linha(u"L;"_s + TextoCentavos(centavos_, false) + u';' + Conta(contaDebito) + u';'
+                     + Conta(contaCredito) + u';' + historico_);
+    }
+
+    // The row's date texts, made again only when the date changes.
+    void data()
+    {
+        const QVariant& dataCampo = rs_.Fields(cData_).Value();
+        if (dataCampo == dataAnterior_)
+            return;
+        dataAnterior_ = dataCampo;
+        const QDateTime d = ParaData(dataCampo);
+        dataTexto_ = d.toString(u"dd/MM/yyyy"_s);
+        dataChave_ = d.toString(u"ddMMyyyy"_s);
+        dataPadrao_ = TextoPadrao(dataCampo);
+    }
+
+    void linha()
+    {
+        const QString transa = texto(cTransa_);
+        const QString conta = texto(cConta_);
+        const QString debito = transa == u"D"_s ? conta : QString();
+        const QString credito = transa == u"C"_s ? conta : QString();
+        const QVariant& valorCampo = rs_.Fields(cValor_).Value();
+        // Halves to the even cent.
+        centavos_ = qlonglong(std::nearbyint(ParaDouble(valorCampo) * 100));
+        historico_ = CTB_EXP_LANCTO_CONT::RetiraCaracteresEspeciaisContabil(texto(cHist_));
+        const QString tipo = texto(cTipo_);
+        const int movimento = int(ParaLong(rs_.Fields(cMov_).Value()));
+        data();
+        filialContab_ = texto(cContab_);
+
+        if (tipo == u"X"_s && movimento != 8) {
+            const QString chave = Formata(movimento, u"000"_s) + TextoPadrao(valorCampo).remove(u',').remove(u'.')
+                + dataPadrao_;
+            if (chave != chaveAnterior_)
+                cabecalho(tipo);
+            if (transa == u"C"_s && centavos_ != 0) {
+                lancamento(QString::number(debitoLembrado_), credito);
+            } else {
+                // Kept after use: a credit split over rows takes its entry's debit account.
+                debitoLembrado_ = EhNumerico(debito) ? qlonglong(std::llround(ParaDouble(debito))) : 0;
+            }
+            chaveAnterior_ = chave;
+        } else if (tipo == u"X"_s) {
+            const QString chave = Formata(movimento, u"000"_s) + dataPadrao_;
+            if (chave != chaveAnterior_)
+                cabecalho(tipo);
+            lancamento(debito, credito);
+            chaveAnterior_ = chave;
+        } else if (tipo == u"V"_s && movimento == 16 && !caixa_ && !entrada_.movimentoFinanceiro) {
+            if (transa == u"C"_s && texto(cProc_) != u"P_EXP_CTB_MOV_PG_CRED"_s)
+                cabecalho(tipo);
+            lancamento(debito, credito);
+        } else if (caixa_) {
+            const QString chave = dataChave_ + Formata(rs_.Fields(cContab_).Value(), u"000000"_s);
+            if (chave != chaveAnterior_)
+                cabecalho(u"V"_s);
+            lancamento(debito, credito);
+            chaveAnterior_ = chave;
+        } else if (financeiro_) {
+            const QString matriz = texto(cMatriz_);
+            const QString chave = Formata(rs_.Fields(cGrupo_).Value(), u"000"_s) + matriz + dataChave_;
+            if (chave != chaveAnterior_ && matriz == u"1"_s)
+                cabecalho(u"V"_s);
+            lancamento(debito, credito);
+            chaveAnterior_ = chave;
+        } else {
+            lancamento(debito, credito);
+        }
+    }
+
+    const EntradaMovimento& entrada_;
+    ado::Recordset& rs_;
+    Saida& saida_;
+    const bool caixa_, financeiro_;
+    int cTransa_, cConta_, cValor_, cHist_, cTipo_, cMov_, cData_, cContab_, cProc_, cGrupo_, cMatriz_;
+    // The row being written.
+    qlonglong centavos_ = 0;
+    QString historico_, filialContab_;
+    // Kept from row to row.
+    QString chaveAnterior_;
+    qlonglong debitoLembrado_ = 0;
+    QVariant dataAnterior_;
+    QString dataTexto_, dataChave_, dataPadrao_;
+};
+
+// The lines of P_GERA_MOV_VENDAS_MORVANE for one kind and branch (none for a
+// branch that is not its group's head office when only those go); `sql` is
+// the call, empty for a branch left out.
+void linhasSimplificadas(const EntradaMovimento& entrada, qint32 movimento, qint32 filial, Saida& saida,
+                         QString& sql, long& escritas)
+{
+    sql.clear();
+    bool pergunta = true;
+    if (entrada.somenteMatriz && (movimento == 16 || movimento == 18)) {
+        const QVariant matriz = BuscaValorCampo(u"PRC_FILIAL"_s, u"FILIAL_MTZ_GRP_ECON"_s,
+                                                u"CD_FILIAL =  "_s + QString::number(filial));
+        pergunta = !EhVazio(matriz) && ParaInteiro(matriz) == 1;
+    }
+    if (!pergunta)
+        return;
+    sql = u"EXEC P_GERA_MOV_VENDAS_MORVANE "_s + QString::number(filial) + u','
+        + FormataDataBanco(QVariant(entrada.inicio)) + u',' + FormataDataBanco(QVariant(entrada.fim)) + u','
+        + QString::number(movimento);
+    ado::Recordset rs;
+    if (!SelecionaRegistros(rs, QString(), QString(), QString(), QString(), 0, -1, sql)) {
+        // A call that failed (no result at all, the data layer has
+        // shown why) leaves the file incomplete: none is written.
+        if (rs.State() != ado::adStateOpen)
+            throw FalhaJaMostrada{};
+        return;
+    }
+    Progresso progresso(entrada.progresso, rs.RecordCount() + 1);
+    const auto texto = [&rs](const char* nome) { return TextoPadrao(rs.Fields(QString::fromLatin1(nome)).Value()); };
+    const auto codigo = [&rs](const char* nome, const char* padrao) {
+        return Formata(rs.Fields(QString::fromLatin1(nome)).Value(), QString::fromLatin1(padrao));
+    };
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        const QStringList campos = {
+            texto("Dt_Mov"),
+            codigo("COD_CONTA_DEBITO", "000000"),
+            codigo("COD_CONTA_CREDITO", "000000"),
+            texto("Valor"),
+            codigo("COD_HISTORICO", "000"),
+            texto("COMPLEMENTO_HISTORICO"),
+            texto("INICIA_LOTE"),
+            codigo("CODIGO_FILIAL", "000"),
+            codigo("CENTRO_DE_CUSTO_DEBITO", "000"),
+            codigo("CENTRO_DE_CUSTO_CREDITO", "000"),
+        };
+        saida.Linha(campos.join(u';') + u';');
+        ++escritas;
+        progresso.Avanca();
+    }
+}
+
+} // namespace
+
+bool AbreArquivo(ArquivoExportacao& arquivo, const QString& caminho, bool valido, const QString& mensagemErro)
+{
+    if (!valido) {
         MsgInconsistencia(mensagemErro);
         return false;
     }
@@ -107,36 +330,6 @@ bool AbreArquivo(ArquivoExportacao& arquivo, const QString& caminho, bool datasV
     }
     return true;
 }
-
-// A step whose failure the data layer has already shown.
-struct FalhaJaMostrada {};
-
-// Writes the lines and gives the file its name; a step that fails drops the
-// work file and shows the error, and the run reports no success (nor when the
-// user keeps a file that took the name during the run).
-bool EscreveArquivo(ArquivoExportacao& arquivo, QProgressBar* barra, const std::function<void(Saida&)>& escreve)
-{
-    bool concluido = false;
-    try {
-        Saida saida(arquivo);
-        escreve(saida);
-        saida.Despeja();
-        concluido = arquivo.Conclui();
-    } catch (const Erro& e) {
-        arquivo.Descarta();
-        barra->setValue(0);
-        TrataErro(e, -1, 0, 0, nullptr, 0, QString());
-        return false;
-    } catch (const FalhaJaMostrada&) {
-        arquivo.Descarta();
-        barra->setValue(0);
-        return false;
-    }
-    barra->setValue(0);
-    return concluido;
-}
-
-} // namespace
 
 void CTB_EXP_LANCTO_CONT::ClicaLayoutSimplificado()
 {
@@ -195,186 +388,78 @@ void CTB_EXP_LANCTO_CONT::ExportarArquivo()
         GerarArquivoMorvane();
 }
 
-void CTB_EXP_LANCTO_CONT::GerarArquivoMorvane()
+ResultadoMovimento GerarArquivoMorvane(const EntradaMovimento& entrada)
 {
-    ado::Recordset& rs = RsMovimentos;
+    ResultadoMovimento resultado;
+    ado::Recordset& rs = *entrada.movimentos;
     if (rs.State() == 0 || rs.RecordCount() <= 0) {
         MsgInformacao(u"Não há dados para geração de arquivo, neste movimento."_s);
-        return;
+        return resultado;
     }
     rs.MoveFirst();
     ArquivoExportacao arquivo;
-    if (!AbreArquivo(arquivo, LBL_CAMINHO->text(), EhData(MskDtInicial->Text()) && EhData(MskFim->Text()),
-                     u"Erro ao abrir o arquivo para exportação!"_s))
-        return;
-
-    const bool reduzida = CHK_CNT_REDUZIDA->isChecked();
-    const bool caixa = CHK_FECH_CX->isChecked();
-    const bool financeiro = !caixa && CHK_MOV_FINAN->isChecked();
-    const bool escrito = EscreveArquivo(arquivo, ProgressBar1, [&](Saida& saida) {
-        Progresso progresso(ProgressBar1, rs.RecordCount() + 2);
-        const auto campo = [&rs](const char* nome) {
-            for (int i = 0; i < rs.FieldCount(); ++i)
-                if (rs.Fields(i).Name().compare(QLatin1StringView(nome), Qt::CaseInsensitive) == 0)
-                    return i;
-            (void)rs.Fields(QString::fromLatin1(nome));   // raises 3265
-            return -1;
-        };
-        const int cTransa = campo("TP_TRANSA"), cConta = campo(reduzida ? "CNT_REDUZIDA" : "CNT_CONTABIL"),
-                  cValor = campo("VLR_LANC"), cHist = campo("HIST"), cTipo = campo("TIPO_LANCTO"),
-                  cMov = campo("CD_MOVIMENTO"), cData = campo("DT_MOV"), cContab = campo("CD_FILIAL_CONTAB"),
-                  cProc = campo("NM_PROCEDURE"), cGrupo = campo("CD_GRP_ECON"), cMatriz = campo("FILIAL_MTZ_GRP_ECON");
-        const auto texto = [&rs](int c) {
-            const QVariant& v = rs.Fields(c).Value();
-            return EhNulo(v) ? QString() : TextoPadrao(v);
-        };
-
-        QString chaveAnterior;
-        qlonglong debitoLembrado = 0;
-        QVariant dataAnterior;
-        QString dataTexto, dataChave, dataPadrao;
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const QString transa = texto(cTransa);
-            const QString conta = texto(cConta);
-            const QString debito = transa == u"D"_s ? conta : QString();
-            const QString credito = transa == u"C"_s ? conta : QString();
-            const QVariant& valorCampo = rs.Fields(cValor).Value();
-            // Halves to the even cent.
-            const qlonglong centavos = qlonglong(std::nearbyint(ParaDouble(valorCampo) * 100));
-            const QString historico = RetiraCaracteresEspeciaisContabil(texto(cHist));
-            const QString tipo = texto(cTipo);
-            const int movimento = int(ParaLong(rs.Fields(cMov).Value()));
-            const QVariant& dataCampo = rs.Fields(cData).Value();
-            if (dataCampo != dataAnterior) {
-                dataAnterior = dataCampo;
-                const QDateTime data = ParaData(dataCampo);
-                dataTexto = data.toString(u"dd/MM/yyyy"_s);
-                dataChave = data.toString(u"ddMMyyyy"_s);
-                dataPadrao = TextoPadrao(dataCampo);
-            }
-            const QString filialContab = texto(cContab);
-
-            const auto cabecalho = [&](const QString& lote) {
-                saida.Linha(u"I;"_s + dataTexto + u';' + lote + u';' + filialContab);
-            };
-            const auto lancamento = [&](const QString& contaDebito, const QString& contaCredito) {
-                saida.Linha(u"L;"_s + TextoCentavos(centavos, false) + u';' + Conta(contaDebito) + u';' + Conta(contaCredito) + u';'
-                            + historico);
-            };
-
-            if (tipo == u"X"_s && movimento != 8) {
-                const QString chave = Formata(movimento, u"000"_s)
-                    + TextoPadrao(valorCampo).remove(u',').remove(u'.') + dataPadrao;
-                if (chave != chaveAnterior)
-                    cabecalho(tipo);
-                if (transa == u"C"_s && centavos != 0) {
-                    lancamento(QString::number(debitoLembrado), credito);
-                } else {
-                    // Kept after use: a credit split over rows takes its entry's debit account.
-                    debitoLembrado = EhNumerico(debito) ? qlonglong(std::llround(ParaDouble(debito))) : 0;
-                }
-                chaveAnterior = chave;
-            } else if (tipo == u"X"_s) {
-                const QString chave = Formata(movimento, u"000"_s) + dataPadrao;
-                if (chave != chaveAnterior)
-                    cabecalho(tipo);
-                lancamento(debito, credito);
-                chaveAnterior = chave;
-            } else if (tipo == u"V"_s && movimento == 16 && !caixa && !CHK_MOV_FINAN->isChecked()) {
-                if (transa == u"C"_s && texto(cProc) != u"P_EXP_CTB_MOV_PG_CRED"_s)
-                    cabecalho(tipo);
-                lancamento(debito, credito);
-            } else if (caixa) {
-                const QString chave = dataChave + Formata(rs.Fields(cContab).Value(), u"000000"_s);
-                if (chave != chaveAnterior)
-                    cabecalho(u"V"_s);
-                lancamento(debito, credito);
-                chaveAnterior = chave;
-            } else if (financeiro) {
-                const QString matriz = texto(cMatriz);
-                const QString chave = Formata(rs.Fields(cGrupo).Value(), u"000"_s) + matriz + dataChave;
-                if (chave != chaveAnterior && matriz == u"1"_s)
-                    cabecalho(u"V"_s);
-                lancamento(debito, credito);
-                chaveAnterior = chave;
-            } else {
-                lancamento(debito, credito);
-            }
-            progresso.Avanca();
-        }
-    });
-    if (escrito)
+    if (!AbreArquivo(arquivo, entrada.caminho, entrada.datasValidas, u"Erro ao abrir o arquivo para exportação!"_s))
+        return resultado;
+    resultado.gerado = EscreveArquivo(arquivo, entrada, [&](Saida& saida) { EscritaMorvane(entrada, saida).Escreve(); });
+    if (resultado.gerado)
         MsgInformacao(MensagemComArquivo(u"Arquivo gerado com sucesso!"_s, arquivo.CaminhoFinal()));
+    return resultado;
 }
+
+ResultadoMovimento GerarArquivoSimplificado(const EntradaMovimento& entrada)
+{
+    ResultadoMovimento resultado;
+    ArquivoExportacao arquivo;
+    if (!AbreArquivo(arquivo, entrada.caminho, entrada.datasValidas, u"Erro ao abrir o arquivo para exportação !"_s))
+        return resultado;
+    if (entrada.progresso)
+        entrada.progresso(0, -1);
+    long escritas = 0;
+    resultado.gerado = EscreveArquivo(arquivo, entrada, [&](Saida& saida) {
+        for (qint32 movimento : entrada.tipos)
+            for (qint32 filial : entrada.filiais)
+                linhasSimplificadas(entrada, movimento, filial, saida, resultado.sqlExportacao, escritas);
+    });
+    if (resultado.gerado)
+        MsgInformacao(escritas > 0 ? MensagemComArquivo(u"Arquivo gerado com sucesso!"_s, arquivo.CaminhoFinal())
+                                   : u"Não há dados para geração de arquivo, neste movimento."_s);
+    return resultado;
+}
+
+EntradaMovimento CTB_EXP_LANCTO_CONT::entradaArquivo()
+{
+    EntradaMovimento e;
+    e.caminho = LBL_CAMINHO->text();
+    e.inicio = MskDtInicial->Text();
+    e.fim = MskFim->Text();
+    e.datasValidas = EhData(e.inicio) && EhData(e.fim);
+    e.movimentos = &RsMovimentos;
+    e.contaReduzida = CHK_CNT_REDUZIDA->isChecked();
+    e.fechamentoCaixa = CHK_FECH_CX->isChecked();
+    e.movimentoFinanceiro = CHK_MOV_FINAN->isChecked();
+    for (int i = 0; i < LstMovimento->ListCount(); ++i)
+        if (LstMovimento->Selected(i))
+            e.tipos << LstMovimento->ItemData(i);
+    for (int i = 0; i < LST_FILIAL->ListCount(); ++i)
+        if (LST_FILIAL->Selected(i))
+            e.filiais << LST_FILIAL->ItemData(i);
+    e.somenteMatriz = ChkFilialMatrizGrpEco->isChecked();
+    e.progresso = [this](int valor, int maximo) { MostraProgresso(valor, maximo); };
+    return e;
+}
+
+void CTB_EXP_LANCTO_CONT::MostraProgresso(int valor, int maximo)
+{
+    if (maximo >= 0)
+        ProgressBar1->setMaximum(maximo);
+    ProgressBar1->setValue(valor);
+}
+
+void CTB_EXP_LANCTO_CONT::GerarArquivoMorvane() { kadrel::GerarArquivoMorvane(entradaArquivo()); }
 
 void CTB_EXP_LANCTO_CONT::GerarArquivoSimplificado()
 {
-    ArquivoExportacao arquivo;
-    if (!AbreArquivo(arquivo, LBL_CAMINHO->text(), EhData(MskDtInicial->Text()) && EhData(MskFim->Text()),
-                     u"Erro ao abrir o arquivo para exportação !"_s))
-        return;
-    ProgressBar1->setValue(0);
-
-    QList<qint32> movimentos, filiais;
-    for (int i = 0; i < LstMovimento->ListCount(); ++i)
-        if (LstMovimento->Selected(i))
-            movimentos << LstMovimento->ItemData(i);
-    for (int i = 0; i < LST_FILIAL->ListCount(); ++i)
-        if (LST_FILIAL->Selected(i))
-            filiais << LST_FILIAL->ItemData(i);
-
-    long escritas = 0;
-    const bool escrito = EscreveArquivo(arquivo, ProgressBar1, [&](Saida& saida) {
-        for (qint32 movimento : movimentos) {
-            for (qint32 filial : filiais) {
-                SqlExportacao.clear();
-                bool pergunta = true;
-                if (ChkFilialMatrizGrpEco->isChecked() && (movimento == 16 || movimento == 18)) {
-                    const QVariant matriz = BuscaValorCampo(u"PRC_FILIAL"_s, u"FILIAL_MTZ_GRP_ECON"_s,
-                                                            u"CD_FILIAL =  "_s + QString::number(filial));
-                    pergunta = !EhVazio(matriz) && ParaInteiro(matriz) == 1;
-                }
-                if (!pergunta)
-                    continue;
-                SqlExportacao = u"EXEC P_GERA_MOV_VENDAS_MORVANE "_s + QString::number(filial) + u','
-                    + FormataDataBanco(QVariant(MskDtInicial->Text())) + u','
-                    + FormataDataBanco(QVariant(MskFim->Text())) + u',' + QString::number(movimento);
-                ado::Recordset rs;
-                if (!SelecionaRegistros(rs, QString(), QString(), QString(), QString(), 0, -1, SqlExportacao)) {
-                    // A call that failed (no result at all, the data layer has
-                    // shown why) leaves the file incomplete: none is written.
-                    if (rs.State() != ado::adStateOpen)
-                        throw FalhaJaMostrada{};
-                    continue;
-                }
-                Progresso progresso(ProgressBar1, rs.RecordCount() + 1);
-                const auto texto = [&rs](const char* nome) { return TextoPadrao(rs.Fields(QString::fromLatin1(nome)).Value()); };
-                const auto codigo = [&rs](const char* nome, const char* padrao) {
-                    return Formata(rs.Fields(QString::fromLatin1(nome)).Value(), QString::fromLatin1(padrao));
-                };
-                for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-                    const QStringList campos = {
-                        texto("Dt_Mov"),
-                        codigo("COD_CONTA_DEBITO", "000000"),
-                        codigo("COD_CONTA_CREDITO", "000000"),
-                        texto("Valor"),
-                        codigo("COD_HISTORICO", "000"),
-                        texto("COMPLEMENTO_HISTORICO"),
-                        texto("INICIA_LOTE"),
-                        codigo("CODIGO_FILIAL", "000"),
-                        codigo("CENTRO_DE_CUSTO_DEBITO", "000"),
-                        codigo("CENTRO_DE_CUSTO_CREDITO", "000"),
-                    };
-                    saida.Linha(campos.join(u';') + u';');
-                    ++escritas;
-                    progresso.Avanca();
-                }
-            }
-        }
-    });
-    if (escrito)
-        MsgInformacao(escritas > 0 ? MensagemComArquivo(u"Arquivo gerado com sucesso!"_s, arquivo.CaminhoFinal())
-                               : u"Não há dados para geração de arquivo, neste movimento."_s);
+    SqlExportacao = kadrel::GerarArquivoSimplificado(entradaArquivo()).sqlExportacao;
 }
 
 } // namespace kadrel

@@ -47,6 +47,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <array>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -318,44 +319,41 @@ void CTB_EXP_LANCTO_CONT::montaControles()
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(u"ProgressBar1"_s);
 
-    int linha = 0;
-    g->addWidget(LST_GRP_ECO, linha, 0, 3, 1);
-    g->addWidget(LST_FILIAL, linha, 1, 3, 1);
-    g->addWidget(LstMovimento, linha, 2, 3, 2);
-    linha += 3;
-    g->addWidget(CHK_GRUPOS_ECON, linha, 0);
-    g->addWidget(CHK_TODAS, linha, 1);
-    g->addWidget(ChkTodosMovimentos, linha, 2);
-    g->addWidget(CHK_CARREGA_MOV, linha++, 3);
-    g->addWidget(new QLabel(u"Data Inicial"_s, this), linha, 0);
-    g->addWidget(MskDtInicial, linha, 1);
-    g->addWidget(CHK_FECH_CX, linha, 2);
-    g->addWidget(CHK_MOV_FINAN, linha++, 3);
-    g->addWidget(new QLabel(u"Data Final"_s, this), linha, 0);
-    g->addWidget(MskFim, linha, 1);
-    g->addWidget(CHK_CNT_REDUZIDA, linha, 2);
-    g->addWidget(CHK_LAYOUT_SIMPL, linha++, 3);
-    g->addWidget(LBL_EMPRESA, linha, 0);
-    g->addWidget(TXT_EMPRESA, linha, 1);
-    g->addWidget(LBL_LOTE_EBS, linha, 2);
-    g->addWidget(TXT_LOTE_EBS, linha++, 3);
-    g->addWidget(new QLabel(u"Caminho do arquivo gerado"_s, this), linha, 0);
-    g->addWidget(LBL_CAMINHO, linha, 1);
-    g->addWidget(LBL_TEMP, linha, 2);
-    g->addWidget(LBL_STATUS, linha++, 3);
-    g->addWidget(FRA_VLR, linha++, 0, 1, 4);
-    g->addWidget(CMD_GERAR, linha, 0);
-    g->addWidget(CmdRealizarPesquisa, linha, 1);
-    g->addWidget(CmdCopiar, linha, 2);
-    g->addWidget(CMD_IMPRIMIR, linha++, 3);
-    g->addWidget(CMDEXPORTAR, linha, 0);
+    dispoeControles(*raiz, *g);
+}
+
+void CTB_EXP_LANCTO_CONT::dispoeControles(QVBoxLayout& raiz, QGridLayout& g)
+{
+    g.addWidget(LST_GRP_ECO, 0, 0, 3, 1);
+    g.addWidget(LST_FILIAL, 0, 1, 3, 1);
+    g.addWidget(LstMovimento, 0, 2, 3, 2);
+    // The rows of four columns below the lists.
+    const QList<std::array<QWidget*, 4>> quatro = {
+        {CHK_GRUPOS_ECON, CHK_TODAS, ChkTodosMovimentos, CHK_CARREGA_MOV},
+        {new QLabel(u"Data Inicial"_s, this), MskDtInicial, CHK_FECH_CX, CHK_MOV_FINAN},
+        {new QLabel(u"Data Final"_s, this), MskFim, CHK_CNT_REDUZIDA, CHK_LAYOUT_SIMPL},
+        {LBL_EMPRESA, TXT_EMPRESA, LBL_LOTE_EBS, TXT_LOTE_EBS},
+        {new QLabel(u"Caminho do arquivo gerado"_s, this), LBL_CAMINHO, LBL_TEMP, LBL_STATUS},
+    };
+    int linha = 3;
+    for (const auto& widgets : quatro) {
+        for (int c = 0; c < 4; ++c)
+            g.addWidget(widgets[c], linha, c);
+        ++linha;
+    }
+    g.addWidget(FRA_VLR, linha++, 0, 1, 4);
+    g.addWidget(CMD_GERAR, linha, 0);
+    g.addWidget(CmdRealizarPesquisa, linha, 1);
+    g.addWidget(CmdCopiar, linha, 2);
+    g.addWidget(CMD_IMPRIMIR, linha++, 3);
+    g.addWidget(CMDEXPORTAR, linha, 0);
     // Across two columns, so that the form fits a screen of 1280 pixels.
-    g->addWidget(ChkFilialMatrizGrpEco, linha, 1, 1, 2);
-    g->addWidget(ProgressBar1, linha++, 3);
-    raiz->addWidget(new QLabel(u"Para visualizar os valores de Centro de Custo, clique com o Botão direiro do mouse"
-                               " sobre o lançamento"_s, this));
-    raiz->addWidget(Flex_Mov_Morvane, 1);
-    raiz->addWidget(Flex_Mov_Geral, 1);
+    g.addWidget(ChkFilialMatrizGrpEco, linha, 1, 1, 2);
+    g.addWidget(ProgressBar1, linha++, 3);
+    raiz.addWidget(new QLabel(u"Para visualizar os valores de Centro de Custo, clique com o Botão direiro do mouse"
+                              " sobre o lançamento"_s, this));
+    raiz.addWidget(Flex_Mov_Morvane, 1);
+    raiz.addWidget(Flex_Mov_Geral, 1);
     auto* totais = new QHBoxLayout;
     totais->addWidget(new QLabel(u"Total Créditos"_s, this));
     totais->addWidget(LBL_TOTAL_CRED);
@@ -365,7 +363,7 @@ void CTB_EXP_LANCTO_CONT::montaControles()
     totais->addStretch(1);
     for (QLabel* l : {LBL_TOTAL_CRED, LBL_TOTAL_DEB})
         l->setMinimumWidth(fontMetrics().horizontalAdvance(u"999.999.999,99"_s) + 8);
-    raiz->addLayout(totais);
+    raiz.addLayout(totais);
 }
 
 // The two floating panels: the cost-centre apportionment of a line and the
@@ -492,12 +490,8 @@ void CTB_EXP_LANCTO_CONT::Carrega()
     LBL_TOTAL_CRED->clear();
     LBL_TOTAL_DEB->clear();
     CarregaGruposEconomicos(*LST_GRP_ECO, EstadoDoCore().UsuarioAtual, 0, QString(), 0);
-    try {
-        Limpar();
-    } catch (const Erro& e) {
-        // The form opens even when the export folder cannot be made.
-        TrataErro(e, -1, 0, 0, nullptr, 0, QString());
-    }
+    // The form opens even when the export folder cannot be made.
+    LimiteDeErro([&] { Limpar(); });
     if (Layouts)
         Layouts->Carrega();
     setWindowTitle(Titulo);
@@ -631,11 +625,7 @@ void CTB_EXP_LANCTO_CONT::ClicaCarregaMovimentos()
     // statements could not run, so the list is left as it is.
     if (!EhData(MskDtInicial->Text()) || LST_FILIAL->SelCount() == 0 || !EhData(MskFim->Text()))
         return;
-    try {
-        CarregarMovimentosGerados();
-    } catch (const Erro& e) {
-        TrataErro(e, -1, 0, 0, nullptr, 0, QString());
-    }
+    LimiteDeErro([&] { CarregarMovimentosGerados(); });
 }
 
 // The cash-closing and financial boxes: ticking one clears the other, the
@@ -685,6 +675,26 @@ void CTB_EXP_LANCTO_CONT::CarregarMovimentosGerados()
     CmdRealizarPesquisa->setEnabled(LstMovimento->ListCount() > 0);
 }
 
+// The server's generation of the period's movement for the chosen branches.
+void CTB_EXP_LANCTO_CONT::executaGeracao()
+{
+    ado::Comando comando;
+    comando.ActiveConnection = EstadoDoCore().ConexaoBanco.get();
+    comando.CommandText = u"EXEC P_EXP_CTB_EXP_MOV_PROC_ALL ?,?,?,?"_s;
+    comando.CommandType = ado::adCmdText;
+    comando.CommandTimeout = 0;
+    auto& p = comando.Parameters();
+    p.Append(ado::Comando::CreateParameter(QString(), ado::adInteger, ado::adParamInput, 0,
+                                           EstadoDoCore().EmpresaAtual));
+    p.Append(ado::Comando::CreateParameter(QString(), ado::adVarWChar, ado::adParamInput, 10000,
+                                           ItensSelecionados(*LST_FILIAL, 1)));
+    p.Append(ado::Comando::CreateParameter(QString(), ado::adDate, ado::adParamInput, 0,
+                                           ParaData(MskDtInicial->Text())));
+    p.Append(ado::Comando::CreateParameter(QString(), ado::adDate, ado::adParamInput, 0,
+                                           ParaData(MskFim->Text())));
+    comando.Execute();
+}
+
 void CTB_EXP_LANCTO_CONT::GerarRegistros()
 {
     const TrabalhoDoForm trabalho(this);
@@ -713,27 +723,9 @@ void CTB_EXP_LANCTO_CONT::GerarRegistros()
         DeixaEventosRodarem(this);
         LBL_STATUS->setText(u"Realizando exportação"_s);
     });
-    try {
-        ado::Comando comando;
-        comando.ActiveConnection = EstadoDoCore().ConexaoBanco.get();
-        comando.CommandText = u"EXEC P_EXP_CTB_EXP_MOV_PROC_ALL ?,?,?,?"_s;
-        comando.CommandType = ado::adCmdText;
-        comando.CommandTimeout = 0;
-        auto& p = comando.Parameters();
-        p.Append(ado::Comando::CreateParameter(QString(), ado::adInteger, ado::adParamInput, 0,
-                                               EstadoDoCore().EmpresaAtual));
-        p.Append(ado::Comando::CreateParameter(QString(), ado::adVarWChar, ado::adParamInput, 10000,
-                                               ItensSelecionados(*LST_FILIAL, 1)));
-        p.Append(ado::Comando::CreateParameter(QString(), ado::adDate, ado::adParamInput, 0,
-                                               ParaData(MskDtInicial->Text())));
-        p.Append(ado::Comando::CreateParameter(QString(), ado::adDate, ado::adParamInput, 0,
-                                               ParaData(MskFim->Text())));
-        comando.Execute();
-    } catch (const ProgramaEncerrado&) {
-        throw;
-    } catch (...) {
-        // A generation that fails is shown, and the form keeps what it showed:
-        // grids, kinds, timings and state.
+    // A generation that fails is shown, and the form keeps what it showed:
+    // grids, kinds, timings and state.
+    const auto naFalha = [&] {
         const Erro erro = ErroAtual();
         PassaPorCima([&] {
             LBL_TEMP->setText(tempoAnterior);
@@ -742,10 +734,11 @@ void CTB_EXP_LANCTO_CONT::GerarRegistros()
             setEnabled(true);
             CursorNormal();
         });
-        TrataErro(erro, -1, 0, -1, nullptr, 0, objectName());
+        TrataErro(erro, {.desfazTransacao = true, .tela = objectName()});
         PassaPorCima([&] { PoeFoco(LST_FILIAL); });
+    };
+    if (!PassaPorCima([&] { executaGeracao(); }, naFalha))
         return;
-    }
     PassaPorCima([&] { LimpaGradesETotais(*this); });
     PassaPorCima([&] { Marca(CHK_CARREGA_MOV, false); });
     PassaPorCima([&] { CarregarMovimentosGerados(); });

@@ -12,16 +12,19 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 
 namespace kadrel {
 
 class CaixaMascara;
+struct EntradaMovimento;
 class GradeFlex;
 class ListaItens;
 class PreVisaoTeclas;
@@ -104,6 +107,8 @@ public:
     // ("Morvane", "LayoutSimplificado" or another system's identifier).
     void ExportarArquivo();
     QString LayoutDestino;
+    // ProgressBar1 as the runs report it: the value, and the maximum unless -1.
+    void MostraProgresso(int valor, int maximo = -1);
 
     // ---- Check reports.
     Q_INVOKABLE void Imprimir();
@@ -185,17 +190,24 @@ private:
     bool CriaPastaExportacao(const QString& pasta);
     bool ValidarParametros();
     void CarregarMovimentosGerados();
+    void executaGeracao();
     void ClicaGrupo();
     void ClicaCarregaMovimentos();
     void ClicaCaixaMovimentos(QCheckBox* caixa, QCheckBox* outra, const QList<QVariantList>& lista);
     void montaControles();
+    // The controls placed: the grid of Frame1, then the movement grids and the totals.
+    void dispoeControles(QVBoxLayout& raiz, QGridLayout& g);
     void montaPaineis();
     void ClicaTipoPesquisa();
     void ClicaLayoutSimplificado();
     void MenuGrade(const QPoint& posicaoTela);
     void GerarArquivoMorvane();
     void GerarArquivoSimplificado();
+    // What the two writers read from the controls.
+    EntradaMovimento entradaArquivo();
     QString SqlPesquisa() const;
+    // The search's conditions: branches, kinds, period and the value boxes.
+    QStringList condicoesPesquisa() const;
     void PreencheGrade();
 
     PreVisaoTeclas* teclas_ = nullptr;

@@ -69,6 +69,15 @@ struct Lancamento {
     // Cost-centre shares of the debit line: centre and cents.
     QList<QPair<int, qlonglong>> rateio;
     QString procedimentoCredito;   // another procedure for the credit line
+
+    // The pair's kind, its lines' type and the operations of its credit and debit lines.
+    void Tipo(int codigo, const QString& tipoLinhas, const QString& credito, const QString& debito)
+    {
+        movimento = codigo;
+        tipo = tipoLinhas;
+        operacao = credito;
+        operacaoDebito = debito;
+    }
 };
 
 QString NomeMovimento(int codigo)
@@ -190,19 +199,34 @@ struct Gerador {
             + data + u" BETWEEN "_s + Data(inicio) + u" AND "_s + FormataDataBanco(QVariant(fim), 0, 0, 1);
     }
 
-    // Kind 8: the till's expenses, paired "X" lines written one by one.
-    void Despesas(const QString& filiais, const QDate& inicio, const QDate& fim)
+    // The rows of a table in the period and branches (its branch and day the
+    // first two columns), each begun as a line pair and handed to `preenche`.
+    template <typename F>
+    void Linhas(const QString& selecao, const QString& data, const QString& ordem, const QString& filiais,
+                const QDate& inicio, const QDate& fim, F&& preenche)
     {
-        ado::Recordset r = c.Execute(u"SELECT CD_FILIAL, DT_DESP, CD_DESP_REC, VLR_DESP, HIST FROM PDV_CX_DESP"_s
-                                     + Escopo(filiais, u"DT_DESP"_s, inicio, fim) + u" ORDER BY CD_FILIAL, DT_DESP, CD_DESP"_s);
+        ado::Recordset r = c.Execute(selecao + Escopo(filiais, data, inicio, fim) + ordem);
         for (; !r.Eof(); r.MoveNext()) {
             Lancamento l;
             l.filial = r.Fields(0).Value().toInt();
             l.dia = ParaData(r.Fields(1).Value()).date();
-            l.movimento = 8;
-            l.tipo = u"X"_s;
-            l.operacao = u"CAIXA"_s;
-            l.operacaoDebito = u"DESPESAS DO CAIXA"_s;
+            preenche(r, l);
+        }
+    }
+
+    // The cost-centre shares (centre, value) a statement gives.
+    void Rateio(Lancamento& l, const QString& sql)
+    {
+        ado::Recordset rat = c.Execute(sql);
+        for (; !rat.Eof(); rat.MoveNext())
+            l.rateio.append({rat.Fields(0).Value().toInt(), Centavos(rat.Fields(1).Value())});
+    }
+
+    // Kind 8: the till's expenses, paired "X" lines written one by one.
+    void Despesas(const QString& filiais, const QDate& inicio, const QDate& fim)
+    {
+        const auto linha = [&](ado::Recordset& r, Lancamento& l) {
+            l.Tipo(8, u"X"_s, u"CAIXA"_s, u"DESPESAS DO CAIXA"_s);
             l.debito = ContaDespesa(r.Fields(2).Value());
             l.credito = ContaCaixa(l.filial);
             l.historico = EhNulo(r.Fields(4).Value()) ? QString() : r.Fields(4).Value().toString();
@@ -211,25 +235,18 @@ struct Gerador {
             l.codConta = r.Fields(2).Value();
             l.procedimento = u"P_EXP_CTB_MOV_CX_DESP"_s;
             Par(l);
-        }
+        };
+        Linhas(u"SELECT CD_FILIAL, DT_DESP, CD_DESP_REC, VLR_DESP, HIST FROM PDV_CX_DESP"_s, u"DT_DESP"_s,
+               u" ORDER BY CD_FILIAL, DT_DESP, CD_DESP"_s, filiais, inicio, fim, linha);
     }
 
     // Kind 3 (store credit paid at the till, paired "X" lines) and kind 18
     // (duplicates paid at the bank).
     void Recebimentos(const QString& filiais, const QDate& inicio, const QDate& fim)
     {
-        ado::Recordset r = c.Execute(
-            u"SELECT CD_FILIAL, DT_RECEB, NR_DP, ANO, NR_PARC, CD_CLI, TP_RECEB, CD_CNT, VLR_PARC FROM RC_DP"_s
-            + Escopo(filiais, u"DT_RECEB"_s, inicio, fim) + u" ORDER BY CD_FILIAL, DT_RECEB, ANO, NR_DP, NR_PARC"_s);
-        for (; !r.Eof(); r.MoveNext()) {
-            Lancamento l;
-            l.filial = r.Fields(0).Value().toInt();
-            l.dia = ParaData(r.Fields(1).Value()).date();
+        const auto linha = [&](ado::Recordset& r, Lancamento& l) {
             const bool banco = r.Fields(6).Value().toInt() == 1;
-            l.movimento = banco ? 18 : 3;
-            l.tipo = banco ? u"V"_s : u"X"_s;
-            l.operacao = u"CLIENTES"_s;
-            l.operacaoDebito = banco ? u"BANCOS"_s : u"CAIXA"_s;
+            l.Tipo(banco ? 18 : 3, banco ? u"V"_s : u"X"_s, u"CLIENTES"_s, banco ? u"BANCOS"_s : u"CAIXA"_s);
             l.debito = banco ? ContaBanco(r.Fields(7).Value()) : ContaCaixa(l.filial);
             l.credito = ContaTerceiro(u"RC_CLI_CNT_CTB"_s, u"CD_CLI"_s, r.Fields(5).Value());
             const qlonglong ano = r.Fields(3).Value().toLongLong();
@@ -240,25 +257,17 @@ struct Gerador {
             l.origem = u"CLIENTE"_s;
             l.procedimento = banco ? u"P_EXP_CTB_MOV_RC_DP"_s : u"P_EXP_CTB_MOV_RC_CREDIARIO"_s;
             Par(l);
-        }
+        };
+        Linhas(u"SELECT CD_FILIAL, DT_RECEB, NR_DP, ANO, NR_PARC, CD_CLI, TP_RECEB, CD_CNT, VLR_PARC FROM RC_DP"_s,
+               u"DT_RECEB"_s, u" ORDER BY CD_FILIAL, DT_RECEB, ANO, NR_DP, NR_PARC"_s, filiais, inicio, fim, linha);
     }
 
     // Kind 16: payables paid, with the interest paid as lines of another
     // procedure; a title spread over cost centres gets its shares.
     void Pagamentos(const QString& filiais, const QDate& inicio, const QDate& fim)
     {
-        ado::Recordset r = c.Execute(
-            u"SELECT CD_FILIAL, DT_PGTO, NR_DP, ANO, NR_PARC, CD_FORN, CD_DESP_REC, CD_CNT, VLR_PARC, VLR_JUROS, NR_DOC"
-            " FROM PG_CRED"_s
-            + Escopo(filiais, u"DT_PGTO"_s, inicio, fim) + u" ORDER BY CD_FILIAL, DT_PGTO, ANO, NR_DP, NR_PARC"_s);
-        for (; !r.Eof(); r.MoveNext()) {
-            Lancamento l;
-            l.filial = r.Fields(0).Value().toInt();
-            l.dia = ParaData(r.Fields(1).Value()).date();
-            l.movimento = 16;
-            l.tipo = u"V"_s;
-            l.operacao = u"BANCOS"_s;
-            l.operacaoDebito = u"FORNECEDORES"_s;
+        const auto linha = [&](ado::Recordset& r, Lancamento& l) {
+            l.Tipo(16, u"V"_s, u"BANCOS"_s, u"FORNECEDORES"_s);
             l.debito = ContaTerceiro(u"PG_FORN_CNT_CTB"_s, u"CD_FORN"_s, r.Fields(5).Value());
             l.credito = ContaBanco(r.Fields(7).Value());
             const qlonglong ano = r.Fields(3).Value().toLongLong();
@@ -271,12 +280,10 @@ struct Gerador {
             l.centavos = Centavos(r.Fields(8).Value());
             l.origem = u"FORNECEDOR"_s;
             l.procedimento = u"P_EXP_CTB_MOV_PG_CRED"_s;
-            ado::Recordset rat = c.Execute(
-                u"SELECT CD_CENTRO_CTB, VLR_RAT FROM PG_DESP_RAT_PG_CRED WHERE CD_EMP = "_s + QString::number(empresa)
-                + u" AND CD_FILIAL = "_s + QString::number(l.filial) + u" AND NR_DP = "_s + QString::number(titulo)
-                + u" AND ANO = "_s + QString::number(ano) + u" ORDER BY CD_CENTRO_CTB"_s);
-            for (; !rat.Eof(); rat.MoveNext())
-                l.rateio.append({rat.Fields(0).Value().toInt(), Centavos(rat.Fields(1).Value())});
+            Rateio(l, u"SELECT CD_CENTRO_CTB, VLR_RAT FROM PG_DESP_RAT_PG_CRED WHERE CD_EMP = "_s
+                          + QString::number(empresa) + u" AND CD_FILIAL = "_s + QString::number(l.filial)
+                          + u" AND NR_DP = "_s + QString::number(titulo) + u" AND ANO = "_s + QString::number(ano)
+                          + u" ORDER BY CD_CENTRO_CTB"_s);
             Par(l);
             const qlonglong juros = Centavos(r.Fields(9).Value());
             if (juros > 0) {
@@ -289,30 +296,24 @@ struct Gerador {
                 j.procedimentoCredito = u"P_EXP_CTB_MOV_PG_CRED_JUROS"_s;
                 Par(j);
             }
-        }
+        };
+        Linhas(u"SELECT CD_FILIAL, DT_PGTO, NR_DP, ANO, NR_PARC, CD_FORN, CD_DESP_REC, CD_CNT, VLR_PARC, VLR_JUROS, NR_DOC"
+               " FROM PG_CRED"_s,
+               u"DT_PGTO"_s, u" ORDER BY CD_FILIAL, DT_PGTO, ANO, NR_DP, NR_PARC"_s, filiais, inicio, fim, linha);
     }
 
     // Kinds 20 and 21: the bank accounts' expenses and revenues, an expense
     // spread over cost centres with its shares.
     void Bancos(const QString& filiais, const QDate& inicio, const QDate& fim)
     {
-        ado::Recordset r = c.Execute(
-            u"SELECT CD_FILIAL, DT_LANC, CD_BC_LANC, CD_CNT, CD_BC, TP_LANC, CD_DESP_REC, VLR_LANC, NR_DOC, HIST"
-            " FROM BC_LANC"_s
-            + Escopo(filiais, u"DT_LANC"_s, inicio, fim) + u" ORDER BY CD_FILIAL, DT_LANC, CD_BC_LANC"_s);
-        for (; !r.Eof(); r.MoveNext()) {
-            Lancamento l;
-            l.filial = r.Fields(0).Value().toInt();
-            l.dia = ParaData(r.Fields(1).Value()).date();
+        const auto linha = [&](ado::Recordset& r, Lancamento& l) {
             const bool despesa = r.Fields(5).Value().toString() == u"D"_s;
-            l.movimento = despesa ? 20 : 21;
-            l.tipo = u"V"_s;
+            l.Tipo(despesa ? 20 : 21, u"V"_s, despesa ? u"BANCOS"_s : u"RECEITAS BANCARIAS"_s,
+                   despesa ? u"DESPESAS BANCARIAS"_s : u"BANCOS"_s);
             const Conta banco = ContaBanco(r.Fields(3).Value());
             const Conta item = ContaDespesa(r.Fields(6).Value());
             l.debito = despesa ? item : banco;
             l.credito = despesa ? banco : item;
-            l.operacao = despesa ? u"BANCOS"_s : u"RECEITAS BANCARIAS"_s;
-            l.operacaoDebito = despesa ? u"DESPESAS BANCARIAS"_s : u"BANCOS"_s;
             l.cdBcLanc = r.Fields(2).Value();
             l.cdBc = r.Fields(4).Value();
             l.codConta = r.Fields(6).Value();
@@ -321,15 +322,15 @@ struct Gerador {
             l.centavos = Centavos(r.Fields(7).Value());
             l.origem = u"BANCO"_s;
             l.procedimento = u"P_EXP_CTB_MOV_BC_LANC"_s;
-            if (despesa) {
-                ado::Recordset rat = c.Execute(u"SELECT CD_CENTRO_CTB, VLR_DESP FROM BC_LANC_DESP_RAT WHERE CD_EMP = "_s
-                                               + QString::number(empresa) + u" AND CD_BC_LANC = "_s
-                                               + Numero(l.cdBcLanc) + u" ORDER BY CD_CENTRO_CTB"_s);
-                for (; !rat.Eof(); rat.MoveNext())
-                    l.rateio.append({rat.Fields(0).Value().toInt(), Centavos(rat.Fields(1).Value())});
-            }
+            if (despesa)
+                Rateio(l, u"SELECT CD_CENTRO_CTB, VLR_DESP FROM BC_LANC_DESP_RAT WHERE CD_EMP = "_s
+                              + QString::number(empresa) + u" AND CD_BC_LANC = "_s + Numero(l.cdBcLanc)
+                              + u" ORDER BY CD_CENTRO_CTB"_s);
             Par(l);
-        }
+        };
+        Linhas(u"SELECT CD_FILIAL, DT_LANC, CD_BC_LANC, CD_CNT, CD_BC, TP_LANC, CD_DESP_REC, VLR_LANC, NR_DOC, HIST"
+               " FROM BC_LANC"_s,
+               u"DT_LANC"_s, u" ORDER BY CD_FILIAL, DT_LANC, CD_BC_LANC"_s, filiais, inicio, fim, linha);
     }
 };
 
@@ -392,10 +393,7 @@ ado::Recordset GeraMovimentoContabil(ado::Conexao& conexao, QVariantList& argume
             Lancamento l;
             l.filial = filial;
             l.dia = dia;
-            l.movimento = 2;
-            l.tipo = u"V"_s;
-            l.operacao = u"RECEITA DE VENDAS"_s;
-            l.operacaoDebito = u"CAIXA"_s;
+            l.Tipo(2, u"V"_s, u"RECEITA DE VENDAS"_s, u"CAIXA"_s);
             l.credito = {contaCred, contaRedCred};
             l.debito = {contaDeb, contaRedDeb};
             l.historico = u"VENDAS DO DIA "_s + dia.toString(u"dd/MM/yyyy"_s);

@@ -171,40 +171,19 @@ QString CTB_EXP_LANCTO_CONT::GrupoDasFiliais(const QString& Apelido) const
         + u" GROUP BY CD_EMP, CD_FILIAL) "_s + Apelido;
 }
 
-QString CTB_EXP_LANCTO_CONT::SqlPesquisa() const
+namespace {
+
+// The search's select list; the two per-line look-ups give their columns.
+QStringList camposPesquisa(const QString& tipo, bool somenteV, const dialeto::AplicacaoExterna& rateio,
+                           const dialeto::AplicacaoExterna& parcelas)
 {
-    const QString tipo = TipoBanco();
-    const bool somenteV = CHK_FECH_CX->isChecked() || CHK_MOV_FINAN->isChecked();
     const auto credito = [](const QString& c, const QString& d) {
         return u"CASE WHEN TP_TRANSA = 'C' THEN "_s + c + u" ELSE "_s + d + u" END"_s;
     };
-    // The title's number without its two year digits.
-    const QString titulo = u"CAST(NULLIF(SUBSTRING(CAST(CTB_EXP_MOV.NR_DP AS VARCHAR(20)), 3, 20), '') AS BIGINT)"_s;
-    // Our schema keeps the titles' numbers as BIGINT and the instalment count
-    // is a count of PG_CRED rows: compared bare and counted from the table,
-    // each line is one look-up by the tables' keys. SQLite cannot push the
-    // line's columns into the grouped view and would group every title per line.
-    const bool servidorDaSuite = dialeto::FamiliaDe(tipo) == dialeto::Familia::SqlServer;
-    const auto rateio = dialeto::AplicaExterna(
-        tipo,
-        u"SELECT COUNT(*) AS QTRATEIO FROM PG_DESP_RAT_PG_CRED R WHERE R.CD_EMP = CTB_EXP_MOV.CD_EMP"
-        " AND R.CD_FILIAL = CTB_EXP_MOV.CD_FILIAL AND "_s
-            + (servidorDaSuite ? u"CAST(R.NR_DP AS BIGINT)"_s : u"R.NR_DP"_s) + u" = "_s + titulo,
-        u"RAT"_s, u"QTRATEIO"_s);
-    const auto parcelas = dialeto::AplicaExterna(
-        tipo,
-        servidorDaSuite
-            ? u"SELECT MAX(P.QT_PARC) AS QT_PARC FROM V_PG_CRED_NR_PARC P WHERE P.CD_EMP = CTB_EXP_MOV.CD_EMP"
-              " AND P.CD_FILIAL = CTB_EXP_MOV.CD_FILIAL AND P.ANO = CTB_EXP_MOV.ANO AND CAST(P.NR_DP AS BIGINT) = "_s
-                + titulo
-            : u"SELECT COUNT(*) AS QT_PARC FROM PG_CRED P WHERE P.CD_EMP = CTB_EXP_MOV.CD_EMP"
-              " AND P.CD_FILIAL = CTB_EXP_MOV.CD_FILIAL AND P.NR_DP = "_s
-                + titulo + u" AND P.ANO = CTB_EXP_MOV.ANO"_s,
-        u"PARC"_s, u"QT_PARC"_s);
     const QString historico = u"REPLACE(REPLACE(REPLACE(HIST, "_s + dialeto::Caractere(tipo, 9) + u", ' '), "_s
         + dialeto::Caractere(tipo, 10) + u", ' '), "_s + dialeto::Caractere(tipo, 13) + u", ' ')"_s;
 
-    QStringList campos = {
+    return {
         u"CTB_EXP_MOV.CD_EMP"_s,
         u"CTB_EXP_MOV.CD_FILIAL"_s,
         u"MOVIMENTO"_s,
@@ -250,6 +229,38 @@ QString CTB_EXP_LANCTO_CONT::SqlPesquisa() const
         somenteV ? u"'V' AS TIPO_LANCTO"_s : Nulo(u"TIPO_LANCTO"_s, u"''"_s) + u" AS TIPO_LANCTO"_s,
         u"0 AS CD_EVENTO"_s,
     };
+}
+
+} // namespace
+
+QString CTB_EXP_LANCTO_CONT::SqlPesquisa() const
+{
+    const QString tipo = TipoBanco();
+    const bool somenteV = CHK_FECH_CX->isChecked() || CHK_MOV_FINAN->isChecked();
+    // The title's number without its two year digits.
+    const QString titulo = u"CAST(NULLIF(SUBSTRING(CAST(CTB_EXP_MOV.NR_DP AS VARCHAR(20)), 3, 20), '') AS BIGINT)"_s;
+    // Our schema keeps the titles' numbers as BIGINT and the instalment count
+    // is a count of PG_CRED rows: compared bare and counted from the table,
+    // each line is one look-up by the tables' keys. SQLite cannot push the
+    // line's columns into the grouped view and would group every title per line.
+    const bool servidorDaSuite = dialeto::FamiliaDe(tipo) == dialeto::Familia::SqlServer;
+    const auto rateio = dialeto::AplicaExterna(
+        tipo,
+        u"SELECT COUNT(*) AS QTRATEIO FROM PG_DESP_RAT_PG_CRED R WHERE R.CD_EMP = CTB_EXP_MOV.CD_EMP"
+        " AND R.CD_FILIAL = CTB_EXP_MOV.CD_FILIAL AND "_s
+            + (servidorDaSuite ? u"CAST(R.NR_DP AS BIGINT)"_s : u"R.NR_DP"_s) + u" = "_s + titulo,
+        u"RAT"_s, u"QTRATEIO"_s);
+    const auto parcelas = dialeto::AplicaExterna(
+        tipo,
+        servidorDaSuite
+            ? u"SELECT MAX(P.QT_PARC) AS QT_PARC FROM V_PG_CRED_NR_PARC P WHERE P.CD_EMP = CTB_EXP_MOV.CD_EMP"
+              " AND P.CD_FILIAL = CTB_EXP_MOV.CD_FILIAL AND P.ANO = CTB_EXP_MOV.ANO AND CAST(P.NR_DP AS BIGINT) = "_s
+                + titulo
+            : u"SELECT COUNT(*) AS QT_PARC FROM PG_CRED P WHERE P.CD_EMP = CTB_EXP_MOV.CD_EMP"
+              " AND P.CD_FILIAL = CTB_EXP_MOV.CD_FILIAL AND P.NR_DP = "_s
+                + titulo + u" AND P.ANO = CTB_EXP_MOV.ANO"_s,
+        u"PARC"_s, u"QT_PARC"_s);
+    const QStringList campos = camposPesquisa(tipo, somenteV, rateio, parcelas);
 
     // One economic group per branch: a branch linked to two groups gives its
     // lines once, under the lowest of the chosen groups it belongs to.
@@ -262,6 +273,24 @@ QString CTB_EXP_LANCTO_CONT::SqlPesquisa() const
         + rateio.juncao + parcelas.juncao
         + u" LEFT JOIN BC_BANCO BANCO ON BANCO.CD_EMP = CTB_EXP_MOV.CD_EMP AND BANCO.CD_BC = CTB_EXP_MOV.CD_BC"_s;
 
+    sql += u" WHERE "_s + condicoesPesquisa().join(u" AND "_s);
+
+    // The kind as the select gives it (PostgreSQL sorts the text folded once per row).
+    const QString tipoLancto = dialeto::FamiliaDe(tipo) == dialeto::Familia::PostgreSQL && !somenteV
+        ? dialeto::OrdemSemCaixa(tipo, Nulo(u"TIPO_LANCTO"_s, u"''"_s))
+        : u"TIPO_LANCTO"_s;
+    if (CHK_MOV_FINAN->isChecked())
+        sql += u" ORDER BY GRP.CD_GRP_ECON, PRC_FILIAL.FILIAL_MTZ_GRP_ECON DESC, CTB_EXP_MOV.CD_FILIAL,"
+               " CTB_EXP_MOV.DT_MOV, CD_MOVIMENTO, "_s;
+    else if (CHK_FECH_CX->isChecked())
+        sql += u" ORDER BY CTB_EXP_MOV.CD_FILIAL, CD_MOVIMENTO, CTB_EXP_MOV.DT_MOV, "_s;
+    else
+        sql += u" ORDER BY CD_MOVIMENTO, CTB_EXP_MOV.CD_FILIAL, CTB_EXP_MOV.DT_MOV, "_s;
+    return sql + tipoLancto + u" DESC, CD_LANC"_s;
+}
+
+QStringList CTB_EXP_LANCTO_CONT::condicoesPesquisa() const
+{
     QStringList condicoes = {
         u"CD_FILIAL_EXPORT IN "_s + ItensSelecionados(*LST_FILIAL, 0),
         u"CD_MOVIMENTO IN "_s + ItensSelecionados(*LstMovimento, 0),
@@ -285,20 +314,7 @@ QString CTB_EXP_LANCTO_CONT::SqlPesquisa() const
         condicoes << u"VLR_LANC BETWEEN "_s + *NumeroSql(TxtVlrIni->text()) + u" AND "_s
                 + *NumeroSql(TxtVlrFim->text());
     }
-    sql += u" WHERE "_s + condicoes.join(u" AND "_s);
-
-    // The kind as the select gives it (PostgreSQL sorts the text folded once per row).
-    const QString tipoLancto = dialeto::FamiliaDe(tipo) == dialeto::Familia::PostgreSQL && !somenteV
-        ? dialeto::OrdemSemCaixa(tipo, Nulo(u"TIPO_LANCTO"_s, u"''"_s))
-        : u"TIPO_LANCTO"_s;
-    if (CHK_MOV_FINAN->isChecked())
-        sql += u" ORDER BY GRP.CD_GRP_ECON, PRC_FILIAL.FILIAL_MTZ_GRP_ECON DESC, CTB_EXP_MOV.CD_FILIAL,"
-               " CTB_EXP_MOV.DT_MOV, CD_MOVIMENTO, "_s;
-    else if (CHK_FECH_CX->isChecked())
-        sql += u" ORDER BY CTB_EXP_MOV.CD_FILIAL, CD_MOVIMENTO, CTB_EXP_MOV.DT_MOV, "_s;
-    else
-        sql += u" ORDER BY CD_MOVIMENTO, CTB_EXP_MOV.CD_FILIAL, CTB_EXP_MOV.DT_MOV, "_s;
-    return sql + tipoLancto + u" DESC, CD_LANC"_s;
+    return condicoes;
 }
 
 void CTB_EXP_LANCTO_CONT::PesquisarMovimentos()

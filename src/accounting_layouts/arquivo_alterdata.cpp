@@ -51,14 +51,14 @@ struct CodigosRateio {
     QString codInterno, parcelado;
 };
 
-QHash<QString, CodigosRateio> LeCodigosRateio(const GradeFlex& grade)
+QHash<QString, CodigosRateio> LeCodigosRateio(const LinhasLayout& linhas)
 {
     QHash<QString, CodigosRateio> codigos;
     QStringList lancamentos;
-    for (int i = 1; i < grade.Rows(); ++i)
-        if (!grade.TextMatrix(i, Filial).isEmpty() && grade.TextMatrix(i, Rateio) == u"Sim"_s
-            && EhNumerico(grade.TextMatrix(i, Lancamento)))
-            lancamentos << Inteiro(grade.TextMatrix(i, Lancamento));
+    for (int i = 0; i < linhas.Quantidade(); ++i)
+        if (!linhas.Celula(i, Filial).isEmpty() && linhas.Celula(i, Rateio) == u"Sim"_s
+            && EhNumerico(linhas.Celula(i, Lancamento)))
+            lancamentos << Inteiro(linhas.Celula(i, Lancamento));
     if (lancamentos.isEmpty())
         return codigos;
     lancamentos.removeDuplicates();
@@ -116,7 +116,7 @@ public:
     void Cabecalho(layout::ArquivoLayout&) override
     {
         if (centros_)
-            codigos_ = LeCodigosRateio(*entrada_.grade);
+            codigos_ = LeCodigosRateio(*entrada_.linhas);
     }
 
     bool ExportaData() const override { return false; }

@@ -8,11 +8,11 @@
 #include "core/dados.h"
 #include "core/datas_sql.h"
 #include "core/estado.h"
+#include "core/fim_programa.h"
 #include "core/mensagens.h"
 #include "platform/dialeto.h"
 #include "platform/texto.h"
 
-#include <QLabel>
 #include <QSet>
 
 using namespace Qt::StringLiterals;
@@ -79,10 +79,17 @@ void ArquivoProsoft::Escreve(const Registro& r)
                    + r.historico);
 }
 
+void ArquivoProsoft::Situacao(const QString& texto)
+{
+    if (situacao_ == texto)
+        return;
+    situacao_ = texto;
+    if (entrada.situacao)
+        entrada.situacao(texto);
+}
+
 void ArquivoProsoft::Exporta(CamposLinha& c)
 {
-    if (entrada.status)
-        entrada.status->setVisible(true);
     const QString data = Formata(c[u"DT_MOV"_s], u"dd/mm/yyyy"_s);
     if (entrada.adicionaData && !data.isEmpty())
         entrada.adicionaData(data);
@@ -222,11 +229,9 @@ bool Passada(const QString& sql, const QString& mensagem, ArquivoProsoft& arquiv
         return false;
     if (!linhas)
         return true;
-    const EntradaLayout& e = arquivo.entrada;
-    layout::Progresso(e.progresso, 0);
-    if (e.status)
-        e.status->setText(mensagem);
-    layout::Progresso(e.progresso, 0, int(rs.RecordCount()));
+    arquivo.andamento.Progresso(0);
+    arquivo.Situacao(mensagem);
+    arquivo.andamento.Progresso(0, int(rs.RecordCount()));
     arquivo.NovaPassada();
     escritor(rs, arquivo);
     return true;
@@ -345,7 +350,7 @@ void GerarRegistrosDiversosProsoft(ado::Recordset& rs, ArquivoProsoft& NumeroArq
             r.historico = historico;
             arquivo.Escreve(r);
         }
-        layout::Avanca(arquivo.entrada.progresso);
+        arquivo.andamento.Avanca();
     }
 }
 
@@ -358,36 +363,38 @@ ResultadoLayout GerarArquivoProsoft(const EntradaLayout& entrada)
     if (!arquivo.Abre(entrada.caminho))
         return resultado;
     using namespace prosoft;
-    try {
-        const QString& tipo = EstadoDoCore().TipoBanco;
-        ArquivoProsoft NumeroArquivoProsoft(entrada, arquivo);
-        layout::Progresso(entrada.progresso, 0);
-        // A pass whose query fails ends the run: a file without its rows would pass for complete.
-        const bool ok = Passada(ConsultaDiversos(tipo, entrada.filtroValores), u"Gerando registros diversos..."_s,
-                                NumeroArquivoProsoft, GerarRegistrosDiversosProsoft)
-            && Passada(ConsultaPagamentos(tipo, entrada.filtroValores),
-                       u"Gerando registros de pagamentos de fornecedor..."_s, NumeroArquivoProsoft,
-                       GerarRegistrosPagamentoProsoft)
-            && Passada(ConsultaRecebimentos(tipo, entrada.filtroValores),
-                       u"Gerando registros de recebimento de duplicata Cliente..."_s, NumeroArquivoProsoft,
-                       GerarRegistrosRecebimentoProsoft);
-        layout::Progresso(entrada.progresso, 0);
-        if (entrada.status)
-            entrada.status->setText(QString());
-        if (!ok)
-            return resultado;
-        // "Não" to a file that took the name meanwhile: no file of this run.
-        if (!arquivo.Conclui())
-            return resultado;
-        resultado.gerado = true;
-        resultado.consultas = NumeroArquivoProsoft.consultas;
-        MsgInformacao(MensagemComArquivo(u"Arquivo gerado com sucesso!"_s, arquivo.Caminho()));
-    } catch (...) {
-        layout::Progresso(entrada.progresso, 0);
-        if (entrada.status)
-            entrada.status->setText(QString());
-        layout::MostraErro();
-    }
+    ArquivoProsoft NumeroArquivoProsoft(entrada, arquivo);
+    const auto termina = [&] {
+        NumeroArquivoProsoft.andamento.Progresso(0);
+        NumeroArquivoProsoft.Situacao(QString());
+    };
+    PassaPorCima(
+        [&] {
+            const QString& tipo = EstadoDoCore().TipoBanco;
+            NumeroArquivoProsoft.andamento.Progresso(0);
+            // A pass whose query fails ends the run: a file without its rows would pass for complete.
+            const bool ok = Passada(ConsultaDiversos(tipo, entrada.filtroValores), u"Gerando registros diversos..."_s,
+                                    NumeroArquivoProsoft, GerarRegistrosDiversosProsoft)
+                && Passada(ConsultaPagamentos(tipo, entrada.filtroValores),
+                           u"Gerando registros de pagamentos de fornecedor..."_s, NumeroArquivoProsoft,
+                           GerarRegistrosPagamentoProsoft)
+                && Passada(ConsultaRecebimentos(tipo, entrada.filtroValores),
+                           u"Gerando registros de recebimento de duplicata Cliente..."_s, NumeroArquivoProsoft,
+                           GerarRegistrosRecebimentoProsoft);
+            termina();
+            if (!ok)
+                return;
+            // "Não" to a file that took the name meanwhile: no file of this run.
+            if (!arquivo.Conclui())
+                return;
+            resultado.gerado = true;
+            resultado.consultas = NumeroArquivoProsoft.consultas;
+            MsgInformacao(MensagemComArquivo(u"Arquivo gerado com sucesso!"_s, arquivo.Caminho()));
+        },
+        [&] {
+            termina();
+            layout::MostraErro();
+        });
     return resultado;
 }
 

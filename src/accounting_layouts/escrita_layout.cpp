@@ -1,5 +1,7 @@
 #include "accounting_layouts/escrita_layout.h"
+#include "accounting_layouts/layouts_recordset.h"
 
+#include "accounting_export/arquivos_movimento.h"
 #include "accounting_export/ctb_exp_lancto_cont.h"
 #include "core/arquivo_exportacao.h"
 #include "core/mensagens.h"
@@ -7,7 +9,7 @@
 #include "platform/texto.h"
 
 #include <QApplication>
-#include <QProgressBar>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -85,14 +87,8 @@ ArquivoLayout::~ArquivoLayout() = default;
 
 bool ArquivoLayout::Abre(const QString& caminho)
 {
-    if (!ArquivoExportacao::PodeSubstituir(caminho))
+    if (!AbreArquivo(d_->arquivo, caminho, true, u"Erro ao abrir o arquivo para exportação."_s))
         return false;
-    try {
-        d_->arquivo.Abre(caminho);
-    } catch (const Erro&) {
-        MsgInconsistencia(u"Erro ao abrir o arquivo para exportação."_s);
-        return false;
-    }
     d_->bloco.reserve(TamanhoBloco + 512);
     return true;
 }
@@ -118,21 +114,66 @@ bool ArquivoLayout::Conclui()
 
 const QString& ArquivoLayout::Caminho() const { return d_->arquivo.CaminhoFinal(); }
 
-void Progresso(QProgressBar* barra, int valor, int maximo)
+void Andamento::Progresso(int valor, int maximo)
 {
-    if (!barra)
-        return;
     if (maximo >= 0)
-        barra->setMaximum(maximo);
-    barra->setValue(valor);
+        maximo_ = maximo;
+    valor_ = valor;
+    if (informa_)
+        informa_(valor, maximo);
 }
 
-void Avanca(QProgressBar* barra)
+void Andamento::Avanca()
 {
-    if (barra && barra->value() < barra->maximum())
-        barra->setValue(barra->value() + 1);
+    if (valor_ >= maximo_)
+        return;
+    ++valor_;
+    if (informa_)
+        informa_(valor_, -1);
 }
 
-void MostraErro() { TrataErro(ErroAtual(), -1, 0, 0, nullptr, 0, QString()); }
+void MostraErro() { TrataErro(ErroAtual(), {}); }
+
+bool TemMovimentos(const EntradaLayout& entrada)
+{
+    ado::Recordset* rs = entrada.movimentos;
+    if (!rs || rs->State() != ado::adStateOpen || rs->RecordCount() <= 0) {
+        MsgInformacao(u"Não há dados para geração de arquivo, neste movimento."_s);
+        return false;
+    }
+    rs->MoveFirst();
+    return true;
+}
+
+bool EscreveMovimentos(const EntradaLayout& entrada, const QString& mensagemFalha, ResultadoLayout& resultado,
+                       const std::function<void(ArquivoExportacao&, Andamento&)>& escreve)
+{
+    const QString& caminho = entrada.caminho;
+    ArquivoExportacao arquivo;
+    if (!AbreArquivo(arquivo, caminho, !caminho.isEmpty() && !QFileInfo(caminho).isDir(), mensagemFalha))
+        return false;
+    Andamento andamento(entrada.progresso);
+    try {
+        escreve(arquivo, andamento);
+    } catch (const Erro& e) {
+        // The work file dropped, the error shown.
+        arquivo.Descarta();
+        andamento.Progresso(0);
+        TrataErro(e, {});
+        return false;
+    }
+    const bool escrito = PassaPorCima([&] { resultado.gerado = arquivo.Conclui(); }, [&] {
+        andamento.Progresso(0);
+        MostraErro();
+    });
+    if (!escrito)
+        return false;
+    andamento.Progresso(0);
+    // "Não" to a file that took the name meanwhile: no file of this run, nothing locked.
+    return resultado.gerado && LimiteDeErro([&] {
+        if (entrada.gravaBloqueio)
+            entrada.gravaBloqueio();
+    });
+}
 
 } // namespace kadrel::layout

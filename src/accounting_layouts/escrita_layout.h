@@ -1,32 +1,57 @@
 #pragma once
-// What the writers of the grid-fed layouts (pipe, MM, FORTES, ALTERDATA) and
-// of the Prosoft file read from the accounting-movement form, and the pieces of
-// text they share.
+// What the layout writers read from the accounting-movement form, read once
+// before the run, and the pieces of text they share. The writers know no
+// widget: the grid's rows come as LinhasLayout, progress and status go back
+// through the callbacks.
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
-class QLabel;
-class QProgressBar;
-
 namespace kadrel {
 
-class GradeFlex;
+namespace ado {
+class Recordset;
+}
+
+// The rows of the general grid Flex_Mov_Geral below its titles, read a cell at
+// a time (the form's grid is read in place, not copied).
+class LinhasLayout {
+public:
+    virtual ~LinhasLayout() = default;
+    virtual int Quantidade() const = 0;
+    // A cell of a row (from 0); a column the rows lack reads empty.
+    virtual QString Celula(int linha, int coluna) const = 0;
+};
+
+// Rows held as texts, each the texts of its cells.
+class LinhasTexto : public LinhasLayout {
+public:
+    int Quantidade() const override { return int(linhas.size()); }
+    QString Celula(int linha, int coluna) const override { return linhas[linha].value(coluna); }
+    QList<QStringList> linhas;
+};
+
+// The progress bar ProgressBar1: value and maximum (-1 keeps the maximum).
+using ProgressoLayout = std::function<void(int valor, int maximo)>;
 
 struct EntradaLayout {
-    const GradeFlex* grade = nullptr;      // Flex_Mov_Geral
+    std::shared_ptr<const LinhasLayout> linhas;   // Flex_Mov_Geral (the grid-fed writers)
+    ado::Recordset* movimentos = nullptr;  // RsMovimentos (EBS, Cordilheira, Mult, RADAR)
     QString caminho;                       // the local path of LBL_CAMINHO's file
     bool contaReduzida = false;            // CHK_CNT_REDUZIDA ticked
     bool semMensagens = false;             // CHK_MSG ticked
     QString empresa;                       // TXT_EMPRESA
     QDate inicio, fim;                     // MskDtInicial, MskFim
+    QString fimTexto;                      // MskFim as "dd/mm/yyyy" (the Cordilheira header)
+    int32_t grupo = 0;                     // GrupoSelecionado (Cordilheira of several branches)
     QString totalCreditos;                 // caption of LBL_TOTAL_CRED
     QString filtroValores;                 // FiltroValores as MontarFiltroValores(1) builds it
-    QProgressBar* progresso = nullptr;     // ProgressBar1
-    QLabel* status = nullptr;              // LBL_STATUS
+    ProgressoLayout progresso;             // ProgressBar1
+    std::function<void(const QString&)> situacao;   // LBL_STATUS
     // The form's exported-date and exported-branch lists.
     std::function<void(const QString&)> adicionaData;
     std::function<void(int16_t)> adicionaFilial;
@@ -93,9 +118,21 @@ private:
     qint64 linhas_ = 0;
 };
 
-// The progress bar: maximum and value (either may be null).
-void Progresso(QProgressBar* barra, int valor, int maximo = -1);
-void Avanca(QProgressBar* barra);
+// The progress of a run as the bar shows it: Progresso sets the value (and the
+// maximum unless -1), Avanca steps one and stops at the maximum.
+class Andamento {
+public:
+    explicit Andamento(const ProgressoLayout& informa) : informa_(informa) {}
+    void Progresso(int valor, int maximo = -1);
+    void Avanca();
+    int Valor() const { return valor_; }
+    int Maximo() const { return maximo_; }
+
+private:
+    const ProgressoLayout& informa_;
+    int valor_ = 0;
+    int maximo_ = 100;
+};
 
 // An error of a run: the error dialog (Cancelar only); the work file is dropped.
 void MostraErro();

@@ -1,18 +1,14 @@
 // Comma-separated writers: Mult and RADAR.
 #include "accounting_layouts/layouts_contabeis.h"
-#include "accounting_layouts/escrita_layout.h"
+#include "accounting_layouts/layouts_recordset.h"
 #include "accounting_layouts/valores_layout.h"
 
 #include "core/arquivo_exportacao.h"
 #include "core/dados.h"
 #include "core/estado.h"
 #include "core/mensagens.h"
-#include "core/trata_erro.h"
 #include "platform/erro.h"
 #include "platform/texto.h"
-
-#include <QCheckBox>
-#include <QProgressBar>
 
 #include <optional>
 
@@ -23,121 +19,169 @@ namespace kadrel {
 namespace {
 
 using layouts::Milionesimos;
-
-const QString MsgFalhaAbertura = u"Erro ao abrir o arquivo para exportação."_s;
 using layouts::TextoCampo;
 
-} // namespace
+const QString MsgFalhaAbertura = u"Erro ao abrir o arquivo para exportação."_s;
 
-void LayoutsContabeis::GerarArquivoMult() { escreveDelimitado(true); }
+// The columns the two writers read, found once.
+struct Colunas {
+    int lanc, filial, data, redDebito, red, debito, credito, valor, hist, centro;
+    explicit Colunas(const ado::Recordset& rs)
+        : lanc(rs.IndiceCampo(u"Cd_Lanc"_s)), filial(rs.IndiceCampo(u"CD_FILIAL"_s)),
+          data(rs.IndiceCampo(u"Dt_Mov"_s)), redDebito(rs.IndiceCampo(u"CD_CNT_RED_DEBITO"_s)),
+          red(rs.IndiceCampo(u"CD_CNT_RED"_s)), debito(rs.IndiceCampo(u"CD_CNT_DEBITO"_s)),
+          credito(rs.IndiceCampo(u"Cd_Cnt"_s)), valor(rs.IndiceCampo(u"vlr_lanc"_s)), hist(rs.IndiceCampo(u"Hist"_s)),
+          centro(rs.IndiceCampo(u"CNT_CENTRO_CUSTO"_s))
+    {
+    }
+};
 
-void LayoutsContabeis::GerarArquivoRadar() { escreveDelimitado(false); }
+// A double quote inside a field is doubled, as comma-separated readers expect.
+QString aspas(QString t) { return u'"' + t.replace(u"\""_s, u"\"\""_s) + u'"'; }
 
-void LayoutsContabeis::escreveDelimitado(bool mult)
-{
-    ado::Recordset& rs = Form.RsMovimentos;
-    if (!temMovimentos())
-        return;
-    ArquivoExportacao arquivo;
-    if (!abreArquivo(arquivo, MsgFalhaAbertura))
-        return;
+// The walk over the search result, one record (and RADAR's cost-centre line) per entry.
+class EscritaDelimitada {
+public:
+    EscritaDelimitada(const EntradaLayout& entrada, bool mult)
+        : entrada_(entrada), rs_(*entrada.movimentos), col_(rs_), mult_(mult)
+    {
+    }
 
-    QProgressBar& barra = *Form.ProgressBar1;
-    const int cLanc = rs.IndiceCampo(u"Cd_Lanc"_s), cFilial = rs.IndiceCampo(u"CD_FILIAL"_s),
-              cData = rs.IndiceCampo(u"Dt_Mov"_s), cRedDeb = rs.IndiceCampo(u"CD_CNT_RED_DEBITO"_s),
-              cRed = rs.IndiceCampo(u"CD_CNT_RED"_s), cDeb = rs.IndiceCampo(u"CD_CNT_DEBITO"_s),
-              cCred = rs.IndiceCampo(u"Cd_Cnt"_s), cValor = rs.IndiceCampo(u"vlr_lanc"_s),
-              cHist = rs.IndiceCampo(u"Hist"_s), cCentro = rs.IndiceCampo(u"CNT_CENTRO_CUSTO"_s);
-    QStringList datas, filiais;
-    const long total = rs.RecordCount();
-    const bool semMensagens = Form.CHK_MSG->isChecked();
-    bool avisos = true, pergunta = true, inconsistencia = false;
-    std::optional<qlonglong> ultimoLanc;
-    int ultimaFilial = 0;
-    QString filialContab;
-    try {
-        barra.setValue(0);
+    // The records of every entry; the zero-account warnings as CHK_MSG and the answers say.
+    void Escreve(ArquivoExportacao& arquivo, layout::Andamento& andamento)
+    {
+        andamento.Progresso(0);
         // The bar counts in percent here.
-        barra.setMaximum(100);
+        andamento.Progresso(0, 100);
+        const long total = rs_.RecordCount();
         QString saida;
         long antes = 0;
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++antes) {
-            barra.setValue(int(100 * antes / total));
-            if (mult) {
-                const qlonglong lanc = cLanc >= 0 ? rs.Fields(cLanc).Value().toLongLong() : 0;
-                if (ultimoLanc && lanc == *ultimoLanc)
-                    continue;
-                ultimoLanc = lanc;
-            }
-            const QVariant& codFilial = rs.Fields(cFilial).Value();
-            const int filial = layouts::InteiroCampo(codFilial);
-            if (filial != ultimaFilial) {
-                ultimaFilial = filial;
-                const QVariant v = BuscaValorCampo(u"PRC_FILIAL"_s, u"CD_FILIAL_CONTAB"_s,
-                                                   u"CD_EMP="_s + QString::number(EstadoDoCore().EmpresaAtual)
-                                                       + u" AND CD_FILIAL="_s + QString::number(filial));
-                filialContab = v.isValid() && !v.isNull() ? TextoPadrao(v) : QString();
-            }
-            const QDate dia = layouts::DataCampo(rs.Fields(cData).Value());
-            if (dia.isValid())
-                AdicionarDataExportada(dia.toString(u"dd/MM/yyyy"_s), datas);
-            if (!layouts::SemValor(codFilial))
-                AdicionarFilialExportada(int16_t(filial), filiais);
-            const Milionesimos valor = layouts::LeValor(rs.Fields(cValor).Value());
-            const QString hist = TextoCampo(rs, cHist);
-
-            const qint32 credito = layouts::InteiroCampo(rs.Fields(cRed).Value());
-            const qint32 debito = layouts::InteiroCampo(rs.Fields(cRedDeb).Value());
-            const bool semConta = mult ? credito == 0 && debito == 0
-                                       : TextoCampo(rs, cDeb).isEmpty() && TextoCampo(rs, cCred).isEmpty();
-            if (semConta) {
-                inconsistencia = true;
-                if (!semMensagens && avisos) {
-                    MsgAdvertencia(u"Existem contas reduzidas com código zero!\r\n\r\nFavor Verificar !\r\n\r\nFilial.: "_s
-                                   + layouts::Zeros(filial, 3) + u"\r\n\r\nData.: "_s + dia.toString(u"dd/MM/yyyy"_s)
-                                   + u"\r\n\r\n"_s + hist + u"\r\n\r\nValor: "_s + layouts::ValorMensagem(valor));
-                    if (mult && pergunta) {
-                        if (MsgPergunta(u"Deseja continuar informando sobre contas zeradas?"_s, 0) == 6)
-                            pergunta = false;
-                        else
-                            avisos = false;
-                    }
-                }
-            }
-            const qint64 centavos = layouts::CentavosPar(valor);
-            if (centavos == 0)
+        for (rs_.MoveFirst(); !rs_.Eof(); rs_.MoveNext(), ++antes) {
+            andamento.Progresso(int(100 * antes / total));
+            if (repetido())
                 continue;
-            const QString limpo = Form.RetiraCaracteresEspeciaisContabil(hist);
-            const QString textoValor = layouts::TextoValor(centavos);
-            if (mult) {
-                const QString codigo = filialContab.isEmpty() ? QString() : layouts::ZerosTexto(filialContab, 3);
-                // A double quote inside a field is doubled, as comma-separated readers expect.
-                auto aspas = [](QString t) { return u'"' + t.replace(u"\""_s, u"\"\""_s) + u'"'; };
-                saida += aspas(codigo) + u',' + dia.toString(u"dd/MM/yy"_s) + u','
-                    + aspas(QString::number(debito)) + u',' + aspas(QString::number(credito)) + u',' + textoValor + u','
-                    + aspas(u"0"_s) + u',' + aspas(limpo) + u",\"\",\"\",\"\",\"\"\r\n"_s;
-            } else {
-                saida += filialContab + u",0,"_s + dia.toString(u"ddMMyy"_s) + u',' + TextoCampo(rs, cDeb).trimmed() + u','
-                    + TextoCampo(rs, cCred).trimmed() + u',' + textoValor + u",1,\""_s + limpo + u"\"\r\n"_s;
-                const QString centro = TextoCampo(rs, cCentro);
-                if (!centro.trimmed().isEmpty())
-                    saida += textoValor + u',' + centro + u"\r\n"_s;
-            }
+            registro(saida);
             if (saida.size() >= (1 << 20)) {
                 arquivo.Escreve(saida);
                 saida.clear();
             }
         }
         arquivo.Escreve(saida);
-        if (!mult)
-            rs = ado::Recordset();
-    } catch (const Erro& e) {
-        falhaEscrita(arquivo, e);
-        return;
     }
-    if (!concluiArquivo(arquivo, filiais))
-        return;
-    layout::MensagemFinalBloqueio(inconsistencia, arquivo.CaminhoFinal());
+
+    bool inconsistencia = false;
+
+private:
+    // Mult writes an entry once, however many rows it has.
+    bool repetido()
+    {
+        if (!mult_)
+            return false;
+        const qlonglong lanc = col_.lanc >= 0 ? rs_.Fields(col_.lanc).Value().toLongLong() : 0;
+        if (ultimoLanc_ && lanc == *ultimoLanc_)
+            return true;
+        ultimoLanc_ = lanc;
+        return false;
+    }
+
+    // The branch's accounting code, looked up when the branch changes.
+    void filialContabil(int filial)
+    {
+        if (filial == ultimaFilial_)
+            return;
+        ultimaFilial_ = filial;
+        const QVariant v = BuscaValorCampo(u"PRC_FILIAL"_s, u"CD_FILIAL_CONTAB"_s,
+                                           u"CD_EMP="_s + QString::number(EstadoDoCore().EmpresaAtual)
+                                               + u" AND CD_FILIAL="_s + QString::number(filial));
+        filialContab_ = v.isValid() && !v.isNull() ? TextoPadrao(v) : QString();
+    }
+
+    void avisaSemConta(int filial, const QDate& dia, const QString& hist, Milionesimos valor)
+    {
+        inconsistencia = true;
+        if (entrada_.semMensagens || !avisos_)
+            return;
+        MsgAdvertencia(u"Existem contas reduzidas com código zero!\r\n\r\nFavor Verificar !\r\n\r\nFilial.: "_s
+                       + layouts::Zeros(filial, 3) + u"\r\n\r\nData.: "_s + dia.toString(u"dd/MM/yyyy"_s)
+                       + u"\r\n\r\n"_s + hist + u"\r\n\r\nValor: "_s + layouts::ValorMensagem(valor));
+        if (mult_ && pergunta_) {
+            if (MsgPergunta(u"Deseja continuar informando sobre contas zeradas?"_s, 0) == 6)
+                pergunta_ = false;
+            else
+                avisos_ = false;
+        }
+    }
+
+    void registro(QString& saida)
+    {
+        const QVariant& codFilial = rs_.Fields(col_.filial).Value();
+        const int filial = layouts::InteiroCampo(codFilial);
+        filialContabil(filial);
+        const QDate dia = layouts::DataCampo(rs_.Fields(col_.data).Value());
+        if (dia.isValid() && entrada_.adicionaData)
+            entrada_.adicionaData(dia.toString(u"dd/MM/yyyy"_s));
+        if (!layouts::SemValor(codFilial) && entrada_.adicionaFilial)
+            entrada_.adicionaFilial(int16_t(filial));
+        const Milionesimos valor = layouts::LeValor(rs_.Fields(col_.valor).Value());
+        const QString hist = TextoCampo(rs_, col_.hist);
+
+        const qint32 credito = layouts::InteiroCampo(rs_.Fields(col_.red).Value());
+        const qint32 debito = layouts::InteiroCampo(rs_.Fields(col_.redDebito).Value());
+        const bool semConta = mult_ ? credito == 0 && debito == 0
+                                    : TextoCampo(rs_, col_.debito).isEmpty() && TextoCampo(rs_, col_.credito).isEmpty();
+        if (semConta)
+            avisaSemConta(filial, dia, hist, valor);
+        const qint64 centavos = layouts::CentavosPar(valor);
+        if (centavos == 0)
+            return;
+        const QString limpo = layout::Limpa(hist);
+        const QString textoValor = layouts::TextoValor(centavos);
+        if (mult_) {
+            const QString codigo = filialContab_.isEmpty() ? QString() : layouts::ZerosTexto(filialContab_, 3);
+            saida += aspas(codigo) + u',' + dia.toString(u"dd/MM/yy"_s) + u',' + aspas(QString::number(debito)) + u','
+                + aspas(QString::number(credito)) + u',' + textoValor + u',' + aspas(u"0"_s) + u',' + aspas(limpo)
+                + u",\"\",\"\",\"\",\"\"\r\n"_s;
+            return;
+        }
+        saida += filialContab_ + u",0,"_s + dia.toString(u"ddMMyy"_s) + u',' + TextoCampo(rs_, col_.debito).trimmed()
+            + u',' + TextoCampo(rs_, col_.credito).trimmed() + u',' + textoValor + u",1,\""_s + limpo + u"\"\r\n"_s;
+        const QString centro = TextoCampo(rs_, col_.centro);
+        if (!centro.trimmed().isEmpty())
+            saida += textoValor + u',' + centro + u"\r\n"_s;
+    }
+
+    const EntradaLayout& entrada_;
+    ado::Recordset& rs_;
+    const Colunas col_;
+    const bool mult_;
+    bool avisos_ = true, pergunta_ = true;
+    std::optional<qlonglong> ultimoLanc_;
+    int ultimaFilial_ = 0;
+    QString filialContab_;
+};
+
+ResultadoLayout escreveDelimitado(const EntradaLayout& entrada, bool mult)
+{
+    ResultadoLayout resultado;
+    if (!layout::TemMovimentos(entrada))
+        return resultado;
+    EscritaDelimitada escrita(entrada, mult);
+    const bool concluido = layout::EscreveMovimentos(
+        entrada, MsgFalhaAbertura, resultado, [&](ArquivoExportacao& arquivo, layout::Andamento& andamento) {
+            escrita.Escreve(arquivo, andamento);
+            if (!mult)
+                *entrada.movimentos = ado::Recordset();
+        });
+    resultado.inconsistente = escrita.inconsistencia;
+    if (concluido)
+        layout::MensagemFinalBloqueio(escrita.inconsistencia, entrada.caminho);
+    return resultado;
 }
+
+} // namespace
+
+ResultadoLayout GerarArquivoMult(const EntradaLayout& entrada) { return escreveDelimitado(entrada, true); }
+
+ResultadoLayout GerarArquivoRadar(const EntradaLayout& entrada) { return escreveDelimitado(entrada, false); }
 
 } // namespace kadrel

@@ -1,20 +1,15 @@
 // Fixed-column writers: EBS and Cordilheira (target "Brisanel").
-#include "accounting_layouts/layouts_contabeis.h"
+#include "accounting_layouts/layouts_recordset.h"
 #include "accounting_layouts/valores_layout.h"
 
 #include "core/arquivo_exportacao.h"
 #include "core/dados.h"
-#include "core/estado.h"
 #include "core/mensagens.h"
-#include "core/trata_erro.h"
 #include "platform/erro.h"
 #include "platform/texto.h"
-#include "platform/widgets/caixa_mascara.h"
 #include "shell/filiais.h"
 
-#include <QCheckBox>
 #include <QHash>
-#include <QProgressBar>
 
 using namespace Qt::StringLiterals;
 
@@ -119,66 +114,21 @@ bool AceitaNegativos(ado::Recordset& rs)
     return MsgPergunta(pergunta, 0) == 6;
 }
 
-} // namespace
+enum class Fixo { EBS, Cordilheira, CordilheiraFiliais };
 
-void LayoutsContabeis::GerarArquivoEBS()
-{
-    if (!temMovimentos() || !AceitaNegativos(Form.RsMovimentos))
-        return;
-    ArquivoExportacao arquivo;
-    if (!abreArquivo(arquivo, MsgFalhaAbertura))
-        return;
-    escreveFixo(arquivo, Fixo::EBS);
-}
-
-void LayoutsContabeis::GerarArquivoCordilheira(bool VariasFiliais)
-{
-    if (!temMovimentos())
-        return;
-    QString matriz;
-    if (VariasFiliais) {
-        matriz = cnpj(ObterCnpjMatrizGrupo());
-        if (matriz.isEmpty()) {
-            MsgInformacao(u"Não é possível gerar arquivo de exportação Multi-Estabelecimento para grupo econômico sem filial configurada como Matriz."_s);
-            return;
-        }
+// The header, the entry records and their history records, numbered in sequence.
+class EscritaFixa {
+public:
+    EscritaFixa(const EntradaLayout& entrada, Fixo layout, const QString& matriz)
+        : entrada_(entrada), rs_(*entrada.movimentos), col_(rs_), ebs_(layout == Fixo::EBS),
+          filiais_(layout == Fixo::CordilheiraFiliais), largura_(filiais_ ? 150 : 100),
+          colunaSequencia_(filiais_ ? 147 : 96), digitosSequencia_(filiais_ ? 4 : 5), matriz_(matriz)
+    {
     }
-    if (!AceitaNegativos(Form.RsMovimentos))
-        return;
-    ArquivoExportacao arquivo;
-    if (!abreArquivo(arquivo, MsgFalhaAbertura))
-        return;
-    escreveFixo(arquivo, VariasFiliais ? Fixo::CordilheiraFiliais : Fixo::Cordilheira, matriz);
-}
 
-void LayoutsContabeis::escreveFixo(ArquivoExportacao& arquivo, Fixo layout, const QString& matriz)
-{
-    ado::Recordset& rs = Form.RsMovimentos;
-    QProgressBar& barra = *Form.ProgressBar1;
-    const Colunas col(rs);
-    const bool ebs = layout == Fixo::EBS;
-    const bool filiais = layout == Fixo::CordilheiraFiliais;
-    const int largura = filiais ? 150 : 100;
-    const int colunaSequencia = filiais ? 147 : 96;
-    const int digitosSequencia = filiais ? 4 : 5;
-    QStringList datas, filiaisRun;
-
-    try {
-        barra.setValue(0);
-        Milionesimos total = 0;
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-            total += layouts::LeValor(rs.Fields(col.valor).Value());
-
-        QString dataCabecalho;
-        if (ebs) {
-            rs.MoveFirst();
-            dataCabecalho = DataCampo(rs.Fields(col.data).Value()).toString(u"ddMMyyyy"_s);
-        } else {
-            const QString fim = Formata(Form.MskFim->Text(), u"dd/mm/yyyy"_s);
-            Form.MskFim->SetText(fim);
-            dataCabecalho = ParaData(UltimoDiaMes(fim.mid(3, 2) + u'/' + fim.mid(6, 4))).date().toString(u"ddMMyyyy"_s);
-        }
-
+    void Escreve(ArquivoExportacao& arquivo, layout::Andamento& andamento)
+    {
+        andamento.Progresso(0);
         QString saida;
         saida.reserve(1 << 20);
         auto despeja = [&](bool sempre) {
@@ -187,81 +137,142 @@ void LayoutsContabeis::escreveFixo(ArquivoExportacao& arquivo, Fixo layout, cons
                 saida.clear();
             }
         };
-        int sequencia = 1;
-        auto seq = [&] { return layouts::Zeros(sequencia, digitosSequencia); };
-        RegistroFixo r;
-        r.Em(1, u"C"_s).Em(2, ebs ? u"D"_s : u"M"_s).Em(3, dataCabecalho).Em(11, layouts::CampoValor(total))
-            .Em(26, u"Descrição "_s).Em(46, u"OUT"_s);
-        if (filiais)
-            r.Em(50, matriz);
-        r.Em(colunaSequencia, seq());
-        saida += r.Linha(largura);
-        sequencia = 2;
-        barra.setMaximum(int(rs.RecordCount()) + 2);
-
-        QHash<int, QString> cnpjFiliais;
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-            const QDate dia = DataCampo(rs.Fields(col.data).Value());
-            const QVariant& codFilial = rs.Fields(col.filial).Value();
-            const int filial = layouts::InteiroCampo(codFilial);
-            if (dia.isValid())
-                AdicionarDataExportada(dia.toString(u"dd/MM/yyyy"_s), datas);
-            if (!SemValor(codFilial))
-                AdicionarFilialExportada(int16_t(filial), filiaisRun);
-            const Milionesimos valor = layouts::LeValor(rs.Fields(col.valor).Value());
-            const qint64 centavos = layouts::CentavosPar(valor);
-            if (centavos != 0) {
-                const QString hist = layouts::TextoCampo(rs, col.hist);
-                const QString centro = layouts::TextoCampo(rs, col.centro);
-                r.Em(1, u"L"_s)
-                    .Em(2, ebs ? u"00000000"_s : dia.toString(u"ddMMyyyy"_s))
-                    .Em(10, reduzida(rs.Fields(col.debito).Value()))
-                    .Em(16, reduzida(rs.Fields(col.credito).Value()))
-                    .Em(22, u"003"_s)
-                    .Em(25, hist.left(25).leftJustified(25, u' '))
-                    .Em(50, layouts::CampoValor(Milionesimos(centavos) * 10000))
-                    .Em(65, centroCurto(centro));
-                if (filiais) {
-                    auto it = cnpjFiliais.find(filial);
-                    if (it == cnpjFiliais.end())
-                        it = cnpjFiliais.insert(filial, SemValor(codFilial) ? QString() : cnpj(cgcFilial(filial)));
-                    r.Em(96, layouts::Zeros(filial, 3)).Em(99, centroLongo(centro)).Em(105, *it);
-                    r.Em(147, seq());
-                    saida += r.Linha(150);
-                } else {
-                    r.Em(96, seq()).Em(192, centroLongo(centro));
-                    saida += r.Linha(199);
-                }
-                ++sequencia;
-                for (const QString& parte : partesHistorico(hist)) {
-                    r.Em(1, u"H"_s).Em(2, parte.leftJustified(50, u' ')).Em(colunaSequencia, seq());
-                    saida += r.Linha(largura);
-                    ++sequencia;
-                }
-                despeja(false);
-            }
-            barra.setValue(std::min(barra.value() + 1, barra.maximum()));
+        cabecalho(saida);
+        andamento.Progresso(andamento.Valor(), int(rs_.RecordCount()) + 2);
+        for (rs_.MoveFirst(); !rs_.Eof(); rs_.MoveNext()) {
+            lancamento(saida);
+            despeja(false);
+            andamento.Avanca();
         }
         despeja(true);
-        if (ebs)
-            rs = ado::Recordset();
-    } catch (const Erro& e) {
-        falhaEscrita(arquivo, e);
-        return;
     }
-    if (!concluiArquivo(arquivo, filiaisRun))
-        return;
-    MsgInformacao(MensagemComArquivo(MsgFim, arquivo.CaminhoFinal()));
+
+private:
+    QString seq() const { return layouts::Zeros(sequencia_, digitosSequencia_); }
+
+    // The header record: the total of the entries and the date of the file.
+    void cabecalho(QString& saida)
+    {
+        Milionesimos total = 0;
+        for (rs_.MoveFirst(); !rs_.Eof(); rs_.MoveNext())
+            total += layouts::LeValor(rs_.Fields(col_.valor).Value());
+        QString dataCabecalho;
+        if (ebs_) {
+            rs_.MoveFirst();
+            dataCabecalho = DataCampo(rs_.Fields(col_.data).Value()).toString(u"ddMMyyyy"_s);
+        } else {
+            const QString& fim = entrada_.fimTexto;
+            dataCabecalho = ParaData(UltimoDiaMes(fim.mid(3, 2) + u'/' + fim.mid(6, 4))).date().toString(u"ddMMyyyy"_s);
+        }
+        r_.Em(1, u"C"_s).Em(2, ebs_ ? u"D"_s : u"M"_s).Em(3, dataCabecalho).Em(11, layouts::CampoValor(total))
+            .Em(26, u"Descrição "_s).Em(46, u"OUT"_s);
+        if (filiais_)
+            r_.Em(50, matriz_);
+        r_.Em(colunaSequencia_, seq());
+        saida += r_.Linha(largura_);
+        sequencia_ = 2;
+    }
+
+    // An entry of a non-zero amount: its record and its history records.
+    void lancamento(QString& saida)
+    {
+        const QDate dia = DataCampo(rs_.Fields(col_.data).Value());
+        const QVariant& codFilial = rs_.Fields(col_.filial).Value();
+        const int filial = layouts::InteiroCampo(codFilial);
+        if (dia.isValid() && entrada_.adicionaData)
+            entrada_.adicionaData(dia.toString(u"dd/MM/yyyy"_s));
+        if (!SemValor(codFilial) && entrada_.adicionaFilial)
+            entrada_.adicionaFilial(int16_t(filial));
+        const qint64 centavos = layouts::CentavosPar(layouts::LeValor(rs_.Fields(col_.valor).Value()));
+        if (centavos == 0)
+            return;
+        const QString hist = layouts::TextoCampo(rs_, col_.hist);
+        const QString centro = layouts::TextoCampo(rs_, col_.centro);
+        r_.Em(1, u"L"_s)
+            .Em(2, ebs_ ? u"00000000"_s : dia.toString(u"ddMMyyyy"_s))
+            .Em(10, reduzida(rs_.Fields(col_.debito).Value()))
+            .Em(16, reduzida(rs_.Fields(col_.credito).Value()))
+            .Em(22, u"003"_s)
+            .Em(25, hist.left(25).leftJustified(25, u' '))
+            .Em(50, layouts::CampoValor(Milionesimos(centavos) * 10000))
+            .Em(65, centroCurto(centro));
+        if (filiais_) {
+            auto it = cnpjFiliais_.find(filial);
+            if (it == cnpjFiliais_.end())
+                it = cnpjFiliais_.insert(filial, SemValor(codFilial) ? QString() : cnpj(cgcFilial(filial)));
+            r_.Em(96, layouts::Zeros(filial, 3)).Em(99, centroLongo(centro)).Em(105, *it);
+            r_.Em(147, seq());
+            saida += r_.Linha(150);
+        } else {
+            r_.Em(96, seq()).Em(192, centroLongo(centro));
+            saida += r_.Linha(199);
+        }
+        ++sequencia_;
+        for (const QString& parte : partesHistorico(hist)) {
+            r_.Em(1, u"H"_s).Em(2, parte.leftJustified(50, u' ')).Em(colunaSequencia_, seq());
+            saida += r_.Linha(largura_);
+            ++sequencia_;
+        }
+    }
+
+    const EntradaLayout& entrada_;
+    ado::Recordset& rs_;
+    const Colunas col_;
+    const bool ebs_, filiais_;
+    const int largura_, colunaSequencia_, digitosSequencia_;
+    const QString matriz_;
+    int sequencia_ = 1;
+    RegistroFixo r_;
+    QHash<int, QString> cnpjFiliais_;
+};
+
+ResultadoLayout escreveFixo(const EntradaLayout& entrada, Fixo layout, const QString& matriz = {})
+{
+    ResultadoLayout resultado;
+    const bool concluido = layout::EscreveMovimentos(
+        entrada, MsgFalhaAbertura, resultado, [&](ArquivoExportacao& arquivo, layout::Andamento& andamento) {
+            EscritaFixa(entrada, layout, matriz).Escreve(arquivo, andamento);
+            if (layout == Fixo::EBS)
+                *entrada.movimentos = ado::Recordset();
+        });
+    if (concluido)
+        MsgInformacao(MensagemComArquivo(MsgFim, entrada.caminho));
+    return resultado;
 }
 
-QString LayoutsContabeis::ObterCnpjMatrizGrupo()
+} // namespace
+
+ResultadoLayout GerarArquivoEBS(const EntradaLayout& entrada)
 {
-    const EstadoCore& e = EstadoDoCore();
+    if (!layout::TemMovimentos(entrada) || !AceitaNegativos(*entrada.movimentos))
+        return {};
+    return escreveFixo(entrada, Fixo::EBS);
+}
+
+ResultadoLayout GerarArquivoCordilheira(const EntradaLayout& entrada, bool VariasFiliais)
+{
+    if (!layout::TemMovimentos(entrada))
+        return {};
+    QString matriz;
+    if (VariasFiliais) {
+        matriz = cnpj(CnpjMatrizGrupo(entrada.grupo));
+        if (matriz.isEmpty()) {
+            MsgInformacao(u"Não é possível gerar arquivo de exportação Multi-Estabelecimento para grupo econômico sem filial configurada como Matriz."_s);
+            return {};
+        }
+    }
+    if (!AceitaNegativos(*entrada.movimentos))
+        return {};
+    return escreveFixo(entrada, VariasFiliais ? Fixo::CordilheiraFiliais : Fixo::Cordilheira, matriz);
+}
+
+QString CnpjMatrizGrupo(int32_t grupo)
+{
     ado::Recordset rs;
     const QString condicao = u"PRC_GRP_ECON_PRC_FILIAL.CD_EMP = PRC_FILIAL.CD_EMP AND  PRC_GRP_ECON_PRC_FILIAL.CD_FILIAL = "
                              u"PRC_FILIAL.CD_FILIAL AND PRC_FILIAL.FILIAL_MTZ_GRP_ECON = 1 "_s
-        + u" AND PRC_GRP_ECON_PRC_FILIAL.CD_EMP = "_s + QString::number(e.EmpresaAtual)
-        + u" AND PRC_GRP_ECON_PRC_FILIAL.CD_GRP_ECON = "_s + QString::number(Form.GrupoSelecionado);
+        + u" AND "_s + CondicaoEmpresa(u"PRC_GRP_ECON_PRC_FILIAL"_s) + u" AND PRC_GRP_ECON_PRC_FILIAL.CD_GRP_ECON = "_s
+        + QString::number(grupo);
     if (!SelecionaRegistros(rs, u"PRC_GRP_ECON_PRC_FILIAL, PRC_FILIAL  "_s, u"PRC_FILIAL.CGC CNPJ "_s, condicao))
         return {};
     const QVariant& v = rs.Fields(u"CNPJ"_s).Value();

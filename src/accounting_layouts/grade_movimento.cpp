@@ -1,6 +1,7 @@
 #include "accounting_layouts/grade_movimento.h"
 
 #include "core/arquivo_exportacao.h"
+#include "core/fim_programa.h"
 #include "core/mensagens.h"
 #include "platform/texto.h"
 
@@ -16,48 +17,51 @@ ResultadoLayout EscreveGrade(const EntradaLayout& entrada, EscritorGrade& escrit
     ArquivoLayout arquivo;
     if (!arquivo.Abre(entrada.caminho))
         return resultado;
-    try {
-        const GradeFlex& grade = *entrada.grade;
-        escritor.Cabecalho(arquivo);
-        Progresso(entrada.progresso, 0, grade.Rows() - 1);
-        bool avisa = true;
-        for (int i = 1; i < grade.Rows(); ++i) {
-            const LinhaGrade linha{grade, i};
-            if (linha[coluna::Filial].isEmpty())
-                continue;
-            if (escritor.ExportaData() && entrada.adicionaData && !linha[coluna::Data].isEmpty())
-                entrada.adicionaData(Data(linha[coluna::Data], u"dd/mm/yyyy"_s));
-            if (entrada.adicionaFilial)
-                entrada.adicionaFilial(linha.Filial());
-            QString historico, valor;
-            escritor.Prepara(linha, historico, valor);
-            if (escritor.SemConta(linha)) {
-                if (escritor.Bloqueia())
-                    resultado.inconsistente = true;
-                if (avisa && !entrada.semMensagens)
-                    avisa = AvisaContaZerada(linha.Filial(), historico, valor);
+    Andamento andamento(entrada.progresso);
+    PassaPorCima(
+        [&] {
+            escritor.Cabecalho(arquivo);
+            const LinhasLayout& linhas = *entrada.linhas;
+            andamento.Progresso(0, linhas.Quantidade());
+            bool avisa = true;
+            for (int i = 0; i < linhas.Quantidade(); ++i) {
+                const LinhaGrade linha{linhas, i};
+                if (linha[coluna::Filial].isEmpty())
+                    continue;
+                if (escritor.ExportaData() && entrada.adicionaData && !linha[coluna::Data].isEmpty())
+                    entrada.adicionaData(Data(linha[coluna::Data], u"dd/mm/yyyy"_s));
+                if (entrada.adicionaFilial)
+                    entrada.adicionaFilial(linha.Filial());
+                QString historico, valor;
+                escritor.Prepara(linha, historico, valor);
+                if (escritor.SemConta(linha)) {
+                    if (escritor.Bloqueia())
+                        resultado.inconsistente = true;
+                    if (avisa && !entrada.semMensagens)
+                        avisa = AvisaContaZerada(linha.Filial(), historico, valor);
+                }
+                escritor.Registros(linha, historico, valor, arquivo);
+                andamento.Avanca();
             }
-            escritor.Registros(linha, historico, valor, arquivo);
-            Avanca(entrada.progresso);
-        }
-        escritor.Rodape(arquivo);
-        const bool concluido = arquivo.Conclui();
-        Progresso(entrada.progresso, 0);
-        // "Não" to a file that took the name meanwhile: no file of this run, nothing locked.
-        if (!concluido)
-            return resultado;
-        resultado.gerado = true;
-        if (!escritor.Bloqueia()) {
-            MsgInformacao(MensagemComArquivo(u"Arquivo gerado com sucesso!"_s, arquivo.Caminho()));
-            return resultado;
-        }
-        if (entrada.gravaBloqueio)
-            entrada.gravaBloqueio();
-        MensagemFinalBloqueio(resultado.inconsistente, arquivo.Caminho());
-    } catch (...) {
-        Progresso(entrada.progresso, 0);
-        MostraErro();
-    }
+            escritor.Rodape(arquivo);
+            const bool concluido = arquivo.Conclui();
+            andamento.Progresso(0);
+            // "Não" to a file that took the name meanwhile: no file of this run, nothing locked.
+            if (!concluido)
+                return;
+            resultado.gerado = true;
+            if (!escritor.Bloqueia()) {
+                MsgInformacao(MensagemComArquivo(u"Arquivo gerado com sucesso!"_s, arquivo.Caminho()));
+                return;
+            }
+            if (entrada.gravaBloqueio)
+                entrada.gravaBloqueio();
+            MensagemFinalBloqueio(resultado.inconsistente, arquivo.Caminho());
+        },
+        [&] {
+            andamento.Progresso(0);
+            MostraErro();
+        });
     return resultado;
 }
 

@@ -4,16 +4,15 @@
 // check, the progress bar, and the lock and end message.
 #include "accounting_layouts/escrita_layout.h"
 #include "accounting_layouts/layouts_grade.h"
-#include "platform/widgets/grade_flex.h"
 
 namespace kadrel::layout {
 
 // One movement row of the grid.
 struct LinhaGrade {
-    const GradeFlex& grade;
+    const LinhasLayout& linhas;
     int linha;
     // A column the grid lacks (a grid not filled by the search) reads empty.
-    QString operator[](int coluna) const { return coluna < grade.Cols() ? grade.TextMatrix(linha, coluna) : QString(); }
+    QString operator[](int coluna) const { return linhas.Celula(linha, coluna); }
     int16_t Filial() const;
 };
 

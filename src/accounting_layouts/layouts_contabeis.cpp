@@ -1,6 +1,5 @@
 #include "accounting_layouts/layouts_contabeis.h"
 
-#include "core/arquivo_exportacao.h"
 #include "core/configuracao.h"
 #include "core/dados.h"
 #include "core/datas_sql.h"
@@ -19,11 +18,9 @@
 #include <QSignalBlocker>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -39,38 +36,117 @@ const QString Simplificado = u"LayoutSimplificado"_s;
 const QString NomeForm = u"CTB_EXP_LANCTO_CONT"_s;
 const QString NomeEscolha = u"CboLayoutDestino"_s;
 
+// What a target's file is named after.
+struct PeriodoArquivo {
+    QDate inicio, fim;
+    QString grupo;          // the economic group's name (ALTERDATA)
+    int32_t codigoGrupo;    // its code (Prosoft)
+};
+
+const QString& pasta() { return LayoutsContabeis::PastaExportacao; }
+
+QString arquivoPeriodo(const PeriodoArquivo& p)
+{
+    return pasta() + u"Mov_"_s + p.inicio.toString(u"ddMMyyyy"_s) + u"_a_"_s + p.fim.toString(u"ddMMyyyy"_s)
+        + u".txt"_s;
+}
+
+QString arquivoKadrel(const PeriodoArquivo& p)
+{
+    return pasta() + u"Mov_"_s + p.inicio.toString(u"ddMMyy"_s) + u".txt"_s;
+}
+
+QString arquivoFortes(const PeriodoArquivo& p)
+{
+    return pasta() + u"Movimento"_s + p.inicio.toString(u"ddMMyy"_s) + u".ct"_s;
+}
+
+QString arquivoAlterdata(const PeriodoArquivo& p)
+{
+    const QString nome = PrimeiraMaiuscula(p.grupo).trimmed().remove(u' ');
+    return pasta() + u"Alterdata"_s + nome + p.inicio.toString(u"ddMMyy"_s) + u".txt"_s;
+}
+
+QString arquivoProsoft(const PeriodoArquivo& p)
+{
+    return pasta() + u"CTBLCTOS"_s + QString::number(p.codigoGrupo).rightJustified(3, u'0')
+        + p.inicio.toString(u"ddMMyyyy"_s) + u"_a_"_s + p.fim.toString(u"ddMMyyyy"_s) + u".txt"_s;
+}
+
+// FORTES asks the company code of the accounting system before it writes.
+void geraFortes(LayoutsContabeis& l)
+{
+    if (l.Form.TXT_EMPRESA->text().trimmed().isEmpty()) {
+        MsgAdvertencia(u"Informe o codigo da empresa no AC contábil"_s);
+        PoeFoco(l.Form.TXT_EMPRESA);
+        return;
+    }
+    l.GerarArquivoFortes();
+}
+
+// A target of the dispatch: the file it names for the period (none for the
+// form's own targets), whether it reads the general-movement search (else the
+// form's recordset) and its writer.
+struct Destino {
+    QString id;
+    QString (*arquivo)(const PeriodoArquivo&);
+    bool gradeGeral;
+    void (*escreve)(LayoutsContabeis&);
+    bool pedeEmpresa = false;   // TXT_EMPRESA is asked
+};
+
+// In the dispatch's compare order.
+const QList<Destino>& destinos()
+{
+    static const QList<Destino> v{
+        {u"EBS"_s, arquivoPeriodo, false, [](LayoutsContabeis& l) { l.GerarArquivoEBS(); }},
+        {u"Mult"_s, arquivoPeriodo, false, [](LayoutsContabeis& l) { l.GerarArquivoMult(); }},
+        {u"KADREL"_s, arquivoKadrel, true, [](LayoutsContabeis& l) { l.GerarArquivoPadrao(); }},
+        {u"MM"_s, arquivoPeriodo, true, [](LayoutsContabeis& l) { l.GerarArquivoMM(); }},
+        {u"FORTES"_s, arquivoFortes, true, geraFortes, true},
+        // RADAR had no file name of its own.
+        {u"RADAR"_s, arquivoPeriodo, false, [](LayoutsContabeis& l) { l.GerarArquivoRadar(); }},
+        {u"ALTERDATA"_s, arquivoAlterdata, true, [](LayoutsContabeis& l) { l.GerarArquivoAlterdata(); }},
+        {u"Config"_s, arquivoPeriodo, true, [](LayoutsContabeis& l) { l.GerarArquivoPadrao(); }},
+        {Morvane, nullptr, false, nullptr},
+        {u"Prosoft"_s, arquivoProsoft, true, [](LayoutsContabeis& l) { l.GerarArquivoProsoft(); }},
+        {u"Brisanel"_s, arquivoPeriodo, false,
+         [](LayoutsContabeis& l) { l.GerarArquivoCordilheira(l.Form.LST_FILIAL->SelCount() > 1); }},
+        {Simplificado, nullptr, false, nullptr},
+    };
+    return v;
+}
+
+// The target of an identifier; any other text writes the pipe layout of the period.
+const Destino& destinoDe(const QString& id)
+{
+    static const Destino outro{QString(), arquivoPeriodo, true, [](LayoutsContabeis& l) { l.GerarArquivoPadrao(); }};
+    for (const Destino& d : destinos())
+        if (d.id == id)
+            return d;
+    return outro;
+}
+
+bool proprio(const QString& id) { return destinoDe(id).arquivo == nullptr; }
+
 } // namespace
 
 const QStringList& IdentificadoresLayout()
 {
-    static const QStringList v{u"EBS"_s,     u"Mult"_s,      u"KADREL"_s, u"MM"_s,      u"FORTES"_s, u"RADAR"_s,
-                               u"ALTERDATA"_s, u"Config"_s, Morvane,     u"Prosoft"_s, u"Brisanel"_s, Simplificado};
+    static const QStringList v = [] {
+        QStringList ids;
+        for (const Destino& d : destinos())
+            ids << d.id;
+        return ids;
+    }();
     return v;
 }
 
 QString ArquivoDoLayout(const QString& layout, const QDate& inicio, const QDate& fim, const QString& grupo,
                         int32_t codigoGrupo)
 {
-    const QString& pasta = LayoutsContabeis::PastaExportacao;
-    const QString ini8 = inicio.toString(u"ddMMyyyy"_s);
-    const QString fim8 = fim.toString(u"ddMMyyyy"_s);
-    const QString ini6 = inicio.toString(u"ddMMyy"_s);
-    const QString periodo = u"Mov_"_s + ini8 + u"_a_"_s + fim8 + u".txt"_s;
-    if (layout == Morvane || layout == Simplificado)
-        return {};
-    if (layout == u"KADREL")
-        return pasta + u"Mov_"_s + ini6 + u".txt"_s;
-    if (layout == u"FORTES")
-        return pasta + u"Movimento"_s + ini6 + u".ct"_s;
-    if (layout == u"ALTERDATA") {
-        const QString nome = PrimeiraMaiuscula(grupo).trimmed().remove(u' ');
-        return pasta + u"Alterdata"_s + nome + ini6 + u".txt"_s;
-    }
-    if (layout == u"Prosoft")
-        return pasta + u"CTBLCTOS"_s + QString::number(codigoGrupo).rightJustified(3, u'0') + ini8 + u"_a_"_s
-            + fim8 + u".txt"_s;
-    // EBS, Mult, MM, RADAR (which had no name of its own), Config, Brisanel and any other text.
-    return pasta + periodo;
+    const Destino& destino = destinoDe(layout);
+    return destino.arquivo ? destino.arquivo({inicio, fim, grupo, codigoGrupo}) : QString();
 }
 
 void AdicionarDataExportada(const QString& DataExportada, QStringList& ListaDatas)
@@ -114,7 +190,7 @@ void LayoutsContabeis::montaEscolha()
     CboLayoutDestino->addItem(Morvane);
     CboLayoutDestino->addItem(Simplificado);
     for (const QString& id : IdentificadoresLayout())
-        if (id != Morvane && id != Simplificado)
+        if (!proprio(id))
             CboLayoutDestino->addItem(id);
     if (auto* g = qobject_cast<QGridLayout*>(Form.Frame1->layout())) {
         const int linha = g->rowCount();
@@ -141,9 +217,9 @@ void LayoutsContabeis::escolheLayout(int indice)
         Form.CHK_LAYOUT_SIMPL->setChecked(layout == Simplificado);
     sincronizando_ = false;
     // The company code of the accounting system is asked only by FORTES.
-    const bool fortes = layout == u"FORTES";
-    Form.TXT_EMPRESA->setEnabled(fortes);
-    Form.LBL_EMPRESA->setEnabled(fortes);
+    const bool pedeEmpresa = destinoDe(layout).pedeEmpresa;
+    Form.TXT_EMPRESA->setEnabled(pedeEmpresa);
+    Form.LBL_EMPRESA->setEnabled(pedeEmpresa);
     if (!carregando_)
         GravaConfiguracao(EstadoDoCore().UsuarioAtual, NomeForm, NomeEscolha, layout);
 }
@@ -167,16 +243,12 @@ void LayoutsContabeis::Carrega()
 QString LayoutsContabeis::LayoutEscolhido() const
 {
     const QString layout = CboLayoutDestino->currentText();
-    if (layout == Morvane || layout == Simplificado)
+    if (proprio(layout))
         return Form.CHK_LAYOUT_SIMPL->isChecked() ? Simplificado : Morvane;
     return layout;
 }
 
-bool LayoutsContabeis::LeGradeGeral(const QString& layout)
-{
-    static const QStringList recordset{u"EBS"_s, u"Mult"_s, u"RADAR"_s, u"Brisanel"_s, Morvane, Simplificado};
-    return !recordset.contains(layout);
-}
+bool LayoutsContabeis::LeGradeGeral(const QString& layout) { return destinoDe(layout).gradeGeral; }
 
 bool LayoutsContabeis::Pesquisa()
 {
@@ -187,27 +259,19 @@ bool LayoutsContabeis::Pesquisa()
     }
     Form.Flex_Mov_Morvane->setVisible(false);
     Form.Flex_Mov_Geral->setVisible(true);
-    try {
-        PesquisarMovimentosTemporaria();
-    } catch (const Erro& e) {
-        TrataErro(e, -1, 0, 0, nullptr, 0, QString());
-    }
+    LimiteDeErro([&] { PesquisarMovimentosTemporaria(); });
     return true;
 }
 
 bool LayoutsContabeis::Despacha()
 {
     Form.LayoutDestino = LayoutEscolhido();
-    if (Form.LayoutDestino == Morvane || Form.LayoutDestino == Simplificado)
+    if (proprio(Form.LayoutDestino))
         return false;
     // Each export locks what it exported itself, never what an earlier one gathered.
     DatasExportadas.clear();
     FiliaisExportadas.clear();
-    try {
-        DespachaLayout();
-    } catch (const Erro& e) {
-        TrataErro(e, -1, 0, 0, nullptr, 0, QString());
-    }
+    LimiteDeErro([&] { DespachaLayout(); });
     return true;
 }
 
@@ -223,30 +287,7 @@ void LayoutsContabeis::DespachaLayout()
         return;
     // The screen shows where the file really goes on this machine.
     Form.LBL_CAMINHO->setText(QDir::toNativeSeparators(CaminhoLocal(arquivo)));
-
-    if (layout == u"EBS")
-        GerarArquivoEBS();
-    else if (layout == u"Mult")
-        GerarArquivoMult();
-    else if (layout == u"MM")
-        GerarArquivoMM();
-    else if (layout == u"FORTES") {
-        if (Form.TXT_EMPRESA->text().trimmed().isEmpty()) {
-            MsgAdvertencia(u"Informe o codigo da empresa no AC contábil"_s);
-            PoeFoco(Form.TXT_EMPRESA);
-            return;
-        }
-        GerarArquivoFortes();
-    } else if (layout == u"RADAR")
-        GerarArquivoRadar();
-    else if (layout == u"ALTERDATA")
-        GerarArquivoAlterdata();
-    else if (layout == u"Prosoft")
-        GerarArquivoProsoft();
-    else if (layout == u"Brisanel")
-        GerarArquivoCordilheira(Form.LST_FILIAL->SelCount() > 1);
-    else // KADREL, Config and any other text
-        GerarArquivoPadrao();
+    destinoDe(layout).escreve(*this);
 }
 
 void LayoutsContabeis::GravarBloqueioExportacao(const QStringList& ListaFiliais)
@@ -264,23 +305,12 @@ void LayoutsContabeis::GravarBloqueioExportacao(const QStringList& ListaFiliais)
         conexao.BeginTrans();
     try {
         for (const QString& filial : ListaFiliais) {
-            const QString condicao = u"CD_EMP = "_s + QString::number(e.EmpresaAtual) + u" AND CD_FILIAL = "_s
-                + filial + u" AND DT_EXPORT = "_s + fim + u" "_s;
-            ado::Recordset rs;
-            const bool existe = SelecionaRegistros(rs, u"CTB_CONTROLE_EXPORTACAO"_s, u"LIBERADO"_s, condicao,
-                                                   QString(), 0, -1);
-            bool feito = false;
-            if (existe)
-                feito = AlteraRegistro(u"CTB_CONTROLE_EXPORTACAO"_s,
-                                       {u"LIBERADO"_s, u"CD_USU_FECHAMENTO"_s, u"DT_FECHAMENTO"_s},
-                                       {u"'N'"_s, QString::number(e.UsuarioAtual), hoje}, condicao);
-            else
-                feito = InsereRegistro(
-                    u"CTB_CONTROLE_EXPORTACAO"_s,
-                    {u"CD_EMP"_s, u"CD_FILIAL"_s, u"DT_EXPORT"_s, u"LIBERADO"_s, u"CD_USU_FECHAMENTO"_s,
-                     u"DT_FECHAMENTO"_s},
-                    {QString::number(e.EmpresaAtual), filial, fim, u"'N'"_s, QString::number(e.UsuarioAtual), hoje});
-            if (!feito)
+            const QString condicao = CondicaoEmpresa() + u" AND CD_FILIAL = "_s + filial + u" AND DT_EXPORT = "_s + fim
+                + u" "_s;
+            if (!GravaRegistro(u"CTB_CONTROLE_EXPORTACAO"_s, condicao, {u"CD_EMP"_s, u"CD_FILIAL"_s, u"DT_EXPORT"_s},
+                               {QString::number(e.EmpresaAtual), filial, fim},
+                               {u"LIBERADO"_s, u"CD_USU_FECHAMENTO"_s, u"DT_FECHAMENTO"_s},
+                               {u"'N'"_s, QString::number(e.UsuarioAtual), hoje}))
                 throw falha;
         }
         if (propria)
@@ -293,68 +323,6 @@ void LayoutsContabeis::GravarBloqueioExportacao(const QStringList& ListaFiliais)
         throw Erro(erros::BancoDados, u"Erro banco de dados"_s,
                    falha.descricao() + u"\r\n"_s + erro.descricao());
     }
-}
-
-bool LayoutsContabeis::bloqueia(const QStringList& filiais)
-{
-    try {
-        GravarBloqueioExportacao(filiais);
-        return true;
-    } catch (const Erro& e) {
-        TrataErro(e, -1, 0, 0, nullptr, 0, QString());
-        return false;
-    }
-}
-
-bool LayoutsContabeis::temMovimentos()
-{
-    ado::Recordset& rs = Form.RsMovimentos;
-    if (rs.State() != ado::adStateOpen || rs.RecordCount() <= 0) {
-        MsgInformacao(u"Não há dados para geração de arquivo, neste movimento."_s);
-        return false;
-    }
-    rs.MoveFirst();
-    return true;
-}
-
-bool LayoutsContabeis::abreArquivo(ArquivoExportacao& arquivo, const QString& mensagemFalha)
-{
-    const QString caminho = CaminhoLocal(Form.LBL_CAMINHO->text());
-    if (caminho.isEmpty() || QFileInfo(caminho).isDir()) {
-        MsgInconsistencia(mensagemFalha);
-        return false;
-    }
-    if (!ArquivoExportacao::PodeSubstituir(caminho))
-        return false;
-    try {
-        arquivo.Abre(caminho);
-        return true;
-    } catch (const Erro&) {
-        MsgInconsistencia(mensagemFalha);
-        return false;
-    }
-}
-
-bool LayoutsContabeis::concluiArquivo(ArquivoExportacao& arquivo, const QStringList& filiais)
-{
-    bool concluido = false;
-    try {
-        concluido = arquivo.Conclui();
-    } catch (const Erro& e) {
-        Form.ProgressBar1->setValue(0);
-        TrataErro(e, -1, 0, 0, nullptr, 0, QString());
-        return false;
-    }
-    Form.ProgressBar1->setValue(0);
-    // "Não" to a file that took the name meanwhile: no file of this run, nothing locked.
-    return concluido && bloqueia(filiais);
-}
-
-void LayoutsContabeis::falhaEscrita(ArquivoExportacao& arquivo, const Erro& erro)
-{
-    arquivo.Descarta();
-    Form.ProgressBar1->setValue(0);
-    TrataErro(erro, -1, 0, 0, nullptr, 0, QString());
 }
 
 } // namespace kadrel

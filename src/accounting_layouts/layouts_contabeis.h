@@ -16,9 +16,6 @@ class QPoint;
 
 namespace kadrel {
 
-class ArquivoExportacao;
-class Erro;
-
 // Plugs the writers into every accounting-movement form made from now on.
 void RegistraLayoutsContabeis();
 
@@ -98,21 +95,10 @@ private:
     void escolheLayout(int indice);
     void clicaGrade();
     void menuGrade(const QPoint& posicao);
-    // The recordset-fed writers' first step: at the first row of the search
-    // result, or false after the no-data message.
-    bool temMovimentos();
-    // Opens the file of LBL_CAMINHO (after the replace question); false, with
-    // the open-failure text shown, when it cannot be opened or "Não".
-    bool abreArquivo(ArquivoExportacao& arquivo, const QString& mensagemFalha);
-    // Gives the file its name, then locks the branches of the list; false
-    // (the failure shown) when the run ends without its end message.
-    bool concluiArquivo(ArquivoExportacao& arquivo, const QStringList& filiais);
-    // A failure while writing: the work file dropped, the error shown.
-    void falhaEscrita(ArquivoExportacao& arquivo, const Erro& erro);
-    bool bloqueia(const QStringList& filiais);
-    void escreveDelimitado(bool mult);
-    enum class Fixo { EBS, Cordilheira, CordilheiraFiliais };
-    void escreveFixo(ArquivoExportacao& arquivo, Fixo layout, const QString& matriz = {});
+    // The general search's steps: CTB_EXP_MOV copied into #MOV, then the grid
+    // filled from the form's recordset with day totals and the totals.
+    void copiaMovimentos();
+    void preencheGradeGeral();
     bool sincronizando_ = false;
     bool carregando_ = false;
 };

@@ -307,7 +307,17 @@ void LayoutsContabeis::PesquisarMovimentosTemporaria()
         return;
     }
     Form.MarcarMovimentosVinculados();
+    copiaMovimentos();
+    if (!SelecionaRegistros(Form.RsMovimentos, QString(), QString(), QString(), QString(), 0, -1,
+                            u"SELECT  * FROM "_s + TabelaMov() + ordemLeitura())) {
+        MsgRegistroNaoLocalizado();
+        return;
+    }
+    preencheGradeGeral();
+}
 
+void LayoutsContabeis::copiaMovimentos()
+{
     ado::Conexao& conexao = *EstadoDoCore().ConexaoBanco;
     const QString mov = TabelaMov();
     int16_t tipoFiltro = 0;
@@ -330,12 +340,11 @@ void LayoutsContabeis::PesquisarMovimentosTemporaria()
         // The search ends with the empty grid; the error goes to the caller's dialog.
         throw Erro(e.numero(), e.origem(), u"Erro ao pesquisar os movimentos.\r\n"_s + e.descricao(), e.causa());
     }
+}
 
-    if (!SelecionaRegistros(Form.RsMovimentos, QString(), QString(), QString(), QString(), 0, -1,
-                            u"SELECT  * FROM "_s + mov + ordemLeitura())) {
-        MsgRegistroNaoLocalizado();
-        return;
-    }
+void LayoutsContabeis::preencheGradeGeral()
+{
+    GradeFlex& grade = *Form.Flex_Mov_Geral;
     ado::Recordset& rs = Form.RsMovimentos;
     enum { cFilial, cTransa, cOperacao, cData, cConta, cReduzida, cHist, cValor, cLanc, cMovimento, cProcedure,
            cCodConta, cCentro, cDsCentro, cVlrCentro, cFilialContab, cEvento, cGrupo, cMatriz, cDoc, cRateio, cDp,

@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <optional>
+
 namespace kadrel {
 
 ResultadoLayout GerarArquivoProsoft(const EntradaLayout& entrada);
@@ -42,19 +44,26 @@ private:
 // The open file and what the three record writers share while it is written.
 class ArquivoProsoft {
 public:
-    ArquivoProsoft(const EntradaLayout& entrada, layout::ArquivoLayout& arquivo) : entrada(entrada), arquivo_(arquivo) {}
+    ArquivoProsoft(const EntradaLayout& entrada, layout::ArquivoLayout& arquivo)
+        : entrada(entrada), andamento(entrada.progresso), arquivo_(arquivo)
+    {
+    }
     const EntradaLayout& entrada;
+    layout::Andamento andamento;
     // Writes the record with the next sequence number of the pass.
     void Escreve(const Registro& r);
     void NovaPassada() { sequencia_ = 0; }
     // Per-row values: the row's date and branch go to the export lists.
     void Exporta(CamposLinha& c);
+    // The status text, told to the form only when it changes.
+    void Situacao(const QString& texto);
     // Statements that a pass ran besides its own query (the look-ups).
     qint64 consultas = 0;
 
 private:
     layout::ArquivoLayout& arquivo_;
     qint64 sequencia_ = 0;
+    std::optional<QString> situacao_;
 };
 
 // Field values (the same in the three writers).

@@ -10,9 +10,7 @@
 #include "platform/dialeto.h"
 #include "platform/texto.h"
 
-#include <QLabel>
 #include <QSet>
-#include <QProgressBar>
 
 using namespace Qt::StringLiterals;
 
@@ -149,7 +147,7 @@ void GerarRegistrosPagamentoProsoft(ado::Recordset& rs, ArquivoProsoft& NumeroAr
             r.historico = historico;
             arquivo.Escreve(r);
         }
-        layout::Avanca(arquivo.entrada.progresso);
+        arquivo.andamento.Avanca();
     }
 }
 
@@ -157,14 +155,14 @@ void GerarRegistrosRecebimentoProsoft(ado::Recordset& rs, ArquivoProsoft& Numero
 {
     ArquivoProsoft& arquivo = NumeroArquivoProsoft;
     const EntradaLayout& e = arquivo.entrada;
-    layout::Progresso(e.progresso, 0);
+    layout::Andamento& andamento = arquivo.andamento;
+    andamento.Progresso(0);
     QString debRed, debCompleta, debCentro, credRed, credCompleta, credCentro;
     CamposLinha c(rs);
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        if (e.progresso && e.progresso->maximum() != int(rs.RecordCount()))
-            e.progresso->setMaximum(int(rs.RecordCount()));
-        if (e.status && e.status->text() != u"Gerando registros..."_s)
-            e.status->setText(u"Gerando registros..."_s);
+        if (andamento.Maximo() != int(rs.RecordCount()))
+            andamento.Progresso(andamento.Valor(), int(rs.RecordCount()));
+        arquivo.Situacao(u"Gerando registros..."_s);
         arquivo.Exporta(c);
         const QString transacao = Texto(c[u"TP_TRANSA"_s]);
         if (transacao == u"D"_s) {
@@ -187,7 +185,7 @@ void GerarRegistrosRecebimentoProsoft(ado::Recordset& rs, ArquivoProsoft& Numero
             r.historico = Historico(c[u"HIST"_s]);
             arquivo.Escreve(r);
         }
-        layout::Avanca(e.progresso);
+        andamento.Avanca();
     }
 }
 

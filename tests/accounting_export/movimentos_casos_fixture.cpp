@@ -5,6 +5,7 @@
 #include "support/golden.h"
 #include "support/grade_textos.h"
 
+#include "accounting_export/arquivos_movimento.h"
 #include "accounting_export/relatorios_movimento.h"
 #include "platform/relatorios/desenho.h"
 #include "platform/relatorios/relatorio.h"
@@ -124,6 +125,33 @@ TEST_P(TesteMovimentos, SimplifiedFileOfTheExamples)
     EXPECT_TRUE(Linhas(arquivo).contains(u"05/03/2024;001101;002203;10,5;007;VENDAS DO DIA;S;012;004;000;"_s));
     EXPECT_EQ(dialogos.Caixas().last().texto,
               u"Arquivo gerado com sucesso!\r\n"_s + caminho(u"Mov_01032024_a_31032024.txt"_s));
+}
+
+// The simplified file's run with no form made: the kinds and branches handed
+// in, the progress handed back.
+TEST_P(TesteMovimentos, SimplifiedFileWithoutTheForm)
+{
+    linhas(Exemplos());
+    EntradaMovimento e;
+    e.caminho = caminho(u"simplificado.txt"_s);
+    e.inicio = u"01/03/2024"_s;
+    e.fim = u"31/03/2024"_s;
+    e.datasValidas = true;
+    e.tipos = {2, 3, 7, 8, 16, 21};
+    e.filiais = {1, 2};
+    QList<QPair<int, int>> progresso;
+    e.progresso = [&](int valor, int maximo) { progresso.append({valor, maximo}); };
+    const ResultadoMovimento r = GerarArquivoSimplificado(e);
+    EXPECT_TRUE(r.gerado);
+    QFile arquivo(e.caminho);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ConfereGolden(arquivo.readAll(), u"contabil/simplificado.txt"_s));
+    // The last call: branch 2, kind 21.
+    EXPECT_TRUE(r.sqlExportacao.startsWith(u"EXEC P_GERA_MOV_VENDAS_MORVANE 2,"_s));
+    EXPECT_TRUE(r.sqlExportacao.endsWith(u",21"_s));
+    EXPECT_EQ(dialogos.Caixas().last().texto, u"Arquivo gerado com sucesso!\r\n"_s + e.caminho);
+    ASSERT_FALSE(progresso.isEmpty());
+    EXPECT_EQ(progresso.last(), (QPair<int, int>{0, -1}));
 }
 
 TEST_P(TesteMovimentos, MorvaneRules)

@@ -3,6 +3,9 @@
 // PostgreSQL): the same bytes from both.
 #include "layouts.h"
 
+#include "accounting_layouts/layouts_recordset.h"
+#include "core/dados.h"
+
 #include "core/datas_sql.h"
 #include "core/estado.h"
 #include "platform/dialeto.h"
@@ -438,4 +441,64 @@ TEST_P(TesteLayouts, RecordsetWritersFedFromTheFormsOwnSearch)
         EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s, u"CD_FILIAL IN (1, 7) AND LIBERADO = 'N'"_s), 2);
         QFile::remove(QDir(pastas.unidadeC()).filePath(u"ExportacaoContabil/"_s + Periodo));
     }
+}
+
+// The recordset-fed writers run on rows read straight from the table, as the
+// general search gives them, with no form made: the bytes of the form's files,
+// and the branches of the run handed to the lock.
+TEST_P(TesteLayouts, RecordsetWritersWithoutTheForm)
+{
+    using Escritor = ResultadoLayout (*)(const EntradaLayout&);
+    const struct {
+        Escritor escritor;
+        QString filiais, golden;
+        bool inconsistente;
+    } casos[] = {
+        {GerarArquivoEBS, u"1, 7"_s, u"layouts/ebs.txt"_s, false},
+        {GerarArquivoMult, u"1, 7"_s, u"layouts/mult.txt"_s, true},
+        {GerarArquivoRadar, u"1, 7"_s, u"layouts/radar.txt"_s, true},
+        {[](const EntradaLayout& e) { return GerarArquivoCordilheira(e, false); }, u"1"_s, u"layouts/cordilheira.txt"_s,
+         false},
+        {[](const EntradaLayout& e) { return GerarArquivoCordilheira(e, true); }, u"1, 7"_s,
+         u"layouts/cordilheira_filiais.txt"_s, false},
+    };
+    int caso = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.golden.toStdString());
+        ado::Recordset rs;
+        ASSERT_TRUE(SelecionaRegistros(
+            rs, {}, {}, {}, {}, 0, -1,
+            u"SELECT CD_LANC AS Cd_Lanc, CD_FILIAL, DT_MOV AS Dt_Mov, COALESCE(CD_CNT_RED_DEBITO, 0) AS CD_CNT_RED_DEBITO,"
+            " COALESCE(CD_CNT_RED, 0) AS CD_CNT_RED, COALESCE(CD_CNT_DEBITO, '') AS CD_CNT_DEBITO,"
+            " COALESCE(CD_CNT, '') AS Cd_Cnt, COALESCE(VLR_LANC, 0) AS vlr_lanc, COALESCE(HIST, '') AS Hist,"
+            " CNT_CENTRO_CUSTO FROM CTB_EXP_MOV WHERE CD_FILIAL IN ("_s
+                + c.filiais + u") AND CD_MOVIMENTO IN (2, 16, 18) AND VLR_LANC > 0 AND DT_MOV BETWEEN "_s
+                + FormataDataBanco(QVariant(QDate(2024, 3, 1))) + u" AND "_s
+                + FormataDataBanco(QVariant(QDate(2024, 3, 31)))
+                + u" ORDER BY CD_FILIAL, DT_MOV, CD_MOVIMENTO, NR_DOC, TP_TRANSA, CD_LANC"_s));
+        QStringList filiais;
+        int bloqueios = 0;
+        QList<int> progresso;
+        EntradaLayout e;
+        e.movimentos = &rs;
+        const QString nome = u"sem_form_%1.txt"_s.arg(++caso);
+        e.caminho = final(nome);
+        e.semMensagens = true;
+        e.fimTexto = u"31/03/2024"_s;
+        e.grupo = 5;
+        e.progresso = [&](int valor, int) { progresso << valor; };
+        e.adicionaFilial = [&](int16_t f) { AdicionarFilialExportada(f, filiais); };
+        e.gravaBloqueio = [&] { ++bloqueios; };
+        dialogos.Limpa();
+        const ResultadoLayout r = c.escritor(e);
+        EXPECT_TRUE(r.gerado);
+        EXPECT_EQ(r.inconsistente, c.inconsistente);
+        EXPECT_TRUE(ConfereGolden(arquivo(nome), c.golden));
+        EXPECT_EQ(filiais.join(u", "_s), c.filiais);
+        EXPECT_EQ(bloqueios, 1);
+        ASSERT_FALSE(progresso.isEmpty());
+        EXPECT_EQ(progresso.last(), 0);
+        EXPECT_EQ(textosCaixas().value(0), c.inconsistente ? FimInconsistente(e.caminho) : FimRecordset(e.caminho));
+    }
+    EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 0);
 }

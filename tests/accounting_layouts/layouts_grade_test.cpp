@@ -1,9 +1,9 @@
-// The pipe, MM and FORTES writers over a general grid filled by hand.
+// The pipe, MM and FORTES writers over general-grid rows made by hand, without the form.
 #include "accounting_layouts/layouts_grade.h"
 
 #include "core/estado.h"
+#include "core/fim_programa.h"
 #include "platform/dialogos.h"
-#include "platform/widgets/grade_flex.h"
 #include "support/golden.h"
 #include "support/pastas_temporarias.h"
 
@@ -31,9 +31,7 @@ protected:
     void SetUp() override
     {
         ReiniciaEstadoCore();
-        grade.SetCols(33);
-        grade.SetRows(1);
-        entrada.grade = &grade;
+        entrada.linhas = linhas;
         entrada.caminho = pastas.unidadeC() + u"/ExportacaoContabil/saida.txt"_s;
         entrada.empresa = u" 12 "_s;
         entrada.inicio = QDate(2024, 3, 1);
@@ -46,10 +44,10 @@ protected:
 
     void linha(const QMap<int, QString>& celulas)
     {
-        const int r = grade.Rows();
-        grade.SetRows(r + 1);
+        QStringList l(colunas);
         for (auto it = celulas.cbegin(); it != celulas.cend(); ++it)
-            grade.SetTextMatrix(r, it.key(), it.value());
+            l[it.key()] = it.value();
+        linhas->linhas << l;
     }
 
     // The rows that hold the Parts' examples, a day-total row and a row without account.
@@ -84,7 +82,8 @@ protected:
 
     teste::PastasTemporarias pastas;
     DialogosRoteirizados dialogos;
-    GradeFlex grade{u"Flex_Mov_Geral"_s};
+    std::shared_ptr<LinhasTexto> linhas = std::make_shared<LinhasTexto>();
+    int colunas = 33;   // of the grid's rows
     EntradaLayout entrada;
     QStringList datas;
     QList<int16_t> filiais;
@@ -245,6 +244,17 @@ TEST_F(TesteLayoutsGrade, ReplaceQuestionAnsweredNoKeepsTheOldFile)
     EXPECT_EQ(bloqueios, 0);
 }
 
+// The end of the program is no failure of the run: it passes through, with no error dialog.
+TEST_F(TesteLayoutsGrade, TheProgramsEndPassesThroughTheRun)
+{
+    exemplos();
+    entrada.semMensagens = true;
+    const EncerramentoSimulado simulado;
+    entrada.gravaBloqueio = [] { EncerraPrograma(3); };
+    EXPECT_THROW(gera(GerarArquivoPadrao), ProgramaEncerrado);
+    EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
+}
+
 TEST_F(TesteLayoutsGrade, EmptyGrid)
 {
     gera(GerarArquivoFortes);
@@ -259,7 +269,7 @@ TEST_F(TesteLayoutsGrade, EmptyGrid)
 // empty or zero field and never stops the run; MM keeps its columns.
 TEST_F(TesteLayoutsGrade, EveryColumnEmptyKeepsTheRun)
 {
-    grade.SetCols(34);
+    colunas = 34;
     entrada.semMensagens = true;
     const QMap<int, QString> cheia{
         {col::Filial, u"001"_s}, {col::Transacao, u"D"_s}, {col::Data, u"05/03/2024"_s}, {col::Conta, u"1.1.01"_s},
@@ -271,7 +281,7 @@ TEST_F(TesteLayoutsGrade, EveryColumnEmptyKeepsTheRun)
         const char* nome;
     } escritores[] = {{GerarArquivoPadrao, "pipe"}, {GerarArquivoMM, "MM"}, {GerarArquivoFortes, "FORTES"}};
     for (const auto& e : escritores) {
-        grade.SetRows(1);
+        linhas->linhas.clear();
         linha(cheia);
         ASSERT_TRUE(gera(e.escritor).gerado);
         const QList<QByteArray> completo = arquivo().split('\n');
@@ -281,7 +291,7 @@ TEST_F(TesteLayoutsGrade, EveryColumnEmptyKeepsTheRun)
             SCOPED_TRACE(std::string(e.nome) + " " + std::to_string(it.key()));
             QMap<int, QString> celulas = cheia;
             celulas.remove(it.key());
-            grade.SetRows(1);
+            linhas->linhas.clear();
             linha(celulas);
             dialogos.Limpa();
             const ResultadoLayout r = gera(e.escritor);
@@ -296,7 +306,7 @@ TEST_F(TesteLayoutsGrade, EveryColumnEmptyKeepsTheRun)
         }
     }
     // The amounts of an empty value cell.
-    grade.SetRows(1);
+    linhas->linhas.clear();
     QMap<int, QString> semValor = cheia;
     semValor.remove(col::Valor);
     linha(semValor);
