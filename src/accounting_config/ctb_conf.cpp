@@ -377,10 +377,7 @@ QList<VetorGrade*> CTB_CONF::vetores()
 
 bool CTB_CONF::Carrega()
 {
-    QTimer::singleShot(0, this, [this] {
-        if (auto* janela = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            janela->move(0, 0);
-    });
+    PoeNoCanto(*this);
     bool autorizado = true;
     LimiteDeErro(
         [&] {

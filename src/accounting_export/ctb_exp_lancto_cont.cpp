@@ -480,10 +480,7 @@ void CTB_EXP_LANCTO_CONT::Carrega()
     installEventFilter(this);
     if (auto* janela = qobject_cast<QMdiSubWindow*>(parentWidget()))
         connect(janela, &QMdiSubWindow::aboutToActivate, this, &CTB_EXP_LANCTO_CONT::Ativa, Qt::UniqueConnection);
-    QTimer::singleShot(0, this, [this] {
-        if (auto* janela = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            janela->move(0, 0);
-    });
+    PoeNoCanto(*this);
     ConectaBanco(*EstadoDoCore().ConexaoBanco);
     RegistraForm(this, QString());
     LST_FILIAL->Clear();
@@ -569,10 +566,7 @@ bool CTB_EXP_LANCTO_CONT::CriaPastaExportacao(const QString& pasta)
 
 void CTB_EXP_LANCTO_CONT::Fechar()
 {
-    if (auto* janela = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        janela->close();
-    else
-        close();
+    FechaForm(*this);
 }
 
 void CTB_EXP_LANCTO_CONT::ClicaGrupo()

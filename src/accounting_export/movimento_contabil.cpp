@@ -349,10 +349,7 @@ ado::Recordset GeraMovimentoContabil(ado::Conexao& conexao, QVariantList& argume
     const QString escopo = u"CD_EMP = "_s + QString::number(empresa) + u" AND CD_FILIAL_EXPORT IN ("_s + filiais
         + u") AND DT_MOV BETWEEN "_s + FormataDataBanco(QVariant(inicio)) + u" AND "_s
         + FormataDataBanco(QVariant(fim));
-    const bool propria = conexao.NivelTransacao() == 0;
-    if (propria)
-        conexao.BeginTrans();
-    try {
+    ado::NaTransacao(conexao, [&] {
         conexao.Execute(u"DELETE FROM CTB_EXP_MOV_CENTRO_CUSTO WHERE CD_LANC IN (SELECT CD_LANC FROM CTB_EXP_MOV WHERE "_s
                             + escopo + u")"_s,
                         nullptr, ado::adExecuteNoRecords);
@@ -406,13 +403,7 @@ ado::Recordset GeraMovimentoContabil(ado::Conexao& conexao, QVariantList& argume
         g.Recebimentos(filiais, inicio, fim);
         g.Pagamentos(filiais, inicio, fim);
         g.Bancos(filiais, inicio, fim);
-        if (propria)
-            conexao.CommitTrans();
-    } catch (...) {
-        if (propria && conexao.NivelTransacao() > 0)
-            conexao.RollbackTrans();
-        throw;
-    }
+    });
     return ado::Recordset();
 }
 

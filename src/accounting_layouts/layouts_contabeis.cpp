@@ -300,24 +300,19 @@ void LayoutsContabeis::GravarBloqueioExportacao(const QStringList& ListaFiliais)
     const QString hoje = FormataDataBanco();
     const Erro falha(erros::BancoDados, u"Erro banco de dados"_s, u"Problemas ao gravar o bloqueio de movimento !"_s);
     // All the branches of one export or none.
-    const bool propria = conexao.NivelTransacao() == 0;
-    if (propria)
-        conexao.BeginTrans();
     try {
-        for (const QString& filial : ListaFiliais) {
-            const QString condicao = CondicaoEmpresa() + u" AND CD_FILIAL = "_s + filial + u" AND DT_EXPORT = "_s + fim
-                + u" "_s;
-            if (!GravaRegistro(u"CTB_CONTROLE_EXPORTACAO"_s, condicao, {u"CD_EMP"_s, u"CD_FILIAL"_s, u"DT_EXPORT"_s},
-                               {QString::number(e.EmpresaAtual), filial, fim},
-                               {u"LIBERADO"_s, u"CD_USU_FECHAMENTO"_s, u"DT_FECHAMENTO"_s},
-                               {u"'N'"_s, QString::number(e.UsuarioAtual), hoje}))
-                throw falha;
-        }
-        if (propria)
-            conexao.CommitTrans();
+        ado::NaTransacao(conexao, [&] {
+            for (const QString& filial : ListaFiliais) {
+                const QString condicao = CondicaoEmpresa() + u" AND CD_FILIAL = "_s + filial + u" AND DT_EXPORT = "_s + fim
+                    + u" "_s;
+                if (!GravaRegistro(u"CTB_CONTROLE_EXPORTACAO"_s, condicao, {u"CD_EMP"_s, u"CD_FILIAL"_s, u"DT_EXPORT"_s},
+                                   {QString::number(e.EmpresaAtual), filial, fim},
+                                   {u"LIBERADO"_s, u"CD_USU_FECHAMENTO"_s, u"DT_FECHAMENTO"_s},
+                                   {u"'N'"_s, QString::number(e.UsuarioAtual), hoje}))
+                    throw falha;
+            }
+        });
     } catch (const Erro& erro) {
-        if (propria && conexao.NivelTransacao() > 0)
-            conexao.RollbackTrans();
         if (erro.numero() == erros::BancoDados)
             throw;
         throw Erro(erros::BancoDados, u"Erro banco de dados"_s,

@@ -221,10 +221,7 @@ ParametrosGeracao GLB_GERA_ARQ::parametros()
 void GLB_GERA_ARQ::Carrega()
 {
     // At the top left of the main window's client area, once the form is in its child window.
-    QTimer::singleShot(0, this, [this] {
-        if (auto* janela = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            janela->move(0, 0);
-    });
+    PoeNoCanto(*this);
     PassaPorCima([&] { CursorAmpulheta(this); });
     PassaPorCima([&] {
         const VersaoNumeros& v = EstadoDoCore().Versao;
@@ -267,10 +264,7 @@ void GLB_GERA_ARQ::Limpar()
 
 void GLB_GERA_ARQ::Fechar()
 {
-    if (auto* janela = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        janela->close();
-    else
-        close();
+    FechaForm(*this);
 }
 
 // ---- Checks and the run

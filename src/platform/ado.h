@@ -23,6 +23,7 @@
 #include <bit>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace kadrel::ado {
@@ -399,5 +400,32 @@ private:
 
 // Splits a script into statements at ";" outside quotes and comments.
 QStringList DivideComandos(const QString& script);
+
+// Runs corpo in a transaction of its own where the connection has none open
+// (committed at the end, rolled back on any failure, which passes on), or in
+// the caller's, which the caller ends.
+template <typename F>
+auto NaTransacao(Conexao& conexao, F&& corpo) -> decltype(corpo())
+{
+    const bool propria = conexao.NivelTransacao() == 0;
+    if (propria)
+        conexao.BeginTrans();
+    try {
+        if constexpr (std::is_void_v<decltype(corpo())>) {
+            corpo();
+            if (propria)
+                conexao.CommitTrans();
+        } else {
+            auto resultado = corpo();
+            if (propria)
+                conexao.CommitTrans();
+            return resultado;
+        }
+    } catch (...) {
+        if (propria && conexao.NivelTransacao() > 0)
+            conexao.RollbackTrans();
+        throw;
+    }
+}
 
 } // namespace kadrel::ado

@@ -140,19 +140,10 @@ QStringList AdaptaComandos(const QString& script, ado::Motor motor)
 
 void Aplica(ado::Conexao& conexao, const QString& script)
 {
-    const bool propria = conexao.NivelTransacao() == 0;
-    if (propria)
-        conexao.BeginTrans();
-    try {
+    ado::NaTransacao(conexao, [&] {
         for (const QString& c : AdaptaComandos(script, conexao.motor()))
             conexao.Execute(c, nullptr, ado::adExecuteNoRecords);
-        if (propria)
-            conexao.CommitTrans();
-    } catch (...) {
-        if (propria && conexao.NivelTransacao() > 0)
-            conexao.RollbackTrans();
-        throw;
-    }
+    });
 }
 
 void AplicaArquivo(ado::Conexao& conexao, const QString& caminho)

@@ -135,10 +135,7 @@ ado::Recordset ControleSequencia(ado::Conexao& conexao, QVariantList& argumentos
     const QString chave = u"CD_EMP = "_s + QString::number(empresa) + u" AND NM_TABELA = "_s
         + dialeto::TextoSql(tabela.toUpper()) + u" AND NM_CAMPO = "_s + dialeto::TextoSql(coluna.toUpper())
         + u" AND CONDICAO = "_s + dialeto::TextoSql(condicao);
-    const bool propria = conexao.NivelTransacao() == 0;
-    if (propria)
-        conexao.BeginTrans();
-    try {
+    return ado::NaTransacao(conexao, [&] {
         const bool pg = conexao.motor() == ado::Motor::PostgreSQL;
         // The control row is made once and then locked until the transaction ends:
         // a second connection waits here and reads the number this one stores.
@@ -159,14 +156,8 @@ ado::Recordset ControleSequencia(ado::Conexao& conexao, QVariantList& argumentos
         conexao.Execute(u"UPDATE KADREL_CONTROLE_SEQUENCIA SET ULTIMO_VALOR = "_s + QString::number(proximo)
                             + u" WHERE "_s + chave,
                         nullptr, ado::adExecuteNoRecords);
-        if (propria)
-            conexao.CommitTrans();
         return ado::Recordset::DeLinhas({ado::Coluna{u"RetValor"_s, ado::adBigInt, -1}}, {{QVariant(proximo)}});
-    } catch (...) {
-        if (propria && conexao.NivelTransacao() > 0)
-            conexao.RollbackTrans();
-        throw;
-    }
+    });
 }
 
 } // namespace kadrel::procedimentos

@@ -26,14 +26,6 @@ QWidget* formDe(QObject* origem)
     return w;
 }
 
-void fecha(QWidget* form)
-{
-    if (auto* janela = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
-        janela->close();
-    else
-        form->close();
-}
-
 class Guarda : public QObject {
 public:
     explicit Guarda(QWidget* form) : QObject(form), form_(form) { setObjectName(QLatin1String(NomeGuarda)); }
@@ -57,7 +49,7 @@ protected:
         // Tried again until the work has ended.
         QTimer::singleShot(50, form_, [f = QPointer<QWidget>(form_)] {
             if (f)
-                fecha(f);
+                FechaForm(*f);
         });
         return true;
     }
@@ -104,6 +96,22 @@ bool FechamentoPedido(QObject* origem)
     QWidget* form = formDe(origem);
     Guarda* g = form ? guardaDe(form, false) : nullptr;
     return g && g->pedido;
+}
+
+void FechaForm(QWidget& form)
+{
+    if (auto* janela = qobject_cast<QMdiSubWindow*>(form.parentWidget()))
+        janela->close();
+    else
+        form.close();
+}
+
+void PoeNoCanto(QWidget& form)
+{
+    QTimer::singleShot(0, &form, [f = &form] {
+        if (auto* janela = qobject_cast<QMdiSubWindow*>(f->parentWidget()))
+            janela->move(0, 0);
+    });
 }
 
 } // namespace kadrel

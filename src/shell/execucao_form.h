@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPointer>
 
+class QWidget;
+
 namespace kadrel {
 
 // Lets the message loop run during a form's long work (`origem` is the form
@@ -50,6 +52,14 @@ private:
 // True once the user has closed the form during the current work: a run that
 // can stop cleanly stops.
 bool FechamentoPedido(QObject* origem);
+
+// Closes the form: its child window in the main window, or the form itself
+// where it is shown apart.
+void FechaForm(QWidget& form);
+
+// Once the form is in its child window (after the current event), that window
+// goes to the top left of the main window's client area.
+void PoeNoCanto(QWidget& form);
 
 // What a run throws to stop when its form was closed during it.
 struct ExecucaoInterrompida {};

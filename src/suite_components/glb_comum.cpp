@@ -479,10 +479,7 @@ void GLB_COMUM::Pesquisar()
 
 void GLB_COMUM::Fechar()
 {
-    if (auto* janela = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        janela->close();
-    else
-        close();
+    FechaForm(*this);
 }
 
 void GLB_COMUM::Libera_Frm()
