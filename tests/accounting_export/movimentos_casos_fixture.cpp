@@ -616,9 +616,10 @@ TEST_P(TesteMovimentos, BalanceReport)
     EXPECT_EQ(pesos, (QStringList{u"KIND 2 normal"_s, u"KIND 3 negrito"_s, u"KIND 2 negrito"_s}));
     ASSERT_EQ(faixas.size(), 2);
     for (const auto& e : i.paginas[0].elementos)
-        if (e.texto == u"KIND 2"_s && !e.negrito)
+        if (e.texto == u"KIND 2"_s && !e.negrito) {
             for (double topo : faixas)
                 EXPECT_GT(std::abs(topo - e.area.top()), 50) << "a band behind the zero-balance line";
+        }
 }
 
 TEST_P(TesteMovimentos, ReturnsReport)

@@ -227,8 +227,9 @@ TEST_F(TesteLayoutsGrade, ZeroAccountWarnings)
             EXPECT_EQ(caixas[0].texto, aviso(u"002"_s, Historico(fortes ? 40 : 50), u"50,00"_s));
             EXPECT_EQ(caixas[1].texto, u"Deseja continuar informando sobre contas zeradas?"_s);
         }
-        if (c.avisos > 1)
+        if (c.avisos > 1) {
             EXPECT_EQ(caixas[2].texto, aviso(u"003"_s, u"OUTRO"_s, u"1,00"_s));
+        }
         EXPECT_EQ(caixas.last().texto, c.fim);
     }
 }
@@ -299,10 +300,12 @@ TEST_F(TesteLayoutsGrade, EveryColumnEmptyKeepsTheRun)
             EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
             const QList<QByteArray> linhas = arquivo().split('\n');
             ASSERT_GE(linhas.size(), 2);
-            if (e.escritor == GerarArquivoMM && it.key() != col::Historico)   // the history ends the line
+            if (e.escritor == GerarArquivoMM && it.key() != col::Historico) {   // the history ends the line
                 EXPECT_EQ(linhas[0].size(), completo[0].size());
-            if (e.escritor == GerarArquivoFortes && linhas[1].startsWith("10040") && it.key() != col::Movimento)
+            }
+            if (e.escritor == GerarArquivoFortes && linhas[1].startsWith("10040") && it.key() != col::Movimento) {
                 EXPECT_EQ(linhas[1].indexOf("MOV"), completo[1].indexOf("MOV"));
+            }
         }
     }
     // The amounts of an empty value cell.

@@ -417,16 +417,21 @@ TEST_P(TesteLayouts, RecordsetWritersTakeANullInEveryColumn)
                 EXPECT_EQ(l.size(), largura + 1) << l.toStdString();
             }
             const QByteArray entrada = linhas[1];
-            if (colunas[c] == u"Dt_Mov")
+            if (colunas[c] == u"Dt_Mov") {
                 EXPECT_EQ(entrada.mid(1, 8), escritor == EBS ? "00000000" : QByteArray(8, ' '));
-            if (colunas[c] == u"CD_CNT_RED")
+            }
+            if (colunas[c] == u"CD_CNT_RED") {
                 EXPECT_EQ(entrada.mid(15, 6), "000000");
-            if (colunas[c] == u"CNT_CENTRO_CUSTO")
+            }
+            if (colunas[c] == u"CNT_CENTRO_CUSTO") {
                 EXPECT_EQ(entrada.mid(64, 3), "000");
-            if (colunas[c] == u"vlr_lanc")   // a zero amount: no record of its own
+            }
+            if (colunas[c] == u"vlr_lanc") {   // a zero amount: no record of its own
                 EXPECT_TRUE(entrada.mid(24, 25).startsWith("SEGUNDO"));
-            if (colunas[c] == u"CD_FILIAL" && escritor == CordilheiraFiliais)
+            }
+            if (colunas[c] == u"CD_FILIAL" && escritor == CordilheiraFiliais) {
                 EXPECT_EQ(entrada.mid(95, 3) + entrada.mid(104, 14), "000" + QByteArray(14, ' '));
+            }
         }
     // The Mult and RADAR fields of a Null.
     QVariantList nula = linha(1, u"5"_s, u"PRIMEIRO"_s, 3, 1);

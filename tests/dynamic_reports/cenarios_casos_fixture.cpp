@@ -95,8 +95,9 @@ TEST_P(VisorMotores, NomeJaUsadoNaTelaEPedidoDeNovo)
         EXPECT_EQ(textos().count(u"Cenário já existente. Por favor, escolha outro nome."_s), c.perguntas);
         EXPECT_EQ(conta(u"GLB_CONSULTA_DINAMICA_CENARIOS"_s, u"NM_FRM = 'PDV_RESUMO_FILIAL'"_s), c.gravado.isEmpty() ? 1 : 2);
         EXPECT_EQ(janela->CenarioAtual, c.gravado);
-        if (!c.gravado.isEmpty())
+        if (!c.gravado.isEmpty()) {
             EXPECT_FALSE(Arquivo(Tela, c.gravado).isEmpty());
+        }
     }
 }
 

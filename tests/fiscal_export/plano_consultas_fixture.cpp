@@ -65,8 +65,9 @@ TEST_P(PlanoConsultas, NenhumaSelecaoDaExportacaoLeUmaTabelaDeMovimentoInteira)
     const bool servidor = banco().motor() == MotorTeste::PostgreSQL;
     // The item reads keep their joins in the written order: the session's
     // planner has its own choice back for whatever runs next.
-    if (servidor)
+    if (servidor) {
         EXPECT_EQ(conexao.Execute(u"SHOW join_collapse_limit"_s).Fields(0).Value().toString(), u"8"_s);
+    }
     // Whether an index serves, not whether the planner prefers a tiny table whole.
     if (servidor) {
         conexao.Execute(u"SET enable_seqscan = off"_s, nullptr, ado::adExecuteNoRecords);

@@ -253,8 +253,9 @@ TEST(Cubo, FormulasCalculadasPorCelula)
         c.AdicionaFatoCalculado("Calc", caso.formula);
         const auto v = c.Valor("Calc", caso.linha, {});
         ASSERT_EQ(v.has_value(), caso.valor.has_value());
-        if (v)
+        if (v) {
             EXPECT_NEAR(*v, *caso.valor, 1e-12);
+        }
         EXPECT_NO_THROW(c.Monta());
     }
 }
