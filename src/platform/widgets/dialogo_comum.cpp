@@ -11,8 +11,7 @@
 
 namespace kadrel {
 
-DialogoComum::DialogoComum(const QString& nome, QWidget* formulario)
-    : QObject(formulario), formulario_(formulario)
+DialogoComum::DialogoComum(const QString& nome, QWidget* formulario) : QObject(formulario), formulario_(formulario)
 {
     setObjectName(nome);
 }

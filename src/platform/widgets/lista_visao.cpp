@@ -3,8 +3,7 @@
 
 namespace kadrel {
 
-ListaVisao::ListaVisao(const QString& nome, const QStringList& cabecalhos, QWidget* pai)
-    : QTreeWidget(pai)
+ListaVisao::ListaVisao(const QString& nome, const QStringList& cabecalhos, QWidget* pai) : QTreeWidget(pai)
 {
     setObjectName(nome);
     setRootIsDecorated(false);
@@ -33,10 +32,7 @@ static QTreeWidgetItem* itemOuErro(const QTreeWidget* lista, int indice)
 
 QString ListaVisao::ItemText(int indice) const { return itemOuErro(this, indice)->text(0); }
 
-QString ListaVisao::SubItem(int indice, int coluna) const
-{
-    return itemOuErro(this, indice)->text(coluna);
-}
+QString ListaVisao::SubItem(int indice, int coluna) const { return itemOuErro(this, indice)->text(coluna); }
 
 int ListaVisao::LocalizaSubItem(const QString& texto) const
 {
