@@ -69,8 +69,7 @@ void preenche(ado::Conexao& c)
     c.CommitTrans();
 }
 
-const QString consulta = QStringLiteral(
-    "SELECT ID, CD_FILIAL, NOME, DESCR, VALOR, QTD, DT, DT_HORA, FLAG, OBS FROM BENCH");
+const QString consulta = QStringLiteral("SELECT ID, CD_FILIAL, NOME, DESCR, VALOR, QTD, DT, DT_HORA, FLAG, OBS FROM BENCH");
 
 double melhor(const std::function<long()>& f, long& conferencia)
 {
@@ -119,8 +118,7 @@ long odbcSozinho(const QSqlDatabase& db)
     SQLHDBC hdbc = *static_cast<const SQLHDBC*>(db.driver()->handle().constData());
     SQLHSTMT st = nullptr;
     SQLAllocHandle(SQL_HANDLE_STMT, hdbc, &st);
-    SQLExecDirectW(st, const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(consulta.utf16())),
-                   SQLINTEGER(consulta.size()));
+    SQLExecDirectW(st, const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(consulta.utf16())), SQLINTEGER(consulta.size()));
     constexpr SQLULEN bloco = 1024;
     struct Buffer {
         std::vector<char> dados;
@@ -185,10 +183,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("bench.db"));
-    {
-        QFile f(arquivo);
-        f.open(QIODevice::WriteOnly);
-    }
+    { QFile f(arquivo); f.open(QIODevice::WriteOnly); }
     ado::Conexao c;
     c.Open(QStringLiteral("Provider=SQLite;Data Source=") + arquivo);
     preenche(c);
@@ -197,31 +192,29 @@ int main(int argc, char** argv)
     long k = 0;
     sqlite3* nativoDb = nullptr;
     sqlite3_open_v2(arquivo.toUtf8().constData(), &nativoDb, SQLITE_OPEN_READONLY, nullptr);
-    const double nativo = melhor(
-        [&] {
-            sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(nativoDb, consulta.toUtf8().constData(), -1, &st, nullptr);
-            long n = 0;
-            Soma soma;
-            while (sqlite3_step(st) == SQLITE_ROW)
-                for (int i = 0; i < 10; ++i) {
-                    switch (sqlite3_column_type(st, i)) {
-                    case SQLITE_INTEGER: soma.inteiro(sqlite3_column_int64(st, i)); break;
-                    case SQLITE_FLOAT: soma.real(sqlite3_column_double(st, i)); break;
-                    case SQLITE_TEXT:
-                        soma.texto(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                                     sqlite3_column_bytes(st, i)));
-                        break;
-                    case SQLITE_BLOB: soma.inteiro(sqlite3_column_bytes(st, i)); break;
-                    default: continue; // NULL
-                    }
-                    ++n;
+    const double nativo = melhor([&] {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(nativoDb, consulta.toUtf8().constData(), -1, &st, nullptr);
+        long n = 0;
+        Soma soma;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int i = 0; i < 10; ++i) {
+                switch (sqlite3_column_type(st, i)) {
+                case SQLITE_INTEGER: soma.inteiro(sqlite3_column_int64(st, i)); break;
+                case SQLITE_FLOAT: soma.real(sqlite3_column_double(st, i)); break;
+                case SQLITE_TEXT:
+                    soma.texto(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                                 sqlite3_column_bytes(st, i)));
+                    break;
+                case SQLITE_BLOB: soma.inteiro(sqlite3_column_bytes(st, i)); break;
+                default: continue;   // NULL
                 }
-            sqlite3_finalize(st);
-            soma.fecha();
-            return n;
-        },
-        k);
+                ++n;
+            }
+        sqlite3_finalize(st);
+        soma.fecha();
+        return n;
+    }, k);
     sqlite3_close(nativoDb);
     relata("SQLite", "sqlite3 C API (step, column_*)", nativo, nativo, k);
     const double qt = melhor([&] { return qtConsulta(c.banco(), true); }, k);
@@ -243,51 +236,47 @@ int main(int argc, char** argv)
 #ifdef KADREL_COM_LIBPQ
         const QByteArray info = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5")
                                     .arg(qEnvironmentVariable("KADREL_PG_HOST"), qEnvironmentVariable("KADREL_PG_PORT"),
-                                         qEnvironmentVariable("KADREL_PG_DATABASE"),
-                                         qEnvironmentVariable("KADREL_PG_USER"),
+                                         qEnvironmentVariable("KADREL_PG_DATABASE"), qEnvironmentVariable("KADREL_PG_USER"),
                                          qEnvironmentVariable("KADREL_PG_PASSWORD"))
                                     .toUtf8();
         PGconn* con = PQconnectdb(info.constData());
-        const double libpq = melhor(
-            [&] {
-                PGresult* r = PQexec(con, consulta.toUtf8().constData());
-                // The kind of each column from its type (int2/int4/int8, float4/float8/numeric).
-                enum { Inteiro, Real, Texto } tipos[10];
+        const double libpq = melhor([&] {
+            PGresult* r = PQexec(con, consulta.toUtf8().constData());
+            // The kind of each column from its type (int2/int4/int8, float4/float8/numeric).
+            enum { Inteiro, Real, Texto } tipos[10];
+            for (int i = 0; i < 10; ++i) {
+                const Oid o = PQftype(r, i);
+                tipos[i] = o == 20 || o == 21 || o == 23 ? Inteiro : (o == 700 || o == 701 || o == 1700 ? Real : Texto);
+            }
+            long n = 0;
+            Soma soma;
+            for (int l = 0; l < PQntuples(r); ++l)
                 for (int i = 0; i < 10; ++i) {
-                    const Oid o = PQftype(r, i);
-                    tipos[i] = o == 20 || o == 21 || o == 23 ? Inteiro
-                                                             : (o == 700 || o == 701 || o == 1700 ? Real : Texto);
-                }
-                long n = 0;
-                Soma soma;
-                for (int l = 0; l < PQntuples(r); ++l)
-                    for (int i = 0; i < 10; ++i) {
-                        if (PQgetisnull(r, l, i))
-                            continue;
-                        const char* v = PQgetvalue(r, l, i);
-                        const int tamanho = PQgetlength(r, l, i);
-                        switch (tipos[i]) {
-                        case Inteiro: {
-                            qint64 x = 0;
-                            std::from_chars(v, v + tamanho, x);
-                            soma.inteiro(x);
-                            break;
-                        }
-                        case Real: {
-                            double x = 0;
-                            std::from_chars(v, v + tamanho, x);
-                            soma.real(x);
-                            break;
-                        }
-                        case Texto: soma.texto(QString::fromUtf8(v, tamanho)); break;
-                        }
-                        ++n;
+                    if (PQgetisnull(r, l, i))
+                        continue;
+                    const char* v = PQgetvalue(r, l, i);
+                    const int tamanho = PQgetlength(r, l, i);
+                    switch (tipos[i]) {
+                    case Inteiro: {
+                        qint64 x = 0;
+                        std::from_chars(v, v + tamanho, x);
+                        soma.inteiro(x);
+                        break;
                     }
-                PQclear(r);
-                soma.fecha();
-                return n;
-            },
-            k);
+                    case Real: {
+                        double x = 0;
+                        std::from_chars(v, v + tamanho, x);
+                        soma.real(x);
+                        break;
+                    }
+                    case Texto: soma.texto(QString::fromUtf8(v, tamanho)); break;
+                    }
+                    ++n;
+                }
+            PQclear(r);
+            soma.fecha();
+            return n;
+        }, k);
         PQfinish(con);
         relata("PostgreSQL", "libpq (PQexec, PQgetvalue)", libpq, libpq, k);
 #else
@@ -301,9 +290,8 @@ int main(int argc, char** argv)
         relata("PostgreSQL", "Qt SQL scrollable (cached) QSqlQuery", rolPg, qtPg, k);
         const double adoPg = melhor([&] { return recordset(pg); }, k);
         relata("PostgreSQL", "ado Recordset (open + walk)", adoPg, qtPg, k);
-        std::printf(
-            "%-10s %-34s %9s     %5.2fx of the scrollable query, %5.2fx of libpq, %5.2fx of the ODBC driver alone\n",
-            "", "", "", adoPg / rolPg, adoPg / libpq, adoPg / driver);
+        std::printf("%-10s %-34s %9s     %5.2fx of the scrollable query, %5.2fx of libpq, %5.2fx of the ODBC driver alone\n",
+                    "", "", "", adoPg / rolPg, adoPg / libpq, adoPg / driver);
         pg.Execute(QStringLiteral("DROP TABLE BENCH"));
     }
     return 0;

@@ -43,8 +43,7 @@ Resultado sqlite(int n)
 {
     sqlite3* db = nullptr;
     sqlite3_open(":memory:", &db);
-    sqlite3_exec(db, "CREATE TABLE V (FILIAL TEXT, PRODUTO TEXT, MES TEXT, VALOR REAL, QTDE INTEGER)", nullptr, nullptr,
-                 nullptr);
+    sqlite3_exec(db, "CREATE TABLE V (FILIAL TEXT, PRODUTO TEXT, MES TEXT, VALOR REAL, QTDE INTEGER)", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* ins = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO V VALUES (?, ?, ?, ?, ?)", -1, &ins, nullptr);
@@ -64,7 +63,8 @@ Resultado sqlite(int n)
     QElapsedTimer t;
     t.start();
     sqlite3_stmt* q = nullptr;
-    sqlite3_prepare_v2(db, "SELECT FILIAL, PRODUTO, MES, SUM(VALOR), SUM(QTDE) FROM V GROUP BY FILIAL, PRODUTO, MES",
+    sqlite3_prepare_v2(db,
+                       "SELECT FILIAL, PRODUTO, MES, SUM(VALOR), SUM(QTDE) FROM V GROUP BY FILIAL, PRODUTO, MES",
                        -1, &q, nullptr);
     double total = 0;
     while (sqlite3_step(q) == SQLITE_ROW)
@@ -96,7 +96,7 @@ void mede(int n)
 
     const Resultado s = sqlite(n);
 
-    bench::ZeraPico(); // what was freed goes back, so the peak counts the cube's own
+    bench::ZeraPico();   // what was freed goes back, so the peak counts the cube's own
     const long antes = bench::MemoriaKb("VmRSS:");
     QElapsedTimer t;
     t.start();

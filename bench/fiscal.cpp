@@ -46,22 +46,18 @@ QStringList selecoes()
     const QString periodo = u" BETWEEN "_s + QLatin1String(inicio) + u" AND "_s + QLatin1String(fim);
     return {
         u"SELECT R.*, X.NR_SERIE_IMP FROM PDV_MAPA_RESUMO R INNER JOIN PDV_CX X ON X.CD_EMP = R.CD_EMP"
-        " AND X.CD_FILIAL = R.CD_FILIAL AND X.CD_CX = R.CD_CX WHERE R.CD_FILIAL = 1 AND R.DT_ECF"_s
-            + periodo,
+        " AND X.CD_FILIAL = R.CD_FILIAL AND X.CD_CX = R.CD_CX WHERE R.CD_FILIAL = 1 AND R.DT_ECF"_s + periodo,
         u"SELECT C.* FROM PDV_MAPA_RESUMO_CPL C INNER JOIN PDV_MAPA_RESUMO R ON R.CD_EMP = C.CD_EMP"
-        " AND R.CD_FILIAL = C.CD_FILIAL AND R.CD_CTR = C.CD_CTR WHERE R.CD_FILIAL = 1 AND R.DT_ECF"_s
-            + periodo,
+        " AND R.CD_FILIAL = C.CD_FILIAL AND R.CD_CTR = C.CD_CTR WHERE R.CD_FILIAL = 1 AND R.DT_ECF"_s + periodo,
         u"SELECT VD.*, CL.CGC_CPF FROM PDV_VD VD INNER JOIN RC_CLI CL ON CL.CD_EMP = VD.CD_EMP AND CL.CD_CLI = VD.CD_CLI"
-        " WHERE VD.CD_FILIAL = 1 AND VD.DT_VD"_s
-            + periodo,
+        " WHERE VD.CD_FILIAL = 1 AND VD.DT_VD"_s + periodo,
         u"SELECT IT.*, P.PIS_COFINS, U.DS_UN, C.TP_PROD, G.UF FROM PDV_VD_IT IT INNER JOIN PDV_VD VD"
         " ON VD.CD_EMP = IT.CD_EMP AND VD.CD_FILIAL = IT.CD_FILIAL AND VD.CD_VD = IT.CD_VD"
         " INNER JOIN EST_PROD P ON P.CD_EMP = IT.CD_EMP AND P.CD_PROD = IT.CD_PROD"
         " INNER JOIN EST_PROD_UN_MED U ON U.CD_EMP = P.CD_EMP AND U.CD_CTR_UN = P.CD_UN_VD"
         " INNER JOIN EST_PROD_CPL C ON C.CD_EMP = IT.CD_EMP AND C.CD_FILIAL = IT.CD_FILIAL AND C.CD_PROD = IT.CD_PROD"
         " INNER JOIN RC_CLI CL ON CL.CD_EMP = VD.CD_EMP AND CL.CD_CLI = VD.CD_CLI LEFT JOIN GLB_CID G ON G.CD_CID = CL.CD_CID"
-        " WHERE VD.CD_FILIAL = 1 AND VD.DT_VD"_s
-            + periodo,
+        " WHERE VD.CD_FILIAL = 1 AND VD.DT_VD"_s + periodo,
         u"SELECT * FROM V_EST_NF_ENT WHERE CD_FILIAL = 1 AND DT_ENT"_s + periodo,
         u"SELECT * FROM V_EST_NF_SAI WHERE CD_FILIAL = 1 AND DT_EMI_NF"_s + periodo,
     };
@@ -118,12 +114,9 @@ double clientePsql(const QString& saida, qint64 tamanho)
 {
     QElapsedTimer t;
     t.start();
-    QStringList args = {u"-h"_s, qEnvironmentVariable("KADREL_PG_HOST"),
-                        u"-p"_s, qEnvironmentVariable("KADREL_PG_PORT"),
-                        u"-U"_s, qEnvironmentVariable("KADREL_PG_USER"),
-                        u"-d"_s, qEnvironmentVariable("KADREL_PG_DATABASE"),
-                        u"-q"_s, u"-o"_s,
-                        saida};
+    QStringList args = {u"-h"_s, qEnvironmentVariable("KADREL_PG_HOST"), u"-p"_s, qEnvironmentVariable("KADREL_PG_PORT"),
+                        u"-U"_s, qEnvironmentVariable("KADREL_PG_USER"), u"-d"_s,
+                        qEnvironmentVariable("KADREL_PG_DATABASE"), u"-q"_s, u"-o"_s, saida};
     for (const QString& sql : selecoes())
         args << u"-c"_s << u"COPY ("_s + sql + u") TO STDOUT WITH (DELIMITER '|')"_s;
     QProcess psql;
@@ -161,15 +154,12 @@ int exporta(const QString& tipo, const QString& conexao, const QString& pasta)
         static const double limite = qEnvironmentVariable("KADREL_BENCH_PERFIL").toDouble();
         const QVariant h = e.ConexaoBanco->banco().driver()->handle();
         sqlite3* db = *static_cast<sqlite3* const*>(h.constData());
-        sqlite3_trace_v2(
-            db, SQLITE_TRACE_PROFILE,
-            [](unsigned, void*, void* st, void* ns) {
-                const double ms = double(*static_cast<sqlite3_int64*>(ns)) / 1e6;
-                if (ms >= limite)
-                    std::fprintf(stderr, "%8.3f ms %.4000s\n", ms, sqlite3_sql(static_cast<sqlite3_stmt*>(st)));
-                return 0;
-            },
-            nullptr);
+        sqlite3_trace_v2(db, SQLITE_TRACE_PROFILE, [](unsigned, void*, void* st, void* ns) {
+            const double ms = double(*static_cast<sqlite3_int64*>(ns)) / 1e6;
+            if (ms >= limite)
+                std::fprintf(stderr, "%8.3f ms %.4000s\n", ms, sqlite3_sql(static_cast<sqlite3_stmt*>(st)));
+            return 0;
+        }, nullptr);
     }
     e.EmpresaAtual = 1;
     e.FilialAtual = 1;
@@ -252,8 +242,7 @@ int main(int argc, char** argv)
     qputenv("KADREL_WINDIR", pasta.filePath(u"windows"_s).toUtf8());
     qputenv("KADREL_HOME", pasta.filePath(u"programa"_s).toUtf8());
     if (argc == 5 && QByteArray(argv[1]) == "--exporta")
-        return exporta(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
-                       QString::fromLocal8Bit(argv[4]));
+        return exporta(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
 
     QList<int> escalas;
     for (int i = 1; i < argc; ++i)

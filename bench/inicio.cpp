@@ -45,7 +45,7 @@ int main(int argc, char** argv)
     }
     std::sort(tempos.begin(), tempos.end());
     QTextStream(stdout) << "start-up to a shown main window: best " << tempos.front() << " ms, median "
-                        << tempos[tempos.size() / 2] << " ms, worst " << tempos.back() << " ms (" << rodadas
-                        << " rounds)\n";
+                        << tempos[tempos.size() / 2] << " ms, worst " << tempos.back() << " ms ("
+                        << rodadas << " rounds)\n";
     return 0;
 }

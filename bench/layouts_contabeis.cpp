@@ -45,8 +45,7 @@ void preenche(ado::Conexao& c)
     c.Execute(u"INSERT INTO PRC_FILIAL (CD_EMP, CD_FILIAL, NM_FANT, CGC, FILIAL_MTZ_GRP_ECON, CD_FILIAL_CONTAB) VALUES"
               " (1, 1, 'UM', '12.345.678/0001-90', 1, 11), (1, 2, 'DOIS', '12.345.678/0002-71', 0, 12),"
               " (1, 3, 'TRES', '12.345.678/0003-52', 0, 13)"_s);
-    c.Execute(
-        u"INSERT INTO PRC_GRP_ECON_PRC_FILIAL (CD_GRP_ECON, CD_EMP, CD_FILIAL) VALUES (1, 1, 1), (1, 1, 2), (1, 1, 3)"_s);
+    c.Execute(u"INSERT INTO PRC_GRP_ECON_PRC_FILIAL (CD_GRP_ECON, CD_EMP, CD_FILIAL) VALUES (1, 1, 1), (1, 1, 2), (1, 1, 3)"_s);
     for (int i = 1; i <= linhas; i += 500) {
         QStringList v;
         for (int k = i; k < i + 500 && k <= linhas; ++k) {
@@ -54,7 +53,8 @@ void preenche(ado::Conexao& c)
             const bool credito = k % 2;
             v << u"(%1, 1, %2, %2, %2, '2024-03-%3', %4, 'MOVIMENTO %4', 'OPERACAO', 'OPERACAO DEBITO', '%5', 'V',"
                  " '4.1.01.%6', %6, '1.1.01.%7', %7, 'HISTORICO DO LANCAMENTO %1 DA FILIAL %2 NO DIA %3', %8.%9,"
-                 " '%10', 0, 'P_BENCH', 'NF%1', '%1', 2024, '2024-04-01')"_s.arg(k)
+                 " '%10', 0, 'P_BENCH', 'NF%1', '%1', 2024, '2024-04-01')"_s
+                     .arg(k)
                      .arg(k % 3 + 1)
                      .arg(dia, 2, 10, QLatin1Char('0'))
                      .arg(QList<int>{2, 16, 18}[k % 3])
@@ -183,21 +183,20 @@ void medeMotor(const char* motor, const QString& pasta, const std::function<doub
     layouts.PesquisarMovimentosTemporaria();
     for (int r = 0; r < 3; ++r) {
         copiaMs = std::min(copiaMs, mede([&] {
-                               for (const QString& sql : copia)
-                                   if (sql.contains(u"INSERT"_s, Qt::CaseInsensitive)
-                                       || sql.contains(u"DELETE"_s, Qt::CaseInsensitive)
-                                       || sql.contains(u"TRUNCATE"_s, Qt::CaseInsensitive))
-                                       e.ConexaoBanco->Execute(sql, nullptr, ado::adExecuteNoRecords);
-                           }));
+            for (const QString& sql : copia)
+                if (sql.contains(u"INSERT"_s, Qt::CaseInsensitive) || sql.contains(u"DELETE"_s, Qt::CaseInsensitive)
+                    || sql.contains(u"TRUNCATE"_s, Qt::CaseInsensitive))
+                    e.ConexaoBanco->Execute(sql, nullptr, ado::adExecuteNoRecords);
+        }));
         ado::Recordset rs;
         leitura = std::min(leitura, mede([&] { SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, selecao); }));
     }
     form.LBL_CAMINHO->setText(pasta + u"/ebs.txt"_s);
     QFile::remove(pasta + u"/ebs.txt"_s);
-    ebs = mede([&] { layouts.GerarArquivoEBS(); }); // once: the writer leaves the result behind it
+    ebs = mede([&] { layouts.GerarArquivoEBS(); });   // once: the writer leaves the result behind it
     std::printf("%-44s %9.1f ms\n", nomeCliente, base);
-    std::printf("%-44s %9.1f ms  %5.2fx  (%ld rows, %d grid rows)\n", "general search (#MOV, recordset, grid)",
-                pesquisa, pesquisa / base, registros, linhasGrade);
+    std::printf("%-44s %9.1f ms  %5.2fx  (%ld rows, %d grid rows)\n", "general search (#MOV, recordset, grid)", pesquisa,
+                pesquisa / base, registros, linhasGrade);
     std::printf("%-44s %9.1f ms  %5.2fx\n", "  the first (an empty grid before it)", primeira, primeira / base);
     std::printf("%-44s %9.1f ms  %5.2fx\n", "  the second (a full grid before it)", segunda, segunda / base);
     std::printf("%-44s %9.1f ms  %5.2fx\n", "  the copy into #MOV", copiaMs, copiaMs / base);
@@ -231,9 +230,8 @@ int main(int argc, char** argv)
         e.TipoBanco = u"SQLITE"_s;
         e.ConexaoBanco->Open(u"Provider=SQLite;Data Source="_s + arquivo);
         long valores = 0;
-        medeMotor(
-            "SQLite", pasta.path(), [&] { return mede([&] { valores = leituraSqlite(arquivo); }); },
-            "sqlite3 C API, the search's rows read", dialogos);
+        medeMotor("SQLite", pasta.path(), [&] { return mede([&] { valores = leituraSqlite(arquivo); }); },
+                  "sqlite3 C API, the search's rows read", dialogos);
         e.ConexaoBanco->Close();
     }
     if (!qEnvironmentVariable("KADREL_PG_DSN").isEmpty() && (so.isEmpty() || so == u"POSTGRESQL"_s)) {
@@ -245,9 +243,8 @@ int main(int argc, char** argv)
         e.ConexaoBanco->Execute(u"DROP SCHEMA IF EXISTS public CASCADE"_s);
         e.ConexaoBanco->Execute(u"CREATE SCHEMA public"_s);
         esquema::Aplica(*e.ConexaoBanco, demo::Esquema());
-        medeMotor(
-            "PostgreSQL", pasta.path(), [] { return PsqlLendo(QString::fromUtf8(SqlCliente)); },
-            "psql, the search's rows read", dialogos);
+        medeMotor("PostgreSQL", pasta.path(), [] { return PsqlLendo(QString::fromUtf8(SqlCliente)); },
+                  "psql, the search's rows read", dialogos);
         e.ConexaoBanco->Close();
     }
     return 0;

@@ -44,18 +44,17 @@ namespace {
 
 void Preenche(ado::Conexao& c, int total)
 {
-    for (
-        const char* sql : {
-            "INSERT INTO PRC_EMP (CD_EMP, NM_FANT) VALUES (1, 'BENCH')",
-            "INSERT INTO PRC_GRP_ECON (CD_GRP_ECON, NM_GRP_ECON, STS_GRP_ECON) VALUES (1, 'GRUPO', 0)",
-            "INSERT INTO PRC_FILIAL (CD_EMP, CD_FILIAL, NM_FANT, NM_FILIAL_LISTA, ORDEM_LST_FILIAL, STS_FILIAL,"
-            " FILIAL_MTZ_GRP_ECON) VALUES (1, 1, 'UM', 'UM', 1, 0, 1), (1, 2, 'DOIS', 'DOIS', 2, 0, 0),"
-            " (1, 3, 'TRES', 'TRES', 3, 0, 0)",
-            "INSERT INTO PRC_GRP_ECON_PRC_FILIAL (CD_GRP_ECON, CD_EMP, CD_FILIAL) VALUES (1, 1, 1), (1, 1, 2), (1, 1, 3)",
-            "INSERT INTO GLB_USU (CD_USU, CD_CARGO, NM_USU, DBA, SIT, USU_TELE, MASTER) VALUES (1, 1, 'M', 1, 0, 0, 1)",
-            "INSERT INTO GLB_USU_FILIAL (CD_USU, CD_EMP, CD_FILIAL) VALUES (1, 1, 1), (1, 1, 2), (1, 1, 3)",
-            "INSERT INTO GLB_USU_PRC_GRP_ECON (CD_USU, CD_GRP_ECON) VALUES (1, 1)",
-        })
+    for (const char* sql : {
+             "INSERT INTO PRC_EMP (CD_EMP, NM_FANT) VALUES (1, 'BENCH')",
+             "INSERT INTO PRC_GRP_ECON (CD_GRP_ECON, NM_GRP_ECON, STS_GRP_ECON) VALUES (1, 'GRUPO', 0)",
+             "INSERT INTO PRC_FILIAL (CD_EMP, CD_FILIAL, NM_FANT, NM_FILIAL_LISTA, ORDEM_LST_FILIAL, STS_FILIAL,"
+             " FILIAL_MTZ_GRP_ECON) VALUES (1, 1, 'UM', 'UM', 1, 0, 1), (1, 2, 'DOIS', 'DOIS', 2, 0, 0),"
+             " (1, 3, 'TRES', 'TRES', 3, 0, 0)",
+             "INSERT INTO PRC_GRP_ECON_PRC_FILIAL (CD_GRP_ECON, CD_EMP, CD_FILIAL) VALUES (1, 1, 1), (1, 1, 2), (1, 1, 3)",
+             "INSERT INTO GLB_USU (CD_USU, CD_CARGO, NM_USU, DBA, SIT, USU_TELE, MASTER) VALUES (1, 1, 'M', 1, 0, 0, 1)",
+             "INSERT INTO GLB_USU_FILIAL (CD_USU, CD_EMP, CD_FILIAL) VALUES (1, 1, 1), (1, 1, 2), (1, 1, 3)",
+             "INSERT INTO GLB_USU_PRC_GRP_ECON (CD_USU, CD_GRP_ECON) VALUES (1, 1)",
+         })
         c.Execute(QString::fromUtf8(sql), nullptr, ado::adExecuteNoRecords);
     static const int tipos[] = {2, 3, 8, 16, 18, 20, 21};
     c.BeginTrans();
@@ -236,8 +235,8 @@ void Mede(const char* motor, const QString& tipo, const QString& conexao, int to
     }
     const long antes = MemoriaKb("VmRSS:");
     for (int r = 0; r < 3; ++r) {
-        dialogos.Responde(6); // start
-        dialogos.Responde(6); // replace the file of the run before
+        dialogos.Responde(6);   // start
+        dialogos.Responde(6);   // replace the file of the run before
         t.restart();
         form.ExportarArquivo();
         morvane = std::min(morvane, t.nsecsElapsed() / 1e6);
@@ -257,7 +256,7 @@ void Mede(const char* motor, const QString& tipo, const QString& conexao, int to
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as it comes, also into a file
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);   // each figure as it comes, also into a file
     QApplication app(argc, argv);
     const int total = argc > 1 ? QByteArray(argv[1]).toInt() : 200000;
     QTemporaryDir pasta;
@@ -275,11 +274,10 @@ int main(int argc, char** argv)
     const QString arquivo = pasta.filePath(QStringLiteral("bench.db"));
     esquema::CriaBancoSQLite(arquivo, demo::Esquema());
     if (so.isEmpty() || so == QStringLiteral("SQLITE"))
-        Mede(
-            "SQLite", QStringLiteral("SQLITE"), QStringLiteral("Provider=SQLite;Data Source=") + arquivo, total,
-            pasta.filePath(QStringLiteral("c")), dialogos,
-            [&arquivo](const QString& sql, long& valores) { return Nativo(arquivo, sql, valores); },
-            "sqlite3 C API reading the search's rows");
+        Mede("SQLite", QStringLiteral("SQLITE"), QStringLiteral("Provider=SQLite;Data Source=") + arquivo, total,
+             pasta.filePath(QStringLiteral("c")), dialogos,
+             [&arquivo](const QString& sql, long& valores) { return Nativo(arquivo, sql, valores); },
+             "sqlite3 C API reading the search's rows");
 
     if (!qEnvironmentVariable("KADREL_PG_DSN").isEmpty() && (so.isEmpty() || so == QStringLiteral("POSTGRESQL")))
         Mede("PostgreSQL", QStringLiteral("POSTGRESQL"),

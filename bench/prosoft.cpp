@@ -28,9 +28,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const int Linhas = qEnvironmentVariableIntValue("KADREL_BENCH_LINHAS") > 0
-    ? qEnvironmentVariableIntValue("KADREL_BENCH_LINHAS")
-    : 200000;
+const int Linhas = qEnvironmentVariableIntValue("KADREL_BENCH_LINHAS") > 0 ? qEnvironmentVariableIntValue("KADREL_BENCH_LINHAS") : 200000;
 
 // Boxes answered with their default button, unseen.
 class SemCaixas : public Dialogos {
@@ -56,20 +54,19 @@ QString Linha(int i)
     int movimento = 2;
     QString origem = u"RECEITA"_s, doc = u"V"_s + QString::number(par), hist = u"VENDAS DO DIA"_s, tipo = u"V"_s;
     switch (par % 10) {
-    case 0:
-    case 1: // stock, one invoice for every two documents
+    case 0: case 1:   // stock, one invoice for every two documents
         movimento = 13 + par % 2;
         origem = credito ? u"NAT MOV 2-ICMS RECUPERAR"_s : u"NAT MOV 0-ESTOQUE"_s;
         doc = QString::number(par / 4) + u"-1"_s;
         hist = u"NOTA FISCAL DE MERCADORIAS"_s;
         break;
-    case 2: // supplier payments
+    case 2:   // supplier payments
         movimento = 16;
         origem = credito ? u"CNT BANC"_s : u"FORNECEDOR"_s;
         doc = u"NF"_s + QString::number(par % 500);
         hist = credito ? u"PAGTO FORNECEDOR TITULO"_s : u"FORNECEDOR TITULO"_s;
         break;
-    case 3: // customer receipts
+    case 3:   // customer receipts
         movimento = 18;
         origem = credito ? u"CLIENTES"_s : u"CNT BANC"_s;
         tipo = u"X"_s;
@@ -79,21 +76,21 @@ QString Linha(int i)
     }
     return u"(1, %1, 'MOV', 'OP', '%2', %3, '%4', '%4', '%2', '%5', '1.1.01', '2024-03-%6', '%7 %3', %8, '%9', NULL,"
            " '12', %10, 0, '%11', 1, 'P', %1, %1, %12, 1, 0, '%13', '%14', 2024, 0, '01/04/2024', 0, '%15', 0)"_s
-               .arg(filial)
-               .arg(credito ? u"4.1.01"_s : u"1.1.04.001"_s)
-               .arg(i)
-               .arg(credito ? u"4101"_s : u"1104"_s)
-               .arg(u"1104"_s)
-               .arg(dia, 2, 10, QLatin1Char('0'))
-               .arg(hist)
-               .arg(QString::number(10 + par % 1000) + u".25"_s)
-               .arg(credito ? u"C"_s : u"D"_s)
-               .arg(par % 7 == 0 ? u"5.00"_s : u"0"_s)
-               .arg(origem)
-               .arg(movimento)
-               .arg(doc)
-               .arg(QString::number(24000000 + par % 1000))
-               .arg(tipo);
+        .arg(filial)
+        .arg(credito ? u"4.1.01"_s : u"1.1.04.001"_s)
+        .arg(i)
+        .arg(credito ? u"4101"_s : u"1104"_s)
+        .arg(u"1104"_s)
+        .arg(dia, 2, 10, QLatin1Char('0'))
+        .arg(hist)
+        .arg(QString::number(10 + par % 1000) + u".25"_s)
+        .arg(credito ? u"C"_s : u"D"_s)
+        .arg(par % 7 == 0 ? u"5.00"_s : u"0"_s)
+        .arg(origem)
+        .arg(movimento)
+        .arg(doc)
+        .arg(QString::number(24000000 + par % 1000))
+        .arg(tipo);
 }
 
 void Preenche(ado::Conexao& c, const QString& tipo)
@@ -114,8 +111,7 @@ void Preenche(ado::Conexao& c, const QString& tipo)
     c.CommitTrans();
     // What the look-ups find: invoices of the stock documents and the payable titles.
     c.BeginTrans();
-    c.Execute(
-        u"INSERT INTO GLB_MOV_OP_CNT_CTB (CD_MOV_OP, TIPO_CONTA, FLAG_NAO_GERAR_COD_TERCEIRO_PROSOFT) VALUES (2, 0, 0)"_s);
+    c.Execute(u"INSERT INTO GLB_MOV_OP_CNT_CTB (CD_MOV_OP, TIPO_CONTA, FLAG_NAO_GERAR_COD_TERCEIRO_PROSOFT) VALUES (2, 0, 0)"_s);
     for (int nf = 0; nf < Linhas / 40 + 1; nf += 250) {
         QStringList e, it, s, si;
         for (int k = nf; k < nf + 250; ++k)
@@ -126,22 +122,18 @@ void Preenche(ado::Conexao& c, const QString& tipo)
                 s << u"(1, "_s + chave + u", "_s + QString::number(k) + u", '123.456.789-09', '2024-03-01', 2)"_s;
                 si << u"(1, "_s + chave + u", 1)"_s;
             }
-        c.Execute(u"INSERT INTO EST_NF_ENT (CD_EMP, CD_FILIAL, CD_NF, NR_NF, CGC_CPF, DT_ENT, CD_NT_MOV) VALUES "_s
-                  + e.join(u','));
+        c.Execute(u"INSERT INTO EST_NF_ENT (CD_EMP, CD_FILIAL, CD_NF, NR_NF, CGC_CPF, DT_ENT, CD_NT_MOV) VALUES "_s + e.join(u','));
         c.Execute(u"INSERT INTO EST_NF_ENT_IT (CD_EMP, CD_FILIAL, CD_NF, NR_ITEM) VALUES "_s + it.join(u','));
-        c.Execute(u"INSERT INTO EST_NF_SAI (CD_EMP, CD_FILIAL, CD_NF, NF_NF, CGC_CPF, DT_EMI_NF, CD_MOV_OP) VALUES "_s
-                  + s.join(u','));
+        c.Execute(u"INSERT INTO EST_NF_SAI (CD_EMP, CD_FILIAL, CD_NF, NF_NF, CGC_CPF, DT_EMI_NF, CD_MOV_OP) VALUES "_s + s.join(u','));
         c.Execute(u"INSERT INTO EST_NF_SAI_IT (CD_EMP, CD_FILIAL, CD_NF, NR_ITEM) VALUES "_s + si.join(u','));
     }
-    c.Execute(
-        u"INSERT INTO PG_FORN (CD_EMP, CD_FORN, RZ_FORN, CGC_CPF) VALUES (1, 1, 'FORNECEDOR', '98.765.432/0001-10')"_s);
+    c.Execute(u"INSERT INTO PG_FORN (CD_EMP, CD_FORN, RZ_FORN, CGC_CPF) VALUES (1, 1, 'FORNECEDOR', '98.765.432/0001-10')"_s);
     QStringList t;
     for (int k = 0; k < 500; ++k)
         for (int filial = 1; filial <= 3; ++filial)
             t << u"(1, %1, %2, 2024, 1, 1, 100, 1, 'NF%2', 2, 3)"_s.arg(filial).arg(k);
     c.Execute(u"INSERT INTO PG_CRED (CD_EMP, CD_FILIAL, NR_DP, ANO, NR_PARC, CD_FORN, VLR_PARC, VLR_JUROS, NR_DOC,"
-              " VLR_DESP_OUTR, VLR_DESC) VALUES "_s
-              + t.join(u','));
+              " VLR_DESP_OUTR, VLR_DESC) VALUES "_s + t.join(u','));
     c.CommitTrans();
 }
 
@@ -221,8 +213,8 @@ int main(int argc, char** argv)
     }
     Relata("SQLite", "sqlite3 C API, the three queries", nativo, nativo, QString::number(valores) + u" values"_s);
     Relata("SQLite", "Prosoft file (queries, look-ups, file)", arquivo, nativo,
-           QString::number(QFileInfo(saida).size()) + u" bytes, "_s + QString::number(r.consultas) + u" look-ups = "_s
-               + QString::number(double(r.consultas) / Linhas, 'f', 4) + u" per row"_s);
+           QString::number(QFileInfo(saida).size()) + u" bytes, "_s + QString::number(r.consultas)
+               + u" look-ups = "_s + QString::number(double(r.consultas) / Linhas, 'f', 4) + u" per row"_s);
     e.ConexaoBanco->Close();
 
     if (!qEnvironmentVariable("KADREL_PG_DSN").isEmpty()) {
@@ -253,10 +245,9 @@ int main(int argc, char** argv)
             psql.setProcessEnvironment(ambiente);
             QElapsedTimer t;
             t.start();
-            psql.start(u"psql"_s,
-                       {u"-X"_s, u"-q"_s, u"-A"_s, u"-h"_s, qEnvironmentVariable("KADREL_PG_HOST"), u"-p"_s,
-                        qEnvironmentVariable("KADREL_PG_PORT"), u"-U"_s, qEnvironmentVariable("KADREL_PG_USER"),
-                        u"-d"_s, qEnvironmentVariable("KADREL_PG_DATABASE")});
+            psql.start(u"psql"_s, {u"-X"_s, u"-q"_s, u"-A"_s, u"-h"_s, qEnvironmentVariable("KADREL_PG_HOST"), u"-p"_s,
+                                   qEnvironmentVariable("KADREL_PG_PORT"), u"-U"_s, qEnvironmentVariable("KADREL_PG_USER"),
+                                   u"-d"_s, qEnvironmentVariable("KADREL_PG_DATABASE")});
             psql.write(script.toUtf8());
             psql.closeWriteChannel();
             psql.waitForFinished(-1);

@@ -15,11 +15,11 @@ inline double PsqlLendo(const QString& sql)
     ambiente.insert(QStringLiteral("PGPASSWORD"), qEnvironmentVariable("KADREL_PG_PASSWORD"));
     p.setProcessEnvironment(ambiente);
     p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(QStringLiteral("psql"),
-            {QStringLiteral("-X"), QStringLiteral("-A"), QStringLiteral("-t"), QStringLiteral("-q"),
-             QStringLiteral("-h"), qEnvironmentVariable("KADREL_PG_HOST"), QStringLiteral("-p"),
-             qEnvironmentVariable("KADREL_PG_PORT"), QStringLiteral("-U"), qEnvironmentVariable("KADREL_PG_USER"),
-             QStringLiteral("-d"), qEnvironmentVariable("KADREL_PG_DATABASE"), QStringLiteral("-c"), sql});
+    p.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-A"), QStringLiteral("-t"), QStringLiteral("-q"),
+                                     QStringLiteral("-h"), qEnvironmentVariable("KADREL_PG_HOST"), QStringLiteral("-p"),
+                                     qEnvironmentVariable("KADREL_PG_PORT"), QStringLiteral("-U"),
+                                     qEnvironmentVariable("KADREL_PG_USER"), QStringLiteral("-d"),
+                                     qEnvironmentVariable("KADREL_PG_DATABASE"), QStringLiteral("-c"), sql});
     p.waitForFinished(-1);
     return t.nsecsElapsed() / 1e6;
 }

@@ -82,8 +82,8 @@ QString juncao(const QString& tabela)
 {
     return QStringLiteral("PRC_GRP_ECON_PRC_FILIAL INNER JOIN PRC_GRP_ECON ON PRC_GRP_ECON_PRC_FILIAL.CD_GRP_ECON ="
                           " PRC_GRP_ECON.CD_GRP_ECON INNER JOIN ")
-        + tabela + QStringLiteral(" ON PRC_GRP_ECON_PRC_FILIAL.CD_EMP = ") + tabela
-        + QStringLiteral(".CD_EMP AND PRC_GRP_ECON_PRC_FILIAL.CD_FILIAL = ") + tabela + QStringLiteral(".CD_FILIAL");
+           + tabela + QStringLiteral(" ON PRC_GRP_ECON_PRC_FILIAL.CD_EMP = ") + tabela
+           + QStringLiteral(".CD_EMP AND PRC_GRP_ECON_PRC_FILIAL.CD_FILIAL = ") + tabela + QStringLiteral(".CD_FILIAL");
 }
 
 } // namespace
@@ -181,8 +181,8 @@ void CTB_CONF::MontaArvoreBloqueios(const QString& Grupo)
         const auto inicio = leDia(MSK_DT_INI->Text());
         const auto fim = leDia(MSK_DT_FIM->Text());
         if (inicio && fim)
-            condicao += QStringLiteral(" AND ") + campoDia + QStringLiteral(" BETWEEN ")
-                + FormataDataBanco(QVariant(*inicio)) + QStringLiteral(" AND ") + FormataDataBanco(QVariant(*fim));
+            condicao += QStringLiteral(" AND ") + campoDia + QStringLiteral(" BETWEEN ") + FormataDataBanco(QVariant(*inicio))
+                        + QStringLiteral(" AND ") + FormataDataBanco(QVariant(*fim));
         ado::Recordset rs;
         if (!SelecionaRegistros(rs, juncao(tabela),
                                 tabela + QStringLiteral(".CD_FILIAL, ") + campoDia
@@ -218,16 +218,14 @@ void CTB_CONF::MostraDatasBloqueio(int16_t CodFilial, const QString& Grupo, cons
         const QString t = tabela + QLatin1Char('.');
         const QString campoDia = t + (contabil ? QStringLiteral("DT_EXPORT") : QStringLiteral("DT_EXP"));
         const QString campos = contabil
-            ? t + QStringLiteral("CD_FILIAL, ") + campoDia + QStringLiteral(" AS DT_EXPORT, ") + t
-                + QStringLiteral("LIBERADO, ") + t + QStringLiteral("CD_USU_FECHAMENTO, ") + t
-                + QStringLiteral("DT_FECHAMENTO, ") + t + QStringLiteral("CD_USU_LIBERACAO, ") + t
-                + QStringLiteral("DT_LIBERACAO, PRC_GRP_ECON.NM_GRP_ECON")
+            ? t + QStringLiteral("CD_FILIAL, ") + campoDia + QStringLiteral(" AS DT_EXPORT, ") + t + QStringLiteral("LIBERADO, ")
+                  + t + QStringLiteral("CD_USU_FECHAMENTO, ") + t + QStringLiteral("DT_FECHAMENTO, ") + t
+                  + QStringLiteral("CD_USU_LIBERACAO, ") + t + QStringLiteral("DT_LIBERACAO, PRC_GRP_ECON.NM_GRP_ECON")
             : t + QStringLiteral("CD_FILIAL, ") + campoDia + QStringLiteral(" AS DT_EXPORT, COALESCE(") + t
-                + QStringLiteral("LIBERADO, 'N') AS LIBERADO, COALESCE(") + t
-                + QStringLiteral("CD_USU, 0) AS CD_USU_FECHAMENTO, ") + t
-                + QStringLiteral("DT_CAD AS DT_FECHAMENTO, COALESCE(") + t
-                + QStringLiteral("CD_USU_LIBERACAO, 0) AS CD_USU_LIBERACAO, ") + t
-                + QStringLiteral("DT_CAD_LIBERACAO AS DT_LIBERACAO, PRC_GRP_ECON.NM_GRP_ECON");
+                  + QStringLiteral("LIBERADO, 'N') AS LIBERADO, COALESCE(") + t
+                  + QStringLiteral("CD_USU, 0) AS CD_USU_FECHAMENTO, ") + t + QStringLiteral("DT_CAD AS DT_FECHAMENTO, COALESCE(")
+                  + t + QStringLiteral("CD_USU_LIBERACAO, 0) AS CD_USU_LIBERACAO, ") + t
+                  + QStringLiteral("DT_CAD_LIBERACAO AS DT_LIBERACAO, PRC_GRP_ECON.NM_GRP_ECON");
         const auto d = leDia(Dia);
         if (!d)
             return;
@@ -257,14 +255,12 @@ void CTB_CONF::MostraDatasBloqueio(int16_t CodFilial, const QString& Grupo, cons
             primeira = false;
             diaAnterior = diaLinha;
             const bool bloqueado = texto(rs.Fields(QStringLiteral("LIBERADO")).Value()) == QStringLiteral("N")
-                || vazio(rs.Fields(QStringLiteral("LIBERADO")).Value());
-            const QStringList celulas = {diaLinha,
-                                         Formata(rs.Fields(QStringLiteral("CD_FILIAL")).Value(), QStringLiteral("00")),
-                                         bloqueado ? QStringLiteral("Sim") : QStringLiteral("Não"),
-                                         usuario("CD_USU_FECHAMENTO"),
-                                         dia(rs.Fields(QStringLiteral("DT_FECHAMENTO")).Value()),
-                                         usuario("CD_USU_LIBERACAO"),
-                                         dia(rs.Fields(QStringLiteral("DT_LIBERACAO")).Value())};
+                                   || vazio(rs.Fields(QStringLiteral("LIBERADO")).Value());
+            const QStringList celulas = {
+                diaLinha, Formata(rs.Fields(QStringLiteral("CD_FILIAL")).Value(), QStringLiteral("00")),
+                bloqueado ? QStringLiteral("Sim") : QStringLiteral("Não"), usuario("CD_USU_FECHAMENTO"),
+                dia(rs.Fields(QStringLiteral("DT_FECHAMENTO")).Value()), usuario("CD_USU_LIBERACAO"),
+                dia(rs.Fields(QStringLiteral("DT_LIBERACAO")).Value())};
             flxDatasBloqueio->AddItem(celulas.join(QLatin1Char('\t')));
             const int linha = flxDatasBloqueio->Rows() - 1;
             PintaLinhaGrid(*flxDatasBloqueio, cor, linha, 0);
@@ -334,8 +330,7 @@ void CTB_CONF::EfetuaBloqueio()
     // A blank end date passes the validation: the period is then the start day.
     const QDate ultimo = fim ? *fim : *inicio;
     if (ultimo >= QDate::currentDate()) {
-        MsgInconsistencia(
-            QStringLiteral("Data final de bloqueio igual ou superior a data atual.\r\n Bloqueio não será realizado!"));
+        MsgInconsistencia(QStringLiteral("Data final de bloqueio igual ou superior a data atual.\r\n Bloqueio não será realizado!"));
         return;
     }
     if (LST_FILIAIS_BLOQ->SelCount() == 0) {

@@ -74,8 +74,7 @@ void CTB_CONF::montaAbasCaixa()
     new CaixaNumerica(TXT_FILIAL, 0, [this] { VerificaFilialCaixa(); });
     new CaixaNumerica(TXT_CD_CNT, 0, [this] { BuscaContaCaixa(); });
     // A double-click on the cost-centre combo reloads it and the account combos.
-    new ReacaoEvento(CBO_CENTRO_CUSTO, QEvent::MouseButtonDblClick,
-                     [this] { PassaPorCima([&] { CarregaCombosContas(); }); });
+    new ReacaoEvento(CBO_CENTRO_CUSTO, QEvent::MouseButtonDblClick, [this] { PassaPorCima([&] { CarregaCombosContas(); }); });
     connect(Cmd_Pesq_cnt_contab, &QPushButton::clicked, this, [this] {
         estadoShell().RetornoPesquisa = 0;
         PesquisaDespesaReceita(0, 1);
@@ -99,8 +98,7 @@ void CTB_CONF::montaAbasCaixa()
         if (i >= 0)
             DesmarcaOutros(*LST_GRP_ECON_FECHA, i);
         PassaPorCima([&] {
-            CarregaFiliais(*LST_FILIAIS_FECH_CAIXA, 0, -1, QString(), 0, 0, 0,
-                           ItensSelecionados(*LST_GRP_ECON_FECHA, 1));
+            CarregaFiliais(*LST_FILIAIS_FECH_CAIXA, 0, -1, QString(), 0, 0, 0, ItensSelecionados(*LST_GRP_ECON_FECHA, 1));
         });
     });
     connect(LST_FILIAIS_FECH_CAIXA, &ListaItens::Click, this, [this] {
@@ -167,8 +165,8 @@ void CTB_CONF::BuscaContaCaixa()
         TXT_CD_CNT->setText(QStringLiteral("0"));
     if (ValorNumerico(TXT_CD_CNT->text()) == 0)
         return;
-    const QString descricao = dialeto::Concatena(
-        EstadoDoCore().TipoBanco, {QStringLiteral("NR_CNT"), QStringLiteral("' - '"), QStringLiteral("DS_DESP_REC")});
+    const QString descricao = dialeto::Concatena(EstadoDoCore().TipoBanco,
+                                                 {QStringLiteral("NR_CNT"), QStringLiteral("' - '"), QStringLiteral("DS_DESP_REC")});
     if (!SelecionaRegistros(RegistrosTela, QStringLiteral("GLB_DESP_REC"),
                             QStringLiteral("CD_DESP_REC, ") + descricao + QStringLiteral(" DS_CNT"),
                             CondicaoEmpresa() + QStringLiteral(" AND CD_DESP_REC = ") + numero(TXT_CD_CNT))) {
@@ -199,10 +197,9 @@ void CTB_CONF::MostraContasCaixa()
                             CondicaoEmpresa(u"PRC_FILIAL_GLB_DESP_REC_PARAM"_s)))
         return;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-        MSHCNTPARAM->AddItem(Formata(rs.Fields(QStringLiteral("CD_FILIAL")).Value(), QStringLiteral("000"))
-                             + QLatin1Char('\t') + textoCampo(rs, QStringLiteral("NM_FANT")) + QLatin1Char('\t')
-                             + textoCampo(rs, QStringLiteral("DS_CNT")) + QLatin1Char('\t')
-                             + textoCampo(rs, QStringLiteral("CD_DESP_REC")));
+        MSHCNTPARAM->AddItem(Formata(rs.Fields(QStringLiteral("CD_FILIAL")).Value(), QStringLiteral("000")) + QLatin1Char('\t')
+                             + textoCampo(rs, QStringLiteral("NM_FANT")) + QLatin1Char('\t') + textoCampo(rs, QStringLiteral("DS_CNT"))
+                             + QLatin1Char('\t') + textoCampo(rs, QStringLiteral("CD_DESP_REC")));
     MSHCNTPARAM->RemoveItem(1);
 }
 
@@ -217,8 +214,7 @@ bool CTB_CONF::GravaContaCaixaFilial()
     if (!ExcluiRegistro(QStringLiteral("PRC_FILIAL_GLB_DESP_REC_PARAM"), condicaoContaCaixa()))
         return false;
     EstadoCore& e = EstadoDoCore();
-    e.CamposGravacao = {QStringLiteral("CD_EMP"), QStringLiteral("CD_FILIAL"), QStringLiteral("CD_DESP_REC"),
-                        QStringLiteral("TP_LANC")};
+    e.CamposGravacao = {QStringLiteral("CD_EMP"), QStringLiteral("CD_FILIAL"), QStringLiteral("CD_DESP_REC"), QStringLiteral("TP_LANC")};
     e.ValoresGravacao = {empresa(), numero(TXT_FILIAL), numero(TXT_CD_CNT), QStringLiteral("0")};
     return InsereRegistro(QStringLiteral("PRC_FILIAL_GLB_DESP_REC_PARAM"), e.CamposGravacao, e.ValoresGravacao);
 }
@@ -339,9 +335,9 @@ bool CTB_CONF::GravaCentroCustoCaixa()
         e.CamposGravacao = {QStringLiteral("CD_EMP"), QStringLiteral("CD_DESP_REC"), QStringLiteral("CD_CENTRO_CTB"),
                             QStringLiteral("CD_FILIAL"), QStringLiteral("CD_USU")};
         e.ValoresGravacao = {empresa(), QString::number(qint64(ValorNumerico(codigo))),
-                             QString::number(qint64(ValorNumerico(centro))), filial, QString::number(e.UsuarioAtual)};
-        if (!InsereRegistro(QStringLiteral("PDV_VD_GLB_DESP_REC_CTB_CENTRO_CUSTO"), e.CamposGravacao,
-                            e.ValoresGravacao))
+                             QString::number(qint64(ValorNumerico(centro))), filial,
+                             QString::number(e.UsuarioAtual)};
+        if (!InsereRegistro(QStringLiteral("PDV_VD_GLB_DESP_REC_CTB_CENTRO_CUSTO"), e.CamposGravacao, e.ValoresGravacao))
             return false;
     }
     return true;

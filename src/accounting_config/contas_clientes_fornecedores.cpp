@@ -61,7 +61,9 @@ protected:
     {
         auto* caixa = static_cast<QLineEdit*>(alvo);
         switch (evento->type()) {
-        case QEvent::FocusIn: SelecionaTexto(caixa); break;
+        case QEvent::FocusIn:
+            SelecionaTexto(caixa);
+            break;
         case QEvent::FocusOut: {
             // Switching windows or opening a menu is not leaving the box.
             const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
@@ -84,13 +86,14 @@ protected:
                 return true;
             break;
         }
-        default: break;
+        default:
+            break;
         }
         return false;
     }
 
 private:
-    int somenteDigitos_; // -1: every key
+    int somenteDigitos_;   // -1: every key
     std::function<void()> aoSair_;
 };
 
@@ -142,8 +145,7 @@ void preencheVetor(GradeVetor& grade, VetorGrade& vetor, ado::Recordset& rs, con
     rs.MoveFirst();
     for (int r = 1; !rs.Eof(); ++r, rs.MoveNext()) {
         const QVariant codigo = rs.Fields(campoCodigo).Value();
-        vetor.SetValue(r, 1,
-                       (EhVazio(codigo) || EhNulo(codigo)) ? QString() : Formata(codigo, QStringLiteral("000000")));
+        vetor.SetValue(r, 1, (EhVazio(codigo) || EhNulo(codigo)) ? QString() : Formata(codigo, QStringLiteral("000000")));
         vetor.SetValue(r, 2, textoDe(rs, campoNome));
         const QVariant red = rs.Fields(QStringLiteral("CD_CTB_CNT_RED")).Value();
         vetor.SetValue(r, 3, (EhVazio(red) || EhNulo(red) || ParaDouble(red) == 0) ? QString() : red.toString());
@@ -287,14 +289,13 @@ void CTB_CONF::montaAbasContas()
     TXT_CONTA_CONTABIL_FORN->setToolTip(QStringLiteral("Código conta contábil fornecedor"));
     TXT_CONTA_REDUZIDA_FORN->setMaxLength(11);
     TXT_CONTA_REDUZIDA_FORN->setToolTip(QStringLiteral("Número conta reduzida do fornecedor"));
-    ChkCodTerceiroArqTextoForInd = disposicao::poe<QCheckBox>(
-        s, "ChkCodTerceiroArqTextoForInd", QStringLiteral("Não enviar código de terceiro arquivo texto"));
+    ChkCodTerceiroArqTextoForInd = disposicao::poe<QCheckBox>(s, "ChkCodTerceiroArqTextoForInd",
+                                                   QStringLiteral("Não enviar código de terceiro arquivo texto"));
     ChkCodTerceiroArqTextoForInd->setVisible(false);
     s = SSTab_forn->Pagina(1);
     CHK_TODOS_TP_FORN->setText(QStringLiteral("Selecionar todas"));
     LST_TP_FORN->setToolTip(QStringLiteral("Tipos de fornecedores cadastrados"));
-    CHK_FornSemConta = disposicao::poe<QCheckBox>(s, "CHK_FornSemConta",
-                                                  QStringLiteral("Somente fornecedores sem conta contábil"));
+    CHK_FornSemConta = disposicao::poe<QCheckBox>(s, "CHK_FornSemConta", QStringLiteral("Somente fornecedores sem conta contábil"));
     CHK_EXCEL->setText(QStringLiteral("Exporta lista de fornecedor para o excel"));
     TXT_NR_CNT_RED_FORN->setMaxLength(11);
     TXT_NR_CNT_RED_FORN->setToolTip(QStringLiteral("Número conta reduzida do fornecedor"));
@@ -335,18 +336,15 @@ void CTB_CONF::montaAbasContas()
     TXT_TOT_CLI->setEnabled(false);
 
     new EventosCaixa(TXT_CD_CLIENTE, 0, [this] { PassaPorCima([&] { BuscaCliente(); }); });
-    for (QLineEdit* t :
-         {TXT_CONTA_CONTABIL_CLIENTE, TXT_CONTA_REDUZIDA_CLIENTE, TXT_NR_CNT_CLIENTE, TXT_NR_CNT_RED_CLIENTE})
+    for (QLineEdit* t : {TXT_CONTA_CONTABIL_CLIENTE, TXT_CONTA_REDUZIDA_CLIENTE, TXT_NR_CNT_CLIENTE, TXT_NR_CNT_RED_CLIENTE})
         new EventosCaixa(t, 1);
     connect(CmdListarClientes, &QPushButton::clicked, this, [this] { ClicaListarClientes(); });
-    connect(CmdCntClienteAplicar, &QPushButton::clicked, this,
-            [this] { PassaPorCima([&] { AplicaContaClientes(); }); });
+    connect(CmdCntClienteAplicar, &QPushButton::clicked, this, [this] { PassaPorCima([&] { AplicaContaClientes(); }); });
     connect(CMD_LISTA_CLIENTE, &QPushButton::clicked, this, [this] { PassaPorCima([&] { ClicaPesquisarCliente(); }); });
 
     // Tab 3: card administrators.
     QWidget* p = SSTab1->Pagina(AbaCartao);
-    CHK_AdmSemConta = disposicao::poe<QCheckBox>(p, "CHK_AdmSemConta",
-                                                 QStringLiteral("Somente adm sem conta contábil"));
+    CHK_AdmSemConta = disposicao::poe<QCheckBox>(p, "CHK_AdmSemConta", QStringLiteral("Somente adm sem conta contábil"));
     TxtNrCntRedCart->setMaxLength(6);
     TxtNrCntCart->setMaxLength(50);
     TxtNrCntRedCartAdm->setMaxLength(6);
@@ -382,15 +380,14 @@ bool CTB_CONF::ListaFornecedores()
     const QString tb = tipoBanco();
     EstadoCore& e = EstadoDoCore();
     e.CamposPesquisa = QStringLiteral("DISTINCT PG_FORN.CD_EMP, PG_FORN.CD_FORN, PG_FORN.RZ_FORN, ")
-        + dialeto::SubstituiNulo(tb, QStringLiteral("PG_FORN_CNT_CTB.CD_CTB_CNT"), QStringLiteral("''"))
-        + QStringLiteral(" AS CD_CTB_CNT, ")
-        + dialeto::SubstituiNulo(tb, QStringLiteral("PG_FORN_CNT_CTB.CD_CTB_CNT_RED"), QStringLiteral("0"))
-        + QStringLiteral(" AS CD_CTB_CNT_RED");
+                       + dialeto::SubstituiNulo(tb, QStringLiteral("PG_FORN_CNT_CTB.CD_CTB_CNT"), QStringLiteral("''"))
+                       + QStringLiteral(" AS CD_CTB_CNT, ")
+                       + dialeto::SubstituiNulo(tb, QStringLiteral("PG_FORN_CNT_CTB.CD_CTB_CNT_RED"), QStringLiteral("0"))
+                       + QStringLiteral(" AS CD_CTB_CNT_RED");
     // Only the type-0 row: the grid shows and saves that one, and a supplier
     // with rows of other types would otherwise be listed once per row.
-    e.TabelaPesquisa = QStringLiteral(
-        "PG_FORN LEFT OUTER JOIN PG_FORN_CNT_CTB ON PG_FORN.CD_EMP = PG_FORN_CNT_CTB.CD_EMP"
-        " AND PG_FORN.CD_FORN = PG_FORN_CNT_CTB.CD_FORN AND PG_FORN_CNT_CTB.TP_CNT_CTB = 0");
+    e.TabelaPesquisa = QStringLiteral("PG_FORN LEFT OUTER JOIN PG_FORN_CNT_CTB ON PG_FORN.CD_EMP = PG_FORN_CNT_CTB.CD_EMP"
+                                      " AND PG_FORN.CD_FORN = PG_FORN_CNT_CTB.CD_FORN AND PG_FORN_CNT_CTB.TP_CNT_CTB = 0");
     e.CondicaoPesquisa = CondicaoEmpresa(u"PG_FORN"_s);
     if (CHK_FornSemConta->isChecked())
         e.CondicaoPesquisa += QStringLiteral(" AND PG_FORN_CNT_CTB.CD_CTB_CNT IS NULL");
@@ -417,8 +414,8 @@ bool CTB_CONF::ListaFornecedores()
     // Success only when the export reached its end; the message names the
     // workbook as it was written (local folder, ".xlsx").
     bool exportado = false;
-    const QMetaObject::Connection fimExportacao = connect(ExportadorLista, &DatabaseExport::ExportComplete, this,
-                                                          [&exportado](int, bool ok) { exportado = ok; });
+    const QMetaObject::Connection fimExportacao = connect(
+        ExportadorLista, &DatabaseExport::ExportComplete, this, [&exportado](int, bool ok) { exportado = ok; });
     ExportadorLista->ExportToExcel(true, false, QString(), QString(), false, QStringLiteral("Tahoma"), 9);
     disconnect(fimExportacao);
     ProgressBar3->setValue(0);
@@ -445,9 +442,8 @@ void CTB_CONF::BuscaFornecedor()
     const QString tb = tipoBanco();
     EstadoCore& e = EstadoDoCore();
     e.CamposPesquisa = QStringLiteral("RZ_FORN, NM_FANT, CGC_CPF, INSC_EST, RTRIM(END_FORN) AS END_FORN, BAIRRO_FORN, ")
-        + dialeto::Concatena(tb,
-                             {QStringLiteral("GLB_CID.DS_CID"), QStringLiteral("' - '"), QStringLiteral("GLB_CID.UF")})
-        + QStringLiteral(" AS DS_CID");
+                       + dialeto::Concatena(tb, {QStringLiteral("GLB_CID.DS_CID"), QStringLiteral("' - '"), QStringLiteral("GLB_CID.UF")})
+                       + QStringLiteral(" AS DS_CID");
     e.TabelaPesquisa = QStringLiteral("PG_FORN INNER JOIN GLB_CID ON PG_FORN.CD_CID = GLB_CID.CD_CID");
     e.CondicaoPesquisa = CondicaoEmpresa(u"PG_FORN"_s) + QStringLiteral(" AND PG_FORN.CD_FORN = ")
         + QString::number(codigo) + QStringLiteral(" AND PG_FORN.STS_FORN = 0");
@@ -476,8 +472,7 @@ void CTB_CONF::BuscaFornecedor()
         NovaContaFornecedor = false;
         TXT_CONTA_CONTABIL_FORN->setText(textoDe(conta, QStringLiteral("CD_CTB_CNT")));
         TXT_CONTA_REDUZIDA_FORN->setText(textoDe(conta, QStringLiteral("CD_CTB_CNT_RED")));
-        ChkCodTerceiroArqTextoForInd->setChecked(
-            ParaLong(conta.Fields(QStringLiteral("FLAG_NAO_GERAR_COD_TERCEIRO_PROSOFT")).Value()) == 1);
+        ChkCodTerceiroArqTextoForInd->setChecked(ParaLong(conta.Fields(QStringLiteral("FLAG_NAO_GERAR_COD_TERCEIRO_PROSOFT")).Value()) == 1);
     }
     PoeFoco(TXT_CONTA_CONTABIL_FORN);
 }
@@ -500,8 +495,8 @@ struct ContaIndividual {
     QString tabela, campoCodigo;
     const QLineEdit *codigo, *conta, *reduzida;
     bool nova;
-    QString quem; // "do fornecedor", "do cliente"
-    QString flag; // the supplier's third-party flag, empty for clients
+    QString quem;   // "do fornecedor", "do cliente"
+    QString flag;   // the supplier's third-party flag, empty for clients
 };
 
 // The single save of tabs 9 and 6: checks, then insert or update of the type-0 row.
@@ -522,9 +517,7 @@ bool gravaContaIndividual(const ContaIndividual& c)
         valores << c.flag;
     }
     if (c.nova)
-        return InsereRegistro(c.tabela,
-                              QVariantList{QStringLiteral("CD_EMP"), c.campoCodigo, QStringLiteral("TP_CNT_CTB")}
-                                  + nomes,
+        return InsereRegistro(c.tabela, QVariantList{QStringLiteral("CD_EMP"), c.campoCodigo, QStringLiteral("TP_CNT_CTB")} + nomes,
                               QVariantList{empresa(), codigo, QStringLiteral("0")} + valores);
     return AlteraRegistro(c.tabela, nomes, valores,
                           CondicaoEmpresa() + QStringLiteral(" AND ") + c.campoCodigo + QStringLiteral(" = ") + codigo
@@ -534,10 +527,10 @@ bool gravaContaIndividual(const ContaIndividual& c)
 
 bool CTB_CONF::GravaContaFornecedor()
 {
-    return gravaContaIndividual(
-        {QStringLiteral("PG_FORN_CNT_CTB"), QStringLiteral("CD_FORN"), TXT_CD_FORN, TXT_CONTA_CONTABIL_FORN,
-         TXT_CONTA_REDUZIDA_FORN, NovaContaFornecedor, QStringLiteral("do fornecedor"),
-         ChkCodTerceiroArqTextoForInd->isChecked() ? QStringLiteral("1") : QStringLiteral("0")});
+    return gravaContaIndividual({QStringLiteral("PG_FORN_CNT_CTB"), QStringLiteral("CD_FORN"), TXT_CD_FORN,
+                                 TXT_CONTA_CONTABIL_FORN, TXT_CONTA_REDUZIDA_FORN, NovaContaFornecedor,
+                                 QStringLiteral("do fornecedor"),
+                                 ChkCodTerceiroArqTextoForInd->isChecked() ? QStringLiteral("1") : QStringLiteral("0")});
 }
 
 namespace {
@@ -561,8 +554,8 @@ bool gravaLinhasConta(VetorGrade& v, const QString& tabela, const QString& campo
                                     + codigo + tiposExcluidos))
                 return false;
             if (!InsereRegistro(tabela,
-                                {QStringLiteral("CD_EMP"), campoCodigo, QStringLiteral("TP_CNT_CTB"),
-                                 QStringLiteral("CD_CTB_CNT"), QStringLiteral("CD_CTB_CNT_RED")},
+                                {QStringLiteral("CD_EMP"), campoCodigo, QStringLiteral("TP_CNT_CTB"), QStringLiteral("CD_CTB_CNT"),
+                                 QStringLiteral("CD_CTB_CNT_RED")},
                                 {empresa(), codigo, QStringLiteral("0"), dialeto::TextoSql(celula(v, r, 4).trimmed()),
                                  reduzidaSql(celula(v, r, 3))}))
                 return false;
@@ -603,19 +596,21 @@ void CTB_CONF::ListaClientesTipo()
     if (ChkClientesSemConta->isChecked())
         condicao += QStringLiteral(" AND RC_CLI_CNT_CTB.CD_CTB_CNT IS NULL");
     switch (CboTipoCliente->currentIndex()) {
-    case 1: condicao += QStringLiteral(" AND RC_CLI.ESP_CLI IN (1, 6)"); break;
+    case 1:
+        condicao += QStringLiteral(" AND RC_CLI.ESP_CLI IN (1, 6)");
+        break;
     case 6:
         condicao += QStringLiteral(" AND RC_CLI_CREDIARIO.CD_MDL_VD IS NOT NULL AND RC_CLI_CREDIARIO.CD_MDL_VD <> 0");
         break;
-    case 7: break;
+    case 7:
+        break;
     default:
-        condicao += QStringLiteral(" AND RC_CLI.ESP_CLI = ")
-            + QString::number(std::max(CboTipoCliente->currentIndex(), 0));
+        condicao += QStringLiteral(" AND RC_CLI.ESP_CLI = ") + QString::number(std::max(CboTipoCliente->currentIndex(), 0));
         break;
     }
-    const QString sql = QStringLiteral("SELECT TOP 800000 RC_CLI.CD_EMP, RC_CLI.CD_CLI, ")
-        + dialeto::SubstituiNulo(tb, QStringLiteral("RC_CLI.RZ_CLI"), QStringLiteral("''"))
-        + QStringLiteral(" AS RZ_CLI, ")
+    const QString sql =
+        QStringLiteral("SELECT TOP 800000 RC_CLI.CD_EMP, RC_CLI.CD_CLI, ")
+        + dialeto::SubstituiNulo(tb, QStringLiteral("RC_CLI.RZ_CLI"), QStringLiteral("''")) + QStringLiteral(" AS RZ_CLI, ")
         + dialeto::SubstituiNulo(tb, QStringLiteral("RC_CLI_CNT_CTB.CD_CTB_CNT"), QStringLiteral("''"))
         + QStringLiteral(" AS CD_CTB_CNT, ")
         + dialeto::SubstituiNulo(tb, QStringLiteral("RC_CLI_CNT_CTB.CD_CTB_CNT_RED"), QStringLiteral("0"))
@@ -626,8 +621,7 @@ void CTB_CONF::ListaClientesTipo()
                          " AND RC_CLI.CD_CLI = RC_CLI_CNT_CTB.CD_CLI AND RC_CLI_CNT_CTB.TP_CNT_CTB = 0"
                          " WHERE ")
         + condicao + QStringLiteral(" ORDER BY RZ_CLI");
-    if (!SelecionaRegistros(RegistrosTela, QString(), QString(), QString(), QString(), 0, 0,
-                            dialeto::ReescreveTop(tb, sql)))
+    if (!SelecionaRegistros(RegistrosTela, QString(), QString(), QString(), QString(), 0, 0, dialeto::ReescreveTop(tb, sql)))
         return;
     fim.linhas = RegistrosTela.RecordCount();
     preencheVetor(*TDBGClientes, VetorClientes, RegistrosTela, QStringLiteral("CD_CLI"), QStringLiteral("RZ_CLI"),
@@ -650,13 +644,11 @@ void CTB_CONF::BuscaCliente()
     const QString tb = tipoBanco();
     EstadoCore& e = EstadoDoCore();
     e.CamposPesquisa = QStringLiteral("RC_CLI.RZ_CLI, RC_CLI.NM_FANT, RC_CLI.CGC_CPF, RC_CLI.INSC_EST, ")
-        + dialeto::Concatena(tb,
-                             {QStringLiteral("RTRIM(RC_CLI.END_CLI)"), QStringLiteral("' - '"),
-                              QStringLiteral("RC_CLI.BAIRRO")})
-        + QStringLiteral(" AS END_CLI, ")
-        + dialeto::Concatena(tb,
-                             {QStringLiteral("GLB_CID.DS_CID"), QStringLiteral("' - '"), QStringLiteral("GLB_CID.UF")})
-        + QStringLiteral(" AS DS_CID");
+                       + dialeto::Concatena(tb, {QStringLiteral("RTRIM(RC_CLI.END_CLI)"), QStringLiteral("' - '"),
+                                                 QStringLiteral("RC_CLI.BAIRRO")})
+                       + QStringLiteral(" AS END_CLI, ")
+                       + dialeto::Concatena(tb, {QStringLiteral("GLB_CID.DS_CID"), QStringLiteral("' - '"), QStringLiteral("GLB_CID.UF")})
+                       + QStringLiteral(" AS DS_CID");
     e.TabelaPesquisa = QStringLiteral("RC_CLI INNER JOIN GLB_CID ON RC_CLI.CD_CID = GLB_CID.CD_CID");
     e.CondicaoPesquisa = CondicaoEmpresa(u"RC_CLI"_s) + QStringLiteral(" AND RC_CLI.CD_CLI = ")
         + QString::number(codigo);
@@ -747,8 +739,8 @@ void CTB_CONF::ListaAdmCartao()
         QString condicao = CondicaoEmpresa(u"RC_CLI"_s);
         if (CHK_AdmSemConta->isChecked())
             condicao += QStringLiteral(" AND ")
-                + dialeto::SubstituiNulo(tb, QStringLiteral("RC_CLI_CNT_CTB.CD_CTB_CNT"), QStringLiteral("''"))
-                + QStringLiteral(" = ''");
+                        + dialeto::SubstituiNulo(tb, QStringLiteral("RC_CLI_CNT_CTB.CD_CTB_CNT"), QStringLiteral("''"))
+                        + QStringLiteral(" = ''");
         if (!SelecionaRegistros(
                 *l.rs,
                 QStringLiteral("RC_CLI INNER JOIN RC_ADM_CARTAO_RC_CLI ON RC_CLI.CD_EMP = RC_ADM_CARTAO_RC_CLI.CD_EMP"
@@ -799,11 +791,12 @@ bool CTB_CONF::GravaContasAdmCartao()
                 continue;
             // An administrator whose cells still hold the listed "0" has no account to store.
             const QString contaDigitada = celula(v, r, 4).trimmed();
-            if (ValorNumerico(celula(v, r, 3)) == 0 && (contaDigitada.isEmpty() || contaDigitada == QLatin1String("0")))
+            if (ValorNumerico(celula(v, r, 3)) == 0
+                && (contaDigitada.isEmpty() || contaDigitada == QLatin1String("0")))
                 continue;
             const QString codigo = QString::number(codigoDe(c1));
-            const QString reduzida = ValorNumerico(celula(v, r, 3)) == 0 ? QStringLiteral("0")
-                                                                         : reduzidaSql(celula(v, r, 3));
+            const QString reduzida =
+                ValorNumerico(celula(v, r, 3)) == 0 ? QStringLiteral("0") : reduzidaSql(celula(v, r, 3));
             const QString conta = dialeto::TextoSql(celula(v, r, 4) + QLatin1Char(' '));
             const QString condicao = CondicaoEmpresa() + QStringLiteral(" AND CD_CLI = ") + codigo
                 + QStringLiteral(" AND TP_CNT_CTB = ") + QString::number(tipo);

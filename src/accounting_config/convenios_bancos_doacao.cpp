@@ -117,8 +117,9 @@ void CTB_CONF::montaAbasConveniosCaixa()
 
     connect(CMD_LISTAR_CONV, &QPushButton::clicked, this, [this] { ListaConvenios(); });
     connect(CMD_LISTA_CONV_PBM, &QPushButton::clicked, this, [this] { ListaConveniosPbm(); });
-    connect(CmdReplicaConta, &QPushButton::clicked, this,
-            [this] { AplicaContaTodos(*TDBGConvenio, VetorConvenios, TxtNrCntRedConv->text(), TxtNrCntConv->text()); });
+    connect(CmdReplicaConta, &QPushButton::clicked, this, [this] {
+        AplicaContaTodos(*TDBGConvenio, VetorConvenios, TxtNrCntRedConv->text(), TxtNrCntConv->text());
+    });
     connect(CmdReplicPbm, &QPushButton::clicked, this, [this] {
         AplicaContaTodos(*TDBGConvenioPBM, VetorConveniosPbm, TxtNrCntRedPbm->text(), TxtNrCntPbm->text());
     });
@@ -160,8 +161,7 @@ void CTB_CONF::listaConvenios(bool pbm)
     if ((pbm ? CHK_PBMSemConta : CHK_ConvSemConta)->isChecked())
         condicao += QStringLiteral(" AND (CD_CTB_CNT IS NULL OR CD_CTB_CNT = '')");
     SelecionaRegistros(RegistrosTela, QStringLiteral("RC_CLI_CONV"),
-                       QStringLiteral("CD_CONV, DS_CONV, CD_CTB_CNT_RED, CD_CTB_CNT"), condicao,
-                       QStringLiteral("DS_CONV"));
+                       QStringLiteral("CD_CONV, DS_CONV, CD_CTB_CNT_RED, CD_CTB_CNT"), condicao, QStringLiteral("DS_CONV"));
     VetorGrade& v = pbm ? VetorConveniosPbm : VetorConvenios;
     GradeVetor* g = pbm ? TDBGConvenioPBM : TDBGConvenio;
     v.Clear();
@@ -174,8 +174,7 @@ void CTB_CONF::listaConvenios(bool pbm)
             ++linha;
             const QString reduzida = textoCampo(RegistrosTela, QStringLiteral("CD_CTB_CNT_RED")).trimmed();
             const QString conta = textoCampo(RegistrosTela, QStringLiteral("CD_CTB_CNT")).trimmed();
-            v.SetValue(linha, 1,
-                       Formata(RegistrosTela.Fields(QStringLiteral("CD_CONV")).Value(), QStringLiteral("00000000")));
+            v.SetValue(linha, 1, Formata(RegistrosTela.Fields(QStringLiteral("CD_CONV")).Value(), QStringLiteral("00000000")));
             v.SetValue(linha, 2, textoCampo(RegistrosTela, QStringLiteral("DS_CONV")).toUpper());
             v.SetValue(linha, 3, (reduzida.isEmpty() || ValorNumerico(reduzida) == 0) ? QString() : reduzida);
             v.SetValue(linha, 4, conta == QLatin1String("0") ? QString() : conta);
@@ -233,20 +232,18 @@ bool CTB_CONF::gravaContasLinhas(GradeVetor& Grade, VetorGrade& Vetor, const QSt
 
 bool CTB_CONF::GravaContasConvenios()
 {
-    return gravaContasLinhas(*TDBGConvenio, VetorConvenios, QStringLiteral("RC_CLI_CONV"), QStringLiteral("CD_CONV"),
-                             true);
+    return gravaContasLinhas(*TDBGConvenio, VetorConvenios, QStringLiteral("RC_CLI_CONV"), QStringLiteral("CD_CONV"), true);
 }
 
 bool CTB_CONF::GravaContasConveniosPbm()
 {
-    return gravaContasLinhas(*TDBGConvenioPBM, VetorConveniosPbm, QStringLiteral("RC_CLI_CONV"),
-                             QStringLiteral("CD_CONV"), false);
+    return gravaContasLinhas(*TDBGConvenioPBM, VetorConveniosPbm, QStringLiteral("RC_CLI_CONV"), QStringLiteral("CD_CONV"),
+                             false);
 }
 
 bool CTB_CONF::GravaContasBancarias()
 {
-    return gravaContasLinhas(*TDBGBancos, VetorContasBancarias, QStringLiteral("BC_CONTAS"), QStringLiteral("CD_CNT"),
-                             false);
+    return gravaContasLinhas(*TDBGBancos, VetorContasBancarias, QStringLiteral("BC_CONTAS"), QStringLiteral("CD_CNT"), false);
 }
 
 void CTB_CONF::ListaContasBancarias()
@@ -296,8 +293,7 @@ bool CTB_CONF::GravaEntidadesDoacao()
         const qint64 reduzida = ReduzidaDaCelula(celula(VetorEntidadesDoacao, r, 3));
         EstadoCore& e = EstadoDoCore();
         e.CamposGravacao = {QStringLiteral("CD_CTB_CNT"), QStringLiteral("CD_CTB_CNT_RED")};
-        e.ValoresGravacao = {dialeto::TextoSql(celula(VetorEntidadesDoacao, r, 4).trimmed()),
-                             QString::number(reduzida)};
+        e.ValoresGravacao = {dialeto::TextoSql(celula(VetorEntidadesDoacao, r, 4).trimmed()), QString::number(reduzida)};
         if (!AlteraRegistro(QStringLiteral("EST_ENTID_DOACAO"), e.CamposGravacao, e.ValoresGravacao,
                             CondicaoEmpresa() + QStringLiteral(" AND CD_ENTID = ")
                                 + QString::number(qint64(ValorNumerico(codigo)))))

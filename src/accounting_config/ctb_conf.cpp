@@ -94,8 +94,8 @@ void CTB_CONF::montaAbas()
                       {QStringLiteral("Entidade para doação"), QStringLiteral("Filiais"),
                        QStringLiteral("Contas bancárias"), QStringLiteral("Adm. de cartão"),
                        QStringLiteral("Convênios"), QStringLiteral("PBM"), QStringLiteral("Clientes"),
-                       QStringLiteral("Bloqueios"), QStringLiteral("Contas contábeis"), QStringLiteral("Fornecedores"),
-                       QStringLiteral("Fechamento de caixa\\Centro de custo"),
+                       QStringLiteral("Bloqueios"), QStringLiteral("Contas contábeis"),
+                       QStringLiteral("Fornecedores"), QStringLiteral("Fechamento de caixa\\Centro de custo"),
                        QStringLiteral("Natureza de movimentação")},
                       this);
     auto* l = new QVBoxLayout(this);
@@ -208,8 +208,7 @@ void CTB_CONF::criaPaginaBloqueios()
     CboTipoBloqueio = poe<QComboBox>(PFDataControle, "CboTipoBloqueio");
     LST_GRP_ECO_BLQ = lista(PFDataControle, "LST_GRP_ECO_BLQ", 1, true);
     LST_FILIAIS_BLOQ = lista(PFDataControle, "LST_FILIAIS_BLOQ", 1, true);
-    MSK_DATA_BLOQ_INI = new CaixaMascara(QStringLiteral("MSK_DATA_BLOQ_INI"), QStringLiteral("##/##/####"),
-                                         PFDataControle);
+    MSK_DATA_BLOQ_INI = new CaixaMascara(QStringLiteral("MSK_DATA_BLOQ_INI"), QStringLiteral("##/##/####"), PFDataControle);
     PFDataControle->layout()->addWidget(MSK_DATA_BLOQ_INI);
     LblFiial = rotulo(PFDataControle, "LblFiial");
     ProgressBar1 = poe<QProgressBar>(PFDataControle, "ProgressBar1");
@@ -272,8 +271,7 @@ void CTB_CONF::criaPaginaCentroCustoCaixa()
     CBO_CENTRO_CUSTO = combo(p, "CBO_CENTRO_CUSTO");
     TdbgCntCx = grade(p, "TdbgCntCx",
                       {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Reduzida"),
-                       QStringLiteral("Conta contábil"), QStringLiteral("Centro de Custo"),
-                       QStringLiteral("Cd_Filial")});
+                       QStringLiteral("Conta contábil"), QStringLiteral("Centro de Custo"), QStringLiteral("Cd_Filial")});
     CmdCopiarFechamento = botao(p, "CmdCopiarFechamento", Copiar);
     CMD_GRAVAR_CENTRO_CUSTO = botao(p, "CMD_GRAVAR_CENTRO_CUSTO", Gravar);
 }
@@ -297,12 +295,9 @@ void CTB_CONF::poeLegendas()
     linhaAplicaTodos(TxtNrCntRedCartAdm, TxtNrCntCartAdm, CmdReplicaCartAdm, TDBGCartaoComissao,
                      QStringLiteral("Conta de comissão da administradora"));
 
-    const std::pair<QLabel*, const char*> cliente[] = {{LBL_NOME_CLIENTE, "Razão Social"},
-                                                       {LBL_NOME_FANT_CLIENTE, "Nome Fantasia"},
-                                                       {LBL_CNPJ_CLI, "Cnpj"},
-                                                       {LBL_INSC_EST_CLI, "Insc. Estadual"},
-                                                       {LBL_END_CLI, "Endereço"},
-                                                       {LBL_CID_CLI, "Cidade"}};
+    const std::pair<QLabel*, const char*> cliente[] = {
+        {LBL_NOME_CLIENTE, "Razão Social"}, {LBL_NOME_FANT_CLIENTE, "Nome Fantasia"}, {LBL_CNPJ_CLI, "Cnpj"},
+        {LBL_INSC_EST_CLI, "Insc. Estadual"}, {LBL_END_CLI, "Endereço"}, {LBL_CID_CLI, "Cidade"}};
     for (const auto& [l, legenda] : cliente)
         legendaAcima(l, QString::fromUtf8(legenda));
     moldura(QStringLiteral("Contas"), {TXT_CONTA_CONTABIL_CLIENTE, TXT_CONTA_REDUZIDA_CLIENTE});
@@ -329,9 +324,8 @@ void CTB_CONF::poeLegendas()
     moldura(QStringLiteral("Contas"), {TXT_CONTA_CONTABIL_FORN, TXT_CONTA_REDUZIDA_FORN});
     // The data of the supplier and the client shown, in bordered boxes of one
     // line right under their captions.
-    for (QLabel* l :
-         {LBL_NOME_FORN, LBL_NOME_FANT_FORN, LBL_CNPJ_FORN, LBL_INSC_EST_FORN, LBL_END_FORN, LBL_CID_FORN,
-          LBL_NOME_CLIENTE, LBL_NOME_FANT_CLIENTE, LBL_CNPJ_CLI, LBL_INSC_EST_CLI, LBL_END_CLI, LBL_CID_CLI}) {
+    for (QLabel* l : {LBL_NOME_FORN, LBL_NOME_FANT_FORN, LBL_CNPJ_FORN, LBL_INSC_EST_FORN, LBL_END_FORN, LBL_CID_FORN,
+                      LBL_NOME_CLIENTE, LBL_NOME_FANT_CLIENTE, LBL_CNPJ_CLI, LBL_INSC_EST_CLI, LBL_END_CLI, LBL_CID_CLI}) {
         l->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
         l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
@@ -345,16 +339,11 @@ void CTB_CONF::poeLegendas()
 
 void CTB_CONF::conectaBotoes()
 {
-    const QList<std::pair<QPushButton*, GradeVetor*>> copiaVetor = {{CmdEntidade, TDBGDoacao},
-                                                                    {CmdCopiarFiliais, TDBGCnt},
-                                                                    {CmdCopiarCntBanc, TDBGBancos},
-                                                                    {CmdCopiarAdmCartaoAd, TDBGCartao},
-                                                                    {CmdCopiarAdmComi, TDBGCartaoComissao},
-                                                                    {CmdConv, TDBGConvenio},
-                                                                    {CmdCopiarPbm, TDBGConvenioPBM},
-                                                                    {CmdCopiarTpCliente, TDBGClientes},
-                                                                    {CmdCopiarForn, TDBGForn},
-                                                                    {CmdCopiarFechamento, TdbgCntCx}};
+    const QList<std::pair<QPushButton*, GradeVetor*>> copiaVetor = {
+        {CmdEntidade, TDBGDoacao},       {CmdCopiarFiliais, TDBGCnt},   {CmdCopiarCntBanc, TDBGBancos},
+        {CmdCopiarAdmCartaoAd, TDBGCartao}, {CmdCopiarAdmComi, TDBGCartaoComissao}, {CmdConv, TDBGConvenio},
+        {CmdCopiarPbm, TDBGConvenioPBM}, {CmdCopiarTpCliente, TDBGClientes}, {CmdCopiarForn, TDBGForn},
+        {CmdCopiarFechamento, TdbgCntCx}};
     for (const auto& [b, g] : copiaVetor)
         connect(b, &QPushButton::clicked, this, [g] {
             if (g->Array())
@@ -376,15 +365,14 @@ void CTB_CONF::conectaBotoes()
 
 QList<GradeVetor*> CTB_CONF::grades() const
 {
-    return {TDBGCnt,         TDBGBancos, TDBGCartao, TDBGCartaoComissao, TDBGConvenio,
-            TDBGConvenioPBM, TdbgCntCx,  TDBGDoacao, TDBGClientes,       TDBGForn};
+    return {TDBGCnt, TDBGBancos, TDBGCartao, TDBGCartaoComissao, TDBGConvenio,
+            TDBGConvenioPBM, TdbgCntCx, TDBGDoacao, TDBGClientes, TDBGForn};
 }
 
 QList<VetorGrade*> CTB_CONF::vetores()
 {
-    return {&VetorContasFiliais, &VetorContasBancarias, &VetorAdmCartao,        &VetorComissaoCartao,
-            &VetorConvenios,     &VetorConveniosPbm,    &VetorCentroCustoCaixa, &VetorEntidadesDoacao,
-            &VetorClientes,      &VetorFornecedores};
+    return {&VetorContasFiliais, &VetorContasBancarias, &VetorAdmCartao, &VetorComissaoCartao, &VetorConvenios,
+            &VetorConveniosPbm, &VetorCentroCustoCaixa, &VetorEntidadesDoacao, &VetorClientes, &VetorFornecedores};
 }
 
 bool CTB_CONF::Carrega()
@@ -556,11 +544,9 @@ QString CTB_CONF::TextoTiposFornecedor(const QString& TipoBanco)
     // SQL Server gets the text as the suite has always sent it; the other kinds an equivalent.
     if (familia == dialeto::Familia::SqlServer || familia == dialeto::Familia::Outra)
         return QStringLiteral("(RIGHT('0000' + CONVERT(VARCHAR(6),CD_TP_FORN),4) + ' - ' + DS_TP)  DS_TP");
-    const QString codigo = dialeto::PreencheEsquerda(TipoBanco,
-                                                     dialeto::NumeroComoTexto(TipoBanco, QStringLiteral("CD_TP_FORN")),
-                                                     QLatin1Char('0'), 4);
-    return QStringLiteral("(")
-        + dialeto::Concatena(TipoBanco, {codigo, QStringLiteral("' - '"), QStringLiteral("DS_TP")})
+    const QString codigo = dialeto::PreencheEsquerda(
+        TipoBanco, dialeto::NumeroComoTexto(TipoBanco, QStringLiteral("CD_TP_FORN")), QLatin1Char('0'), 4);
+    return QStringLiteral("(") + dialeto::Concatena(TipoBanco, {codigo, QStringLiteral("' - '"), QStringLiteral("DS_TP")})
         + QStringLiteral(")  DS_TP");
 }
 
@@ -568,9 +554,9 @@ void CTB_CONF::CarregaCombosContas()
 {
     const QString empresa = QString::number(EstadoDoCore().EmpresaAtual);
     const QString planoDespesa = QStringLiteral("CD_EMP=") + empresa + QStringLiteral(" AND TP_DESP_REC = 0 ")
-        + QStringLiteral(" AND STS_CNT = 0 ");
+                                 + QStringLiteral(" AND STS_CNT = 0 ");
     const QString planoReceita = QStringLiteral("CD_EMP=") + empresa + QStringLiteral(" AND TP_DESP_REC = 1 ")
-        + QStringLiteral(" AND STS_CNT = 0 ");
+                                 + QStringLiteral(" AND STS_CNT = 0 ");
     struct Fonte {
         DataCombo* combo;
         QString campos, tabela, condicao, ordem, lista, vinculo;
@@ -656,12 +642,16 @@ bool CTB_CONF::confirmaFiliais(ListaItens& Lista, const QString& Antes, const QS
 void CTB_CONF::executaGravador()
 {
     switch (SSTab1->Tab()) {
-    case AbaDoacao: GravacaoEfetuada = GravaEntidadesDoacao(); break;
+    case AbaDoacao:
+        GravacaoEfetuada = GravaEntidadesDoacao();
+        break;
     case AbaFiliais:
         if (ExcluiContasFiliais(*LST_FILIAIS))
             GravacaoEfetuada = GravaContasFiliais();
         break;
-    case AbaBancos: GravacaoEfetuada = GravaContasBancarias(); break;
+    case AbaBancos:
+        GravacaoEfetuada = GravaContasBancarias();
+        break;
     case AbaCartao:
         if ((GravacaoEfetuada = GravaContasAdmCartao()))
             for (QLineEdit* t : {TxtNrCntCart, TxtNrCntRedCart, TxtNrCntCartAdm, TxtNrCntRedCartAdm})
@@ -689,7 +679,8 @@ void CTB_CONF::executaGravador()
                              CmdCntClienteAplicar);
         }
         break;
-    case AbaBloqueios: break;
+    case AbaBloqueios:
+        break;
     case AbaContasCaixa:
         if ((GravacaoEfetuada = GravaContaCaixaFilial())) {
             TXT_FILIAL->clear();
@@ -722,13 +713,13 @@ void CTB_CONF::executaGravador()
             for (QLineEdit* t : {TXT_NR_CONTA_MOV_OP_CRED, TXT_NR_CONTA_MOV_OP_DEB, TXT_NR_CONTA_RED_MOV_OP_CRED,
                                  TXT_NR_CONTA_RED_MOV_OP_DEB, TxtDsMovimentacaoContabil})
                 t->clear();
-            for (QCheckBox* c :
-                 {ChkUtilizarCentroCustoVinculadoFilial, ChkAplicarCentroCustoCredito, ChkAplicarCentroCustoDebito})
+            for (QCheckBox* c : {ChkUtilizarCentroCustoVinculadoFilial, ChkAplicarCentroCustoCredito, ChkAplicarCentroCustoDebito})
                 c->setChecked(false);
             GravacaoEfetuada = GravaVinculoFilial();
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

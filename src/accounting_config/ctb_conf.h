@@ -43,20 +43,10 @@ class CTB_CONF : public QWidget {
 public:
     // Indexes of the tabs of SSTab1.
     enum Aba {
-        AbaDoacao = 0,
-        AbaFiliais,
-        AbaBancos,
-        AbaCartao,
-        AbaConvenios,
-        AbaPbm,
-        AbaClientes,
-        AbaBloqueios,
-        AbaContasCaixa,
-        AbaFornecedores,
-        AbaCentroCustoCaixa,
-        AbaNatureza
+        AbaDoacao = 0, AbaFiliais, AbaBancos, AbaCartao, AbaConvenios, AbaPbm, AbaClientes, AbaBloqueios,
+        AbaContasCaixa, AbaFornecedores, AbaCentroCustoCaixa, AbaNatureza
     };
-    static const QString FonteErro; // "Parametrização de contas contábeis"
+    static const QString FonteErro;   // "Parametrização de contas contábeis"
 
     explicit CTB_CONF(QWidget* parent = nullptr);
     ~CTB_CONF() override;
@@ -303,10 +293,10 @@ public:
     QPushButton* Cmd_Pesq_cnt_contab = nullptr;
     QPushButton* cmd_excluir_param_contas = nullptr;
     QPushButton* CmdDescAplicar = nullptr;
-    void VerificaFilialCaixa(); // lost focus of TXT_FILIAL
+    void VerificaFilialCaixa();     // lost focus of TXT_FILIAL
     bool VerificandoFilialCaixa = false;
-    void BuscaContaCaixa();        // lost focus of TXT_CD_CNT
-    void ExcluiContaCaixaFilial(); // Click of cmd_excluir_param_contas
+    void BuscaContaCaixa();         // lost focus of TXT_CD_CNT
+    void ExcluiContaCaixaFilial();  // Click of cmd_excluir_param_contas
     void CarregaCentroCustoCaixa();
     void ListaCentroCustoCaixa();
     bool ValidaContasReduzidas();

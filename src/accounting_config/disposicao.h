@@ -40,18 +40,9 @@ inline QLineEdit* texto(QWidget* pai, const char* nome, int tamanho = 0)
         t->setMaxLength(tamanho);
     return t;
 }
-inline QLabel* rotulo(QWidget* pai, const char* nome, const QString& legenda = {})
-{
-    return poe<QLabel>(pai, nome, legenda);
-}
-inline QPushButton* botao(QWidget* pai, const char* nome, const QString& legenda)
-{
-    return poe<QPushButton>(pai, nome, legenda);
-}
-inline QCheckBox* caixa(QWidget* pai, const char* nome, const QString& legenda)
-{
-    return poe<QCheckBox>(pai, nome, legenda);
-}
+inline QLabel* rotulo(QWidget* pai, const char* nome, const QString& legenda = {}) { return poe<QLabel>(pai, nome, legenda); }
+inline QPushButton* botao(QWidget* pai, const char* nome, const QString& legenda) { return poe<QPushButton>(pai, nome, legenda); }
+inline QCheckBox* caixa(QWidget* pai, const char* nome, const QString& legenda) { return poe<QCheckBox>(pai, nome, legenda); }
 
 inline ListaItens* lista(QWidget* pai, const char* nome, int multiSelect = 0, bool marcacao = false)
 {

@@ -41,71 +41,40 @@ using namespace disposicao;
 
 namespace {
 
-const QStringList Tipos = {QStringLiteral("00 - CONTA CAIXA"),
-                           QStringLiteral("01 - CONTA TRANSITORIA DE NUMERARIOS"),
-                           QStringLiteral("02 - CHEQUES A PRAZO"),
-                           QStringLiteral("03 - CHEQUES A VISTA"),
-                           QStringLiteral("04 - DUPLICATAS A RECEBER"),
-                           QStringLiteral("05 - DIF.MOV.SISTEMA A MENOR"),
-                           QStringLiteral("06 - ENVIO DE NUMER. A MENOR"),
-                           QStringLiteral("07 - ENVIO DE NUMER. A MAIOR"),
-                           QStringLiteral("08 - FUNDO FIXO DE CAIXA"),
-                           QStringLiteral("09 - COMISSÃO DE OPERADORA DE CARTÃO"),
-                           QStringLiteral("10 - DIF.MOV.SISTEMA A MAIOR"),
-                           QStringLiteral("11 - DEVOLUÇÃO DE VENDAS"),
-                           QStringLiteral("12 - VALORES DE CONVÊNIO SEM CADASTRO"),
-                           QStringLiteral("13 - MOVIMENTO DE VENDAS"),
-                           QStringLiteral("14 - TRANSF. DINH.P/MATRIZ"),
-                           QStringLiteral("15 - TRANSF. CHEQUES A VISTA.P/MATRIZ"),
-                           QStringLiteral("16 - JUROS DUPLICATA PAGA EM ATRASO"),
-                           QStringLiteral("17 - DESCONTOS OBTIDOS PAG.DUPLICATA"),
-                           QStringLiteral("18 - CHEQUES DEVOLVIDOS"),
-                           QStringLiteral("19 - CHEQUES DEVOLVIDOS - EMPRESA COBRANÇA"),
-                           QStringLiteral("20 - CHEQUES DEVOLVIDOS - TESOURARIA"),
-                           QStringLiteral("21 - DESCONTOS CONCEDIDOS"),
-                           QStringLiteral("22 - GLOSAS"),
-                           QStringLiteral("23 - GLOSA DE CONVÊNIOS A TRATAR"),
-                           QStringLiteral("24 - JUROS DUPLICATA RECEBIDA EM ATRASO"),
-                           QStringLiteral("25 - AJUSTE DE CAIXA"),
-                           QStringLiteral("26 - AJUSTE DE CHEQUE EFETUADO TESOURARIA"),
-                           QStringLiteral("27 - TAXAS BANCARIAS DE PAGAMENTO DUPLICATA"),
-                           QStringLiteral("28 - DEVOLUÇÃO DE COMPRAS DE MERCADORIAS"),
-                           QStringLiteral("29 - CHEQUES DEVOLVIDOS - JUROS"),
-                           QStringLiteral("30 - CHEQUES RECEBIDOS TESOURARIA"),
-                           QStringLiteral("31 - MOVIMENTO DE ESTOQUE PARA REVENDA CUSTO"),
-                           QStringLiteral("32 - MOVIMENTO DE ESTOQUE PARA REVENDA"),
-                           QStringLiteral("33 - ICMS S/COMPRAS (RECUPERAR)"),
-                           QStringLiteral("34 - ICMS SUBST. TRIBUTARIA A RECOLHER"),
-                           QStringLiteral("35 - COFINS S/COMPRAS (RECUPERAR)"),
-                           QStringLiteral("36 - PIS S/COMPRAS (RECUPERAR)"),
-                           QStringLiteral("37 - ICMS S/FRETES DE COMPRAS"),
-                           QStringLiteral("38 - DEVOLUÇÃO DE COMPRAS"),
-                           QStringLiteral("39 - ICMS A RECOLHER"),
-                           QStringLiteral("40 - COFINS A RECOLHER"),
-                           QStringLiteral("41 - PIS A RECOLHER"),
-                           QStringLiteral("42 - TRANSFERENCIA ENTRE FILIAIS"),
-                           QStringLiteral("43 - BONIFICAÇÕES RECEBIDAS"),
-                           QStringLiteral("44 - RECBTO CREDIARIO CHEQUE A VISTA"),
-                           QStringLiteral("45 - RECBTO CREDIARIO CHEQUE A PRAZO"),
-                           QStringLiteral("46 - MOVIMENTO ESTOQUE CONSUMO"),
-                           QStringLiteral("47 - PIS S/VENDAS"),
-                           QStringLiteral("48 - COFINS S/VENDAS"),
-                           QStringLiteral("49 - ICMS S/VENDAS"),
-                           QStringLiteral("50 - MATERIAL PARA USO E CONSUMO"),
-                           QStringLiteral("51 - VALE COMPRA"),
-                           QStringLiteral("52 - RECARGA N FISCAL"),
-                           QStringLiteral("53 - MOVIMENTO DE VENDAS - SERVIÇO"),
-                           QStringLiteral("54 - TROCO FACIL"),
-                           QStringLiteral("55 - RECBTO CREDIARIO CARTAO"),
-                           QStringLiteral("56 - ADIANTAMENTOS"),
-                           QStringLiteral("57 - DEPÓSITO BANCÁRIO"),
-                           QStringLiteral("58 - PIX"),
-                           QStringLiteral("59 - TRANSF. BANCÁRIA/CARTEIRA DIGITAL"),
-                           QStringLiteral("60 - CASHBACK, CRED. VIRTUAL"),
-                           QStringLiteral("61 - RECEBIMENTOS DE TERCEIROS"),
-                           QStringLiteral("62 - SERVIÇO - FRETE"),
-                           QStringLiteral("63 - SUPER TROCO"),
-                           QStringLiteral("64 - GIFT CARD")};
+const QStringList Tipos = {
+    QStringLiteral("00 - CONTA CAIXA"), QStringLiteral("01 - CONTA TRANSITORIA DE NUMERARIOS"),
+    QStringLiteral("02 - CHEQUES A PRAZO"), QStringLiteral("03 - CHEQUES A VISTA"),
+    QStringLiteral("04 - DUPLICATAS A RECEBER"), QStringLiteral("05 - DIF.MOV.SISTEMA A MENOR"),
+    QStringLiteral("06 - ENVIO DE NUMER. A MENOR"), QStringLiteral("07 - ENVIO DE NUMER. A MAIOR"),
+    QStringLiteral("08 - FUNDO FIXO DE CAIXA"), QStringLiteral("09 - COMISSÃO DE OPERADORA DE CARTÃO"),
+    QStringLiteral("10 - DIF.MOV.SISTEMA A MAIOR"), QStringLiteral("11 - DEVOLUÇÃO DE VENDAS"),
+    QStringLiteral("12 - VALORES DE CONVÊNIO SEM CADASTRO"), QStringLiteral("13 - MOVIMENTO DE VENDAS"),
+    QStringLiteral("14 - TRANSF. DINH.P/MATRIZ"), QStringLiteral("15 - TRANSF. CHEQUES A VISTA.P/MATRIZ"),
+    QStringLiteral("16 - JUROS DUPLICATA PAGA EM ATRASO"), QStringLiteral("17 - DESCONTOS OBTIDOS PAG.DUPLICATA"),
+    QStringLiteral("18 - CHEQUES DEVOLVIDOS"), QStringLiteral("19 - CHEQUES DEVOLVIDOS - EMPRESA COBRANÇA"),
+    QStringLiteral("20 - CHEQUES DEVOLVIDOS - TESOURARIA"), QStringLiteral("21 - DESCONTOS CONCEDIDOS"),
+    QStringLiteral("22 - GLOSAS"), QStringLiteral("23 - GLOSA DE CONVÊNIOS A TRATAR"),
+    QStringLiteral("24 - JUROS DUPLICATA RECEBIDA EM ATRASO"), QStringLiteral("25 - AJUSTE DE CAIXA"),
+    QStringLiteral("26 - AJUSTE DE CHEQUE EFETUADO TESOURARIA"),
+    QStringLiteral("27 - TAXAS BANCARIAS DE PAGAMENTO DUPLICATA"),
+    QStringLiteral("28 - DEVOLUÇÃO DE COMPRAS DE MERCADORIAS"), QStringLiteral("29 - CHEQUES DEVOLVIDOS - JUROS"),
+    QStringLiteral("30 - CHEQUES RECEBIDOS TESOURARIA"), QStringLiteral("31 - MOVIMENTO DE ESTOQUE PARA REVENDA CUSTO"),
+    QStringLiteral("32 - MOVIMENTO DE ESTOQUE PARA REVENDA"), QStringLiteral("33 - ICMS S/COMPRAS (RECUPERAR)"),
+    QStringLiteral("34 - ICMS SUBST. TRIBUTARIA A RECOLHER"), QStringLiteral("35 - COFINS S/COMPRAS (RECUPERAR)"),
+    QStringLiteral("36 - PIS S/COMPRAS (RECUPERAR)"), QStringLiteral("37 - ICMS S/FRETES DE COMPRAS"),
+    QStringLiteral("38 - DEVOLUÇÃO DE COMPRAS"), QStringLiteral("39 - ICMS A RECOLHER"),
+    QStringLiteral("40 - COFINS A RECOLHER"), QStringLiteral("41 - PIS A RECOLHER"),
+    QStringLiteral("42 - TRANSFERENCIA ENTRE FILIAIS"), QStringLiteral("43 - BONIFICAÇÕES RECEBIDAS"),
+    QStringLiteral("44 - RECBTO CREDIARIO CHEQUE A VISTA"), QStringLiteral("45 - RECBTO CREDIARIO CHEQUE A PRAZO"),
+    QStringLiteral("46 - MOVIMENTO ESTOQUE CONSUMO"), QStringLiteral("47 - PIS S/VENDAS"),
+    QStringLiteral("48 - COFINS S/VENDAS"), QStringLiteral("49 - ICMS S/VENDAS"),
+    QStringLiteral("50 - MATERIAL PARA USO E CONSUMO"), QStringLiteral("51 - VALE COMPRA"),
+    QStringLiteral("52 - RECARGA N FISCAL"), QStringLiteral("53 - MOVIMENTO DE VENDAS - SERVIÇO"),
+    QStringLiteral("54 - TROCO FACIL"), QStringLiteral("55 - RECBTO CREDIARIO CARTAO"),
+    QStringLiteral("56 - ADIANTAMENTOS"), QStringLiteral("57 - DEPÓSITO BANCÁRIO"), QStringLiteral("58 - PIX"),
+    QStringLiteral("59 - TRANSF. BANCÁRIA/CARTEIRA DIGITAL"), QStringLiteral("60 - CASHBACK, CRED. VIRTUAL"),
+    QStringLiteral("61 - RECEBIMENTOS DE TERCEIROS"), QStringLiteral("62 - SERVIÇO - FRETE"),
+    QStringLiteral("63 - SUPER TROCO"), QStringLiteral("64 - GIFT CARD")};
 
 QString empresa() { return QString::number(EstadoDoCore().EmpresaAtual); }
 
@@ -125,8 +94,7 @@ qint64 codigoDigitado(const QString& t)
 void CTB_CONF::montaAbaFiliais()
 {
     QWidget* p = SSTab1->Pagina(AbaFiliais);
-    CHK_FiliaisSemConta = poe<QCheckBox>(p, "CHK_FiliaisSemConta",
-                                         QStringLiteral("Somente filiais sem conta contábil"));
+    CHK_FiliaisSemConta = poe<QCheckBox>(p, "CHK_FiliaisSemConta", QStringLiteral("Somente filiais sem conta contábil"));
     TXT_CdCentroCusto = poe<QLineEdit>(p, "TXT_CdCentroCusto");
     TXT_CdCentroCusto->setMaxLength(6);
     TXT_DsCentroCusto = poe<QLineEdit>(p, "TXT_DsCentroCusto");
@@ -182,8 +150,7 @@ void CTB_CONF::montaAbaFiliais()
             return;
         PassaPorCima([&] {
             CarregaFiliais(*LST_FILIAIS_DESTINO, 0, 0,
-                           QStringLiteral(" AND PRC_FILIAL.CD_FILIAL <> ")
-                               + QString::number(LST_FILIAIS_ORIGEM->ItemData(i)),
+                           QStringLiteral(" AND PRC_FILIAL.CD_FILIAL <> ") + QString::number(LST_FILIAIS_ORIGEM->ItemData(i)),
                            0, 0, 0, ItensSelecionados(*LST_GRP_ECON, 1));
         });
     });
@@ -246,17 +213,14 @@ void CTB_CONF::MostraContasFilial(int16_t CodFilial)
         if (!temLinha)
             continue;
         const QVariant reduzida = rs.Fields(QStringLiteral("CD_CTB_CNT_RED")).Value();
-        VetorContasFiliais.SetValue(i + 1, 2,
-                                    vazio(reduzida) || ParaDouble(reduzida) == 0 ? QString() : texto(reduzida));
+        VetorContasFiliais.SetValue(i + 1, 2, vazio(reduzida) || ParaDouble(reduzida) == 0 ? QString() : texto(reduzida));
         const QVariant conta = rs.Fields(QStringLiteral("CD_CTB_CNT")).Value();
         VetorContasFiliais.SetValue(i + 1, 3, vazio(conta) ? QStringLiteral("0") : texto(conta));
         const QString centro = texto(rs.Fields(QStringLiteral("CD_CENTRO_CTB")).Value());
         const bool semCentro = centro.isEmpty() || ValorNumerico(centro) == 0;
         const QVariant redu = rs.Fields(QStringLiteral("CD_CENTRO_CTB_REDU")).Value();
-        VetorContasFiliais.SetValue(i + 1, 4,
-                                    semCentro || vazio(redu) ? QString() : Formata(redu, QStringLiteral("000000")));
-        VetorContasFiliais.SetValue(i + 1, 5,
-                                    semCentro ? QString() : texto(rs.Fields(QStringLiteral("DS_CENTRO_CTB")).Value()));
+        VetorContasFiliais.SetValue(i + 1, 4, semCentro || vazio(redu) ? QString() : Formata(redu, QStringLiteral("000000")));
+        VetorContasFiliais.SetValue(i + 1, 5, semCentro ? QString() : texto(rs.Fields(QStringLiteral("DS_CENTRO_CTB")).Value()));
         VetorContasFiliais.SetValue(i + 1, 6, texto(rs.Fields(QStringLiteral("CD_FILIAL")).Value()));
         VetorContasFiliais.SetValue(i + 1, 7, semCentro ? QString() : centro);
         rs.MoveNext();
@@ -395,8 +359,7 @@ bool CTB_CONF::GravaContasFiliais()
             const bool comCentro = ValorNumerico(texto(VetorContasFiliais.Value(i, 4))) != 0 && !centro.isEmpty();
             InsereRegistro(QStringLiteral("PRC_FILIAL_CNT_CTB"),
                            {QStringLiteral("CD_EMP"), QStringLiteral("CD_FILIAL"), QStringLiteral("TP_CNT_CTB"),
-                            QStringLiteral("CD_CTB_CNT_RED"), QStringLiteral("CD_CTB_CNT"),
-                            QStringLiteral("CD_CENTRO_CTB")},
+                            QStringLiteral("CD_CTB_CNT_RED"), QStringLiteral("CD_CTB_CNT"), QStringLiteral("CD_CENTRO_CTB")},
                            {empresa(), QString::number(qint64(ValorNumerico(filial))),
                             QString::number(qint64(ValorNumerico(tipo))), QString::number(qint64(valor)),
                             dialeto::TextoSql(texto(VetorContasFiliais.Value(i, 3))),

@@ -81,12 +81,11 @@ void CTB_CONF::montaAbaNatureza(QWidget* pagina)
     g->addWidget(rotulo("LBL_MOV", QStringLiteral("Naturezas de Movimentação "), pagina), 0, 0);
     LstGlbMovOp = new ListaItens(QStringLiteral("LstGlbMovOp"), pagina);
     g->addWidget(LstGlbMovOp, 1, 0, 8, 1);
-    Chk_NaturezaSemConta =
-        caixa("Chk_NaturezaSemConta",
-              QStringLiteral("Pesquisar somente naturezas de movimentação ativas sem conta contábil"), pagina);
-    Chk_NaturezaVincPlanoContas =
-        caixa("Chk_NaturezaVincPlanoContas",
-              QStringLiteral("Pesquisar somente naturezas ativas com vínculo com plano de contas"), pagina);
+    Chk_NaturezaSemConta = caixa("Chk_NaturezaSemConta",
+                                 QStringLiteral("Pesquisar somente naturezas de movimentação ativas sem conta contábil"), pagina);
+    Chk_NaturezaVincPlanoContas = caixa("Chk_NaturezaVincPlanoContas",
+                                        QStringLiteral("Pesquisar somente naturezas ativas com vínculo com plano de contas"),
+                                        pagina);
     g->addWidget(Chk_NaturezaSemConta, 9, 0);
     g->addWidget(Chk_NaturezaVincPlanoContas, 10, 0);
 
@@ -95,9 +94,8 @@ void CTB_CONF::montaAbaNatureza(QWidget* pagina)
     negrito.setBold(true);
     LBL_DS_MOV_OP->setFont(negrito);
     g->addWidget(LBL_DS_MOV_OP, 0, 1, 1, 2);
-    ChkUtilizarCentroCustoVinculadoFilial = caixa("ChkUtilizarCentroCustoVinculadoFilial",
-                                                  QStringLiteral("Utilizar centro de custo vinculado a filial"),
-                                                  pagina);
+    ChkUtilizarCentroCustoVinculadoFilial =
+        caixa("ChkUtilizarCentroCustoVinculadoFilial", QStringLiteral("Utilizar centro de custo vinculado a filial"), pagina);
     g->addWidget(ChkUtilizarCentroCustoVinculadoFilial, 1, 1, 1, 2);
     g->addWidget(new QLabel(QStringLiteral("Tipo de conta"), pagina), 2, 1);
     CboTipoConta = new QComboBox(pagina);
@@ -106,16 +104,15 @@ void CTB_CONF::montaAbaNatureza(QWidget* pagina)
     g->addWidget(new QLabel(QStringLiteral("Descrição da movimentação para a contabilidade"), pagina), 3, 1);
     TxtDsMovimentacaoContabil = texto("TxtDsMovimentacaoContabil", 50, pagina);
     g->addWidget(TxtDsMovimentacaoContabil, 3, 2);
-    ChkNaoExportarContabilidade = caixa("ChkNaoExportarContabilidade",
-                                        QStringLiteral("Não gerar Débito/Crédito na Exportação Contábil"), pagina);
+    ChkNaoExportarContabilidade =
+        caixa("ChkNaoExportarContabilidade", QStringLiteral("Não gerar Débito/Crédito na Exportação Contábil"), pagina);
     g->addWidget(ChkNaoExportarContabilidade, 4, 1, 1, 2);
 
     montaLadoNatureza(g, pagina, true, 5);
     montaLadoNatureza(g, pagina, false, 6);
     CmdGravarMovOpContas = botao("CmdGravarMovOpContas", QStringLiteral("&Gravar"), pagina);
     g->addWidget(CmdGravarMovOpContas, 7, 2);
-    ChkCodTerceiroArqTexto = caixa("ChkCodTerceiroArqTexto",
-                                   QStringLiteral("Não enviar código de terceiro arquivo texto"), pagina);
+    ChkCodTerceiroArqTexto = caixa("ChkCodTerceiroArqTexto", QStringLiteral("Não enviar código de terceiro arquivo texto"), pagina);
     ChkCodTerceiroArqTexto->hide();
     g->addWidget(ChkCodTerceiroArqTexto, 8, 1);
 
@@ -255,11 +252,11 @@ void CTB_CONF::CarregaNaturezas(int Filtro)
     QString condicao = QStringLiteral("STS_MOV = 0");
     if (Filtro == 1) {
         condicao = QStringLiteral("STS_MOV = 0 ")
-            + QStringLiteral(" AND NOT EXISTS ( SELECT CD_MOV_OP from  GLB_MOV_OP_CNT_CTB ")
-            + QStringLiteral(" WHERE GLB_MOV_OP_CNT_CTB.CD_MOV_OP = GLB_MOV_OP.CD_MOV_OP)");
+                   + QStringLiteral(" AND NOT EXISTS ( SELECT CD_MOV_OP from  GLB_MOV_OP_CNT_CTB ")
+                   + QStringLiteral(" WHERE GLB_MOV_OP_CNT_CTB.CD_MOV_OP = GLB_MOV_OP.CD_MOV_OP)");
     } else if (Filtro == 2) {
         tabela = QStringLiteral(" GLB_MOV_OP INNER JOIN GLB_MOV_OP_CNT_CTB ON  ")
-            + QStringLiteral(" GLB_MOV_OP_CNT_CTB.Cd_Mov_Op = GLB_MOV_OP.Cd_Mov_Op");
+                 + QStringLiteral(" GLB_MOV_OP_CNT_CTB.Cd_Mov_Op = GLB_MOV_OP.Cd_Mov_Op");
         dados = QStringLiteral("GLB_MOV_OP.CD_MOV_OP");
         condicao = QStringLiteral("STS_MOV = 0  ") + QStringLiteral(" AND (CD_CTA_CRED > 0 OR CD_CTA_DEB > 0)");
     }
@@ -280,31 +277,26 @@ void CTB_CONF::MostraContasNatureza()
     LBL_CNT_CRED->setText(RotuloConta);
     LBL_VINC_PLANO_DEB->hide();
     LBL_VINC_PLANO_CRED->hide();
-    for (QCheckBox* c : {ChkUtilizarCentroCustoVinculadoFilial, ChkAplicarCentroCustoCredito,
-                         ChkAplicarCentroCustoDebito, ChkNaoExportarContabilidade})
+    for (QCheckBox* c : {ChkUtilizarCentroCustoVinculadoFilial, ChkAplicarCentroCustoCredito, ChkAplicarCentroCustoDebito,
+                         ChkNaoExportarContabilidade})
         c->setChecked(false);
 
     const QString natureza = QString::number(LstGlbMovOp->ItemData(LstGlbMovOp->ListIndex()));
     if (SelecionaRegistros(RegistrosTela, QStringLiteral("GLB_MOV_OP "),
                            QStringLiteral("GLB_MOV_OP.CD_MOV_OP, GLB_MOV_OP.DS_MOV_OP"),
                            QStringLiteral("GLB_MOV_OP.CD_MOV_OP = ") + natureza))
-        LBL_DS_MOV_OP->setText(
-            Formata(RegistrosTela.Fields(QStringLiteral("CD_MOV_OP")).Value(), QStringLiteral("00000"))
-            + QStringLiteral(" - ") + textoCampo(RegistrosTela, QStringLiteral("DS_MOV_OP")));
+        LBL_DS_MOV_OP->setText(Formata(RegistrosTela.Fields(QStringLiteral("CD_MOV_OP")).Value(), QStringLiteral("00000"))
+                               + QStringLiteral(" - ") + textoCampo(RegistrosTela, QStringLiteral("DS_MOV_OP")));
 
     const QString tipoBanco = EstadoDoCore().TipoBanco;
-    QStringList campos = {QStringLiteral("CD_CTB_CNT_DEB"),
-                          QStringLiteral("CD_CTB_CNT_RED_DEB"),
-                          QStringLiteral("CD_CTB_CNT_CRED"),
-                          QStringLiteral("CD_CTB_CNT_RED_CRED"),
-                          QStringLiteral("DS_MOV_OP_CONTABIL"),
-                          QStringLiteral("FLAG_USAR_CENTRO_CUSTO_FILIAL"),
-                          QStringLiteral("FLAG_APLICAR_CENTRO_CUSTO_CREDITO"),
-                          QStringLiteral("FLAG_APLICAR_CENTRO_CUSTO_DEBITO")};
-    for (const char* c :
-         {"CD_CTA_DEB", "CD_CTA_CRED", "FLAG_NAO_GERAR_COD_TERCEIRO_PROSOFT", "FLAG_NAO_GERAR_NA_EXPORTACAO_CONTABIL"})
+    QStringList campos = {QStringLiteral("CD_CTB_CNT_DEB"), QStringLiteral("CD_CTB_CNT_RED_DEB"),
+                          QStringLiteral("CD_CTB_CNT_CRED"), QStringLiteral("CD_CTB_CNT_RED_CRED"),
+                          QStringLiteral("DS_MOV_OP_CONTABIL"), QStringLiteral("FLAG_USAR_CENTRO_CUSTO_FILIAL"),
+                          QStringLiteral("FLAG_APLICAR_CENTRO_CUSTO_CREDITO"), QStringLiteral("FLAG_APLICAR_CENTRO_CUSTO_DEBITO")};
+    for (const char* c : {"CD_CTA_DEB", "CD_CTA_CRED", "FLAG_NAO_GERAR_COD_TERCEIRO_PROSOFT",
+                          "FLAG_NAO_GERAR_NA_EXPORTACAO_CONTABIL"})
         campos << dialeto::SubstituiNulo(tipoBanco, QString::fromLatin1(c), QStringLiteral("0")) + QLatin1Char(' ')
-                + QString::fromLatin1(c);
+                      + QString::fromLatin1(c);
     if (!SelecionaRegistros(RegistrosTela, QStringLiteral("GLB_MOV_OP_CNT_CTB "), campos.join(QLatin1Char(',')),
                             QStringLiteral("CD_MOV_OP=") + natureza + QStringLiteral(" AND TIPO_CONTA=")
                                 + QString::number(CboTipoConta->currentIndex())))
@@ -369,8 +361,7 @@ void CTB_CONF::AplicaContaPlano(bool Debito)
                             CondicaoEmpresa() + QStringLiteral(" AND CD_DESP_REC = ")
                                 + numeroSql(escolhido, QStringLiteral("Conta"))))
         return;
-    (Debito ? TXT_NR_CONTA_MOV_OP_DEB : TXT_NR_CONTA_MOV_OP_CRED)
-        ->setText(textoCampo(RegistrosTela, QStringLiteral("NR_CNT")));
+    (Debito ? TXT_NR_CONTA_MOV_OP_DEB : TXT_NR_CONTA_MOV_OP_CRED)->setText(textoCampo(RegistrosTela, QStringLiteral("NR_CNT")));
     (Debito ? TXT_NR_CONTA_RED_MOV_OP_DEB : TXT_NR_CONTA_RED_MOV_OP_CRED)
         ->setText(textoCampo(RegistrosTela, QStringLiteral("CD_CNT_CTB_RED")));
     lbl->setText(lbl->text() + QLatin1Char(' ') + textoCampo(RegistrosTela, QStringLiteral("CD_DESP_REC")));
@@ -420,33 +411,25 @@ bool CTB_CONF::GravaContasNatureza()
         return v.isEmpty() ? QString() : dialeto::TextoSql(v);
     };
     EstadoCore& e = EstadoDoCore();
-    e.CamposGravacao = {QStringLiteral("CD_MOV_OP"),
-                        QStringLiteral("CD_CTB_CNT_DEB"),
-                        QStringLiteral("CD_CTB_CNT_RED_DEB"),
-                        QStringLiteral("CD_CTB_CNT_CRED"),
-                        QStringLiteral("CD_CTB_CNT_RED_CRED"),
-                        QStringLiteral("TIPO_CONTA"),
-                        QStringLiteral("DS_MOV_OP_CONTABIL"),
-                        QStringLiteral("FLAG_USAR_CENTRO_CUSTO_FILIAL"),
-                        QStringLiteral("FLAG_APLICAR_CENTRO_CUSTO_CREDITO"),
-                        QStringLiteral("FLAG_APLICAR_CENTRO_CUSTO_DEBITO"),
-                        QStringLiteral("CD_CTA_DEB"),
-                        QStringLiteral("CD_CTA_CRED"),
+    e.CamposGravacao = {QStringLiteral("CD_MOV_OP"), QStringLiteral("CD_CTB_CNT_DEB"), QStringLiteral("CD_CTB_CNT_RED_DEB"),
+                        QStringLiteral("CD_CTB_CNT_CRED"), QStringLiteral("CD_CTB_CNT_RED_CRED"), QStringLiteral("TIPO_CONTA"),
+                        QStringLiteral("DS_MOV_OP_CONTABIL"), QStringLiteral("FLAG_USAR_CENTRO_CUSTO_FILIAL"),
+                        QStringLiteral("FLAG_APLICAR_CENTRO_CUSTO_CREDITO"), QStringLiteral("FLAG_APLICAR_CENTRO_CUSTO_DEBITO"),
+                        QStringLiteral("CD_CTA_DEB"), QStringLiteral("CD_CTA_CRED"),
                         QStringLiteral("FLAG_NAO_GERAR_NA_EXPORTACAO_CONTABIL")};
-    e.ValoresGravacao =
-        QVariantList{natureza,
-                     textoOuVazio(TXT_NR_CONTA_MOV_OP_DEB),
-                     numeroSql(TXT_NR_CONTA_RED_MOV_OP_DEB->text(), QStringLiteral("Conta reduzida a débito")),
-                     textoOuVazio(TXT_NR_CONTA_MOV_OP_CRED),
-                     numeroSql(TXT_NR_CONTA_RED_MOV_OP_CRED->text(), QStringLiteral("Conta reduzida a crédito")),
-                     tipo,
-                     textoOuVazio(TxtDsMovimentacaoContabil),
-                     marca(ChkUtilizarCentroCustoVinculadoFilial),
-                     marca(ChkAplicarCentroCustoCredito),
-                     marca(ChkAplicarCentroCustoDebito),
-                     numeroSql(CboPlanoContasDeb->BoundText(), QStringLiteral("Conta a débito")),
-                     numeroSql(CboPlanoContasCred->BoundText(), QStringLiteral("Conta a crédito")),
-                     marca(ChkNaoExportarContabilidade)};
+    e.ValoresGravacao = QVariantList{natureza,
+                         textoOuVazio(TXT_NR_CONTA_MOV_OP_DEB),
+                         numeroSql(TXT_NR_CONTA_RED_MOV_OP_DEB->text(), QStringLiteral("Conta reduzida a débito")),
+                         textoOuVazio(TXT_NR_CONTA_MOV_OP_CRED),
+                         numeroSql(TXT_NR_CONTA_RED_MOV_OP_CRED->text(), QStringLiteral("Conta reduzida a crédito")),
+                         tipo,
+                         textoOuVazio(TxtDsMovimentacaoContabil),
+                         marca(ChkUtilizarCentroCustoVinculadoFilial),
+                         marca(ChkAplicarCentroCustoCredito),
+                         marca(ChkAplicarCentroCustoDebito),
+                         numeroSql(CboPlanoContasDeb->BoundText(), QStringLiteral("Conta a débito")),
+                         numeroSql(CboPlanoContasCred->BoundText(), QStringLiteral("Conta a crédito")),
+                         marca(ChkNaoExportarContabilidade)};
     return InsereRegistro(QStringLiteral("GLB_MOV_OP_CNT_CTB"), e.CamposGravacao, e.ValoresGravacao);
 }
 

@@ -86,8 +86,7 @@ QString Conta(const QString& conta)
 {
     if (conta.isEmpty())
         return QString();
-    if (conta.size() <= 7
-        && std::all_of(conta.begin(), conta.end(), [](QChar c) { return c.isDigit() && c.unicode() < 0x80; }))
+    if (conta.size() <= 7 && std::all_of(conta.begin(), conta.end(), [](QChar c) { return c.isDigit() && c.unicode() < 0x80; }))
         return conta.rightJustified(7, u'0');
     return Formata(conta, u"0000000"_s);
 }
@@ -162,7 +161,7 @@ private:
         for (int i = 0; i < rs_.FieldCount(); ++i)
             if (rs_.Fields(i).Name().compare(QLatin1StringView(nome), Qt::CaseInsensitive) == 0)
                 return i;
-        (void)rs_.Fields(QString::fromLatin1(nome)); // raises 3265
+        (void)rs_.Fields(QString::fromLatin1(nome));   // raises 3265
         return -1;
     }
 
@@ -176,8 +175,8 @@ private:
 
     void lancamento(const QString& contaDebito, const QString& contaCredito)
     {
-        saida_.Linha(u"L;"_s + TextoCentavos(centavos_, false) + u';' + Conta(contaDebito) + u';' + Conta(contaCredito)
-                     + u';' + historico_);
+        saida_.Linha(u"L;"_s + TextoCentavos(centavos_, false) + u';' + Conta(contaDebito) + u';'
+                     + Conta(contaCredito) + u';' + historico_);
     }
 
     // The row's date texts, made again only when the date changes.
@@ -266,8 +265,8 @@ private:
 // The lines of P_GERA_MOV_VENDAS_MORVANE for one kind and branch (none for a
 // branch that is not its group's head office when only those go); `sql` is
 // the call, empty for a branch left out.
-void linhasSimplificadas(const EntradaMovimento& entrada, qint32 movimento, qint32 filial, Saida& saida, QString& sql,
-                         long& escritas)
+void linhasSimplificadas(const EntradaMovimento& entrada, qint32 movimento, qint32 filial, Saida& saida,
+                         QString& sql, long& escritas)
 {
     sql.clear();
     bool pergunta = true;
@@ -401,8 +400,7 @@ ResultadoMovimento GerarArquivoMorvane(const EntradaMovimento& entrada)
     ArquivoExportacao arquivo;
     if (!AbreArquivo(arquivo, entrada.caminho, entrada.datasValidas, u"Erro ao abrir o arquivo para exportação!"_s))
         return resultado;
-    resultado.gerado = EscreveArquivo(arquivo, entrada,
-                                      [&](Saida& saida) { EscritaMorvane(entrada, saida).Escreve(); });
+    resultado.gerado = EscreveArquivo(arquivo, entrada, [&](Saida& saida) { EscritaMorvane(entrada, saida).Escreve(); });
     if (resultado.gerado)
         MsgInformacao(MensagemComArquivo(u"Arquivo gerado com sucesso!"_s, arquivo.CaminhoFinal()));
     return resultado;

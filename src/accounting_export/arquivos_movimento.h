@@ -13,14 +13,14 @@ namespace kadrel {
 class ArquivoExportacao;
 
 struct EntradaMovimento {
-    QString caminho;           // LBL_CAMINHO
-    bool datasValidas = false; // MskDtInicial and MskFim hold dates
-    QString inicio, fim;       // MskDtInicial, MskFim as typed
+    QString caminho;                  // LBL_CAMINHO
+    bool datasValidas = false;        // MskDtInicial and MskFim hold dates
+    QString inicio, fim;              // MskDtInicial, MskFim as typed
     // Morvane: the search's rows and the boxes that shape the lots.
-    ado::Recordset* movimentos = nullptr; // RsMovimentos
-    bool contaReduzida = false;           // CHK_CNT_REDUZIDA
-    bool fechamentoCaixa = false;         // CHK_FECH_CX
-    bool movimentoFinanceiro = false;     // CHK_MOV_FINAN
+    ado::Recordset* movimentos = nullptr;   // RsMovimentos
+    bool contaReduzida = false;             // CHK_CNT_REDUZIDA
+    bool fechamentoCaixa = false;           // CHK_FECH_CX
+    bool movimentoFinanceiro = false;       // CHK_MOV_FINAN
     // Simplified: the kinds and branches ticked, and ChkFilialMatrizGrpEco.
     QList<qint32> tipos, filiais;
     bool somenteMatriz = false;
@@ -29,8 +29,8 @@ struct EntradaMovimento {
 };
 
 struct ResultadoMovimento {
-    bool gerado = false;   // the file took its name and the end message was shown
-    QString sqlExportacao; // the simplified file's last call of P_GERA_MOV_VENDAS_MORVANE
+    bool gerado = false;     // the file took its name and the end message was shown
+    QString sqlExportacao;   // the simplified file's last call of P_GERA_MOV_VENDAS_MORVANE
 };
 
 ResultadoMovimento GerarArquivoMorvane(const EntradaMovimento& entrada);

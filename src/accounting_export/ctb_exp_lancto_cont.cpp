@@ -82,17 +82,18 @@ QList<QVariantList> linhas(std::initializer_list<std::pair<const char*, int>> it
 
 // The check box's value set from code runs its Click handling, as a user's
 // click does; it runs only when the value changes.
-void Marca(QCheckBox* caixa, bool marcada) { caixa->setChecked(marcada); }
+void Marca(QCheckBox* caixa, bool marcada)
+{
+    caixa->setChecked(marcada);
+}
 
 // The server's current time of day. Its date-and-time query, on every
 // engine: the value-only current date of SQLite and PostgreSQL has no time,
 // which showed every run as started at midnight.
 QTime HoraServidor()
 {
-    const QVariant agora = EstadoDoCore()
-                               .ConexaoBanco->Execute(dialeto::ConsultaDataHoraServidor(EstadoDoCore().TipoBanco))
-                               .Fields(0)
-                               .Value();
+    const QVariant agora =
+        EstadoDoCore().ConexaoBanco->Execute(dialeto::ConsultaDataHoraServidor(EstadoDoCore().TipoBanco)).Fields(0).Value();
     if (agora.typeId() == QMetaType::QDateTime)
         return agora.toDateTime().time();
     const auto lida = LeData(TextoPadrao(agora));
@@ -115,34 +116,17 @@ void LimpaGradesETotais(CTB_EXP_LANCTO_CONT& form)
 const QList<QVariantList>& MovimentosPadrao()
 {
     static const QList<QVariantList> v = linhas({
-        {"NAO DEFINIDO", 1},
-        {"MOVIMENTO DE VENDAS", 2},
-        {"MOVIMENTO RECBTO CREDIARIO - CHEQUES", 3},
-        {"RECBTO DIVERSOS - CARTAO", 4},
-        {"VENDAS - DEBITO", 5},
-        {"RECEBTO DIVERSOS CHEQUES", 6},
-        {"DEVOLUCAO DE VENDAS", 7},
-        {"DESPESAS", 8},
-        {"DOACAO DE VENDAS", 9},
-        {"COMISSOES DE CARTAO", 10},
-        {"TRANSFERÊNCIA DE DINHEIRO DA LOJA P/ MATRIZ", 11},
-        {"DIFERENCA DE CAIXA", 12},
-        {"MOVIMENTACAO ESTOQUE ENTRADA", 13},
-        {"MOVIMENTACAO ESTOQUE SAIDA", 14},
-        {"PAGAMENTO FORNECEDOR - APROPRIAR", 15},
-        {"PAGAMENTO FORNECEDOR", 16},
-        {"RECUPERACAO DE GLOSA", 17},
-        {"RECEBIMENTO DUPLICATA CLIENTE", 18},
-        {"PERDAS - GLOSA", 19},
-        {"MOVIMENTO BANCARIO - DESPESAS", 20},
-        {"MOVIMENTO BANCARIO - RECEITAS", 21},
-        {"DEPOSITO DE RECBTO CH. AVISTA", 22},
-        {"REDEPOSITO DE CHEQUE DEVOLVIDO", 23},
-        {"CHEQUE - ENVIO DE CHEQUE DEVOLVIDO PARA COBRANCA", 24},
-        {"RECEBIMENTO DE CHEQUE EM COBRANCA", 25},
-        {"RECEBIMENTO DE CHEQUE EM TESOURARIA", 26},
-        {"DEVOLUCAO CHEQUE", 27},
-        {"TRANSFERENCIAS BANCÁRIAS/MUTUOS/ADIANTAMENTOS", 28},
+        {"NAO DEFINIDO", 1}, {"MOVIMENTO DE VENDAS", 2}, {"MOVIMENTO RECBTO CREDIARIO - CHEQUES", 3},
+        {"RECBTO DIVERSOS - CARTAO", 4}, {"VENDAS - DEBITO", 5}, {"RECEBTO DIVERSOS CHEQUES", 6},
+        {"DEVOLUCAO DE VENDAS", 7}, {"DESPESAS", 8}, {"DOACAO DE VENDAS", 9}, {"COMISSOES DE CARTAO", 10},
+        {"TRANSFERÊNCIA DE DINHEIRO DA LOJA P/ MATRIZ", 11}, {"DIFERENCA DE CAIXA", 12},
+        {"MOVIMENTACAO ESTOQUE ENTRADA", 13}, {"MOVIMENTACAO ESTOQUE SAIDA", 14},
+        {"PAGAMENTO FORNECEDOR - APROPRIAR", 15}, {"PAGAMENTO FORNECEDOR", 16}, {"RECUPERACAO DE GLOSA", 17},
+        {"RECEBIMENTO DUPLICATA CLIENTE", 18}, {"PERDAS - GLOSA", 19}, {"MOVIMENTO BANCARIO - DESPESAS", 20},
+        {"MOVIMENTO BANCARIO - RECEITAS", 21}, {"DEPOSITO DE RECBTO CH. AVISTA", 22},
+        {"REDEPOSITO DE CHEQUE DEVOLVIDO", 23}, {"CHEQUE - ENVIO DE CHEQUE DEVOLVIDO PARA COBRANCA", 24},
+        {"RECEBIMENTO DE CHEQUE EM COBRANCA", 25}, {"RECEBIMENTO DE CHEQUE EM TESOURARIA", 26},
+        {"DEVOLUCAO CHEQUE", 27}, {"TRANSFERENCIAS BANCÁRIAS/MUTUOS/ADIANTAMENTOS", 28},
     });
     return v;
 }
@@ -150,13 +134,8 @@ const QList<QVariantList>& MovimentosPadrao()
 const QList<QVariantList>& MovimentosFechamentoCaixa()
 {
     static const QList<QVariantList> v = linhas({
-        {"MOVIMENTO DE VENDAS", 2},
-        {"RECBTO DIVERSOS - CARTAO", 4},
-        {"DIFERENCA DE CAIXA", 12},
-        {"DESPESAS", 8},
-        {"DOACAO DE VENDAS", 9},
-        {"COMISSOES DE CARTAO", 10},
-        {"TRANSFERÊNCIA DE DINHEIRO DA LOJA P/ MATRIZ", 11},
+        {"MOVIMENTO DE VENDAS", 2}, {"RECBTO DIVERSOS - CARTAO", 4}, {"DIFERENCA DE CAIXA", 12}, {"DESPESAS", 8},
+        {"DOACAO DE VENDAS", 9}, {"COMISSOES DE CARTAO", 10}, {"TRANSFERÊNCIA DE DINHEIRO DA LOJA P/ MATRIZ", 11},
     });
     return v;
 }
@@ -164,22 +143,13 @@ const QList<QVariantList>& MovimentosFechamentoCaixa()
 const QList<QVariantList>& MovimentosFinanceiros()
 {
     static const QList<QVariantList> v = linhas({
-        {"MOVIMENTO RECBTO CREDIARIO - CHEQUES ", 3},
-        {"RECEBTO DIVERSOS CHEQUES ", 6},
-        {"PAGAMENTO FORNECEDOR - APROPRIAR ", 15},
-        {"PAGAMENTO FORNECEDOR ", 16},
-        {"RECUPERACAO DE GLOSA ", 17},
-        {"RECEBIMENTO DUPLICATA CLIENTE ", 18},
-        {"PERDAS - GLOSA ", 19},
-        {"MOVIMENTO BANCARIO - DESPESAS ", 20},
-        {"MOVIMENTO BANCARIO - RECEITAS ", 21},
-        {"DEPOSITO DE RECBTO CH. AVISTA ", 22},
-        {"REDEPOSITO DE CHEQUE DEVOLVIDO ", 23},
-        {"CHEQUE - ENVIO DE CHEQUE DEVOLVIDO PARA COBRANCA ", 24},
-        {"RECEBIMENTO DE CHEQUE EM COBRANCA ", 25},
-        {"RECEBIMENTO DE CHEQUE EM TESOURARIA ", 26},
-        {"DEVOLUCAO CHEQUE ", 27},
-        {"TRANSFERENCIAS BANCÁRIAS/MUTUOS/ADIANTAMENTOS", 28},
+        {"MOVIMENTO RECBTO CREDIARIO - CHEQUES ", 3}, {"RECEBTO DIVERSOS CHEQUES ", 6},
+        {"PAGAMENTO FORNECEDOR - APROPRIAR ", 15}, {"PAGAMENTO FORNECEDOR ", 16}, {"RECUPERACAO DE GLOSA ", 17},
+        {"RECEBIMENTO DUPLICATA CLIENTE ", 18}, {"PERDAS - GLOSA ", 19}, {"MOVIMENTO BANCARIO - DESPESAS ", 20},
+        {"MOVIMENTO BANCARIO - RECEITAS ", 21}, {"DEPOSITO DE RECBTO CH. AVISTA ", 22},
+        {"REDEPOSITO DE CHEQUE DEVOLVIDO ", 23}, {"CHEQUE - ENVIO DE CHEQUE DEVOLVIDO PARA COBRANCA ", 24},
+        {"RECEBIMENTO DE CHEQUE EM COBRANCA ", 25}, {"RECEBIMENTO DE CHEQUE EM TESOURARIA ", 26},
+        {"DEVOLUCAO CHEQUE ", 27}, {"TRANSFERENCIAS BANCÁRIAS/MUTUOS/ADIANTAMENTOS", 28},
     });
     return v;
 }
@@ -306,9 +276,9 @@ void CTB_EXP_LANCTO_CONT::montaControles()
     CHK_BLOQUEAR_DATAS = caixa("CHK_BLOQUEAR_DATAS", QString());
     for (QCheckBox* c : {CHK_MSG, CHK_TIPO_PESQ_DT, CHK_BLOQUEAR_DATAS})
         c->setVisible(false);
-    LBL_CAMINHO = new RotuloElidido(u"LBL_CAMINHO"_s, this); // a long path never widens the form
+    LBL_CAMINHO = new RotuloElidido(u"LBL_CAMINHO"_s, this);   // a long path never widens the form
     LBL_TEMP = new RotuloElidido(u"LBL_TEMP"_s, this, Qt::ElideRight);
-    LBL_STATUS = new RotuloElidido(u"LBL_STATUS"_s, this, Qt::ElideRight); // a line's history may be long
+    LBL_STATUS = new RotuloElidido(u"LBL_STATUS"_s, this, Qt::ElideRight);   // a line's history may be long
     LBL_TOTAL_DEB = rotulo("LBL_TOTAL_DEB");
     LBL_TOTAL_CRED = rotulo("LBL_TOTAL_CRED");
     LBL_DIF = rotulo("LBL_DIF");
@@ -327,11 +297,9 @@ void CTB_EXP_LANCTO_CONT::montaControles()
     TxtDocto = texto("TxtDocto");
     TxtCtrDupl->setToolTip(u"Somente para contas a pagar e receber -  numero de controle do título"_s);
     auto* fv = new QGridLayout(FRA_VLR);
-    const QList<QPair<QString, QWidget*>> filtros = {{QString(), CboTipoPesq},
-                                                     {u"Vlr Lanc. Inicial"_s, TxtVlrIni},
-                                                     {u"Vlr Lanc Final"_s, TxtVlrFim},
-                                                     {u"Controle Duplicata"_s, TxtCtrDupl},
-                                                     {u"Documento"_s, TxtDocto}};
+    const QList<QPair<QString, QWidget*>> filtros = {
+        {QString(), CboTipoPesq}, {u"Vlr Lanc. Inicial"_s, TxtVlrIni}, {u"Vlr Lanc Final"_s, TxtVlrFim},
+        {u"Controle Duplicata"_s, TxtCtrDupl}, {u"Documento"_s, TxtDocto}};
     for (int i = 0; i < filtros.size(); ++i) {
         fv->addWidget(new QLabel(filtros[i].first, FRA_VLR), 0, i);
         fv->addWidget(filtros[i].second, 1, i);
@@ -383,8 +351,7 @@ void CTB_EXP_LANCTO_CONT::dispoeControles(QVBoxLayout& raiz, QGridLayout& g)
     g.addWidget(ChkFilialMatrizGrpEco, linha, 1, 1, 2);
     g.addWidget(ProgressBar1, linha++, 3);
     raiz.addWidget(new QLabel(u"Para visualizar os valores de Centro de Custo, clique com o Botão direiro do mouse"
-                              " sobre o lançamento"_s,
-                              this));
+                              " sobre o lançamento"_s, this));
     raiz.addWidget(Flex_Mov_Morvane, 1);
     raiz.addWidget(Flex_Mov_Geral, 1);
     auto* totais = new QHBoxLayout;
@@ -496,7 +463,8 @@ bool CTB_EXP_LANCTO_CONT::eventFilter(QObject* alvo, QEvent* evento)
     } else if (evento->type() == QEvent::ParentChange && alvo == this) {
         // The Activate: the main window activates the child window holding the form.
         if (auto* janela = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            connect(janela, &QMdiSubWindow::aboutToActivate, this, &CTB_EXP_LANCTO_CONT::Ativa, Qt::UniqueConnection);
+            connect(janela, &QMdiSubWindow::aboutToActivate, this, &CTB_EXP_LANCTO_CONT::Ativa,
+                    Qt::UniqueConnection);
     }
     return QWidget::eventFilter(alvo, evento);
 }
@@ -526,7 +494,10 @@ void CTB_EXP_LANCTO_CONT::Carrega()
     setWindowTitle(Titulo);
 }
 
-void CTB_EXP_LANCTO_CONT::Ativa() { AtualizaBarraFerramentas(EstadoTela, 0); }
+void CTB_EXP_LANCTO_CONT::Ativa()
+{
+    AtualizaBarraFerramentas(EstadoTela, 0);
+}
 
 void CTB_EXP_LANCTO_CONT::Limpar()
 {
@@ -546,8 +517,8 @@ void CTB_EXP_LANCTO_CONT::Limpar()
     LstMovimento->Clear();
 
     CboTipoPesq->clear();
-    CboTipoPesq->addItems(
-        {u"Igual"_s, u"Diferente"_s, u"Maior que"_s, u"Menor que"_s, u"Entre"_s, u"<Não definido>"_s});
+    CboTipoPesq->addItems({u"Igual"_s, u"Diferente"_s, u"Maior que"_s, u"Menor que"_s, u"Entre"_s,
+                           u"<Não definido>"_s});
     CboTipoPesq->setCurrentIndex(5);
     for (QLineEdit* t : {TxtVlrFim, TxtVlrIni, TxtCtrDupl, TxtDocto})
         t->clear();
@@ -589,12 +560,14 @@ bool CTB_EXP_LANCTO_CONT::CriaPastaExportacao(const QString& pasta)
 {
     if (QDir(pasta).exists() || QDir().mkpath(pasta))
         return true;
-    MsgInconsistencia(u"Não foi possível criar a pasta "_s + QDir::toNativeSeparators(pasta) + QDir::separator()
-                      + u'.');
+    MsgInconsistencia(u"Não foi possível criar a pasta "_s + QDir::toNativeSeparators(pasta) + QDir::separator() + u'.');
     return false;
 }
 
-void CTB_EXP_LANCTO_CONT::Fechar() { FechaForm(*this); }
+void CTB_EXP_LANCTO_CONT::Fechar()
+{
+    FechaForm(*this);
+}
 
 void CTB_EXP_LANCTO_CONT::ClicaGrupo()
 {
@@ -629,7 +602,10 @@ void CTB_EXP_LANCTO_CONT::ClicaGrupo()
         Marca(CHK_TODAS, true);
 }
 
-void CTB_EXP_LANCTO_CONT::CarregarMovimentosPadrao() { CarregaListaVetor(*LstMovimento, MovimentosPadrao(), 0); }
+void CTB_EXP_LANCTO_CONT::CarregarMovimentosPadrao()
+{
+    CarregaListaVetor(*LstMovimento, MovimentosPadrao(), 0);
+}
 
 void CTB_EXP_LANCTO_CONT::ClicaCarregaMovimentos()
 {
@@ -702,13 +678,14 @@ void CTB_EXP_LANCTO_CONT::executaGeracao()
     comando.CommandType = ado::adCmdText;
     comando.CommandTimeout = 0;
     auto& p = comando.Parameters();
-    p.Append(
-        ado::Comando::CreateParameter(QString(), ado::adInteger, ado::adParamInput, 0, EstadoDoCore().EmpresaAtual));
+    p.Append(ado::Comando::CreateParameter(QString(), ado::adInteger, ado::adParamInput, 0,
+                                           EstadoDoCore().EmpresaAtual));
     p.Append(ado::Comando::CreateParameter(QString(), ado::adVarWChar, ado::adParamInput, 10000,
                                            ItensSelecionados(*LST_FILIAL, 1)));
-    p.Append(
-        ado::Comando::CreateParameter(QString(), ado::adDate, ado::adParamInput, 0, ParaData(MskDtInicial->Text())));
-    p.Append(ado::Comando::CreateParameter(QString(), ado::adDate, ado::adParamInput, 0, ParaData(MskFim->Text())));
+    p.Append(ado::Comando::CreateParameter(QString(), ado::adDate, ado::adParamInput, 0,
+                                           ParaData(MskDtInicial->Text())));
+    p.Append(ado::Comando::CreateParameter(QString(), ado::adDate, ado::adParamInput, 0,
+                                           ParaData(MskFim->Text())));
     comando.Execute();
 }
 

@@ -60,8 +60,8 @@ const QList<QVariantList>& MovimentosFinanceiros();
 class CTB_EXP_LANCTO_CONT : public QWidget {
     Q_OBJECT
 public:
-    static const QString Titulo;      // "Contabilidade - Exportar movimento contábil"
-    static const QString PastaPadrao; // "c:\ExportacaoContabil"
+    static const QString Titulo;          // "Contabilidade - Exportar movimento contábil"
+    static const QString PastaPadrao;     // "c:\ExportacaoContabil"
     // Column formats of the review grid and of the cost-centre grid.
     static const QString FormatoGradeMovimentos;
     static const QString FormatoGradeCentroCusto;

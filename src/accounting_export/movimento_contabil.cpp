@@ -25,9 +25,15 @@ namespace {
 
 const QString NomeProcedimento = u"P_EXP_CTB_EXP_MOV_PROC_ALL"_s;
 
-QString Texto(const QVariant& v) { return EhVazio(v) || EhNulo(v) ? u"NULL"_s : dialeto::TextoSql(v.toString()); }
+QString Texto(const QVariant& v)
+{
+    return EhVazio(v) || EhNulo(v) ? u"NULL"_s : dialeto::TextoSql(v.toString());
+}
 
-QString Numero(const QVariant& v) { return EhVazio(v) || EhNulo(v) ? u"NULL"_s : QString::number(v.toLongLong()); }
+QString Numero(const QVariant& v)
+{
+    return EhVazio(v) || EhNulo(v) ? u"NULL"_s : QString::number(v.toLongLong());
+}
 
 QString Data(const QDate& d) { return FormataDataBanco(QVariant(d)); }
 
@@ -37,8 +43,7 @@ QString Dinheiro(qlonglong centavos)
 {
     const QString sinal = centavos < 0 ? u"-"_s : QString();
     centavos = std::llabs(centavos);
-    return sinal + QString::number(centavos / 100) + u'.'
-        + QStringLiteral("%1").arg(centavos % 100, 2, 10, QLatin1Char('0'));
+    return sinal + QString::number(centavos / 100) + u'.' + QStringLiteral("%1").arg(centavos % 100, 2, 10, QLatin1Char('0'));
 }
 
 struct Conta {
@@ -63,7 +68,7 @@ struct Lancamento {
     QVariant codConta, nrDp, ano, cdBcLanc, cdBc;
     // Cost-centre shares of the debit line: centre and cents.
     QList<QPair<int, qlonglong>> rateio;
-    QString procedimentoCredito; // another procedure for the credit line
+    QString procedimentoCredito;   // another procedure for the credit line
 
     // The pair's kind, its lines' type and the operations of its credit and debit lines.
     void Tipo(int codigo, const QString& tipoLinhas, const QString& credito, const QString& debito)
@@ -107,16 +112,14 @@ struct Gerador {
             u"SELECT CD_CENTRO_CTB, DS_CENTRO_CTB, CNT_CENTRO_CTB, CD_CENTRO_CTB_REDU FROM CTB_CENTRO_CUSTO WHERE CD_EMP = "_s
             + QString::number(empresa));
         for (; !r.Eof(); r.MoveNext())
-            centros.insert(r.Fields(0).Value().toInt(),
-                           {r.Fields(1).Value(), r.Fields(2).Value(), r.Fields(3).Value()});
+            centros.insert(r.Fields(0).Value().toInt(), {r.Fields(1).Value(), r.Fields(2).Value(), r.Fields(3).Value()});
     }
 
     void Linha(const Lancamento& l, const char* transacao, bool comRateio)
     {
         ++lancamento;
         const bool credito = QLatin1StringView(transacao) == "C"_L1;
-        const QString procedimento = credito && !l.procedimentoCredito.isEmpty() ? l.procedimentoCredito
-                                                                                 : l.procedimento;
+        const QString procedimento = credito && !l.procedimentoCredito.isEmpty() ? l.procedimentoCredito : l.procedimento;
         // An apportioned line names its largest share (the first of equal ones)
         // in its own cost-centre columns; the other shares are in its rows.
         QString centro[4] = {u"NULL"_s, u"NULL"_s, u"NULL"_s, u"NULL"_s};
@@ -129,48 +132,27 @@ struct Gerador {
             centro[2] = Dinheiro(maior->second);
             centro[3] = Numero(cc.reduzido);
         }
-        c.Execute(u"INSERT INTO CTB_EXP_MOV (CD_LANC, CD_EMP, CD_FILIAL, CD_FILIAL_EXPORT, CD_FILIAL_CONTAB, DT_MOV,"
-                  " CD_MOVIMENTO, MOVIMENTO, OPERACAO, OPERACAO_DEBITO, TP_TRANSA, TIPO_LANCTO, CD_CNT, CD_CNT_RED,"
-                  " CD_CNT_DEBITO, CD_CNT_RED_DEBITO, HIST, VLR_LANC, RATEIO_CENTRO_CUSTO, NM_PROCEDURE, NR_DOC, ANO,"
-                  " DT_GERACAO, DT_CONTABILIZAR, ORIG_CONTA, COD_CONTA, NR_DP, CD_BC_LANC, CD_BC, DS_CENTRO_CUSTO,"
-                  " CNT_CENTRO_CUSTO, VLR_CENTRO_CUSTO, CD_CENTRO_CTB_REDU) VALUES ("_s
-                      + QStringList{QString::number(lancamento),
-                                    QString::number(empresa),
-                                    QString::number(l.filial),
-                                    QString::number(l.filial),
-                                    Numero(filiaisContab.value(l.filial)),
-                                    Data(l.dia),
-                                    QString::number(l.movimento),
-                                    dialeto::TextoSql(l.movimentoTexto.isEmpty() ? NomeMovimento(l.movimento)
-                                                                                 : l.movimentoTexto),
-                                    dialeto::TextoSql(l.operacao),
-                                    dialeto::TextoSql(l.operacaoDebito),
-                                    u'\'' + QString::fromLatin1(transacao) + u'\'',
-                                    dialeto::TextoSql(l.tipo),
-                                    Texto(l.credito.conta),
-                                    Numero(l.credito.reduzida),
-                                    Texto(l.debito.conta),
-                                    Numero(l.debito.reduzida),
-                                    dialeto::TextoSql(l.historico),
-                                    Dinheiro(l.centavos),
-                                    comRateio ? u"1"_s : u"0"_s,
-                                    dialeto::TextoSql(procedimento),
-                                    Texto(l.documento),
-                                    EhNulo(l.ano) || !l.ano.isValid() ? QString::number(l.dia.year()) : Numero(l.ano),
-                                    geracao,
-                                    Data(l.dia),
-                                    Texto(l.origem),
-                                    Numero(l.codConta),
-                                    Numero(l.nrDp),
-                                    Numero(l.cdBcLanc),
-                                    Numero(l.cdBc),
-                                    centro[0],
-                                    centro[1],
-                                    centro[2],
-                                    centro[3]}
-                            .join(u", "_s)
-                      + u")"_s,
-                  nullptr, ado::adExecuteNoRecords);
+        c.Execute(
+            u"INSERT INTO CTB_EXP_MOV (CD_LANC, CD_EMP, CD_FILIAL, CD_FILIAL_EXPORT, CD_FILIAL_CONTAB, DT_MOV,"
+            " CD_MOVIMENTO, MOVIMENTO, OPERACAO, OPERACAO_DEBITO, TP_TRANSA, TIPO_LANCTO, CD_CNT, CD_CNT_RED,"
+            " CD_CNT_DEBITO, CD_CNT_RED_DEBITO, HIST, VLR_LANC, RATEIO_CENTRO_CUSTO, NM_PROCEDURE, NR_DOC, ANO,"
+            " DT_GERACAO, DT_CONTABILIZAR, ORIG_CONTA, COD_CONTA, NR_DP, CD_BC_LANC, CD_BC, DS_CENTRO_CUSTO,"
+            " CNT_CENTRO_CUSTO, VLR_CENTRO_CUSTO, CD_CENTRO_CTB_REDU) VALUES ("_s
+                + QStringList{QString::number(lancamento), QString::number(empresa), QString::number(l.filial),
+                              QString::number(l.filial), Numero(filiaisContab.value(l.filial)), Data(l.dia),
+                              QString::number(l.movimento),
+                              dialeto::TextoSql(l.movimentoTexto.isEmpty() ? NomeMovimento(l.movimento) : l.movimentoTexto),
+                              dialeto::TextoSql(l.operacao), dialeto::TextoSql(l.operacaoDebito),
+                              u'\'' + QString::fromLatin1(transacao) + u'\'', dialeto::TextoSql(l.tipo),
+                              Texto(l.credito.conta), Numero(l.credito.reduzida), Texto(l.debito.conta),
+                              Numero(l.debito.reduzida), dialeto::TextoSql(l.historico), Dinheiro(l.centavos),
+                              comRateio ? u"1"_s : u"0"_s, dialeto::TextoSql(procedimento), Texto(l.documento),
+                              EhNulo(l.ano) || !l.ano.isValid() ? QString::number(l.dia.year()) : Numero(l.ano),
+                              geracao, Data(l.dia), Texto(l.origem), Numero(l.codConta), Numero(l.nrDp),
+                              Numero(l.cdBcLanc), Numero(l.cdBc), centro[0], centro[1], centro[2], centro[3]}
+                      .join(u", "_s)
+                + u")"_s,
+            nullptr, ado::adExecuteNoRecords);
         if (comRateio)
             for (const auto& [centro, centavos] : l.rateio)
                 c.Execute(u"INSERT INTO CTB_EXP_MOV_CENTRO_CUSTO (CD_LANC, CD_CENTRO_CTB, VLR_CENTRO_CUSTO) VALUES ("_s
@@ -270,8 +252,7 @@ struct Gerador {
             const qlonglong ano = r.Fields(3).Value().toLongLong();
             l.nrDp = (ano % 100) * 1000000 + r.Fields(2).Value().toLongLong();
             l.ano = ano;
-            l.historico = u"RECEBIMENTO TITULO "_s + r.Fields(2).Value().toString() + u'/'
-                + r.Fields(4).Value().toString();
+            l.historico = u"RECEBIMENTO TITULO "_s + r.Fields(2).Value().toString() + u'/' + r.Fields(4).Value().toString();
             l.centavos = Centavos(r.Fields(8).Value());
             l.origem = u"CLIENTE"_s;
             l.procedimento = banco ? u"P_EXP_CTB_MOV_RC_DP"_s : u"P_EXP_CTB_MOV_RC_CREDIARIO"_s;
@@ -299,11 +280,10 @@ struct Gerador {
             l.centavos = Centavos(r.Fields(8).Value());
             l.origem = u"FORNECEDOR"_s;
             l.procedimento = u"P_EXP_CTB_MOV_PG_CRED"_s;
-            Rateio(l,
-                   u"SELECT CD_CENTRO_CTB, VLR_RAT FROM PG_DESP_RAT_PG_CRED WHERE CD_EMP = "_s
-                       + QString::number(empresa) + u" AND CD_FILIAL = "_s + QString::number(l.filial)
-                       + u" AND NR_DP = "_s + QString::number(titulo) + u" AND ANO = "_s + QString::number(ano)
-                       + u" ORDER BY CD_CENTRO_CTB"_s);
+            Rateio(l, u"SELECT CD_CENTRO_CTB, VLR_RAT FROM PG_DESP_RAT_PG_CRED WHERE CD_EMP = "_s
+                          + QString::number(empresa) + u" AND CD_FILIAL = "_s + QString::number(l.filial)
+                          + u" AND NR_DP = "_s + QString::number(titulo) + u" AND ANO = "_s + QString::number(ano)
+                          + u" ORDER BY CD_CENTRO_CTB"_s);
             Par(l);
             const qlonglong juros = Centavos(r.Fields(9).Value());
             if (juros > 0) {
@@ -317,10 +297,9 @@ struct Gerador {
                 Par(j);
             }
         };
-        Linhas(
-            u"SELECT CD_FILIAL, DT_PGTO, NR_DP, ANO, NR_PARC, CD_FORN, CD_DESP_REC, CD_CNT, VLR_PARC, VLR_JUROS, NR_DOC"
-            " FROM PG_CRED"_s,
-            u"DT_PGTO"_s, u" ORDER BY CD_FILIAL, DT_PGTO, ANO, NR_DP, NR_PARC"_s, filiais, inicio, fim, linha);
+        Linhas(u"SELECT CD_FILIAL, DT_PGTO, NR_DP, ANO, NR_PARC, CD_FORN, CD_DESP_REC, CD_CNT, VLR_PARC, VLR_JUROS, NR_DOC"
+               " FROM PG_CRED"_s,
+               u"DT_PGTO"_s, u" ORDER BY CD_FILIAL, DT_PGTO, ANO, NR_DP, NR_PARC"_s, filiais, inicio, fim, linha);
     }
 
     // Kinds 20 and 21: the bank accounts' expenses and revenues, an expense
@@ -344,10 +323,9 @@ struct Gerador {
             l.origem = u"BANCO"_s;
             l.procedimento = u"P_EXP_CTB_MOV_BC_LANC"_s;
             if (despesa)
-                Rateio(l,
-                       u"SELECT CD_CENTRO_CTB, VLR_DESP FROM BC_LANC_DESP_RAT WHERE CD_EMP = "_s
-                           + QString::number(empresa) + u" AND CD_BC_LANC = "_s + Numero(l.cdBcLanc)
-                           + u" ORDER BY CD_CENTRO_CTB"_s);
+                Rateio(l, u"SELECT CD_CENTRO_CTB, VLR_DESP FROM BC_LANC_DESP_RAT WHERE CD_EMP = "_s
+                              + QString::number(empresa) + u" AND CD_BC_LANC = "_s + Numero(l.cdBcLanc)
+                              + u" ORDER BY CD_CENTRO_CTB"_s);
             Par(l);
         };
         Linhas(u"SELECT CD_FILIAL, DT_LANC, CD_BC_LANC, CD_CNT, CD_BC, TP_LANC, CD_DESP_REC, VLR_LANC, NR_DOC, HIST"
@@ -372,10 +350,9 @@ ado::Recordset GeraMovimentoContabil(ado::Conexao& conexao, QVariantList& argume
         + u") AND DT_MOV BETWEEN "_s + FormataDataBanco(QVariant(inicio)) + u" AND "_s
         + FormataDataBanco(QVariant(fim));
     ado::NaTransacao(conexao, [&] {
-        conexao.Execute(
-            u"DELETE FROM CTB_EXP_MOV_CENTRO_CUSTO WHERE CD_LANC IN (SELECT CD_LANC FROM CTB_EXP_MOV WHERE "_s + escopo
-                + u")"_s,
-            nullptr, ado::adExecuteNoRecords);
+        conexao.Execute(u"DELETE FROM CTB_EXP_MOV_CENTRO_CUSTO WHERE CD_LANC IN (SELECT CD_LANC FROM CTB_EXP_MOV WHERE "_s
+                            + escopo + u")"_s,
+                        nullptr, ado::adExecuteNoRecords);
         conexao.Execute(u"DELETE FROM CTB_EXP_MOV WHERE "_s + escopo, nullptr, ado::adExecuteNoRecords);
 
         // Sales per branch and day, in cents so that the sums stay exact.
@@ -404,12 +381,8 @@ ado::Recordset GeraMovimentoContabil(ado::Conexao& conexao, QVariantList& argume
         }
 
         ado::Recordset maior = conexao.Execute(u"SELECT MAX(CD_LANC) FROM CTB_EXP_MOV"_s);
-        Gerador g{conexao,
-                  empresa,
-                  FormataDataBanco(),
-                  maior.Eof() || EhNulo(maior.Fields(0).Value()) ? 0 : maior.Fields(0).Value().toLongLong(),
-                  {},
-                  {}};
+        Gerador g{conexao, empresa, FormataDataBanco(),
+                  maior.Eof() || EhNulo(maior.Fields(0).Value()) ? 0 : maior.Fields(0).Value().toLongLong(), {}, {}};
         g.CarregaCadastros(filiais);
         for (auto it = vendas.cbegin(); it != vendas.cend(); ++it) {
             const int filial = it.key().first;
@@ -474,9 +447,9 @@ ado::Recordset GeraMovimentoVendasMorvane(ado::Conexao& conexao, QVariantList& a
         anterior = dia;
     }
     std::vector<ado::Coluna> colunas;
-    for (const char* nome :
-         {"Dt_Mov", "COD_CONTA_DEBITO", "COD_CONTA_CREDITO", "Valor", "COD_HISTORICO", "COMPLEMENTO_HISTORICO",
-          "INICIA_LOTE", "CODIGO_FILIAL", "CENTRO_DE_CUSTO_DEBITO", "CENTRO_DE_CUSTO_CREDITO"})
+    for (const char* nome : {"Dt_Mov", "COD_CONTA_DEBITO", "COD_CONTA_CREDITO", "Valor", "COD_HISTORICO",
+                             "COMPLEMENTO_HISTORICO", "INICIA_LOTE", "CODIGO_FILIAL", "CENTRO_DE_CUSTO_DEBITO",
+                             "CENTRO_DE_CUSTO_CREDITO"})
         colunas.push_back({QString::fromLatin1(nome)});
     return ado::Recordset::DeLinhas(std::move(colunas), linhas);
 }

@@ -91,7 +91,7 @@ QString CTB_EXP_LANCTO_CONT::RetiraCaracteresEspeciaisContabil(const QString& Te
         poe(u"Ú"_s, u'U');
         poe(u"ç"_s, u'c');
         poe(u"Ç¿"_s, u'C');
-        poe(u","_s, QChar()); // removed
+        poe(u","_s, QChar());   // removed
         return m;
     }();
     QString r;
@@ -269,8 +269,8 @@ QString CTB_EXP_LANCTO_CONT::SqlPesquisa() const
     QString sql = u"SELECT "_s + campos.join(u", "_s)
         + u" FROM CTB_EXP_MOV INNER JOIN PRC_FILIAL ON PRC_FILIAL.CD_EMP = CTB_EXP_MOV.CD_EMP"
           " AND PRC_FILIAL.CD_FILIAL = CTB_EXP_MOV.CD_FILIAL INNER JOIN "_s
-        + grupo + u" ON GRP.CD_EMP = PRC_FILIAL.CD_EMP AND GRP.CD_FILIAL = PRC_FILIAL.CD_FILIAL"_s + rateio.juncao
-        + parcelas.juncao
+        + grupo + u" ON GRP.CD_EMP = PRC_FILIAL.CD_EMP AND GRP.CD_FILIAL = PRC_FILIAL.CD_FILIAL"_s
+        + rateio.juncao + parcelas.juncao
         + u" LEFT JOIN BC_BANCO BANCO ON BANCO.CD_EMP = CTB_EXP_MOV.CD_EMP AND BANCO.CD_BC = CTB_EXP_MOV.CD_BC"_s;
 
     sql += u" WHERE "_s + condicoesPesquisa().join(u" AND "_s);
@@ -307,8 +307,7 @@ QStringList CTB_EXP_LANCTO_CONT::condicoesPesquisa() const
         if (caixa(TxtVlrIni))
             condicoes << u"VLR_LANC "_s + op + u' ' + *NumeroSql(TxtVlrIni->text());
         if (caixa(TxtCtrDupl))
-            condicoes << u"CTB_EXP_MOV.NR_DP "_s + op + u' '
-                    + QString::number(TxtCtrDupl->text().trimmed().toLongLong());
+            condicoes << u"CTB_EXP_MOV.NR_DP "_s + op + u' ' + QString::number(TxtCtrDupl->text().trimmed().toLongLong());
         if (caixa(TxtDocto))
             condicoes << u"NR_DOC = "_s + dialeto::TextoSql(TxtDocto->text());
     } else if (indice == 4 && caixa(TxtVlrIni) && caixa(TxtVlrFim)) {
@@ -380,11 +379,12 @@ void CTB_EXP_LANCTO_CONT::PreencheGrade()
               cOperacao = coluna("OPERACAO"), cData = coluna("DT_MOV"), cConta = coluna("CNT_CONTABIL"),
               cReduzida = coluna("CNT_REDUZIDA"), cHist = coluna("HIST"), cValor = coluna("VLR_LANC"),
               cLanc = coluna("CD_LANC"), cMov = coluna("MOVIMENTO"), cProc = coluna("NM_PROCEDURE"),
-              cCodConta = coluna("COD_CONTA"), cCntCC = coluna("CNT_CENTRO_CUSTO"), cDsCC = coluna("DS_CENTRO_CUSTO"),
-              cVlrCC = coluna("VLR_CENTRO_CUSTO"), cContab = coluna("CD_FILIAL_CONTAB"), cEvento = coluna("CD_EVENTO"),
-              cGrupo = coluna("CD_GRP_ECON"), cMatriz = coluna("FILIAL_MTZ_GRP_ECON"), cDoc = coluna("NR_DOC"),
-              cRateio = coluna("RATEIO_CENTRO_CUSTO"), cDp = coluna("NR_DP"), cAno = coluna("ANO"),
-              cBcLanc = coluna("CD_BC_LANC"), cGeracao = coluna("DT_GERACAO"), cCentro = coluna("CD_CENTRO_CTB_REDU");
+              cCodConta = coluna("COD_CONTA"), cCntCC = coluna("CNT_CENTRO_CUSTO"),
+              cDsCC = coluna("DS_CENTRO_CUSTO"), cVlrCC = coluna("VLR_CENTRO_CUSTO"),
+              cContab = coluna("CD_FILIAL_CONTAB"), cEvento = coluna("CD_EVENTO"), cGrupo = coluna("CD_GRP_ECON"),
+              cMatriz = coluna("FILIAL_MTZ_GRP_ECON"), cDoc = coluna("NR_DOC"), cRateio = coluna("RATEIO_CENTRO_CUSTO"),
+              cDp = coluna("NR_DP"), cAno = coluna("ANO"), cBcLanc = coluna("CD_BC_LANC"),
+              cGeracao = coluna("DT_GERACAO"), cCentro = coluna("CD_CENTRO_CTB_REDU");
     const auto v = [&rs](int c) -> QVariant { return rs.Fields(c).Value(); };
     // Dates repeat from row to row: each text is read once.
     TextosRepetidos datas;
@@ -471,10 +471,8 @@ void CTB_EXP_LANCTO_CONT::MenuGrade(const QPoint& posicaoTela)
         return;
     const int comando = MostraMenuContexto(this, {{1, u"Visualisar centro de custo"_s}}, posicaoTela);
     TratarMenuCentroCusto(int16_t(comando), InteiroCelula(g.TextMatrix(linha, 9)),
-                          InteiroCelula(g.TextMatrix(linha, 22)),
-                          int16_t(InteiroCelula(g.TextMatrix(linha, 23), 32767)),
-                          InteiroCelula(g.TextMatrix(linha, 24)),
-                          int16_t(InteiroCelula(g.TextMatrix(linha, 12), 32767)));
+                          InteiroCelula(g.TextMatrix(linha, 22)), int16_t(InteiroCelula(g.TextMatrix(linha, 23), 32767)),
+                          InteiroCelula(g.TextMatrix(linha, 24)), int16_t(InteiroCelula(g.TextMatrix(linha, 12), 32767)));
 }
 
 void CTB_EXP_LANCTO_CONT::TratarMenuCentroCusto(int16_t Opcao, int32_t CodLancamento, int32_t NumeroControle,

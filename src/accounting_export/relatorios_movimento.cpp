@@ -109,16 +109,11 @@ static void MontaEST100(Relatorio* r)
     cab.Rotulo(u"Label3"_s, {1600, 450, 2700, Linha}, u"Crédito"_s).alinhamento = Qt::AlignCenter;
     cab.Rotulo(u"Label4"_s, {4350, 450, 2700, Linha}, u"Débito"_s).alinhamento = Qt::AlignCenter;
     const QList<std::tuple<const char*, double, double, QString>> titulos = {
-        {"Label5", 0, 550, u"Filial"_s},
-        {"Label6", 560, 1150, u"Data Lancto"_s},
-        {"Label7", 1780, 570, u"Red."_s},
-        {"Label8", 2350, 1950, u"Conta Contábil"_s},
-        {"Label9", 4350, 700, u"Red."_s},
-        {"Label10", 5100, 1950, u"Conta Contábil"_s},
-        {"Label11", 7100, 3300, u"Histórico"_s},
-        {"Label12", 10450, 1200, u"Valor"_s},
-        {"Label13", 11900, 1300, u"Origem conta"_s},
-        {"Label14", 13300, 800, u"Tipo"_s},
+        {"Label5", 0, 550, u"Filial"_s},          {"Label6", 560, 1150, u"Data Lancto"_s},
+        {"Label7", 1780, 570, u"Red."_s},          {"Label8", 2350, 1950, u"Conta Contábil"_s},
+        {"Label9", 4350, 700, u"Red."_s},          {"Label10", 5100, 1950, u"Conta Contábil"_s},
+        {"Label11", 7100, 3300, u"Histórico"_s},   {"Label12", 10450, 1200, u"Valor"_s},
+        {"Label13", 11900, 1300, u"Origem conta"_s}, {"Label14", 13300, 800, u"Tipo"_s},
     };
     for (const auto& [nome, x, w, texto] : titulos)
         Negrito(cab.Rotulo(QString::fromLatin1(nome), {x, 750, w, Linha}, texto));
@@ -191,8 +186,8 @@ static void MontaEST100(Relatorio* r)
     fimFilial.Linha(u"Line5"_s, {0, 50, L, 0}, true);
 
     RodapePaginas(*r, false, L);
-    r->RodapePagina().Rotulo(u"Label21"_s, {L - 1000, 150, 1000, Linha}, u"EST100"_s).alinhamento = Qt::AlignRight
-        | Qt::AlignVCenter;
+    r->RodapePagina().Rotulo(u"Label21"_s, {L - 1000, 150, 1000, Linha}, u"EST100"_s).alinhamento =
+        Qt::AlignRight | Qt::AlignVCenter;
 }
 
 Relatorio& EST100()
@@ -227,7 +222,8 @@ void CabecalhoConsulta(Relatorio& r, const QString& titulo, double tamanhoTitulo
 static void MontaEST114(Relatorio* r)
 {
     const double L = 8895;
-    CabecalhoConsulta(*r, u"C O N F E R Ê N C I A   C O N T Á B I L  -  M O V I M E N T O S  C O M  S A L D O"_s, 9,
+    CabecalhoConsulta(*r,
+                      u"C O N F E R Ê N C I A   C O N T Á B I L  -  M O V I M E N T O S  C O M  S A L D O"_s, 9,
                       {{0, 900, u"Dt. Mov."_s, false},
                        {950, 3400, u"Movimento"_s, false},
                        {4400, 1450, u"Débito"_s, true},
@@ -283,8 +279,7 @@ static void MontaEST_114_01(Relatorio* r)
     const double L = 8910;
     CabecalhoConsulta(
         *r,
-        u"C O N F E R Ê N C I A   C O N T Á B I L  -  M O V I M E N T O   D E   D E V O L U Ç Ã O    D E   V E N D A S"_s,
-        6.5,
+        u"C O N F E R Ê N C I A   C O N T Á B I L  -  M O V I M E N T O   D E   D E V O L U Ç Ã O    D E   V E N D A S"_s, 6.5,
         {{0, 1100, u"Nota fiscal"_s, false},
          {1150, 1100, u"Data Nota"_s, false},
          {2300, 1100, u"Data devo"_s, false},
@@ -357,19 +352,19 @@ void CTB_EXP_LANCTO_CONT::ImprimirEscolhido()
 void CTB_EXP_LANCTO_CONT::ImprimirSaldo()
 {
     CursorAmpulheta();
-    const QString tabela = u"(SELECT CD_FILIAL_EXPORT AS CD_FILIAL, DT_MOV, MOVIMENTO AS DS_MOV,"
-                           " CASE WHEN TP_TRANSA = 'C' THEN 0 ELSE VLR_LANC END  AS VLR_LANC_DEBITO,"
-                           " CASE WHEN TP_TRANSA = 'D' THEN 0 ELSE VLR_LANC END  AS VLR_LANC_CREDITO FROM CTB_EXP_MOV"
-                           " WHERE CD_FILIAL_EXPORT IN "_s
+    const QString tabela =
+        u"(SELECT CD_FILIAL_EXPORT AS CD_FILIAL, DT_MOV, MOVIMENTO AS DS_MOV,"
+        " CASE WHEN TP_TRANSA = 'C' THEN 0 ELSE VLR_LANC END  AS VLR_LANC_DEBITO,"
+        " CASE WHEN TP_TRANSA = 'D' THEN 0 ELSE VLR_LANC END  AS VLR_LANC_CREDITO FROM CTB_EXP_MOV"
+        " WHERE CD_FILIAL_EXPORT IN "_s
         + ItensSelecionados(*LST_FILIAL, 0) + u" AND CD_MOVIMENTO IN "_s + ItensSelecionados(*LstMovimento, 0)
         + u" AND DT_MOV BETWEEN "_s + FormataDataBanco(QVariant(MskDtInicial->Text())) + u" AND "_s
         + FormataDataBanco(QVariant(MskFim->Text())) + u") RS GROUP BY CD_FILIAL, DT_MOV, DS_MOV"_s;
     ado::Recordset rs;
-    if (SelecionaRegistros(
-            rs, tabela,
-            u"CD_FILIAL, DT_MOV, DS_MOV, SUM(VLR_LANC_DEBITO) AS DEBITO, SUM(VLR_LANC_CREDITO) AS CREDITO,"
-            " (SUM(VLR_LANC_CREDITO) - SUM(VLR_LANC_DEBITO)) AS SALDO"_s,
-            QString(), u"CD_FILIAL,DT_MOV"_s)) {
+    if (SelecionaRegistros(rs, tabela,
+                           u"CD_FILIAL, DT_MOV, DS_MOV, SUM(VLR_LANC_DEBITO) AS DEBITO, SUM(VLR_LANC_CREDITO) AS CREDITO,"
+                           " (SUM(VLR_LANC_CREDITO) - SUM(VLR_LANC_DEBITO)) AS SALDO"_s,
+                           QString(), u"CD_FILIAL,DT_MOV"_s)) {
         Relatorio& r = EST114();
         r.item(u"LBL_DATA"_s).texto = u"Data de Emissão: "_s + DataServidor();
         r.dados().ConnectionString = EstadoDoCore().StringConexao;
@@ -391,8 +386,7 @@ void CTB_EXP_LANCTO_CONT::ImprimirDevolucao()
         " EST_NF_ENT.DT_CONTABILIZAR, NULL AS DT_DEVO, EST_NF_ENT.VLR_NF, 0 AS VLR_LIQ_VD, 'DÉBITO' AS OPERACAO"
         " FROM EST_NF_ENT INNER JOIN GLB_MOV_OP ON EST_NF_ENT.CD_NT_MOV = GLB_MOV_OP.CD_MOV_OP"
         " WHERE "_s
-        + CondicaoEmpresa(u"EST_NF_ENT"_s) + u" AND EST_NF_ENT.CD_FILIAL IN "_s + filiais
-        + u" AND EST_NF_ENT.DT_ENT = "_s + inicio
+        + CondicaoEmpresa(u"EST_NF_ENT"_s) + u" AND EST_NF_ENT.CD_FILIAL IN "_s + filiais + u" AND EST_NF_ENT.DT_ENT = "_s + inicio
         + u" AND EST_NF_ENT.STS_NF = 0 AND GLB_MOV_OP.TP_MOV_OP_TRANSA = 0 AND GLB_MOV_OP.TP_MOV = 11"
           " AND NOT EXISTS (SELECT 1 FROM EST_NF_SAI_NF_ENT L WHERE L.CD_EMP = EST_NF_ENT.CD_EMP"
           " AND L.CD_FILIAL = EST_NF_ENT.CD_FILIAL AND L.CD_NF_ENT = EST_NF_ENT.CD_NF)"

@@ -16,8 +16,7 @@ inline QString TextoCentavos(long long centavos, bool agrupa = true)
     if (agrupa)
         for (qsizetype i = inteiro.size() - 3; i > 0; i -= 3)
             inteiro.insert(i, u'.');
-    return (centavos < 0 ? QStringLiteral("-") : QString()) + inteiro + u','
-        + QString::number(a % 100).rightJustified(2, u'0');
+    return (centavos < 0 ? QStringLiteral("-") : QString()) + inteiro + u',' + QString::number(a % 100).rightJustified(2, u'0');
 }
 
 // A value in the standard format, rounded half away from zero as Format does.

@@ -157,7 +157,7 @@ public:
         const QString chave = l[Filial] + u'\t' + l[Data] + u'\t' + l[CodMovimento] + u'\t' + l[Documento];
         const bool mesmoRateado = haRateado_ && chave == ultimoRateado_;
         if (mesmoRateado)
-            return; // its value went out in the document's shares
+            return;   // its value went out in the document's shares
         if (centros_ && l[Rateio] == u"Sim"_s) {
             const CodigosRateio cod = codigos_.value(Inteiro(l[Lancamento]));
             const QString codInterno = l[CodInterno].isEmpty() ? cod.codInterno : l[CodInterno];

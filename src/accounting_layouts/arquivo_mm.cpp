@@ -27,7 +27,8 @@ public:
         const QString vazio(14, u' ');
         const bool debito = l[Transacao] == u"D"_s;
         arquivo.Linha(layout::Esquerda(l[Data], 10) + (debito ? bloco : vazio) + (debito ? vazio : bloco)
-                      + layout::Direita(valor, 15) + u"     "_s + historico);
+                      + layout::Direita(valor, 15)
+                      + u"     "_s + historico);
     }
 
     bool Bloqueia() const override { return false; }

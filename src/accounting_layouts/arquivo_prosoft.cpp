@@ -179,7 +179,7 @@ private:
                 continue;
             const QDate dia = layouts::DataCampo(rs.Fields(u"DT_MOV"_s).Value());
             if (!dia.isValid())
-                continue; // no invoice to find for a row without date
+                continue;   // no invoice to find for a row without date
             filiais.insert(layouts::InteiroCampo(rs.Fields(u"CD_FILIAL"_s).Value()));
             inicio = inicio.isValid() ? std::min(inicio, dia) : dia;
             fim = fim.isValid() ? std::max(fim, dia) : dia;
@@ -194,9 +194,9 @@ private:
               " FROM "_s
             + (entrada ? u"V_EST_NF_ENT"_s : u"V_EST_NF_SAI"_s)
             + u" N INNER JOIN GLB_MOV_OP_CNT_CTB C ON C.CD_MOV_OP = N.CD_MOV_OP WHERE N.CD_FILIAL IN ("_s
-            + ListaFiliais(filiais) + u") AND "_s + data + u" BETWEEN "_s + FormataDataBanco(QVariant(inicio))
-            + u" AND "_s + FormataDataBanco(QVariant(fim), 0, 0, 1) + u" ORDER BY N.CD_FILIAL, "_s + numero + u", "_s
-            + data + u", C.TIPO_CONTA"_s;
+            + ListaFiliais(filiais) + u") AND "_s + data + u" BETWEEN "_s + FormataDataBanco(QVariant(inicio)) + u" AND "_s
+            + FormataDataBanco(QVariant(fim), 0, 0, 1) + u" ORDER BY N.CD_FILIAL, "_s + numero + u", "_s + data
+            + u", C.TIPO_CONTA"_s;
         ado::Recordset r;
         ++contador_;
         if (!SelecionaRegistros(r, {}, {}, {}, {}, -1, -1, sql, 0))
@@ -207,9 +207,8 @@ private:
             // The invoice's first row decides.
             if (terceiros_.contains(chave))
                 continue;
-            terceiros_.insert(chave,
-                              ParaDouble(r.Fields(3).Value()) == 0 ? SomenteNumeros(Texto(r.Fields(4).Value()))
-                                                                   : QString());
+            terceiros_.insert(chave, ParaDouble(r.Fields(3).Value()) == 0 ? SomenteNumeros(Texto(r.Fields(4).Value()))
+                                                                          : QString());
         }
     }
 
@@ -263,8 +262,7 @@ QString ConsultaPagamentos(const QString& tipoBanco, const QString& filtro)
 {
     return u"SELECT CNT_REDUZIDA, TP_TRANSA, VLR_LANC, HIST, ORDEM_REG, NR_DP, CD_MOVIMENTO, NR_DOC, DT_MOV,"
            " CD_FILIAL, CNT_CONTABIL, ORIG_CONTA, VLR_CENTRO_CUSTO, CNT_CENTRO_CUSTO FROM "_s
-        + Derivada(tipoBanco, filtro, 16, u"FORNECEDOR"_s)
-        + u" ORDER BY DT_MOV, COALESCE(NR_DP,''), ORDEM_REG, CD_LANC"_s;
+        + Derivada(tipoBanco, filtro, 16, u"FORNECEDOR"_s) + u" ORDER BY DT_MOV, COALESCE(NR_DP,''), ORDEM_REG, CD_LANC"_s;
 }
 
 QString ConsultaRecebimentos(const QString& tipoBanco, const QString& filtro)
@@ -343,10 +341,7 @@ void GerarRegistrosDiversosProsoft(ado::Recordset& rs, ArquivoProsoft& NumeroArq
             r.terceiroDebito = movimento == 14 ? terceiro : QString();
             r.centroDebito = debCentro;
             if (reduzida)
-                r.contaCredito = origem == Icms ? credIcms
-                    : origem == Cofins          ? credCofins
-                    : origem == Pis             ? credPis
-                                                : credRed;
+                r.contaCredito = origem == Icms ? credIcms : origem == Cofins ? credCofins : origem == Pis ? credPis : credRed;
             else
                 r.contaCredito = credCompleta;
             r.terceiroCredito = movimento == 13 ? terceiro : QString();

@@ -68,10 +68,9 @@ bool AvisaContaZerada(int16_t filial, const QString& historico, const QString& v
 void MensagemFinalBloqueio(bool inconsistente, const QString& caminho)
 {
     if (inconsistente)
-        MsgAdvertencia(
-            MensagemComArquivo(u"O Arquivo foi gerado mas existem inconsistências no mesmo! Favor verificar!"_s + Quebra
-                                   + u"Movimento bloqueado para Filial(is) e Data(s) Exportadas."_s,
-                               caminho));
+        MsgAdvertencia(MensagemComArquivo(u"O Arquivo foi gerado mas existem inconsistências no mesmo! Favor verificar!"_s
+                                              + Quebra + u"Movimento bloqueado para Filial(is) e Data(s) Exportadas."_s,
+                                          caminho));
     else
         MsgInformacao(MensagemComArquivo(u"Arquivo gerado com sucesso!"_s + Quebra
                                              + u"Movimento Contábil bloqueado para Filial(is) e Data(s) Exportadas."_s,
@@ -163,19 +162,18 @@ bool EscreveMovimentos(const EntradaLayout& entrada, const QString& mensagemFalh
         TrataErro(e, {});
         return false;
     }
-    const bool escrito = PassaPorCima([&] { resultado.gerado = arquivo.Conclui(); },
-                                      [&] {
-                                          andamento.Progresso(0);
-                                          MostraErro();
-                                      });
+    const bool escrito = PassaPorCima([&] { resultado.gerado = arquivo.Conclui(); }, [&] {
+        andamento.Progresso(0);
+        MostraErro();
+    });
     if (!escrito)
         return false;
     andamento.Progresso(0);
     // "Não" to a file that took the name meanwhile: no file of this run, nothing locked.
     return resultado.gerado && LimiteDeErro([&] {
-               if (entrada.gravaBloqueio)
-                   entrada.gravaBloqueio();
-           });
+        if (entrada.gravaBloqueio)
+            entrada.gravaBloqueio();
+    });
 }
 
 } // namespace kadrel::layout

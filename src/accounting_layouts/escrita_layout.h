@@ -40,18 +40,18 @@ using ProgressoLayout = std::function<void(int valor, int maximo)>;
 
 struct EntradaLayout {
     std::shared_ptr<const LinhasLayout> linhas;   // Flex_Mov_Geral (the grid-fed writers)
-    ado::Recordset* movimentos = nullptr;         // RsMovimentos (EBS, Cordilheira, Mult, RADAR)
-    QString caminho;                              // the local path of LBL_CAMINHO's file
-    bool contaReduzida = false;                   // CHK_CNT_REDUZIDA ticked
-    bool semMensagens = false;                    // CHK_MSG ticked
-    QString empresa;                              // TXT_EMPRESA
-    QDate inicio, fim;                            // MskDtInicial, MskFim
-    QString fimTexto;                             // MskFim as "dd/mm/yyyy" (the Cordilheira header)
-    int32_t grupo = 0;                            // GrupoSelecionado (Cordilheira of several branches)
-    QString totalCreditos;                        // caption of LBL_TOTAL_CRED
-    QString filtroValores;                        // FiltroValores as MontarFiltroValores(1) builds it
-    ProgressoLayout progresso;                    // ProgressBar1
-    std::function<void(const QString&)> situacao; // LBL_STATUS
+    ado::Recordset* movimentos = nullptr;  // RsMovimentos (EBS, Cordilheira, Mult, RADAR)
+    QString caminho;                       // the local path of LBL_CAMINHO's file
+    bool contaReduzida = false;            // CHK_CNT_REDUZIDA ticked
+    bool semMensagens = false;             // CHK_MSG ticked
+    QString empresa;                       // TXT_EMPRESA
+    QDate inicio, fim;                     // MskDtInicial, MskFim
+    QString fimTexto;                      // MskFim as "dd/mm/yyyy" (the Cordilheira header)
+    int32_t grupo = 0;                     // GrupoSelecionado (Cordilheira of several branches)
+    QString totalCreditos;                 // caption of LBL_TOTAL_CRED
+    QString filtroValores;                 // FiltroValores as MontarFiltroValores(1) builds it
+    ProgressoLayout progresso;             // ProgressBar1
+    std::function<void(const QString&)> situacao;   // LBL_STATUS
     // The form's exported-date and exported-branch lists.
     std::function<void(const QString&)> adicionaData;
     std::function<void(int16_t)> adicionaFilial;
@@ -62,19 +62,19 @@ struct EntradaLayout {
 
 // What a run of a writer came to.
 struct ResultadoLayout {
-    bool gerado = false;        // the file took its final name
-    bool inconsistente = false; // a record lacked its account
-    qint64 consultas = 0;       // look-up statements run besides the passes' own queries
+    bool gerado = false;          // the file took its final name
+    bool inconsistente = false;   // a record lacked its account
+    qint64 consultas = 0;         // look-up statements run besides the passes' own queries
 };
 
 namespace layout {
 
 // Number texts of the layouts, read from a grid cell ("1.234,50") under the
 // Brazilian settings, whatever the machine's locale.
-QString NumeroSimples(const QString& celula); // 1234,5
-QString DuasDecimais(double valor);           // 1234,50 (no sign, no grouping)
+QString NumeroSimples(const QString& celula);     // 1234,5
+QString DuasDecimais(double valor);               // 1234,50 (no sign, no grouping)
 QString DuasDecimais(const QString& celula);
-QString PontoFixo(const QString& celula); // " 1234.5"
+QString PontoFixo(const QString& celula);         // " 1234.5"
 // A cell that holds a number greater than 0.
 bool Positivo(const QString& celula);
 // A number cell in a pattern ("0000"); an empty cell (a Null of the search) as 0.
@@ -83,11 +83,11 @@ QString Numero(const QString& celula, const QString& padrao);
 QString Data(const QString& celula, const QString& padrao);
 
 // Text laid into fixed columns: `texto` filled with blanks (or cut) to `largura`.
-QString Esquerda(const QString& texto, int largura); // left-aligned, never cut
-QString Direita(const QString& texto, int largura);  // right-aligned, never cut
-QString Corta(const QString& texto, int largura);    // left-aligned and cut
+QString Esquerda(const QString& texto, int largura);            // left-aligned, never cut
+QString Direita(const QString& texto, int largura);             // right-aligned, never cut
+QString Corta(const QString& texto, int largura);               // left-aligned and cut
 
-QString Limpa(const QString& texto); // the accounting cleaner of the form
+QString Limpa(const QString& texto);   // the accounting cleaner of the form
 
 // The zero-account warning of one record and the question that follows; true
 // while the warnings go on.

@@ -27,10 +27,10 @@ const QString MsgFalhaAbertura = u"Erro ao abrir o arquivo para exportação."_s
 struct Colunas {
     int lanc, filial, data, redDebito, red, debito, credito, valor, hist, centro;
     explicit Colunas(const ado::Recordset& rs)
-        : lanc(rs.IndiceCampo(u"Cd_Lanc"_s)), filial(rs.IndiceCampo(u"CD_FILIAL"_s)), data(rs.IndiceCampo(u"Dt_Mov"_s)),
-          redDebito(rs.IndiceCampo(u"CD_CNT_RED_DEBITO"_s)), red(rs.IndiceCampo(u"CD_CNT_RED"_s)),
-          debito(rs.IndiceCampo(u"CD_CNT_DEBITO"_s)), credito(rs.IndiceCampo(u"Cd_Cnt"_s)),
-          valor(rs.IndiceCampo(u"vlr_lanc"_s)), hist(rs.IndiceCampo(u"Hist"_s)),
+        : lanc(rs.IndiceCampo(u"Cd_Lanc"_s)), filial(rs.IndiceCampo(u"CD_FILIAL"_s)),
+          data(rs.IndiceCampo(u"Dt_Mov"_s)), redDebito(rs.IndiceCampo(u"CD_CNT_RED_DEBITO"_s)),
+          red(rs.IndiceCampo(u"CD_CNT_RED"_s)), debito(rs.IndiceCampo(u"CD_CNT_DEBITO"_s)),
+          credito(rs.IndiceCampo(u"Cd_Cnt"_s)), valor(rs.IndiceCampo(u"vlr_lanc"_s)), hist(rs.IndiceCampo(u"Hist"_s)),
           centro(rs.IndiceCampo(u"CNT_CENTRO_CUSTO"_s))
     {
     }
@@ -166,12 +166,12 @@ ResultadoLayout escreveDelimitado(const EntradaLayout& entrada, bool mult)
     if (!layout::TemMovimentos(entrada))
         return resultado;
     EscritaDelimitada escrita(entrada, mult);
-    const bool concluido = layout::EscreveMovimentos(entrada, MsgFalhaAbertura, resultado,
-                                                     [&](ArquivoExportacao& arquivo, layout::Andamento& andamento) {
-                                                         escrita.Escreve(arquivo, andamento);
-                                                         if (!mult)
-                                                             *entrada.movimentos = ado::Recordset();
-                                                     });
+    const bool concluido = layout::EscreveMovimentos(
+        entrada, MsgFalhaAbertura, resultado, [&](ArquivoExportacao& arquivo, layout::Andamento& andamento) {
+            escrita.Escreve(arquivo, andamento);
+            if (!mult)
+                *entrada.movimentos = ado::Recordset();
+        });
     resultado.inconsistente = escrita.inconsistencia;
     if (concluido)
         layout::MensagemFinalBloqueio(escrita.inconsistencia, entrada.caminho);

@@ -47,7 +47,10 @@ QString centroLongo(const QString& centro)
 }
 
 // CNPJ digits as the files carry them: marks blanked, blanks removed, 14 characters.
-QString cnpj(const QString& cgc) { return RemoveAcentos(cgc).remove(u' ').left(14); }
+QString cnpj(const QString& cgc)
+{
+    return RemoveAcentos(cgc).remove(u' ').left(14);
+}
 
 QString reduzida(const QVariant& v) { return layouts::Zeros(layouts::InteiroCampo(v), 6); }
 
@@ -161,12 +164,8 @@ private:
             const QString& fim = entrada_.fimTexto;
             dataCabecalho = ParaData(UltimoDiaMes(fim.mid(3, 2) + u'/' + fim.mid(6, 4))).date().toString(u"ddMMyyyy"_s);
         }
-        r_.Em(1, u"C"_s)
-            .Em(2, ebs_ ? u"D"_s : u"M"_s)
-            .Em(3, dataCabecalho)
-            .Em(11, layouts::CampoValor(total))
-            .Em(26, u"Descrição "_s)
-            .Em(46, u"OUT"_s);
+        r_.Em(1, u"C"_s).Em(2, ebs_ ? u"D"_s : u"M"_s).Em(3, dataCabecalho).Em(11, layouts::CampoValor(total))
+            .Em(26, u"Descrição "_s).Em(46, u"OUT"_s);
         if (filiais_)
             r_.Em(50, matriz_);
         r_.Em(colunaSequencia_, seq());
@@ -258,8 +257,7 @@ ResultadoLayout GerarArquivoCordilheira(const EntradaLayout& entrada, bool Varia
     if (VariasFiliais) {
         matriz = cnpj(CnpjMatrizGrupo(entrada.grupo));
         if (matriz.isEmpty()) {
-            MsgInformacao(
-                u"Não é possível gerar arquivo de exportação Multi-Estabelecimento para grupo econômico sem filial configurada como Matriz."_s);
+            MsgInformacao(u"Não é possível gerar arquivo de exportação Multi-Estabelecimento para grupo econômico sem filial configurada como Matriz."_s);
             return {};
         }
     }
@@ -271,9 +269,8 @@ ResultadoLayout GerarArquivoCordilheira(const EntradaLayout& entrada, bool Varia
 QString CnpjMatrizGrupo(int32_t grupo)
 {
     ado::Recordset rs;
-    const QString condicao =
-        u"PRC_GRP_ECON_PRC_FILIAL.CD_EMP = PRC_FILIAL.CD_EMP AND  PRC_GRP_ECON_PRC_FILIAL.CD_FILIAL = "
-        u"PRC_FILIAL.CD_FILIAL AND PRC_FILIAL.FILIAL_MTZ_GRP_ECON = 1 "_s
+    const QString condicao = u"PRC_GRP_ECON_PRC_FILIAL.CD_EMP = PRC_FILIAL.CD_EMP AND  PRC_GRP_ECON_PRC_FILIAL.CD_FILIAL = "
+                             u"PRC_FILIAL.CD_FILIAL AND PRC_FILIAL.FILIAL_MTZ_GRP_ECON = 1 "_s
         + u" AND "_s + CondicaoEmpresa(u"PRC_GRP_ECON_PRC_FILIAL"_s) + u" AND PRC_GRP_ECON_PRC_FILIAL.CD_GRP_ECON = "_s
         + QString::number(grupo);
     if (!SelecionaRegistros(rs, u"PRC_GRP_ECON_PRC_FILIAL, PRC_FILIAL  "_s, u"PRC_FILIAL.CGC CNPJ "_s, condicao))

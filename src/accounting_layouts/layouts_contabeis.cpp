@@ -39,8 +39,8 @@ const QString NomeEscolha = u"CboLayoutDestino"_s;
 // What a target's file is named after.
 struct PeriodoArquivo {
     QDate inicio, fim;
-    QString grupo;       // the economic group's name (ALTERDATA)
-    int32_t codigoGrupo; // its code (Prosoft)
+    QString grupo;          // the economic group's name (ALTERDATA)
+    int32_t codigoGrupo;    // its code (Prosoft)
 };
 
 const QString& pasta() { return LayoutsContabeis::PastaExportacao; }
@@ -92,7 +92,7 @@ struct Destino {
     QString (*arquivo)(const PeriodoArquivo&);
     bool gradeGeral;
     void (*escreve)(LayoutsContabeis&);
-    bool pedeEmpresa = false; // TXT_EMPRESA is asked
+    bool pedeEmpresa = false;   // TXT_EMPRESA is asked
 };
 
 // In the dispatch's compare order.
@@ -175,7 +175,8 @@ LayoutsContabeis::LayoutsContabeis(CTB_EXP_LANCTO_CONT& form) : Form(form)
     montaEscolha();
     connect(Form.Flex_Mov_Geral, &GradeFlex::cellClicked, this, [this] { clicaGrade(); });
     Form.Flex_Mov_Geral->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Form.Flex_Mov_Geral, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) { menuGrade(p); });
+    connect(Form.Flex_Mov_Geral, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { menuGrade(p); });
 }
 
 LayoutsContabeis::~LayoutsContabeis() = default;
@@ -302,10 +303,9 @@ void LayoutsContabeis::GravarBloqueioExportacao(const QStringList& ListaFiliais)
     try {
         ado::NaTransacao(conexao, [&] {
             for (const QString& filial : ListaFiliais) {
-                const QString condicao = CondicaoEmpresa() + u" AND CD_FILIAL = "_s + filial + u" AND DT_EXPORT = "_s
-                    + fim + u" "_s;
-                if (!GravaRegistro(u"CTB_CONTROLE_EXPORTACAO"_s, condicao,
-                                   {u"CD_EMP"_s, u"CD_FILIAL"_s, u"DT_EXPORT"_s},
+                const QString condicao = CondicaoEmpresa() + u" AND CD_FILIAL = "_s + filial + u" AND DT_EXPORT = "_s + fim
+                    + u" "_s;
+                if (!GravaRegistro(u"CTB_CONTROLE_EXPORTACAO"_s, condicao, {u"CD_EMP"_s, u"CD_FILIAL"_s, u"DT_EXPORT"_s},
                                    {QString::number(e.EmpresaAtual), filial, fim},
                                    {u"LIBERADO"_s, u"CD_USU_FECHAMENTO"_s, u"DT_FECHAMENTO"_s},
                                    {u"'N'"_s, QString::number(e.UsuarioAtual), hoje}))
@@ -315,7 +315,8 @@ void LayoutsContabeis::GravarBloqueioExportacao(const QStringList& ListaFiliais)
     } catch (const Erro& erro) {
         if (erro.numero() == erros::BancoDados)
             throw;
-        throw Erro(erros::BancoDados, u"Erro banco de dados"_s, falha.descricao() + u"\r\n"_s + erro.descricao());
+        throw Erro(erros::BancoDados, u"Erro banco de dados"_s,
+                   falha.descricao() + u"\r\n"_s + erro.descricao());
     }
 }
 

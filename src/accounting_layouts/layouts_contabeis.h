@@ -38,7 +38,7 @@ void AdicionarFilialExportada(int16_t CodFilialExportada, QStringList& ListaFili
 class LayoutsContabeis : public QObject, public LayoutsFormulario {
     Q_OBJECT
 public:
-    static const QString PastaExportacao; // "C:\ExportacaoContabil\"
+    static const QString PastaExportacao;   // "C:\ExportacaoContabil\"
 
     explicit LayoutsContabeis(CTB_EXP_LANCTO_CONT& form);
     ~LayoutsContabeis() override;

@@ -42,41 +42,18 @@ struct ColunaMov {
 
 // Each at least as wide as the CTB_EXP_MOV column it copies.
 const ColunaMov ColunasMov[] = {
-    {"CD_EMP", "INT"},
-    {"CD_FILIAL", "INT"},
-    {"MOVIMENTO", "VARCHAR(200)"},
-    {"OPERACAO", "VARCHAR(200)"},
-    {"CNT_CONTABIL", "VARCHAR(200)"},
-    {"CD_LANC", "INT"},
-    {"CNT_REDUZIDA", "VARCHAR(200)"},
-    {"CD_CNT_RED", "VARCHAR(200)"},
-    {"CD_CNT", "VARCHAR(200)"},
-    {"CD_CNT_RED_DEBITO", "VARCHAR(200)"},
-    {"CD_CNT_DEBITO", "VARCHAR(100)"},
-    {"DT_MOV", "DATETIME"},
-    {"HIST", "VARCHAR(300)"},
-    {"VLR_LANC", "MONEY"},
-    {"TP_TRANSA", "VARCHAR(1)"},
-    {"DS_CENTRO_CUSTO", "VARCHAR(200)"},
-    {"CNT_CENTRO_CUSTO", "VARCHAR(50)"},
-    {"VLR_CENTRO_CUSTO", "MONEY"},
-    {"RATEIO_CENTRO_CUSTO", "INT"},
-    {"ORIG_CONTA", "VARCHAR(100)"},
-    {"COD_CONTA", "INT"},
-    {"NM_PROCEDURE", "VARCHAR(100)"},
-    {"CD_FILIAL_EXPORT", "INT"},
-    {"CD_FILIAL_CONTAB", "INT"},
-    {"CD_MOVIMENTO", "INT"},
-    {"CD_GRP_ECON", "INT"},
-    {"FILIAL_MTZ_GRP_ECON", "INT"},
-    {"NR_DOC", "VARCHAR(50)"},
-    {"NR_DP", "VARCHAR(30)"},
-    {"ANO", "INT"},
-    {"CD_BC_LANC", "INT"},
-    {"DT_GERACAO", "VARCHAR(13)"},
-    {"CD_CENTRO_CTB_REDU", "INT"},
-    {"TIPO_LANCTO", "VARCHAR(1)"},
-    {"CD_EVENTO", "INT"},
+    {"CD_EMP", "INT"},           {"CD_FILIAL", "INT"},           {"MOVIMENTO", "VARCHAR(200)"},
+    {"OPERACAO", "VARCHAR(200)"}, {"CNT_CONTABIL", "VARCHAR(200)"}, {"CD_LANC", "INT"},
+    {"CNT_REDUZIDA", "VARCHAR(200)"}, {"CD_CNT_RED", "VARCHAR(200)"}, {"CD_CNT", "VARCHAR(200)"},
+    {"CD_CNT_RED_DEBITO", "VARCHAR(200)"}, {"CD_CNT_DEBITO", "VARCHAR(100)"}, {"DT_MOV", "DATETIME"},
+    {"HIST", "VARCHAR(300)"},    {"VLR_LANC", "MONEY"},          {"TP_TRANSA", "VARCHAR(1)"},
+    {"DS_CENTRO_CUSTO", "VARCHAR(200)"}, {"CNT_CENTRO_CUSTO", "VARCHAR(50)"}, {"VLR_CENTRO_CUSTO", "MONEY"},
+    {"RATEIO_CENTRO_CUSTO", "INT"}, {"ORIG_CONTA", "VARCHAR(100)"}, {"COD_CONTA", "INT"},
+    {"NM_PROCEDURE", "VARCHAR(100)"}, {"CD_FILIAL_EXPORT", "INT"}, {"CD_FILIAL_CONTAB", "INT"},
+    {"CD_MOVIMENTO", "INT"},     {"CD_GRP_ECON", "INT"},         {"FILIAL_MTZ_GRP_ECON", "INT"},
+    {"NR_DOC", "VARCHAR(50)"},   {"NR_DP", "VARCHAR(30)"},       {"ANO", "INT"},
+    {"CD_BC_LANC", "INT"},       {"DT_GERACAO", "VARCHAR(13)"},  {"CD_CENTRO_CTB_REDU", "INT"},
+    {"TIPO_LANCTO", "VARCHAR(1)"}, {"CD_EVENTO", "INT"},
 };
 
 QString colunasMov()
@@ -87,10 +64,7 @@ QString colunasMov()
     return c.join(u", "_s);
 }
 
-QString nulo(const QString& expressao, const QString& valor)
-{
-    return dialeto::SubstituiNulo(tipo(), expressao, valor);
-}
+QString nulo(const QString& expressao, const QString& valor) { return dialeto::SubstituiNulo(tipo(), expressao, valor); }
 
 QString porLado(const QString& credito, const QString& debito, const QString& nome)
 {
@@ -110,19 +84,21 @@ QString listaSelecao(const QString& documento)
         geracao = u" CAST(DT_GERACAO AS DATE) AS DT_GERACAO,"_s;
     else if (dialeto::FamiliaDe(t) == dialeto::Familia::SQLite)
         geracao = u" SUBSTR(DT_GERACAO,1,10) AS DT_GERACAO,"_s;
-    return u" CTB_EXP_MOV.CD_FILIAL,"_s + u" MOVIMENTO,"_s + porLado(u"OPERACAO"_s, u"OPERACAO_DEBITO"_s, u"OPERACAO"_s)
+    return u" CTB_EXP_MOV.CD_FILIAL,"_s + u" MOVIMENTO,"_s
+        + porLado(u"OPERACAO"_s, u"OPERACAO_DEBITO"_s, u"OPERACAO"_s)
         + porLado(nulo(u"CD_CNT"_s, u"''"_s), nulo(u"CD_CNT_DEBITO"_s, u"''"_s), u"CNT_CONTABIL"_s) + u" CD_LANC,"_s
-        + porLado(nulo(u"CD_CNT_RED"_s, u"0"_s), nulo(u"CD_CNT_RED_DEBITO"_s, u"0"_s), u"CNT_REDUZIDA"_s) + u" "_s
-        + nulo(u"CD_CNT_RED"_s, u"0"_s) + u" AS CD_CNT_RED,"_s + u" "_s + nulo(u"CD_CNT"_s, u"''"_s) + u" AS CD_CNT,"_s
-        + u" "_s + nulo(u"CD_CNT_RED_DEBITO"_s, u"0"_s) + u" AS CD_CNT_RED_DEBITO,"_s + u" "_s
-        + nulo(u"CD_CNT_DEBITO"_s, u"''"_s) + u" AS CD_CNT_DEBITO,"_s + u" DT_MOV,"_s + u" "_s + nulo(hist, u"''"_s)
-        + u"HIST,"_s + u" "_s + nulo(u"VLR_LANC"_s, u"0"_s) + u" AS VLR_LANC,"_s + u" TP_TRANSA,"_s
-        + u" DS_CENTRO_CUSTO,"_s + u" CNT_CENTRO_CUSTO,"_s + u" VLR_CENTRO_CUSTO,"_s + u" RATEIO_CENTRO_CUSTO,"_s
-        + u" ORIG_CONTA,"_s + u" COD_CONTA,"_s + u" NM_PROCEDURE,"_s + u" CD_FILIAL_EXPORT,"_s + u" "_s
-        + nulo(u"CTB_EXP_MOV.CD_FILIAL_CONTAB"_s, u"0"_s) + u"CD_FILIAL_CONTAB,"_s + u" CD_MOVIMENTO,"_s
-        + u" CD_GRP_ECON,"_s + u" FILIAL_MTZ_GRP_ECON,"_s + documento + u" NR_DP,"_s + u" ANO,"_s + u" CD_BC_LANC ,"_s
-        + geracao + u" "_s + nulo(u"CD_CENTRO_CTB_REDU"_s, u"0"_s) + u"AS CD_CENTRO_CTB_REDU ,"_s + u" "_s
-        + nulo(u"TIPO_LANCTO"_s, u"''"_s) + u"TIPO_LANCTO, "_s + u" 0 AS CD_EVENTO"_s;
+        + porLado(nulo(u"CD_CNT_RED"_s, u"0"_s), nulo(u"CD_CNT_RED_DEBITO"_s, u"0"_s), u"CNT_REDUZIDA"_s)
+        + u" "_s + nulo(u"CD_CNT_RED"_s, u"0"_s) + u" AS CD_CNT_RED,"_s + u" "_s + nulo(u"CD_CNT"_s, u"''"_s)
+        + u" AS CD_CNT,"_s + u" "_s + nulo(u"CD_CNT_RED_DEBITO"_s, u"0"_s) + u" AS CD_CNT_RED_DEBITO,"_s + u" "_s
+        + nulo(u"CD_CNT_DEBITO"_s, u"''"_s) + u" AS CD_CNT_DEBITO,"_s + u" DT_MOV,"_s + u" "_s
+        + nulo(hist, u"''"_s) + u"HIST,"_s + u" "_s + nulo(u"VLR_LANC"_s, u"0"_s) + u" AS VLR_LANC,"_s
+        + u" TP_TRANSA,"_s + u" DS_CENTRO_CUSTO,"_s + u" CNT_CENTRO_CUSTO,"_s + u" VLR_CENTRO_CUSTO,"_s
+        + u" RATEIO_CENTRO_CUSTO,"_s + u" ORIG_CONTA,"_s + u" COD_CONTA,"_s + u" NM_PROCEDURE,"_s
+        + u" CD_FILIAL_EXPORT,"_s + u" "_s + nulo(u"CTB_EXP_MOV.CD_FILIAL_CONTAB"_s, u"0"_s) + u"CD_FILIAL_CONTAB,"_s
+        + u" CD_MOVIMENTO,"_s + u" CD_GRP_ECON,"_s + u" FILIAL_MTZ_GRP_ECON,"_s + documento + u" NR_DP,"_s
+        + u" ANO,"_s + u" CD_BC_LANC ,"_s + geracao + u" "_s + nulo(u"CD_CENTRO_CTB_REDU"_s, u"0"_s)
+        + u"AS CD_CENTRO_CTB_REDU ,"_s + u" "_s + nulo(u"TIPO_LANCTO"_s, u"''"_s) + u"TIPO_LANCTO, "_s
+        + u" 0 AS CD_EVENTO"_s;
 }
 
 // A branch of two economic groups joins once, as in the form's own search.
@@ -179,38 +155,15 @@ struct ColunaGeral {
     int largura;
 };
 const ColunaGeral ColunasGeral[] = {
-    {" Filial", '<', 9},
-    {"Transa", '>', 6},
-    {"Operacao", '<', 48},
-    {"Data  Mov.", '^', 13},
-    {"Conta Contabil", '<', 21},
-    {"Cnt Reduzida", '<', 12},
-    {"Historico", '<', 130},
-    {"Valor", '>', 32},
-    {"CdLanc", '>', 6},
-    {" Movimento", 0, 21},
-    {"Procedure", '<', 65},
-    {"Cod Conta", 0, 9},
-    {"Conta Centro custo", 0, 18},
-    {"Descrição Centro Custo", 0, 22},
-    {"Vlr Centro custo", 0, 16},
-    {"Cod Filial Contabilidade", 0, 24},
-    {"Cod Evento", 0, 10},
-    {"CodGrupoEcon", 0, 12},
-    {"FilialMatrizGRP", 0, 15},
-    {"Nr.Documento", 0, 12},
-    {"RateioCentroCusto", 0, 17},
-    {"Num.Controle Duplicatas", 0, 23},
-    {"ANO_DP", 0, 6},
-    {"CD_BC_LANC", 0, 10},
-    {"Centro Custo", 0, 12},
-    {"Data Geração", 0, 15},
-    {"Conta Centro Custo Reduzida", 0, 27},
-    {"cd_movimento", 0, 12},
-    {"cod interno", 0, 11},
-    {"Lote", 0, 4},
-    {"Tit Parcelado", 0, 13},
-    {"Cód. Banco", '^', 10},
+    {" Filial", '<', 9}, {"Transa", '>', 6}, {"Operacao", '<', 48}, {"Data  Mov.", '^', 13},
+    {"Conta Contabil", '<', 21}, {"Cnt Reduzida", '<', 12}, {"Historico", '<', 130}, {"Valor", '>', 32},
+    {"CdLanc", '>', 6}, {" Movimento", 0, 21}, {"Procedure", '<', 65}, {"Cod Conta", 0, 9},
+    {"Conta Centro custo", 0, 18}, {"Descrição Centro Custo", 0, 22}, {"Vlr Centro custo", 0, 16},
+    {"Cod Filial Contabilidade", 0, 24}, {"Cod Evento", 0, 10}, {"CodGrupoEcon", 0, 12},
+    {"FilialMatrizGRP", 0, 15}, {"Nr.Documento", 0, 12}, {"RateioCentroCusto", 0, 17},
+    {"Num.Controle Duplicatas", 0, 23}, {"ANO_DP", 0, 6}, {"CD_BC_LANC", 0, 10}, {"Centro Custo", 0, 12},
+    {"Data Geração", 0, 15}, {"Conta Centro Custo Reduzida", 0, 27}, {"cd_movimento", 0, 12},
+    {"cod interno", 0, 11}, {"Lote", 0, 4}, {"Tit Parcelado", 0, 13}, {"Cód. Banco", '^', 10},
     {"Desc. Banco", '^', 25},
 };
 
@@ -248,7 +201,10 @@ constexpr qint32 CorCredito = 0xC0FFFF;
 
 } // namespace
 
-QString LayoutsContabeis::TabelaMov() { return dialeto::NomeTabelaTemporaria(tipo(), u"#MOV"_s); }
+QString LayoutsContabeis::TabelaMov()
+{
+    return dialeto::NomeTabelaTemporaria(tipo(), u"#MOV"_s);
+}
 
 QString FormatoGradeGeral()
 {
@@ -366,10 +322,9 @@ void LayoutsContabeis::copiaMovimentos()
     const QString mov = TabelaMov();
     int16_t tipoFiltro = 0;
     MontarFiltroValores(tipoFiltro);
-    const QString copia = u" INSERT INTO "_s + mov + u" SELECT CTB_EXP_MOV.CD_EMP,"_s
-        + listaSelecao(u" NR_DOC AS NUM_DOC, "_s) + juncoes(Form) + u"  WHERE CD_FILIAL_EXPORT IN "_s
-        + ItensSelecionados(*Form.LST_FILIAL, 0) + u"  AND CD_MOVIMENTO IN "_s
-        + ItensSelecionados(*Form.LstMovimento, 0) + u"  AND DT_MOV BETWEEN "_s
+    const QString copia = u" INSERT INTO "_s + mov + u" SELECT CTB_EXP_MOV.CD_EMP,"_s + listaSelecao(u" NR_DOC AS NUM_DOC, "_s)
+        + juncoes(Form) + u"  WHERE CD_FILIAL_EXPORT IN "_s + ItensSelecionados(*Form.LST_FILIAL, 0)
+        + u"  AND CD_MOVIMENTO IN "_s + ItensSelecionados(*Form.LstMovimento, 0) + u"  AND DT_MOV BETWEEN "_s
         + FormataDataBanco(QVariant(Form.MskDtInicial->Text())) + u" AND "_s
         + FormataDataBanco(QVariant(Form.MskFim->Text())) + u"  AND VLR_LANC > 0"_s + FiltroValores
         + (copiaOrdenada() ? ordemCopia() : QString());
@@ -391,65 +346,15 @@ void LayoutsContabeis::preencheGradeGeral()
 {
     GradeFlex& grade = *Form.Flex_Mov_Geral;
     ado::Recordset& rs = Form.RsMovimentos;
-    enum {
-        cFilial,
-        cTransa,
-        cOperacao,
-        cData,
-        cConta,
-        cReduzida,
-        cHist,
-        cValor,
-        cLanc,
-        cMovimento,
-        cProcedure,
-        cCodConta,
-        cCentro,
-        cDsCentro,
-        cVlrCentro,
-        cFilialContab,
-        cEvento,
-        cGrupo,
-        cMatriz,
-        cDoc,
-        cRateio,
-        cDp,
-        cAno,
-        cBanco,
-        cGeracao,
-        cCentroRedu,
-        cCdMovimento,
-        cOrigem,
-        nCampos
-    };
-    static const char* const nomes[nCampos] = {"CD_FILIAL",
-                                               "TP_TRANSA",
-                                               "OPERACAO",
-                                               "DT_MOV",
-                                               "CNT_CONTABIL",
-                                               "CNT_REDUZIDA",
-                                               "HIST",
-                                               "VLR_LANC",
-                                               "CD_LANC",
-                                               "MOVIMENTO",
-                                               "NM_PROCEDURE",
-                                               "COD_CONTA",
-                                               "CNT_CENTRO_CUSTO",
-                                               "DS_CENTRO_CUSTO",
-                                               "VLR_CENTRO_CUSTO",
-                                               "CD_FILIAL_CONTAB",
-                                               "CD_EVENTO",
-                                               "CD_GRP_ECON",
-                                               "FILIAL_MTZ_GRP_ECON",
-                                               "NR_DOC",
-                                               "RATEIO_CENTRO_CUSTO",
-                                               "NR_DP",
-                                               "ANO",
-                                               "CD_BC_LANC",
-                                               "DT_GERACAO",
-                                               "CD_CENTRO_CTB_REDU",
-                                               "CD_MOVIMENTO",
-                                               "ORIG_CONTA"};
+    enum { cFilial, cTransa, cOperacao, cData, cConta, cReduzida, cHist, cValor, cLanc, cMovimento, cProcedure,
+           cCodConta, cCentro, cDsCentro, cVlrCentro, cFilialContab, cEvento, cGrupo, cMatriz, cDoc, cRateio, cDp,
+           cAno, cBanco, cGeracao, cCentroRedu, cCdMovimento, cOrigem, nCampos };
+    static const char* const nomes[nCampos] = {
+        "CD_FILIAL", "TP_TRANSA", "OPERACAO", "DT_MOV", "CNT_CONTABIL", "CNT_REDUZIDA", "HIST", "VLR_LANC",
+        "CD_LANC", "MOVIMENTO", "NM_PROCEDURE", "COD_CONTA", "CNT_CENTRO_CUSTO", "DS_CENTRO_CUSTO",
+        "VLR_CENTRO_CUSTO", "CD_FILIAL_CONTAB", "CD_EVENTO", "CD_GRP_ECON", "FILIAL_MTZ_GRP_ECON", "NR_DOC",
+        "RATEIO_CENTRO_CUSTO", "NR_DP", "ANO", "CD_BC_LANC", "DT_GERACAO", "CD_CENTRO_CTB_REDU", "CD_MOVIMENTO",
+        "ORIG_CONTA"};
     int idx[nCampos];
     for (int i = 0; i < nCampos; ++i)
         idx[i] = rs.IndiceCampo(QString::fromLatin1(nomes[i]));

@@ -67,12 +67,12 @@ private:
 };
 
 // Field values (the same in the three writers).
-QString Conta(const QVariant& valor);         // "00000"
-QString CampoConta(const QString& conta);     // its last five characters
-QString CentroCusto(CamposLinha& c);          // "00000", or blanks without a cost-centre value
-QString Valor(const QVariant& valor);         // 1234.56
-QString Historico(const QVariant& historico); // cleaned, at most 120
-QString Texto(const QVariant& valor);         // "" for Null
+QString Conta(const QVariant& valor);                 // "00000"
+QString CampoConta(const QString& conta);             // its last five characters
+QString CentroCusto(CamposLinha& c);                  // "00000", or blanks without a cost-centre value
+QString Valor(const QVariant& valor);                 // 1234.56
+QString Historico(const QVariant& historico);         // cleaned, at most 120
+QString Texto(const QVariant& valor);                 // "" for Null
 // Branch codes as an SQL list "1,2,3" (in order); "" for none.
 QString ListaFiliais(const QSet<qint32>& filiais);
 

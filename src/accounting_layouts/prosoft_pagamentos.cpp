@@ -137,8 +137,8 @@ void GerarRegistrosPagamentoProsoft(ado::Recordset& rs, ArquivoProsoft& NumeroAr
             r.centroDebito = debCentro;
             // Full mode keeps no credit account for payments: the field stays blank.
             if (reduzida)
-                r.contaCredito = ehDesconto                     ? desconto
-                    : bancaria                                  ? credDespesa
+                r.contaCredito = ehDesconto ? desconto
+                    : bancaria               ? credDespesa
                     : historico.startsWith(u"JUROS S/ DUPL."_s) ? fornecedor
                                                                 : pagadora;
             r.terceiroCredito = ehDebito && bancaria ? terceiro : QString();

@@ -106,7 +106,10 @@ QString ValorPadrao(Milionesimos valor)
     return c < 0 ? u'-' + s : s;
 }
 
-QString ValorMensagem(Milionesimos valor) { return ValorPadrao(valor); }
+QString ValorMensagem(Milionesimos valor)
+{
+    return ValorPadrao(valor);
+}
 
 QString Zeros(qlonglong numero, int largura)
 {

@@ -30,8 +30,7 @@ int main(int argc, char** argv)
     bool janelas = false;
     for (int i = 1; i < argc; ++i)
         janelas = janelas || QByteArray(argv[i]).startsWith("--janela");
-    std::unique_ptr<QCoreApplication> aplicacao(janelas ? new QApplication(argc, argv)
-                                                        : new QCoreApplication(argc, argv));
+    std::unique_ptr<QCoreApplication> aplicacao(janelas ? new QApplication(argc, argv) : new QCoreApplication(argc, argv));
     QCoreApplication& app = *aplicacao;
     QCoreApplication::setApplicationName(QStringLiteral("kadrel-demo"));
     if (janelas)
@@ -39,8 +38,7 @@ int main(int argc, char** argv)
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Cria a empresa de demonstração do Kadrel."));
     p.addHelpOption();
-    QCommandLineOption banco(QStringLiteral("banco"), QStringLiteral("Arquivo do banco SQLite."),
-                             QStringLiteral("arquivo"),
+    QCommandLineOption banco(QStringLiteral("banco"), QStringLiteral("Arquivo do banco SQLite."), QStringLiteral("arquivo"),
                              QDir(PastaPrograma()).filePath(QStringLiteral("demo/kadrel-demo.db")));
     QCommandLineOption escala(QStringLiteral("escala"), QStringLiteral("Multiplica o movimento."), QStringLiteral("n"),
                               QStringLiteral("1"));

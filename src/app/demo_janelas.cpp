@@ -48,11 +48,10 @@ int Email()
     // The demo company's message, once.
     ado::Recordset rs;
     if (!SelecionaRegistros(rs, u"GLB_EMAIL"_s, u"CD_CTR"_s, u"CD_EMP = 1 AND CD_FILIAL = 1 AND CD_CTR = 1"_s))
-        e.ConexaoBanco->Execute(
-            u"INSERT INTO GLB_EMAIL (CD_EMP, CD_FILIAL, CD_CTR, DE, PARA, ASSUNTO, MENSAGEM, STS_MSG)"
-            u" VALUES (1, 1, 1, 'filial1@kadrel.com.br', 'matriz@kadrel.com.br',"
-            u" 'Conferência do pedido 123', 'O pedido 123 foi conferido sem divergências.', 0)"_s,
-            nullptr, ado::adExecuteNoRecords);
+        e.ConexaoBanco->Execute(u"INSERT INTO GLB_EMAIL (CD_EMP, CD_FILIAL, CD_CTR, DE, PARA, ASSUNTO, MENSAGEM, STS_MSG)"
+                                u" VALUES (1, 1, 1, 'filial1@kadrel.com.br', 'matriz@kadrel.com.br',"
+                                u" 'Conferência do pedido 123', 'O pedido 123 foi conferido sem divergências.', 0)"_s,
+                                nullptr, ado::adExecuteNoRecords);
     auto* form = new GLB_EMAIL;
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->Carrega();
@@ -83,23 +82,11 @@ int Relatorio()
                            u"L"_s + QString::number(n) + QString::number(lote), hoje.addDays(180), hoje.addDays(-30),
                            lote == 1 ? 10 + n : 0, QString::number(pedido) + u"-1"_s});
     }
-    e.RecordsetGlobal = ado::Recordset::DeLinhas({{u"CD_EMP"_s},
-                                                  {u"CD_FILIAL"_s},
-                                                  {u"CD_PED"_s},
-                                                  {u"CD_CLI"_s},
-                                                  {u"NM_FANT"_s},
-                                                  {u"NR_REF"_s},
-                                                  {u"DS_MC"_s},
-                                                  {u"DS_PROD"_s},
-                                                  {u"DT_EMI_PED"_s},
-                                                  {u"CD_PROD"_s},
-                                                  {u"QT_IT"_s},
-                                                  {u"NR_LOTE"_s},
-                                                  {u"DT_VALID"_s},
-                                                  {u"DT_FABR"_s},
-                                                  {u"QTDE_PROD"_s},
-                                                  {u"PEDIOFILIAL"_s}},
-                                                 linhas);
+    e.RecordsetGlobal = ado::Recordset::DeLinhas(
+        {{u"CD_EMP"_s}, {u"CD_FILIAL"_s}, {u"CD_PED"_s}, {u"CD_CLI"_s}, {u"NM_FANT"_s}, {u"NR_REF"_s}, {u"DS_MC"_s},
+         {u"DS_PROD"_s}, {u"DT_EMI_PED"_s}, {u"CD_PROD"_s}, {u"QT_IT"_s}, {u"NR_LOTE"_s}, {u"DT_VALID"_s},
+         {u"DT_FABR"_s}, {u"QTDE_PROD"_s}, {u"PEDIOFILIAL"_s}},
+        linhas);
     EST107 relatorio;
     relatorio.dados().Recordset = e.RecordsetGlobal;
     relatorio.dados().ConnectionString = e.ConexaoBanco->ConnectionString;
@@ -109,7 +96,10 @@ int Relatorio()
 
 } // namespace
 
-QStringList Janelas() { return {u"cadastro"_s, u"email"_s, u"relatorio"_s, u"cubo"_s}; }
+QStringList Janelas()
+{
+    return {u"cadastro"_s, u"email"_s, u"relatorio"_s, u"cubo"_s};
+}
 
 int AbreJanela(const QString& janela)
 {

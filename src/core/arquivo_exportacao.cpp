@@ -55,8 +55,7 @@ QString motivoSistema(int erro) { return QString::fromLocal8Bit(std::strerror(er
 bool perguntaSubstituir(const QString& caminhoFinal)
 {
     return MsgPergunta(QStringLiteral("O arquivo ") + QDir::toNativeSeparators(caminhoFinal)
-                           + QStringLiteral(" já existe. Deseja substituí-lo?"),
-                       1)
+                       + QStringLiteral(" já existe. Deseja substituí-lo?"), 1)
         == respostas::Sim;
 }
 

@@ -46,10 +46,10 @@ public:
 private:
     struct Identidade;
     std::unique_ptr<QFile> arquivo_;
-    QString trabalho_; // the work file's path
+    QString trabalho_;   // the work file's path
     QString final_;
-    std::unique_ptr<Identidade> existente_; // the file under the final name at Abre
-    int limpeza_ = 0;                       // the work file's removal at the program's end
+    std::unique_ptr<Identidade> existente_;   // the file under the final name at Abre
+    int limpeza_ = 0;   // the work file's removal at the program's end
 };
 
 // A whole export made in memory (a workbook) written the same way: work file,

@@ -14,6 +14,9 @@ void GravaIni(const QString& Secao, const QString& Chave, const QString& Valor, 
     GravaPerfilPrivado(Secao, Chave, Valor, CaminhoIni);
 }
 
-QString DiretorioWindows() { return PastaWindows(); }
+QString DiretorioWindows()
+{
+    return PastaWindows();
+}
 
 } // namespace kadrel

@@ -61,8 +61,14 @@ QString move(const QVariant& texto, int sentido)
 
 } // namespace
 
-QString CodificaTexto(const QVariant& Texto) { return move(Texto, 1); }
+QString CodificaTexto(const QVariant& Texto)
+{
+    return move(Texto, 1);
+}
 
-QString DecodificaTexto(const QVariant& Texto) { return move(Texto, -1); }
+QString DecodificaTexto(const QVariant& Texto)
+{
+    return move(Texto, -1);
+}
 
 } // namespace kadrel

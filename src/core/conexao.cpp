@@ -27,7 +27,7 @@ namespace kadrel {
 namespace {
 
 const QString SecaoBanco = u"Banco de Dados"_s;
-constexpr QChar Separador(0x00D7); // "×", byte 0xD7 of the file
+constexpr QChar Separador(0x00D7);   // "×", byte 0xD7 of the file
 
 // Exit codes of the ends ConectaBanco decides.
 constexpr int FimConfiguracaoInvalida = 2;
@@ -50,8 +50,7 @@ bool existeTabela(ado::Conexao& c, const QString& tabela)
     switch (dialeto::FamiliaDe(tipo)) {
     case dialeto::Familia::SQLite: {
         ado::Recordset rs = c.Execute(u"SELECT COUNT(*) FROM sqlite_master WHERE type IN ('table','view') AND "
-                                      u"upper(name) = "_s
-                                      + dialeto::TextoSql(tabela));
+                                      u"upper(name) = "_s + dialeto::TextoSql(tabela));
         return !rs.Eof() && ParaLong(rs.Fields(0).Value()) > 0;
     }
     case dialeto::Familia::PostgreSQL: {
@@ -100,8 +99,8 @@ QString problemaDoBanco(ado::Conexao& c)
         return {};
     }
     if (!existeTabela(c, TabelaDoSistema))
-        return u"O banco de dados \""_s + e.NomeBanco + u"\" não tem as tabelas do sistema (tabela "_s + TabelaDoSistema
-            + u" não encontrada)."_s;
+        return u"O banco de dados \""_s + e.NomeBanco + u"\" não tem as tabelas do sistema (tabela "_s
+            + TabelaDoSistema + u" não encontrada)."_s;
     return {};
 }
 
@@ -132,16 +131,22 @@ struct Listas {
     QStringList servidor, arquivo, ambiente, usuario, senha, conexao, autentica, seguranca;
 };
 
-QStringList divide(const QString& valor) { return valor.isEmpty() ? QStringList() : valor.split(Separador); }
+QStringList divide(const QString& valor)
+{
+    return valor.isEmpty() ? QStringList() : valor.split(Separador);
+}
 
 Listas leListas(const QString& ini)
 {
     auto le = [&](const char* chave) { return divide(LeIni(SecaoBanco, QString::fromLatin1(chave), ini)); };
-    return {le("Servidor"), le("Arquivo Dados"), le("Ambiente"),          le("User Name"),
-            le("Password"), le("Conexao"),       le("Autentica Windows"), le("Security")};
+    return {le("Servidor"), le("Arquivo Dados"), le("Ambiente"), le("User Name"),
+            le("Password"), le("Conexao"), le("Autentica Windows"), le("Security")};
 }
 
-Erro foraDoIntervalo() { return Erro(9, u"Kadrel"_s, u"Subscrito fora do intervalo"_s); }
+Erro foraDoIntervalo()
+{
+    return Erro(9, u"Kadrel"_s, u"Subscrito fora do intervalo"_s);
+}
 
 // Entry `indice` (from 1) of a list.
 const QString& itemDe(const QStringList& lista, int32_t indice)
@@ -174,9 +179,15 @@ void gravaCredenciais(const Listas& l, const QString& ini)
     QFile::setPermissions(CaminhoLocal(ini), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-int16_t inteiroDoTexto(const QString& t) { return ParaInteiro(QVariant(t)); }
+int16_t inteiroDoTexto(const QString& t)
+{
+    return ParaInteiro(QVariant(t));
+}
 
-int16_t inteiroDoValor(const QString& t) { return ParaInteiro(QVariant(ValorNumerico(t))); }
+int16_t inteiroDoValor(const QString& t)
+{
+    return ParaInteiro(QVariant(ValorNumerico(t)));
+}
 
 uint8_t byteDoValor(const QString& t)
 {
@@ -186,13 +197,17 @@ uint8_t byteDoValor(const QString& t)
     return uint8_t(v);
 }
 
-QString nomeExecutavel() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
+QString nomeExecutavel()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
 
 } // namespace
 
 bool IniTemBanco(const QString& ArquivoIni)
 {
-    return QFileInfo::exists(CaminhoLocal(ArquivoIni)) && !LeIni(SecaoBanco, u"Nome"_s, ArquivoIni).trimmed().isEmpty();
+    return QFileInfo::exists(CaminhoLocal(ArquivoIni))
+        && !LeIni(SecaoBanco, u"Nome"_s, ArquivoIni).trimmed().isEmpty();
 }
 
 bool MontaStringConexao()
@@ -243,8 +258,8 @@ bool MontaStringConexao()
         formato = u"mm/dd/yyyy"_s;
     } else if (familia == dialeto::Familia::Oracle) {
         if (e.ConexaoOdbc == 0)
-            cs = u"Provider=OraOLEDB.Oracle.1;Persist Security Info=False;Data Source="_s + e.NomeBanco + u";User ID="_s
-                + e.UsuarioBanco + u";Password="_s + e.SenhaBanco + u";PLSQLRSet=1;"_s;
+            cs = u"Provider=OraOLEDB.Oracle.1;Persist Security Info=False;Data Source="_s + e.NomeBanco
+                + u";User ID="_s + e.UsuarioBanco + u";Password="_s + e.SenhaBanco + u";PLSQLRSet=1;"_s;
         else
             cs = u"Provider=MSDASQL.1;Password="_s + e.SenhaBanco + u";Persist Security Info=True;User ID="_s
                 + e.UsuarioBanco + u";Data Source="_s + e.NomeBanco;
@@ -291,7 +306,10 @@ enum Passo {
 
 } // namespace
 
-void DefineDialogoParametrosConexao(std::function<void()> mostra) { dialogoParametros() = std::move(mostra); }
+void DefineDialogoParametrosConexao(std::function<void()> mostra)
+{
+    dialogoParametros() = std::move(mostra);
+}
 
 void MostraParametrosConexao()
 {

@@ -11,7 +11,10 @@ namespace kadrel {
 
 namespace {
 
-qint32 numeroDe(const QVariant& v) { return EhVazio(v) ? 0 : ParaLong(v); }
+qint32 numeroDe(const QVariant& v)
+{
+    return EhVazio(v) ? 0 : ParaLong(v);
+}
 
 // The settings rows are stored in upper case (the insert and the update turn
 // the whole statement to upper case): the names are compared the same way, as
@@ -39,8 +42,8 @@ QString BuscaParametro(const QString& NomeForm, const QString& Chave, int32_t Po
         condicao += u" AND CD_CHAVE = "_s + dialeto::TextoSql(chave);
 
         ado::Recordset valores;
-        if (SelecionaRegistros(valores, PorFilial == 0 ? u"PRC_EMP_CONFIG"_s : u"PRC_FILIAL_CONFIG"_s, u"VALOR"_s,
-                               condicao))
+        if (SelecionaRegistros(valores, PorFilial == 0 ? u"PRC_EMP_CONFIG"_s : u"PRC_FILIAL_CONFIG"_s,
+                               u"VALOR"_s, condicao))
             resultado = TextoPadrao(valores.Fields(0).Value());
 
         // Record, once, that this screen reads the key.
@@ -48,9 +51,9 @@ QString BuscaParametro(const QString& NomeForm, const QString& Chave, int32_t Po
                                                            u" NM_FRM="_s + dialeto::TextoSql(NomeForm.toUpper())));
         if (codigoForm != 0) {
             const QString codigo = QString::number(codigoForm);
-            const qint32 existente = numeroDe(
-                BuscaValorCampo(u"GLB_CHAVE_FRM"_s, u"CD_FRM"_s,
-                                u"CD_FRM = "_s + codigo + u" AND CD_CHAVE = "_s + dialeto::TextoSql(chave.toUpper())));
+            const qint32 existente = numeroDe(BuscaValorCampo(
+                u"GLB_CHAVE_FRM"_s, u"CD_FRM"_s,
+                u"CD_FRM = "_s + codigo + u" AND CD_CHAVE = "_s + dialeto::TextoSql(chave.toUpper())));
             if (existente == 0) {
                 e.CamposGravacao = {u"CD_FRM"_s, u"CD_CHAVE"_s, u"TIPO_PARAMETRO"_s};
                 e.ValoresGravacao = {codigo, dialeto::TextoSql(chave), QString::number(PorFilial)};
@@ -69,7 +72,8 @@ QString BuscaParametro(const QString& NomeForm, const QString& Chave, int32_t Po
     return BuscaParametro(NomeForm, Chave, PorFilial, filial);
 }
 
-bool GravaConfiguracao(int32_t CodUsuario, const QString& NomeForm, const QString& NomeControle, const QString& Valor)
+bool GravaConfiguracao(int32_t CodUsuario, const QString& NomeForm, const QString& NomeControle,
+                       const QString& Valor)
 {
     EstadoCore& e = EstadoDoCore();
     e.CamposPesquisa = u"CD_USU"_s;

@@ -11,7 +11,8 @@ QString BuscaParametro(const QString& NomeForm, const QString& Chave, int32_t Po
 QString BuscaParametro(const QString& NomeForm, const QString& Chave, int32_t PorFilial = 0);
 
 // One remembered value per user, screen and control (GLB_KADREL_SETTING).
-bool GravaConfiguracao(int32_t CodUsuario, const QString& NomeForm, const QString& NomeControle, const QString& Valor);
+bool GravaConfiguracao(int32_t CodUsuario, const QString& NomeForm, const QString& NomeControle,
+                       const QString& Valor);
 QString LeConfiguracao(int32_t CodUsuario, const QString& NomeForm, const QString& NomeControle);
 
 } // namespace kadrel

@@ -35,7 +35,10 @@ QString textoDe(const QVariant& v)
     return TextoPadrao(v);
 }
 
-bool vazio(const QVariant& v) { return EhVazio(v) || EhNulo(v) || textoDe(v).isEmpty(); }
+bool vazio(const QVariant& v)
+{
+    return EhVazio(v) || EhNulo(v) || textoDe(v).isEmpty();
+}
 
 bool ehTexto(const QVariant& v, const char16_t* t)
 {
@@ -45,7 +48,10 @@ bool ehTexto(const QVariant& v, const char16_t* t)
 // What every operation does first, on an open connection too: ConectaBanco
 // looks for the INI file (a missing one brings up the connection parameters)
 // and returns once it finds the connection open.
-void garanteConexao() { ConectaBanco(*EstadoDoCore().ConexaoBanco); }
+void garanteConexao()
+{
+    ConectaBanco(*EstadoDoCore().ConexaoBanco);
+}
 
 void verificaErrosConexao(ado::Conexao& c)
 {
@@ -54,7 +60,10 @@ void verificaErrosConexao(ado::Conexao& c)
                    c.Errors().Item(0).causa);
 }
 
-const QString& tipoBanco() { return EstadoDoCore().TipoBanco; }
+const QString& tipoBanco()
+{
+    return EstadoDoCore().TipoBanco;
+}
 
 bool ehColunaSenha(QString nome)
 {
@@ -84,7 +93,7 @@ qsizetype itensLista(const QString& t, qsizetype inicio, QList<Item>& itens)
         const QChar c = t[i];
         if (aspas) {
             if (c == u'\'')
-                aspas = false; // a doubled quote reopens at once
+                aspas = false;   // a doubled quote reopens at once
             continue;
         }
         if (c == u'\'')
@@ -107,8 +116,8 @@ qsizetype itensLista(const QString& t, qsizetype inicio, QList<Item>& itens)
 
 // ---- Statement texts ----------------------------------------------------
 
-QString TextoSelecao(const QString& TipoBanco, const QString& Tabela, const QString& Campos, const QString& Condicao,
-                     const QString& Ordem, int16_t SomentePrimeiro)
+QString TextoSelecao(const QString& TipoBanco, const QString& Tabela, const QString& Campos,
+                     const QString& Condicao, const QString& Ordem, int16_t SomentePrimeiro)
 {
     QString sql = (SomentePrimeiro != 0 ? u"Select top 1 "_s : u"Select "_s) + Campos + u" From "_s + Tabela;
     if (!Condicao.isEmpty())
@@ -158,8 +167,8 @@ QString TextoExclusao(const QString& Tabela, const QString& Condicao)
     return sql;
 }
 
-QString TextoBuscaValor(const QString& TipoBanco, const QString& Tabela, const QString& Campo, const QString& Condicao,
-                        int16_t SqlCompleto, int16_t BloqueiaTabela)
+QString TextoBuscaValor(const QString& TipoBanco, const QString& Tabela, const QString& Campo,
+                        const QString& Condicao, int16_t SqlCompleto, int16_t BloqueiaTabela)
 {
     const QString dica = BloqueiaTabela != 0 ? dialeto::DicaBloqueio(TipoBanco) : QString();
     QString sql;
@@ -174,7 +183,8 @@ QString TextoBuscaValor(const QString& TipoBanco, const QString& Tabela, const Q
 }
 
 QString TextoCarregaLista(const QString& TipoBanco, const QString& Tabela, const QString& CampoTexto,
-                          const QString& CampoDados, const QString& Condicao, const QString& Ordem, int16_t SemDistinct)
+                          const QString& CampoDados, const QString& Condicao, const QString& Ordem,
+                          int16_t SemDistinct)
 {
     QString sql = (SemDistinct != 0 ? u"Select  top 32767 "_s : u"Select DISTINCT top 32767 "_s) + CampoTexto;
     if (!CampoDados.isEmpty())
@@ -200,7 +210,7 @@ QString OcultaSenhas(const QString& Comando)
         if (!m.hasMatch())
             break;
         if (t.left(m.capturedStart(0)).count(u'\'') % 2 != 0) {
-            de = m.capturedStart(0) + 1; // inside a text literal
+            de = m.capturedStart(0) + 1;   // inside a text literal
             continue;
         }
         const QString novo = mascara(m.captured(2));
@@ -260,7 +270,10 @@ void AntecipaSelecao(const QString& Tabela, const QString& Campos, const QString
                     tempoDaSelecao(SemTempoLimite));
 }
 
-QString TextoDaSelecao(const QString& SqlPronto) { return dialeto::ReescreveTop(EstadoDoCore().TipoBanco, SqlPronto); }
+QString TextoDaSelecao(const QString& SqlPronto)
+{
+    return dialeto::ReescreveTop(EstadoDoCore().TipoBanco, SqlPronto);
+}
 
 namespace {
 
@@ -396,8 +409,8 @@ bool AlteraRegistro(const QString& Tabela, const QVariantList& NomesCampos, cons
 }
 
 bool GravaRegistro(const QString& Tabela, const QString& Condicao, const QVariantList& NomesChave,
-                   const QVariantList& ValoresChave, const QVariantList& NomesCampos, const QVariantList& ValoresCampos,
-                   int16_t MantemCaixa)
+                   const QVariantList& ValoresChave, const QVariantList& NomesCampos,
+                   const QVariantList& ValoresCampos, int16_t MantemCaixa)
 {
     ado::Recordset rs;
     const QString campo = NomesChave.isEmpty() ? u"*"_s : NomesChave.first().toString();
@@ -559,8 +572,8 @@ void GravaLog(const QString& Comando)
                             + agora.toString(u"ddMMyyyy"_s) + u".log"_s);
         if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append))
             throw Erro(erros::AcessoArquivo, QStringLiteral(KADREL_TITULO), u"Erro de caminho/acesso ao arquivo"_s);
-        const QString entrada = QString(100, u'-') + u"\r\n"_s + agora.toString(u"yyyy-MM-dd hh:mm:ss"_s) + u" - "_s
-            + OcultaSenhas(Comando) + u"\r\n"_s;
+        const QString entrada = QString(100, u'-') + u"\r\n"_s + agora.toString(u"yyyy-MM-dd hh:mm:ss"_s)
+            + u" - "_s + OcultaSenhas(Comando) + u"\r\n"_s;
         const QByteArray bytes = ParaWindows1252(entrada);
         if (arquivo.write(bytes) != bytes.size())
             throw Erro(erros::AcessoArquivo, QStringLiteral(KADREL_TITULO), u"Erro de caminho/acesso ao arquivo"_s);

@@ -18,7 +18,8 @@ class ListaItens;
 
 bool SelecionaRegistros(ado::Recordset& Registros, const QString& Tabela, const QString& Campos,
                         const QString& Condicao = {}, const QString& Ordem = {}, int16_t Reservado = 0,
-                        int16_t SemTempoLimite = 0, const QString& SqlPronto = {}, int16_t SomentePrimeiro = 0);
+                        int16_t SemTempoLimite = 0, const QString& SqlPronto = {},
+                        int16_t SomentePrimeiro = 0);
 
 // A ready selection (SqlPronto) the run will ask SelecionaRegistros for
 // later, read ahead where the run reads ahead (core/leituras_antecipadas.h);
@@ -48,19 +49,21 @@ private:
     bool ligado_ = false;
 };
 
-bool InsereRegistro(const QString& Tabela, const QVariantList& NomesCampos, const QVariantList& ValoresCampos,
-                    int16_t MantemCaixa = 0, int16_t SemTempoLimite = 0, const QString& SqlPronto = {});
+bool InsereRegistro(const QString& Tabela, const QVariantList& NomesCampos,
+                    const QVariantList& ValoresCampos, int16_t MantemCaixa = 0,
+                    int16_t SemTempoLimite = 0, const QString& SqlPronto = {});
 
-bool AlteraRegistro(const QString& Tabela, const QVariantList& NomesCampos, const QVariantList& ValoresCampos,
-                    const QString& Condicao, long* RegistrosAfetados = nullptr, int16_t SemTempoLimite = 0,
+bool AlteraRegistro(const QString& Tabela, const QVariantList& NomesCampos,
+                    const QVariantList& ValoresCampos, const QString& Condicao,
+                    long* RegistrosAfetados = nullptr, int16_t SemTempoLimite = 0,
                     int16_t MantemCaixa = 0);
 
 // Updates NomesCampos of the row Condicao picks; where there is no such row,
 // inserts it with the key fields (NomesChave) before NomesCampos. Values are
 // SQL literals, as for InsereRegistro and AlteraRegistro.
 bool GravaRegistro(const QString& Tabela, const QString& Condicao, const QVariantList& NomesChave,
-                   const QVariantList& ValoresChave, const QVariantList& NomesCampos, const QVariantList& ValoresCampos,
-                   int16_t MantemCaixa = 0);
+                   const QVariantList& ValoresChave, const QVariantList& NomesCampos,
+                   const QVariantList& ValoresCampos, int16_t MantemCaixa = 0);
 
 // "CD_EMP = <the session's company>", with the table's or alias's name before
 // the column when Tabela is given ("T.CD_EMP = 1").
@@ -74,12 +77,13 @@ bool ExcluiRegistro(const QString& Tabela, const QString& Condicao, int16_t* Ret
 QVariant BuscaValorCampo(const QString& Tabela, const QString& Campo, const QString& Condicao = {},
                          int16_t SqlCompleto = 0, int16_t BloqueiaTabela = 0);
 
-QString ProximaSequencia(const QString& Tabela, const QString& CampoSequencia, const QString& CondicaoSequencia,
-                         int16_t Reservado1 = 0, int16_t Reservado2 = 0);
+QString ProximaSequencia(const QString& Tabela, const QString& CampoSequencia,
+                         const QString& CondicaoSequencia, int16_t Reservado1 = 0,
+                         int16_t Reservado2 = 0);
 
-void CarregaLista(ListaItens& Lista, const QString& Tabela, const QString& CampoTexto, const QString& CampoDados,
-                  const QString& Condicao = {}, const QString& Ordem = {}, int16_t MarcaItens = 0,
-                  int16_t SemDistinct = 0, int16_t IniciaisMaiusculas = 0);
+void CarregaLista(ListaItens& Lista, const QString& Tabela, const QString& CampoTexto,
+                  const QString& CampoDados, const QString& Condicao = {}, const QString& Ordem = {},
+                  int16_t MarcaItens = 0, int16_t SemDistinct = 0, int16_t IniciaisMaiusculas = 0);
 
 bool ExisteTabela(const QString& NomeTabela);
 
@@ -89,15 +93,15 @@ void CriaPastaLogs();
 // The statements the operations send, built for the database kind TipoBanco:
 // the SQL SERVER and MSDE kinds get the text as it has always been sent, the
 // other kinds an equivalent (first rows, lock hint).
-QString TextoSelecao(const QString& TipoBanco, const QString& Tabela, const QString& Campos, const QString& Condicao,
-                     const QString& Ordem, int16_t SomentePrimeiro);
+QString TextoSelecao(const QString& TipoBanco, const QString& Tabela, const QString& Campos,
+                     const QString& Condicao, const QString& Ordem, int16_t SomentePrimeiro);
 QString TextoInsercao(const QString& Tabela, const QVariantList& NomesCampos, const QVariantList& ValoresCampos,
                       int16_t MantemCaixa);
 QString TextoAlteracao(const QString& Tabela, const QVariantList& NomesCampos, const QVariantList& ValoresCampos,
                        const QString& Condicao, int16_t MantemCaixa);
 QString TextoExclusao(const QString& Tabela, const QString& Condicao);
-QString TextoBuscaValor(const QString& TipoBanco, const QString& Tabela, const QString& Campo, const QString& Condicao,
-                        int16_t SqlCompleto, int16_t BloqueiaTabela);
+QString TextoBuscaValor(const QString& TipoBanco, const QString& Tabela, const QString& Campo,
+                        const QString& Condicao, int16_t SqlCompleto, int16_t BloqueiaTabela);
 QString TextoCarregaLista(const QString& TipoBanco, const QString& Tabela, const QString& CampoTexto,
                           const QString& CampoDados, const QString& Condicao, const QString& Ordem,
                           int16_t SemDistinct);

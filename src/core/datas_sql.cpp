@@ -44,7 +44,8 @@ QString textoDoValor(const QVariant& v)
     return TextoPadrao(v);
 }
 
-QString dataSqlServer(const std::optional<QVariant>& Data, int16_t SomenteValor, int16_t ComHora, int16_t FimDoDia)
+QString dataSqlServer(const std::optional<QVariant>& Data, int16_t SomenteValor, int16_t ComHora,
+                      int16_t FimDoDia)
 {
     const EstadoCore& e = EstadoDoCore();
     const QString& D = e.DelimitadorData;
@@ -84,7 +85,8 @@ QString dataSqlServer(const std::optional<QVariant>& Data, int16_t SomenteValor,
 
 } // namespace
 
-QString FormataDataBanco(const std::optional<QVariant>& Data, int16_t SomenteValor, int16_t ComHora, int16_t FimDoDia)
+QString FormataDataBanco(const std::optional<QVariant>& Data, int16_t SomenteValor, int16_t ComHora,
+                         int16_t FimDoDia)
 {
     const EstadoCore& e = EstadoDoCore();
     const dialeto::Familia familia = dialeto::FamiliaDe(e.TipoBanco);

@@ -15,8 +15,9 @@ namespace {
 constexpr int ColunaSenha = 3;
 }
 
-QStringList LinhasEscolhaBanco(const QStringList& Servidores, const QStringList& Bancos, const QStringList& Usuarios,
-                               const QStringList& Senhas, const QStringList& Conexoes, const QStringList& Seguranca)
+QStringList LinhasEscolhaBanco(const QStringList& Servidores, const QStringList& Bancos,
+                               const QStringList& Usuarios, const QStringList& Senhas,
+                               const QStringList& Conexoes, const QStringList& Seguranca)
 {
     QStringList linhas;
     for (qsizetype i = 0; i < Servidores.size(); ++i) {

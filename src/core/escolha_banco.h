@@ -31,7 +31,8 @@ private:
 // The chooser's rows: server and database (descrambled where the entry's
 // "Security" is 1), then user name, password, "Conexao" and "Security" as
 // stored; each row TAB-joined and ended by a TAB.
-QStringList LinhasEscolhaBanco(const QStringList& Servidores, const QStringList& Bancos, const QStringList& Usuarios,
-                               const QStringList& Senhas, const QStringList& Conexoes, const QStringList& Seguranca);
+QStringList LinhasEscolhaBanco(const QStringList& Servidores, const QStringList& Bancos,
+                               const QStringList& Usuarios, const QStringList& Senhas,
+                               const QStringList& Conexoes, const QStringList& Seguranca);
 
 } // namespace kadrel

@@ -24,8 +24,14 @@ VersaoNumeros EstadoCore::VersaoDoPrograma()
     return {KADREL_VERSAO_MAJOR, KADREL_VERSAO_MINOR, KADREL_VERSAO_REVISAO};
 }
 
-EstadoCore& EstadoDoCore() { return estado(); }
+EstadoCore& EstadoDoCore()
+{
+    return estado();
+}
 
-void ReiniciaEstadoCore() { estado() = EstadoCore{}; }
+void ReiniciaEstadoCore()
+{
+    estado() = EstadoCore{};
+}
 
 } // namespace kadrel

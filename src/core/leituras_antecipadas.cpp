@@ -34,7 +34,7 @@ struct LeiturasAntecipadas::Estado {
     std::condition_variable haTrabalho, haResultado;
     std::deque<std::shared_ptr<Leitura>> fila;
     QHash<QString, std::shared_ptr<Leitura>> porTexto;
-    QSet<QString> pedidas; // every text asked for: one read each, taken or not
+    QSet<QString> pedidas;   // every text asked for: one read each, taken or not
     bool fim = false;
     int conexoes = 0;
     int tomadas = 0;

@@ -20,7 +20,7 @@ namespace kadrel {
 class LeiturasAntecipadas {
 public:
     LeiturasAntecipadas(ado::Conexao& principal, int conexoes);
-    ~LeiturasAntecipadas(); // waits for the reads under way, drops the rest
+    ~LeiturasAntecipadas();   // waits for the reads under way, drops the rest
     LeiturasAntecipadas(const LeiturasAntecipadas&) = delete;
     LeiturasAntecipadas& operator=(const LeiturasAntecipadas&) = delete;
 
@@ -30,7 +30,8 @@ public:
     // Queues a select, once however often it is asked; `antes` and `depois`
     // run on the same connection around it (session settings the read needs,
     // put back after it).
-    void antecipa(const QString& sql, int tempoLimite, const QStringList& antes = {}, const QStringList& depois = {});
+    void antecipa(const QString& sql, int tempoLimite, const QStringList& antes = {},
+                  const QStringList& depois = {});
     // The read is under way or done (taking it will not run it here).
     bool emLeitura(const QString& sql) const;
     // The rows of a queued read, waiting while it is read; false when it was

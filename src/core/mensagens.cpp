@@ -20,7 +20,10 @@ int caixa(const QString& titulo, const QString& texto, Icone icone, Botoes botoe
     return DialogosAtuais().Mensagem({titulo, texto, icone, botoes, padrao});
 }
 
-QString titulo(const char16_t* tipo) { return QString::fromUtf16(tipo) + u' ' + VersaoPrograma(); }
+QString titulo(const char16_t* tipo)
+{
+    return QString::fromUtf16(tipo) + u' ' + VersaoPrograma();
+}
 
 QString digitos(const QString& t)
 {
@@ -40,11 +43,20 @@ QString VersaoPrograma()
         + revisao.rightJustified(4, u'0').left(2) + u'.' + revisao.right(2);
 }
 
-void MsgInconsistencia(const QString& Mensagem) { caixa(titulo(u"Inconsistência de dados"), Mensagem, Icone::Critico); }
+void MsgInconsistencia(const QString& Mensagem)
+{
+    caixa(titulo(u"Inconsistência de dados"), Mensagem, Icone::Critico);
+}
 
-void MsgAdvertencia(const QString& Mensagem) { caixa(titulo(u"Advertência"), Mensagem, Icone::Exclamacao); }
+void MsgAdvertencia(const QString& Mensagem)
+{
+    caixa(titulo(u"Advertência"), Mensagem, Icone::Exclamacao);
+}
 
-void MsgInformacao(const QString& Mensagem) { caixa(titulo(u"Informação"), Mensagem, Icone::Informacao); }
+void MsgInformacao(const QString& Mensagem)
+{
+    caixa(titulo(u"Informação"), Mensagem, Icone::Informacao);
+}
 
 void MsgTransacaoEfetuada()
 {
@@ -79,8 +91,7 @@ void CentralizaForm(QWidget* Formulario)
     else
         return;
     const QSize tamanho = Formulario->frameGeometry().size();
-    Formulario->move(area.x() + (area.width() - tamanho.width()) / 2,
-                     area.y() + (area.height() - tamanho.height()) / 2);
+    Formulario->move(area.x() + (area.width() - tamanho.width()) / 2, area.y() + (area.height() - tamanho.height()) / 2);
 }
 
 QString RemoveAcentos(const QString& Texto)
@@ -90,13 +101,14 @@ QString RemoveAcentos(const QString& Texto)
         const char16_t* para;
     };
     static const Troca trocas[] = {
-        {u'ª', u" "}, {u'º', u" "}, {u'°', u" "}, {u'§', u" "}, {u'&', u" "}, {u'/', u" "},  {u'\\', u" "},
+        {u'ª', u" "}, {u'º', u" "}, {u'°', u" "}, {u'§', u" "}, {u'&', u" "}, {u'/', u" "}, {u'\\', u" "},
         {u'*', u" "}, {u'?', u" "}, {u':', u" "}, {u';', u" "}, {u'-', u" "}, {u'\'', u" "}, {u',', u" "},
-        {u'.', u" "}, {u'"', u" "}, {u'>', u" "}, {u'<', u" "}, {u'|', u" "}, {u'[', u" "},  {u']', u" "},
-        {u'\t', u""}, {u'´', u""},  {u'`', u""},  {u'¨', u""},  {u'á', u"a"}, {u'ã', u"a"},  {u'à', u"a"},
-        {u'â', u"A"}, {u'é', u"e"}, {u'ê', u"e"}, {u'í', u"i"}, {u'õ', u"o"}, {u'ô', u"o"},  {u'ó', u"o"},
-        {u'ú', u"u"}, {u'ç', u"c"}, {u'Á', u"A"}, {u'Ã', u"A"}, {u'Â', u"A"}, {u'À', u"A"},  {u'É', u"E"},
-        {u'Ê', u"E"}, {u'Í', u"I"}, {u'Õ', u"O"}, {u'Ô', u"O"}, {u'Ó', u"O"}, {u'Ú', u"U"},  {u'Ç', u"C"},
+        {u'.', u" "}, {u'"', u" "}, {u'>', u" "}, {u'<', u" "}, {u'|', u" "}, {u'[', u" "}, {u']', u" "},
+        {u'\t', u""}, {u'´', u""}, {u'`', u""}, {u'¨', u""},
+        {u'á', u"a"}, {u'ã', u"a"}, {u'à', u"a"}, {u'â', u"A"}, {u'é', u"e"}, {u'ê', u"e"}, {u'í', u"i"},
+        {u'õ', u"o"}, {u'ô', u"o"}, {u'ó', u"o"}, {u'ú', u"u"}, {u'ç', u"c"},
+        {u'Á', u"A"}, {u'Ã', u"A"}, {u'Â', u"A"}, {u'À', u"A"}, {u'É', u"E"}, {u'Ê', u"E"}, {u'Í', u"I"},
+        {u'Õ', u"O"}, {u'Ô', u"O"}, {u'Ó', u"O"}, {u'Ú', u"U"}, {u'Ç', u"C"},
         {u'€', u"C"}, {u'¿', u"C"},
     };
     QString r;
@@ -116,9 +128,9 @@ QString RemoveAcentos(const QString& Texto)
 
 QString PrimeiraMaiuscula(const QString& Texto)
 {
-    static const QStringList particulas = {QStringLiteral("de"),  QStringLiteral("da"),  QStringLiteral("do"),
+    static const QStringList particulas = {QStringLiteral("de"), QStringLiteral("da"), QStringLiteral("do"),
                                            QStringLiteral("das"), QStringLiteral("dos"), QStringLiteral("a"),
-                                           QStringLiteral("e"),   QStringLiteral("para")};
+                                           QStringLiteral("e"), QStringLiteral("para")};
     const QString trabalho = Texto.toLower() + u' ';
     QString r;
     qsizetype pos = 0;
@@ -138,7 +150,10 @@ QString SomenteNumeros(const QString& Texto)
     return digitos(Texto);
 }
 
-QString ExtraiNumeros(const QString& Texto) { return digitos(Texto); }
+QString ExtraiNumeros(const QString& Texto)
+{
+    return digitos(Texto);
+}
 
 QString SubstituiTexto(QVariant& Texto, const QVariant& Procura, const QVariant& Substitui)
 {

@@ -21,7 +21,7 @@ namespace kadrel {
 namespace {
 
 constexpr int TempoEsperaMs = 200;
-constexpr char DadosEco[] = "Echo This"; // 9 bytes, no terminator sent
+constexpr char DadosEco[] = "Echo This";   // 9 bytes, no terminator sent
 
 // The server's IPv4 address: a dotted address as it stands, a host name
 // resolved (the echo would otherwise go to address 0).
@@ -81,8 +81,7 @@ bool enviaEco(const in_addr& destino, uint16_t sequencia)
     para.sin_family = AF_INET;
     para.sin_addr = destino;
     bool respondeu = false;
-    if (sendto(s, pacote, sizeof pacote, 0, reinterpret_cast<sockaddr*>(&para), sizeof para)
-        == ssize_t(sizeof pacote)) {
+    if (sendto(s, pacote, sizeof pacote, 0, reinterpret_cast<sockaddr*>(&para), sizeof para) == ssize_t(sizeof pacote)) {
         using relogio = std::chrono::steady_clock;
         const auto limite = relogio::now() + std::chrono::milliseconds(TempoEsperaMs);
         while (!respondeu) {

@@ -30,7 +30,10 @@ namespace {
 
 const QString NomeDialogo = u"GLB_ERR_SIST"_s;
 
-int px(int twips) { return twips / GLB_ERR_SIST::TwipsPorPixel; }
+int px(int twips)
+{
+    return twips / GLB_ERR_SIST::TwipsPorPixel;
+}
 
 // The default pointer, then the pending events (CursorNormal without a form).
 void cursorNormal()
@@ -39,7 +42,10 @@ void cursorNormal()
     QCoreApplication::processEvents();
 }
 
-QIcon figuraErro() { return QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical); }
+QIcon figuraErro()
+{
+    return QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
+}
 
 QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, const QString& dica)
 {
@@ -154,9 +160,15 @@ GLB_ERR_SIST::GLB_ERR_SIST(QWidget* pai)
 
 GLB_ERR_SIST::~GLB_ERR_SIST() = default;
 
-void GLB_ERR_SIST::defineAltura(int twips) { setFixedSize(larguraPx_, px(twips)); }
+void GLB_ERR_SIST::defineAltura(int twips)
+{
+    setFixedSize(larguraPx_, px(twips));
+}
 
-bool GLB_ERR_SIST::DetalhesAbertos() const { return height() >= px(AlturaAbertaTwips); }
+bool GLB_ERR_SIST::DetalhesAbertos() const
+{
+    return height() >= px(AlturaAbertaTwips);
+}
 
 void GLB_ERR_SIST::AlternaDetalhes()
 {
@@ -219,7 +231,8 @@ QString explicacaoDaCausa(Causa causa)
         return u"Arquivo do banco de dados danificado.\r\nRestaure uma cópia de segurança do banco de dados."_s;
     case Causa::ServidorInacessivel:
         return u"Servidor de banco de dados não responde.\r\nVerifique a rede e se o servidor está ligado."_s;
-    case Causa::Nenhuma: break;
+    case Causa::Nenhuma:
+        break;
     }
     return {};
 }
@@ -366,7 +379,7 @@ Erro ErroAtual()
     } catch (const Erro& erro) {
         return erro;
     } catch (const ProgramaEncerrado&) {
-        throw; // the end of the program is not an error to show
+        throw;   // the end of the program is not an error to show
     } catch (const std::bad_alloc&) {
         return Erro(7, programa, u"Memória insuficiente"_s);
     } catch (const std::exception& outro) {

@@ -13,17 +13,18 @@ namespace kadrel {
 // the shared connection's transaction first. True for Repetir and Par.Conexão
 // (then *SolicitaConexao = -1), false for Cancelar, the close box and error
 // 438 (no dialog). Abortar ends the program.
-bool TrataErro(const Erro& erro, int16_t OfereceCancelar, int16_t OfereceRepetir, int16_t DesfazTransacao,
-               int16_t* SolicitaConexao, int16_t OfereceConexao, const QString& NomeTela);
+bool TrataErro(const Erro& erro, int16_t OfereceCancelar, int16_t OfereceRepetir,
+               int16_t DesfazTransacao, int16_t* SolicitaConexao, int16_t OfereceConexao,
+               const QString& NomeTela);
 
 // The same with named options; the defaults offer Cancelar alone.
 struct OpcoesErro {
     bool cancelar = true;
     bool repetir = false;
-    bool desfazTransacao = false; // roll the shared connection's transaction back first
-    bool conexao = false;         // offer Par.Conexão
+    bool desfazTransacao = false;  // roll the shared connection's transaction back first
+    bool conexao = false;          // offer Par.Conexão
     int16_t* solicitaConexao = nullptr;
-    QString tela = {}; // the form or procedure named in the dialog (= {}: no warning when left out)
+    QString tela = {};             // the form or procedure named in the dialog (= {}: no warning when left out)
 };
 bool TrataErro(const Erro& erro, const OpcoesErro& opcoes);
 

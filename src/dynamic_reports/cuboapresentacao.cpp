@@ -67,8 +67,7 @@ bool CUBOAPRESENTACAO::CarregaApresentacao(const QString& NomeFrmChamou, ado::Re
                 FormataPercentuais(r);
             }
             if (!RsResult)
-                throw Erro(kadrel::erros::ObjetoNaoDefinido, Origem,
-                           QStringLiteral("Consulta não informada para o cubo."));
+                throw Erro(kadrel::erros::ObjetoNaoDefinido, Origem, QStringLiteral("Consulta não informada para o cubo."));
             c.Vincula(*RsResult);
         } else if (!Arquivo.isEmpty()) {
             c.Abre(Arquivo);
@@ -86,7 +85,7 @@ bool CUBOAPRESENTACAO::CarregaApresentacao(const QString& NomeFrmChamou, ado::Re
             const int linhas = 1 + int(DsHeader.count(QStringLiteral("\r\n")));
             CabecalhoAtual = DsHeader;
             c.CabecalhoRelatorio().Texto = DsHeader + QStringLiteral("\r\nFormulário.: ") + FormChamador
-                + QStringLiteral("\r\nData/Hora.: ") + FormataDataBanco(std::nullopt, -1, -1, 0);
+                                           + QStringLiteral("\r\nData/Hora.: ") + FormataDataBanco(std::nullopt, -1, -1, 0);
             c.CabecalhoRelatorio().Altura = (linhas + 2) * 23;
         }
         c.DefineOpcaoExibicao(0);
@@ -162,17 +161,15 @@ void CUBOAPRESENTACAO::ConfiguraCampo(const CampoCubo& r, bool novamente)
         break;
     }
     case 4: {
-        static const int codigos[] = {0, Minimo, Contagem, Maximo, Soma, Soma}; // by TpAgregacao 1 to 5
+        static const int codigos[] = {0, Minimo, Contagem, Maximo, Soma, Soma};   // by TpAgregacao 1 to 5
         if (r.TpAgregacao >= 1 && r.TpAgregacao <= 4) {
             c.AdicionaCampoFonte(r.DsCampo, r.NmCampo).Agregacao = codigos[r.TpAgregacao];
             c.AdicionaFato(r.DsCampo, QString(), 1);
         } else if (r.TpAgregacao == 5) {
             c.AdicionaCampoFonte(r.NmCampo, r.NmCampo).Agregacao = Soma;
             c.AdicionaFato(r.NmCampo, QString(), 1);
-            c.AdicionaFatoCalculado(r.DsCampo,
-                                    QStringLiteral("(") + r.NmCampo
-                                        + (novamente ? QStringLiteral("/ CBQTDE_COUNT )")
-                                                     : QStringLiteral("/ Cbqtde_count )")));
+            c.AdicionaFatoCalculado(r.DsCampo, QStringLiteral("(") + r.NmCampo
+                                                   + (novamente ? QStringLiteral("/ CBQTDE_COUNT )") : QStringLiteral("/ Cbqtde_count )")));
             c.VisaoDeFato(r.NmCampo).Legenda = r.DsCampo;
         }
         VisaoFato& v = c.VisaoDeFato(r.DsCampo);
@@ -248,9 +245,9 @@ bool CUBOAPRESENTACAO::IgnoraCampo(const QString& nome, const QString& coluna, i
 void CUBOAPRESENTACAO::CampoForaDoResumo(const QString& nome, const QString& coluna, int16_t& fora)
 {
     fora = coluna == QLatin1String("DS_ARV_MERC_GRP_COMPRA") && nome == QLatin1String("GrupoDeCompras")
-            && FormChamador.contains(QLatin1String("PDV_RESUMO_FILIAL"))
-        ? -1
-        : 0;
+                   && FormChamador.contains(QLatin1String("PDV_RESUMO_FILIAL"))
+               ? -1
+               : 0;
 }
 
 void CUBOAPRESENTACAO::RecarregaFatosEstaticos()
@@ -263,7 +260,7 @@ void CUBOAPRESENTACAO::RecarregaFatosEstaticos()
         if (f && f->Calculado)
             continue;
         if (CamposApresentacao.empty())
-            CamposApresentacao.emplace_back(); // the spare record
+            CamposApresentacao.emplace_back();   // the spare record
         CamposApresentacao.back().DsCampo = v.Nome;
         CamposApresentacao.emplace_back();
     }

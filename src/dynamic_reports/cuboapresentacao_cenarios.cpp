@@ -33,7 +33,7 @@ const QString Tabela = u"GLB_CONSULTA_DINAMICA_CENARIOS"_s;
 QString FormatoGrade()
 {
     return u"<Nome do cenário"_s + QString(71, u' ') + u"|<Usuário"_s + QString(48, u' ') + u"|^ Data hora"_s
-        + QString(21, u' ');
+           + QString(21, u' ');
 }
 
 QString CondicaoCenario(const QString& nome, const QString& tela)
@@ -62,8 +62,7 @@ struct ArquivosTemporarios {
     void exige() const
     {
         if (!pasta.isValid())
-            throw Erro(kadrel::erros::AcessoArquivo, Origem,
-                       u"Não foi possível criar a pasta temporária: "_s + pasta.errorString());
+            throw Erro(kadrel::erros::AcessoArquivo, Origem, u"Não foi possível criar a pasta temporária: "_s + pasta.errorString());
     }
 };
 
@@ -79,8 +78,7 @@ void GravaArquivo(const QString& caminho, const QByteArray& bytes)
 {
     QFile f(caminho);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        throw Erro(kadrel::erros::AcessoArquivo, Origem,
-                   u"Não foi possível gravar o arquivo \""_s + caminho + u"\"."_s);
+        throw Erro(kadrel::erros::AcessoArquivo, Origem, u"Não foi possível gravar o arquivo \""_s + caminho + u"\"."_s);
 }
 
 // The server's date and time as the columns take it.
@@ -132,8 +130,7 @@ void CUBOAPRESENTACAO::ListaCenarios()
 
 QVariantList CUBOAPRESENTACAO::ConsultaCenario(const QString& nome)
 {
-    ado::Recordset& rs = Consulta(u"SELECT * FROM GLB_CONSULTA_DINAMICA_CENARIOS WHERE "_s
-                                  + CondicaoCenario(nome, FormChamador));
+    ado::Recordset& rs = Consulta(u"SELECT * FROM GLB_CONSULTA_DINAMICA_CENARIOS WHERE "_s + CondicaoCenario(nome, FormChamador));
     if (rs.Eof())
         return {false};
     return {true, rs.Fields(u"CD_USU"_s).Value()};
@@ -313,8 +310,8 @@ void CUBOAPRESENTACAO::ApagaCenarioSelecionado(int escolha)
 void CUBOAPRESENTACAO::Grid_Cenarios_DblClick()
 {
     const QString nome = Grid_Cenarios->Row() >= Grid_Cenarios->FixedRows()
-        ? Grid_Cenarios->TextMatrix(Grid_Cenarios->Row(), 0)
-        : QString();
+                             ? Grid_Cenarios->TextMatrix(Grid_Cenarios->Row(), 0)
+                             : QString();
     if (!nome.trimmed().isEmpty() && nome != CenarioAtual) {
         setEnabled(false);
         estadoDinamico().CamposCubo = CamposApresentacao;
@@ -338,8 +335,8 @@ void CUBOAPRESENTACAO::Grid_Cenarios_MouseDown(int botao)
     if (botao != 2)
         return;
     const QString nome = Grid_Cenarios->Row() >= Grid_Cenarios->FixedRows()
-        ? Grid_Cenarios->TextMatrix(Grid_Cenarios->Row(), 0)
-        : QString();
+                             ? Grid_Cenarios->TextMatrix(Grid_Cenarios->Row(), 0)
+                             : QString();
     if (nome.trimmed().isEmpty())
         return;
     ApagaCenarioSelecionado(MostraMenuContexto(this, {{1, u"Apagar cenário: "_s + nome}}, QCursor::pos()));

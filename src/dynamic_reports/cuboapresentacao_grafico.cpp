@@ -130,8 +130,7 @@ void CUBOAPRESENTACAO::PreencheGrafico(int32_t a)
         if (membros == 0)
             GraficoAtual->DefineRotuloColuna(k, 1, u"Total"_s);
         for (int j = 0; j < membros; ++j)
-            GraficoAtual->DefineRotuloColuna(k, membros - j,
-                                             c.TextoMembro(c.Colunas().Dimensao(j), col.Caminho[size_t(j)]));
+            GraficoAtual->DefineRotuloColuna(k, membros - j, c.TextoMembro(c.Colunas().Dimensao(j), col.Caminho[size_t(j)]));
         for (size_t j = 0; j < linhas.size(); ++j)
             for (int v = 0; v < f; ++v) {
                 const auto valor = c.Valor(visoes[size_t(v)]->Nome, linhas[j]->Caminho, col.Caminho);
@@ -148,7 +147,10 @@ void CUBOAPRESENTACAO::MostraCuboNoGrafico()
     GraficoAtual->Redesenha();
 }
 
-void CUBOAPRESENTACAO::ChartToolBar_ButtonClick(QAction* Button) { emit Button->triggered(Button->isChecked()); }
+void CUBOAPRESENTACAO::ChartToolBar_ButtonClick(QAction* Button)
+{
+    emit Button->triggered(Button->isChecked());
+}
 
 void CUBOAPRESENTACAO::ligaBotoesGrafico()
 {

@@ -64,7 +64,7 @@ struct DefBotao {
     const char16_t* chave;
     const char16_t* dica;
     const char16_t* figura;
-    bool marca; // a check button
+    bool marca;      // a check button
     const char16_t* descricao;
 };
 
@@ -76,18 +76,14 @@ const DefBotao BotoesGrade[] = {
     {u"tbPercentRows", u"Visualizar percentuais de participação no total das colunas", u"%", true,
      u"Percents by rows|Calculate percents in rows and show its in cells"},
     {u"", u"", u"", false, u""},
-    {u"tbSortRows", u"Ordenação de linhas", u"↕", true,
-     u"Sort rows by fact|Sort rows by selected fact values in selected column"},
-    {u"tbSortCols", u"Ordenação de colunas", u"↔", true,
-     u"Sort columns by fact|Sort columns by selected fact values in selected row"},
+    {u"tbSortRows", u"Ordenação de linhas", u"↕", true, u"Sort rows by fact|Sort rows by selected fact values in selected column"},
+    {u"tbSortCols", u"Ordenação de colunas", u"↔", true, u"Sort columns by fact|Sort columns by selected fact values in selected row"},
     {u"tbScale", u"", u"1:1", false, u"Scale data"},
     {u"", u"", u"", false, u""},
-    {u"tbHTML", u"Exportar para HTML", u"HTML", false,
-     u"Export to HTML| Export Grid and Chart1 to HTML for printing and publishing"},
+    {u"tbHTML", u"Exportar para HTML", u"HTML", false, u"Export to HTML| Export Grid and Chart1 to HTML for printing and publishing"},
     {u"tbExcel", u"Exportar para Excel", u"XLS", false,
      u"Export to Excel|Export Grid and Chart1 to Excel for printing, additioanal calculation and publishing"},
-    {u"tbCSV", u"Exportar para CSV", u"CSV", false,
-     u"Export to Word|Export Grid and Chart1 to Word for printing and publishing"},
+    {u"tbCSV", u"Exportar para CSV", u"CSV", false, u"Export to Word|Export Grid and Chart1 to Word for printing and publishing"},
     {u"tbPDF", u"Exportar para PDF", u"PDF", false, u"Export in PDF format"},
     {u"", u"", u"", false, u""},
     {u"tbPrint", u"Impressão", u"IMPR", false, u"Print|Print Grid"},
@@ -277,14 +273,13 @@ void CUBOAPRESENTACAO::montaPaineis()
     FRM_CENARIOS->setAutoFillBackground(true);
     auto* titulo = new QLabel(u"Relação de cenários"_s, FRM_CENARIOS);
     titulo->setObjectName(u"TituloCenarios"_s);
-    titulo->setStyleSheet(
-        u"background: palette(highlight); color: palette(highlighted-text); padding: 2px; font-weight: bold"_s);
+    titulo->setStyleSheet(u"background: palette(highlight); color: palette(highlighted-text); padding: 2px; font-weight: bold"_s);
     CMD_FECHA_PFORM = new QToolButton(FRM_CENARIOS);
     CMD_FECHA_PFORM->setObjectName(u"CMD_FECHA_PFORM"_s);
     CMD_FECHA_PFORM->setText(u"X"_s);
     connect(CMD_FECHA_PFORM, &QToolButton::clicked, this, &CUBOAPRESENTACAO::CMD_FECHA_PFORM_Click);
-    LblCenarios = new QLabel(
-        u"Para exclusão do cenário, selecione  o  desejado  e    click com o botão direito do mouse"_s, FRM_CENARIOS);
+    LblCenarios = new QLabel(u"Para exclusão do cenário, selecione  o  desejado  e    click com o botão direito do mouse"_s,
+                             FRM_CENARIOS);
     LblCenarios->setObjectName(u"LblCenarios"_s);
     QFont f = LblCenarios->font();
     f.setBold(true);
@@ -336,8 +331,7 @@ void CUBOAPRESENTACAO::montaPaineis()
         try {
             const int i = CBO_FILTROS->currentIndex();
             const QString dimensao = c.Colunas().QtdeDimensoes() > 0 ? c.Colunas().Dimensao(0) : QString();
-            c.FiltraValor(dimensao, c.ColunaSelecionada(), 0,
-                          QString(TXT_VALOR_FILTRO->text()).replace(u',', u'.').toDouble(),
+            c.FiltraValor(dimensao, c.ColunaSelecionada(), 0, QString(TXT_VALOR_FILTRO->text()).replace(u',', u'.').toDouble(),
                           i >= 0 && i < 3 ? operadores[i] : 0);
             if (OrdemColuna != 0)
                 OrdenaPorColuna(OrdemColuna);
@@ -411,7 +405,10 @@ void CUBOAPRESENTACAO::habilitaComandos(bool habilitados)
         w->setEnabled(habilitados);
 }
 
-void CUBOAPRESENTACAO::GridToolBar_ButtonClick(QAction* Button) { emit Button->triggered(Button->isChecked()); }
+void CUBOAPRESENTACAO::GridToolBar_ButtonClick(QAction* Button)
+{
+    emit Button->triggered(Button->isChecked());
+}
 
 void CUBOAPRESENTACAO::ligaBotoesGrade()
 {
@@ -565,8 +562,7 @@ void CUBOAPRESENTACAO::percentuais(bool pressionado)
                 for (int j = 0; j < c.QtdeFatos(); ++j) {
                     const Fato& f = c.FatoEm(j);
                     VisaoFato& v = c.VisaoDeFato(f.Nome);
-                    if (f.Nome.compare(nome, Qt::CaseInsensitive) == 0
-                        || v.Legenda.compare(nome, Qt::CaseInsensitive) == 0
+                    if (f.Nome.compare(nome, Qt::CaseInsensitive) == 0 || v.Legenda.compare(nome, Qt::CaseInsensitive) == 0
                         || (!f.CampoFonte.isEmpty() && f.CampoFonte.compare(nome, Qt::CaseInsensitive) == 0)) {
                         v.Visivel = pressionado;
                         break;
@@ -620,8 +616,8 @@ void CUBOAPRESENTACAO::ExportaCubo(int tipo, const QString& extensao, bool pdf)
         if (e.numero() == cubo::erros::ArquivoMuitoExtenso)
             MsgInconsistencia(u"Arquivo muito extenso para exportação\r\n  Exportação não efetuada."_s);
         else
-            MsgInconsistencia(u"Não foi possível exportar o relatório para \""_s + arquivo + u"\":\r\n"_s
-                              + e.descricao() + u"\r\n  Exportação não efetuada."_s);
+            MsgInconsistencia(u"Não foi possível exportar o relatório para \""_s + arquivo + u"\":\r\n"_s + e.descricao()
+                              + u"\r\n  Exportação não efetuada."_s);
     }
 }
 
@@ -722,12 +718,10 @@ void CUBOAPRESENTACAO::ContourCubeX1_Detalhamento(const std::vector<MembroCaminh
     QString caminho;
     for (const MembroCaminho& m : membros)
         caminho += u'|' + m.CampoFonte;
-    if (caminho == u"|CD_FILIAL|NR_DP|PARC"_s || caminho == u"|CD_PROD"_s
-        || caminho == u"|CD_FILIAL|DT_VD|NR_ECF|CD_CX"_s)
+    if (caminho == u"|CD_FILIAL|NR_DP|PARC"_s || caminho == u"|CD_PROD"_s || caminho == u"|CD_FILIAL|DT_VD|NR_ECF|CD_CX"_s)
         return;
-    MsgInformacao(
-        u"Visualizações disponíveis: \r\nDuplicata: Filial,NumeroDuplicata,Parcela\r\nProdutos: CodigoProduto\r\n"
-        u"CupomFiscal: Filial,DataVenda,NumeroCupomFiscal,Caixa"_s);
+    MsgInformacao(u"Visualizações disponíveis: \r\nDuplicata: Filial,NumeroDuplicata,Parcela\r\nProdutos: CodigoProduto\r\n"
+                  u"CupomFiscal: Filial,DataVenda,NumeroCupomFiscal,Caixa"_s);
 }
 
 void CUBOAPRESENTACAO::ShowFormula(VisaoFato* Fact)
@@ -764,7 +758,10 @@ void CUBOAPRESENTACAO::FormulaText_Enter()
     }
 }
 
-void CUBOAPRESENTACAO::Toolbar1_ButtonClick(QAction* Button) { emit Button->triggered(Button->isChecked()); }
+void CUBOAPRESENTACAO::Toolbar1_ButtonClick(QAction* Button)
+{
+    emit Button->triggered(Button->isChecked());
+}
 
 void CUBOAPRESENTACAO::criaFato()
 {
@@ -776,8 +773,7 @@ void CUBOAPRESENTACAO::criaFato()
     editor.eCaption->setText(u"NovoFatoDescrição"_s);
     editor.mFormula->clear();
     editor.CarregaFatos(ContourCubeX1);
-    DialogosAtuais().Modal(
-        u"CUBOFORMULA"_s, [&] { return QVariant(editor.exec()); }, QVariant(0));
+    DialogosAtuais().Modal(u"CUBOFORMULA"_s, [&] { return QVariant(editor.exec()); }, QVariant(0));
     if (editor.ModalResult == 0)
         return;
     // Failures pass over silently and the next step goes on.

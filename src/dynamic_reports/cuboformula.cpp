@@ -63,15 +63,13 @@ CUBOFORMULA::CUBOFORMULA(QWidget* pai) : QDialog(pai)
     lblFormula->setObjectName(QStringLiteral("lblFormula"));
     mFormula = new QPlainTextEdit(framFormula);
     mFormula->setObjectName(QStringLiteral("mFormula"));
-    mFormula->setToolTip(QStringLiteral(
-        "\"<DataField1>+5000\" Where <DataField1> is in the list of available fields below. [NO SPACES]"));
+    mFormula->setToolTip(QStringLiteral("\"<DataField1>+5000\" Where <DataField1> is in the list of available fields below. [NO SPACES]"));
     mFormula->setFixedHeight(60);
 
     static const char* const simbolos[] = {"*", "/", "+", "-", "( )", "^"};
     auto* operadores = new QHBoxLayout;
     for (int i = 0; i < 6; ++i) {
-        btnInsMathSymbol[size_t(i)] = Botao(framFormula, QStringLiteral("btnInsMathSymbol_%1").arg(i),
-                                            QLatin1String(simbolos[i]));
+        btnInsMathSymbol[size_t(i)] = Botao(framFormula, QStringLiteral("btnInsMathSymbol_%1").arg(i), QLatin1String(simbolos[i]));
         btnInsMathSymbol[size_t(i)]->setMinimumWidth(32);
         operadores->addWidget(btnInsMathSymbol[size_t(i)]);
         connect(btnInsMathSymbol[size_t(i)], &QToolButton::clicked, this, [this, i] { btnInsMathSymbol_Click(i); });
@@ -195,8 +193,8 @@ int CUBOFORMULA::Checagem(const cubo::Cubo* cubo, const QString& formula, const 
 void CUBOFORMULA::MostraChecagem(int resultado)
 {
     static const char* const mensagens[] = {"Formula is OK", "Syntax error", "Invalid fields used in formula"};
-    DialogosAtuais().Mensagem(
-        {QCoreApplication::applicationName(), QString::fromLatin1(mensagens[resultado]), Icone::Nenhum, Botoes::OK});
+    DialogosAtuais().Mensagem({QCoreApplication::applicationName(), QString::fromLatin1(mensagens[resultado]),
+                               Icone::Nenhum, Botoes::OK});
 }
 
 void CUBOFORMULA::Check(int16_t ShowMessage)
@@ -211,12 +209,15 @@ void CUBOFORMULA::Check(int16_t ShowMessage)
 void CUBOFORMULA::CheckEnabled()
 {
     const bool preenchidos = !eFieldName->text().trimmed().isEmpty() && !eCaption->text().trimmed().isEmpty()
-        && !mFormula->toPlainText().trimmed().isEmpty();
+                             && !mFormula->toPlainText().trimmed().isEmpty();
     bbOK->setEnabled(preenchidos);
     bbCheck->setEnabled(preenchidos);
 }
 
-void CUBOFORMULA::HabilitaParenteses() { btnInsMathSymbol[4]->setEnabled(mFormula->textCursor().hasSelection()); }
+void CUBOFORMULA::HabilitaParenteses()
+{
+    btnInsMathSymbol[4]->setEnabled(mFormula->textCursor().hasSelection());
+}
 
 void CUBOFORMULA::substituiSelecao(const QString& texto)
 {

@@ -40,7 +40,7 @@ public:
     static void MostraChecagem(int resultado);
     void HabilitaParenteses();
 
-    int16_t ModalResult = 0; // -1 after OK
+    int16_t ModalResult = 0;   // -1 after OK
 
     QLabel* lblCalculatedFields;
     QListWidget* lstCalcFields;

@@ -82,14 +82,14 @@ private:
     bool marcas_ = false;
     EscalaEixo eixos_[3];
     int niveisLinha_ = 0, niveisColuna_ = 0, linhas_ = 0, colunas_ = 0;
-    std::vector<QStringList> rotulosLinha_, rotulosColuna_; // [row][level - 1]
+    std::vector<QStringList> rotulosLinha_, rotulosColuna_;   // [row][level - 1]
     std::vector<double> valores_;
     bool em3D_ = false;
     QStackedLayout* pilha_;
     QChart* grafico_;
     QChartView* vista_;
     QWidget* vista3D_ = nullptr;
-    QObject* barras3D_ = nullptr; // the 3D bars' window
+    QObject* barras3D_ = nullptr;   // the 3D bars' window
 };
 
 } // namespace kadrel

@@ -290,8 +290,9 @@ void GLB_GERA_ARQ::montaAba1(QWidget* pagina)
         acumuladores->SetCol(coluna);
         PassaPorCima([&] { ClicaAcumulador(*this); });
     });
-    connect(acumuladores, &QWidget::customContextMenuRequested, this,
-            [this, acumuladores](const QPoint& p) { MenuAcumulador(*this, acumuladores->viewport()->mapToGlobal(p)); });
+    connect(acumuladores, &QWidget::customContextMenuRequested, this, [this, acumuladores](const QPoint& p) {
+        MenuAcumulador(*this, acumuladores->viewport()->mapToGlobal(p));
+    });
     new FocoCodigo(*this, codigo);
 }
 
@@ -318,18 +319,18 @@ void CarregaAcumuladores(GLB_GERA_ARQ& form)
     e.TabelaPesquisa = TabelaAcumulador;
     e.CondicaoPesquisa.clear();
     e.OrdemPesquisa = QStringLiteral("CD_ACUMULADOR");
-    if (!SelecionaRegistros(e.RecordsetGlobal, e.TabelaPesquisa, e.CamposPesquisa, e.CondicaoPesquisa, e.OrdemPesquisa))
+    if (!SelecionaRegistros(e.RecordsetGlobal, e.TabelaPesquisa, e.CamposPesquisa, e.CondicaoPesquisa,
+                            e.OrdemPesquisa))
         return;
     ado::Recordset& rs = e.RecordsetGlobal;
     auto marca = [&](const char* coluna) {
         return ParaDouble(rs.Fields(QString::fromLatin1(coluna)).Value()) != 0 ? Sim : QString();
     };
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-        a.FlexAcumuladoresCfop->AddItem(
-            Formata(rs.Fields(QStringLiteral("CD_ACUMULADOR")).Value(), QStringLiteral("00000")) + QLatin1Char('\t')
-            + TextoPadrao(rs.Fields(QStringLiteral("DS_ACUMULADOR")).Value()) + QLatin1Char('\t')
-            + marca("REDUCAO_SEM_MOV") + QLatin1Char('\t') + marca("FLAG_CANC") + QLatin1Char('\t')
-            + marca("FLAG_DESC"));
+        a.FlexAcumuladoresCfop->AddItem(Formata(rs.Fields(QStringLiteral("CD_ACUMULADOR")).Value(), QStringLiteral("00000"))
+                                        + QLatin1Char('\t') + TextoPadrao(rs.Fields(QStringLiteral("DS_ACUMULADOR")).Value())
+                                        + QLatin1Char('\t') + marca("REDUCAO_SEM_MOV") + QLatin1Char('\t')
+                                        + marca("FLAG_CANC") + QLatin1Char('\t') + marca("FLAG_DESC"));
     tiraLinhaVazia(*a.FlexAcumuladoresCfop);
     // The description column as wide as its longest description.
     a.FlexAcumuladoresCfop->resizeColumnToContents(1);
@@ -355,8 +356,7 @@ void CarregaTodasNaturezas(GLB_GERA_ARQ& form)
     auto& e = EstadoDoCore();
     const QString texto = textoNatureza();
     if (SelecionaRegistros(e.RecordsetAuxiliar, QStringLiteral("GLB_NT_OP"),
-                           QStringLiteral("CD_NT_OP, ") + texto + QStringLiteral(" AS DS_NT_OP"), tipoTransacao(a),
-                           texto))
+                           QStringLiteral("CD_NT_OP, ") + texto + QStringLiteral(" AS DS_NT_OP"), tipoTransacao(a), texto))
         preencheNaturezas(*a.FlexNaturezas, e.RecordsetAuxiliar);
     tiraLinhaVazia(*a.FlexNaturezas);
 }
@@ -401,8 +401,7 @@ void SaiCodigoAcumulador(GLB_GERA_ARQ& form)
         a.MSK_ACUM_CFOP->setText(Formata(QVariant(a.MSK_ACUM_CFOP->text()), QStringLiteral("00000")));
         ado::Recordset rs;
         const bool achou = SelecionaRegistros(
-            rs, TabelaAcumulador,
-            QStringLiteral("CD_ACUMULADOR, DS_ACUMULADOR, ") + semNulo(QStringLiteral("REDUCAO_SEM_MOV")),
+            rs, TabelaAcumulador, QStringLiteral("CD_ACUMULADOR, DS_ACUMULADOR, ") + semNulo(QStringLiteral("REDUCAO_SEM_MOV")),
             QStringLiteral("CD_ACUMULADOR = ") + QString::number(codigoDe(a.MSK_ACUM_CFOP->text())));
         if (achou) {
             rs.MoveFirst();
@@ -552,10 +551,9 @@ void MenuAcumulador(GLB_GERA_ARQ& form, const QPoint& posicaoTela)
     if (!VerificaPermissao(EstadoDoCore().UsuarioAtual, acoes::OutroProcedimento, form.objectName(), 49,
                            QStringLiteral("ATALHOS NA CONSULTA DE CHEQUE POR EMINTE"), 0, 0, 0, 0, 1))
         return;
-    const int comando = MostraMenuContexto(&form,
-                                           {{1, QStringLiteral("Excluir acumulador")},
-                                            {2, QStringLiteral("Excluir todos os acumuladores")}},
-                                           posicaoTela);
+    const int comando = MostraMenuContexto(
+        &form, {{1, QStringLiteral("Excluir acumulador")}, {2, QStringLiteral("Excluir todos os acumuladores")}},
+        posicaoTela);
     TrataMenuAcumulador(form, comando, ParaInteiro(codigo));
 }
 
@@ -572,8 +570,8 @@ void TrataMenuAcumulador(GLB_GERA_ARQ& form, int Comando, int16_t CodAcumulador)
 
 void ExcluiAcumulador(GLB_GERA_ARQ& form, int16_t CodAcumulador)
 {
-    const QString condicao = CodAcumulador != 0 ? QStringLiteral("CD_ACUMULADOR = ") + QString::number(CodAcumulador)
-                                                : QString();
+    const QString condicao =
+        CodAcumulador != 0 ? QStringLiteral("CD_ACUMULADOR = ") + QString::number(CodAcumulador) : QString();
     // Links and accumulators go together or not at all; on a failure the lists are not reloaded.
     if (!EmTransacao(form, [&] {
             return ExcluiRegistro(TabelaVinculo, condicao) && ExcluiRegistro(TabelaAcumulador, condicao);

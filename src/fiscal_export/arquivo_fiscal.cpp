@@ -88,7 +88,7 @@ void ArquivoFiscal::escreveBloco()
     if (linha_.isEmpty())
         return;
     arquivo_.Escreve(linha_);
-    linha_.resize(0); // keeps the buffer's room
+    linha_.resize(0);   // keeps the buffer's room
 }
 
 void ArquivoFiscal::Registro(const QString& tipo, const QStringList& campos, bool terminaLinha)

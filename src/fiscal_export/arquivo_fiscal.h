@@ -19,7 +19,7 @@ namespace kadrel {
 class ArquivoFiscal {
 public:
     ArquivoFiscal();
-    ~ArquivoFiscal(); // an open work file is discarded
+    ~ArquivoFiscal();   // an open work file is discarded
     ArquivoFiscal(const ArquivoFiscal&) = delete;
     ArquivoFiscal& operator=(const ArquivoFiscal&) = delete;
 

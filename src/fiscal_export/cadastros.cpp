@@ -44,12 +44,18 @@ QString campo(ado::Recordset& rs, const char* nome) { return Texto(rs.Fields(QSt
 QString DataServidor()
 {
     switch (dialeto::FamiliaDe(EstadoDoCore().TipoBanco)) {
-    case dialeto::Familia::PostgreSQL: return QStringLiteral("CAST(CURRENT_DATE AS TIMESTAMP)");
-    case dialeto::Familia::SQLite: return QStringLiteral("date('now','localtime')");
-    case dialeto::Familia::Oracle: return QStringLiteral("TRUNC(SYSDATE)");
-    case dialeto::Familia::DB2: return QStringLiteral("TIMESTAMP(CURRENT DATE, '00:00:00')");
-    case dialeto::Familia::Access: return QStringLiteral("Date()");
-    default: return QStringLiteral("CONVERT(DATETIME, CONVERT(VARCHAR(8), GETDATE(), 112))");
+    case dialeto::Familia::PostgreSQL:
+        return QStringLiteral("CAST(CURRENT_DATE AS TIMESTAMP)");
+    case dialeto::Familia::SQLite:
+        return QStringLiteral("date('now','localtime')");
+    case dialeto::Familia::Oracle:
+        return QStringLiteral("TRUNC(SYSDATE)");
+    case dialeto::Familia::DB2:
+        return QStringLiteral("TIMESTAMP(CURRENT DATE, '00:00:00')");
+    case dialeto::Familia::Access:
+        return QStringLiteral("Date()");
+    default:
+        return QStringLiteral("CONVERT(DATETIME, CONVERT(VARCHAR(8), GETDATE(), 112))");
     }
 }
 
@@ -79,11 +85,10 @@ QString contasQueMoveram(const QString& cadastro, const QString& codigo, const Q
 
 void GeracaoFiscal::Gera0150_UnidadesdeMedida()
 {
-    escreveCadastro(*this, QStringLiteral("DS_UN"), QStringLiteral("EST_PROD_UN_MED"), QString(),
-                    [this](ado::Recordset& rs) {
-                        const QString un = campo(rs, "DS_UN");
-                        NumArquivo.Registro(QStringLiteral("0150"), {un, un});
-                    });
+    escreveCadastro(*this, QStringLiteral("DS_UN"), QStringLiteral("EST_PROD_UN_MED"), QString(), [this](ado::Recordset& rs) {
+        const QString un = campo(rs, "DS_UN");
+        NumArquivo.Registro(QStringLiteral("0150"), {un, un});
+    });
 }
 
 void GeracaoFiscal::Gera0160_GrupoProdutos()
@@ -109,21 +114,19 @@ void GeracaoFiscal::Gera0220_HistoricosContabeis()
 
 void GeracaoFiscal::Gera0240_CentroCusto()
 {
-    escreveCadastro(*this, QStringLiteral("CD_CENTRO_CTB, DS_CENTRO_CTB"), QStringLiteral("CTB_CENTRO_CUSTO"),
-                    QString(), [this](ado::Recordset& rs) {
-                        NumArquivo.Registro(QStringLiteral("0240"),
-                                            {campo(rs, "CD_CENTRO_CTB"), campo(rs, "DS_CENTRO_CTB"),
-                                             QStringLiteral("1")});
+    escreveCadastro(*this, QStringLiteral("CD_CENTRO_CTB, DS_CENTRO_CTB"), QStringLiteral("CTB_CENTRO_CUSTO"), QString(),
+                    [this](ado::Recordset& rs) {
+                        NumArquivo.Registro(QStringLiteral("0240"), {campo(rs, "CD_CENTRO_CTB"),
+                                                                     campo(rs, "DS_CENTRO_CTB"), QStringLiteral("1")});
                     });
 }
 
 void GeracaoFiscal::Gera0300_MaquinasECF()
 {
-    escreveCadastro(*this, QStringLiteral("NM_TERM, NR_SERIE_IMP, MDL_IMP_FC"), QStringLiteral("PDV_CX"),
-                    CondicaoFilial(), [this](ado::Recordset& rs) {
-                        NumArquivo.Registro(QStringLiteral("0300"),
-                                            {campo(rs, "NR_SERIE_IMP"), campo(rs, "NM_TERM"), QStringLiteral("1"),
-                                             campo(rs, "MDL_IMP_FC")});
+    escreveCadastro(*this, QStringLiteral("NM_TERM, NR_SERIE_IMP, MDL_IMP_FC"), QStringLiteral("PDV_CX"), CondicaoFilial(),
+                    [this](ado::Recordset& rs) {
+                        NumArquivo.Registro(QStringLiteral("0300"), {campo(rs, "NR_SERIE_IMP"), campo(rs, "NM_TERM"),
+                                                                     QStringLiteral("1"), campo(rs, "MDL_IMP_FC")});
                     });
 }
 

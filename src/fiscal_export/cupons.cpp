@@ -73,8 +73,7 @@ QString SelecaoSituacoes(const QString& cupons, const QString& chave = {}, const
     return u"SELECT "_s + chave
         + u"CD_VD, CD_TRIB_FC, TX_ICMS_IT, SUM(TOT_IT * TX_ICMS_IT / 100.0) AS VLR_ICMS,"
           " SUM(TOT_IT) AS VLR_OPERACAO FROM V_PDV_VD_IT WHERE "_s
-        + cupons + u" GROUP BY "_s
-        + (chave.isEmpty() ? QString() : fiscal::EscopoReducoes::grupo({}, u"DT_VD"_s) + u", "_s)
+        + cupons + u" GROUP BY "_s + (chave.isEmpty() ? QString() : fiscal::EscopoReducoes::grupo({}, u"DT_VD"_s) + u", "_s)
         // A missing code first on every engine (PostgreSQL would put it last);
         // elsewhere the order is the grouping's own, with no second sort.
         + u"CD_VD, CD_TRIB_FC, TX_ICMS_IT ORDER BY "_s + ordem + u"CD_VD, "_s
@@ -89,8 +88,8 @@ QString SelecaoCupons(const fiscal::EscopoReducoes& escopo)
           " PDV_VD.VLR_DESC_ITENS AS VLR_DESC, PDV_VD.ST_VD AS SITUACAO, PDV_VD.CD_VD FROM PDV_VD "_s
         + dialeto::JuncaoNaOrdem(EstadoDoCore().TipoBanco)
         + u" RC_CLI ON RC_CLI.CD_EMP = PDV_VD.CD_EMP AND RC_CLI.CD_CLI = PDV_VD.CD_CLI WHERE "_s
-        + escopo.condicao(u"PDV_VD."_s, u"DT_VD"_s) + u" AND PDV_VD.VLR_VD > 0 ORDER BY "_s + ordemDasReducoes(escopo)
-        + u"PDV_VD.CD_VD"_s;
+        + escopo.condicao(u"PDV_VD."_s, u"DT_VD"_s) + u" AND PDV_VD.VLR_VD > 0 ORDER BY "_s
+        + ordemDasReducoes(escopo) + u"PDV_VD.CD_VD"_s;
 }
 
 // The tax totals of the coupons of the reductions in scope. The items' own
@@ -236,8 +235,8 @@ void GeracaoFiscal::Gera4700_CuponsFiscais(int16_t& CodFilial, QString& DataRedu
                 documento = SomenteNumeros(TextoPadrao(cgc));
         }
         NumArquivo.Registro(u"4700"_s,
-                            {TextoPadrao(rs.Fields(cEcf).Value()), documento, TextoPadrao(valor), TextoPadrao(desconto),
-                             TextoNumero(liquido), SituacaoCupom == 1 ? u"2"_s : u"0"_s},
+                            {TextoPadrao(rs.Fields(cEcf).Value()), documento, TextoPadrao(valor),
+                             TextoPadrao(desconto), TextoNumero(liquido), SituacaoCupom == 1 ? u"2"_s : u"0"_s},
                             true);
         if (UfFilial == u"DF")
             Gera4750_Situacoes_Tributarias(CodFilial, CodVenda);
@@ -272,9 +271,9 @@ void GeracaoFiscal::Gera4750_Situacoes_Tributarias(int16_t& CodFilial, int32_t& 
         for (; noCupom(); rs.MoveNext()) {
             const QVariant codigo = rs.Fields(cCodigo).Value();
             const QString letra = CodigoEntre(codigo, {u"060", u"010"}) ? u"F"_s
-                : CodigoEntre(codigo, {u"040"})                         ? u"I"_s
-                : CodigoEntre(codigo, {u"000"})                         ? u"T"_s
-                                                                        : u"N"_s;
+                : CodigoEntre(codigo, {u"040"})                        ? u"I"_s
+                : CodigoEntre(codigo, {u"000"})                        ? u"T"_s
+                                                                       : u"N"_s;
             // An item without rate is written with 0, not left to stop the run.
             NumArquivo.Registro4750({letra, rs.Fields(cValor).Texto(), fiscal::ValorOuZero(rs.Fields(cTaxa)),
                                      fiscal::ValorOuZero(rs.Fields(cIcms))});
@@ -331,9 +330,8 @@ QString SelecaoItens(bool cancelado, const QString& colunas, const QString& cond
 QString SelecaoItensCancelados(const fiscal::EscopoReducoes& escopo)
 {
     return SelecaoItens(true, fiscal::EscopoReducoes::chave(u"I."_s, u"DT_VD"_s) + u", "_s,
-                        escopo.condicao(u"I."_s, u"DT_VD"_s, false)
-                            + u" AND I.CD_VD IN (SELECT CD_VD FROM PDV_VD WHERE "_s + escopo.condicao({}, u"DT_VD"_s)
-                            + u" AND ST_VD <> 0)"_s)
+                        escopo.condicao(u"I."_s, u"DT_VD"_s, false) + u" AND I.CD_VD IN (SELECT CD_VD FROM PDV_VD WHERE "_s
+                            + escopo.condicao({}, u"DT_VD"_s) + u" AND ST_VD <> 0)"_s)
         + u" ORDER BY 1, 2, 3, 4, 5, 6"_s;
 }
 
@@ -473,7 +471,10 @@ void GeracaoFiscal::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataRedu
         if (cancelado)
             situacao = tributado ? u"Can-T"_s : u"N"_s;
         else
-            situacao = tributado ? u"T"_s : substituicao ? u"F"_s : CodigoEntre(codigo, {u"040"}) ? u"I"_s : u"N"_s;
+            situacao = tributado ? u"T"_s
+                : substituicao   ? u"F"_s
+                : CodigoEntre(codigo, {u"040"}) ? u"I"_s
+                                                : u"N"_s;
         const QVariant ufCliente = rs.Fields(cUf).Value();
         const bool noEstado = consumidorFinal || (preenchido(ufCliente) && ufCliente.toString() == UfFilial);
         const QString cfop = substituicao ? cfopSubstituicao[noEstado] : (noEstado ? u"5.102"_s : u"6.102"_s);
@@ -532,8 +533,7 @@ void GeracaoFiscal::Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataRedu
 void Gera4750_Situacoes_Tributarias_ant(GeracaoFiscal& geracao, int16_t& CodFilial, QString& DataReducao,
                                         int16_t& CodCaixa)
 {
-    const QString reducao = u" WHERE "_s
-        + fiscal::CondicaoReducao(u"R."_s, u"DT_ECF"_s, CodFilial, DataReducao, CodCaixa);
+    const QString reducao = u" WHERE "_s + fiscal::CondicaoReducao(u"R."_s, u"DT_ECF"_s, CodFilial, DataReducao, CodCaixa);
     const QString itens =
         u" FROM PDV_VD_IT IT INNER JOIN PDV_VD VD ON VD.CD_VD = IT.CD_VD AND VD.CD_FILIAL = IT.CD_FILIAL"
         " AND VD.CD_EMP = IT.CD_EMP WHERE "_s
@@ -543,9 +543,8 @@ void Gera4750_Situacoes_Tributarias_ant(GeracaoFiscal& geracao, int16_t& CodFili
     const QString soReducao = u" FROM PDV_MAPA_RESUMO R"_s;
     // ORDEM keeps the situations in this order on every engine.
     const auto soma = [&](int ordem, const QString& sit, const QString& coluna, const QString& origem) {
-        return u"SELECT "_s + QString::number(ordem) + u" AS ORDEM, '"_s + sit
-            + u"' AS SIT_TRIB, 0 AS ALIQ_ICMS, SUM("_s + ZeroSeNulo(coluna) + u") AS VLR_OPERACAO, 0 AS VLR_ICMS"_s
-            + origem + reducao;
+        return u"SELECT "_s + QString::number(ordem) + u" AS ORDEM, '"_s + sit + u"' AS SIT_TRIB, 0 AS ALIQ_ICMS, SUM("_s
+            + ZeroSeNulo(coluna) + u") AS VLR_OPERACAO, 0 AS VLR_ICMS"_s + origem + reducao;
     };
     const auto cancelados = [&](int ordem, const QString& sit, const QString& codigo) {
         return u"SELECT "_s + QString::number(ordem) + u" AS ORDEM, '"_s + sit

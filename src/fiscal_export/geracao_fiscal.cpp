@@ -21,15 +21,27 @@ constexpr int conexoesDeLeitura = 4;
 
 } // namespace
 
-GeracaoFiscal::GeracaoFiscal(ParametrosGeracao parametros) : p_(std::move(parametros)) { relogio_.start(); }
+GeracaoFiscal::GeracaoFiscal(ParametrosGeracao parametros) : p_(std::move(parametros))
+{
+    relogio_.start();
+}
 
 GeracaoFiscal::~GeracaoFiscal() = default;
 
-QString GeracaoFiscal::CondicaoFilial() const { return u"CD_FILIAL IN "_s + p_.Filiais; }
+QString GeracaoFiscal::CondicaoFilial() const
+{
+    return u"CD_FILIAL IN "_s + p_.Filiais;
+}
 
-QString GeracaoFiscal::DataInicialSql() const { return FormataDataBanco(QVariant(p_.DataInicial)); }
+QString GeracaoFiscal::DataInicialSql() const
+{
+    return FormataDataBanco(QVariant(p_.DataInicial));
+}
 
-QString GeracaoFiscal::DataFinalSql() const { return FormataDataBanco(QVariant(p_.DataFinal)); }
+QString GeracaoFiscal::DataFinalSql() const
+{
+    return FormataDataBanco(QVariant(p_.DataFinal));
+}
 
 void GeracaoFiscal::DeixaEventosRodarem()
 {
@@ -197,8 +209,7 @@ int16_t GeracaoFiscal::BuscaAcumulador(QString& CFOP, int16_t& SemMovimento, int
     else
         e.CondicaoPesquisa = QStringLiteral("GLB_NT_OP.CD_NT_OP_FC = ") + dialeto::TextoSql(CFOP);
     if (acumuladoresDaExportacao_)
-        if (auto it = acumuladoresDaExportacao_->constFind(e.CondicaoPesquisa);
-            it != acumuladoresDaExportacao_->constEnd())
+        if (auto it = acumuladoresDaExportacao_->constFind(e.CondicaoPesquisa); it != acumuladoresDaExportacao_->constEnd())
             return *it;
     ado::Recordset rs;
     int16_t acumulador = 0;
@@ -206,7 +217,7 @@ int16_t GeracaoFiscal::BuscaAcumulador(QString& CFOP, int16_t& SemMovimento, int
         rs.MoveFirst();
         acumulador = ParaInteiro(rs.Fields(0).Value());
     } else if (e.ConexaoBanco->Errors().Count() > 0) {
-        return 0; // a failure is not kept: the next record asks again
+        return 0;   // a failure is not kept: the next record asks again
     }
     if (acumuladoresDaExportacao_)
         acumuladoresDaExportacao_->insert(e.CondicaoPesquisa, acumulador);

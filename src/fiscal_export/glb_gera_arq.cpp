@@ -84,8 +84,7 @@ GLB_GERA_ARQ::GLB_GERA_ARQ(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("GLB_GERA_ARQ"));
     setWindowTitle(QStringLiteral("Geração de arquivos para troca de informação Morvane"));
     SSTab2 = new Abas(QStringLiteral("SSTab2"),
-                      {QStringLiteral("Geração de Arquivo"),
-                       QStringLiteral("Configuração de Código Acumulador por CFOP")},
+                      {QStringLiteral("Geração de Arquivo"), QStringLiteral("Configuração de Código Acumulador por CFOP")},
                       this);
     auto* l = new QVBoxLayout(this);
     l->addWidget(SSTab2);
@@ -104,8 +103,9 @@ GLB_GERA_ARQ::GLB_GERA_ARQ(QWidget* parent) : QWidget(parent)
                        static_cast<QWidget*>(MSK_DT_FIM)})
         w->installEventFilter(selecao);
 
-    connect(LST_FILIAL, &ListaItens::Click, this,
-            [this] { FilialEscolhida = int32_t(ValorNumerico(ItensSelecionados(*LST_FILIAL, 1))); });
+    connect(LST_FILIAL, &ListaItens::Click, this, [this] {
+        FilialEscolhida = int32_t(ValorNumerico(ItensSelecionados(*LST_FILIAL, 1)));
+    });
     // Only the user's choice is remembered; Limpar's own setting of the index stores nothing new.
     connect(CBO_CFOP, &QComboBox::activated, this, [this](int indice) {
         PassaPorCima([&] { GravaRegistro(AplicacaoRegistro, SecaoCfop, ChaveCfop, QString::number(indice)); });
@@ -137,11 +137,9 @@ void GLB_GERA_ARQ::montaAba0(QWidget* pagina)
     CHK_CENTRO_CUSTO = caixa("CHK_CENTRO_CUSTO", QStringLiteral("Gerar centro de custo"), pagina);
     CHK_CNT_CTB = caixa("CHK_CNT_CTB", QStringLiteral("Gerar contas contábeis"), pagina);
     CHK_UNIDADE = caixa("CHK_UNIDADE", QStringLiteral("Gerar Unidades comercializadas (registro 0120)"), pagina);
-    CHK_CONS_FINAL = caixa("CHK_CONS_FINAL", QStringLiteral("Enviar Código Consumidor Final para Cupom Fiscal"),
-                           pagina);
+    CHK_CONS_FINAL = caixa("CHK_CONS_FINAL", QStringLiteral("Enviar Código Consumidor Final para Cupom Fiscal"), pagina);
     CHK_UN = caixa("CHK_UN", QStringLiteral("Fixar unidade = UN"), pagina);
-    CHK_LISTA_PIS_COFINS = caixa("CHK_LISTA_PIS_COFINS", QStringLiteral("Códigos CST Pis e Cofins pela Lista (P/N/N)"),
-                                 pagina);
+    CHK_LISTA_PIS_COFINS = caixa("CHK_LISTA_PIS_COFINS", QStringLiteral("Códigos CST Pis e Cofins pela Lista (P/N/N)"), pagina);
     CHK_LISTA_PIS_COFINS->setChecked(true);
     CHK_LISTA_PIS_COFINS->setVisible(false);
     g->addWidget(CHK_CENTRO_CUSTO, 2, 1);
@@ -157,7 +155,7 @@ void GLB_GERA_ARQ::montaAba0(QWidget* pagina)
     g->addWidget(CBO_CFOP, 7, 1);
 
     g->addWidget(new QLabel(QStringLiteral("Caminho onde será criado o arquivo"), pagina), 8, 0);
-    TXT_CAM = new RotuloElidido(QStringLiteral("TXT_CAM"), pagina); // a long path never widens the form
+    TXT_CAM = new RotuloElidido(QStringLiteral("TXT_CAM"), pagina);   // a long path never widens the form
     TXT_CAM->setEnabled(false);
     g->addWidget(TXT_CAM, 8, 1);
 
@@ -264,7 +262,10 @@ void GLB_GERA_ARQ::Limpar()
     });
 }
 
-void GLB_GERA_ARQ::Fechar() { FechaForm(*this); }
+void GLB_GERA_ARQ::Fechar()
+{
+    FechaForm(*this);
+}
 
 // ---- Checks and the run
 
@@ -276,8 +277,7 @@ bool GLB_GERA_ARQ::Valida()
         return false;
     }
     // The box is editable: only a CFOP as the list writes it reaches the file.
-    static const QRegularExpression formatoCfop(
-        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]\\.[0-9]{3}")));
+    static const QRegularExpression formatoCfop(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]\\.[0-9]{3}")));
     if (!formatoCfop.match(CBO_CFOP->currentText()).hasMatch()) {
         MsgAdvertencia(QStringLiteral("CFOP do produto Substituição no cupom inválido! Informe um dígito, um ponto e "
                                       "três dígitos, como 5.405."));
@@ -334,9 +334,8 @@ void GLB_GERA_ARQ::GeraArquivo()
     ArquivoGerado = false;
     // The name holds no branch: a file of the same minute is replaced only when the user says so.
     const QDateTime agora = QDateTime::currentDateTime();
-    CaminhoArquivo = QDir(TXT_CAM->text())
-                         .filePath(QStringLiteral("D") + agora.toString(QStringLiteral("ddMMyyyy"))
-                                   + agora.toString(QStringLiteral("HHmm")) + QStringLiteral(".txt"));
+    CaminhoArquivo = QDir(TXT_CAM->text()).filePath(QStringLiteral("D") + agora.toString(QStringLiteral("ddMMyyyy"))
+                                                    + agora.toString(QStringLiteral("HHmm")) + QStringLiteral(".txt"));
     if (!ArquivoExportacao::PodeSubstituir(CaminhoArquivo))
         return;
     setEnabled(false);

@@ -20,7 +20,10 @@ int codigoDe(const QVariant& v) { return EhNulo(v) || EhVazio(v) ? INT_MIN : Par
 
 } // namespace
 
-size_t qHash(const ChaveReducao& c, size_t semente) { return qHashMulti(semente, c.filial, c.dia, c.caixa); }
+size_t qHash(const ChaveReducao& c, size_t semente)
+{
+    return qHashMulti(semente, c.filial, c.dia, c.caixa);
+}
 
 ChaveReducao ChaveDe(int16_t CodFilial, const QString& DataReducao, int16_t CodCaixa)
 {
@@ -83,7 +86,7 @@ void LeituraReducoes::carrega(ado::Recordset rs, bool periodo, const ChaveReduca
         if (f->fim == 0)
             *f = {p, p + 1};
         else
-            f = nullptr; // rows of a reduction met again after others are not its own
+            f = nullptr;   // rows of a reduction met again after others are not its own
     }
 }
 

@@ -33,8 +33,7 @@ public:
     // Whether the rows held answer for this reduction.
     bool cobre(const ChaveReducao& chave) const
     {
-        return periodo_ || (carregada_ && chave_ == chave)
-            || (janela_ && chave.dia >= diaInicial_ && chave.dia < diaFinal_);
+        return periodo_ || (carregada_ && chave_ == chave) || (janela_ && chave.dia >= diaInicial_ && chave.dia < diaFinal_);
     }
     // The rows of the run's reductions from the day `inicio` to the day before `fim` (seconds as ChaveReducao counts).
     void carregaJanela(ado::Recordset rs, qint64 inicio, qint64 fim, const QString& colunaCupom = {});

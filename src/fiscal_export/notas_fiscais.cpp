@@ -43,7 +43,7 @@ QVariant valor(const ado::Recordset& rs, const char* nome)
         const QString texto = QString::fromLatin1(nome);
         const int indice = rs.IndiceCampo(texto);
         if (indice < 0)
-            return rs.Fields(texto).Value(); // error 3265
+            return rs.Fields(texto).Value();   // error 3265
         it = colunas.indices.insert(nome, indice);
     }
     return rs.Fields(*it).Value();
@@ -92,8 +92,7 @@ CamposRegistro InicioItem(const ado::Recordset& rs, int quantos)
 // keeps an invoice's items together.
 QStringList ColunasChave(const QString& visao)
 {
-    return {visao + u".CD_EMP AS CHAVE_EMP"_s, visao + u".CD_FILIAL AS CHAVE_FILIAL"_s,
-            visao + u".CD_NF AS CHAVE_NF"_s};
+    return {visao + u".CD_EMP AS CHAVE_EMP"_s, visao + u".CD_FILIAL AS CHAVE_FILIAL"_s, visao + u".CD_NF AS CHAVE_NF"_s};
 }
 QString OrdemChave(const QString& visao)
 {
@@ -128,8 +127,8 @@ void PercorreNotas(GeracaoFiscal& geracao, const QString& visao, Cabecalho cabec
     const QString tabela = core.TabelaPesquisa, campos = core.CamposPesquisa, condicao = core.CondicaoPesquisa;
     // The invoices' keys and how many rows each has, in the order of the rows.
     ado::Recordset linhas;
-    if (!SelecionaRegistros(linhas, tabela, visao + u".CD_FILIAL, "_s + visao + u".CD_NF"_s, condicao,
-                            OrdemChave(visao), 0, SemTempoLimite))
+    if (!SelecionaRegistros(linhas, tabela, visao + u".CD_FILIAL, "_s + visao + u".CD_NF"_s, condicao, OrdemChave(visao),
+                            0, SemTempoLimite))
         return;
     struct Nota {
         QVariantList chave;
@@ -144,7 +143,7 @@ void PercorreNotas(GeracaoFiscal& geracao, const QString& visao, Cabecalho cabec
     }
     geracao.DefineMaximo(int(linhas.RecordCount()));
     linhas = ado::Recordset();
-    int lidas = 0; // rows of the reads before the current one
+    int lidas = 0;   // rows of the reads before the current one
     // The reads: whole invoices of about 500 rows each.
     constexpr int linhasPorLeitura = 500;
     QStringList faixas;
@@ -197,49 +196,14 @@ void selecaoEntradas(const QString& v)
     auto& core = EstadoDoCore();
     const QString& tipo = core.TipoBanco;
     QStringList campos;
-    for (const char* c : {"CGC_CPF",
-                          "CD_NF_SERIE",
-                          "SERIE",
-                          "DT_ENT",
-                          "DT_EMI_NF",
-                          "VLR_NF",
-                          "VLR_FRETE",
-                          "VLR_TOT_PROD",
-                          "VLR_BASE_ICMS_SUBS",
-                          "ALIQ_ICMS",
-                          "VLR_ICMS",
-                          "CD_PROD",
-                          "VLR_OUTROS",
-                          "VLR_TOT_IT",
-                          "VLR_BASE_ICMS",
-                          "Qt_It",
-                          "Perc_Ipi",
-                          "Cd_Trib_Fc",
-                          "Vlr_It",
-                          "Vlr_Desc_It",
-                          "VLR_BASE_ICMS_IT",
-                          "Vlr_Icms_It",
-                          "VLR_BASE_SUBS_IT",
-                          "VLR_ICMS_SUBS_IT",
-                          "VLR_PIS",
-                          "VLR_BASE_PIS",
-                          "VLR_BASE_COFINS",
-                          "VLR_COFINS",
-                          "PERC_ALIQ_PIS",
-                          "PERC_ALIQ_COFINS",
-                          "UN",
-                          "VLR_PRC_CUSTO",
-                          "LISTA_PROD",
-                          "OBS1",
-                          "OBS2",
-                          "OBS3",
-                          "OBS4",
-                          "OBS5",
-                          "OBS6",
-                          "OBS7"})
+    for (const char* c : {"CGC_CPF", "CD_NF_SERIE", "SERIE", "DT_ENT", "DT_EMI_NF", "VLR_NF", "VLR_FRETE",
+                          "VLR_TOT_PROD", "VLR_BASE_ICMS_SUBS", "ALIQ_ICMS", "VLR_ICMS", "CD_PROD", "VLR_OUTROS",
+                          "VLR_TOT_IT", "VLR_BASE_ICMS", "Qt_It", "Perc_Ipi", "Cd_Trib_Fc", "Vlr_It", "Vlr_Desc_It",
+                          "VLR_BASE_ICMS_IT", "Vlr_Icms_It", "VLR_BASE_SUBS_IT", "VLR_ICMS_SUBS_IT", "VLR_PIS",
+                          "VLR_BASE_PIS", "VLR_BASE_COFINS", "VLR_COFINS", "PERC_ALIQ_PIS", "PERC_ALIQ_COFINS", "UN",
+                          "VLR_PRC_CUSTO", "LISTA_PROD", "OBS1", "OBS2", "OBS3", "OBS4", "OBS5", "OBS6", "OBS7"})
         campos << v + u'.' + QString::fromLatin1(c);
-    campos << ColunasChave(v) << v + u".CFOP AS CD_NT_OP_FC"_s << v + u".NR_NF AS NF_NF"_s
-           << v + u".VRL_ISENTAS AS VLR_ISENTO"_s
+    campos << ColunasChave(v) << v + u".CFOP AS CD_NT_OP_FC"_s << v + u".NR_NF AS NF_NF"_s << v + u".VRL_ISENTAS AS VLR_ISENTO"_s
            << u"CASE WHEN "_s + v + u".INSC_EST = 'ISENTO' THEN '' ELSE "_s + v + u".INSC_EST END AS INSC_EST"_s
            << u"PG_FORN.INSC_MUNI"_s << u"GLB_MUNICIPIO.COD_MUNICIPIO_SINTEGRA"_s
            << dialeto::SubstituiNulo(tipo, u"V_EST_NF_ENT_NFE.NR_AUTORIZADOR"_s, u"'0'"_s) + u" AS NR_AUTORIZADOR"_s
@@ -406,16 +370,11 @@ void GeracaoFiscal::Gera2000_NotasFiscais_Saidas()
     const QString& tipo = core.TipoBanco;
     const QString v = u"V_EST_NF_SAI"_s;
     QStringList campos;
-    for (const char* c : {"CGC_CPF",       "CD_NF_SERIE",  "UF",
-                          "CD_NT_OP_FC",   "NF_NF",        "SERIE",
-                          "DT_CAD",        "DT_EMI_NF",    "VLR_NF",
-                          "VLR_FRETE",     "VLR_TOT_PROD", "VLR_ICMS_SUBS",
-                          "SUBS_TRIB",     "INSC_MUNI",    "ALIQ_ICMS",
-                          "VLR_ICMS",      "VLR_ISENTO",   "CD_PROD",
-                          "VLR_OUTROS",    "VLR_TOT_IT",   "VLR_BASE_ICMS",
-                          "QT_IT",         "PERC_IPI",     "CD_TRIB_FC",
-                          "VLR_IT",        "VLR_DESC_IT",  "VLR_BASE_ICMS_IT",
-                          "VLR_BASE_SUBS", "VLR_ICMS_IT",  "LISTA_PROD"})
+    for (const char* c : {"CGC_CPF", "CD_NF_SERIE", "UF", "CD_NT_OP_FC", "NF_NF", "SERIE", "DT_CAD", "DT_EMI_NF",
+                          "VLR_NF", "VLR_FRETE", "VLR_TOT_PROD", "VLR_ICMS_SUBS", "SUBS_TRIB", "INSC_MUNI", "ALIQ_ICMS",
+                          "VLR_ICMS", "VLR_ISENTO", "CD_PROD", "VLR_OUTROS", "VLR_TOT_IT", "VLR_BASE_ICMS", "QT_IT",
+                          "PERC_IPI", "CD_TRIB_FC", "VLR_IT", "VLR_DESC_IT", "VLR_BASE_ICMS_IT", "VLR_BASE_SUBS",
+                          "VLR_ICMS_IT", "LISTA_PROD"})
         campos << v + u'.' + QString::fromLatin1(c);
     // Observation lines left blank count as empty text, so that an invoice with
     // fewer than four lines does not lose the whole observation.
@@ -434,7 +393,7 @@ void GeracaoFiscal::Gera2000_NotasFiscais_Saidas()
                                      " AND PDV_VD_EST_NF_SAI.CD_FILIAL = V_EST_NF_SAI.CD_FILIAL"
                                      " AND PDV_VD_EST_NF_SAI.CD_NF = V_EST_NF_SAI.CD_NF)"_s,
                                      u"0"_s)
-            + u" AS NOTA_CUPOM"_s;
+                  + u" AS NOTA_CUPOM"_s;
     core.CamposPesquisa = campos.join(u", "_s);
     core.TabelaPesquisa =
         u"V_EST_NF_SAI INNER JOIN RC_CLI ON RC_CLI.CD_EMP = V_EST_NF_SAI.CD_EMP AND V_EST_NF_SAI.CD_CLI = RC_CLI.CD_CLI"

@@ -19,7 +19,10 @@ namespace {
 QString tipoBanco() { return EstadoDoCore().TipoBanco; }
 
 // "<table>.CD_EMP = 1 AND ": the participants are the current company's.
-QString condicaoEmpresa(const QString& tabela = {}) { return CondicaoEmpresa(tabela) + QStringLiteral(" AND "); }
+QString condicaoEmpresa(const QString& tabela = {})
+{
+    return CondicaoEmpresa(tabela) + QStringLiteral(" AND ");
+}
 
 // The column, or the given text when it is Null (the query does it).
 QString ouTexto(const QString& coluna, const QString& texto, const QString& nome)
@@ -60,8 +63,8 @@ QStringList inicioParticipante(const Participante& p)
 // Fields 19 to 26 of every participant record, then what follows them.
 QStringList fimParticipante(const QString& contribuinte)
 {
-    return {QString(),           QString(),    QStringLiteral("N"), QStringLiteral("7"),
-            QStringLiteral("N"), contribuinte, QStringLiteral("00")};
+    return {QString(), QString(), QStringLiteral("N"), QStringLiteral("7"), QStringLiteral("N"), contribuinte,
+            QStringLiteral("00")};
 }
 
 } // namespace
@@ -170,8 +173,7 @@ void GeracaoFiscal::Gera0010_Clientes(int32_t& CodCliente)
                                                      .telefone = Texto(campo("TEL")),
                                                      .fax = Texto(campo("FAX")),
                                                      .data = QStringLiteral("30/06/2011")});
-            campos += fimParticipante(ParaDouble(campo("CONTRIBUINTE")) != 0 ? QStringLiteral("S")
-                                                                             : QStringLiteral("N"));
+            campos += fimParticipante(ParaDouble(campo("CONTRIBUINTE")) != 0 ? QStringLiteral("S") : QStringLiteral("N"));
             campos += QStringLiteral("CNF");
             NumArquivo.Registro(QStringLiteral("0010"), campos);
             DeixaEventosRodarem();

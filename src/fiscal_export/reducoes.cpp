@@ -121,14 +121,13 @@ QString GeracaoFiscal::textoReducoes() const
 {
     // Ordered by day and till so that the file reads the same on every engine.
     return u"SELECT PDV_MAPA_RESUMO.CD_FILIAL, PDV_MAPA_RESUMO.DT_ECF, PDV_MAPA_RESUMO.CD_CX, PDV_MAPA_RESUMO.CD_CTR,"
-           " PDV_MAPA_RESUMO.CONT_REINICIO, PDV_MAPA_RESUMO.CONT_RED_Z, PDV_MAPA_RESUMO.CONT_ORD_OP_INI,"
-           " PDV_MAPA_RESUMO.CONT_ORD_OP_FIN, PDV_MAPA_RESUMO.VLR_GT_INI, PDV_MAPA_RESUMO.VLR_GT_FIN, PDV_CX.NR_SERIE_IMP"
-           " FROM PDV_MAPA_RESUMO INNER JOIN PDV_CX ON PDV_CX.CD_EMP = PDV_MAPA_RESUMO.CD_EMP"
-           " AND PDV_CX.CD_FILIAL = PDV_MAPA_RESUMO.CD_FILIAL AND PDV_CX.CD_CX = PDV_MAPA_RESUMO.CD_CX"
-           " WHERE PDV_MAPA_RESUMO.DT_ECF BETWEEN "_s
-        + DataInicialSql() + u" AND "_s + DataFinalSql() + u" AND PDV_MAPA_RESUMO."_s + CondicaoFilial()
-        + u" AND PDV_MAPA_RESUMO.VLR_CONTAB > 0"
-          " ORDER BY PDV_MAPA_RESUMO.DT_ECF, PDV_MAPA_RESUMO.CD_CX, PDV_MAPA_RESUMO.CD_CTR"_s;
+        " PDV_MAPA_RESUMO.CONT_REINICIO, PDV_MAPA_RESUMO.CONT_RED_Z, PDV_MAPA_RESUMO.CONT_ORD_OP_INI,"
+        " PDV_MAPA_RESUMO.CONT_ORD_OP_FIN, PDV_MAPA_RESUMO.VLR_GT_INI, PDV_MAPA_RESUMO.VLR_GT_FIN, PDV_CX.NR_SERIE_IMP"
+        " FROM PDV_MAPA_RESUMO INNER JOIN PDV_CX ON PDV_CX.CD_EMP = PDV_MAPA_RESUMO.CD_EMP"
+        " AND PDV_CX.CD_FILIAL = PDV_MAPA_RESUMO.CD_FILIAL AND PDV_CX.CD_CX = PDV_MAPA_RESUMO.CD_CX"
+        " WHERE PDV_MAPA_RESUMO.DT_ECF BETWEEN "_s + DataInicialSql() + u" AND "_s + DataFinalSql()
+        + u" AND PDV_MAPA_RESUMO."_s + CondicaoFilial() + u" AND PDV_MAPA_RESUMO.VLR_CONTAB > 0"
+        " ORDER BY PDV_MAPA_RESUMO.DT_ECF, PDV_MAPA_RESUMO.CD_CX, PDV_MAPA_RESUMO.CD_CTR"_s;
 }
 
 fiscal::EscopoReducoes GeracaoFiscal::periodoDaExportacao() const
@@ -174,8 +173,9 @@ void GeracaoFiscal::Gera4000_Reducoes()
         GeracaoFiscal& f;
         ~Libera()
         {
-            for (fiscal::LeituraReducoes* l : {&f.canceladosZ_, &f.situacoesZ_, &f.detalhesZ_, &f.impostosZ_,
-                                               &f.itensCanceladosZ_, &f.cuponsZ_, &f.itensZ_, &f.situacoesCuponsZ_})
+            for (fiscal::LeituraReducoes* l :
+                 {&f.canceladosZ_, &f.situacoesZ_, &f.detalhesZ_, &f.impostosZ_, &f.itensCanceladosZ_, &f.cuponsZ_,
+                  &f.itensZ_, &f.situacoesCuponsZ_})
                 l->libera();
             f.escopoDaExportacao_.reset();
         }
@@ -212,12 +212,12 @@ void GeracaoFiscal::Gera4000_Reducoes()
         int16_t CodFilial = ParaInteiro(rs.Fields(u"CD_FILIAL"_s).Value());
         int16_t CodCaixa = ParaInteiro(rs.Fields(u"CD_CX"_s).Value());
         const int16_t cancelados = BuscaCancelmentos(*this, CodFilial, DataReducao, CodCaixa);
-        NumArquivo.Registro(u"4000"_s,
-                            {Campo(rs, u"NR_SERIE_IMP"_s), Campo(rs, u"CONT_REINICIO"_s),
-                             fiscal::Data(rs.Fields(u"DT_ECF"_s).Value()), Campo(rs, u"CONT_RED_Z"_s),
-                             Campo(rs, u"CONT_ORD_OP_INI"_s), Campo(rs, u"CONT_ORD_OP_FIN"_s),
-                             QString::number(cancelados), Campo(rs, u"CD_CX"_s), Campo(rs, u"CD_CTR"_s),
-                             Campo(rs, u"VLR_GT_INI"_s), Campo(rs, u"VLR_GT_FIN"_s)});
+        NumArquivo.Registro(u"4000"_s, {Campo(rs, u"NR_SERIE_IMP"_s), Campo(rs, u"CONT_REINICIO"_s),
+                                        fiscal::Data(rs.Fields(u"DT_ECF"_s).Value()),
+                                        Campo(rs, u"CONT_RED_Z"_s), Campo(rs, u"CONT_ORD_OP_INI"_s),
+                                        Campo(rs, u"CONT_ORD_OP_FIN"_s), QString::number(cancelados),
+                                        Campo(rs, u"CD_CX"_s), Campo(rs, u"CD_CTR"_s), Campo(rs, u"VLR_GT_INI"_s),
+                                        Campo(rs, u"VLR_GT_FIN"_s)});
         Gera4010_ReducaoZ_SituacaoTributaria(CodFilial, DataReducao, CodCaixa);
         Gera4020_ReducaoZ_Impostos(CodFilial, DataReducao, CodCaixa);
         Gera4700_CuponsFiscais(CodFilial, DataReducao, CodCaixa);
@@ -265,16 +265,16 @@ QString GeracaoFiscal::textoSituacoesZ(const fiscal::EscopoReducoes& escopo) con
     const QString grupo = u" GROUP BY "_s + fiscal::EscopoReducoes::grupo(u"R."_s, u"DT_ECF"_s);
     const QString onde = u" WHERE "_s + escopo.condicao(u"R."_s, u"DT_ECF"_s);
     const QString reducao = u" FROM PDV_MAPA_RESUMO R"_s;
-    const QString comImpostos =
-        u" INNER JOIN PDV_MAPA_RESUMO_CPL C ON C.CD_EMP = R.CD_EMP AND C.CD_FILIAL = R.CD_FILIAL"
-        " AND C.CD_CTR = R.CD_CTR"_s;
+    const QString comImpostos = u" INNER JOIN PDV_MAPA_RESUMO_CPL C ON C.CD_EMP = R.CD_EMP AND C.CD_FILIAL = R.CD_FILIAL"
+                                " AND C.CD_CTR = R.CD_CTR"_s;
     const QString comCaixa =
         u" INNER JOIN PDV_CX X ON X.CD_EMP = R.CD_EMP AND X.CD_FILIAL = R.CD_FILIAL AND X.CD_CX = R.CD_CX"_s;
     // One select per situation; ORDEM keeps them in the file's order.
     const auto situacao = [&](int ordem, const QString& codigo, const QString& valor, const QString& juncao,
                               bool soma = false) {
-        return u"SELECT "_s + chave + QString::number(ordem) + u" AS ORDEM, '"_s + codigo + u"' AS SIT_TRIB, "_s + valor
-            + u" AS VLR_OPERACAO, 0 AS ALIQ, 0 AS VLR_IMPOSTO"_s + reducao + juncao + onde + (soma ? grupo : QString());
+        return u"SELECT "_s + chave + QString::number(ordem) + u" AS ORDEM, '"_s + codigo + u"' AS SIT_TRIB, "_s
+            + valor + u" AS VLR_OPERACAO, 0 AS ALIQ, 0 AS VLR_IMPOSTO"_s + reducao + juncao + onde
+            + (soma ? grupo : QString());
     };
     // The ISS value is the Z reduction's, once, however many tax rows it has.
     const QStringList partes = {
@@ -313,9 +313,8 @@ void GeracaoFiscal::Gera4010_ReducaoZ_SituacaoTributaria(int16_t& CodFilial, QSt
         if (valor && *valor > 0) {
             QString SituacaoTributaria = Campo(rs, u"SIT_TRIB"_s);
             // A tax row without rate is written with 0, not left to stop the run.
-            NumArquivo.Registro(u"4010"_s,
-                                {SituacaoTributaria, Campo(rs, u"VLR_OPERACAO"_s), fiscal::ValorOuZero(rs, u"ALIQ"_s),
-                                 fiscal::ValorOuZero(rs, u"VLR_IMPOSTO"_s)});
+            NumArquivo.Registro(u"4010"_s, {SituacaoTributaria, Campo(rs, u"VLR_OPERACAO"_s),
+                                            fiscal::ValorOuZero(rs, u"ALIQ"_s), fiscal::ValorOuZero(rs, u"VLR_IMPOSTO"_s)});
             int16_t AliquotaIcms = ParaInteiro(QVariant(Numero(rs, u"ALIQ"_s).value_or(0)));
             Gera4015_ReducaoZ_SituacaoTributaria(CodFilial, DataReducao, CodCaixa, SituacaoTributaria, AliquotaIcms);
         }
@@ -340,9 +339,8 @@ QString GeracaoFiscal::textoDetalhesZ(const fiscal::EscopoReducoes& escopo) cons
         soComEstado = u" AND GLB_CID.UF IS NOT NULL"_s;
         grupo += u", "_s + metade;
     }
-    const QString itens =
-        u" FROM V_PDV_VD_IT LEFT JOIN RC_CLI ON RC_CLI.CD_EMP = V_PDV_VD_IT.CD_EMP"
-        " AND V_PDV_VD_IT.CD_CLI = RC_CLI.CD_CLI LEFT JOIN GLB_CID ON GLB_CID.CD_CID = RC_CLI.CD_CID"_s;
+    const QString itens = u" FROM V_PDV_VD_IT LEFT JOIN RC_CLI ON RC_CLI.CD_EMP = V_PDV_VD_IT.CD_EMP"
+                          " AND V_PDV_VD_IT.CD_CLI = RC_CLI.CD_CLI LEFT JOIN GLB_CID ON GLB_CID.CD_CID = RC_CLI.CD_CID"_s;
     const QString onde = u" WHERE "_s + escopo.condicao(v, u"DT_VD"_s) + soComEstado;
     const auto soma = [](const QString& condicao, const QString& valor) {
         return u"SUM(CASE WHEN "_s + condicao + u" THEN "_s + valor + u" END)"_s;
@@ -350,16 +348,14 @@ QString GeracaoFiscal::textoDetalhesZ(const fiscal::EscopoReducoes& escopo) cons
     const QString total = u"V_PDV_VD_IT.TOT_IT"_s;
     const QString icms = u"V_PDV_VD_IT.TOT_IT * V_PDV_VD_IT.TX_ICMS_IT / 100.0"_s;
     const QString servico = u"EST_PROD_CPL.TP_PROD = 10"_s;
-    const QString nenhum =
-        u", NULL AS VLR_F, NULL AS VLR_I, NULL AS VLR_N, NULL AS VLR_S, NULL AS IMP_S, NULL AS VLR_DT"_s;
+    const QString nenhum = u", NULL AS VLR_F, NULL AS VLR_I, NULL AS VLR_N, NULL AS VLR_S, NULL AS IMP_S, NULL AS VLR_DT"_s;
     const QStringList partes = {
-        u"SELECT "_s + chave + u"'T' AS SIT_TRIB, V_PDV_VD_IT.TX_ICMS_IT AS ALIQ, "_s + metade + u" AS METADE, SUM("_s
-            + total + u") AS VLR_DET, SUM("_s + icms + u") AS VLR_IMPOSTO"_s + nenhum + itens + onde
-            + u" AND V_PDV_VD_IT.CD_TRIB_FC = '000'"_s + grupo + u", V_PDV_VD_IT.TX_ICMS_IT"_s,
+        u"SELECT "_s + chave + u"'T' AS SIT_TRIB, V_PDV_VD_IT.TX_ICMS_IT AS ALIQ, "_s + metade
+            + u" AS METADE, SUM("_s + total + u") AS VLR_DET, SUM("_s + icms + u") AS VLR_IMPOSTO"_s + nenhum + itens
+            + onde + u" AND V_PDV_VD_IT.CD_TRIB_FC = '000'"_s + grupo + u", V_PDV_VD_IT.TX_ICMS_IT"_s,
         // The service items' tax at their own rate, one value per CFOP half.
-        u"SELECT "_s + chave + u"'*' AS SIT_TRIB, 0 AS ALIQ, "_s + metade
-            + u" AS METADE, NULL AS VLR_DET,"
-              " NULL AS VLR_IMPOSTO, "_s
+        u"SELECT "_s + chave + u"'*' AS SIT_TRIB, 0 AS ALIQ, "_s + metade + u" AS METADE, NULL AS VLR_DET,"
+            " NULL AS VLR_IMPOSTO, "_s
             + soma(u"V_PDV_VD_IT.CD_TRIB_FC IN ('010', '060')"_s, total) + u" AS VLR_F, "_s
             + soma(u"V_PDV_VD_IT.CD_TRIB_FC IN ('040')"_s, total) + u" AS VLR_I, "_s
             + soma(u"V_PDV_VD_IT.CD_TRIB_FC IN ('041')"_s, total) + u" AS VLR_N, "_s + soma(servico, total)
@@ -406,16 +402,15 @@ void GeracaoFiscal::Gera4015_ReducaoZ_SituacaoTributaria(int16_t& CodFilial, QSt
     } else if (s == u"DT") {
         detalhe = u"VLR_DT"_s;
     } else {
-        return; // "CAN-S" and "DS" have no CFOP detail
+        return;   // "CAN-S" and "DS" have no CFOP detail
     }
     const fiscal::ChaveReducao chave = fiscal::ChaveDe(CodFilial, DataReducao, CodCaixa);
     // Within the run's loop, a week of its reductions at a time; alone, this reduction's.
     if (escopoDaExportacao_ && !detalhesZ_.cobre(chave))
-        carregaDesdeReducao(detalhesZ_, CodFilial, DataReducao, CodCaixa, DiasDetalhesZ,
-                            [this](const fiscal::EscopoReducoes& escopo) {
-                                return fiscal::SelecionaSemPrazo(textoDetalhesZ(escopo));
-                            },
-                            {});
+        carregaDesdeReducao(
+            detalhesZ_, CodFilial, DataReducao, CodCaixa, DiasDetalhesZ,
+            [this](const fiscal::EscopoReducoes& escopo) { return fiscal::SelecionaSemPrazo(textoDetalhesZ(escopo)); },
+            {});
     const fiscal::UsoDaLeitura uso(detalhesZ_, chave);
     if (uso.avulsa())
         carregaDetalhesZ(fiscal::EscopoReducoes::daReducao(CodFilial, DataReducao, CodCaixa));
@@ -439,9 +434,8 @@ void GeracaoFiscal::Gera4015_ReducaoZ_SituacaoTributaria(int16_t& CodFilial, QSt
             int16_t Cancelamento = s.startsWith(u"CAN") ? -1 : 0;
             int16_t Desconto = s.startsWith(u'D') ? -1 : 0;
             AcumuladorAtual = BuscaAcumulador(CFOP, SemMovimento, Cancelamento, Desconto);
-            NumArquivo.Registro(u"4015"_s,
-                                {QString::number(AcumuladorAtual), CFOP, Campo(rs, detalhe),
-                                 imposto.isEmpty() ? u"0"_s : Campo(rs, imposto)});
+            NumArquivo.Registro(u"4015"_s, {QString::number(AcumuladorAtual), CFOP, Campo(rs, detalhe),
+                                            imposto.isEmpty() ? u"0"_s : Campo(rs, imposto)});
         }
         DeixaEventosRodarem();
     }
@@ -487,11 +481,11 @@ void GeracaoFiscal::Gera4020_ReducaoZ_Impostos(int16_t& CodFilial, QString& Data
             const std::optional<double> valor = Numero(rs, u"VLR_OPERACAO"_s);
             if (valor && *valor > 0) {
                 const double base = ParaDouble(rs.Fields(u"BASE_CALCULO"_s).Value());
-                NumArquivo.Registro(u"4020"_s,
-                                    {codigo, Campo(rs, u"VLR_OPERACAO"_s), Campo(rs, u"BASE_CALCULO"_s),
-                                     TextoNumero(aliquota), TextoNumero(aliquota * base / 100),
-                                     fiscal::ValorOuZero(rs, u"VLR_ISENTAS"_s),
-                                     fiscal::ValorOuZero(rs, u"VLR_N_TRIB"_s), QString::number(AcumuladorAtual), cfop});
+                NumArquivo.Registro(u"4020"_s, {codigo, Campo(rs, u"VLR_OPERACAO"_s), Campo(rs, u"BASE_CALCULO"_s),
+                                                TextoNumero(aliquota), TextoNumero(aliquota * base / 100),
+                                                fiscal::ValorOuZero(rs, u"VLR_ISENTAS"_s),
+                                                fiscal::ValorOuZero(rs, u"VLR_N_TRIB"_s),
+                                                QString::number(AcumuladorAtual), cfop});
             }
             DeixaEventosRodarem();
         }

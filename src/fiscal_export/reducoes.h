@@ -42,7 +42,7 @@ struct EscopoReducoes {
     int16_t filial = 0;
     QString dia;
     int16_t caixa = 0;
-    QString filiais, inicio, fim; // of the run: "(7)" and the period's date literals
+    QString filiais, inicio, fim;   // of the run: "(7)" and the period's date literals
     // The condition on the rows of the reductions in scope.
     QString condicao(const QString& prefixo, const QString& colunaData, bool comEmpresa = true) const;
     // The reduction key columns R_FILIAL, R_DIA, R_CAIXA, and the same for GROUP BY.

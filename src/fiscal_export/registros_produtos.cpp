@@ -20,7 +20,7 @@ namespace {
 // One kind of moving row of the product selection.
 struct Movimento {
     const char* visao;
-    int tipo; // 1 sale, 0 purchase
+    int tipo;            // 1 sale, 0 purchase
     const char* data;
     const char* aliquota;
 };
@@ -169,8 +169,7 @@ void GeracaoFiscal::Gera0100_Produtos()
 
         const QVariant estoque = campo("QT_EST");
         NumArquivo.Linha(u"|0140|"_s + hoje + u'|' + (MaiorQueZero(estoque) ? fiscal::Texto(estoque) : u"0"_s) + u'|'
-                         + fiscal::TextoOuVazio(campo("VLR_CONS")) + u'|' + fiscal::TextoOuVazio(campo("vlr_total"))
-                         + u'|');
+                         + fiscal::TextoOuVazio(campo("VLR_CONS")) + u'|' + fiscal::TextoOuVazio(campo("vlr_total")) + u'|');
 
         DefineValor(int(rs.AbsolutePosition()));
         DeixaEventosRodarem();

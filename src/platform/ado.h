@@ -41,21 +41,9 @@ enum OpcaoComando {
 };
 enum DirecaoParametro { adParamInput = 1, adParamOutput = 2, adParamInputOutput = 3, adParamReturnValue = 4 };
 enum TipoDado {
-    adEmpty = 0,
-    adSmallInt = 2,
-    adInteger = 3,
-    adDouble = 5,
-    adDate = 7,
-    adBoolean = 11,
-    adVariant = 12,
-    adBigInt = 20,
-    adBinary = 128,
-    adNumeric = 131,
-    adDBDate = 133,
-    adDBTime = 134,
-    adDBTimeStamp = 135,
-    adVarChar = 200,
-    adVarWChar = 202,
+    adEmpty = 0, adSmallInt = 2, adInteger = 3, adDouble = 5, adDate = 7, adBoolean = 11,
+    adVariant = 12, adBigInt = 20, adBinary = 128, adNumeric = 131, adDBDate = 133,
+    adDBTime = 134, adDBTimeStamp = 135, adVarChar = 200, adVarWChar = 202,
 };
 
 // The engine behind an open connection.
@@ -115,14 +103,14 @@ public:
     Conexao& operator=(const Conexao&) = delete;
 
     QString ConnectionString;
-    int CommandTimeout = 30;          // seconds; 0 = no limit
-    int ConnectionTimeout = 15;       // seconds to log in
-    int CursorLocation = adUseServer; // recordsets are client-side whatever it says
+    int CommandTimeout = 30;               // seconds; 0 = no limit
+    int ConnectionTimeout = 15;            // seconds to log in
+    int CursorLocation = adUseServer;      // recordsets are client-side whatever it says
     // Sees each statement text before it runs (checks of query plans); unset in the program.
     std::function<void(const QString&)> AoExecutar;
 
-    void Open(const QString& connectionString = {}, const QString& userId = {}, const QString& password = {},
-              int opcoes = adOptionUnspecified);
+    void Open(const QString& connectionString = {}, const QString& userId = {},
+              const QString& password = {}, int opcoes = adOptionUnspecified);
     // How this connection was opened, taken where it is used; AbreComo then
     // opens another to the same database with the same login, for reads beside
     // it (in another thread: each connection stays in the thread that opened
@@ -141,13 +129,13 @@ public:
     // returns none. registrosAfetados receives the rows changed (-1 for a select).
     Recordset Execute(const QString& sql, long* registrosAfetados = nullptr, int opcoes = adOptionUnspecified);
 
-    int BeginTrans(); // the new nesting level (1)
+    int BeginTrans();   // the new nesting level (1)
     void CommitTrans();
     void RollbackTrans();
     int NivelTransacao() const;
 
     Motor motor() const;
-    QSqlDatabase banco() const; // the Qt connection (valid while open)
+    QSqlDatabase banco() const;   // the Qt connection (valid while open)
 
     struct Interno;
     Interno& interno() { return *d_; }
@@ -169,21 +157,17 @@ struct Coluna {
 // allocates nothing per cell.
 struct Celula {
     enum Tipo : quint8 {
-        Nula,
-        Int,
-        LongLong,
-        Real,
-        Logico,
-        Data,           // i: Julian day
-        DataHora,       // i: local wall-clock milliseconds since 1970-01-01
-        Hora,           // i: milliseconds since midnight
-        Texto,          // p, n: UTF-16 in the table's buffer
-        Texto8,         // p8, n: UTF-8 (as the engine gave it) in the table's buffer
-        DecimalReal,    // d, n (scale): Decimal::DeDouble
-        DecimalInteiro, // i, n (scale): a whole number in an exact column
-        DecimalTexto,   // p, n: the number's text (a Decimal when it reads as one)
-        DecimalPartes,  // i, n (scale): a Decimal's integer and decimals (Decimal::partes)
-        Outro,          // i: index into Tabela::outros
+        Nula, Int, LongLong, Real, Logico,
+        Data,            // i: Julian day
+        DataHora,        // i: local wall-clock milliseconds since 1970-01-01
+        Hora,            // i: milliseconds since midnight
+        Texto,           // p, n: UTF-16 in the table's buffer
+        Texto8,          // p8, n: UTF-8 (as the engine gave it) in the table's buffer
+        DecimalReal,     // d, n (scale): Decimal::DeDouble
+        DecimalInteiro,  // i, n (scale): a whole number in an exact column
+        DecimalTexto,    // p, n: the number's text (a Decimal when it reads as one)
+        DecimalPartes,   // i, n (scale): a Decimal's integer and decimals (Decimal::partes)
+        Outro,           // i: index into Tabela::outros
     };
     union {
         qint64 i;
@@ -201,8 +185,8 @@ struct Celula {
 // and freed large blocks that malloc hands on stay resident in the process.
 class Celulas {
 public:
-    static constexpr size_t bitsPrimeiro = 8; // 256 cells
-    static constexpr size_t bitsMaior = 13;   // 8192 cells
+    static constexpr size_t bitsPrimeiro = 8;   // 256 cells
+    static constexpr size_t bitsMaior = 13;     // 8192 cells
     static constexpr size_t maior = size_t(1) << bitsMaior;
     Celula& novo()
     {
@@ -228,8 +212,8 @@ public:
 private:
     std::vector<std::unique_ptr<Celula[]>> blocos_;
     size_t n_ = 0;
-    size_t inicioBloco_ = 0; // the last block's first cell
-    size_t fimBloco_ = 0;    // cells the blocks hold
+    size_t inicioBloco_ = 0;   // the last block's first cell
+    size_t fimBloco_ = 0;      // cells the blocks hold
 };
 
 class Textos {
@@ -262,15 +246,15 @@ private:
     std::vector<std::unique_ptr<char[]>> blocos_;
     char* atual_ = nullptr;
     size_t livre_ = 0;
-    size_t proximo_ = size_t(1) << 12; // the next block's size, doubling up to 128 KB
+    size_t proximo_ = size_t(1) << 12;   // the next block's size, doubling up to 128 KB
 };
 
 struct Tabela {
     std::vector<Coluna> colunas;
-    Celulas celulas; // row after row, colunas.size() per row
+    Celulas celulas;               // row after row, colunas.size() per row
     Textos textos;
     std::vector<QVariant> outros;
-    qsizetype nLinhas = 0; // kept by whoever fills celulas
+    qsizetype nLinhas = 0;         // kept by whoever fills celulas
     qsizetype linhas() const { return nLinhas; }
     QVariant valor(size_t celula) const;
     // TextoPadrao(valor(celula)), without the QVariant for the kinds most cells hold.
@@ -332,7 +316,7 @@ public:
     bool Eof() const;
     bool Bof() const;
     long RecordCount() const;
-    long AbsolutePosition() const; // 1-based; -3 at EOF, -2 at BOF, -1 when empty
+    long AbsolutePosition() const;   // 1-based; -3 at EOF, -2 at BOF, -1 when empty
     void setAbsolutePosition(long posicao);
     void MoveFirst();
     void MoveNext();
@@ -347,7 +331,7 @@ public:
         const qsizetype linha = pos_ >= 0 && pos_ < qsizetype(visao_.size()) ? visao_[size_t(pos_)] : -1;
         return Campo(t_.get(), indice, linha);
     }
-    Campo Fields(const QString& nome) const;    // case-insensitive; throws 3265 when absent
+    Campo Fields(const QString& nome) const;   // case-insensitive; throws 3265 when absent
     int IndiceCampo(const QString& nome) const; // -1 when absent
 
     // Same rows, own position (at the first row), same filter and sort.
@@ -368,8 +352,8 @@ private:
     void trocaVisao(QString& campo, const QString& novo);
     void exigeAberto() const;
     std::shared_ptr<const Tabela> t_;
-    std::vector<qsizetype> visao_; // row indices in view order
-    qsizetype pos_ = 0;            // index into visao_; -1 = BOF, size = EOF
+    std::vector<qsizetype> visao_;   // row indices in view order
+    qsizetype pos_ = 0;              // index into visao_; -1 = BOF, size = EOF
     QString filtro_, ordem_;
     friend class Conexao;
     friend class Comando;
@@ -387,7 +371,7 @@ class Parametros {
 public:
     int Count() const { return int(itens_.size()); }
     Parametro& Item(int i) { return itens_[i]; }
-    Parametro& Item(const QString& nome); // case-insensitive; throws 3265
+    Parametro& Item(const QString& nome);   // case-insensitive; throws 3265
     void Append(Parametro p) { itens_.append(std::move(p)); }
     void Delete(int i) { itens_.removeAt(i); }
     QList<Parametro>& lista() { return itens_; }

@@ -29,7 +29,10 @@ namespace {
 
 std::atomic<int> contadorConexoes{0};
 
-QString origemDe(const Conexao::Interno& d) { return d.db.isValid() ? d.db.driverName() : QStringLiteral("ado"); }
+QString origemDe(const Conexao::Interno& d)
+{
+    return d.db.isValid() ? d.db.driverName() : QStringLiteral("ado");
+}
 
 // "k=v;k=v": keys without case and surrounding blanks; values trimmed but passwords.
 QHash<QString, QString> chavesDe(const QString& cs)
@@ -115,17 +118,22 @@ Causa causaSqlite(int codigo, int numeroErrno, const QString& arquivo)
 {
     switch (codigo & 0xff) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return Causa::BancoEmUso;
-    case SQLITE_READONLY: return Causa::BancoSomenteLeitura;
-    case SQLITE_FULL: return Causa::DiscoCheio;
+    case SQLITE_LOCKED:
+        return Causa::BancoEmUso;
+    case SQLITE_READONLY:
+        return Causa::BancoSomenteLeitura;
+    case SQLITE_FULL:
+        return Causa::DiscoCheio;
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB: return Causa::BancoDanificado;
+    case SQLITE_NOTADB:
+        return Causa::BancoDanificado;
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN: {
         const Causa c = CausaDeFalhaEmArquivo(numeroErrno, arquivo);
         return c == Causa::PastaSomenteLeitura || c == Causa::ArquivoSomenteLeitura ? Causa::BancoSomenteLeitura : c;
     }
-    default: return Causa::Nenhuma;
+    default:
+        return Causa::Nenhuma;
     }
 }
 
@@ -155,7 +163,10 @@ int& EsperaBloqueioSemTempoLimite()
     return segundos;
 }
 
-bool EsperandoBloqueio() { return esperasBloqueio > 0; }
+bool EsperandoBloqueio()
+{
+    return esperasBloqueio > 0;
+}
 
 void PintaDuranteEspera()
 {
@@ -218,13 +229,25 @@ Conexao::~Conexao()
     }
 }
 
-int Conexao::State() const { return d_->aberta ? adStateOpen : adStateClosed; }
+int Conexao::State() const
+{
+    return d_->aberta ? adStateOpen : adStateClosed;
+}
 
-Motor Conexao::motor() const { return d_->aberta ? d_->motor : Motor::Nenhum; }
+Motor Conexao::motor() const
+{
+    return d_->aberta ? d_->motor : Motor::Nenhum;
+}
 
-QSqlDatabase Conexao::banco() const { return d_->db; }
+QSqlDatabase Conexao::banco() const
+{
+    return d_->db;
+}
 
-int Conexao::NivelTransacao() const { return d_->nivelTransacao; }
+int Conexao::NivelTransacao() const
+{
+    return d_->nivelTransacao;
+}
 
 [[noreturn]] void Conexao::Interno::falha(Erros& erros, int numero, const QString& descricao, Causa causa)
 {
@@ -414,7 +437,10 @@ void Conexao::Open(const QString& connectionString, const QString& userId, const
     }
 }
 
-Conexao::Abertura Conexao::abertura() const { return {ConnectionString, d_->usuario, d_->senha, ConnectionTimeout}; }
+Conexao::Abertura Conexao::abertura() const
+{
+    return {ConnectionString, d_->usuario, d_->senha, ConnectionTimeout};
+}
 
 void Conexao::AbreComo(const Abertura& a)
 {
@@ -445,7 +471,7 @@ void Conexao::Close()
     d_->liberaPreparadas();
     if (d_->sqlite) {
         sqlite3_progress_handler(d_->sqlite, 0, nullptr, nullptr);
-        d_->esperaBloqueio = 0; // statistics at the close are not worth a wait
+        d_->esperaBloqueio = 0;   // statistics at the close are not worth a wait
         // A connection beside another would write statistics under its reads.
         if (!d_->irma)
             sqlite::AoFechar(d_->sqlite);
@@ -462,7 +488,8 @@ void Conexao::Close()
 void Conexao::Interno::exigeAberta(Erros& erros)
 {
     if (!aberta)
-        falha(erros, erros::OperacaoObjetoFechado, QStringLiteral("A operação não é permitida com a conexão fechada."));
+        falha(erros, erros::OperacaoObjetoFechado,
+              QStringLiteral("A operação não é permitida com a conexão fechada."));
 }
 
 void Conexao::Interno::preparaComando(int tempoLimite)
@@ -498,8 +525,7 @@ void Conexao::Interno::preparaComando(int tempoLimite)
         numero = erros::FalhaGeral;
     ErroProvedor p;
     p.Number = numero;
-    p.Description = semSenha(primario == SQLITE_INTERRUPT ? QStringLiteral("Tempo limite do comando esgotado.")
-                                                          : descricao);
+    p.Description = semSenha(primario == SQLITE_INTERRUPT ? QStringLiteral("Tempo limite do comando esgotado.") : descricao);
     p.Source = origemDe(*this);
     p.NativeError = codigo;
     p.causa = causaSqlite(codigo, sqlite3_system_errno(sqlite), db.databaseName());
@@ -606,8 +632,7 @@ QList<ErroProvedor> Conexao::Interno::diagnosticosOdbc(void* statement) const
 bool Conexao::Interno::consultaOdbc(Erros& erros, const QString& sql, Recordset& rs, long* afetados)
 {
     // Selects only: anything else keeps Qt's road (and its count of rows changed).
-    static const QRegularExpression selecao(QStringLiteral("^[\\s(]*SELECT\\b"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression selecao(QStringLiteral("^[\\s(]*SELECT\\b"), QRegularExpression::CaseInsensitiveOption);
     if (!selecao.match(sql).hasMatch())
         return false;
     if (textoUtf8 < 0) {
@@ -642,7 +667,7 @@ bool Conexao::Interno::consultaOdbc(Erros& erros, const QString& sql, Recordset&
     }
     SQLSMALLINT colunas = 0;
     SQLNumResultCols(st, &colunas);
-    if (colunas <= 0) { // SELECT ... INTO: no rows, as Qt's road answers it
+    if (colunas <= 0) {   // SELECT ... INTO: no rows, as Qt's road answers it
         SQLLEN n = 0;
         SQLRowCount(st, &n);
         if (afetados)
@@ -672,8 +697,7 @@ bool Conexao::Interno::servidorTemProcedimento(const QString& nome)
         return *it;
     QSqlQuery q(db);
     const bool existe = q.exec(u"SELECT 1 FROM pg_proc WHERE lower(proname) = '"_s
-                               + QString(simples).replace(u'\'', u"''"_s) + u'\'')
-        && q.next();
+                               + QString(simples).replace(u'\'', u"''"_s) + u'\'') && q.next();
     procedimentosServidor.insert(simples, existe);
     return existe;
 }
@@ -691,19 +715,17 @@ QVariant Conexao::Interno::paraBind(const QVariant& v) const
             return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
         if (v.metaType().id() == QMetaType::QDateTime) {
             const QDateTime d = v.toDateTime();
-            return d.toString(d.time() == QTime(0, 0) ? QStringLiteral("yyyy-MM-dd")
-                                                      : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            return d.toString(d.time() == QTime(0, 0) ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         }
     }
     return v;
 }
 
-Recordset Conexao::Interno::executaUm(Erros& erros, const QString& sql, long* afetados, int opcoes, int tempoLimite,
-                                      const QVariantList* binds, QList<QVariant>* saidas)
+Recordset Conexao::Interno::executaUm(Erros& erros, const QString& sql, long* afetados, int opcoes,
+                                      int tempoLimite, const QVariantList* binds, QList<QVariant>* saidas)
 {
     preparaComando(tempoLimite);
-    if (motor == Motor::SQLite && sqlite && !binds
-        && (opcoes == adOptionUnspecified || !(opcoes & adExecuteNoRecords))) {
+    if (motor == Motor::SQLite && sqlite && !binds && (opcoes == adOptionUnspecified || !(opcoes & adExecuteNoRecords))) {
         Recordset rs;
         if (consultaSqlite(erros, sql, rs)) {
             if (afetados)
@@ -818,8 +840,8 @@ int Conexao::BeginTrans()
     if (d_->motor == Motor::SQLite) {
         // IMMEDIATE takes the write lock now, as a server transaction would on its
         // first write, instead of failing later when two readers both want to write.
-        d_->executaUm(erros_, QStringLiteral("BEGIN IMMEDIATE"), nullptr, adExecuteNoRecords, CommandTimeout, nullptr,
-                      nullptr);
+        d_->executaUm(erros_, QStringLiteral("BEGIN IMMEDIATE"), nullptr, adExecuteNoRecords, CommandTimeout,
+                      nullptr, nullptr);
     } else if (!d_->db.transaction()) {
         d_->falha(erros_, erros::FalhaGeral, d_->db.lastError().text());
     }
@@ -842,7 +864,8 @@ void Conexao::CommitTrans()
 {
     d_->terminaTransacao(erros_);
     if (d_->motor == Motor::SQLite)
-        d_->executaUm(erros_, QStringLiteral("COMMIT"), nullptr, adExecuteNoRecords, CommandTimeout, nullptr, nullptr);
+        d_->executaUm(erros_, QStringLiteral("COMMIT"), nullptr, adExecuteNoRecords, CommandTimeout, nullptr,
+                      nullptr);
     else if (!d_->db.commit())
         d_->falha(erros_, erros::FalhaGeral, d_->db.lastError().text());
 }
@@ -850,10 +873,10 @@ void Conexao::CommitTrans()
 void Conexao::RollbackTrans()
 {
     d_->terminaTransacao(erros_);
-    d_->timeoutAplicado = -1; // a SET inside the transaction is undone with it
+    d_->timeoutAplicado = -1;   // a SET inside the transaction is undone with it
     if (d_->motor == Motor::SQLite) {
         if (d_->sqlite && sqlite3_get_autocommit(d_->sqlite))
-            return; // SQLite already rolled back (after an interrupt)
+            return;   // SQLite already rolled back (after an interrupt)
         d_->executaUm(erros_, QStringLiteral("ROLLBACK"), nullptr, adExecuteNoRecords, 0, nullptr, nullptr);
     } else if (!d_->db.rollback()) {
         d_->falha(erros_, erros::FalhaGeral, d_->db.lastError().text());

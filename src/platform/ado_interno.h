@@ -13,23 +13,23 @@ struct sqlite3_stmt;
 namespace kadrel::ado {
 
 struct Conexao::Interno {
-    QString nome; // Qt connection name, unique per open
+    QString nome;                 // Qt connection name, unique per open
     QSqlDatabase db;
     Motor motor = Motor::Nenhum;
     bool aberta = false;
     int nivelTransacao = 0;
-    int timeoutAplicado = -1; // PostgreSQL statement_timeout in force (seconds)
-    int textoUtf8 = -1;       // PostgreSQL: the client encoding is UTF-8 (-1: not asked yet)
+    int timeoutAplicado = -1;     // PostgreSQL statement_timeout in force (seconds)
+    int textoUtf8 = -1;           // PostgreSQL: the client encoding is UTF-8 (-1: not asked yet)
     sqlite3* sqlite = nullptr;
-    bool comPrazo = false; // SQLite: interrupt a statement past its time-out
+    bool comPrazo = false;        // SQLite: interrupt a statement past its time-out
     std::chrono::steady_clock::time_point prazo;
-    int esperaBloqueio = 5; // SQLite: seconds a statement waits for another program's lock
+    int esperaBloqueio = 5;       // SQLite: seconds a statement waits for another program's lock
     std::chrono::steady_clock::time_point fimEspera;
-    int bloqueioAplicado = -1; // PostgreSQL lock_timeout in force (milliseconds)
+    int bloqueioAplicado = -1;    // PostgreSQL lock_timeout in force (milliseconds)
     QHash<QString, bool> procedimentosServidor;
-    QStringList segredos;   // texts never to show in an error
-    QString usuario, senha; // the login given to Open (AbreComo opens another like it)
-    bool irma = false;      // opened by AbreComo
+    QStringList segredos;         // texts never to show in an error
+    QString usuario, senha;       // the login given to Open (AbreComo opens another like it)
+    bool irma = false;            // opened by AbreComo
     // SQLite selects prepared once by their text and reset for each run.
     QHash<QString, sqlite3_stmt*> preparadas;
 

@@ -112,7 +112,10 @@ Leitura leituraOdbc(int tipoSql)
     return l;
 }
 
-QVariant inteiro(qlonglong n) { return n >= INT_MIN && n <= INT_MAX ? QVariant(int(n)) : QVariant(n); }
+QVariant inteiro(qlonglong n)
+{
+    return n >= INT_MIN && n <= INT_MAX ? QVariant(int(n)) : QVariant(n);
+}
 
 // Dates as the schema stores them in SQLite: "yyyy-mm-dd" and "yyyy-mm-dd hh:mm:ss".
 // Read by hand: the generic parsers cost more than the rest of the row.
@@ -137,7 +140,10 @@ QDate dataDeTexto(const QString& s)
 }
 
 // Local wall-clock milliseconds since 1970-01-01 (as if the zone were UTC).
-qint64 paredeDe(QDate d, QTime t) { return (d.toJulianDay() - 2440588) * 86400000LL + t.msecsSinceStartOfDay(); }
+qint64 paredeDe(QDate d, QTime t)
+{
+    return (d.toJulianDay() - 2440588) * 86400000LL + t.msecsSinceStartOfDay();
+}
 
 // A local date and time. Building one from its parts makes the C library search
 // for the zone offset (mktime); the offset of each hour is found once and then
@@ -156,7 +162,7 @@ QDateTime dataHoraLocalNovo(qint64 parede)
         it = deslocamentos.insert(chave, QDateTime(d, QTime(t.hour(), 0)).offsetFromUtc());
     }
     QDateTime r = QDateTime::fromMSecsSinceEpoch(parede - qint64(*it) * 1000);
-    if (r.date() != d || r.time() != t) // the hour changes its offset (daylight saving)
+    if (r.date() != d || r.time() != t)   // the hour changes its offset (daylight saving)
         r = QDateTime(d, t);
     return r;
 }
@@ -180,7 +186,10 @@ QDateTime dataHoraLocal(qint64 parede)
     return f.valor;
 }
 
-QDateTime dataHoraLocal(QDate d, QTime t) { return dataHoraLocal(paredeDe(d, t)); }
+QDateTime dataHoraLocal(QDate d, QTime t)
+{
+    return dataHoraLocal(paredeDe(d, t));
+}
 
 QDateTime dataHoraDeTexto(const QString& s)
 {
@@ -266,13 +275,14 @@ QVariant converte(QVariant v, const Leitura& l)
     const int id = v.metaType().id();
     switch (l.conv) {
     case Conv::Texto:
-    case Conv::Binario: return v;
+    case Conv::Binario:
+        return v;
     case Conv::Inteiro:
         if (id == QMetaType::LongLong)
             return inteiro(como<qlonglong>(v));
         if (id == QMetaType::ULongLong || id == QMetaType::Long)
             return inteiro(v.toLongLong());
-        if (id == QMetaType::QString) { // a bigint through ODBC
+        if (id == QMetaType::QString) {   // a bigint through ODBC
             bool ok = false;
             const qlonglong n = v.toString().toLongLong(&ok);
             if (ok)
@@ -377,10 +387,8 @@ size_t deUtf8(const char* s, size_t n, char16_t* saida)
     }
     if (i == n)
         return n;
-    QStringDecoder decodificador(QStringDecoder::Utf8,
-                                 QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    const QChar* fim = decodificador.appendToBuffer(reinterpret_cast<QChar*>(saida + i),
-                                                    QByteArrayView(s + i, qsizetype(n - i)));
+    QStringDecoder decodificador(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QChar* fim = decodificador.appendToBuffer(reinterpret_cast<QChar*>(saida + i), QByteArrayView(s + i, qsizetype(n - i)));
     return size_t(reinterpret_cast<const char16_t*>(fim) - saida);
 }
 
@@ -433,7 +441,8 @@ void Tabela::guarda(const QVariant& v)
             return;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     nova(Celula::Outro).i = qint64(outros.size());
     outros.push_back(v);
@@ -455,8 +464,7 @@ QVariant Tabela::valor(size_t i) const
     case Celula::Texto8: return QVariant(QString::fromUtf8(c.p8, c.n));
     case Celula::DecimalReal: return QVariant::fromValue(Decimal::DeDouble(c.d, c.n));
     case Celula::DecimalInteiro:
-        return QVariant::fromValue(c.n > 0 ? Decimal::DeDouble(double(c.i), c.n)
-                                           : Decimal::DeTexto(QString::number(c.i)));
+        return QVariant::fromValue(c.n > 0 ? Decimal::DeDouble(double(c.i), c.n) : Decimal::DeTexto(QString::number(c.i)));
     case Celula::DecimalTexto: {
         // The text is looked at in place; only a text that is no number is copied.
         Decimal dec;
@@ -513,7 +521,10 @@ bool Tabela::semValor(size_t i) const
 
 namespace {
 
-void guardaInteiro(Tabela& t, qint64 n) { t.nova(n >= INT_MIN && n <= INT_MAX ? Celula::Int : Celula::LongLong).i = n; }
+void guardaInteiro(Tabela& t, qint64 n)
+{
+    t.nova(n >= INT_MIN && n <= INT_MAX ? Celula::Int : Celula::LongLong).i = n;
+}
 
 // An expression's type is that of its first value that is not Null.
 void tiposDasExpressoes(Tabela& t, const std::vector<Leitura>& leituras)
@@ -599,7 +610,9 @@ std::shared_ptr<const Tabela> LeTabelaSqlite(sqlite3_stmt* st, int& codigo)
             const Leitura& l = leituras[size_t(i)];
             QVariant v;
             switch (sqlite3_column_type(st, i)) {
-            case SQLITE_NULL: tab.nova(Celula::Nula); continue;
+            case SQLITE_NULL:
+                tab.nova(Celula::Nula);
+                continue;
             case SQLITE_INTEGER: {
                 const qint64 x = sqlite3_column_int64(st, i);
                 switch (l.conv) {
@@ -637,8 +650,7 @@ std::shared_ptr<const Tabela> LeTabelaSqlite(sqlite3_stmt* st, int& codigo)
                 break;
             }
             case SQLITE_BLOB:
-                v = QVariant(
-                    QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+                v = QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
                 break;
             default: {
                 const auto* texto = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
@@ -708,22 +720,10 @@ bool descreveColunasOdbc(SQLHSTMT st, bool textoUtf8, Tabela& t, std::vector<Lei
                                       l.tipo, l.escala};
         BufferOdbc& b = buffers[size_t(i)];
         switch (l.conv) {
-        case Conv::Inteiro:
-            b.tipoC = SQL_C_SBIGINT;
-            b.largura = sizeof(SQLBIGINT);
-            break;
-        case Conv::Data:
-            b.tipoC = SQL_C_TYPE_DATE;
-            b.largura = sizeof(SQL_DATE_STRUCT);
-            break;
-        case Conv::DataHora:
-            b.tipoC = SQL_C_TYPE_TIMESTAMP;
-            b.largura = sizeof(SQL_TIMESTAMP_STRUCT);
-            break;
-        case Conv::Hora:
-            b.tipoC = SQL_C_TYPE_TIME;
-            b.largura = sizeof(SQL_TIME_STRUCT);
-            break;
+        case Conv::Inteiro: b.tipoC = SQL_C_SBIGINT; b.largura = sizeof(SQLBIGINT); break;
+        case Conv::Data: b.tipoC = SQL_C_TYPE_DATE; b.largura = sizeof(SQL_DATE_STRUCT); break;
+        case Conv::DataHora: b.tipoC = SQL_C_TYPE_TIMESTAMP; b.largura = sizeof(SQL_TIMESTAMP_STRUCT); break;
+        case Conv::Hora: b.tipoC = SQL_C_TYPE_TIME; b.largura = sizeof(SQL_TIME_STRUCT); break;
         case Conv::Real:
         case Conv::Numero:
         case Conv::Logico:
@@ -813,7 +813,9 @@ std::shared_ptr<const Tabela> LeTabelaOdbc(void* handle, bool textoUtf8)
                 const char* dado = b.dados.get() + size_t(b.largura) * linha;
                 const Leitura& l = leituras[size_t(i)];
                 switch (b.tipoC) {
-                case SQL_C_SBIGINT: guardaInteiro(tab, *reinterpret_cast<const SQLBIGINT*>(dado)); break;
+                case SQL_C_SBIGINT:
+                    guardaInteiro(tab, *reinterpret_cast<const SQLBIGINT*>(dado));
+                    break;
                 case SQL_C_TYPE_DATE: {
                     const auto* d = reinterpret_cast<const SQL_DATE_STRUCT*>(dado);
                     const QDate data(d->year, d->month, d->day);
@@ -892,8 +894,7 @@ std::shared_ptr<const Tabela> LeTabelaOdbc(void* handle, bool textoUtf8)
 
 void Campo::semRegistroAtual()
 {
-    falhaRecordset(erros::SemRegistroAtual,
-                   QStringLiteral("BOF ou EOF é verdadeiro, ou o registro atual foi excluído."));
+    falhaRecordset(erros::SemRegistroAtual, QStringLiteral("BOF ou EOF é verdadeiro, ou o registro atual foi excluído."));
 }
 
 Recordset::Recordset() = default;
@@ -929,13 +930,15 @@ void Recordset::Close()
     ordem_.clear();
 }
 
-int Recordset::State() const { return t_ ? adStateOpen : adStateClosed; }
+int Recordset::State() const
+{
+    return t_ ? adStateOpen : adStateClosed;
+}
 
 void Recordset::exigeAberto() const
 {
     if (!t_)
-        falhaRecordset(erros::OperacaoObjetoFechado,
-                       QStringLiteral("A operação não é permitida com o objeto fechado."));
+        falhaRecordset(erros::OperacaoObjetoFechado, QStringLiteral("A operação não é permitida com o objeto fechado."));
 }
 
 bool Recordset::Eof() const
@@ -986,8 +989,7 @@ void Recordset::MoveNext()
 {
     exigeAberto();
     if (pos_ >= qsizetype(visao_.size()))
-        falhaRecordset(erros::SemRegistroAtual,
-                       QStringLiteral("BOF ou EOF é verdadeiro, ou o registro atual foi excluído."));
+        falhaRecordset(erros::SemRegistroAtual, QStringLiteral("BOF ou EOF é verdadeiro, ou o registro atual foi excluído."));
     ++pos_;
 }
 
@@ -995,8 +997,7 @@ void Recordset::MovePrevious()
 {
     exigeAberto();
     if (pos_ < 0)
-        falhaRecordset(erros::SemRegistroAtual,
-                       QStringLiteral("BOF ou EOF é verdadeiro, ou o registro atual foi excluído."));
+        falhaRecordset(erros::SemRegistroAtual, QStringLiteral("BOF ou EOF é verdadeiro, ou o registro atual foi excluído."));
     --pos_;
 }
 
@@ -1055,19 +1056,15 @@ void Recordset::campoInvalido() const
 {
     exigeAberto();
     falhaRecordset(erros::ItemNaoEncontrado,
-                   QStringLiteral(
-                       "O item não pode ser encontrado na coleção correspondente ao nome ou ordinal solicitado."));
+                   QStringLiteral("O item não pode ser encontrado na coleção correspondente ao nome ou ordinal solicitado."));
 }
 
 Campo Recordset::Fields(const QString& nome) const
 {
     const int i = IndiceCampo(nome);
     if (i < 0)
-        falhaRecordset(
-            erros::ItemNaoEncontrado,
-            QStringLiteral(
-                "O item não pode ser encontrado na coleção correspondente ao nome ou ordinal solicitado. (%1)")
-                .arg(nome));
+        falhaRecordset(erros::ItemNaoEncontrado,
+                       QStringLiteral("O item não pode ser encontrado na coleção correspondente ao nome ou ordinal solicitado. (%1)").arg(nome));
     return Fields(i);
 }
 
@@ -1129,9 +1126,8 @@ bool casaLike(const QString& texto, const QString& padrao)
         else
             re += QRegularExpression::escape(QString(c));
     }
-    return QRegularExpression(QRegularExpression::anchoredPattern(re),
-                              QRegularExpression::CaseInsensitiveOption
-                                  | QRegularExpression::DotMatchesEverythingOption)
+    return QRegularExpression(QRegularExpression::anchoredPattern(re), QRegularExpression::CaseInsensitiveOption
+                                                                            | QRegularExpression::DotMatchesEverythingOption)
         .match(texto)
         .hasMatch();
 }
@@ -1139,12 +1135,12 @@ bool casaLike(const QString& texto, const QString& padrao)
 struct Condicao {
     int coluna = -1;
     QString operador;
-    QVariant valor; // Nulo() for NULL
+    QVariant valor;   // Nulo() for NULL
 };
 
 // Criteria as ADO takes them: clauses joined by AND / OR (AND binds tighter).
 struct Criterio {
-    QList<QList<Condicao>> grupos; // OR of ANDs
+    QList<QList<Condicao>> grupos;   // OR of ANDs
 };
 
 [[noreturn]] void criterioInvalido(const QString& texto)
@@ -1154,9 +1150,9 @@ struct Criterio {
 
 Criterio interpretaCriterio(const QString& texto, const Recordset& rs)
 {
-    static const QRegularExpression clausula(
-        QStringLiteral("\\s*\\(?\\s*\\[?([A-Za-z_][\\w.]*)\\]?\\s*(<=|>=|<>|=|<|>|\\bLIKE\\b)\\s*"
-                       "('(?:[^']|'')*'|#[^#]*#|NULL\\b|[-+]?\\d+(?:[.,]\\d+)?)\\s*\\)?\\s*(AND\\b|OR\\b|$)"),
+    static const QRegularExpression clausula(QStringLiteral(
+        "\\s*\\(?\\s*\\[?([A-Za-z_][\\w.]*)\\]?\\s*(<=|>=|<>|=|<|>|\\bLIKE\\b)\\s*"
+        "('(?:[^']|'')*'|#[^#]*#|NULL\\b|[-+]?\\d+(?:[.,]\\d+)?)\\s*\\)?\\s*(AND\\b|OR\\b|$)"),
         QRegularExpression::CaseInsensitiveOption);
     Criterio c;
     c.grupos.append(QList<Condicao>());
@@ -1205,16 +1201,11 @@ bool satisfaz(const Condicao& c, const QVariant& v)
     if (c.operador == u"LIKE")
         return casaLike(v.toString(), c.valor.toString());
     const int r = comparaValores(v, c.valor);
-    if (c.operador == u"=")
-        return r == 0;
-    if (c.operador == u"<>")
-        return r != 0;
-    if (c.operador == u"<")
-        return r < 0;
-    if (c.operador == u">")
-        return r > 0;
-    if (c.operador == u"<=")
-        return r <= 0;
+    if (c.operador == u"=") return r == 0;
+    if (c.operador == u"<>") return r != 0;
+    if (c.operador == u"<") return r < 0;
+    if (c.operador == u">") return r > 0;
+    if (c.operador == u"<=") return r <= 0;
     return r >= 0;
 }
 
@@ -1301,9 +1292,15 @@ void Recordset::trocaVisao(QString& campo, const QString& novo)
     }
 }
 
-void Recordset::setFilter(const QString& criterio) { trocaVisao(filtro_, criterio); }
+void Recordset::setFilter(const QString& criterio)
+{
+    trocaVisao(filtro_, criterio);
+}
 
-void Recordset::setSort(const QString& ordem) { trocaVisao(ordem_, ordem); }
+void Recordset::setSort(const QString& ordem)
+{
+    trocaVisao(ordem_, ordem);
+}
 
 // ---- Statements of a script ------------------------------------------------
 
@@ -1357,9 +1354,7 @@ Parametro& Parametros::Item(const QString& nome)
         if (p.Name.compare(nome, Qt::CaseInsensitive) == 0)
             return p;
     throw Erro(erros::ItemNaoEncontrado, QStringLiteral("ADODB.Parameters"),
-               QStringLiteral(
-                   "O item não pode ser encontrado na coleção correspondente ao nome ou ordinal solicitado. (%1)")
-                   .arg(nome));
+               QStringLiteral("O item não pode ser encontrado na coleção correspondente ao nome ou ordinal solicitado. (%1)").arg(nome));
 }
 
 Parametro Comando::CreateParameter(const QString& nome, int tipo, int direcao, long tamanho, const QVariant& valor)

@@ -24,9 +24,15 @@ Familia FamiliaDe(const QString& tipoBanco)
     return Familia::Outra;
 }
 
-bool EhMsde(const QString& tipoBanco) { return tipoBanco.trimmed().compare(u"MSDE"_s, Qt::CaseInsensitive) == 0; }
+bool EhMsde(const QString& tipoBanco)
+{
+    return tipoBanco.trimmed().compare(u"MSDE"_s, Qt::CaseInsensitive) == 0;
+}
 
-QString TextoSql(const QString& texto) { return u'\'' + QString(texto).replace(u'\'', u"''"_s) + u'\''; }
+QString TextoSql(const QString& texto)
+{
+    return u'\'' + QString(texto).replace(u'\'', u"''"_s) + u'\'';
+}
 
 QString ReescreveTop(const QString& tipoBanco, const QString& sql)
 {
@@ -56,8 +62,7 @@ QString SubstituiNulo(const QString& tipoBanco, const QString& expressao, const 
     case Familia::SqlServer:
     case Familia::Outra: return u"ISNULL("_s + expressao + separador + valor + u')';
     case Familia::Oracle: return u"NVL("_s + expressao + separador + valor + u')';
-    case Familia::Access:
-        return u"IIF(ISNULL("_s + expressao + u")"_s + separador + valor + separador + expressao + u')';
+    case Familia::Access: return u"IIF(ISNULL("_s + expressao + u")"_s + separador + valor + separador + expressao + u')';
     default: return u"COALESCE("_s + expressao + separador + valor + u')';
     }
 }
@@ -177,8 +182,7 @@ QString CriaTabelaTemporaria(const QString& tipoBanco, const QString& nome, cons
     switch (FamiliaDe(tipoBanco)) {
     case Familia::SQLite: return u"CREATE TEMP TABLE "_s + n + u'(' + colunas + u')';
     case Familia::PostgreSQL: return u"CREATE TEMPORARY TABLE "_s + n + u'(' + colunas + u')';
-    case Familia::Oracle:
-        return u"CREATE GLOBAL TEMPORARY TABLE "_s + n + u'(' + colunas + u") ON COMMIT PRESERVE ROWS"_s;
+    case Familia::Oracle: return u"CREATE GLOBAL TEMPORARY TABLE "_s + n + u'(' + colunas + u") ON COMMIT PRESERVE ROWS"_s;
     case Familia::DB2: return u"DECLARE GLOBAL TEMPORARY TABLE "_s + n + u'(' + colunas + u") NOT LOGGED"_s;
     default: return u"CREATE TABLE "_s + n + u'(' + colunas + u") "_s;
     }
@@ -232,8 +236,8 @@ QString TipoColuna(const QString& tipoBanco, const QString& tipo)
 QString ExecutaSequencia(const QString& tipoBanco, const QString& tabelaTemporaria, qint64 empresa,
                          const QString& tabela, const QString& campo, const QString& condicao)
 {
-    const QString chamada = u" EXEC P_CONTROLE_SEQUENCIA "_s + QString::number(empresa) + u",'"_s + tabela + u"','"_s
-        + campo + u"','"_s + QString(condicao).replace(u'\'', u'>') + u'\'';
+    const QString chamada = u" EXEC P_CONTROLE_SEQUENCIA "_s + QString::number(empresa) + u",'"_s + tabela
+        + u"','"_s + campo + u"','"_s + QString(condicao).replace(u'\'', u'>') + u'\'';
     const QString destino = u"INSERT INTO "_s + NomeTabelaTemporaria(tipoBanco, tabelaTemporaria) + u"(RetValor) "_s;
     switch (FamiliaDe(tipoBanco)) {
     case Familia::SQLite:
@@ -241,7 +245,8 @@ QString ExecutaSequencia(const QString& tipoBanco, const QString& tabelaTemporar
         // Run by the connection's stand-in of the procedure, which locks on its own.
         return destino + chamada;
     default:
-        return u"SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED BEGIN TRAN;"_s + destino + chamada + u" ;COMMIT;"_s;
+        return u"SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED BEGIN TRAN;"_s + destino + chamada
+            + u" ;COMMIT;"_s;
     }
 }
 

@@ -29,7 +29,8 @@ QString SubstituiNulo(const QString& tipoBanco, const QString& expressao, const 
 
 // Text concatenation: the parts joined by the separator, whose "+" becomes "||"
 // where the kind concatenates with it.
-QString Concatena(const QString& tipoBanco, const QStringList& partes, const QString& separador = QStringLiteral("+"));
+QString Concatena(const QString& tipoBanco, const QStringList& partes,
+                  const QString& separador = QStringLiteral("+"));
 
 // A number as text, for concatenation: convert(varchar,expr,10) in SQL Server text.
 QString NumeroComoTexto(const QString& tipoBanco, const QString& expressao);
@@ -118,8 +119,8 @@ QString Caractere(const QString& tipoBanco, int codigo);
 // APPLY, PostgreSQL a LEFT JOIN LATERAL; SQLite, which has neither, gets no
 // join and the subquery in place of the column.
 struct AplicacaoExterna {
-    QString juncao; // to append after the FROM's joins (may be empty)
-    QString coluna; // the value to use in the select list and conditions
+    QString juncao;   // to append after the FROM's joins (may be empty)
+    QString coluna;   // the value to use in the select list and conditions
 };
 AplicacaoExterna AplicaExterna(const QString& tipoBanco, const QString& subconsulta, const QString& alias,
                                const QString& coluna);

@@ -61,9 +61,15 @@ int CaixaMensagem::respostaPadrao() const
     return r.value(botaoPadrao - 1, r.first());
 }
 
-Dialogos& DialogosAtuais() { return instalado ? *instalado : dialogosQt(); }
+Dialogos& DialogosAtuais()
+{
+    return instalado ? *instalado : dialogosQt();
+}
 
-void InstalaDialogos(Dialogos* d) { instalado = d; }
+void InstalaDialogos(Dialogos* d)
+{
+    instalado = d;
+}
 
 int DialogosQt::Mensagem(const CaixaMensagem& caixa)
 {
@@ -95,9 +101,16 @@ QVariant DialogosQt::Modal(const QString&, const std::function<QVariant()>& most
     return mostra();
 }
 
-DialogosRoteirizados::DialogosRoteirizados() : anterior_(instalado) { InstalaDialogos(this); }
+DialogosRoteirizados::DialogosRoteirizados()
+    : anterior_(instalado)
+{
+    InstalaDialogos(this);
+}
 
-DialogosRoteirizados::~DialogosRoteirizados() { InstalaDialogos(anterior_); }
+DialogosRoteirizados::~DialogosRoteirizados()
+{
+    InstalaDialogos(anterior_);
+}
 
 QStringList DialogosRoteirizados::Textos() const
 {
@@ -123,7 +136,8 @@ int DialogosRoteirizados::Mensagem(const CaixaMensagem& caixa)
     return respostas_.isEmpty() ? caixa.respostaPadrao() : respostas_.takeFirst();
 }
 
-QVariant DialogosRoteirizados::Modal(const QString& nomeForm, const std::function<QVariant()>&, const QVariant& padrao)
+QVariant DialogosRoteirizados::Modal(const QString& nomeForm, const std::function<QVariant()>&,
+                                     const QVariant& padrao)
 {
     formsMostrados_.append(nomeForm);
     if (aoMostrar_)
@@ -141,8 +155,8 @@ QString CaixaEntrada(const QString& pergunta, const QString& titulo, const QStri
             QStringLiteral("InputBox"),
             [&] {
                 bool ok = false;
-                const QString texto = QInputDialog::getText(QApplication::activeWindow(), titulo, pergunta,
-                                                            QLineEdit::Normal, padrao, &ok);
+                const QString texto =
+                    QInputDialog::getText(QApplication::activeWindow(), titulo, pergunta, QLineEdit::Normal, padrao, &ok);
                 return QVariant(ok ? texto : QString());
             },
             QVariant(QString()))

@@ -15,14 +15,7 @@ enum class Icone { Nenhum, Critico, Pergunta, Exclamacao, Informacao };
 
 // Button sets and answers keep the runtime's numbers (vbOKOnly = 0 ...,
 // vbOK = 1 ... vbNo = 7): callers compare answers with them.
-enum class Botoes {
-    OK = 0,
-    OKCancelar = 1,
-    AbortarRepetirIgnorar = 2,
-    SimNaoCancelar = 3,
-    SimNao = 4,
-    RepetirCancelar = 5
-};
+enum class Botoes { OK = 0, OKCancelar = 1, AbortarRepetirIgnorar = 2, SimNaoCancelar = 3, SimNao = 4, RepetirCancelar = 5 };
 
 namespace respostas {
 constexpr int OK = 1;
@@ -72,7 +65,8 @@ void InstalaDialogos(Dialogos* d);
 class DialogosQt : public Dialogos {
 public:
     int Mensagem(const CaixaMensagem& caixa) override;
-    QVariant Modal(const QString& nomeForm, const std::function<QVariant()>& mostra, const QVariant& padrao) override;
+    QVariant Modal(const QString& nomeForm, const std::function<QVariant()>& mostra,
+                   const QVariant& padrao) override;
 };
 
 // For tests: installs itself while it lives (and puts the previous one back),
@@ -102,7 +96,8 @@ public:
     void Limpa();
 
     int Mensagem(const CaixaMensagem& caixa) override;
-    QVariant Modal(const QString& nomeForm, const std::function<QVariant()>& mostra, const QVariant& padrao) override;
+    QVariant Modal(const QString& nomeForm, const std::function<QVariant()>& mostra,
+                   const QVariant& padrao) override;
 
 private:
     Dialogos* anterior_;

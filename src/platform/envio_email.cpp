@@ -34,7 +34,10 @@ QByteArray Cabecalho(const QString& texto)
     return ascii ? utf8 : "=?UTF-8?B?" + utf8.toBase64() + "?=";
 }
 
-QString UrlDoHost(const QString& host) { return host.contains(u"://"_s) ? host : u"smtp://"_s + host; }
+QString UrlDoHost(const QString& host)
+{
+    return host.contains(u"://"_s) ? host : u"smtp://"_s + host;
+}
 
 struct Leitura {
     const QByteArray* dados;
@@ -54,7 +57,7 @@ size_t Le(char* destino, size_t tamanho, size_t n, void* usuario)
 struct Acompanhamento {
     EnvioEmail* envio;
     int ultimo = -1;
-    QByteArray pendente; // a server reply not yet ended by a line break
+    QByteArray pendente;   // a server reply not yet ended by a line break
 };
 
 int AoTransferir(void* usuario, curl_off_t, curl_off_t, curl_off_t total, curl_off_t enviado)
@@ -92,19 +95,25 @@ QString Motivo(CURLcode codigo, const QString& host, const char* detalhe)
 {
     const QString extra = *detalhe ? QString::fromUtf8(detalhe) : QString::fromUtf8(curl_easy_strerror(codigo));
     switch (codigo) {
-    case CURLE_COULDNT_RESOLVE_HOST: return u"Servidor de email não encontrado: "_s + host + u"."_s;
-    case CURLE_COULDNT_CONNECT: return u"Não foi possível conectar ao servidor de email "_s + host + u"."_s;
-    case CURLE_OPERATION_TIMEDOUT: return u"O servidor de email "_s + host + u" não respondeu a tempo."_s;
-    case CURLE_LOGIN_DENIED: return u"O servidor de email recusou o usuário ou a senha."_s;
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return u"Servidor de email não encontrado: "_s + host + u"."_s;
+    case CURLE_COULDNT_CONNECT:
+        return u"Não foi possível conectar ao servidor de email "_s + host + u"."_s;
+    case CURLE_OPERATION_TIMEDOUT:
+        return u"O servidor de email "_s + host + u" não respondeu a tempo."_s;
+    case CURLE_LOGIN_DENIED:
+        return u"O servidor de email recusou o usuário ou a senha."_s;
     case CURLE_USE_SSL_FAILED:
         return u"O servidor de email não oferece conexão criptografada; o usuário e a senha não foram enviados."_s;
-    default: return u"Falha na comunicação com o servidor de email: "_s + extra;
+    default:
+        return u"Falha na comunicação com o servidor de email: "_s + extra;
     }
 }
 
 } // namespace
 
-EnvioEmail::EnvioEmail(QObject* parent) : QObject(parent)
+EnvioEmail::EnvioEmail(QObject* parent)
+    : QObject(parent)
 {
     static const bool iniciado = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     Q_UNUSED(iniciado);
@@ -136,15 +145,15 @@ QByteArray EnvioEmail::MontaMensagem(const QStringList& destinatarios, const QDa
     QByteArray m;
     const int fuso = data.offsetFromUtc() / 60;
     m += "Date: " + QLocale::c().toString(data, u"ddd, dd MMM yyyy HH:mm:ss"_s).toLatin1()
-        + QString::asprintf(" %c%02d%02d", fuso < 0 ? '-' : '+', std::abs(fuso) / 60, std::abs(fuso) % 60).toLatin1()
-        + "\r\n";
+         + QString::asprintf(" %c%02d%02d", fuso < 0 ? '-' : '+', std::abs(fuso) / 60, std::abs(fuso) % 60).toLatin1()
+         + "\r\n";
     m += "From: " + from.trimmed().toUtf8() + "\r\n";
     m += "To: " + destinatarios.join(u", "_s).toUtf8() + "\r\n";
     m += "Subject: " + Cabecalho(Subject) + "\r\n";
     m += "Message-ID: <" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + "@kadrel>\r\n";
     m += "MIME-Version: 1.0\r\n";
     const QByteArray texto = "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n"
-        + Base64Linhas(Message.toUtf8());
+                             + Base64Linhas(Message.toUtf8());
     const QString anexo = Attachment.trimmed();
     if (anexo.isEmpty())
         return m + texto;

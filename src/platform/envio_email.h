@@ -25,8 +25,8 @@ public:
     QString SMTPHost;
     QString from;
     QString Message;
-    QString Attachment; // a file path; blank: none
-    QString Recipient;  // several, separated by Delimiter
+    QString Attachment;   // a file path; blank: none
+    QString Recipient;    // several, separated by Delimiter
     QString Subject;
     // The login handed to the server. With a user the connection must be
     // encrypted (STARTTLS, or smtps://) unless the host is the loopback

@@ -19,17 +19,22 @@ Causa CausaDeFalhaEmArquivo(int numeroErrno, const QString& arquivo)
     const QFileInfo info(arquivo);
     const auto semPermissao = [&] {
         return info.exists() && !info.isDir() && !info.isWritable() ? Causa::ArquivoSomenteLeitura
-                                                                    : Causa::PastaSomenteLeitura;
+                                                                     : Causa::PastaSomenteLeitura;
     };
     switch (numeroErrno) {
     case ENOSPC:
-    case EDQUOT: return Causa::DiscoCheio;
-    case EROFS: return Causa::PastaSomenteLeitura;
+    case EDQUOT:
+        return Causa::DiscoCheio;
+    case EROFS:
+        return Causa::PastaSomenteLeitura;
     case EACCES:
-    case EPERM: return semPermissao();
+    case EPERM:
+        return semPermissao();
     case EBUSY:
-    case ETXTBSY: return Causa::ArquivoEmUso;
-    default: break;
+    case ETXTBSY:
+        return Causa::ArquivoEmUso;
+    default:
+        break;
     }
     if (arquivo.isEmpty())
         return Causa::Nenhuma;

@@ -42,14 +42,14 @@ private:
 
 // The numbers the program relies on.
 namespace erros {
-constexpr int ArgumentoInvalido = 5;    // "Invalid procedure call or argument"
-constexpr int Estouro = 6;              // "Overflow"
-constexpr int TipoIncompativel = 13;    // "Type mismatch"
-constexpr int UsoInvalidoNull = 94;     // "Invalid use of Null"
-constexpr int AcessoArquivo = 75;       // "Path/File access error"
-constexpr int ObjetoNaoDefinido = 91;   // "Object variable or With block variable not set"
+constexpr int ArgumentoInvalido = 5;   // "Invalid procedure call or argument"
+constexpr int Estouro = 6;             // "Overflow"
+constexpr int TipoIncompativel = 13;   // "Type mismatch"
+constexpr int UsoInvalidoNull = 94;    // "Invalid use of Null"
+constexpr int AcessoArquivo = 75;      // "Path/File access error"
+constexpr int ObjetoNaoDefinido = 91;  // "Object variable or With block variable not set"
 constexpr int MembroNaoSuportado = 438; // "Object doesn't support this property or method"
-constexpr int BancoDados = 9999;        // raised by the program for database and validation failures
+constexpr int BancoDados = 9999;       // raised by the program for database and validation failures
 }
 
 // The cause of a failed operation on a file: its errno (ENOSPC, EROFS,

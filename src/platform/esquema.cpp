@@ -116,8 +116,7 @@ QStringList AdaptaComandos(const QString& script, ado::Motor motor)
 {
     static const QRegularExpression texto(QStringLiteral("(\\b(?:N?VARCHAR|N?CHAR)\\s*\\(\\s*\\d+\\s*\\))"),
                                           QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression dataHora(QStringLiteral("\\bDATETIME\\b"),
-                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression dataHora(QStringLiteral("\\bDATETIME\\b"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression binario(QStringLiteral("\\bBLOB\\b"), QRegularExpression::CaseInsensitiveOption);
     QStringList comandos;
     if (motor == ado::Motor::PostgreSQL)
@@ -177,7 +176,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-[[noreturn]] void falhaSqlite(sqlite3* banco) { throw FalhaConversao(sqlite3_errmsg(banco)); }
+[[noreturn]] void falhaSqlite(sqlite3* banco)
+{
+    throw FalhaConversao(sqlite3_errmsg(banco));
+}
 
 void executa(sqlite3* banco, const QString& sql)
 {
@@ -231,8 +233,7 @@ QString nomeDaCopia(const QString& arquivo)
 void copia(sqlite3* banco, const QString& arquivo, const QString& destino)
 {
     QList<QStringList> modo;
-    if (consulta(banco, "PRAGMA journal_mode", modo)
-        && modo.value(0).value(0).compare(u"wal", Qt::CaseInsensitive) != 0) {
+    if (consulta(banco, "PRAGMA journal_mode", modo) && modo.value(0).value(0).compare(u"wal", Qt::CaseInsensitive) != 0) {
         if (!QFile::copy(arquivo, destino)) {
             QFile::remove(destino);
             throw FalhaConversao(
@@ -245,8 +246,8 @@ void copia(sqlite3* banco, const QString& arquivo, const QString& destino)
     QString erro;
     if (sqlite3_open_v2(QFile::encodeName(arquivo).constData(), &origem, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         erro = QString::fromUtf8(sqlite3_errmsg(origem));
-    else if (sqlite3_open_v2(QFile::encodeName(destino).constData(), &alvo, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr)
+    else if (sqlite3_open_v2(QFile::encodeName(destino).constData(), &alvo,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
              != SQLITE_OK)
         erro = QString::fromUtf8(sqlite3_errmsg(alvo));
     else if (sqlite3_backup* b = sqlite3_backup_init(alvo, "main", origem, "main")) {
@@ -260,8 +261,8 @@ void copia(sqlite3* banco, const QString& arquivo, const QString& destino)
     sqlite3_close_v2(alvo);
     if (!erro.isEmpty()) {
         QFile::remove(destino);
-        throw FalhaConversao(
-            ("não foi possível guardar a cópia " + QDir::toNativeSeparators(destino) + u": "_s + erro).toStdString());
+        throw FalhaConversao(("não foi possível guardar a cópia " + QDir::toNativeSeparators(destino) + u": "_s + erro)
+                                 .toStdString());
     }
 }
 

@@ -19,7 +19,7 @@ namespace kadrel::esquema {
 
 QStringList AdaptaComandos(const QString& script, ado::Motor motor);
 void Aplica(ado::Conexao& conexao, const QString& script);
-void AplicaArquivo(ado::Conexao& conexao, const QString& caminho); // UTF-8 file
+void AplicaArquivo(ado::Conexao& conexao, const QString& caminho);   // UTF-8 file
 
 // An SQLite database made by an earlier version (its date columns under the
 // program's own collation DATA_HORA, which other clients of the file lack) is

@@ -54,7 +54,7 @@ struct Identidade {
     dev_t dispositivo = 0;
     ino_t inode = 0;
     off_t tamanho = -1;
-    timespec mudanca{};
+    timespec mudanca {};
     bool operator==(const Identidade& o) const
     {
         return dispositivo == o.dispositivo && inode == o.inode && tamanho == o.tamanho
@@ -84,7 +84,7 @@ bool assentado(const Identidade& id, const timespec& leitura)
 
 struct Lido {
     Identidade id;
-    QHash<QString, std::optional<QString>> valores; // by "secao\nchave" in lower case; nothing when missing
+    QHash<QString, std::optional<QString>> valores;   // by "secao\nchave" in lower case; nothing when missing
 };
 
 std::mutex guardaLidos;
@@ -94,7 +94,10 @@ QHash<QString, Lido>& lidos()
     return h;
 }
 
-QString chaveLida(const QString& secao, const QString& chave) { return secao.toLower() + u'\n' + chave.toLower(); }
+QString chaveLida(const QString& secao, const QString& chave)
+{
+    return secao.toLower() + u'\n' + chave.toLower();
+}
 
 void esquece(const QString& caminho)
 {
@@ -124,7 +127,10 @@ bool chaveDaLinha(const QByteArray& linha, QString& chave, QString& valor)
     return true;
 }
 
-bool mesmoNome(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool mesmoNome(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 // Index of the section's header line, or -1.
 int achaSecao(const Arquivo& a, const QString& secao)
@@ -178,7 +184,7 @@ std::optional<QString> leValor(const QString& caminho, const QString& secao, con
 // leValor through what was found while the file stays unchanged.
 std::optional<QString> leValorGuardado(const QString& caminho, const QString& secao, const QString& chave)
 {
-    timespec leitura{};
+    timespec leitura {};
     clock_gettime(CLOCK_REALTIME, &leitura);
     Identidade antes;
     if (!identidadeDe(caminho, antes))
@@ -207,12 +213,14 @@ std::optional<QString> leValorGuardado(const QString& caminho, const QString& se
 
 } // namespace
 
-QString LePerfilPrivado(const QString& secao, const QString& chave, const QString& padrao, const QString& arquivo)
+QString LePerfilPrivado(const QString& secao, const QString& chave, const QString& padrao,
+                        const QString& arquivo)
 {
     return leValorGuardado(CaminhoLocal(arquivo), secao, chave).value_or(padrao.left(TamanhoMaximoValor));
 }
 
-bool GravaPerfilPrivado(const QString& secao, const QString& chave, const QString& valor, const QString& arquivo)
+bool GravaPerfilPrivado(const QString& secao, const QString& chave, const QString& valor,
+                        const QString& arquivo)
 {
     const QString caminho = CaminhoLocal(arquivo);
     esquece(caminho);

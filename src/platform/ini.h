@@ -10,11 +10,13 @@ namespace kadrel {
 // The value of `chave` in `secao`, blanks around it and one pair of enclosing
 // quotes removed, cut at 255 characters; `padrao` when the file, the section
 // or the key is missing.
-QString LePerfilPrivado(const QString& secao, const QString& chave, const QString& padrao, const QString& arquivo);
+QString LePerfilPrivado(const QString& secao, const QString& chave, const QString& padrao,
+                        const QString& arquivo);
 
 // Sets `chave` in `secao` to `valor`, creating the file (readable by its owner
 // only), the section (at the end) and the key (after the section's last line)
 // as needed. False when the file cannot be read or written.
-bool GravaPerfilPrivado(const QString& secao, const QString& chave, const QString& valor, const QString& arquivo);
+bool GravaPerfilPrivado(const QString& secao, const QString& chave, const QString& valor,
+                        const QString& arquivo);
 
 } // namespace kadrel

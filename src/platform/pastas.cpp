@@ -25,10 +25,10 @@ QString resolveCaixa(const QString& caminho)
         QString proximo = atual + u'/' + parte;
         if (!QFileInfo::exists(proximo)) {
             const QStringList achados = QDir(atual.isEmpty() ? QStringLiteral("/") : atual)
-                                            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                       | QDir::NoDotAndDotDot)
-                                            .filter(QRegularExpression(u'^' + QRegularExpression::escape(parte) + u'$',
-                                                                       QRegularExpression::CaseInsensitiveOption));
+                                            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                                            .filter(QRegularExpression(
+                                                u'^' + QRegularExpression::escape(parte) + u'$',
+                                                QRegularExpression::CaseInsensitiveOption));
             if (achados.size() == 1)
                 proximo = atual + u'/' + achados.first();
         }
@@ -38,11 +38,20 @@ QString resolveCaixa(const QString& caminho)
 }
 } // namespace
 
-QString PastaWindows() { return deAmbiente("KADREL_WINDIR", QDir::homePath() + QStringLiteral("/.config/kadrel")); }
+QString PastaWindows()
+{
+    return deAmbiente("KADREL_WINDIR", QDir::homePath() + QStringLiteral("/.config/kadrel"));
+}
 
-QString PastaPrograma() { return deAmbiente("KADREL_HOME", QDir::homePath() + QStringLiteral("/.local/share/kadrel")); }
+QString PastaPrograma()
+{
+    return deAmbiente("KADREL_HOME", QDir::homePath() + QStringLiteral("/.local/share/kadrel"));
+}
 
-QString PastaUnidadeC() { return deAmbiente("KADREL_DRIVE_C", QDir::homePath()); }
+QString PastaUnidadeC()
+{
+    return deAmbiente("KADREL_DRIVE_C", QDir::homePath());
+}
 
 QString CaminhoLocal(const QString& caminho)
 {

@@ -47,20 +47,13 @@ bool ehDataOuHora(const QVariant& v)
 bool ehNumero(const QVariant& v)
 {
     switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Double:
-    case QMetaType::Float: return true;
-    default: return v.typeId() == QMetaType::fromType<Decimal>().id();
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
+    case QMetaType::Double: case QMetaType::Float:
+        return true;
+    default:
+        return v.typeId() == QMetaType::fromType<Decimal>().id();
     }
 }
 
@@ -84,7 +77,7 @@ QString textoExibido(const QVariant& v)
     if (ehDataOuHora(v))
         return formatoData(v);
     if (ehNumero(v))
-        return TextoPadrao(v).left(11); // the General format shows at most 11 characters
+        return TextoPadrao(v).left(11);   // the General format shows at most 11 characters
     return v.toString();
 }
 
@@ -294,10 +287,9 @@ public:
     {
         if (!fonte && numero.isEmpty() && !alinhamento)
             return nullptr;
-        const QString chave =
-            (fonte ? QStringLiteral("%1|%2|%3|").arg(fonte->nome).arg(fonte->tamanho).arg(fonte->negrito)
-                   : QStringLiteral("|||"))
-            + QStringLiteral("%1|%2").arg(numero).arg(int(alinhamento));
+        const QString chave = (fonte ? QStringLiteral("%1|%2|%3|").arg(fonte->nome).arg(fonte->tamanho).arg(fonte->negrito)
+                                     : QStringLiteral("|||"))
+                              + QStringLiteral("%1|%2").arg(numero).arg(int(alinhamento));
         auto [it, novo] = cache_.try_emplace(chave, nullptr);
         if (novo) {
             lxw_format* f = workbook_add_format(pasta_);
@@ -333,8 +325,8 @@ lxw_datetime dataPlanilha(const QVariant& v)
     }
     const QDateTime d = v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
     const QTime t = d.time();
-    return {d.date().year(),   uint8_t(d.date().month()), uint8_t(d.date().day()),
-            uint8_t(t.hour()), uint8_t(t.minute()),       t.second() + t.msec() / 1000.0};
+    return {d.date().year(), uint8_t(d.date().month()), uint8_t(d.date().day()), uint8_t(t.hour()),
+            uint8_t(t.minute()), t.second() + t.msec() / 1000.0};
 }
 
 void confere(lxw_error e)
@@ -345,7 +337,8 @@ void confere(lxw_error e)
 
 } // namespace
 
-QByteArray Planilha::Conteudo(const QString& senha, const QString& senhaGravacao, bool somenteLeituraRecomendado) const
+QByteArray Planilha::Conteudo(const QString& senha, const QString& senhaGravacao,
+                              bool somenteLeituraRecomendado) const
 {
     if (!senha.isEmpty() || !senhaGravacao.isEmpty())
         falha(erros::ArgumentoInvalido, QStringLiteral("O arquivo de planilha não pode ser protegido por senha."));
@@ -383,8 +376,7 @@ QByteArray Planilha::Conteudo(const QString& senha, const QString& senhaGravacao
                     if (lxw_format* f = formato({}))
                         confere(worksheet_write_blank(folha, linha, coluna, f));
                 } else if (v.typeId() == QMetaType::QString) {
-                    confere(
-                        worksheet_write_string(folha, linha, coluna, v.toString().toUtf8().constData(), formato({})));
+                    confere(worksheet_write_string(folha, linha, coluna, v.toString().toUtf8().constData(), formato({})));
                 } else if (v.typeId() == QMetaType::Bool) {
                     confere(worksheet_write_boolean(folha, linha, coluna, v.toBool(), formato({})));
                 } else if (ehDataOuHora(v)) {
@@ -428,7 +420,10 @@ Planilha& AplicativoPlanilha::AdicionaPasta()
     return *pastas_.back();
 }
 
-Planilha* AplicativoPlanilha::PastaAtiva() { return aberto_ && !pastas_.empty() ? pastas_.back().get() : nullptr; }
+Planilha* AplicativoPlanilha::PastaAtiva()
+{
+    return aberto_ && !pastas_.empty() ? pastas_.back().get() : nullptr;
+}
 
 void AplicativoPlanilha::Quit()
 {

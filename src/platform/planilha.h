@@ -25,7 +25,7 @@ public:
     // (Decimal too), booleans, dates and times; Null and Empty leave the cell
     // blank; any other type raises error 13.
     void DefineValor(int linha, int coluna, const QVariant& valor);
-    QVariant Valor(int linha, int coluna) const; // Empty for a blank cell
+    QVariant Valor(int linha, int coluna) const;   // Empty for a blank cell
     FonteCelula& Fonte(int linha, int coluna);
     FonteCelula FonteDe(int linha, int coluna) const;
     // A range in A1 form ("A1:K1" or "B2").
@@ -41,11 +41,9 @@ public:
     // Auto-fits the columns of the current region around the cell: the block
     // of non-blank cells connected to it, bounded by blank rows and columns.
     void AjustaColunas(int linha, int coluna);
-    struct Regiao {
-        int linha1, coluna1, linha2, coluna2;
-    };
+    struct Regiao { int linha1, coluna1, linha2, coluna2; };
     Regiao RegiaoAtual(int linha, int coluna) const;
-    double LarguraColuna(int coluna) const; // in characters; 8.43 until fitted
+    double LarguraColuna(int coluna) const;   // in characters; 8.43 until fitted
     void DefineLarguraColuna(int coluna, double largura);
 
     int UltimaLinha() const { return int(linhas_.size()); }
@@ -89,7 +87,7 @@ public:
 
     bool Visible = false;
     virtual Planilha& AdicionaPasta();
-    Planilha* PastaAtiva(); // the last one added; nullptr once quit or before
+    Planilha* PastaAtiva();   // the last one added; nullptr once quit or before
     void Quit();
     bool Aberto() const { return aberto_; }
 

@@ -11,7 +11,10 @@ namespace kadrel::procedimentos {
 
 namespace {
 
-QString chaveDe(const QString& nome) { return nome.trimmed().section(u'.', -1).toUpper(); }
+QString chaveDe(const QString& nome)
+{
+    return nome.trimmed().section(u'.', -1).toUpper();
+}
 
 QHash<QString, Procedimento>& registro()
 {
@@ -33,7 +36,7 @@ bool argumentosDe(QString texto, QVariantList& saida)
             ++i;
     };
     brancos();
-    if (i < n && texto[i] == u'(' && texto.endsWith(u')')) { // EXEC p(1,2) form
+    if (i < n && texto[i] == u'(' && texto.endsWith(u')')) {   // EXEC p(1,2) form
         texto = texto.mid(i + 1, texto.size() - i - 2);
         return argumentosDe(texto, saida);
     }
@@ -80,7 +83,7 @@ bool argumentosDe(QString texto, QVariantList& saida)
             ++i;
             brancos();
             if (i >= n)
-                return false; // a comma with nothing after it
+                return false;   // a comma with nothing after it
         }
     }
     return true;
@@ -136,9 +139,8 @@ ado::Recordset ControleSequencia(ado::Conexao& conexao, QVariantList& argumentos
         const bool pg = conexao.motor() == ado::Motor::PostgreSQL;
         // The control row is made once and then locked until the transaction ends:
         // a second connection waits here and reads the number this one stores.
-        conexao.Execute(QStringLiteral(
-                            "INSERT %1INTO KADREL_CONTROLE_SEQUENCIA (CD_EMP, NM_TABELA, NM_CAMPO, CONDICAO, "
-                            "ULTIMO_VALOR) VALUES (%2, %3, %4, %5, 0)%6")
+        conexao.Execute(QStringLiteral("INSERT %1INTO KADREL_CONTROLE_SEQUENCIA (CD_EMP, NM_TABELA, NM_CAMPO, CONDICAO, "
+                                       "ULTIMO_VALOR) VALUES (%2, %3, %4, %5, 0)%6")
                             .arg(pg ? QString() : u"OR IGNORE "_s, QString::number(empresa),
                                  dialeto::TextoSql(tabela.toUpper()), dialeto::TextoSql(coluna.toUpper()),
                                  dialeto::TextoSql(condicao), pg ? u" ON CONFLICT DO NOTHING"_s : QString()),

@@ -8,7 +8,8 @@
 namespace kadrel {
 
 // The stored value, or `padrao` when there is none.
-QString LeRegistro(const QString& aplicacao, const QString& secao, const QString& chave, const QString& padrao = {});
+QString LeRegistro(const QString& aplicacao, const QString& secao, const QString& chave,
+                   const QString& padrao = {});
 void GravaRegistro(const QString& aplicacao, const QString& secao, const QString& chave, const QString& valor);
 
 } // namespace kadrel

@@ -16,7 +16,7 @@ namespace {
 
 using Inteiro128 = __int128;
 constexpr int escalaMaxima = 24;
-const Inteiro128 limite = Inteiro128(1000000000000000000LL) * Inteiro128(1000000000000000000LL); // 10^36
+const Inteiro128 limite = Inteiro128(1000000000000000000LL) * Inteiro128(1000000000000000000LL);   // 10^36
 
 Inteiro128 potencia10(int n)
 {
@@ -28,9 +28,9 @@ Inteiro128 potencia10(int n)
 
 struct Soma {
     long long contagem = 0;
-    bool real = false; // a floating or text value took part
+    bool real = false;        // a floating or text value took part
     bool estouroInteiro = false;
-    bool largo = false; // beyond the exact range: the double sum answers
+    bool largo = false;       // beyond the exact range: the double sum answers
     long long inteiro = 0;
     Inteiro128 mantissa = 0;
     int escala = 0;
@@ -59,7 +59,7 @@ bool decimalDe(double d, long long& mantissa, int& escala)
             continue;
         }
         if (*p < '0' || *p > '9')
-            return false; // inf, nan
+            return false;   // inf, nan
         m = m * 10 + (*p - '0');
         ++digitosLidos;
         if (fracao)
@@ -182,7 +182,10 @@ void resultado(sqlite3_context* ctx)
     sqlite3_result_double(ctx, std::strtod(p, nullptr));
 }
 
-void valorAtual(sqlite3_context* ctx) { resultado(ctx); }
+void valorAtual(sqlite3_context* ctx)
+{
+    resultado(ctx);
+}
 
 } // namespace
 
@@ -197,8 +200,7 @@ void DimensionaCache(sqlite3* banco)
     sqlite3_int64 bytes = 0;
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(banco, "SELECT page_count * page_size FROM pragma_page_count, pragma_page_size", -1, &st,
-                           nullptr)
-            == SQLITE_OK
+                           nullptr) == SQLITE_OK
         && sqlite3_step(st) == SQLITE_ROW)
         bytes = sqlite3_column_int64(st, 0);
     sqlite3_finalize(st);
@@ -226,6 +228,9 @@ void DimensionaCache(sqlite3* banco)
         sqlite3_exec(banco, "ANALYZE", nullptr, nullptr, nullptr);
 }
 
-void AoFechar(sqlite3* banco) { sqlite3_exec(banco, "PRAGMA optimize", nullptr, nullptr, nullptr); }
+void AoFechar(sqlite3* banco)
+{
+    sqlite3_exec(banco, "PRAGMA optimize", nullptr, nullptr, nullptr);
+}
 
 } // namespace kadrel::sqlite

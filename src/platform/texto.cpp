@@ -16,9 +16,10 @@ namespace {
 
 // Bytes 0x80 to 0x9F; the undefined ones map to the control of the same number.
 constexpr char16_t TabelaAlta[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 const QString SeparadorDecimal = QStringLiteral(",");
@@ -223,18 +224,12 @@ void recusaNull(const QVariant& v)
 bool ehInteiro(const QVariant& v)
 {
     switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar: return true;
-    default: return false;
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -276,7 +271,7 @@ Numero numeroDe(const QVariant& v)
         return v.toBool() ? *deTextoC(QStringLiteral("-1")) : Numero{};
     if (ehInteiro(v))
         return *deTextoC(v.typeId() == QMetaType::ULongLong ? QString::number(v.toULongLong())
-                                                            : QString::number(v.toLongLong()));
+                                                             : QString::number(v.toLongLong()));
     if (v.typeId() == QMetaType::Double)
         return deDouble(v.toDouble(), 15);
     if (v.typeId() == QMetaType::Float)
@@ -373,7 +368,8 @@ QString textoDecimalRegional(const QString& t)
         r += u'0';
     else
         r += QStringView(t).mid(i, fimInteiro - i);
-    if (temFracao) {
+    if (temFracao)
+    {
         r += SeparadorDecimal;
         r += QStringView(t).mid(ponto + 1, fimFracao - ponto - 1);
     }
@@ -617,7 +613,7 @@ QString formataData(const QDateTime& dh, const QString& padrao)
             const bool minuto = depoisHora || (j < padrao.size() && padrao[j].toLower() == u's');
             r += dois(minuto ? t.minute() : d.month(), n);
         } else if (c == u'y') {
-            r += n == 4  ? QString::number(d.year()).rightJustified(4, u'0')
+            r += n == 4 ? QString::number(d.year()).rightJustified(4, u'0')
                 : n >= 2 ? dois(d.year() % 100, 2)
                          : QString::number(d.dayOfYear());
         } else if (c == u'h') {
@@ -640,16 +636,11 @@ QString formataData(const QDateTime& dh, const QString& padrao)
 QString padraoNomeado(const QString& padrao)
 {
     const QString p = padrao.trimmed().toLower();
-    if (p == u"standard")
-        return QStringLiteral("#,##0.00");
-    if (p == u"fixed")
-        return QStringLiteral("0.00");
-    if (p == u"percent")
-        return QStringLiteral("0.00%");
-    if (p == u"short date")
-        return QStringLiteral("dd/mm/yyyy");
-    if (p == u"long time")
-        return QStringLiteral("hh:mm:ss");
+    if (p == u"standard") return QStringLiteral("#,##0.00");
+    if (p == u"fixed") return QStringLiteral("0.00");
+    if (p == u"percent") return QStringLiteral("0.00%");
+    if (p == u"short date") return QStringLiteral("dd/mm/yyyy");
+    if (p == u"long time") return QStringLiteral("hh:mm:ss");
     return padrao;
 }
 

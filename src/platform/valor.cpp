@@ -9,11 +9,14 @@
 
 namespace kadrel {
 
-QVariant Nulo() { return QVariant::fromValue(nullptr); }
+QVariant Nulo()
+{
+    return QVariant::fromValue(nullptr);
+}
 
 namespace {
 
-constexpr int maxDigitosCurto = 18; // below 10^18: fits in a qint64
+constexpr int maxDigitosCurto = 18;   // below 10^18: fits in a qint64
 
 constexpr qint64 potencia10(int n)
 {
@@ -23,8 +26,9 @@ constexpr qint64 potencia10(int n)
     return p;
 }
 
-constexpr double potenciasDouble[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr double potenciasDouble[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 } // namespace
 
@@ -42,7 +46,7 @@ bool Decimal::deDoubleDireto(double valor, int escala, Decimal& saida)
     if (!(ax < 1e13))
         return false;
     const double inteira = std::trunc(ax);
-    const double resto = ax - inteira; // exact
+    const double resto = ax - inteira;   // exact
     if (std::fabs(resto - 0.5) <= ax * 1e-13 + 1e-300)
         return false;
     const qint64 m = qint64(inteira) + (resto > 0.5 ? 1 : 0);
@@ -62,7 +66,7 @@ Decimal Decimal::DeDigitos(bool negativo, const char* inteira, qsizetype nInteir
     for (qsizetype i = 0; zero && i < nFracao; ++i)
         zero = fracao[i] == '0';
     if (zero)
-        negativo = false; // no "-0.00"
+        negativo = false;   // no "-0.00"
     Decimal d;
     if (nInteira + nFracao <= maxDigitosCurto) {
         qint64 m = 0;
@@ -121,9 +125,15 @@ bool Decimal::deTexto(Texto t, Decimal& saida)
     return true;
 }
 
-bool Decimal::DeTexto(const QString& texto, Decimal& saida) { return deTexto(QStringView(texto), saida); }
+bool Decimal::DeTexto(const QString& texto, Decimal& saida)
+{
+    return deTexto(QStringView(texto), saida);
+}
 
-bool Decimal::DeTexto(QLatin1StringView texto, Decimal& saida) { return deTexto(texto, saida); }
+bool Decimal::DeTexto(QLatin1StringView texto, Decimal& saida)
+{
+    return deTexto(texto, saida);
+}
 
 bool Decimal::partes(qint64& mantissa, int& escala) const
 {
@@ -271,7 +281,10 @@ double Decimal::toDouble() const
     return texto().toDouble();
 }
 
-int Decimal::escala() const { return escala_; }
+int Decimal::escala() const
+{
+    return escala_;
+}
 
 int Decimal::compara(const Decimal& a, const Decimal& b)
 {

@@ -30,7 +30,7 @@ public:
     // Returns false and leaves the value 0 when the text is not a plain decimal.
     static bool DeTexto(const QString& texto, Decimal& saida);
     static bool DeTexto(QLatin1StringView texto, Decimal& saida);
-    static Decimal DeTexto(const QString& texto); // invalid text gives 0
+    static Decimal DeTexto(const QString& texto);   // invalid text gives 0
     static Decimal DeDouble(double valor, int escala);
     // The integer and the count of decimals (12.50: 1250 and 2); false for a
     // number kept as its text. DePartes makes the same number from them.

@@ -21,16 +21,14 @@ namespace kadrel {
 bool SupervisorAutoriza(int32_t CodSupervisor, const QString& Senha, int32_t CodProcedimento)
 {
     // The password is compared here, never put into a statement.
-    const QVariant guardada = BuscaValorCampo(u"GLB_USU"_s, u"SENHA"_s,
-                                              u"CD_USU = "_s + QString::number(CodSupervisor));
+    const QVariant guardada = BuscaValorCampo(u"GLB_USU"_s, u"SENHA"_s, u"CD_USU = "_s + QString::number(CodSupervisor));
     if (EhVazio(guardada) || guardada.toString() != CodificaTexto(Senha))
         return false;
     ado::Recordset rs;
     const QString usuario = QString::number(CodSupervisor);
     if (SelecionaRegistros(rs, u"GLB_GRP_USU,GLB_USU_GRP"_s, u"GLB_GRP_USU.CD_GRP"_s,
                            u"GLB_GRP_USU.CD_GRP = GLB_USU_GRP.CD_GRP AND GLB_GRP_USU.TD_PRIV = 1"_s
-                           u" AND GLB_GRP_USU.STS_GRP = 0 AND GLB_USU_GRP.CD_USU = "_s
-                               + usuario))
+                               u" AND GLB_GRP_USU.STS_GRP = 0 AND GLB_USU_GRP.CD_USU = "_s + usuario))
         return true;
     return SelecionaRegistros(rs, u"GLB_USU_GRP,GLB_GRP_USU_AUTR"_s, u"GLB_USU_GRP.CD_GRP"_s,
                               u"GLB_USU_GRP.CD_GRP = GLB_GRP_USU_AUTR.CD_GRP AND GLB_USU_GRP.CD_USU = "_s + usuario
@@ -38,7 +36,8 @@ bool SupervisorAutoriza(int32_t CodSupervisor, const QString& Senha, int32_t Cod
                                   + u" AND GLB_GRP_USU_AUTR.TP_PROCD = 1"_s);
 }
 
-DialogoAutorizacao::DialogoAutorizacao(const QString& nome, QWidget* pai) : QDialog(pai)
+DialogoAutorizacao::DialogoAutorizacao(const QString& nome, QWidget* pai)
+    : QDialog(pai)
 {
     setObjectName(nome);
     setWindowTitle(u"Autorização do supervisor"_s);
@@ -99,21 +98,19 @@ void DialogoAutorizacao::Cancela()
 
 int16_t DialogoAutorizacao::MostraModal()
 {
-    const QVariant r = DialogosAtuais().Modal(
-        objectName(),
-        [this] {
-            exec();
-            return QVariant(resposta());
-        },
-        QVariant(0));
+    const QVariant r = DialogosAtuais().Modal(objectName(), [this] { exec(); return QVariant(resposta()); },
+                                              QVariant(0));
     resposta() = int16_t(r.toInt());
     return resposta();
 }
 
-GLB_AUTORIZA_PROCD::GLB_AUTORIZA_PROCD(QWidget* pai) : DialogoAutorizacao(u"GLB_AUTORIZA_PROCD"_s, pai) {}
+GLB_AUTORIZA_PROCD::GLB_AUTORIZA_PROCD(QWidget* pai)
+    : DialogoAutorizacao(u"GLB_AUTORIZA_PROCD"_s, pai)
+{
+}
 
-void GLB_AUTORIZA_PROCD::IniciaVariaveis(int32_t CodProcedimento, const QString& DescricaoProcedimento, int16_t,
-                                         const QString& NomeForm, int16_t, double, int32_t)
+void GLB_AUTORIZA_PROCD::IniciaVariaveis(int32_t CodProcedimento, const QString& DescricaoProcedimento,
+                                         int16_t, const QString& NomeForm, int16_t, double, int32_t)
 {
     codProcedimento_ = CodProcedimento;
     defineTexto(u"Procedimento "_s + QString::number(CodProcedimento) + u" - "_s + DescricaoProcedimento.trimmed()
@@ -122,9 +119,15 @@ void GLB_AUTORIZA_PROCD::IniciaVariaveis(int32_t CodProcedimento, const QString&
 
 int16_t& GLB_AUTORIZA_PROCD::resposta() const { return estadoShell().AutorizacaoProcedimento; }
 
-GLB_AUTORIZA_DESC::GLB_AUTORIZA_DESC(QWidget* pai) : DialogoAutorizacao(u"GLB_AUTORIZA_DESC"_s, pai) {}
+GLB_AUTORIZA_DESC::GLB_AUTORIZA_DESC(QWidget* pai)
+    : DialogoAutorizacao(u"GLB_AUTORIZA_DESC"_s, pai)
+{
+}
 
-void GLB_AUTORIZA_DESC::InicializaVariaveis(int16_t, int16_t) { defineTexto(u"Desconto acima do permitido."_s); }
+void GLB_AUTORIZA_DESC::InicializaVariaveis(int16_t, int16_t)
+{
+    defineTexto(u"Desconto acima do permitido."_s);
+}
 
 int32_t GLB_AUTORIZA_DESC::procedimento() const { return ProcedimentoDesconto; }
 

@@ -12,13 +12,13 @@ namespace {
 // One row of the state table. Tri-state: 1 on, 0 off, -1 unchanged,
 // 2 on unless the search is blocked (search button only).
 struct LinhaEstado {
-    int figura; // picture index of button 1, 0 = unchanged
+    int figura;                 // picture index of button 1, 0 = unchanged
     const char* dicaBotao1;
     int b1, b3, b5, b7, b9, t2b1;
     int item0;
-    const char* legendaItem0; // nullptr = unchanged
+    const char* legendaItem0;   // nullptr = unchanged
     int item1, item2, item3, item4, item6;
-    bool cancelaBaixa; // button 5 tooltip and item 2 caption "Cancelar Baixa"
+    bool cancelaBaixa;          // button 5 tooltip and item 2 caption "Cancelar Baixa"
 };
 
 constexpr int S = 2;

@@ -24,7 +24,10 @@ namespace kadrel {
 
 namespace {
 
-bool vazio(const QVariant& v) { return !v.isValid() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()); }
+bool vazio(const QVariant& v)
+{
+    return !v.isValid() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+}
 
 // Upper or lower case of a typed character, kept only when the result is a
 // character of the ANSI code page.
@@ -219,7 +222,8 @@ void LimpaGrid(GradeFlex& Grade, int& Linhas)
     Grade.Refresh();
 }
 
-double SomaColunaGrid(GradeFlex& Grade, int Coluna, int SomenteMarcadas, const QString& TextoFiltro, int ColunaFiltro)
+double SomaColunaGrid(GradeFlex& Grade, int Coluna, int SomenteMarcadas, const QString& TextoFiltro,
+                      int ColunaFiltro)
 {
     double soma = 0;
     const int linhas = Grade.Rows();
@@ -347,8 +351,8 @@ void AssociaVetorGrid(GradeVetor& Grade, VetorGrade& Vetor, qint32 Linhas, int& 
 
 void CarregaValoresColunaGrid(GradeVetor& Grade, int Coluna, const QString& Tabela, const QString& Condicao,
                               const QString& CampoValor, const QString& CampoTexto, int ValidaValores,
-                              const QString& Ordem, const QString& SqlPronto, const ado::Recordset* RegistrosValores,
-                              int UsaRegistros, int MaximoItens)
+                              const QString& Ordem, const QString& SqlPronto,
+                              const ado::Recordset* RegistrosValores, int UsaRegistros, int MaximoItens)
 {
     ado::Recordset registros;
     if (UsaRegistros == -1) {
@@ -356,8 +360,8 @@ void CarregaValoresColunaGrid(GradeVetor& Grade, int Coluna, const QString& Tabe
             throw Erro(91, QStringLiteral("CarregaValoresColunaGrid"),
                        QStringLiteral("Variável de objeto ou variável de bloco With não definida"));
         registros = RegistrosValores->Clone();
-    } else if (!SelecionaRegistros(registros, Tabela, CampoValor + QLatin1Char(',') + CampoTexto, Condicao, Ordem, 0, 0,
-                                   SqlPronto)) {
+    } else if (!SelecionaRegistros(registros, Tabela, CampoValor + QLatin1Char(',') + CampoTexto, Condicao, Ordem, 0,
+                                   0, SqlPronto)) {
         return;
     }
     registros.MoveFirst();

@@ -25,8 +25,8 @@ constexpr qint32 Verde = 65280;          // never recoloured
 constexpr qint32 Total = 11334908;       // 252, 244, 172
 }
 
-inline const QString MsgGridSemRegistros = QStringLiteral(
-    "Grid não possui registros para serem copiados para a memória.");
+inline const QString MsgGridSemRegistros =
+    QStringLiteral("Grid não possui registros para serem copiados para a memória.");
 inline const QString MsgDadosCopiados = QStringLiteral("Os dados foram copiados para memória.");
 
 // Focus and text selection.
@@ -57,7 +57,8 @@ void RemoveItemMarcado(const QString& Texto, ListaVisao* ListaItens);
 
 // Flex grids.
 void LimpaGrid(GradeFlex& Grade, int& Linhas);
-double SomaColunaGrid(GradeFlex& Grade, int Coluna, int SomenteMarcadas, const QString& TextoFiltro, int ColunaFiltro);
+double SomaColunaGrid(GradeFlex& Grade, int Coluna, int SomenteMarcadas, const QString& TextoFiltro,
+                      int ColunaFiltro);
 void ColoreGrid(GradeFlex& Grade, int DestacaTotal, int LinhaInicial, int TextoPreto);
 void CopiaGridMemoria(GradeFlex& Grade, int IncluiColunasOcultas);
 
@@ -65,8 +66,8 @@ void CopiaGridMemoria(GradeFlex& Grade, int IncluiColunasOcultas);
 void AssociaVetorGrid(GradeVetor& Grade, VetorGrade& Vetor, qint32 Linhas, int& Colunas, int Limpa);
 void CarregaValoresColunaGrid(GradeVetor& Grade, int Coluna, const QString& Tabela, const QString& Condicao,
                               const QString& CampoValor, const QString& CampoTexto, int ValidaValores,
-                              const QString& Ordem, const QString& SqlPronto, const ado::Recordset* RegistrosValores,
-                              int UsaRegistros, int MaximoItens);
+                              const QString& Ordem, const QString& SqlPronto,
+                              const ado::Recordset* RegistrosValores, int UsaRegistros, int MaximoItens);
 void AtualizaCelulaGrid(GradeVetor& Grade);
 void CopiaGridVetorMemoria(GradeVetor& Grade, VetorGrade& Vetor, int IncluiColunasOcultas);
 

@@ -47,7 +47,10 @@ private:
 };
 
 // The text of a value, empty for Null.
-QString textoValor(const QVariant& valor) { return EhNulo(valor) ? QString() : TextoPadrao(valor); }
+QString textoValor(const QVariant& valor)
+{
+    return EhNulo(valor) ? QString() : TextoPadrao(valor);
+}
 
 } // namespace
 
@@ -207,8 +210,8 @@ void DatabaseExport::ExportToCSV(bool PrintHeader)
 }
 
 void DatabaseExport::ExportToHTML(const QString& TitleOfHTML, const QString& TitleFont, const QString& HeaderFont,
-                                  quint8 TitleFontSize, quint8 HeaderFontSize, qint16 TableBorder, qint16 CellPadding,
-                                  qint16 CellSpacing, const QString& hexBodyBackground,
+                                  quint8 TitleFontSize, quint8 HeaderFontSize, qint16 TableBorder,
+                                  qint16 CellPadding, qint16 CellSpacing, const QString& hexBodyBackground,
                                   const QString& hexTitleBackground, const QString& hexTitleForeground,
                                   const QString& hexHeaderBackground, const QString& hexHeaderForeground,
                                   const QString& hexRecordsForeground, const QVariant& hexTableBackground,
@@ -222,13 +225,14 @@ void DatabaseExport::ExportToHTML(const QString& TitleOfHTML, const QString& Tit
     ex.texto([&](ArquivoTexto& arquivo, int campos) {
         const auto escreve = [&](const QString& linha) { ex.passo([&] { arquivo.linha(linha); }); };
         escreve(u"<HTML><HEAD><TITLE>"_s + TitleOfHTML + u"</TITLE></HEAD>"_s);
-        escreve(u"<BODY BGCOLOR= "_s + q + hexBodyBackground + q + u" Text = "_s + q + hexRecordsForeground + q + u'>');
+        escreve(u"<BODY BGCOLOR= "_s + q + hexBodyBackground + q + u" Text = "_s + q + hexRecordsForeground + q
+                + u'>');
         QString fundoTabela;
         ex.passo([&] { fundoTabela = textoValor(hexTableBackground); });
         escreve(u"<TABLE BORDER= "_s + q + QString::number(TableBorder) + q + u" CellPadding = "_s + q
                 + QString::number(CellPadding) + q + u" CellSpacing = "_s + q + QString::number(CellSpacing) + q
-                + u" BODERCOLOR = "_s + hexBorderColor + u" BGCOLOR = "_s + q + fundoTabela + q + u" Width = "_s + q
-                + u"100%"_s + q + u'>');
+                + u" BODERCOLOR = "_s + hexBorderColor + u" BGCOLOR = "_s + q + fundoTabela + q + u" Width = "_s
+                + q + u"100%"_s + q + u'>');
         escreve(u"<TR><TD WIDTH="_s + q + u"100%"_s + q + u" COLSPAN="_s + q + QString::number(campos) + q
                 + u" BGCOLOR="_s + q + hexTitleBackground + q + u'>');
         escreve(u"<FONT COLOR = "_s + q + hexTitleForeground + q + u"FACE="_s + TitleFont + u" SIZE="_s + q
@@ -242,7 +246,8 @@ void DatabaseExport::ExportToHTML(const QString& TitleOfHTML, const QString& Tit
             ex.passo([&] { nome = registros().Fields(k).Name(); });
             escreve(u"          <TD BGCOLOR="_s + hexHeaderBackground + u"><B>"_s);
             escreve(u"          <FONT COLOR="_s + q + hexHeaderForeground + q + u" FACE="_s + q + HeaderFont + q
-                    + u" SIZE="_s + q + QString::number(HeaderFontSize) + q + u'>' + nome + u"</FONT></B></TD>"_s);
+                    + u" SIZE="_s + q + QString::number(HeaderFontSize) + q + u'>' + nome
+                    + u"</FONT></B></TD>"_s);
         }
         escreve(u"     </TR>"_s);
         escreve({});
@@ -264,8 +269,8 @@ void DatabaseExport::ExportToHTML(const QString& TitleOfHTML, const QString& Tit
 }
 
 void DatabaseExport::ExportToExcel(bool SaveFile, bool VisibleInstance, const QString& Password,
-                                   const QString& WriteResPassword, bool ReadOnlyRecommended, const QString& HeaderFont,
-                                   qint16 HeaderFontSize)
+                                   const QString& WriteResPassword, bool ReadOnlyRecommended,
+                                   const QString& HeaderFont, qint16 HeaderFontSize)
 {
     exportaPlanilha(false, SaveFile, VisibleInstance, Password, WriteResPassword, ReadOnlyRecommended, HeaderFont,
                     HeaderFontSize);
@@ -366,33 +371,12 @@ void DatabaseExport::exportaPlanilha(bool divergencia, bool SaveFile, bool Visib
 void DatabaseExport::TitulosDivergencia()
 {
     titulosDivergencia_ = {
-        u"CdEmp"_s,
-        u"CodFilial"_s,
-        u"CodBalanco"_s,
-        u"CodProduto"_s,
-        u"QtEstAntesBalanco"_s,
-        u"ValorVendaAntesBalanco"_s,
-        u"Descricao"_s,
-        u"Fabricante"_s,
-        u"Linha"_s,
-        u"Equivalencia"_s,
-        u"Apresentacao"_s,
-        u"Curva"_s,
-        u"QtEstAposBalanco"_s,
-        u"ValorVendaAposBalanco"_s,
-        u"ValorCustoMDAposBalanco"_s,
-        u"ValorCustoMDAntesBalanco"_s,
-        u"QtdeDivergencia"_s,
-        u"ValorDivergenciaVenda"_s,
-        u"ValorDivergenciaCustoMD"_s,
-        u"TipoDivergencia"_s,
-        u"Endereco"_s,
-        u"Diferenca"_s,
-        u"QtdeSku"_s,
-        u"Categoria"_s,
-        u"Departamento"_s,
-        u"AreaAtendimento"_s,
-        u"CodBarras"_s,
+        u"CdEmp"_s, u"CodFilial"_s, u"CodBalanco"_s, u"CodProduto"_s, u"QtEstAntesBalanco"_s,
+        u"ValorVendaAntesBalanco"_s, u"Descricao"_s, u"Fabricante"_s, u"Linha"_s, u"Equivalencia"_s,
+        u"Apresentacao"_s, u"Curva"_s, u"QtEstAposBalanco"_s, u"ValorVendaAposBalanco"_s,
+        u"ValorCustoMDAposBalanco"_s, u"ValorCustoMDAntesBalanco"_s, u"QtdeDivergencia"_s,
+        u"ValorDivergenciaVenda"_s, u"ValorDivergenciaCustoMD"_s, u"TipoDivergencia"_s, u"Endereco"_s,
+        u"Diferenca"_s, u"QtdeSku"_s, u"Categoria"_s, u"Departamento"_s, u"AreaAtendimento"_s, u"CodBarras"_s,
     };
 }
 

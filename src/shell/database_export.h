@@ -53,8 +53,9 @@ public:
                       const QVariant& hexTableBackground, const QVariant& hexTableForeground,
                       const QString& hexBorderColor);
     // The workbook is saved as .xlsx (see Planilha::SalvaComo).
-    void ExportToExcel(bool SaveFile, bool VisibleInstance, const QString& Password, const QString& WriteResPassword,
-                       bool ReadOnlyRecommended, const QString& HeaderFont, qint16 HeaderFontSize);
+    void ExportToExcel(bool SaveFile, bool VisibleInstance, const QString& Password,
+                       const QString& WriteResPassword, bool ReadOnlyRecommended, const QString& HeaderFont,
+                       qint16 HeaderFontSize);
     bool ShowSave(DialogoComum& cmdlg, int ExportMode, const QString& DialogTitle);
     // The stock-count divergence sheet; HeaderFont and HeaderFontSize are not used.
     void ExportarParaExcel(bool SaveFile, bool VisibleInstance, const QString& Password,

@@ -147,7 +147,7 @@ bool ValidaData(int16_t CodFilial, const QString& DataInicial, const QString& Da
     }
 
     if (ValidaFechamentoEstoque == -1) {
-        int32_t filial = 0; // the current branch, whatever CodFilial says
+        int32_t filial = 0;   // the current branch, whatever CodFilial says
         if (VerificaFechamentoEstoque(DataInicial, TipoMensagem, 0, filial))
             return recusa(u"Data com fechamento de estoque."_s);
     }
@@ -270,11 +270,11 @@ bool VerificaConciliacao(const QString& Data)
 bool VerificaVencimentoBloqueado(const QString& Data)
 {
     ado::Recordset rs;
-    if (!SelecionaPelasPartes(rs, u"TOP 1 DT_VENCTO"_s, u"PG_CRED_VENCTO_BLQ"_s, u"DT_VENCTO >= "_s + literalDe(Data)))
+    if (!SelecionaPelasPartes(rs, u"TOP 1 DT_VENCTO"_s, u"PG_CRED_VENCTO_BLQ"_s,
+                              u"DT_VENCTO >= "_s + literalDe(Data)))
         return false;
-    MsgInconsistencia(
-        u"Data de vencimento bloqueada para lançamento de títtulos."_s + quebra
-        + u"Caminho da tela:Contas a pagar>>Lançamentos>>Bloqueio de data de vencimento para lançamento."_s);
+    MsgInconsistencia(u"Data de vencimento bloqueada para lançamento de títtulos."_s + quebra
+                      + u"Caminho da tela:Contas a pagar>>Lançamentos>>Bloqueio de data de vencimento para lançamento."_s);
     return true;
 }
 
@@ -303,7 +303,7 @@ void RegistraExportacao(int32_t CodFilial, const QString& Data, int16_t TipoExpo
     ExcluiRegistro(u"CTB_EXP_CTR"_s, e.CondicaoPesquisa);
 
     e.CamposGravacao = {u"CD_EMP"_s, u"CD_FILIAL"_s, u"DT_EXP"_s, u"TP_EXP"_s, u"DT_CAD"_s, u"CD_USU"_s, u"LIBERADO"_s};
-    e.ValoresGravacao = {n(e.EmpresaAtual),  n(CodFilial),      literal, n(TipoExportacao),
+    e.ValoresGravacao = {n(e.EmpresaAtual), n(CodFilial),   literal,    n(TipoExportacao),
                          FormataDataBanco(), n(e.UsuarioAtual), u"'N'"_s};
     InsereRegistro(u"CTB_EXP_CTR"_s, e.CamposGravacao, e.ValoresGravacao);
 }

@@ -17,11 +17,11 @@ namespace kadrel {
 // export locks look at that one day, any other value at that day and later.
 bool ValidaData(int16_t CodFilial, const QString& DataInicial, const QString& DataFinal, QString& MensagemErro,
                 int16_t BloqueiaDataFutura = 0, int16_t ValidaFechamentoEstoque = 0,
-                int16_t ValidaExportacaoContabil = 0, int16_t ValidaExportacaoFiscal = 0, int16_t ValidaConciliacao = 0,
-                int16_t ValidaContasPagar = 0, int16_t ValidaBalanco = 0, int16_t TipoMensagem = 0,
-                int16_t BloqueiaDataPassada = 0, int16_t ValidaInicioAtividades = 0, int16_t DataExata = 0,
-                int16_t ValidaInventario = 0, int16_t SomenteBalancoConcluido = 0, int16_t ExigeDataFutura = 0,
-                int16_t DataPesquisa = 0);
+                int16_t ValidaExportacaoContabil = 0, int16_t ValidaExportacaoFiscal = 0,
+                int16_t ValidaConciliacao = 0, int16_t ValidaContasPagar = 0, int16_t ValidaBalanco = 0,
+                int16_t TipoMensagem = 0, int16_t BloqueiaDataPassada = 0, int16_t ValidaInicioAtividades = 0,
+                int16_t DataExata = 0, int16_t ValidaInventario = 0, int16_t SomenteBalancoConcluido = 0,
+                int16_t ExigeDataFutura = 0, int16_t DataPesquisa = 0);
 
 // TipoExportacao 0: the fiscal lock of CTB_EXP_CTR; any other value: the
 // accounting lock. The box shown for a lock depends on TipoMensagem (0 to 5).
@@ -29,8 +29,8 @@ bool VerificaExportacao(int32_t CodFilial, const QString& Data, int16_t TipoExpo
                         const QString& Mensagem, int16_t DataExata);
 
 // The accounting lock of CTB_CONTROLE_EXPORTACAO; branch 0 is the head office.
-bool VerificaBloqueioContabil(const QDate& Data, int32_t CodFilial, const QString& Mensagem, int16_t TipoMensagem,
-                              int16_t DataExata);
+bool VerificaBloqueioContabil(const QDate& Data, int32_t CodFilial, const QString& Mensagem,
+                              int16_t TipoMensagem, int16_t DataExata);
 
 // The month of Data closed for stock; CodFilial 0 becomes FilialAtual and is
 // written back.
@@ -38,7 +38,8 @@ bool VerificaFechamentoEstoque(const QString& Data, int16_t Silencioso, int16_t 
 
 // A stock balance of FilialAtual on or after Data (finished and after it with
 // SomenteBalancoConcluido).
-bool VerificaBalanco(const QString& Data, int16_t Silencioso, int16_t TipoMensagem, int16_t SomenteBalancoConcluido);
+bool VerificaBalanco(const QString& Data, int16_t Silencioso, int16_t TipoMensagem,
+                     int16_t SomenteBalancoConcluido);
 
 bool VerificaInventario(int32_t CodFilial, const QString& Data);
 bool VerificaConciliacao(const QString& Data);

@@ -294,12 +294,8 @@ int32_t BuscaFilialMatriz()
 QString CabecalhoFilial(uint8_t TipoCabecalho, int32_t CodFilial, const QString& CgcFilial)
 {
     auto& c = EstadoDoCore();
-    c.CamposPesquisa = u"PRC_FILIAL.RZ_FILIAL,"_s
-                       u" PRC_FILIAL.NM_FANT,  "_s
-                       u" PRC_FILIAL.TEL,"_s
-                       u" PRC_FILIAL.CD_FILIAL,"_s
-                       u" PRC_FILIAL.END_FILILAL,"_s
-                       u" PRC_FILIAL.CGC"_s;
+    c.CamposPesquisa = u"PRC_FILIAL.RZ_FILIAL,"_s u" PRC_FILIAL.NM_FANT,  "_s u" PRC_FILIAL.TEL,"_s
+                       u" PRC_FILIAL.CD_FILIAL,"_s u" PRC_FILIAL.END_FILILAL,"_s u" PRC_FILIAL.CGC"_s;
     c.TabelaPesquisa = u"PRC_FILIAL"_s;
     c.CondicaoPesquisa = u"PRC_FILIAL.CD_EMP="_s + n(c.EmpresaAtual);
     if (CgcFilial.trimmed().isEmpty())

@@ -71,7 +71,8 @@ GLB_IMP_CTB::GLB_IMP_CTB(QWidget* parent)
 
     connect(CmdConf, &QPushButton::clicked, this, [this] { abreFormulario(CmdConf, u"CTB_CONF"_s); });
     connect(CMD_FISCAL, &QPushButton::clicked, this, [this] { abreFormulario(CMD_FISCAL, u"GLB_GERA_ARQ"_s); });
-    connect(CMD_BANC, &QPushButton::clicked, this, [this] { abreFormulario(CMD_BANC, u"CTB_EXP_LANCTO_CONT"_s); });
+    connect(CMD_BANC, &QPushButton::clicked, this,
+            [this] { abreFormulario(CMD_BANC, u"CTB_EXP_LANCTO_CONT"_s); });
 
     teclas_ = new PreVisaoTeclas(this, [](int& codigo, QWidget*) { TrataTecla(codigo, 0); });
 }

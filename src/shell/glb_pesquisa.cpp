@@ -47,7 +47,8 @@ QList<ColunaPesquisa> LeLayoutPesquisa(const QString& layout)
     return colunas;
 }
 
-GLB_PESQUISA::GLB_PESQUISA(QWidget* pai) : QDialog(pai)
+GLB_PESQUISA::GLB_PESQUISA(QWidget* pai)
+    : QDialog(pai)
 {
     setObjectName(u"GLB_PESQUISA"_s);
     setModal(true);
@@ -94,8 +95,8 @@ GLB_PESQUISA::GLB_PESQUISA(QWidget* pai) : QDialog(pai)
 }
 
 void GLB_PESQUISA::InicializaVariaveis_Pesq(const QString& Titulo, const QString& Layout, int16_t Posicao3,
-                                            const QVariant& Posicao4, const QString& Campos, const QString& Condicao,
-                                            int16_t ModoPesquisa, const QString& Tabela)
+                                            const QVariant& Posicao4, const QString& Campos,
+                                            const QString& Condicao, int16_t ModoPesquisa, const QString& Tabela)
 {
     args_ = {Titulo, Layout, Posicao3, Posicao4, Campos, Condicao, ModoPesquisa, Tabela};
     estadoShell().RetornoPesquisa = QVariant();
@@ -182,8 +183,8 @@ void GLB_PESQUISA::Pesquisa()
             const QVariant& v = rs.Fields(c).Value();
             const QString formato = formatos.value(c);
             const QString texto = EhNulo(v) || EhVazio(v) ? QString()
-                : formato.isEmpty()                       ? TextoPadrao(v)
-                                                          : Formata(v, formato);
+                : formato.isEmpty()                     ? TextoPadrao(v)
+                                                        : Formata(v, formato);
             auto* item = new QTableWidgetItem(texto);
             item->setTextAlignment(Qt::AlignVCenter | (layout_.value(c).aDireita ? Qt::AlignRight : Qt::AlignLeft));
             grdPesquisa_->setItem(r, c, item);
@@ -208,13 +209,8 @@ void GLB_PESQUISA::Cancela()
 
 QVariant GLB_PESQUISA::MostraModal()
 {
-    return DialogosAtuais().Modal(
-        objectName(),
-        [this] {
-            exec();
-            return estadoShell().RetornoPesquisa;
-        },
-        QVariant());
+    return DialogosAtuais().Modal(objectName(), [this] { exec(); return estadoShell().RetornoPesquisa; },
+                                  QVariant());
 }
 
 } // namespace kadrel

@@ -21,8 +21,8 @@ namespace kadrel {
 // One entry of a layout text such as ">Código(6),< Descrição(45)".
 struct ColunaPesquisa {
     QString titulo;
-    int largura = 0;       // in characters; 0 when the entry gives none
-    bool aDireita = false; // ">" aligns right; "<" or no mark, left
+    int largura = 0;            // in characters; 0 when the entry gives none
+    bool aDireita = false;      // ">" aligns right; "<" or no mark, left
     bool operator==(const ColunaPesquisa&) const = default;
 };
 QList<ColunaPesquisa> LeLayoutPesquisa(const QString& layout);
@@ -71,7 +71,7 @@ private:
 
     Argumentos args_;
     QList<ColunaPesquisa> layout_;
-    QVariantList valores_; // first column of each listed row
+    QVariantList valores_;   // first column of each listed row
     QComboBox* cboCriterio_;
     QLineEdit* txtPesquisa_;
     QTableWidget* grdPesquisa_;

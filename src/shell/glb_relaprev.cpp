@@ -46,7 +46,8 @@ QPixmap figuraExportar()
 
 } // namespace
 
-GLB_RELAPREV::GLB_RELAPREV(QWidget* parent) : QDialog(parent)
+GLB_RELAPREV::GLB_RELAPREV(QWidget* parent)
+    : QDialog(parent)
 {
     setObjectName(u"GLB_RELAPREV"_s);
     // The two pictures of the tools added to the viewer: holders of their
@@ -87,7 +88,7 @@ void GLB_RELAPREV::ConfiguraForm()
 
     struct Texto {
         int posicao;
-        const char16_t* caption; // nullptr: the viewer's own
+        const char16_t* caption;   // nullptr: the viewer's own
         const char16_t* dica;
     };
     static const Texto textos[] = {

@@ -120,8 +120,8 @@ void MDI_MENU::montaMenus()
     arquivo->setObjectName(QStringLiteral("MNU_Arquivo"));
     QAction* sep = arquivo->addSeparator();
     sep->setObjectName(QStringLiteral("MNU_Arq1_0"));
-    QAction* sair = arquivo->addAction(QStringLiteral("Sai&r") + QString(24, QLatin1Char(' '))
-                                       + QStringLiteral("Alt + F4"));
+    QAction* sair = arquivo->addAction(QStringLiteral("Sai&r") + QString(24, QLatin1Char(' ')) +
+                                       QStringLiteral("Alt + F4"));
     sair->setObjectName(QStringLiteral("MNU_Arq1_1"));
     // Ends the program at once, without closing the forms one by one.
     connect(sair, &QAction::triggered, this, [] { QCoreApplication::exit(0); });
@@ -158,8 +158,8 @@ void MDI_MENU::montaMenus()
     int i = 0;
     for (const Atalho& a : atalhos) {
         QAction* acao = QString::fromUtf8(a.legenda) == QLatin1String("-")
-            ? menuAtalhos_->addSeparator()
-            : menuAtalhos_->addAction(QString::fromUtf8(a.legenda));
+                            ? menuAtalhos_->addSeparator()
+                            : menuAtalhos_->addAction(QString::fromUtf8(a.legenda));
         acao->setShortcut(a.tecla);
         acao->setObjectName(QStringLiteral("MNU_ATALHOS_%1").arg(i++));
         atalhos_.append(acao);
@@ -178,30 +178,18 @@ void MDI_MENU::montaBarras()
 {
     // imlMenu: 24 pictures of our own, in the order the toolbar indexes them (1-based).
     const QStyle::StandardPixmap figuras[24] = {
-        QStyle::SP_DesktopIcon,
-        QStyle::SP_FileDialogDetailedView, // mnustart, (none)
-        QStyle::SP_FileDialogNewFolder,
-        QStyle::SP_DialogDiscardButton, // mnucopy, mnucut
-        QStyle::SP_FileIcon,
-        QStyle::SP_DialogOpenButton, // mnunew, mnuopen
-        QStyle::SP_FileLinkIcon,
-        QStyle::SP_ArrowForward, // mnupaste, mnuredo
-        QStyle::SP_DialogSaveButton,
-        QStyle::SP_DriveFDIcon, // mnusave, mnusaveas
-        QStyle::SP_ArrowBack,
-        QStyle::SP_FileDialogListView, // mnuundo, projectman
-        QStyle::SP_DialogCloseButton,
-        QStyle::SP_FileDialogContentsView, // mnuexit, istlink
-        QStyle::SP_DirIcon,
-        QStyle::SP_FileDialogStart, // istimage, tblnew
-        QStyle::SP_DirLinkIcon,
-        QStyle::SP_FileDialogInfoView, // isttarget, cuspref
-        QStyle::SP_TitleBarMenuButton,
-        QStyle::SP_MediaPlay, // toolbox, istvideo
-        QStyle::SP_DialogResetButton,
-        QStyle::SP_DialogApplyButton, // extcut, extcopy
-        QStyle::SP_DialogYesButton,
-        QStyle::SP_TrashIcon, // extpaste, extdelete
+        QStyle::SP_DesktopIcon,          QStyle::SP_FileDialogDetailedView, // mnustart, (none)
+        QStyle::SP_FileDialogNewFolder,  QStyle::SP_DialogDiscardButton,    // mnucopy, mnucut
+        QStyle::SP_FileIcon,             QStyle::SP_DialogOpenButton,       // mnunew, mnuopen
+        QStyle::SP_FileLinkIcon,         QStyle::SP_ArrowForward,           // mnupaste, mnuredo
+        QStyle::SP_DialogSaveButton,     QStyle::SP_DriveFDIcon,            // mnusave, mnusaveas
+        QStyle::SP_ArrowBack,            QStyle::SP_FileDialogListView,     // mnuundo, projectman
+        QStyle::SP_DialogCloseButton,    QStyle::SP_FileDialogContentsView, // mnuexit, istlink
+        QStyle::SP_DirIcon,              QStyle::SP_FileDialogStart,        // istimage, tblnew
+        QStyle::SP_DirLinkIcon,          QStyle::SP_FileDialogInfoView,     // isttarget, cuspref
+        QStyle::SP_TitleBarMenuButton,   QStyle::SP_MediaPlay,              // toolbox, istvideo
+        QStyle::SP_DialogResetButton,    QStyle::SP_DialogApplyButton,      // extcut, extcopy
+        QStyle::SP_DialogYesButton,      QStyle::SP_TrashIcon,              // extpaste, extdelete
     };
     // From a pixmap, so that a disabled button draws its picture greyed.
     for (auto f : figuras)
@@ -214,9 +202,9 @@ void MDI_MENU::montaBarras()
         int figura;
         const char* dica;
     };
-    const Botao botoes[9] = {{3, "Incluir Registros"}, {0, nullptr}, {5, "Limpar Formulário"}, {0, nullptr},
-                             {24, "Excluir"},          {0, nullptr}, {2, "Pesquisar"},         {0, nullptr},
-                             {13, "Fecha Tela"}};
+    const Botao botoes[9] = {{3, "Incluir Registros"}, {0, nullptr}, {5, "Limpar Formulário"},
+                             {0, nullptr},             {24, "Excluir"}, {0, nullptr},
+                             {2, "Pesquisar"},         {0, nullptr},    {13, "Fecha Tela"}};
     for (int pos = 1; pos <= 9; ++pos) {
         const Botao& b = botoes[pos - 1];
         QAction* acao = nullptr;
@@ -251,12 +239,8 @@ void MDI_MENU::montaBarras()
 
 void MDI_MENU::montaBarraStatus()
 {
-    const QString textos[6] = {QString(),
-                               QString(),
-                               QStringLiteral("INS"),
-                               QStringLiteral("CAPS"),
-                               QStringLiteral("NUM"),
-                               QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))};
+    const QString textos[6] = {QString(), QString(), QStringLiteral("INS"), QStringLiteral("CAPS"),
+                               QStringLiteral("NUM"), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))};
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     for (int i = 0; i < 6; ++i) {
         auto* painel = new QLabel(textos[i], this);
@@ -321,9 +305,9 @@ QWidget* MDI_MENU::mostraFormulario(const QString& nomeForm)
         // restored, at most at the size of its area.
         connect(sub, &QMdiSubWindow::windowStateChanged, this,
                 [this, s = sub.data()](Qt::WindowStates, Qt::WindowStates agora) {
-                    if (!(agora & (Qt::WindowMaximized | Qt::WindowMinimized)))
-                        cabeNaArea(s, mdi_->viewport());
-                });
+            if (!(agora & (Qt::WindowMaximized | Qt::WindowMinimized)))
+                cabeNaArea(s, mdi_->viewport());
+        });
         janelasAbertas_.insert(nomeForm, sub);
     }
     sub->show();

@@ -76,9 +76,9 @@ private:
     QToolBar* toolbar1_ = nullptr;
     QToolBar* toolbar2_ = nullptr;
     QMenu* menuAtalhos_ = nullptr;
-    QList<QAction*> botoes1_; // 9 entries, separators included
+    QList<QAction*> botoes1_;   // 9 entries, separators included
     QList<QAction*> botoes2_;
-    QList<QAction*> atalhos_; // 7 entries, item 5 the separator
+    QList<QAction*> atalhos_;   // 7 entries, item 5 the separator
     QList<QIcon> imlMenu_;
     QList<QLabel*> paineis_;
     QMap<QString, QAction*> acoesFormularios_;

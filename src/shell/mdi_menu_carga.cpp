@@ -30,8 +30,8 @@ bool MDI_MENU::Carrega(const QString& linhaComando)
     bool conectou = false;
     PassaPorCima([&] { conectou = ConectaBanco(*e.ConexaoBanco); });
     if (!conectou) {
-        MsgInconsistencia(
-            QStringLiteral("Não foi possivel abrir conexão com o banco de dados. Verifique os parâmetros de conexão."));
+        MsgInconsistencia(QStringLiteral(
+            "Não foi possivel abrir conexão com o banco de dados. Verifique os parâmetros de conexão."));
         return false;
     }
 

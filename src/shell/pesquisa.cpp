@@ -25,7 +25,7 @@ void dimensiona(int linhasCriterios, int linhasPadroes, int colunasPadroes)
     s.PadroesPesquisa = MatrizVariantes(linhasPadroes, QVariantList(colunasPadroes));
 }
 
-using Criterio = std::pair<QString, QString>; // caption, searched column
+using Criterio = std::pair<QString, QString>;   // caption, searched column
 
 // Fills the criteria rows from the first, all searched with LIKE; a criterion
 // without a caption leaves its row empty.
@@ -117,17 +117,16 @@ void PesquisaCliente(int16_t ModoPesquisa, int16_t SemAdministradoraCartao, cons
         + u"<>'' THEN RC_CLI_FIDELI_CARTAO_CONV.NR_CARTAO ELSE "_s
         + dialeto::SubstituiNulo(tipo, u"V_RC_CLI_FIDELI_CARTAO.NR_CARTAO"_s, u"''"_s, u", "_s)
         + u" END AS NR_CARTAO, RC_CLI_CONV.CD_CONV, RC_CLI_CONV.DS_CONV, RC_CLI.CGC_CPF, GLB_CID.DS_CID"_s;
-    QString tabela =
-        u"RC_CLI LEFT JOIN GLB_CID ON RC_CLI.CD_CID = GLB_CID.CD_CID"_s
-        u" LEFT OUTER JOIN (RC_CLI_CONV INNER JOIN RC_CLI_CONV_RC_CLI"_s
-        u" ON RC_CLI_CONV.CD_EMP = RC_CLI_CONV_RC_CLI.CD_EMP AND RC_CLI_CONV.CD_CONV = RC_CLI_CONV_RC_CLI.CD_CONV)"_s
-        u" ON RC_CLI.CD_EMP = RC_CLI_CONV_RC_CLI.CD_EMP AND RC_CLI.CD_CLI = RC_CLI_CONV_RC_CLI.CD_CLI"_s
-        u" LEFT OUTER JOIN RC_CLI_FIDELI_CARTAO_CONV"_s
-        u" ON RC_CLI_FIDELI_CARTAO_CONV.CD_EMP = RC_CLI_CONV_RC_CLI.CD_EMP"_s
-        u" AND RC_CLI_FIDELI_CARTAO_CONV.CD_CLI = RC_CLI_CONV_RC_CLI.CD_CLI"_s
-        u" AND RC_CLI_FIDELI_CARTAO_CONV.CD_CONV = RC_CLI_CONV_RC_CLI.CD_CONV"_s
-        u" LEFT OUTER JOIN V_RC_CLI_FIDELI_CARTAO"_s
-        u" ON RC_CLI.CD_CLI = V_RC_CLI_FIDELI_CARTAO.CD_CLI AND RC_CLI.CD_EMP = V_RC_CLI_FIDELI_CARTAO.CD_EMP"_s;
+    QString tabela = u"RC_CLI LEFT JOIN GLB_CID ON RC_CLI.CD_CID = GLB_CID.CD_CID"_s
+                     u" LEFT OUTER JOIN (RC_CLI_CONV INNER JOIN RC_CLI_CONV_RC_CLI"_s
+                     u" ON RC_CLI_CONV.CD_EMP = RC_CLI_CONV_RC_CLI.CD_EMP AND RC_CLI_CONV.CD_CONV = RC_CLI_CONV_RC_CLI.CD_CONV)"_s
+                     u" ON RC_CLI.CD_EMP = RC_CLI_CONV_RC_CLI.CD_EMP AND RC_CLI.CD_CLI = RC_CLI_CONV_RC_CLI.CD_CLI"_s
+                     u" LEFT OUTER JOIN RC_CLI_FIDELI_CARTAO_CONV"_s
+                     u" ON RC_CLI_FIDELI_CARTAO_CONV.CD_EMP = RC_CLI_CONV_RC_CLI.CD_EMP"_s
+                     u" AND RC_CLI_FIDELI_CARTAO_CONV.CD_CLI = RC_CLI_CONV_RC_CLI.CD_CLI"_s
+                     u" AND RC_CLI_FIDELI_CARTAO_CONV.CD_CONV = RC_CLI_CONV_RC_CLI.CD_CONV"_s
+                     u" LEFT OUTER JOIN V_RC_CLI_FIDELI_CARTAO"_s
+                     u" ON RC_CLI.CD_CLI = V_RC_CLI_FIDELI_CARTAO.CD_CLI AND RC_CLI.CD_EMP = V_RC_CLI_FIDELI_CARTAO.CD_EMP"_s;
     if (sap)
         tabela += u" LEFT JOIN GLB_DEPARA d_p ON RC_CLI.CD_CLI = d_p.PK_REG AND d_p.TP_REG = 'SAP_CLI'"_s;
     QString condicao = u" "_s + CondicaoEmpresa(u"RC_CLI"_s);
@@ -182,9 +181,8 @@ void PesquisaFornecedor(int16_t ModoPesquisa, int16_t IncluiInativos, const QStr
     partes(u"PG_FORN.CD_FORN,PG_FORN.RZ_FORN,PG_FORN.CGC_CPF,PG_FORN.NM_FANT,GLB_CID.DS_CID,"_s
            u"CASE WHEN PG_FORN.STS_FORN =0 THEN 'ATIVO' ELSE 'INATIVO' END AS STS_FORN"_s,
            tabela, condicao);
-    mostraDialogo(u"Consulta Fornecedores"_s,
-                  u"> Código(8),< Nome(35),<CGC/CPF(18),< Fantasia(35),Cidade(20),Status(10)"_s, QString(),
-                  int16_t(ModoPesquisa == 0 ? 0 : 1));
+    mostraDialogo(u"Consulta Fornecedores"_s, u"> Código(8),< Nome(35),<CGC/CPF(18),< Fantasia(35),Cidade(20),Status(10)"_s,
+                  QString(), int16_t(ModoPesquisa == 0 ? 0 : 1));
 }
 
 } // namespace kadrel

@@ -176,7 +176,8 @@ bool permiteAbrir()
 
 const QStringList& TiposBancoOferecidos()
 {
-    static const QStringList tipos{u"SQLITE"_s, u"SQL SERVER"_s, u"ORACLE"_s, u"DB2"_s, u"POSTGRESQL"_s, u"MSDE"_s};
+    static const QStringList tipos{u"SQLITE"_s, u"SQL SERVER"_s, u"ORACLE"_s,
+                                   u"DB2"_s,    u"POSTGRESQL"_s, u"MSDE"_s};
     return tipos;
 }
 
@@ -215,7 +216,10 @@ MemoriaSistema LeMemoriaSistema(const QString& arquivo)
     return m;
 }
 
-QString TextoMemoria(qint64 bytes) { return Formata(QVariant(bytes / 1024), u"###,###,##0"_s) + u"K"_s; }
+QString TextoMemoria(qint64 bytes)
+{
+    return Formata(QVariant(bytes / 1024), u"###,###,##0"_s) + u"K"_s;
+}
 
 qint64 LarguraBarraMemoria(qint64 livre, qint64 total)
 {
@@ -232,8 +236,8 @@ PRC_PARA_BD::PRC_PARA_BD(QWidget* pai)
     setObjectName(u"PRC_PARA_BD"_s);
     setWindowTitle(u"Conexão de parametros do sistema"_s);
 
-    SSTab1 = new Abas(u"SSTab1"_s, {u"Conexão"_s, u"Impressoras"_s, u"&Sistema Operacional"_s, u"Banco de Dados"_s},
-                      this);
+    SSTab1 = new Abas(u"SSTab1"_s,
+                      {u"Conexão"_s, u"Impressoras"_s, u"&Sistema Operacional"_s, u"Banco de Dados"_s}, this);
     montaConexao(SSTab1->Pagina(0));
     montaImpressoras(SSTab1->Pagina(1));
     montaSistema(SSTab1->Pagina(2));
@@ -437,7 +441,10 @@ QList<QComboBox*> PRC_PARA_BD::impressoras() const
     return {CboImp_NF, CboImp_Boleta, CboImp_DUPL, CboImp_Ped, Cbo_Imp_EF, CboImp_Diversos, CboImp_OS};
 }
 
-QString PRC_PARA_BD::CaminhoIni() { return DiretorioWindows() + u"\\VOPA2.INI"_s; }
+QString PRC_PARA_BD::CaminhoIni()
+{
+    return DiretorioWindows() + u"\\VOPA2.INI"_s;
+}
 
 bool PRC_PARA_BD::Carrega()
 {
@@ -739,7 +746,8 @@ void PRC_PARA_BD::repara()
     QCoreApplication::processEvents();
     try {
         if (!estado.TipoBanco.isEmpty() && !ehArquivoSQLite(estado.TipoBanco))
-            throw Erro(erros::BancoDados, u"Erro banco de dados"_s, u"O banco em uso não é um arquivo SQLite"_s);
+            throw Erro(erros::BancoDados, u"Erro banco de dados"_s,
+                       u"O banco em uso não é um arquivo SQLite"_s);
         CompactaBancoSQLite(CaminhoLocal(arquivo), CaminhoLocal(DiretorioWindows() + u"\\bdtemp.db"_s));
     } catch (const std::exception&) {
         MsgInconsistencia(u"Solicite a todos os usuários que fechem os sistemas!"_s);
@@ -810,6 +818,9 @@ void MostraPRC_PARA_BD()
         QVariant());
 }
 
-void InstalaParametrosConexao() { DefineDialogoParametrosConexao(&MostraPRC_PARA_BD); }
+void InstalaParametrosConexao()
+{
+    DefineDialogoParametrosConexao(&MostraPRC_PARA_BD);
+}
 
 } // namespace kadrel

@@ -129,7 +129,7 @@ private:
     QPushButton* CMD_REPA_BD = nullptr;
     QTimer* Timer1 = nullptr;
 
-    PreVisaoTeclas* teclas_ = nullptr; // owned by the dialog
+    PreVisaoTeclas* teclas_ = nullptr;   // owned by the dialog
     bool impressorasCarregadas_ = false;
     // "Conexao" as the file held it, written back unchanged when the field
     // still shows it (a file with several entries keeps one value per entry).

@@ -15,7 +15,10 @@ namespace {
 
 const QString OrigemErro = QStringLiteral("Erro banco de dados");
 
-[[noreturn]] void falha(const QString& descricao) { throw Erro(erros::BancoDados, OrigemErro, descricao); }
+[[noreturn]] void falha(const QString& descricao)
+{
+    throw Erro(erros::BancoDados, OrigemErro, descricao);
+}
 
 // One sqlite3 handle, closed on every way out.
 class Banco {

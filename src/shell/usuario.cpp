@@ -54,11 +54,14 @@ bool membroPrivilegioTotal(int32_t codUsuario)
 {
     ado::Recordset rs;
     return SelecionaPelasPartes(rs, u"GLB_GRP_USU.TD_PRIV"_s, u"GLB_GRP_USU,GLB_USU_GRP"_s,
-                                u"GLB_GRP_USU.CD_GRP = GLB_USU_GRP.CD_GRP AND "_s + u"GLB_GRP_USU.TD_PRIV = 1 AND "_s
-                                    + u"GLB_USU_GRP.CD_USU ="_s + n(codUsuario));
+                     u"GLB_GRP_USU.CD_GRP = GLB_USU_GRP.CD_GRP AND "_s + u"GLB_GRP_USU.TD_PRIV = 1 AND "_s
+                         + u"GLB_USU_GRP.CD_USU ="_s + n(codUsuario));
 }
 
-QString nomeComputador() { return PrimeiraMaiuscula(QSysInfo::machineHostName().left(255)); }
+QString nomeComputador()
+{
+    return PrimeiraMaiuscula(QSysInfo::machineHostName().left(255));
+}
 
 void gravaAuditoria(const QString& nomeForm, int32_t acao, const QString& descricaoProcedimento)
 {
@@ -102,10 +105,10 @@ int16_t pedeAutorizacaoProcedimento(int32_t codProcedimento, const QString& desc
 } // namespace
 
 bool VerificaPermissao(int32_t CodUsuario, int32_t AcaoPermissao, const QString& NomeForm, int32_t CodProcedimento,
-                       const QString& DescricaoProcedimento, int16_t SolicitaAutorizacao, int16_t ParametroAutorizacao,
-                       int16_t CodVendedor, double PercentualDesconto, int16_t ExibeMensagem, int32_t CodProduto,
-                       int16_t* RetornoPermissao, int16_t DescontoBloqueado, int16_t SomentePrivilegioTotal,
-                       bool IgnoraPrivilegioTotal)
+                       const QString& DescricaoProcedimento, int16_t SolicitaAutorizacao,
+                       int16_t ParametroAutorizacao, int16_t CodVendedor, double PercentualDesconto,
+                       int16_t ExibeMensagem, int32_t CodProduto, int16_t* RetornoPermissao,
+                       int16_t DescontoBloqueado, int16_t SomentePrivilegioTotal, bool IgnoraPrivilegioTotal)
 {
     if (RetornoPermissao)
         *RetornoPermissao = 0;
@@ -188,9 +191,9 @@ bool VerificaPermissao(int32_t CodUsuario, int32_t AcaoPermissao, const QString&
             return false;
         }
         if (SelecionaPelasPartes(rs, u"GLB_USU_GRP.CD_GRP"_s, u"GLB_USU_GRP,GLB_GRP_USU_AUTR"_s,
-                                 u"GLB_USU_GRP.CD_GRP = GLB_GRP_USU_AUTR.CD_GRP "_s + u" AND GLB_USU_GRP.CD_USU = "_s
-                                     + n(CodUsuario) + u" AND GLB_GRP_USU_AUTR.CD_PROCD = "_s + n(CodProcedimento)
-                                     + u" AND GLB_GRP_USU_AUTR.TP_PROCD = 1 "_s)) {
+                      u"GLB_USU_GRP.CD_GRP = GLB_GRP_USU_AUTR.CD_GRP "_s + u" AND GLB_USU_GRP.CD_USU = "_s
+                          + n(CodUsuario) + u" AND GLB_GRP_USU_AUTR.CD_PROCD = "_s + n(CodProcedimento)
+                          + u" AND GLB_GRP_USU_AUTR.TP_PROCD = 1 "_s)) {
             CursorNormal();
             return resultado;
         }
@@ -204,12 +207,11 @@ bool VerificaPermissao(int32_t CodUsuario, int32_t AcaoPermissao, const QString&
     }
 
     if (SelecionaPelasPartes(rs, u"GLB_PROCD.STS_PROCD"_s, u"GLB_GRP_USU, GLB_USU_GRP, GLB_PROCD, GLB_FRMS"_s,
-                             u"GLB_GRP_USU.CD_GRP = GLB_USU_GRP.CD_GRP AND"_s
-                                 + u" GLB_GRP_USU.CD_GRP = GLB_PROCD.CD_GRP AND"_s
-                                 + u" GLB_PROCD.CD_FRM = GLB_FRMS.CD_FRM AND"_s + u" GLB_USU_GRP.CD_USU ="_s
-                                 + n(CodUsuario) + u" AND GLB_GRP_USU.STS_GRP = 0"_s + u" AND GLB_PROCD.STS_PROCD= 1"_s
-                                 + u" AND GLB_PROCD.PROCD = "_s + n(AcaoPermissao) + u" AND GLB_FRMS.NM_FRM ="_s
-                                 + dialeto::TextoSql(NomeForm.trimmed()))) {
+                  u"GLB_GRP_USU.CD_GRP = GLB_USU_GRP.CD_GRP AND"_s + u" GLB_GRP_USU.CD_GRP = GLB_PROCD.CD_GRP AND"_s
+                      + u" GLB_PROCD.CD_FRM = GLB_FRMS.CD_FRM AND"_s + u" GLB_USU_GRP.CD_USU ="_s + n(CodUsuario)
+                      + u" AND GLB_GRP_USU.STS_GRP = 0"_s + u" AND GLB_PROCD.STS_PROCD= 1"_s
+                      + u" AND GLB_PROCD.PROCD = "_s + n(AcaoPermissao) + u" AND GLB_FRMS.NM_FRM ="_s
+                      + dialeto::TextoSql(NomeForm.trimmed()))) {
         CursorNormal();
         return resultado;
     }
@@ -228,7 +230,7 @@ void RegistraForm(QWidget* Formulario, const QString& Sufixo, bool FormRelatorio
 
     ado::Recordset rs;
     if (!SelecionaPelasPartes(rs, u"GLB_FRMS.CD_FRM,GLB_FRMS.DS_CAPTION,GLB_FRMS.QT_ACESSOS"_s, u"GLB_FRMS"_s,
-                              u" NM_FRM="_s + dialeto::TextoSql(nome))) {
+                   u" NM_FRM="_s + dialeto::TextoSql(nome))) {
         const QString codigo = n(qint64(ValorNumerico(ProximaSequencia(u"GLB_FRMS"_s, u"CD_FRM"_s, QString(), 0, 0))));
         insere(u"GLB_FRMS"_s,
                {u"CD_FRM"_s, u"NM_FRM"_s, u"DS_CAPTION"_s, u"TP_FRM"_s, u"QT_ACESSOS"_s, u"DT_ULT_ALT"_s},
@@ -331,7 +333,7 @@ double BuscaDescontoPadrao(int32_t CodProduto, int32_t& CodFilial, double ValorR
     if (CodFilial == 0)
         CodFilial = c.FilialAtual;
     const QVariant v = BuscaValorCampo(dialeto::DescontoPadraoProduto(c.TipoBanco, c.EmpresaAtual, CodFilial,
-                                                                      CodProduto, ValorReferencia, CodReferencia),
+                                                                     CodProduto, ValorReferencia, CodReferencia),
                                        u"PERC_DESC"_s, QString());
     if (EhVazio(v) || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
         return 0;

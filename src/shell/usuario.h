@@ -26,10 +26,11 @@ constexpr int32_t ProcedimentoDesconto = 9;
 // is 1; otherwise consults the groups of CodUsuario, writes the audit row and,
 // for action 7, registers the procedure and its link to the form. A refusal
 // may open a supervisor dialog (SolicitaAutorizacao non-zero).
-bool VerificaPermissao(int32_t CodUsuario, int32_t AcaoPermissao, const QString& NomeForm, int32_t CodProcedimento = 0,
-                       const QString& DescricaoProcedimento = {}, int16_t SolicitaAutorizacao = 0,
-                       int16_t ParametroAutorizacao = 0, int16_t CodVendedor = 0, double PercentualDesconto = 0,
-                       int16_t ExibeMensagem = 0, int32_t CodProduto = 0, int16_t* RetornoPermissao = nullptr,
+bool VerificaPermissao(int32_t CodUsuario, int32_t AcaoPermissao, const QString& NomeForm,
+                       int32_t CodProcedimento = 0, const QString& DescricaoProcedimento = {},
+                       int16_t SolicitaAutorizacao = 0, int16_t ParametroAutorizacao = 0,
+                       int16_t CodVendedor = 0, double PercentualDesconto = 0, int16_t ExibeMensagem = 0,
+                       int32_t CodProduto = 0, int16_t* RetornoPermissao = nullptr,
                        int16_t DescontoBloqueado = 0, int16_t SomentePrivilegioTotal = 0,
                        bool IgnoraPrivilegioTotal = false);
 

@@ -28,32 +28,12 @@ QByteArray CharImp::Comp20Lig() const { return escolhe(B("\x1BM\x0F"), B("\x1B(s
 QByteArray CharImp::Comp20Desl() const { return escolhe(B("\x12\x1BP"), B("\x1B(s10H")); }
 QByteArray CharImp::Comp12Lig() const { return escolhe(B("\x1BM"), B("\x1B(s12H")); }
 QByteArray CharImp::Comp12Desl() const { return escolhe(B("\x1BP"), B("\x1B(s10H")); }
-QByteArray CharImp::EnfLig() const
-{
-    return escolhe(B("\x1B"
-                     "E"),
-                   B("\x1B(s3B"));
-}
-QByteArray CharImp::EnfDesl() const
-{
-    return escolhe(B("\x1B"
-                     "F"),
-                   B("\x1B(s-3B"));
-}
+QByteArray CharImp::EnfLig() const { return escolhe(B("\x1B" "E"), B("\x1B(s3B")); }
+QByteArray CharImp::EnfDesl() const { return escolhe(B("\x1B" "F"), B("\x1B(s-3B")); }
 QByteArray CharImp::ExpLig() const { return escolhe(B("\x1BW\x01"), B("\x1B(s3B")); }
 QByteArray CharImp::ExpDesl() const { return escolhe(B("\x1BW\x00"), B("\x1B(s-3B")); }
-QByteArray CharImp::Lin8Lig() const
-{
-    return escolhe(B("\x1B"
-                     "0"),
-                   B("\x1B(s1P"));
-}
-QByteArray CharImp::Lin8Desl() const
-{
-    return escolhe(B("\x1B"
-                     "2"),
-                   B("\x1B(s0P"));
-}
+QByteArray CharImp::Lin8Lig() const { return escolhe(B("\x1B" "0"), B("\x1B(s1P")); }
+QByteArray CharImp::Lin8Desl() const { return escolhe(B("\x1B" "2"), B("\x1B(s0P")); }
 QByteArray CharImp::LandsLig() const { return escolhe(QByteArray(), B("\x1B&l1O")); }
 QByteArray CharImp::LandsDesl() const { return escolhe(QByteArray(), B("\x1B&l0O")); }
 

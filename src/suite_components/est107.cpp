@@ -41,13 +41,14 @@ Item& Campo(Secao& s, const char* nome, double x, double y, double l, double a, 
 Item& Regua(Secao& s, const char* nome, double x, double y, double l, double a, int tracos)
 {
     Item& i = Rotulo(s, nome, x, y, l, a, QString(tracos, u'-'));
-    i.tamanhoFonte = l / tracos / 20.0 / 0.6; // twips per dash to points of a 0.6-em face
+    i.tamanhoFonte = l / tracos / 20.0 / 0.6;   // twips per dash to points of a 0.6-em face
     return i;
 }
 
 } // namespace
 
-EST107::EST107(QObject* parent) : Relatorio(u"EST107"_s, u"CN"_s, parent)
+EST107::EST107(QObject* parent)
+    : Relatorio(u"EST107"_s, u"CN"_s, parent)
 {
     larguraImpressao = 11160;
     // Quarter-inch margins: the layout is 7.75 inches wide.
@@ -58,8 +59,7 @@ EST107::EST107(QObject* parent) : Relatorio(u"EST107"_s, u"CN"_s, parent)
 
     Secao& g2 = AdicionaGrupo(u"GroupHeader2"_s, u"PEDIOFILIAL"_s, u"GroupFooter2"_s);
     g2.altura = 2670;
-    Item& titulo = g2.Rotulo(u"LBL_TITULO"_s, QRectF(60, 60, 11070, 330),
-                             u" PEDIDO DE VENDA PARA CONFERENCIA DE MERCADORIA"_s);
+    Item& titulo = g2.Rotulo(u"LBL_TITULO"_s, QRectF(60, 60, 11070, 330), u" PEDIDO DE VENDA PARA CONFERENCIA DE MERCADORIA"_s);
     titulo.negrito = true;
     titulo.tamanhoFonte = 12;
     // The real print date, not the design's.
@@ -109,8 +109,7 @@ EST107::EST107(QObject* parent) : Relatorio(u"EST107"_s, u"CN"_s, parent)
     Regua(rp, "Label105", 0, 645, 11160, 135, 73);
     Rotulo(rp, "Label93", 4860, 960, 1137, 285, u"Conferente:"_s);
     Rotulo(rp, "Label94", 30, 1320, 10095, 255, u"Sem efeito fiscal, impressão meramente controle de estoque."_s);
-    Rotulo(rp, "Label98", 0, 1620, 8520, 315,
-           u"Não poderá ser entregue ao cliente, como comprovante de entrega de mercadoria."_s);
+    Rotulo(rp, "Label98", 0, 1620, 8520, 315, u"Não poderá ser entregue ao cliente, como comprovante de entrega de mercadoria."_s);
     Rotulo(rp, "Label97", 0, 1950, 5025, 315, u"Solicite seu documento fiscal."_s);
     RodapeRelatorio().altura = 0;
 }

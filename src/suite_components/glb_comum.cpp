@@ -56,11 +56,14 @@ bool Booleano(const QString& parte)
         return true;
     if (t.compare(u"False"_s, Qt::CaseInsensitive) == 0)
         return false;
-    return ParaDouble(t) != 0; // error 13 for anything else
+    return ParaDouble(t) != 0;   // error 13 for anything else
 }
 
 // A code or quantity as an SQL number: its leading number.
-QString Numero(const QString& texto) { return QString::number(ValorNumerico(texto), 'g', 15); }
+QString Numero(const QString& texto)
+{
+    return QString::number(ValorNumerico(texto), 'g', 15);
+}
 
 // The list position a stored value selects: Null or a text that is no number is 0.
 int Posicao(const QVariant& valor)
@@ -70,17 +73,20 @@ int Posicao(const QVariant& valor)
     return int(ValorNumerico(TextoPadrao(valor)));
 }
 
-QString Texto(const QVariant& valor) { return EhNulo(valor) || EhVazio(valor) ? QString() : TextoPadrao(valor); }
+QString Texto(const QVariant& valor)
+{
+    return EhNulo(valor) || EhVazio(valor) ? QString() : TextoPadrao(valor);
+}
 
-const QStringList ClassesFornecedor = {u"0 - Mercadorias"_s, u"1 - Serviços"_s,    u"2 - Energia"_s,
-                                       u"3 - Gas"_s,         u"4 - Telefone"_s,    u"5 - Outros"_s,
-                                       u"6 - Água"_s,        u"9 - Não Definido"_s};
+const QStringList ClassesFornecedor = {u"0 - Mercadorias"_s, u"1 - Serviços"_s, u"2 - Energia"_s, u"3 - Gas"_s,
+                                       u"4 - Telefone"_s,    u"5 - Outros"_s,   u"6 - Água"_s,    u"9 - Não Definido"_s};
 const QStringList Status = {u"0 - Ativo"_s, u"1 - Inativo"_s};
 const QStringList NaoSim = {u"0 - Não"_s, u"1 - Sim"_s};
 
 } // namespace
 
-GLB_COMUM::GLB_COMUM(QWidget* parent) : QWidget(parent)
+GLB_COMUM::GLB_COMUM(QWidget* parent)
+    : QWidget(parent)
 {
     Forma(this, u"GLB_COMUM"_s, u"Cadastro"_s, 13065, 9015);
 
@@ -88,7 +94,7 @@ GLB_COMUM::GLB_COMUM(QWidget* parent) : QWidget(parent)
     Frame1 = Cria<QFrame>(this, "Frame1", Tw(0, 0, 13035, 1020));
     Label3 = Rotulo(Frame1, "Label3", u"Código"_s, 30, 0);
     MSK_CD = Cria<QLineEdit>(Frame1, "MSK_CD", Tw(30, 210, 885, 285));
-    MSK_CD->setMaxLength(6); // six places
+    MSK_CD->setMaxLength(6);   // six places
     Label2 = Rotulo(Frame1, "Label2", u"Descrição"_s, 30, 525);
     TXT_DS = Cria<QLineEdit>(Frame1, "TXT_DS", Tw(0, 735, 11895, 285));
     TXT_DS->setMaxLength(50);
@@ -97,14 +103,12 @@ GLB_COMUM::GLB_COMUM(QWidget* parent) : QWidget(parent)
     CMD_COPIAR->setGeometry(Tw(11940, 660, 1005, 345));
     // As wide as its caption, its right edge kept; the description box gives way.
     const int largura = std::max(CMD_COPIAR->width(), CMD_COPIAR->sizeHint().width());
-    CMD_COPIAR->setGeometry(CMD_COPIAR->x() + CMD_COPIAR->width() - largura, CMD_COPIAR->y(), largura,
-                            CMD_COPIAR->height());
+    CMD_COPIAR->setGeometry(CMD_COPIAR->x() + CMD_COPIAR->width() - largura, CMD_COPIAR->y(), largura, CMD_COPIAR->height());
     TXT_DS->resize(std::min(TXT_DS->width(), CMD_COPIAR->x() - 3 - TXT_DS->x()), TXT_DS->height());
     LblStatusBcGrupo = Rotulo(Frame1, "LblStatusBcGrupo", u"Status"_s, 960, 0);
     CboStsBanco = Cria<QComboBox>(Frame1, "CboStsBanco", Tw(960, 210, 3945, 315));
     Preenche(CboStsBanco, Status);
-    lblQtdNfImpressaoBoleto = Rotulo(Frame1, "lblQtdNfImpressaoBoleto", u"Qtd de notas fiscais na imp. do boleto"_s,
-                                     4920, 0);
+    lblQtdNfImpressaoBoleto = Rotulo(Frame1, "lblQtdNfImpressaoBoleto", u"Qtd de notas fiscais na imp. do boleto"_s, 4920, 0);
     txtQtdNfImpressaoBoleto = Cria<QLineEdit>(Frame1, "txtQtdNfImpressaoBoleto", Tw(4920, 210, 2715, 285));
     LBL_TP_FORN = Rotulo(Frame1, "LBL_TP_FORN", u"Classificação de fornecedor no Sintegra"_s, 5200, 0);
     CBO_TP_FORN = Cria<QComboBox>(Frame1, "CBO_TP_FORN", Tw(5200, 210, 4815, 315));
@@ -114,8 +118,8 @@ GLB_COMUM::GLB_COMUM(QWidget* parent) : QWidget(parent)
     CBO_STS = Cria<QComboBox>(this, "CBO_STS", Tw(10200, 400, 2715, 315));
     Preenche(CBO_STS, ClassesFornecedor);
     for (QWidget* w : std::initializer_list<QWidget*>{LblStatusBcGrupo, CboStsBanco, lblQtdNfImpressaoBoleto,
-                                                      txtQtdNfImpressaoBoleto, LBL_TP_FORN, CBO_TP_FORN,
-                                                      lblSiglaEspecialidade, txtSiglaEspecialidade, CBO_STS})
+                                                     txtQtdNfImpressaoBoleto, LBL_TP_FORN, CBO_TP_FORN,
+                                                     lblSiglaEspecialidade, txtSiglaEspecialidade, CBO_STS})
         w->hide();
     LblStatus = Cria<QLabel>(this, "LblStatus", Tw(3450, 30, 2625, 435));
 
@@ -249,8 +253,8 @@ void GLB_COMUM::preparaExtras()
     txtSiglaEspecialidade->clear();
     txtQtdNfImpressaoBoleto->clear();
     for (QWidget* w : std::initializer_list<QWidget*>{txtSiglaEspecialidade, lblSiglaEspecialidade,
-                                                      lblQtdNfImpressaoBoleto, txtQtdNfImpressaoBoleto, LBL_TP_FORN,
-                                                      CBO_TP_FORN, LblStatusBcGrupo, CboStsBanco})
+                                                     lblQtdNfImpressaoBoleto, txtQtdNfImpressaoBoleto, LBL_TP_FORN,
+                                                     CBO_TP_FORN, LblStatusBcGrupo, CboStsBanco})
         w->hide();
     CBO_TP_FORN->setCurrentIndex(0);
     CboStsBanco->setCurrentIndex(0);
@@ -267,9 +271,9 @@ void GLB_COMUM::preparaExtras()
     if (extras("PG_TP_FORN")) {
         legenda(LBL_TP_FORN, u"Classificação de fornecedor no Sintegra"_s);
         // Ten items, so that the position equals the code.
-        Preenche(CBO_TP_FORN,
-                 {u"0 - Mercadorias"_s, u"1 - Serviços"_s, u"2 - Energia"_s, u"3 - Gas"_s, u"4 - Telefone"_s,
-                  u"5 - Outros"_s, u"6 - Água"_s, u"7 - Não Definido"_s, u"8 - Não Definido"_s, u"9 - Não Definido"_s});
+        Preenche(CBO_TP_FORN, {u"0 - Mercadorias"_s, u"1 - Serviços"_s, u"2 - Energia"_s, u"3 - Gas"_s,
+                               u"4 - Telefone"_s, u"5 - Outros"_s, u"6 - Água"_s, u"7 - Não Definido"_s,
+                               u"8 - Não Definido"_s, u"9 - Não Definido"_s});
         mostra({LBL_TP_FORN, CBO_TP_FORN});
     } else if (extras("BC_BANCO")) {
         legenda(LblStatusBcGrupo, u"Status"_s);
@@ -290,9 +294,8 @@ void GLB_COMUM::preparaExtras()
         legenda(LBL_TP_FORN, u"Regime Tributário"_s);
         LBL_TP_FORN->move(960 / 15, LBL_TP_FORN->y());
         CBO_TP_FORN->move(960 / 15, CBO_TP_FORN->y());
-        Preenche(CBO_TP_FORN,
-                 {u"<< Não definido >>"_s, u"1 - Simples Nacional"_s, u"2 - Simples Nacional - Excesso"_s,
-                  u"3 - Lucro Presumido"_s, u"4 - Lucro Real"_s});
+        Preenche(CBO_TP_FORN, {u"<< Não definido >>"_s, u"1 - Simples Nacional"_s, u"2 - Simples Nacional - Excesso"_s,
+                               u"3 - Lucro Presumido"_s, u"4 - Lucro Real"_s});
         legenda(LblStatusBcGrupo, u"Compõe frete na base ICMS?"_s);
         LblStatusBcGrupo->move(6000 / 15, LblStatusBcGrupo->y());
         CboStsBanco->move(6000 / 15, CboStsBanco->y());
@@ -322,21 +325,21 @@ void GLB_COMUM::CarregaRegistros()
     QString& sql = e.UltimoSql;
     if (cfg_.SemEmpresa == 0) {
         sql = u"SELECT "_s + cfg_.CampoCodigo + u","_s + cfg_.CampoDescricao + u" FROM "_s + cfg_.TabelaCadastro
-            + u" WHERE CD_EMP ="_s + QString::number(e.EmpresaAtual);
+              + u" WHERE CD_EMP ="_s + QString::number(e.EmpresaAtual);
     } else if (regiao) {
         sql = u"SELECT "_s + cfg_.CampoCodigo + u","_s + cfg_.CampoDescricao + u", "_s
-            + dialeto::SubstituiNulo(e.TipoBanco, u"TIPO_REGIME_EMPRESA"_s, u"0"_s)
-            + u"TP_REGIME, FLAG_FRETE_BASE_ICMS, FLAG_GERAR_IMPOSTO_RETIDO"_s + u" FROM "_s + cfg_.TabelaCadastro;
-        MSHFlexGridRegistros->SetFormatString(
-            u"Código |< Descrição"_s + QString(112, u' ')
-            + u"|< Regime Tributário |< Compõe frete na base ICMS? |< Gera imposto retido?"_s + QString(27, u' '));
+              + dialeto::SubstituiNulo(e.TipoBanco, u"TIPO_REGIME_EMPRESA"_s, u"0"_s)
+              + u"TP_REGIME, FLAG_FRETE_BASE_ICMS, FLAG_GERAR_IMPOSTO_RETIDO"_s + u" FROM "_s + cfg_.TabelaCadastro;
+        MSHFlexGridRegistros->SetFormatString(u"Código |< Descrição"_s + QString(112, u' ')
+                                              + u"|< Regime Tributário |< Compõe frete na base ICMS? |< Gera imposto retido?"_s
+                                              + QString(27, u' '));
     } else {
         sql = u"SELECT "_s + cfg_.CampoCodigo + u","_s + cfg_.CampoDescricao + u" FROM "_s + cfg_.TabelaCadastro;
         MSHFlexGridRegistros->SetFormatString(u"Código |< Descrição"_s + QString(cfg_.CamposExtras ? 244 : 248, u' '));
     }
     sql += u" ORDER BY "_s + cfg_.CampoDescricao;
     if (RsCadastro.State() == ado::adStateOpen)
-        RsCadastro.Close(); // the save's checks leave it open
+        RsCadastro.Close();   // the save's checks leave it open
     RsCadastro.Open(sql, *e.ConexaoBanco);
     if (RsCadastro.RecordCount() > 0) {
         static const QStringList regimes = {u"Não definido"_s, u"Simples Nacional"_s, u"Simples Nacional - Excesso"_s,
@@ -348,8 +351,7 @@ void GLB_COMUM::CarregaRegistros()
         const QString formato = formatoCodigo();
         MSHFlexGridRegistros->SetRedraw(false);
         for (RsCadastro.MoveFirst(); !RsCadastro.Eof(); RsCadastro.MoveNext()) {
-            QString linha = Formata(RsCadastro.Fields(0).Value(), formato) + u'\t'
-                + Texto(RsCadastro.Fields(1).Value());
+            QString linha = Formata(RsCadastro.Fields(0).Value(), formato) + u'\t' + Texto(RsCadastro.Fields(1).Value());
             if (regiao) {
                 const QString regime = Texto(RsCadastro.Fields(2).Value()).trimmed();
                 bool ok = false;
@@ -475,7 +477,10 @@ void GLB_COMUM::Pesquisar()
     PoeFoco(MSHFlexGridRegistros);
 }
 
-void GLB_COMUM::Fechar() { FechaForm(*this); }
+void GLB_COMUM::Fechar()
+{
+    FechaForm(*this);
+}
 
 void GLB_COMUM::Libera_Frm()
 {
@@ -483,9 +488,15 @@ void GLB_COMUM::Libera_Frm()
     MSHFlexGridRegistros->setEnabled(true);
 }
 
-void GLB_COMUM::Desabilita_frm() { Frame1->setEnabled(false); }
+void GLB_COMUM::Desabilita_frm()
+{
+    Frame1->setEnabled(false);
+}
 
-void GLB_COMUM::Ativa() { AtualizaBarraFerramentas(EstadoTela, 0); }
+void GLB_COMUM::Ativa()
+{
+    AtualizaBarraFerramentas(EstadoTela, 0);
+}
 
 void GLB_COMUM::EscolheLinha(int linha)
 {
@@ -518,7 +529,8 @@ bool GLB_COMUM::eventFilter(QObject* alvo, QEvent* evento)
             if (auto* janela = qobject_cast<QMdiSubWindow*>(parentWidget()))
                 connect(janela, &QMdiSubWindow::aboutToActivate, this, &GLB_COMUM::Ativa, Qt::UniqueConnection);
         break;
-    default: break;
+    default:
+        break;
     }
     return QWidget::eventFilter(alvo, evento);
 }
@@ -547,8 +559,7 @@ void GLB_COMUM::Valida()
             txtQtdNfImpressaoBoleto->setText(u"0"_s);
             const QString flag = BuscaParametro(u"GLB_COMUM"_s, u"FLAG_IMPRIMIR_NF_BOLETO"_s);
             if (EhNumerico(flag) && ParaDouble(flag) != 0)
-                MsgInformacao(
-                    u"Por padrão a quantidade minima de notas fiscais a serem impressas no boleto é de 0(zero)."_s);
+                MsgInformacao(u"Por padrão a quantidade minima de notas fiscais a serem impressas no boleto é de 0(zero)."_s);
         }
     }
     static const struct {
@@ -670,12 +681,10 @@ void GLB_COMUM::Gravar()
         novoCodigo();
         e.CondicaoPesquisa = condicaoChave();
         bool gravou = false;
-        if (!SelecionaRegistros(RsCadastro, cfg_.TabelaCadastro, u"*"_s, e.CondicaoPesquisa, QString(), 0, 0, QString(),
-                                0)) {
+        if (!SelecionaRegistros(RsCadastro, cfg_.TabelaCadastro, u"*"_s, e.CondicaoPesquisa, QString(), 0, 0, QString(), 0)) {
             novoCodigo();
             preparaGravacao(true);
-            gravou = InsereRegistro(cfg_.TabelaCadastro, e.CamposGravacao, e.ValoresGravacao, cfg_.MantemCaixa ? 1 : 0,
-                                    0, QString());
+            gravou = InsereRegistro(cfg_.TabelaCadastro, e.CamposGravacao, e.ValoresGravacao, cfg_.MantemCaixa ? 1 : 0, 0, QString());
         } else {
             preparaGravacao(false);
             e.CondicaoPesquisa = condicaoChave();
@@ -697,8 +706,7 @@ void GLB_COMUM::Gravar()
 
 void GLB_COMUM::Excluir()
 {
-    if (MsgPergunta(u"Confirma exclusão d"_s + cfg_.ArtigoItem + u" "_s + cfg_.NomeItem + u"?"_s, 0)
-        != respostas::Sim) {
+    if (MsgPergunta(u"Confirma exclusão d"_s + cfg_.ArtigoItem + u" "_s + cfg_.NomeItem + u"?"_s, 0) != respostas::Sim) {
         Limpar();
         return;
     }
@@ -716,24 +724,25 @@ void GLB_COMUM::Excluir()
             if (prateleira) {
                 e.CamposPesquisa = u" TOP 1 A.CD_PRT"_s;
                 e.TabelaPesquisa = u" EST_PROD_PRT A LEFT JOIN EST_PROD_CPL B ON"_s + u" A.CD_EMP=B.CD_EMP AND"_s
-                    + u" A.CD_PRT=B.PRAT"_s + u" LEFT JOIN EST_PROD_PRT_PRC_FILIAL C ON"_s + u" C.CD_EMP=A.CD_EMP AND"_s
-                    + u" C.CD_PRT=A.CD_PRT"_s + u" LEFT JOIN EST_PROD_PRT_GRP_RESSUPRIMENTO_CPL D ON"_s
-                    + u" D.CD_EMP=A.CD_EMP AND"_s + u" D.CD_PRT=A.CD_PRT"_s;
+                                   + u" A.CD_PRT=B.PRAT"_s + u" LEFT JOIN EST_PROD_PRT_PRC_FILIAL C ON"_s
+                                   + u" C.CD_EMP=A.CD_EMP AND"_s + u" C.CD_PRT=A.CD_PRT"_s
+                                   + u" LEFT JOIN EST_PROD_PRT_GRP_RESSUPRIMENTO_CPL D ON"_s + u" D.CD_EMP=A.CD_EMP AND"_s
+                                   + u" D.CD_PRT=A.CD_PRT"_s;
                 e.CondicaoPesquisa = u" A.CD_EMP ="_s + emp + u" AND ("_s + nulo(u"B.CD_EMP"_s) + u" + "_s
-                    + nulo(u"C.CD_EMP"_s) + u" + "_s + nulo(u"D.CD_EMP"_s) + u") > 0"_s + u" AND A.CD_PRT = "_s + c;
+                                     + nulo(u"C.CD_EMP"_s) + u" + "_s + nulo(u"D.CD_EMP"_s) + u") > 0"_s
+                                     + u" AND A.CD_PRT = "_s + c;
             } else {
                 e.CamposPesquisa = u" TOP 1 A.CD_GVT"_s;
                 e.TabelaPesquisa = u" EST_PROD_GVT A LEFT JOIN EST_PROD_CPL B ON"_s + u" A.CD_EMP=B.CD_EMP AND"_s
-                    + u" A.CD_GVT=B.GAV"_s + u" LEFT JOIN EST_PROD_GVT_PRC_FILIAL C ON"_s + u" C.CD_EMP=A.CD_EMP AND"_s
-                    + u" C.CD_GVT=A.CD_GVT"_s;
+                                   + u" A.CD_GVT=B.GAV"_s + u" LEFT JOIN EST_PROD_GVT_PRC_FILIAL C ON"_s
+                                   + u" C.CD_EMP=A.CD_EMP AND"_s + u" C.CD_GVT=A.CD_GVT"_s;
                 e.CondicaoPesquisa = u" A.CD_EMP ="_s + emp + u" AND ("_s + nulo(u"B.CD_EMP"_s) + u" + "_s
-                    + nulo(u"C.CD_EMP"_s) + u") > 0"_s + u" AND A.CD_GVT = "_s + c;
+                                     + nulo(u"C.CD_EMP"_s) + u") > 0"_s + u" AND A.CD_GVT = "_s + c;
             }
             if (SelecionaRegistros(RsCadastro, e.TabelaPesquisa, e.CamposPesquisa, e.CondicaoPesquisa, QString(), 0, 0,
                                    QString(), 0)) {
-                MsgInconsistencia(
-                    u"Não foi possivel excluir o registro. Registro em uso, para prosseguir com a exclusão,"
-                    u" revise os produtos vinculados."_s);
+                MsgInconsistencia(u"Não foi possivel excluir o registro. Registro em uso, para prosseguir com a exclusão,"
+                                  u" revise os produtos vinculados."_s);
                 CursorNormal();
                 e.ConexaoBanco->CommitTrans();
                 Limpar();

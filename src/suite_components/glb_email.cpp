@@ -137,7 +137,7 @@ void GLB_EMAIL::ClicaMarca()
         e.CamposGravacao = {u"STS_MSG"_s};
         e.ValoresGravacao = {u"1"_s};
         const QString condicao = u"CD_EMP ="_s + QString::number(e.EmpresaAtual) + u" AND CD_FILIAL ="_s
-            + QString::number(filial) + u" AND CD_CTR ="_s + QString::number(controle);
+                                 + QString::number(filial) + u" AND CD_CTR ="_s + QString::number(controle);
         gravou = AlteraRegistro(u"GLB_EMAIL"_s, e.CamposGravacao, e.ValoresGravacao, condicao, nullptr, 0, 0);
     });
     if (gravou) {
@@ -212,16 +212,15 @@ void GLB_EMAIL_ENVIAR::EnviarEmail(const QString& ServidorEmailEnvio, const QStr
     AnexoEnderecoArquivos_ = AnexoEnderecoArquivos;
     Timer1->start();
     raise();
-    DialogosAtuais().Modal(
-        objectName(), [this] { return QVariant(exec()); }, QVariant());
+    DialogosAtuais().Modal(objectName(), [this] { return QVariant(exec()); }, QVariant());
 }
 
 void GLB_EMAIL_ENVIAR::Timer1_Timer()
 {
     Timer1->stop();
     const QString host = ServidorEmailEnvio_.trimmed().isEmpty()
-        ? BuscaParametro(u"GLB_EMAIL_ENVIAR"_s, u"SERVIDOR_SMTP_ZELT"_s)
-        : ServidorEmailEnvio_;
+                             ? BuscaParametro(u"GLB_EMAIL_ENVIAR"_s, u"SERVIDOR_SMTP_ZELT"_s)
+                             : ServidorEmailEnvio_;
     lstStatus->clear();
     lblTime->clear();
     CursorAmpulheta();
@@ -257,7 +256,7 @@ void GLB_EMAIL_ENVIAR::EnvioProgresso(int percentual)
 void GLB_EMAIL_ENVIAR::EnvioFalhou(const QString& motivo)
 {
     CaixaMensagem caixa;
-    caixa.titulo = QStringLiteral(KADREL_TITULO); // a plain box carries the program's title
+    caixa.titulo = QStringLiteral(KADREL_TITULO);   // a plain box carries the program's title
     caixa.texto = u"Falha no envio de email: "_s + u"\n"_s + motivo;
     caixa.botoes = Botoes::OK;
     DialogosAtuais().Mensagem(caixa);
@@ -266,7 +265,10 @@ void GLB_EMAIL_ENVIAR::EnvioFalhou(const QString& motivo)
     lblTime->clear();
 }
 
-void GLB_EMAIL_ENVIAR::EnvioConcluido() { lblProgress->setText(u"Email enviado com sucesso."_s); }
+void GLB_EMAIL_ENVIAR::EnvioConcluido()
+{
+    lblProgress->setText(u"Email enviado com sucesso."_s);
+}
 
 void GLB_EMAIL_ENVIAR::EnvioStatus(const QString& linha)
 {

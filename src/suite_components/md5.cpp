@@ -113,7 +113,7 @@ QString MD5::DigestStrToHexStr(const QString& SourceString)
     for (qsizetype i = 0; i < bytes.size() && !semCodigo; ++i)
         semCodigo = bytes[i] == '?' && SourceString[i] != QLatin1Char('?');
     if (semCodigo)
-        throw Erro(erros::Estouro, QStringLiteral("MD5"), QStringLiteral("Overflow"));
+            throw Erro(erros::Estouro, QStringLiteral("MD5"), QStringLiteral("Overflow"));
     MD5Update(bytes.size(), bytes);
     MD5Final();
     return GetValues();

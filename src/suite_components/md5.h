@@ -39,7 +39,7 @@ private:
     void transforma(const unsigned char* bloco);
 
     uint32_t estado_[4] = {0, 0, 0, 0};
-    uint64_t contagem_ = 0; // bytes taken in since MD5Init
+    uint64_t contagem_ = 0;   // bytes taken in since MD5Init
     unsigned char buffer_[64] = {};
 };
 

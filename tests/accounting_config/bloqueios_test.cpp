@@ -80,15 +80,13 @@ TEST_P(Bloqueios, RelockingUpdatesTheRowWithTheRelockingUser)
         SCOPED_TRACE(liberado);
         executa({u"DELETE FROM CTB_CONTROLE_EXPORTACAO"_s,
                  u"INSERT INTO CTB_CONTROLE_EXPORTACAO (CD_EMP, CD_FILIAL, DT_EXPORT, LIBERADO, CD_USU_FECHAMENTO,"
-                 " DT_FECHAMENTO, CD_USU_LIBERACAO, DT_LIBERACAO) VALUES (1, 2, %1, '%2', 2, %1, 3, %1)"_s.arg(
-                     literal(Dia), QLatin1String(liberado))});
+                 " DT_FECHAMENTO, CD_USU_LIBERACAO, DT_LIBERACAO) VALUES (1, 2, %1, '%2', 2, %1, 3, %1)"_s.arg(literal(Dia),
+                                                                                                       QLatin1String(liberado))});
         CTB_CONF& f = abreNaAba();
         painel(f, true, 0, {2}, Dia, Dia);
         f.CMD_EFETUAR_BLOQUEIO->click();
         EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 1);
-        EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s,
-                        u"LIBERADO = 'N' AND CD_USU_FECHAMENTO = 2 AND CD_USU_LIBERACAO = 1"_s),
-                  1);
+        EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s, u"LIBERADO = 'N' AND CD_USU_FECHAMENTO = 2 AND CD_USU_LIBERACAO = 1"_s), 1);
         f.Image1->click();
         arvore(f, 0, Dia, Dia);
         ASSERT_EQ(f.trvParametroCont->topLevelItem(0)->child(0)->childCount(), 1);
@@ -173,9 +171,8 @@ TEST_P(Bloqueios, OnlyBranchNodesShowRowsAndTheSameViewTypeKeepsThem)
 
 TEST_P(Bloqueios, GroupWithoutLocksInThePeriodGivesTheRootAlone)
 {
-    executa(
-        {u"INSERT INTO CTB_CONTROLE_EXPORTACAO (CD_EMP, CD_FILIAL, DT_EXPORT, LIBERADO) VALUES (1, 3, %1, 'N')"_s.arg(
-            literal(Dia.addDays(-30)))});
+    executa({u"INSERT INTO CTB_CONTROLE_EXPORTACAO (CD_EMP, CD_FILIAL, DT_EXPORT, LIBERADO) VALUES (1, 3, %1, 'N')"_s.arg(
+        literal(Dia.addDays(-30)))});
     CTB_CONF& f = abreNaAba();
     arvore(f, 0, Dia, Dia);
     ASSERT_EQ(f.trvParametroCont->topLevelItemCount(), 1);

@@ -181,15 +181,14 @@ TEST_P(Contas, SupplierGridSaveWritesOnlyRowsWithAReducedAccount)
         f.VetorFornecedores.SetValue(c.linha, 3, c.reduzida);
         f.VetorFornecedores.SetValue(c.linha, 4, c.conta);
     }
-    f.VetorFornecedores.SetValue(4, 3, u"5"_s); // a spare row without a code
+    f.VetorFornecedores.SetValue(4, 3, u"5"_s);   // a spare row without a code
     grava(f);
     EXPECT_EQ(ultimaCaixa(), u"Informações atualizadas com sucesso."_s);
     EXPECT_EQ(conta(u"PG_FORN_CNT_CTB"_s, u"CD_FORN IN (11, 13)"_s), 0);
-    EXPECT_EQ(conta(u"PG_FORN_CNT_CTB"_s, u"CD_FORN = 12"_s), 1); // every type replaced by type 0
+    EXPECT_EQ(conta(u"PG_FORN_CNT_CTB"_s, u"CD_FORN = 12"_s), 1);   // every type replaced by type 0
     EXPECT_EQ(contaForn(12), u"2.1.02"_s);
     EXPECT_EQ(valor(u"SELECT CD_CTB_CNT_RED FROM PG_FORN_CNT_CTB WHERE CD_FORN = 12"_s).toInt(), 2102);
-    EXPECT_EQ(valor(u"SELECT FLAG_NAO_GERAR_COD_TERCEIRO_PROSOFT FROM PG_FORN_CNT_CTB WHERE CD_FORN = 12"_s).toInt(),
-              0);
+    EXPECT_EQ(valor(u"SELECT FLAG_NAO_GERAR_COD_TERCEIRO_PROSOFT FROM PG_FORN_CNT_CTB WHERE CD_FORN = 12"_s).toInt(), 0);
     // The sub-tab is reset.
     EXPECT_EQ(f.SSTab_forn->Tab(), 0);
     EXPECT_FALSE(f.CMD_GravaForn->isEnabled());
@@ -323,9 +322,12 @@ TEST_P(Contas, BoxesLetThroughOnlyTheirKeys)
         QLineEdit* caixa;
         QString digitado, esperado;
     } casos[] = {
-        {f.TXT_CD_CLIENTE, u"1a,2.3"_s, u"1,2.3"_s},       {f.TXT_CONTA_CONTABIL_CLIENTE, u"1.2a3,"_s, u"123"_s},
-        {f.TXT_CONTA_REDUZIDA_CLIENTE, u"4x5"_s, u"45"_s}, {f.TXT_NR_CNT_CLIENTE, u"7.8"_s, u"78"_s},
-        {f.TXT_NR_CNT_RED_CLIENTE, u"9-9"_s, u"99"_s},     {f.TXT_CD_FORN, u"1b.2"_s, u"1.2"_s},
+        {f.TXT_CD_CLIENTE, u"1a,2.3"_s, u"1,2.3"_s},
+        {f.TXT_CONTA_CONTABIL_CLIENTE, u"1.2a3,"_s, u"123"_s},
+        {f.TXT_CONTA_REDUZIDA_CLIENTE, u"4x5"_s, u"45"_s},
+        {f.TXT_NR_CNT_CLIENTE, u"7.8"_s, u"78"_s},
+        {f.TXT_NR_CNT_RED_CLIENTE, u"9-9"_s, u"99"_s},
+        {f.TXT_CD_FORN, u"1b.2"_s, u"1.2"_s},
     };
     for (const Caso& c : casos) {
         c.caixa->clear();
@@ -353,7 +355,7 @@ TEST_P(Contas, ClientListByType)
         {5, true, {u"000006"_s}},
         {6, false, {u"000004"_s}},
         {7, false, {u"000001"_s, u"000002"_s, u"000003"_s, u"000004"_s, u"000006"_s, u"000005"_s}},
-        {1, true, {u"000002"_s, u"000003"_s}}, // a commission row only is no account
+        {1, true, {u"000002"_s, u"000003"_s}},   // a commission row only is no account
     };
     for (const Caso& c : casos) {
         f.CboTipoCliente->setCurrentIndex(c.tipo);
@@ -387,7 +389,7 @@ TEST_P(Contas, ClientGridSaveKeepsCommissionAccounts)
     f.TXT_NR_CNT_RED_CLIENTE->setText(u"1200"_s);
     f.TXT_NR_CNT_CLIENTE->setText(u"1.2.00"_s);
     f.CmdCntClienteAplicar->click();
-    f.VetorClientes.SetValue(1, 3, QString()); // ANA: skipped
+    f.VetorClientes.SetValue(1, 3, QString());   // ANA: skipped
     grava(f);
     EXPECT_EQ(ultimaCaixa(), u"Informações atualizadas com sucesso."_s);
     EXPECT_EQ(contaCli(1), QString());
@@ -450,7 +452,7 @@ TEST_P(Contas, ClientLookUpAndSingleSave)
 
 TEST_P(Contas, CardAdministratorsListAndSave)
 {
-    CTB_CONF& f = abreTela(); // the Load lists them
+    CTB_CONF& f = abreTela();   // the Load lists them
     EXPECT_EQ(coluna(f.VetorAdmCartao, 1), (QStringList{u"006"_s, u"005"_s}));
     EXPECT_EQ(coluna(f.VetorAdmCartao, 3), (QStringList{u"0"_s, u"1105"_s}));
     EXPECT_EQ(coluna(f.VetorAdmCartao, 4), (QStringList{u"0"_s, u"1.1.05"_s}));

@@ -23,10 +23,9 @@ struct CasoConta {
 
 TEST_P(TesteConfiguracao, AccountSavesTrimOrPadTheCode)
 {
-    executa(
-        {u"INSERT INTO RC_CLI_CONV (CD_EMP, CD_CONV, DS_CONV, TP_CONV, CD_CTB_CNT) VALUES (1, 7, 'conv', 0, '0'), (1, 8, 'pbm', 2, 'X')"_s,
-         u"INSERT INTO BC_CONTAS (CD_EMP, CD_CNT, DS_CNT, NR_CNT, STS_CNT) VALUES (1, 3, 'BANCO', '123', 0)"_s,
-         u"INSERT INTO BC_CONTAS_PRC_GRP_ECON (CD_EMP, CD_CNT, CD_GRP_ECON) VALUES (1, 3, 1)"_s});
+    executa({u"INSERT INTO RC_CLI_CONV (CD_EMP, CD_CONV, DS_CONV, TP_CONV, CD_CTB_CNT) VALUES (1, 7, 'conv', 0, '0'), (1, 8, 'pbm', 2, 'X')"_s,
+             u"INSERT INTO BC_CONTAS (CD_EMP, CD_CNT, DS_CNT, NR_CNT, STS_CNT) VALUES (1, 3, 'BANCO', '123', 0)"_s,
+             u"INSERT INTO BC_CONTAS_PRC_GRP_ECON (CD_EMP, CD_CNT, CD_GRP_ECON) VALUES (1, 3, 1)"_s});
     const CasoConta casos[] = {
         {CTB_CONF::AbaConvenios, "RC_CLI_CONV", "CD_CONV = 7", "1.1.01"},
         {CTB_CONF::AbaPbm, "RC_CLI_CONV", "CD_CONV = 8", "1.1.01 "},
@@ -36,8 +35,8 @@ TEST_P(TesteConfiguracao, AccountSavesTrimOrPadTheCode)
         CTB_CONF f;
         f.Carrega();
         VetorGrade& v = c.aba == CTB_CONF::AbaConvenios ? f.VetorConvenios
-            : c.aba == CTB_CONF::AbaPbm                 ? f.VetorConveniosPbm
-                                                        : f.VetorContasBancarias;
+                        : c.aba == CTB_CONF::AbaPbm      ? f.VetorConveniosPbm
+                                                         : f.VetorContasBancarias;
         if (c.aba == CTB_CONF::AbaConvenios)
             f.ListaConvenios();
         else if (c.aba == CTB_CONF::AbaPbm)
@@ -53,8 +52,7 @@ TEST_P(TesteConfiguracao, AccountSavesTrimOrPadTheCode)
         f.SSTab1->SetTab(c.aba);
         dialogos.Responde(respostas::Sim);
         f.GravaAbaAtual();
-        const QString onde = u" FROM "_s + QString::fromLatin1(c.tabela) + u" WHERE CD_EMP = 1 AND "_s
-            + QString::fromLatin1(c.chave);
+        const QString onde = u" FROM "_s + QString::fromLatin1(c.tabela) + u" WHERE CD_EMP = 1 AND "_s + QString::fromLatin1(c.chave);
         EXPECT_EQ(valor(u"SELECT CD_CTB_CNT"_s + onde).toString(), QString::fromLatin1(c.esperado)) << c.tabela;
         EXPECT_EQ(valor(u"SELECT CD_CTB_CNT_RED"_s + onde).toInt(), 42) << c.tabela;
     }
@@ -101,8 +99,7 @@ TEST_P(TesteConfiguracao, CashAccountSavedTwiceLeavesOneRow)
         dialogos.Responde(respostas::Sim);
         f.GravaAbaAtual();
     }
-    EXPECT_EQ(
-        valor(u"SELECT COUNT(*) FROM PRC_FILIAL_GLB_DESP_REC_PARAM WHERE CD_FILIAL = 1 AND TP_LANC = 0"_s).toInt(), 2);
+    EXPECT_EQ(valor(u"SELECT COUNT(*) FROM PRC_FILIAL_GLB_DESP_REC_PARAM WHERE CD_FILIAL = 1 AND TP_LANC = 0"_s).toInt(), 2);
     EXPECT_EQ(f.MSHCNTPARAM->Rows(), 3);
     EXPECT_EQ(f.MSHCNTPARAM->TextMatrix(1, 0), u"001"_s);
 }

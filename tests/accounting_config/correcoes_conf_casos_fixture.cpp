@@ -62,9 +62,8 @@ TEST_P(CorrecoesConf, CostCentreTypedIntoTheBranchGridIsLookedUp)
 
 TEST_P(CorrecoesConf, ReplicationCopiesOnlyTheCurrentCompanysRows)
 {
-    executa(
-        {u"INSERT INTO PRC_FILIAL_CNT_CTB (CD_EMP, CD_FILIAL, TP_CNT_CTB, CD_CTB_CNT, CD_CTB_CNT_RED, CD_CENTRO_CTB)"
-         " VALUES (2, 1, 20, 'E2', 2020, NULL), (2, 1, 21, 'E2', 2021, NULL)"_s});
+    executa({u"INSERT INTO PRC_FILIAL_CNT_CTB (CD_EMP, CD_FILIAL, TP_CNT_CTB, CD_CTB_CNT, CD_CTB_CNT_RED, CD_CENTRO_CTB)"
+             " VALUES (2, 1, 20, 'E2', 2020, NULL), (2, 1, 21, 'E2', 2021, NULL)"_s});
     CTB_CONF& f = naAbaFiliais(abreTela(), 1);
     f.AbreReplicacao();
     f.TXT_CdCentroCustoFiliais->setText(u"7"_s);
@@ -102,11 +101,9 @@ TEST_P(CorrecoesConf, CardListLongerThanItsArrayIsShownWhole)
         clientes << u"(1, %1, 'CARTAO %1', 'C', '0', 'I', 'R', 'B', 10, 5)"_s.arg(c);
         adm << u"(1, 1, %1)"_s.arg(c);
     }
-    executa(
-        {u"INSERT INTO RC_CLI (CD_EMP, CD_CLI, RZ_CLI, NM_FANT, CGC_CPF, INSC_EST, END_CLI, BAIRRO, CD_CID, ESP_CLI)"
-         " VALUES "_s
-             + clientes.join(u", "_s),
-         u"INSERT INTO RC_ADM_CARTAO_RC_CLI (CD_EMP, CD_ADM_CARTAO, CD_CLI) VALUES "_s + adm.join(u", "_s)});
+    executa({u"INSERT INTO RC_CLI (CD_EMP, CD_CLI, RZ_CLI, NM_FANT, CGC_CPF, INSC_EST, END_CLI, BAIRRO, CD_CID, ESP_CLI)"
+             " VALUES "_s + clientes.join(u", "_s),
+             u"INSERT INTO RC_ADM_CARTAO_RC_CLI (CD_EMP, CD_ADM_CARTAO, CD_CLI) VALUES "_s + adm.join(u", "_s)});
     CTB_CONF& f = abreTela();
     EXPECT_EQ(coluna(f.VetorAdmCartao, 1).size(), 8);
     EXPECT_EQ(coluna(f.VetorComissaoCartao, 1).size(), 8);

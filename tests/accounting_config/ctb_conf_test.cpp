@@ -54,8 +54,7 @@ TEST_P(TesteConfiguracao, LoadFillsTheListsAndShowsTheFirstTab)
         EXPECT_EQ(l->ItemData(2), 3);
         EXPECT_EQ(l->SelCount(), 0);
     }
-    for (ListaItens* l :
-         {f.LST_GRP_ECO, f.LST_GRP_ECO_BLQ, f.LST_GRP_ECON, f.LST_GRP_ECON_FECHA, f.LST_GRP_ECON_CNTS_BANC})
+    for (ListaItens* l : {f.LST_GRP_ECO, f.LST_GRP_ECO_BLQ, f.LST_GRP_ECON, f.LST_GRP_ECON_FECHA, f.LST_GRP_ECON_CNTS_BANC})
         EXPECT_EQ(l->ListCount(), 1) << l->objectName().toStdString();
     // Refilling the lock view's types makes its first type the one shown.
     EXPECT_EQ(f.TipoBloqueioAtual, 0);
@@ -169,8 +168,12 @@ TEST_P(TesteConfiguracao, DispatcherRunsTheSaverOfTheTabShown)
             EXPECT_EQ(f.TxtNrCntCart->text().isEmpty(), limpou) << rotulo;
             EXPECT_EQ(f.TxtNrCntRedCartAdm->text().isEmpty(), limpou) << rotulo;
             break;
-        case 4: EXPECT_TRUE(f.TxtNrCntConv->text().isEmpty()); break;
-        case 5: EXPECT_TRUE(f.TxtNrCntPbm->text().isEmpty()); break;
+        case 4:
+            EXPECT_TRUE(f.TxtNrCntConv->text().isEmpty());
+            break;
+        case 5:
+            EXPECT_TRUE(f.TxtNrCntPbm->text().isEmpty());
+            break;
         case 6:
             if (c.subAba == 0)
                 EXPECT_EQ(f.TXT_CD_CLIENTE->text(), u"0"_s);
@@ -180,7 +183,9 @@ TEST_P(TesteConfiguracao, DispatcherRunsTheSaverOfTheTabShown)
                 EXPECT_FALSE(f.CmdGravarClientes->isEnabled());
             }
             break;
-        case 8: EXPECT_EQ(f.TXT_FILIAL->text().isEmpty(), limpou) << rotulo; break;
+        case 8:
+            EXPECT_EQ(f.TXT_FILIAL->text().isEmpty(), limpou) << rotulo;
+            break;
         case 9:
             if (c.subAba == 0)
                 EXPECT_EQ(f.TXT_CD_FORN->text(), u"0"_s);
@@ -192,8 +197,11 @@ TEST_P(TesteConfiguracao, DispatcherRunsTheSaverOfTheTabShown)
                 }
             }
             break;
-        case 10: EXPECT_TRUE(EhVazio(f.VetorCentroCustoCaixa.Value(1, 1))); break;
-        default: break;
+        case 10:
+            EXPECT_TRUE(EhVazio(f.VetorCentroCustoCaixa.Value(1, 1)));
+            break;
+        default:
+            break;
         }
     }
 }
@@ -207,8 +215,10 @@ TEST_P(TesteConfiguracao, BranchesQuestionNamesTheSelectedBranchesOffTheNatureTa
         bool pergunta;
         bool gravou;
     } casos[] = {
-        {2, {0, 2}, respostas::Sim, true, true},    {2, {0, 2}, respostas::Nao, true, false},
-        {2, {1}, respostas::Sim, false, true},      {2, {}, respostas::Sim, false, true},
+        {2, {0, 2}, respostas::Sim, true, true},
+        {2, {0, 2}, respostas::Nao, true, false},
+        {2, {1}, respostas::Sim, false, true},
+        {2, {}, respostas::Sim, false, true},
         {0, {0, 1, 2}, respostas::Sim, true, true},
     };
     FormTeste& f = abre();
@@ -229,8 +239,7 @@ TEST_P(TesteConfiguracao, BranchesQuestionNamesTheSelectedBranchesOffTheNatureTa
         const QStringList t = textos(dialogos);
         ASSERT_GE(t.size(), 1);
         if (c.pergunta)
-            EXPECT_EQ(t.value(1),
-                      u"Serão alterados os dados das filiais "_s + codigos.join(u',') + u"\r\n deseja prosseguir?"_s);
+            EXPECT_EQ(t.value(1), u"Serão alterados os dados das filiais "_s + codigos.join(u',') + u"\r\n deseja prosseguir?"_s);
         else
             EXPECT_FALSE(t.value(1).startsWith(u"Serão alterados"_s));
         EXPECT_EQ(!f.chamadas.isEmpty(), c.gravou);
@@ -263,8 +272,8 @@ TEST_P(TesteConfiguracao, CashAccountsRefreshAfterTheCommitAndBeforeTheMessage)
         caixas = int(dialogos.Caixas().size());
     };
     f.GravaAbaAtual();
-    EXPECT_EQ(gravadas, 1); // committed: visible
-    EXPECT_EQ(caixas, 1);   // only the question so far
+    EXPECT_EQ(gravadas, 1);   // committed: visible
+    EXPECT_EQ(caixas, 1);     // only the question so far
     EXPECT_EQ(textos(dialogos).last(), Sucesso);
 }
 
@@ -297,10 +306,10 @@ TEST_P(TesteConfiguracao, FailedSaveWritesNothing)
 TEST_P(TesteConfiguracao, SaveButtonsAllRunTheDispatcher)
 {
     FormTeste& f = abre();
-    const QList<QPushButton*> botoes = {f.CmdGravarDoacao,         f.CMD_GRAVAR_FILIAIS, f.CMD_GRAVAR_Banco,
-                                        f.CMD_GRAVAR_CARTAO,       f.CMD_GRAVAR_CONV,    f.CMD_GRAVAR_PBM,
-                                        f.cmd_gravar_clientes_cnt, f.CmdGravarClientes,  f.cmd_Gravar_param_contas,
-                                        f.cmd_gravar_forn_cnt,     f.CMD_GravaForn,      f.CMD_GRAVAR_CENTRO_CUSTO};
+    const QList<QPushButton*> botoes = {f.CmdGravarDoacao, f.CMD_GRAVAR_FILIAIS, f.CMD_GRAVAR_Banco, f.CMD_GRAVAR_CARTAO,
+                                        f.CMD_GRAVAR_CONV, f.CMD_GRAVAR_PBM, f.cmd_gravar_clientes_cnt, f.CmdGravarClientes,
+                                        f.cmd_Gravar_param_contas, f.cmd_gravar_forn_cnt, f.CMD_GravaForn,
+                                        f.CMD_GRAVAR_CENTRO_CUSTO};
     for (QPushButton* b : botoes) {
         EXPECT_EQ(b->text(), u"&Gravar"_s);
         dialogos.Limpa();

@@ -70,8 +70,7 @@ TEST_P(FiliaisPg, LockAndUnlockEndToEnd)
         f.Image1->click();
     }
     EXPECT_FALSE(dialogos.FormsMostrados().contains(u"GLB_ERR_SIST"_s));
-    EXPECT_EQ(
-        conta(u"CTB_CONTROLE_EXPORTACAO"_s, u"LIBERADO = 'S' AND CD_USU_FECHAMENTO = 1 AND CD_USU_LIBERACAO = 1"_s), 8);
+    EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s, u"LIBERADO = 'S' AND CD_USU_FECHAMENTO = 1 AND CD_USU_LIBERACAO = 1"_s), 8);
     EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 8);
     EXPECT_EQ(EstadoDoCore().ConexaoBanco->NivelTransacao(), 0);
 }

@@ -19,12 +19,10 @@ protected:
         if (IsSkipped())
             return;
         executa({
-            QStringLiteral(
-                "INSERT INTO CTB_CENTRO_CUSTO (CD_EMP, CD_CENTRO_CTB, CD_CENTRO_CTB_REDU, DS_CENTRO_CTB, CNT_LANCTO)"
-                " VALUES (1, 10, 7, 'LOJA SETE', 1), (1, 11, 8, 'SEM LANCAMENTO', 0)"),
-            QStringLiteral(
-                "INSERT INTO PRC_FILIAL_CNT_CTB (CD_EMP, CD_FILIAL, TP_CNT_CTB, CD_CTB_CNT, CD_CTB_CNT_RED, CD_CENTRO_CTB)"
-                " VALUES (1, 1, 0, '1.1.01', 1101, 10), (1, 1, 2, '1.1.02', 0, NULL), (1, 1, 5, '5.5', 5005, NULL)"),
+            QStringLiteral("INSERT INTO CTB_CENTRO_CUSTO (CD_EMP, CD_CENTRO_CTB, CD_CENTRO_CTB_REDU, DS_CENTRO_CTB, CNT_LANCTO)"
+                           " VALUES (1, 10, 7, 'LOJA SETE', 1), (1, 11, 8, 'SEM LANCAMENTO', 0)"),
+            QStringLiteral("INSERT INTO PRC_FILIAL_CNT_CTB (CD_EMP, CD_FILIAL, TP_CNT_CTB, CD_CTB_CNT, CD_CTB_CNT_RED, CD_CENTRO_CTB)"
+                           " VALUES (1, 1, 0, '1.1.01', 1101, 10), (1, 1, 2, '1.1.02', 0, NULL), (1, 1, 5, '5.5', 5005, NULL)"),
         });
     }
     static void seleciona(ListaItens& l, const QList<qint32>& codigos)
@@ -48,6 +46,7 @@ protected:
         return t;
     }
     static QString dia(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+
 };
 
 } // namespace kadrel::teste

@@ -23,7 +23,10 @@ protected:
         f.SSTab1->SetTab(CTB_CONF::AbaFiliais);
         return f;
     }
-    void mostra(CTB_CONF& f, qint32 filial) { f.LST_FILIAIS->SetListIndex(indice(*f.LST_FILIAIS, filial)); }
+    void mostra(CTB_CONF& f, qint32 filial)
+    {
+        f.LST_FILIAIS->SetListIndex(indice(*f.LST_FILIAIS, filial));
+    }
 };
 
 QStringList numeros(int de, int ate, const QList<int>& fora = {})
@@ -41,7 +44,7 @@ QString linhasDe(qint32 filial, const QList<int>& tipos)
     for (int t : tipos)
         v << u"(1, %1, %2, 'C%2', %3, NULL)"_s.arg(filial).arg(t).arg(100 + t);
     return u"INSERT INTO PRC_FILIAL_CNT_CTB (CD_EMP, CD_FILIAL, TP_CNT_CTB, CD_CTB_CNT, CD_CTB_CNT_RED, CD_CENTRO_CTB) VALUES "_s
-        + v.join(u", "_s);
+           + v.join(u", "_s);
 }
 
 QList<int> todos()
@@ -54,9 +57,9 @@ QList<int> todos()
 
 struct CasoVisao {
     const char* nome;
-    QString linhas; // rows of branch 3
+    QString linhas;     // rows of branch 3
     bool semConta;
-    QStringList tipos; // column 1 of the filled rows
+    QStringList tipos;  // column 1 of the filled rows
     QStringList reduzidas;
 };
 
@@ -124,12 +127,10 @@ TEST_P(Filiais, SaveWritesTheGridToEverySelectedBranch)
         SCOPED_TRACE(filial);
         EXPECT_EQ(conta(u"PRC_FILIAL_CNT_CTB"_s, u"CD_FILIAL = %1"_s.arg(filial)), 3);
         EXPECT_EQ(conta(u"PRC_FILIAL_CNT_CTB"_s,
-                        u"CD_FILIAL = %1 AND TP_CNT_CTB = 0 AND CD_CTB_CNT_RED = 1101 AND CD_CENTRO_CTB = 10"_s.arg(
-                            filial)),
+                        u"CD_FILIAL = %1 AND TP_CNT_CTB = 0 AND CD_CTB_CNT_RED = 1101 AND CD_CENTRO_CTB = 10"_s.arg(filial)),
                   1);
         EXPECT_EQ(conta(u"PRC_FILIAL_CNT_CTB"_s,
-                        u"CD_FILIAL = %1 AND TP_CNT_CTB = 7 AND CD_CTB_CNT = '7.O''K' AND CD_CENTRO_CTB IS NULL"_s.arg(
-                            filial)),
+                        u"CD_FILIAL = %1 AND TP_CNT_CTB = 7 AND CD_CTB_CNT = '7.O''K' AND CD_CENTRO_CTB IS NULL"_s.arg(filial)),
                   1);
         EXPECT_EQ(conta(u"PRC_FILIAL_CNT_CTB"_s, u"CD_FILIAL = %1 AND TP_CNT_CTB IN (1, 2, 3)"_s.arg(filial)), 0);
     }
@@ -209,8 +210,7 @@ TEST_P(Filiais, ReplicationCopiesTheOriginWithTheLastValidatedCostCentre)
         QString pergunta;
     } casos[] = {
         {"one destination", {2}, QString()},
-        {"two destinations",
-         {2, 3},
+        {"two destinations", {2, 3},
          u"Os dados das filiais 2,3 serão substituídos pelas novas informações.\r\nDeseja prosseguir?"_s},
     };
     for (const Caso& c : casos) {
@@ -235,9 +235,7 @@ TEST_P(Filiais, ReplicationCopiesTheOriginWithTheLastValidatedCostCentre)
         for (qint32 d : c.destinos) {
             EXPECT_EQ(conta(u"PRC_FILIAL_CNT_CTB"_s, u"CD_FILIAL = %1"_s.arg(d)), 3);
             EXPECT_EQ(conta(u"PRC_FILIAL_CNT_CTB"_s, u"CD_FILIAL = %1 AND CD_CENTRO_CTB = 10"_s.arg(d)), 3);
-            EXPECT_EQ(conta(u"PRC_FILIAL_CNT_CTB"_s,
-                            u"CD_FILIAL = %1 AND TP_CNT_CTB = 5 AND CD_CTB_CNT_RED = 5005"_s.arg(d)),
-                      1);
+            EXPECT_EQ(conta(u"PRC_FILIAL_CNT_CTB"_s, u"CD_FILIAL = %1 AND TP_CNT_CTB = 5 AND CD_CTB_CNT_RED = 5005"_s.arg(d)), 1);
         }
         EXPECT_EQ(conta(u"PRC_FILIAL_CNT_CTB"_s, u"CD_FILIAL = 1 AND CD_CENTRO_CTB IS NULL"_s), 2);
         EXPECT_EQ(EstadoDoCore().ConexaoBanco->NivelTransacao(), 0);

@@ -63,8 +63,7 @@ QList<qint32> codigos(const ListaItens& l)
 
 TEST_P(Natureza, ListFiltersEachLookAtTheirOwnBox)
 {
-    executa({linhaConta(),
-             u"INSERT INTO GLB_MOV_OP_CNT_CTB (CD_MOV_OP, TIPO_CONTA, CD_CTA_DEB, CD_CTA_CRED) VALUES (2, 0, 0, 0)"_s});
+    executa({linhaConta(), u"INSERT INTO GLB_MOV_OP_CNT_CTB (CD_MOV_OP, TIPO_CONTA, CD_CTA_DEB, CD_CTA_CRED) VALUES (2, 0, 0, 0)"_s});
     FormTeste& f = abreNaAba();
     EXPECT_EQ(codigos(*f.LstGlbMovOp), (QList<qint32>{1, 2}));
     EXPECT_EQ(f.LstGlbMovOp->ListIndex(), 0);
@@ -173,11 +172,10 @@ TEST_P(Natureza, SaveCheckStopsBeforeAnyTransaction)
         const char* nome;
         QString descricao;
         bool natureza, naoExportar, debito;
-        QString mensagem; // empty: the dispatcher's question comes
+        QString mensagem;   // empty: the dispatcher's question comes
         bool erro;
     } casos[] = {
-        {"blank description", u"   "_s, true, false, true,
-         u"Informe a descrição da natureza de movimentação para a contabilidade."_s, false},
+        {"blank description", u"   "_s, true, false, true, u"Informe a descrição da natureza de movimentação para a contabilidade."_s, false},
         {"no nature", u"VENDA"_s, false, false, true, QString(), true},
         {"no account", u"VENDA"_s, true, false, false, u"Selecione uma Conta Contábil!"_s, false},
         {"not exported", u"VENDA"_s, true, true, false, QString(), false},
@@ -200,8 +198,7 @@ TEST_P(Natureza, SaveCheckStopsBeforeAnyTransaction)
         if (c.erro)
             EXPECT_TRUE(t.isEmpty()) << c.nome;
         else
-            EXPECT_EQ(t, QStringList{c.mensagem.isEmpty() ? u"Deseja Salvar o Registro Atual?"_s : c.mensagem})
-                << c.nome;
+            EXPECT_EQ(t, QStringList{c.mensagem.isEmpty() ? u"Deseja Salvar o Registro Atual?"_s : c.mensagem}) << c.nome;
         EXPECT_EQ(EstadoDoCore().ConexaoBanco->NivelTransacao(), 0);
     }
 }
@@ -260,7 +257,7 @@ TEST_P(Natureza, ReducedAccountThatIsNoNumberRollsBack)
     dialogos.Responde(respostas::Sim);
     f.CmdGravarMovOpContas->click();
     EXPECT_TRUE(dialogos.FormsMostrados().contains(u"GLB_ERR_SIST"_s));
-    EXPECT_EQ(conta(u"GLB_MOV_OP_CNT_CTB"_s), 1); // the delete was rolled back
+    EXPECT_EQ(conta(u"GLB_MOV_OP_CNT_CTB"_s), 1);   // the delete was rolled back
     EXPECT_EQ(conta(u"GLB_MOV_OP"_s), 3);
     EXPECT_EQ(f.TXT_NR_CONTA_RED_MOV_OP_DEB->text(), u"12 OR1"_s);
 }

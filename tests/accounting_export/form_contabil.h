@@ -24,17 +24,14 @@ protected:
             QStringLiteral("INSERT INTO PRC_EMP (CD_EMP, NM_FANT, TP_CTR_PERC_DESC) VALUES (1, 'EMPRESA', 0)"),
             QStringLiteral("INSERT INTO PRC_GRP_ECON (CD_GRP_ECON, NM_GRP_ECON, STS_GRP_ECON) VALUES (1, 'ALFA', 0),"
                            " (2, 'BETA', 0), (3, 'INATIVO', 1)"),
-            QStringLiteral(
-                "INSERT INTO PRC_FILIAL (CD_EMP, CD_FILIAL, NM_FANT, NM_FILIAL_LISTA, ORDEM_LST_FILIAL, STS_FILIAL)"
-                " VALUES (1, 1, 'LOJA UM', 'UM', 1, 0), (1, 2, 'LOJA DOIS', 'DOIS', 2, 0),"
-                " (1, 3, 'LOJA TRES', 'TRES', 3, 0)"),
-            QStringLiteral(
-                "INSERT INTO PRC_GRP_ECON_PRC_FILIAL (CD_GRP_ECON, CD_EMP, CD_FILIAL) VALUES (1, 1, 1), (1, 1, 2),"
-                " (2, 1, 3)"),
+            QStringLiteral("INSERT INTO PRC_FILIAL (CD_EMP, CD_FILIAL, NM_FANT, NM_FILIAL_LISTA, ORDEM_LST_FILIAL, STS_FILIAL)"
+                           " VALUES (1, 1, 'LOJA UM', 'UM', 1, 0), (1, 2, 'LOJA DOIS', 'DOIS', 2, 0),"
+                           " (1, 3, 'LOJA TRES', 'TRES', 3, 0)"),
+            QStringLiteral("INSERT INTO PRC_GRP_ECON_PRC_FILIAL (CD_GRP_ECON, CD_EMP, CD_FILIAL) VALUES (1, 1, 1), (1, 1, 2),"
+                           " (2, 1, 3)"),
             QStringLiteral("INSERT INTO GLB_USU (CD_USU, CD_CARGO, NM_USU, DBA, SIT, USU_TELE, MASTER) VALUES"
                            " (1, 1, 'MASTER', 1, 0, 0, 1)"),
-            QStringLiteral(
-                "INSERT INTO GLB_USU_FILIAL (CD_USU, CD_EMP, CD_FILIAL) VALUES (1, 1, 1), (1, 1, 2), (1, 1, 3)"),
+            QStringLiteral("INSERT INTO GLB_USU_FILIAL (CD_USU, CD_EMP, CD_FILIAL) VALUES (1, 1, 1), (1, 1, 2), (1, 1, 3)"),
             QStringLiteral("INSERT INTO GLB_USU_PRC_GRP_ECON (CD_USU, CD_GRP_ECON) VALUES (1, 1), (1, 2), (1, 3)"),
             QStringLiteral("INSERT INTO GLB_MOV_OP_CNT_CTB (CD_MOV_OP, TIPO_CONTA, CD_CTB_CNT_DEB, CD_CTB_CNT_RED_DEB,"
                            " CD_CTB_CNT_CRED, CD_CTB_CNT_RED_CRED) VALUES (1, 0, '1.1.01', 1101, '4.1.01', 4101)"),

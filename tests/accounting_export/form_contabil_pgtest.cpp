@@ -26,4 +26,5 @@ TEST_P(TesteContabil, GenerationOnTheServer)
     EXPECT_TRUE(dialogos.Caixas().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(PostgreSQL, TesteContabil, ::testing::Values(teste::MotorTeste::PostgreSQL), teste::NomeMotor);
+INSTANTIATE_TEST_SUITE_P(PostgreSQL, TesteContabil, ::testing::Values(teste::MotorTeste::PostgreSQL),
+                         teste::NomeMotor);

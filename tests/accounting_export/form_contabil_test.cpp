@@ -33,13 +33,9 @@ ado::Recordset TodosOsTipos(ado::Conexao& c, QVariantList& a)
     int lanc = 1000;
     for (const QString& filial : a.value(1).toString().split(u','))
         for (const QVariantList& tipo : MovimentosPadrao())
-            c.Execute(
-                u"INSERT INTO CTB_EXP_MOV (CD_LANC, CD_EMP, CD_FILIAL, CD_FILIAL_EXPORT, DT_MOV, CD_MOVIMENTO,"
-                " MOVIMENTO, TP_TRANSA, VLR_LANC) VALUES (%1, 1, %2, %2, '2024-06-03 00:00:00', %3, '%4', 'D', 1)"_s
-                    .arg(++lanc)
-                    .arg(filial)
-                    .arg(tipo.value(1).toInt())
-                    .arg(tipo.value(0).toString()));
+            c.Execute(u"INSERT INTO CTB_EXP_MOV (CD_LANC, CD_EMP, CD_FILIAL, CD_FILIAL_EXPORT, DT_MOV, CD_MOVIMENTO,"
+                      " MOVIMENTO, TP_TRANSA, VLR_LANC) VALUES (%1, 1, %2, %2, '2024-06-03 00:00:00', %3, '%4', 'D', 1)"_s
+                          .arg(++lanc).arg(filial).arg(tipo.value(1).toInt()).arg(tipo.value(0).toString()));
     return {};
 }
 
@@ -158,7 +154,7 @@ TEST_P(TesteContabil, KindBoxesLoadTheirLists)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.caixa);
         auto& f = abre();
-        f.CHK_FECH_CX->setChecked(true); // the other box of the pair, ticked first
+        f.CHK_FECH_CX->setChecked(true);   // the other box of the pair, ticked first
         f.CHK_MOV_FINAN->setChecked(true);
         f.CHK_CARREGA_MOV->setChecked(true);
         f.ChkTodosMovimentos->setChecked(true);
@@ -215,7 +211,7 @@ TEST_P(TesteContabil, GenerationListsTheKindsTheBoxesAllow)
         const char* caixa;
         QList<int> codigos;
     } casos[] = {
-        {"", {}}, // every kind, by name
+        {"", {}},   // every kind, by name
         {"CHK_FECH_CX", {2, 4, 8, 10, 11, 12, 13, 14}},
         {"CHK_MOV_FINAN", {3, 6, 15, 16, 18, 20, 21, 22, 23, 24, 25, 26, 27, 28}},
     };
@@ -282,7 +278,7 @@ TEST_P(TesteContabil, StandInSumsTheDaysCouponsPerBranch)
     clicaGrupo(1);
     periodo(u"01/06/2024"_s, u"30/06/2024"_s);
     f.GerarRegistros();
-    f.GerarRegistros(); // a second run replaces the lines
+    f.GerarRegistros();   // a second run replaces the lines
     struct Linha {
         int filial;
         const char* transa;
@@ -337,8 +333,7 @@ TEST_P(TesteContabil, FolderThatCannotBeMadeLeavesTheFormUsable)
     QStringList textos;
     for (const auto& c : dialogos.Caixas())
         textos << c.texto;
-    EXPECT_EQ(textos,
-              (QStringList{u"Deseja iniciar geração do arquivo de exportação?"_s, u"Caminho não encontrado"_s, falha}));
+    EXPECT_EQ(textos, (QStringList{u"Deseja iniciar geração do arquivo de exportação?"_s, u"Caminho não encontrado"_s, falha}));
 }
 
 // Space ticks like a click: in single-group mode the second group replaces

@@ -160,64 +160,48 @@ TEST_P(TesteMovimentos, MorvaneRules)
         const char* nome;
         QList<LinhaMov> linhas;
         QList<int> movimentos;
-        int modo; // 0 none, 1 cash closing, 2 financial
+        int modo;   // 0 none, 1 cash closing, 2 financial
         bool reduzida;
         QStringList esperado;
     } casos[] = {
         {"1: a pair gives a header and the credit's line with the debit's account",
          {L(1, 3, "D", "X", "100.00", u"D"_s, "1101", "2203"), L(2, 3, "C", "X", "100.00", u"C"_s, "1101", "2203")},
-         {3},
-         0,
-         false,
+         {3}, 0, false,
          {u"I;05/03/2024;X;12"_s, u"L;100,00;0001101;0002203;C"_s}},
         {"1: same key, no new header; a lone credit reuses the remembered debit",
          {L(1, 3, "D", "X", "100.00", u"D"_s, "1101", "2203"), L(2, 3, "C", "X", "60.00", u"C1"_s, "1101", "2203"),
           L(3, 3, "C", "X", "60.00", u"C2"_s, "1101", "2205"), L(4, 3, "D", "X", "60.00", u"D2"_s, "1109", "2205")},
-         {3},
-         0,
-         false,
+         {3}, 0, false,
          {u"I;05/03/2024;X;12"_s, u"I;05/03/2024;X;12"_s, u"L;60,00;0001101;0002203;C1"_s,
           u"L;60,00;0001101;0002205;C2"_s}},
         {"2: kind 8 writes every row with its own side",
          {L(1, 8, "D", "X", "50.00", u"D"_s, "3301", "1101"), L(2, 8, "C", "X", "50.00", u"C"_s, "3301", "1101")},
-         {8},
-         0,
-         false,
+         {8}, 0, false,
          {u"I;05/03/2024;X;12"_s, u"L;50,00;0003301;;D"_s, u"L;50,00;;0001101;C"_s}},
         {"3: kind 16, a header before credits of another procedure",
          {Com(L(1, 16, "D", "V", "10.00", u"D"_s, "2101", "1201"), "P_EXP_CTB_MOV_PG_CRED"),
           Com(L(2, 16, "C", "V", "10.00", u"C"_s, "2101", "1201"), "P_EXP_CTB_MOV_PG_CRED"),
           Com(L(3, 16, "C", "V", "1.00", u"J"_s, "3303", "1201"), "P_EXP_CTB_MOV_PG_CRED_JUROS")},
-         {16},
-         0,
-         false,
+         {16}, 0, false,
          {u"L;10,00;0002101;;D"_s, u"L;10,00;;0001201;C"_s, u"I;05/03/2024;V;12"_s, u"L;1,00;;0001201;J"_s}},
         {"4: cash closing, a header at each date and branch",
          {L(1, 2, "D", "X", "10.00", u"A"_s, "1101", "4101"), L(2, 2, "C", "X", "10.00", u"B"_s, "1101", "4101"),
           L(3, 2, "D", "V", "20.00", u"C"_s, "1101", "4101", 1, "2024-03-06"),
           L(4, 2, "D", "V", "30.00", u"D"_s, "1102", "4101", 2, "2024-03-06")},
-         {2},
-         1,
-         false,
+         {2}, 1, false,
          {u"I;05/03/2024;V;12"_s, u"L;10,00;0001101;;A"_s, u"L;10,00;;0004101;B"_s, u"I;06/03/2024;V;12"_s,
           u"L;20,00;0001101;;C"_s, u"I;06/03/2024;V;200"_s, u"L;30,00;0001102;;D"_s}},
         {"5: financial, headers only for the head office",
          {L(1, 18, "D", "V", "10.00", u"A"_s, "1201", "3101"), L(2, 18, "D", "V", "20.00", u"B"_s, "1201", "3101", 2)},
-         {18},
-         2,
-         false,
+         {18}, 2, false,
          {u"I;05/03/2024;V;12"_s, u"L;10,00;0001201;;A"_s, u"L;20,00;0001201;;B"_s}},
         {"6: other rows, lines only; reduced accounts when asked",
          {L(1, 2, "D", "V", "1234.5", u"A"_s, "1.1.01", "4101"), L(2, 2, "C", "V", "-7", u"B"_s, "1101", "4101")},
-         {2},
-         0,
-         true,
+         {2}, 0, true,
          {u"L;1234,50;0000000;;A"_s, u"L;-7,00;;0004101;B"_s}},
         {"6: a ledger account that is not a number is written as it is",
          {L(1, 2, "D", "V", "1.00", u"A"_s, "1.1.01", "4101")},
-         {2},
-         0,
-         false,
+         {2}, 0, false,
          {u"L;1,00;1.1.01;;A"_s}},
     };
     for (const Caso& c : casos) {
@@ -245,7 +229,7 @@ TEST_P(TesteMovimentos, SearchFillsTheGridWithDaySubtotalsAndTotals)
         const char* nome;
         QList<LinhaMov> linhas;
         QList<int> movimentos;
-        QStringList grade; // columns 0 to 8
+        QStringList grade;   // columns 0 to 8
         QString creditos, debitos, diferenca;
     } casos[] = {
         {"one date, credit and debit",
@@ -253,21 +237,16 @@ TEST_P(TesteMovimentos, SearchFillsTheGridWithDaySubtotalsAndTotals)
          {2},
          {u"001|D|V|OP DEB|05/03/2024|1101|1101|D|10,00"_s, u"001|C|V|OP CRED|05/03/2024|4101|4101|C|10,00"_s,
           u"|||||| Valor total do dia: 05/03/2024|10,00|"_s},
-         u"10,00"_s,
-         u"10,00"_s,
-         QString()},
+         u"10,00"_s, u"10,00"_s, QString()},
         {"last run only debits: no subtotal after it",
          {L(1, 2, "C", "V", "1000.00", u"C"_s, "1101", "4101"),
           L(2, 2, "D", "V", "999.99", u"D"_s, "1101", "4101", 1, "2024-03-06")},
          {2},
-         {u"001|C|V|OP CRED|05/03/2024|4101|4101|C|1.000,00"_s, u"|||||| Valor total do dia: 05/03/2024|1.000,00|"_s,
-          u"001|D|V|OP DEB|06/03/2024|1101|1101|D|999,99"_s},
-         u"1.000,00"_s,
-         u"999,99"_s,
-         u"Diferença: 0,01"_s},
+         {u"001|C|V|OP CRED|05/03/2024|4101|4101|C|1.000,00"_s,
+          u"|||||| Valor total do dia: 05/03/2024|1.000,00|"_s, u"001|D|V|OP DEB|06/03/2024|1101|1101|D|999,99"_s},
+         u"1.000,00"_s, u"999,99"_s, u"Diferença: 0,01"_s},
         {"the same day closes once per run; a debit-only run inside the list closes with 0,00",
-         {L(1, 2, "D", "V", "5.00", u"A"_s, "1101", "4101"),
-          L(4, 2, "C", "V", "2.00", u"F"_s, "1101", "4101", 1, "2024-03-06"),
+         {L(1, 2, "D", "V", "5.00", u"A"_s, "1101", "4101"), L(4, 2, "C", "V", "2.00", u"F"_s, "1101", "4101", 1, "2024-03-06"),
           L(2, 3, "C", "V", "7.00", u"B"_s, "1101", "4101"),
           L(3, 3, "C", "V", "1.00", u"C\tD\r\nE"_s, "1101", "4101", 1, "2024-03-06")},
          {2, 3},
@@ -275,16 +254,12 @@ TEST_P(TesteMovimentos, SearchFillsTheGridWithDaySubtotalsAndTotals)
           u"001|C|V|OP CRED|06/03/2024|4101|4101|F|2,00"_s, u"|||||| Valor total do dia: 06/03/2024|2,00|"_s,
           u"001|C|V|OP CRED|05/03/2024|4101|4101|B|7,00"_s, u"|||||| Valor total do dia: 05/03/2024|7,00|"_s,
           u"001|C|V|OP CRED|06/03/2024|4101|4101|C D  E|1,00"_s, u"|||||| Valor total do dia: 06/03/2024|1,00|"_s},
-         u"10,00"_s,
-         u"5,00"_s,
-         u"Diferença: 5,00"_s},
+         u"10,00"_s, u"5,00"_s, u"Diferença: 5,00"_s},
         {"a branch of two groups comes once",
          {L(1, 2, "C", "V", "30.00", u"F2"_s, "1102", "4101", 2)},
          {2},
          {u"002|C|V|OP CRED|05/03/2024|4101|4101|F2|30,00"_s, u"|||||| Valor total do dia: 05/03/2024|30,00|"_s},
-         u"30,00"_s,
-         u"0,00"_s,
-         u"Diferença: 30,00"_s},
+         u"30,00"_s, u"0,00"_s, u"Diferença: 30,00"_s},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -302,7 +277,7 @@ TEST_P(TesteMovimentos, SearchFillsTheGridWithDaySubtotalsAndTotals)
             EXPECT_TRUE(b->isEnabled());
         // Credit rows painted, the others not.
         GradeFlex& g = *form->Flex_Mov_Morvane;
-        EXPECT_EQ(g.model()->rowCount(), g.Rows()); // the view shows them all
+        EXPECT_EQ(g.model()->rowCount(), g.Rows());   // the view shows them all
         for (int l = 1; l < g.Rows(); ++l) {
             g.SetRow(l);
             g.SetCol(3);
@@ -357,16 +332,15 @@ TEST_P(TesteMovimentos, SearchFilters)
 
 TEST_P(TesteMovimentos, CostCentrePanel)
 {
-    executa(
-        {u"INSERT INTO CTB_CENTRO_CUSTO (CD_EMP, CD_CENTRO_CTB, CNT_CENTRO_CTB, DS_CENTRO_CTB) VALUES"
-         " (1, 1, '9.1.01', 'ADMINISTRATIVO'), (1, 2, '9.1.02', 'LOJA'), (1, 3, '9.1.03', 'DEPOSITO')"_s,
-         u"INSERT INTO PG_CRED (CD_EMP, CD_FILIAL, NR_DP, ANO, NR_PARC, VLR_PARC) VALUES"
-         " (1, 1, 5, 2024, 1, 100), (1, 1, 5, 2024, 2, 100)"_s,
-         u"INSERT INTO PG_DESP_RAT_PG_CRED (CD_EMP, CD_FILIAL, NR_DP, ANO, CD_DESP_REC, CD_CENTRO_CTB, VLR_RAT) VALUES"
-         " (1, 1, 5, 2024, 303, 1, 1000.10), (1, 1, 5, 2024, 303, 2, 50), (1, 1, 5, 2024, 303, 3, 0.40)"_s,
-         u"INSERT INTO CTB_EXP_MOV_CENTRO_CUSTO (CD_LANC, CD_CENTRO_CTB) VALUES (1, 1), (1, 2), (1, 3), (2, 2)"_s,
-         u"INSERT INTO BC_LANC_DESP_RAT (CD_EMP, CD_BC_LANC, CD_DESP_REC, CD_CENTRO_CTB, VLR_DESP) VALUES"
-         " (1, 77, 302, 2, 12.5)"_s});
+    executa({u"INSERT INTO CTB_CENTRO_CUSTO (CD_EMP, CD_CENTRO_CTB, CNT_CENTRO_CTB, DS_CENTRO_CTB) VALUES"
+             " (1, 1, '9.1.01', 'ADMINISTRATIVO'), (1, 2, '9.1.02', 'LOJA'), (1, 3, '9.1.03', 'DEPOSITO')"_s,
+             u"INSERT INTO PG_CRED (CD_EMP, CD_FILIAL, NR_DP, ANO, NR_PARC, VLR_PARC) VALUES"
+             " (1, 1, 5, 2024, 1, 100), (1, 1, 5, 2024, 2, 100)"_s,
+             u"INSERT INTO PG_DESP_RAT_PG_CRED (CD_EMP, CD_FILIAL, NR_DP, ANO, CD_DESP_REC, CD_CENTRO_CTB, VLR_RAT) VALUES"
+             " (1, 1, 5, 2024, 303, 1, 1000.10), (1, 1, 5, 2024, 303, 2, 50), (1, 1, 5, 2024, 303, 3, 0.40)"_s,
+             u"INSERT INTO CTB_EXP_MOV_CENTRO_CUSTO (CD_LANC, CD_CENTRO_CTB) VALUES (1, 1), (1, 2), (1, 3), (2, 2)"_s,
+             u"INSERT INTO BC_LANC_DESP_RAT (CD_EMP, CD_BC_LANC, CD_DESP_REC, CD_CENTRO_CTB, VLR_DESP) VALUES"
+             " (1, 77, 302, 2, 12.5)"_s});
     linhas({Com(L(1, 16, "D", "V", "1050.50", u"A"_s, "2101", "1201"), "P",
                 "NR_DP, ANO, COD_CONTA, RATEIO_CENTRO_CUSTO", "24000005, 2024, 303, 1"),
             Com(L(2, 20, "D", "V", "12.50", u"B"_s, "3302", "1201"), "P", "CD_BC_LANC, COD_CONTA, RATEIO_CENTRO_CUSTO",
@@ -409,9 +383,8 @@ TEST_P(TesteMovimentos, CostCentrePanel)
     EXPECT_FALSE(form->PF_RateioCentroCusto->isVisibleTo(form.get()));
     abreLinha("1");
     EXPECT_TRUE(form->PF_RateioCentroCusto->isVisibleTo(form.get()));
-    EXPECT_EQ(painel(),
-              (QStringList{u"000303|000001|ADMINISTRATIVO|9.1.01|1.000,10"_s, u"000303|000002|LOJA|9.1.02|50,00"_s,
-                           u"000303|000003|DEPOSITO|9.1.03|0,40"_s}));
+    EXPECT_EQ(painel(), (QStringList{u"000303|000001|ADMINISTRATIVO|9.1.01|1.000,10"_s,
+                                     u"000303|000002|LOJA|9.1.02|50,00"_s, u"000303|000003|DEPOSITO|9.1.03|0,40"_s}));
     EXPECT_EQ(form->LBL_TOT_C_CUSTO->text(), u"1.050,50"_s);
     abreLinha("2");
     EXPECT_EQ(painel(), (QStringList{u"000302|000002|LOJA|9.1.02|12,50"_s}));
@@ -427,15 +400,14 @@ TEST_P(TesteMovimentos, CostCentrePanel)
 // never reading the titles or the movement whole (many lines, many titles).
 TEST_P(TesteMovimentos, ParcelledTitleFoundByTheTablesKeys)
 {
-    executa(
-        {u"INSERT INTO PG_CRED (CD_EMP, CD_FILIAL, NR_DP, ANO, NR_PARC, VLR_PARC) VALUES"
-         " (1, 1, 5, 2024, 1, 1), (1, 1, 5, 2024, 2, 1), (1, 1, 6, 2024, 1, 1), (1, 1, 7, 2024, 1, 1),"
-         " (1, 1, 7, 2024, 2, 1), (1, 1, 8, 2023, 1, 1), (1, 1, 8, 2023, 2, 1), (1, 2, 9, 2024, 1, 1),"
-         " (1, 2, 9, 2024, 2, 1)"_s,
-         u"INSERT INTO PG_DESP_RAT_PG_CRED (CD_EMP, CD_FILIAL, NR_DP, ANO, CD_DESP_REC, CD_CENTRO_CTB, VLR_RAT) VALUES"
-         " (1, 1, 5, 2024, 303, 1, 1), (1, 1, 5, 2024, 303, 2, 1), (1, 1, 6, 2024, 303, 1, 1),"
-         " (1, 1, 6, 2024, 303, 2, 1), (1, 1, 7, 2024, 303, 1, 1), (1, 1, 8, 2023, 303, 1, 1),"
-         " (1, 1, 8, 2023, 303, 2, 1), (1, 1, 9, 2024, 303, 1, 1), (1, 1, 9, 2024, 303, 2, 1)"_s});
+    executa({u"INSERT INTO PG_CRED (CD_EMP, CD_FILIAL, NR_DP, ANO, NR_PARC, VLR_PARC) VALUES"
+             " (1, 1, 5, 2024, 1, 1), (1, 1, 5, 2024, 2, 1), (1, 1, 6, 2024, 1, 1), (1, 1, 7, 2024, 1, 1),"
+             " (1, 1, 7, 2024, 2, 1), (1, 1, 8, 2023, 1, 1), (1, 1, 8, 2023, 2, 1), (1, 2, 9, 2024, 1, 1),"
+             " (1, 2, 9, 2024, 2, 1)"_s,
+             u"INSERT INTO PG_DESP_RAT_PG_CRED (CD_EMP, CD_FILIAL, NR_DP, ANO, CD_DESP_REC, CD_CENTRO_CTB, VLR_RAT) VALUES"
+             " (1, 1, 5, 2024, 303, 1, 1), (1, 1, 5, 2024, 303, 2, 1), (1, 1, 6, 2024, 303, 1, 1),"
+             " (1, 1, 6, 2024, 303, 2, 1), (1, 1, 7, 2024, 303, 1, 1), (1, 1, 8, 2023, 303, 1, 1),"
+             " (1, 1, 8, 2023, 303, 2, 1), (1, 1, 9, 2024, 303, 1, 1), (1, 1, 9, 2024, 303, 2, 1)"_s});
     // Line, title as the movement writes it, year, parcelled.
     struct Caso {
         int lanc;
@@ -444,12 +416,12 @@ TEST_P(TesteMovimentos, ParcelledTitleFoundByTheTablesKeys)
         int parcelado;
     };
     const Caso casos[] = {
-        {1, "24000005", 2024, 1}, // two shares, two instalments
-        {2, "24000006", 2024, 0}, // two shares, one instalment
-        {3, "24000007", 2024, 0}, // one share, two instalments
-        {4, "24000008", 2024, 0}, // the instalments are of another year
-        {5, "24000009", 2024, 0}, // the instalments are of another branch
-        {6, "NULL", 2024, 0},     // no title
+        {1, "24000005", 2024, 1},   // two shares, two instalments
+        {2, "24000006", 2024, 0},   // two shares, one instalment
+        {3, "24000007", 2024, 0},   // one share, two instalments
+        {4, "24000008", 2024, 0},   // the instalments are of another year
+        {5, "24000009", 2024, 0},   // the instalments are of another branch
+        {6, "NULL", 2024, 0},       // no title
     };
     QList<LinhaMov> ls;
     for (const Caso& c : casos)
@@ -501,8 +473,8 @@ namespace {
 struct Impressao {
     QString titulo;
     QList<relatorios::Pagina> paginas;
-    QStringList texto;          // pdftotext's reading of the PDF, one entry per non-blank line
-    QList<QVariantList> linhas; // the rows bound to the report
+    QStringList texto;   // pdftotext's reading of the PDF, one entry per non-blank line
+    QList<QVariantList> linhas;   // the rows bound to the report
 };
 
 QStringList TextoPdf(const QList<relatorios::Pagina>& paginas, const QPageLayout& papel)
@@ -532,7 +504,8 @@ QStringList TextoPdf(const QList<relatorios::Pagina>& paginas, const QPageLayout
 
 // Runs the print command with the option chosen and captures what the
 // preview would show.
-Impressao Imprime(CTB_EXP_LANCTO_CONT& f, DialogosRoteirizados& dialogos, int opcao, relatorios::Relatorio& (*layout)())
+Impressao Imprime(CTB_EXP_LANCTO_CONT& f, DialogosRoteirizados& dialogos, int opcao,
+                  relatorios::Relatorio& (*layout)())
 {
     Impressao r;
     dialogos.AoMostrarModal([&](const QString&) {
@@ -582,27 +555,24 @@ TEST_P(TesteMovimentos, MovementReportBeforeAnySearch)
 
 TEST_P(TesteMovimentos, MovementReport)
 {
-    linhas(
-        {Com(L(1, 16, "D", "V", "1234.50", u"PAGTO. TITULO 5/1"_s, "2101", "1201"), "P",
-             "VLR_CENTRO_CUSTO, CNT_CENTRO_CUSTO, DS_CENTRO_CUSTO, ORIG_CONTA",
-             "1234.50, '9.1.02', 'LOJA', 'FORNECEDOR'"),
-         Com(L(2, 16, "C", "V", "1234.50", u"PAGTO. TITULO 5/1"_s, "2101", "Sem conta"), "P", "VLR_CENTRO_CUSTO", "0"),
-         L(3, 2, "D", "V", "10.00", u"VENDAS"_s, "1101", "4101", 2)});
+    linhas({Com(L(1, 16, "D", "V", "1234.50", u"PAGTO. TITULO 5/1"_s, "2101", "1201"), "P",
+                "VLR_CENTRO_CUSTO, CNT_CENTRO_CUSTO, DS_CENTRO_CUSTO, ORIG_CONTA", "1234.50, '9.1.02', 'LOJA', 'FORNECEDOR'"),
+            Com(L(2, 16, "C", "V", "1234.50", u"PAGTO. TITULO 5/1"_s, "2101", "Sem conta"), "P",
+                "VLR_CENTRO_CUSTO", "0"),
+            L(3, 2, "D", "V", "10.00", u"VENDAS"_s, "1101", "4101", 2)});
     abre();
     escolhe({2, 16});
     form->PesquisarMovimentos();
     const Impressao i = Imprime(*form, dialogos, 0, &EST100);
     EXPECT_EQ(dialogos.FormsMostrados(), QStringList{u"GLB_RELAPREV"_s});
     EXPECT_EQ(i.linhas.size(), 3);
-    for (const char* esperado :
-         {"RELATÓRIO DE CONFERÊNCIA CONTÁBIL DATA:", "FILIAL.: 01", "FILIAL.: 02", "FORMA DE MOVIMENTAÇÃO: KIND 16",
-          "Centro custo..: 9.1.02 LOJA 1.234,50", "Total OP DEB ===> 1.234,50", "Total OP CRED ===> 1.234,50",
-          "Total OP DEB ===> 10,00", "Página 1", "EST100"})
+    for (const char* esperado : {"RELATÓRIO DE CONFERÊNCIA CONTÁBIL DATA:", "FILIAL.: 01",
+                                 "FILIAL.: 02", "FORMA DE MOVIMENTAÇÃO: KIND 16", "Centro custo..: 9.1.02 LOJA 1.234,50",
+                                 "Total OP DEB ===> 1.234,50", "Total OP CRED ===> 1.234,50", "Total OP DEB ===> 10,00",
+                                 "Página 1", "EST100"})
         EXPECT_TRUE(Tem(i.texto, QString::fromUtf8(esperado))) << esperado << "\n" << i.texto.join(u'\n').toStdString();
     // One cost-centre line only: the credit's share is 0.
-    EXPECT_EQ(std::count_if(i.texto.begin(), i.texto.end(),
-                            [](const QString& l) { return l.contains(u"Centro custo"_s); }),
-              1);
+    EXPECT_EQ(std::count_if(i.texto.begin(), i.texto.end(), [](const QString& l) { return l.contains(u"Centro custo"_s); }), 1);
     // The "Sem" account marks its entry's line.
     int alertas = 0;
     for (const auto& p : i.paginas)
@@ -624,14 +594,13 @@ TEST_P(TesteMovimentos, BalanceReport)
     // Branch, date, kind, debit, credit, balance; a side other than C and D counts on both.
     const auto n = [](const QVariant& v) { return ParaDouble(v); };
     EXPECT_EQ(i.linhas[0][2].toString(), u"KIND 2"_s);
-    EXPECT_EQ(std::make_tuple(n(i.linhas[0][3]), n(i.linhas[0][4]), n(i.linhas[0][5])),
-              std::make_tuple(10.0, 10.0, 0.0));
+    EXPECT_EQ(std::make_tuple(n(i.linhas[0][3]), n(i.linhas[0][4]), n(i.linhas[0][5])), std::make_tuple(10.0, 10.0, 0.0));
     EXPECT_EQ(std::make_tuple(n(i.linhas[1][3]), n(i.linhas[1][4]), n(i.linhas[1][5])), std::make_tuple(6.0, 8.0, 2.0));
     EXPECT_EQ(std::make_tuple(n(i.linhas[2][0]), n(i.linhas[2][5])), std::make_tuple(2.0, 30.0));
-    for (const char* esperado :
-         {"CONFERÊNCIA CONTÁBIL - MOVIMENTOS COM SALDO", "Data de Emissão:", "Filial....: 01", "Filial....: 02",
-          "05/03/24 KIND 2 10,00 10,00 0,00", "05/03/24 KIND 3 6,00 8,00 2,00", "TOTAL FILIAL: 16,00 18,00 2,00",
-          "TOTAL FILIAL: 0,00 30,00 30,00", "TOTAL......: 16,00 48,00 32,00", "Página 1 de 1"})
+    for (const char* esperado : {"CONFERÊNCIA CONTÁBIL - MOVIMENTOS COM SALDO",
+                                 "Data de Emissão:", "Filial....: 01", "Filial....: 02", "05/03/24 KIND 2 10,00 10,00 0,00",
+                                 "05/03/24 KIND 3 6,00 8,00 2,00", "TOTAL FILIAL: 16,00 18,00 2,00",
+                                 "TOTAL FILIAL: 0,00 30,00 30,00", "TOTAL......: 16,00 48,00 32,00", "Página 1 de 1"})
         EXPECT_TRUE(Tem(i.texto, QString::fromUtf8(esperado))) << esperado << "\n" << i.texto.join(u'\n').toStdString();
     // A line with a balance in bold on the grey band, the zero-balance line
     // in normal weight without it.
@@ -655,17 +624,16 @@ TEST_P(TesteMovimentos, BalanceReport)
 
 TEST_P(TesteMovimentos, ReturnsReport)
 {
-    executa(
-        {u"INSERT INTO GLB_MOV_OP (CD_MOV_OP, DS_MOV_OP, TP_MOV, TP_MOV_OP_TRANSA) VALUES"
-         " (3, 'DEVOLUCAO DE VENDAS', 11, 0), (4, 'COMPRA', 1, 0)"_s,
-         u"INSERT INTO EST_NF_ENT (CD_EMP, CD_FILIAL, CD_NF, NR_NF, DT_ENT, VLR_NF, DT_CONTABILIZAR, STS_NF, CD_NT_MOV)"
-         " VALUES (1, 1, 1, 501, '2024-03-01', 45.90, '2024-03-01', 0, 3),"
-         " (1, 1, 2, 502, '2024-03-01', 10.00, '2024-03-01', 0, 4),"
-         " (1, 1, 3, 503, '2024-03-02', 20.00, '2024-03-02', 0, 3),"
-         " (1, 1, 4, 504, '2024-02-27', 120.00, '2024-03-01', 0, 3),"
-         " (1, 2, 5, 505, '2024-03-01', 15.00, '2024-03-01', 0, 3)"_s,
-         u"INSERT INTO EST_NF_SAI_NF_ENT (CD_EMP, CD_FILIAL, CD_NF_ENT, DT_DEVO, VLR_LIQ_VD) VALUES"
-         " (1, 1, 4, '2024-03-01', 118.50), (1, 2, 5, '2024-03-02', 14.00)"_s});
+    executa({u"INSERT INTO GLB_MOV_OP (CD_MOV_OP, DS_MOV_OP, TP_MOV, TP_MOV_OP_TRANSA) VALUES"
+             " (3, 'DEVOLUCAO DE VENDAS', 11, 0), (4, 'COMPRA', 1, 0)"_s,
+             u"INSERT INTO EST_NF_ENT (CD_EMP, CD_FILIAL, CD_NF, NR_NF, DT_ENT, VLR_NF, DT_CONTABILIZAR, STS_NF, CD_NT_MOV)"
+             " VALUES (1, 1, 1, 501, '2024-03-01', 45.90, '2024-03-01', 0, 3),"
+             " (1, 1, 2, 502, '2024-03-01', 10.00, '2024-03-01', 0, 4),"
+             " (1, 1, 3, 503, '2024-03-02', 20.00, '2024-03-02', 0, 3),"
+             " (1, 1, 4, 504, '2024-02-27', 120.00, '2024-03-01', 0, 3),"
+             " (1, 2, 5, 505, '2024-03-01', 15.00, '2024-03-01', 0, 3)"_s,
+             u"INSERT INTO EST_NF_SAI_NF_ENT (CD_EMP, CD_FILIAL, CD_NF_ENT, DT_DEVO, VLR_LIQ_VD) VALUES"
+             " (1, 1, 4, '2024-03-01', 118.50), (1, 2, 5, '2024-03-02', 14.00)"_s});
     abre();
     escolhe({2});
     const Impressao i = Imprime(*form, dialogos, 2, &EST_114_01);
@@ -674,10 +642,9 @@ TEST_P(TesteMovimentos, ReturnsReport)
         notas << l[2].toString() + u' ' + l[8].toString();
     // Only the 1st counts: 501 not linked to a sale (debit), 504 returned on the 1st (credit).
     EXPECT_EQ(notas, (QStringList{u"504 CRÉDITO"_s, u"501 DÉBITO"_s}));
-    for (const char* esperado :
-         {"DEVOLUÇÃO DE VENDAS", "Filial....: 01", "CRÉDITO", "DÉBITO",
-          "000504 27/02/24 01/03/24 01/03/24 120,00 118,50", "000501 01/03/24 01/03/24 45,90 0,00",
-          "Total operação 120,00", "Total operação 45,90", "Página 1 de 1"})
+    for (const char* esperado : {"DEVOLUÇÃO DE VENDAS", "Filial....: 01", "CRÉDITO", "DÉBITO",
+                                 "000504 27/02/24 01/03/24 01/03/24 120,00 118,50", "000501 01/03/24 01/03/24 45,90 0,00",
+                                 "Total operação 120,00", "Total operação 45,90", "Página 1 de 1"})
         EXPECT_TRUE(Tem(i.texto, QString::fromUtf8(esperado))) << esperado << "\n" << i.texto.join(u'\n').toStdString();
     EXPECT_FALSE(Tem(i.texto, u"Data de Emissão"_s));
 }

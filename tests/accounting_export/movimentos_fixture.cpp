@@ -22,20 +22,17 @@ void TesteMovimentos::linhas(const QList<LinhaMov>& ls)
 {
     QStringList comandos;
     for (const LinhaMov& l : ls) {
-        const auto texto = [](const QString& t) {
-            return t.isNull() ? QStringLiteral("NULL") : QStringLiteral("'%1'").arg(t);
-        };
+        const auto texto = [](const QString& t) { return t.isNull() ? QStringLiteral("NULL") : QStringLiteral("'%1'").arg(t); };
         const auto reduzida = [](const QString& t) {
             bool ok = false;
             const int n = t.toInt(&ok);
             return ok ? QString::number(n) : QStringLiteral("NULL");
         };
-        comandos << QStringLiteral(
-                        "INSERT INTO CTB_EXP_MOV (CD_LANC, CD_EMP, CD_FILIAL, CD_FILIAL_EXPORT, CD_FILIAL_CONTAB,"
-                        " DT_MOV, CD_MOVIMENTO, MOVIMENTO, OPERACAO, OPERACAO_DEBITO, TP_TRANSA, TIPO_LANCTO,"
-                        " CD_CNT, CD_CNT_RED, CD_CNT_DEBITO, CD_CNT_RED_DEBITO, HIST, VLR_LANC, NM_PROCEDURE%1)"
-                        " VALUES (%2, 1, %3, %3, %4, '%5', %6, 'KIND %6', 'OP CRED', 'OP DEB', '%7', '%8',"
-                        " %9, %10, %11, %12, %13, %14, '%15'%16)")
+        comandos << QStringLiteral("INSERT INTO CTB_EXP_MOV (CD_LANC, CD_EMP, CD_FILIAL, CD_FILIAL_EXPORT, CD_FILIAL_CONTAB,"
+                                   " DT_MOV, CD_MOVIMENTO, MOVIMENTO, OPERACAO, OPERACAO_DEBITO, TP_TRANSA, TIPO_LANCTO,"
+                                   " CD_CNT, CD_CNT_RED, CD_CNT_DEBITO, CD_CNT_RED_DEBITO, HIST, VLR_LANC, NM_PROCEDURE%1)"
+                                   " VALUES (%2, 1, %3, %3, %4, '%5', %6, 'KIND %6', 'OP CRED', 'OP DEB', '%7', '%8',"
+                                   " %9, %10, %11, %12, %13, %14, '%15'%16)")
                         .arg(l.colunas.isEmpty() ? QString() : QStringLiteral(", ") + l.colunas)
                         .arg(l.lanc)
                         .arg(l.filial)
@@ -72,6 +69,9 @@ QByteArray TesteMovimentos::exporta(const QString& nome)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QStringList TesteMovimentos::linhasGrade() const { return LinhasDaGrade(*form->Flex_Mov_Morvane, 1, 9); }
+QStringList TesteMovimentos::linhasGrade() const
+{
+    return LinhasDaGrade(*form->Flex_Mov_Morvane, 1, 9);
+}
 
 } // namespace kadrel::teste

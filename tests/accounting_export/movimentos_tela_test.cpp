@@ -82,7 +82,7 @@ TEST_P(TesteMovimentos, FilterKindEnablesItsBoxes)
         int indice;
         bool ini, fim, controle, documento;
     } casos[] = {
-        {0, true, false, true, true}, {1, true, false, true, true},  {2, true, false, true, true},
+        {0, true, false, true, true}, {1, true, false, true, true}, {2, true, false, true, true},
         {3, true, false, true, true}, {4, true, true, false, false}, {5, false, false, false, false},
     };
     form->TxtDocto->setText(u"TEXTO"_s);
@@ -150,9 +150,8 @@ TEST_P(TesteMovimentos, SearchNeedsBranchesAndKinds)
     QStringList textos;
     for (const auto& c : dialogos.Caixas())
         textos << c.texto;
-    EXPECT_EQ(textos,
-              (QStringList{u"Informe no minimo uma filial."_s, u"Escolha uma movimentacao para iniciar a pesquisa"_s,
-                           u"Registro solicitado não localizado."_s}));
+    EXPECT_EQ(textos, (QStringList{u"Informe no minimo uma filial."_s, u"Escolha uma movimentacao para iniciar a pesquisa"_s,
+                                   u"Registro solicitado não localizado."_s}));
     EXPECT_FALSE(form->CMDEXPORTAR->isEnabled());
     EXPECT_EQ(form->Flex_Mov_Morvane->Rows(), 2);
 }
@@ -166,7 +165,7 @@ TEST_P(TesteMovimentos, GridClickCopyAndContextMenu)
     GradeFlex& g = *form->Flex_Mov_Morvane;
     g.setCurrentCell(3, 0);
     emit g.cellClicked(3, 0);
-    EXPECT_EQ(form->LBL_STATUS->text(), u"10,00"_s); // the subtotal row's day total
+    EXPECT_EQ(form->LBL_STATUS->text(), u"10,00"_s);   // the subtotal row's day total
     form->CmdCopiar->click();
     const QStringList copia = QApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts);
     ASSERT_GE(copia.size(), 4);
@@ -192,7 +191,7 @@ TEST_P(TesteMovimentos, GridClickCopyAndContextMenu)
         return itens;
     };
     EXPECT_EQ(cliqueDireito(1), QStringList());
-    EXPECT_EQ(cliqueDireito(3), QStringList()); // the day's subtotal row
+    EXPECT_EQ(cliqueDireito(3), QStringList());   // the day's subtotal row
     g.SetTextMatrix(1, 25, u"Sim"_s);
     EXPECT_EQ(cliqueDireito(1), QStringList{u"Visualisar centro de custo"_s});
     EXPECT_FALSE(form->PF_RateioCentroCusto->isVisibleTo(form.get()));
@@ -227,28 +226,20 @@ TEST_P(TesteMovimentos, SimplifiedCallsKindsThenBranchesAndAsksHeadOfficesOnly)
     QStringList chamadas;
     procedimentos::Registra(u"P_GERA_MOV_VENDAS_MORVANE"_s, [&chamadas](ado::Conexao&, QVariantList& a) {
         chamadas << a.value(3).toString() + u'/' + a.value(0).toString();
-        return ado::Recordset::DeLinhas({{u"Dt_Mov"_s},
-                                         {u"COD_CONTA_DEBITO"_s},
-                                         {u"COD_CONTA_CREDITO"_s},
-                                         {u"Valor"_s},
-                                         {u"COD_HISTORICO"_s},
-                                         {u"COMPLEMENTO_HISTORICO"_s},
-                                         {u"INICIA_LOTE"_s},
-                                         {u"CODIGO_FILIAL"_s},
-                                         {u"CENTRO_DE_CUSTO_DEBITO"_s},
-                                         {u"CENTRO_DE_CUSTO_CREDITO"_s}},
-                                        a.value(0).toInt() == 2
-                                            ? QList<QVariantList>{{QDate(2024, 3, 5), 1101, 2203, 10.5, 7,
-                                                                   u"VENDAS DO DIA"_s, u"S"_s, 1234, 4, 0}}
-                                            : QList<QVariantList>{});
+        return ado::Recordset::DeLinhas(
+            {{u"Dt_Mov"_s}, {u"COD_CONTA_DEBITO"_s}, {u"COD_CONTA_CREDITO"_s}, {u"Valor"_s}, {u"COD_HISTORICO"_s},
+             {u"COMPLEMENTO_HISTORICO"_s}, {u"INICIA_LOTE"_s}, {u"CODIGO_FILIAL"_s}, {u"CENTRO_DE_CUSTO_DEBITO"_s},
+             {u"CENTRO_DE_CUSTO_CREDITO"_s}},
+            a.value(0).toInt() == 2 ? QList<QVariantList>{{QDate(2024, 3, 5), 1101, 2203, 10.5, 7, u"VENDAS DO DIA"_s,
+                                                           u"S"_s, 1234, 4, 0}}
+                                    : QList<QVariantList>{});
     });
     struct Caso {
         bool matriz;
         QStringList chamadas;
         QByteArray arquivo;
     } casos[] = {
-        {false,
-         {u"3/1"_s, u"3/2"_s, u"16/1"_s, u"16/2"_s},
+        {false, {u"3/1"_s, u"3/2"_s, u"16/1"_s, u"16/2"_s},
          "05/03/2024;001101;002203;10,5;007;VENDAS DO DIA;S;1234;004;000;\r\n"
          "05/03/2024;001101;002203;10,5;007;VENDAS DO DIA;S;1234;004;000;\r\n"},
         {true, {u"3/1"_s, u"3/2"_s, u"16/1"_s}, "05/03/2024;001101;002203;10,5;007;VENDAS DO DIA;S;1234;004;000;\r\n"},
@@ -286,17 +277,11 @@ TEST_P(TesteMovimentos, SimplifiedWritesNoFileWhenACallFails)
     procedimentos::Registra(u"P_GERA_MOV_VENDAS_MORVANE"_s, [](ado::Conexao&, QVariantList& a) -> ado::Recordset {
         if (a.value(0).toInt() == 2)
             throw Erro(erros::BancoDados, u"P_GERA_MOV_VENDAS_MORVANE"_s, u"falha na filial 2"_s);
-        return ado::Recordset::DeLinhas({{u"Dt_Mov"_s},
-                                         {u"COD_CONTA_DEBITO"_s},
-                                         {u"COD_CONTA_CREDITO"_s},
-                                         {u"Valor"_s},
-                                         {u"COD_HISTORICO"_s},
-                                         {u"COMPLEMENTO_HISTORICO"_s},
-                                         {u"INICIA_LOTE"_s},
-                                         {u"CODIGO_FILIAL"_s},
-                                         {u"CENTRO_DE_CUSTO_DEBITO"_s},
-                                         {u"CENTRO_DE_CUSTO_CREDITO"_s}},
-                                        {{QDate(2024, 3, 5), 1101, 2203, 10.5, 7, u"VENDAS"_s, u"S"_s, 12, 0, 0}});
+        return ado::Recordset::DeLinhas(
+            {{u"Dt_Mov"_s}, {u"COD_CONTA_DEBITO"_s}, {u"COD_CONTA_CREDITO"_s}, {u"Valor"_s}, {u"COD_HISTORICO"_s},
+             {u"COMPLEMENTO_HISTORICO"_s}, {u"INICIA_LOTE"_s}, {u"CODIGO_FILIAL"_s}, {u"CENTRO_DE_CUSTO_DEBITO"_s},
+             {u"CENTRO_DE_CUSTO_CREDITO"_s}},
+            {{QDate(2024, 3, 5), 1101, 2203, 10.5, 7, u"VENDAS"_s, u"S"_s, 12, 0, 0}});
     });
     const QString final = caminho(u"Mov_01032024_a_31032024.txt"_s);
     QFile::remove(final);
@@ -357,8 +342,7 @@ TEST_P(TesteMovimentos, ExportCommandChecksAndKeepsTheOldFile)
         EXPECT_FALSE(c.texto.startsWith(u"Arquivo gerado com sucesso!"_s));
     EXPECT_EQ(dialogos.FormsMostrados(), QStringList{u"GLB_ERR_SIST"_s});
     EXPECT_EQ(Le(final), primeiro);
-    EXPECT_EQ(QDir(pastas.unidadeC() + u"/ExportacaoContabil"_s).entryList(QDir::Files),
-              QStringList{u"Mov_01032024_a_31032024.txt"_s});
+    EXPECT_EQ(QDir(pastas.unidadeC() + u"/ExportacaoContabil"_s).entryList(QDir::Files), QStringList{u"Mov_01032024_a_31032024.txt"_s});
 
     // No search yet: nothing to write, no file made.
     QFile::remove(final);

@@ -25,11 +25,11 @@ TEST(ArquivoMorvane, WrittenWithoutTheForm)
                           "CD_FILIAL_CONTAB", "NM_PROCEDURE", "CD_GRP_ECON", "FILIAL_MTZ_GRP_ECON"})
         colunas.push_back({QString::fromLatin1(n), ado::adVariant});
     const QDate dia(2024, 3, 5);
-    ado::Recordset rs =
-        ado::Recordset::DeLinhas(std::move(colunas),
-                                 {{u"D"_s, u"1101"_s, 100.0, u"DEBITO"_s, u"X"_s, 3, dia, 12, u"P"_s, 1, 1},
-                                  {u"C"_s, u"2203"_s, 100.0, u"Pagto. nº 5, João"_s, u"X"_s, 3, dia, 12, u"P"_s, 1, 1},
-                                  {u"D"_s, u"1102"_s, 30.0, u"VENDAS"_s, u"V"_s, 2, dia, 12, u"P"_s, 1, 1}});
+    ado::Recordset rs = ado::Recordset::DeLinhas(
+        std::move(colunas),
+        {{u"D"_s, u"1101"_s, 100.0, u"DEBITO"_s, u"X"_s, 3, dia, 12, u"P"_s, 1, 1},
+         {u"C"_s, u"2203"_s, 100.0, u"Pagto. nº 5, João"_s, u"X"_s, 3, dia, 12, u"P"_s, 1, 1},
+         {u"D"_s, u"1102"_s, 30.0, u"VENDAS"_s, u"V"_s, 2, dia, 12, u"P"_s, 1, 1}});
     EntradaMovimento e;
     e.caminho = pastas.unidadeC() + u"/morvane.txt"_s;
     e.datasValidas = true;
@@ -37,8 +37,7 @@ TEST(ArquivoMorvane, WrittenWithoutTheForm)
     QList<QPair<int, int>> progresso;
     e.progresso = [&](int valor, int maximo) { progresso.append({valor, maximo}); };
     EXPECT_TRUE(GerarArquivoMorvane(e).gerado);
-    EXPECT_EQ(PastasTemporarias::Le(e.caminho),
-              "I;05/03/2024;X;12\r\nL;100,00;0001101;0002203;Pagto. n  5 Joao\r\n"
-              "L;30,00;0001102;;VENDAS\r\n");
+    EXPECT_EQ(PastasTemporarias::Le(e.caminho), "I;05/03/2024;X;12\r\nL;100,00;0001101;0002203;Pagto. n  5 Joao\r\n"
+                                                "L;30,00;0001102;;VENDAS\r\n");
     EXPECT_EQ(progresso, (QList<QPair<int, int>>{{0, 5}, {1, -1}, {2, -1}, {3, -1}, {0, -1}}));
 }

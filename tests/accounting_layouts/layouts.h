@@ -22,8 +22,7 @@ protected:
     LayoutsContabeis& layouts() { return static_cast<LayoutsContabeis&>(*form->Layouts); }
     // Ticks the group (which selects all its branches), the kinds and the period.
     void escolhe(int grupo, const QList<int>& movimentos = {2, 16, 18},
-                 const QString& inicio = QStringLiteral("01/03/2024"),
-                 const QString& fim = QStringLiteral("31/03/2024"));
+                 const QString& inicio = QStringLiteral("01/03/2024"), const QString& fim = QStringLiteral("31/03/2024"));
     // Leaves only these branches selected.
     void soFiliais(const QList<int>& filiais);
     // The general search, then the export of the chosen target.

@@ -54,7 +54,7 @@ TEST_P(TesteLayouts, GeneralSearchFillsTheGridWithDayTotals)
     EXPECT_TRUE(g.isVisibleTo(&f));
     EXPECT_FALSE(f.Flex_Mov_Morvane->isVisibleTo(&f));
     ASSERT_EQ(g.Rows(), 9);
-    EXPECT_EQ(g.Cols(), 34); // the titled columns and ORIG_CONTA, hidden
+    EXPECT_EQ(g.Cols(), 34);   // the titled columns and ORIG_CONTA, hidden
     const QStringList coluna8{u"CdLanc"_s, u"1"_s, u"2"_s, QString(), u"3"_s, u"4"_s, QString(), u"5"_s, QString()};
     for (int r = 0; r < g.Rows(); ++r)
         EXPECT_EQ(g.TextMatrix(r, 8).trimmed(), coluna8[r]) << r;
@@ -68,7 +68,7 @@ TEST_P(TesteLayouts, GeneralSearchFillsTheGridWithDayTotals)
     EXPECT_EQ(g.TextMatrix(6, 6), u" Valor total do dia: 02/03/2024"_s);
     EXPECT_EQ(g.TextMatrix(6, 7), u"1.234,50"_s);
     EXPECT_EQ(g.TextMatrix(8, 7), u"100,00"_s);
-    EXPECT_EQ(g.TextMatrix(5, 4), QString()); // no account
+    EXPECT_EQ(g.TextMatrix(5, 4), QString());   // no account
     EXPECT_EQ(g.TextMatrix(5, 5), u"0"_s);
     EXPECT_EQ(g.TextMatrix(1, 25), u"02/04/2024"_s);
     EXPECT_EQ(f.LBL_TOTAL_CRED->text(), u"2.835,25"_s);
@@ -122,9 +122,9 @@ TEST_P(TesteLayouts, SearchWithoutBranchOrKindOrRows)
     escolhe(5, {2}, u"01/01/2020"_s, u"31/01/2020"_s);
     soFiliais({1, 7});
     layouts().PesquisarMovimentosTemporaria();
-    EXPECT_EQ(textosCaixas(),
-              (QStringList{u"Escolha uma movimentação para iniciar a pesquisa"_s, u"Informe no minimo uma filial."_s,
-                           u"Registro solicitado não localizado."_s}));
+    EXPECT_EQ(textosCaixas(), (QStringList{u"Escolha uma movimentação para iniciar a pesquisa"_s,
+                                           u"Informe no minimo uma filial."_s,
+                                           u"Registro solicitado não localizado."_s}));
     EXPECT_EQ(f.Flex_Mov_Geral->Rows(), 2);
     EXPECT_FALSE(f.CMDEXPORTAR->isEnabled());
     EXPECT_TRUE(f.LBL_TOTAL_CRED->text().isEmpty());
@@ -140,8 +140,7 @@ TEST_P(TesteLayouts, EbsFileAndTheLockOfItsBranches)
     EXPECT_EQ(f.LayoutDestino, u"EBS"_s);
     // The search result is released.
     EXPECT_NE(f.RsMovimentos.State(), ado::adStateOpen);
-    EXPECT_EQ(
-        conta(u"CTB_CONTROLE_EXPORTACAO"_s, u"LIBERADO = 'N' AND CD_USU_FECHAMENTO = 1 AND CD_FILIAL IN (1, 7)"_s), 2);
+    EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s, u"LIBERADO = 'N' AND CD_USU_FECHAMENTO = 1 AND CD_FILIAL IN (1, 7)"_s), 2);
     EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 2);
 }
 
@@ -154,7 +153,7 @@ TEST_P(TesteLayouts, CordilheiraOneBranchAndSeveral)
     EXPECT_TRUE(ConfereGolden(arquivo(Periodo), u"layouts/cordilheira.txt"_s));
     EXPECT_EQ(f.RsMovimentos.State(), ado::adStateOpen);
     soFiliais({1, 7});
-    dialogos.Responde(6); // replace the first file
+    dialogos.Responde(6);   // replace the first file
     exporta(u"Brisanel"_s);
     EXPECT_TRUE(ConfereGolden(arquivo(Periodo), u"layouts/cordilheira_filiais.txt"_s));
     // The second run asked before replacing the first file.
@@ -170,9 +169,8 @@ TEST_P(TesteLayouts, CordilheiraSeveralBranchesWithoutHeadOffice)
     ASSERT_EQ(l.ListCount(), 1);
     layouts().PesquisarMovimentosTemporaria();
     layouts().GerarArquivoCordilheira(true);
-    EXPECT_EQ(textosCaixas(),
-              QStringList{u"Não é possível gerar arquivo de exportação Multi-Estabelecimento para "
-                          u"grupo econômico sem filial configurada como Matriz."_s});
+    EXPECT_EQ(textosCaixas(), QStringList{u"Não é possível gerar arquivo de exportação Multi-Estabelecimento para "
+                                          u"grupo econômico sem filial configurada como Matriz."_s});
     EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 0);
 }
 
@@ -185,19 +183,18 @@ TEST_P(TesteLayouts, MultAndRadarFiles)
     // The entry without accounts: one warning, one question (answered Sim), the inconsistency end.
     QStringList caixas = textosCaixas();
     ASSERT_EQ(caixas.size(), 3);
-    EXPECT_TRUE(
-        caixas[0].startsWith(u"Existem contas reduzidas com código zero!\r\n\r\nFavor Verificar !\r\n\r\nFilial.: 007"
-                             u"\r\n\r\nData.: 02/03/2024\r\n\r\n\r\n\r\nValor: 0,50"_s));
+    EXPECT_TRUE(caixas[0].startsWith(u"Existem contas reduzidas com código zero!\r\n\r\nFavor Verificar !\r\n\r\nFilial.: 007"
+                                     u"\r\n\r\nData.: 02/03/2024\r\n\r\n\r\n\r\nValor: 0,50"_s));
     EXPECT_EQ(caixas[1], u"Deseja continuar informando sobre contas zeradas?"_s);
     EXPECT_EQ(caixas[2], FimInconsistente(final()));
     EXPECT_EQ(f.RsMovimentos.State(), ado::adStateOpen);
 
     dialogos.Limpa();
-    dialogos.Responde(6); // replace the Mult file
+    dialogos.Responde(6);   // replace the Mult file
     exporta(u"RADAR"_s);
     EXPECT_TRUE(ConfereGolden(arquivo(Periodo), u"layouts/radar.txt"_s));
     caixas = textosCaixas();
-    ASSERT_EQ(caixas.size(), 3); // replace question, warning, end
+    ASSERT_EQ(caixas.size(), 3);   // replace question, warning, end
     EXPECT_TRUE(caixas[1].startsWith(u"Existem contas reduzidas com código zero!"_s));
     EXPECT_EQ(caixas[2], FimInconsistente(final()));
     EXPECT_NE(f.RsMovimentos.State(), ado::adStateOpen);
@@ -208,14 +205,12 @@ TEST_P(TesteLayouts, LockInsertsUpdatesAndRelocks)
     abre();
     escolhe(5);
     executa({u"INSERT INTO CTB_CONTROLE_EXPORTACAO (CD_EMP, CD_FILIAL, DT_EXPORT, LIBERADO, CD_USU_FECHAMENTO,"
-             " CD_USU_LIBERACAO) VALUES (1, 7, "_s
+              " CD_USU_LIBERACAO) VALUES (1, 7, "_s
              + FormataDataBanco(QVariant(QDate(2024, 3, 31))) + u", 'S', 3, 4)"_s});
     EstadoDoCore().UsuarioAtual = 2;
     layouts().GravarBloqueioExportacao({u"1"_s, u"07"_s});
     EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 2);
-    EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s,
-                    u"LIBERADO = 'N' AND CD_USU_FECHAMENTO = 2 AND DT_FECHAMENTO IS NOT NULL"_s),
-              2);
+    EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s, u"LIBERADO = 'N' AND CD_USU_FECHAMENTO = 2 AND DT_FECHAMENTO IS NOT NULL"_s), 2);
     EXPECT_EQ(valor(u"SELECT CD_USU_LIBERACAO FROM CTB_CONTROLE_EXPORTACAO WHERE CD_FILIAL = 7"_s).toInt(), 4);
     // Nothing for an empty list.
     layouts().GravarBloqueioExportacao({});
@@ -298,8 +293,7 @@ TEST_P(TesteLayouts, EveryValueFilterKindRunsInTheSearchAndProsoft)
 {
     executa({u"INSERT INTO CTB_EXP_MOV (CD_LANC, CD_EMP, CD_FILIAL, CD_FILIAL_EXPORT, DT_MOV, CD_MOVIMENTO, TP_TRANSA,"
              " TIPO_LANCTO, VLR_LANC, NR_DOC, NR_DP, HIST) VALUES (20, 1, 1, 1, "_s
-             + FormataDataBanco(QVariant(QDate(2024, 3, 20)))
-             + u", 2, 'C', 'V', 10, '77', 5, 'DOC 77'), (21, 1, 1, 1, "_s
+             + FormataDataBanco(QVariant(QDate(2024, 3, 20))) + u", 2, 'C', 'V', 10, '77', 5, 'DOC 77'), (21, 1, 1, 1, "_s
              + FormataDataBanco(QVariant(QDate(2024, 3, 21))) + u", 2, 'D', 'V', 20, '077', 5, 'DOC 077')"_s});
     auto& f = abre(u"Prosoft"_s);
     escolhe(5);
@@ -370,8 +364,8 @@ TEST_P(TesteLayouts, FortesBankRecordsFromTheSearch)
         if (linhas[i].startsWith("10040"))
             bancos << i;
     ASSERT_EQ(bancos.size(), 1);
-    EXPECT_EQ(linhas[bancos[0]],
-              "1004020240301" + QByteArray(30, ' ') + "        1500.75" + QByteArray(10, ' ') + "MOVIMENTO 16\r");
+    EXPECT_EQ(linhas[bancos[0]], "1004020240301" + QByteArray(30, ' ') + "        1500.75" + QByteArray(10, ' ')
+                                     + "MOVIMENTO 16\r");
     EXPECT_TRUE(linhas.value(bancos[0] + 1).startsWith("10050D0"));
     EXPECT_TRUE(linhas.value(bancos[0] - 1).startsWith("10050C0"));
 }
@@ -389,14 +383,13 @@ TEST_P(TesteLayouts, NegativeAmountsAskOnceBeforeWriting)
     for (const QString& layout : {u"EBS"_s, u"Brisanel"_s})
         for (const int resposta : {respostas::Sim, respostas::Nao})
             for (const bool semMensagens : {false, true}) {
-                SCOPED_TRACE(layout.toStdString() + " " + std::to_string(resposta) + " "
-                             + std::to_string(semMensagens));
+                SCOPED_TRACE(layout.toStdString() + " " + std::to_string(resposta) + " " + std::to_string(semMensagens));
                 // The form's own search, as the screen runs it for these targets.
                 auto& f = abre(layout);
                 f.CHK_MSG->setChecked(semMensagens);
                 escolhe(5);
-                emit f.LstMovimento->Click(); // enables the search button
-                f.CmdRealizarPesquisa->click();
+                emit f.LstMovimento->Click();   // enables the search button
+        f.CmdRealizarPesquisa->click();
                 ASSERT_EQ(f.RsMovimentos.RecordCount(), 5);
                 dialogos.Limpa();
                 dialogos.Responde(resposta);
@@ -436,7 +429,7 @@ TEST_P(TesteLayouts, RecordsetWritersFedFromTheFormsOwnSearch)
         f.CHK_MSG->setChecked(true);
         escolhe(5);
         dialogos.Limpa();
-        emit f.LstMovimento->Click(); // enables the search button
+        emit f.LstMovimento->Click();   // enables the search button
         f.CmdRealizarPesquisa->click();
         EXPECT_TRUE(f.Flex_Mov_Morvane->isVisibleTo(&f));
         EXPECT_EQ(f.RsMovimentos.RecordCount(), 5);

@@ -53,87 +53,31 @@ void TesteLayouts::SetUp()
         u"INSERT INTO GLB_USU_FILIAL (CD_USU, CD_EMP, CD_FILIAL) VALUES (1, 1, 1), (1, 1, 7), (1, 1, 9)"_s,
         u"INSERT INTO GLB_USU_PRC_GRP_ECON (CD_USU, CD_GRP_ECON) VALUES (1, 5), (1, 6)"_s,
     });
-    const QString longo = u"VENDA, À VISTA \"BALCAO\" ª LOJA UM - "_s + QString(84, u'X'); // 120 characters
+    const QString longo = u"VENDA, À VISTA \"BALCAO\" ª LOJA UM - "_s + QString(84, u'X');   // 120 characters
     const QList<Linha> linhas = {
-        {1,
-         1,
-         {2024, 3, 1},
-         16,
-         "C",
-         "2.1.01.003",
-         5678,
-         "1.1.01.001",
-         1234,
-         u"PAGTO FORNECEDOR"_s,
-         "1500.75",
-         u"123"_s,
-         1,
-         "NF10"},
-        {2,
-         1,
-         {2024, 3, 1},
-         16,
-         "D",
-         "2.1.01.003",
-         5678,
-         "1.1.01.001",
-         1234,
-         u"PAGTO FORNECEDOR"_s,
-         "1500.75",
-         {},
-         0,
-         "NF10"},
+        {1, 1, {2024, 3, 1}, 16, "C", "2.1.01.003", 5678, "1.1.01.001", 1234, u"PAGTO FORNECEDOR"_s, "1500.75", u"123"_s, 1, "NF10"},
+        {2, 1, {2024, 3, 1}, 16, "D", "2.1.01.003", 5678, "1.1.01.001", 1234, u"PAGTO FORNECEDOR"_s, "1500.75", {}, 0, "NF10"},
         {3, 1, {2024, 3, 2}, 2, "C", "4.1.01", 4101, "1.1.01", 1101, longo, "1234.50", u"15"_s, 0, "NF11"},
         {4, 7, {2024, 3, 2}, 2, "D", nullptr, {}, nullptr, {}, QString(), "0.50", u"12345678"_s, 0, "NF12"},
-        {5,
-         7,
-         {2024, 3, 31},
-         18,
-         "C",
-         " 3.1.01 ",
-         3101,
-         "1.1.02",
-         1102,
-         QString(51, u'H'),
-         "100.00",
-         u" 77"_s,
-         0,
-         "NF13"},
+        {5, 7, {2024, 3, 31}, 18, "C", " 3.1.01 ", 3101, "1.1.02", 1102, QString(51, u'H'), "100.00", u" 77"_s, 0, "NF13"},
         {6, 1, {2024, 3, 5}, 2, "C", "4.1.01", 4101, "1.1.01", 1101, u"ZERO"_s, "0", {}, 0, "NF14"},
         {7, 1, {2024, 4, 1}, 2, "C", "4.1.01", 4101, "1.1.01", 1101, u"ABRIL"_s, "9.00", {}, 0, "NF15"},
         {8, 9, {2024, 3, 10}, 2, "C", "4.1.01", 4101, "1.1.01", 1101, u"NOVE"_s, "9.00", {}, 0, "NF16"},
     };
     QStringList comandos;
     for (const Linha& l : linhas)
-        comandos
-            << u"INSERT INTO CTB_EXP_MOV (CD_LANC, CD_EMP, CD_FILIAL, CD_FILIAL_EXPORT, CD_FILIAL_CONTAB, DT_MOV,"
-               " CD_MOVIMENTO, MOVIMENTO, OPERACAO, OPERACAO_DEBITO, TP_TRANSA, TIPO_LANCTO, CD_CNT, CD_CNT_RED,"
-               " CD_CNT_DEBITO, CD_CNT_RED_DEBITO, HIST, VLR_LANC, CNT_CENTRO_CUSTO, RATEIO_CENTRO_CUSTO, NM_PROCEDURE,"
-               " NR_DOC, NR_DP, ANO, DT_GERACAO) VALUES ("_s
-                + QStringList{QString::number(l.lanc),
-                              u"1"_s,
-                              QString::number(l.filial),
-                              QString::number(l.filial),
-                              QString::number(l.filial),
-                              FormataDataBanco(QVariant(l.dia)),
-                              QString::number(l.movimento),
-                              u"'MOVIMENTO "_s + QString::number(l.movimento) + u"'"_s,
-                              u"'OPERACAO CREDITO'"_s,
-                              u"'OPERACAO DEBITO'"_s,
-                              texto(l.transa),
-                              u"'V'"_s,
-                              texto(l.cnt),
-                              numero(l.red),
-                              texto(l.cntDeb),
-                              numero(l.redDeb),
-                              l.hist.isNull() ? u"NULL"_s : dialeto::TextoSql(l.hist),
+        comandos << u"INSERT INTO CTB_EXP_MOV (CD_LANC, CD_EMP, CD_FILIAL, CD_FILIAL_EXPORT, CD_FILIAL_CONTAB, DT_MOV,"
+                    " CD_MOVIMENTO, MOVIMENTO, OPERACAO, OPERACAO_DEBITO, TP_TRANSA, TIPO_LANCTO, CD_CNT, CD_CNT_RED,"
+                    " CD_CNT_DEBITO, CD_CNT_RED_DEBITO, HIST, VLR_LANC, CNT_CENTRO_CUSTO, RATEIO_CENTRO_CUSTO, NM_PROCEDURE,"
+                    " NR_DOC, NR_DP, ANO, DT_GERACAO) VALUES ("_s
+                + QStringList{QString::number(l.lanc), u"1"_s, QString::number(l.filial), QString::number(l.filial),
+                              QString::number(l.filial), FormataDataBanco(QVariant(l.dia)), QString::number(l.movimento),
+                              u"'MOVIMENTO "_s + QString::number(l.movimento) + u"'"_s, u"'OPERACAO CREDITO'"_s,
+                              u"'OPERACAO DEBITO'"_s, texto(l.transa), u"'V'"_s, texto(l.cnt), numero(l.red),
+                              texto(l.cntDeb), numero(l.redDeb), l.hist.isNull() ? u"NULL"_s : dialeto::TextoSql(l.hist),
                               QString::fromLatin1(l.valor),
                               l.centro.isValid() ? dialeto::TextoSql(l.centro.toString()) : u"NULL"_s,
-                              QString::number(l.rateio),
-                              u"'P_TESTE'"_s,
-                              texto(l.doc),
-                              u"'0012'"_s,
-                              u"2024"_s,
+                              QString::number(l.rateio), u"'P_TESTE'"_s, texto(l.doc), u"'0012'"_s, u"2024"_s,
                               FormataDataBanco(QVariant(QDate(2024, 4, 2)))}
                       .join(u", "_s)
                 + u")"_s;

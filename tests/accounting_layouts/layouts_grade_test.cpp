@@ -53,44 +53,20 @@ protected:
     // The rows that hold the Parts' examples, a day-total row and a row without account.
     void exemplos()
     {
-        linha({{col::Filial, u"001"_s},
-               {col::Transacao, u"D"_s},
-               {col::Data, u"05/03/2024"_s},
-               {col::Conta, u"1.1.01"_s},
-               {col::Reduzida, u"1101"_s},
-               {col::Historico, u"PAGTO"_s},
-               {col::Valor, u"1.234,50"_s},
-               {col::CodConta, u"7"_s},
-               {col::ContaCentro, u"301"_s},
-               {col::DescricaoCentro, u"ADM"_s},
-               {col::ValorCentro, u"150,75"_s},
-               {col::FilialContabil, u"1"_s}});
-        linha({{col::Filial, u"001"_s},
-               {col::Transacao, u"C"_s},
-               {col::Data, u"05/03/2024"_s},
-               {col::Conta, u"2.1.01.000000000001"_s},
-               {col::Reduzida, u"2101"_s},
-               {col::Historico, u"Pagamento à vista, nº 12 - "_s + Historico(95)},
-               {col::Valor, u"100,00"_s},
-               {col::CodConta, u"8"_s},
-               {col::ValorCentro, u"0"_s},
-               {col::FilialContabil, u"1"_s}});
+        linha({{col::Filial, u"001"_s}, {col::Transacao, u"D"_s}, {col::Data, u"05/03/2024"_s},
+               {col::Conta, u"1.1.01"_s}, {col::Reduzida, u"1101"_s}, {col::Historico, u"PAGTO"_s},
+               {col::Valor, u"1.234,50"_s}, {col::CodConta, u"7"_s}, {col::ContaCentro, u"301"_s},
+               {col::DescricaoCentro, u"ADM"_s}, {col::ValorCentro, u"150,75"_s}, {col::FilialContabil, u"1"_s}});
+        linha({{col::Filial, u"001"_s}, {col::Transacao, u"C"_s}, {col::Data, u"05/03/2024"_s},
+               {col::Conta, u"2.1.01.000000000001"_s}, {col::Reduzida, u"2101"_s},
+               {col::Historico, u"Pagamento à vista, nº 12 - "_s + Historico(95)}, {col::Valor, u"100,00"_s},
+               {col::CodConta, u"8"_s}, {col::ValorCentro, u"0"_s}, {col::FilialContabil, u"1"_s}});
         linha({{col::Historico, u" Valor total do dia: 05/03/2024"_s}, {col::Valor, u"100,00"_s}});
-        linha({{col::Filial, u"002"_s},
-               {col::Transacao, u"C"_s},
-               {col::Data, u"06/03/2024"_s},
-               {col::Conta, u"3.1.01"_s},
-               {col::Reduzida, u"3101"_s},
-               {col::Historico, Historico(40)},
-               {col::Valor, u"-50,00"_s},
-               {col::CodConta, u"9"_s},
-               {col::FilialContabil, u"2"_s}});
-        linha({{col::Filial, u"002"_s},
-               {col::Transacao, u"D"_s},
-               {col::Data, u"06/03/2024"_s},
-               {col::Reduzida, u"0"_s},
-               {col::Historico, Historico(50)},
-               {col::Valor, u"50,00"_s},
+        linha({{col::Filial, u"002"_s}, {col::Transacao, u"C"_s}, {col::Data, u"06/03/2024"_s},
+               {col::Conta, u"3.1.01"_s}, {col::Reduzida, u"3101"_s}, {col::Historico, Historico(40)},
+               {col::Valor, u"-50,00"_s}, {col::CodConta, u"9"_s}, {col::FilialContabil, u"2"_s}});
+        linha({{col::Filial, u"002"_s}, {col::Transacao, u"D"_s}, {col::Data, u"06/03/2024"_s},
+               {col::Reduzida, u"0"_s}, {col::Historico, Historico(50)}, {col::Valor, u"50,00"_s},
                {col::FilialContabil, u"2"_s}});
         linha({{col::Historico, u" Valor total do dia: 06/03/2024"_s}, {col::Valor, u"0,00"_s}});
     }
@@ -107,7 +83,7 @@ protected:
     teste::PastasTemporarias pastas;
     DialogosRoteirizados dialogos;
     std::shared_ptr<LinhasTexto> linhas = std::make_shared<LinhasTexto>();
-    int colunas = 33; // of the grid's rows
+    int colunas = 33;   // of the grid's rows
     EntradaLayout entrada;
     QStringList datas;
     QList<int16_t> filiais;
@@ -161,20 +137,20 @@ TEST_F(TesteLayoutsGrade, ExamplesOfTheLayouts)
     EXPECT_EQ(mm.value(0).mid(38, 15), "        1234,50");
     EXPECT_EQ(mm.value(1).mid(10, 14), QByteArray(14, ' '));
     EXPECT_EQ(mm.value(1).mid(24, 14), "00210101      ");
-    EXPECT_EQ(mm.value(2).mid(38, 15), "          50,00"); // -50 without its sign
+    EXPECT_EQ(mm.value(2).mid(38, 15), "          50,00");   // -50 without its sign
 
     gera(GerarArquivoFortes);
     const QList<QByteArray> fortes = arquivo().split('\n');
     EXPECT_EQ(fortes.value(0).mid(22, 4), "0012");
     EXPECT_EQ(fortes.value(1).mid(100, 15), "         1234.5");
-    EXPECT_EQ(fortes.value(2).mid(16, 15), "2.1.01.00000000"); // 18 characters cut to 15
+    EXPECT_EQ(fortes.value(2).mid(16, 15), "2.1.01.00000000");   // 18 characters cut to 15
     // 122 characters of history: the entry's 40 and the pieces 41-80, 81-120 and 121-122.
     EXPECT_TRUE(fortes.value(3).startsWith("10051"));
     EXPECT_TRUE(fortes.value(5).startsWith("10051"));
     EXPECT_EQ(fortes.value(5).trimmed().size(), 5 + 2);
-    EXPECT_TRUE(fortes.value(6).startsWith("10050C0")); // 40 characters: no history record
+    EXPECT_TRUE(fortes.value(6).startsWith("10050C0"));   // 40 characters: no history record
     EXPECT_TRUE(fortes.value(7).startsWith("10050D0"));
-    EXPECT_EQ(fortes.value(8), "10051BBBBBBBBBB\r"); // 50 characters: one history record
+    EXPECT_EQ(fortes.value(8), "10051BBBBBBBBBB\r");   // 50 characters: one history record
     // The count in nine columns, then the total right-aligned in fifteen.
     EXPECT_EQ(fortes.value(9), "910       " + QByteArray(9, ' ') + "1384.5\r");
 }
@@ -182,23 +158,15 @@ TEST_F(TesteLayoutsGrade, ExamplesOfTheLayouts)
 TEST_F(TesteLayoutsGrade, FortesTrailerKeepsItsColumnsWhateverTheCount)
 {
     // One row of 50 characters: header, entry, one history record, trailer.
-    linha({{col::Filial, u"001"_s},
-           {col::Transacao, u"D"_s},
-           {col::Data, u"05/03/2024"_s},
-           {col::Conta, u"1.1.01"_s},
-           {col::Historico, Historico(50)},
-           {col::Valor, u"1,00"_s}});
+    linha({{col::Filial, u"001"_s}, {col::Transacao, u"D"_s}, {col::Data, u"05/03/2024"_s}, {col::Conta, u"1.1.01"_s},
+           {col::Historico, Historico(50)}, {col::Valor, u"1,00"_s}});
     entrada.totalCreditos = u"1,00"_s;
     gera(GerarArquivoFortes);
     const QList<QByteArray> curto = arquivo().split('\n');
     EXPECT_EQ(curto.value(3), "94        " + QByteArray(14, ' ') + "1\r");
     for (int i = 0; i < 12; ++i)
-        linha({{col::Filial, u"001"_s},
-               {col::Transacao, u"C"_s},
-               {col::Data, u"05/03/2024"_s},
-               {col::Conta, u"1.1.01"_s},
-               {col::Historico, u"X"_s},
-               {col::Valor, u"1,00"_s}});
+        linha({{col::Filial, u"001"_s}, {col::Transacao, u"C"_s}, {col::Data, u"05/03/2024"_s},
+               {col::Conta, u"1.1.01"_s}, {col::Historico, u"X"_s}, {col::Valor, u"1,00"_s}});
     gera(GerarArquivoFortes);
     const QList<QByteArray> longo = arquivo().split('\n');
     EXPECT_EQ(longo.value(15), "916       " + QByteArray(14, ' ') + "1\r");
@@ -220,10 +188,7 @@ TEST_F(TesteLayoutsGrade, FortesWithoutCreditTotalWritesNoFile)
 TEST_F(TesteLayoutsGrade, ZeroAccountWarnings)
 {
     exemplos();
-    linha({{col::Filial, u"003"_s},
-           {col::Transacao, u"D"_s},
-           {col::Data, u"07/03/2024"_s},
-           {col::Historico, u"OUTRO"_s},
+    linha({{col::Filial, u"003"_s}, {col::Transacao, u"D"_s}, {col::Data, u"07/03/2024"_s}, {col::Historico, u"OUTRO"_s},
            {col::Valor, u"1,00"_s}});
     struct Caso {
         ResultadoLayout (*escritor)(const EntradaLayout&);
@@ -307,13 +272,11 @@ TEST_F(TesteLayoutsGrade, EveryColumnEmptyKeepsTheRun)
 {
     colunas = 34;
     entrada.semMensagens = true;
-    const QMap<int, QString> cheia{{col::Filial, u"001"_s},          {col::Transacao, u"D"_s},
-                                   {col::Data, u"05/03/2024"_s},     {col::Conta, u"1.1.01"_s},
-                                   {col::Reduzida, u"1101"_s},       {col::Historico, u"PAGTO"_s},
-                                   {col::Valor, u"1.234,50"_s},      {col::Movimento, u"MOV"_s},
-                                   {col::CodConta, u"7"_s},          {col::ContaCentro, u"301"_s},
-                                   {col::DescricaoCentro, u"ADM"_s}, {col::ValorCentro, u"150,75"_s},
-                                   {col::FilialContabil, u"1"_s},    {col::OrigemConta, u"CNT BANC"_s}};
+    const QMap<int, QString> cheia{
+        {col::Filial, u"001"_s}, {col::Transacao, u"D"_s}, {col::Data, u"05/03/2024"_s}, {col::Conta, u"1.1.01"_s},
+        {col::Reduzida, u"1101"_s}, {col::Historico, u"PAGTO"_s}, {col::Valor, u"1.234,50"_s}, {col::Movimento, u"MOV"_s},
+        {col::CodConta, u"7"_s}, {col::ContaCentro, u"301"_s}, {col::DescricaoCentro, u"ADM"_s},
+        {col::ValorCentro, u"150,75"_s}, {col::FilialContabil, u"1"_s}, {col::OrigemConta, u"CNT BANC"_s}};
     const struct {
         ResultadoLayout (*escritor)(const EntradaLayout&);
         const char* nome;
@@ -325,7 +288,7 @@ TEST_F(TesteLayoutsGrade, EveryColumnEmptyKeepsTheRun)
         const QList<QByteArray> completo = arquivo().split('\n');
         for (auto it = cheia.cbegin(); it != cheia.cend(); ++it) {
             if (it.key() == col::Filial)
-                continue; // a row without branch is a day-total row
+                continue;   // a row without branch is a day-total row
             SCOPED_TRACE(std::string(e.nome) + " " + std::to_string(it.key()));
             QMap<int, QString> celulas = cheia;
             celulas.remove(it.key());
@@ -337,7 +300,7 @@ TEST_F(TesteLayoutsGrade, EveryColumnEmptyKeepsTheRun)
             EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
             const QList<QByteArray> linhas = arquivo().split('\n');
             ASSERT_GE(linhas.size(), 2);
-            if (e.escritor == GerarArquivoMM && it.key() != col::Historico) { // the history ends the line
+            if (e.escritor == GerarArquivoMM && it.key() != col::Historico) {   // the history ends the line
                 EXPECT_EQ(linhas[0].size(), completo[0].size());
             }
             if (e.escritor == GerarArquivoFortes && linhas[1].startsWith("10040") && it.key() != col::Movimento) {

@@ -45,8 +45,7 @@ TEST_P(TesteLayoutsMotores, ProsoftThreePasses)
     form->CHK_CNT_REDUZIDA->setChecked(false);
     EXPECT_TRUE(teste::ConfereGolden(gera(u"Prosoft"_s), u"layouts/prosoft_completa.txt"_s));
     // The message names the file written.
-    EXPECT_EQ(dialogos.Caixas().last().texto,
-              u"Arquivo gerado com sucesso!\r\n"_s + CaminhoLocal(form->LBL_CAMINHO->text()));
+    EXPECT_EQ(dialogos.Caixas().last().texto, u"Arquivo gerado com sucesso!\r\n"_s + CaminhoLocal(form->LBL_CAMINHO->text()));
     EXPECT_EQ(form->LBL_CAMINHO->text().section(QDir::separator(), -1), u"CTBLCTOS00801032024_a_31032024.txt"_s);
 
     const QList<QByteArray> l = Linhas(reduzida);
@@ -97,22 +96,18 @@ TEST_P(TesteLayoutsMotores, AlterdataApportionedDocuments)
     form->CHK_CNT_REDUZIDA->setChecked(true);
     EXPECT_TRUE(teste::ConfereGolden(gera(u"ALTERDATA"_s), u"layouts/alterdata_reduzida.txt"_s));
     form->CHK_CNT_REDUZIDA->setChecked(false);
-    executa(
-        {u"INSERT INTO PRC_EMP_CONFIG (CD_EMP, CD_CHAVE, VALOR) VALUES (1, 'IGNORAR_CENTRO_CUSTO_EXP_CONTABIL', '1')"_s});
+    executa({u"INSERT INTO PRC_EMP_CONFIG (CD_EMP, CD_CHAVE, VALOR) VALUES (1, 'IGNORAR_CENTRO_CUSTO_EXP_CONTABIL', '1')"_s});
     const QByteArray semCentros = gera(u"ALTERDATA"_s);
     EXPECT_TRUE(teste::ConfereGolden(semCentros, u"layouts/alterdata_sem_centros.txt"_s));
 
     const QList<QByteArray> l = Linhas(comCentros);
     // Title 201 by its internal code: two shares, then nothing for its debit row.
-    EXPECT_EQ(
-        l.value(0),
-        "\"\",\"3102\",\"1.1.01.002\",\"15/03/2024\",\"300,00\",\"11\",\"\",\"\",\"PAGTO TITULO NF-901\",\"24000201\"\r");
+    EXPECT_EQ(l.value(0), "\"\",\"3102\",\"1.1.01.002\",\"15/03/2024\",\"300,00\",\"11\",\"\",\"\",\"PAGTO TITULO NF-901\",\"24000201\"\r");
     EXPECT_TRUE(l.value(1).contains("\"200,00\",\"12\""));
     // The plain credit of 1.500,00 and the history with its quote doubled.
     bool credito = false;
     for (const QByteArray& linha : l)
-        if (linha.startsWith(
-                "\"\",\"\",\"2.1.01\",\"18/03/2024\",\"1500,00\",\"\",\"\",\"\",\"PAGTO 01 03 2024 \"\"ESPECIAL\"\" NOTA\",\"123\""))
+        if (linha.startsWith("\"\",\"\",\"2.1.01\",\"18/03/2024\",\"1500,00\",\"\",\"\",\"\",\"PAGTO 01 03 2024 \"\"ESPECIAL\"\" NOTA\",\"123\""))
             credito = true;
     EXPECT_TRUE(credito);
     for (const QByteArray& linha : Linhas(semCentros))
@@ -157,7 +152,7 @@ TEST_P(TesteLayoutsMotores, ProsoftValueFilterRestrictsEveryPass)
     movimentoProsoft();
     abre();
     form->CHK_CNT_REDUZIDA->setChecked(true);
-    form->CboTipoPesq->setCurrentIndex(0); // "Igual"
+    form->CboTipoPesq->setCurrentIndex(0);   // "Igual"
     form->TxtVlrIni->setText(u"100"_s);
     const QList<QByteArray> l = Linhas(gera(u"Prosoft"_s));
     // One general record of 100,00 and one receipt of 100,00; no payment is of 100,00.
@@ -175,25 +170,21 @@ TEST_P(TesteLayoutsMotores, AlterdataTakesANullShareAndEmptyCells)
     abre();
     const QList<QByteArray> l = Linhas(gera(u"ALTERDATA"_s));
     EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
-    EXPECT_EQ(
-        l.value(0),
-        "\"\",\"3102\",\"1.1.01.002\",\"15/03/2024\",\"\",\"11\",\"\",\"\",\"PAGTO TITULO NF-901\",\"24000201\"\r");
+    EXPECT_EQ(l.value(0), "\"\",\"3102\",\"1.1.01.002\",\"15/03/2024\",\"\",\"11\",\"\",\"\",\"PAGTO TITULO NF-901\",\"24000201\"\r");
     int semValor = 0;
     for (const QByteArray& linha : l)
         semValor += linha.contains("\",\"15/03/2024\",\"\",\"");
-    EXPECT_EQ(semValor, 6); // the two shares of each of the three apportioned documents
+    EXPECT_EQ(semValor, 6);   // the two shares of each of the three apportioned documents
     // The row without reduced account makes it inconsistent, as without Nulls.
-    EXPECT_TRUE(textosCaixas()
-                    .value(textosCaixas().size() - 1)
+    EXPECT_TRUE(textosCaixas().value(textosCaixas().size() - 1)
                     .startsWith(u"O Arquivo foi gerado mas existem inconsistências no mesmo! Favor verificar!\r\n"
                                 u"Movimento bloqueado para Filial(is) e Data(s) Exportadas.\r\n"_s));
 
     namespace col = layout::coluna;
-    const QList<int> colunas{col::Transacao,      col::Data,        col::Conta,           col::Reduzida,
-                             col::Historico,      col::Valor,       col::Lancamento,      col::Documento,
-                             col::Controle,       col::Ano,         col::LancamentoBanco, col::Rateio,
-                             col::CentroReduzido, col::ContaCentro, col::ValorCentro,     col::CodMovimento,
-                             col::CodInterno,     col::Parcelado};
+    const QList<int> colunas{col::Transacao, col::Data, col::Conta, col::Reduzida, col::Historico, col::Valor,
+                             col::Lancamento, col::Documento, col::Controle, col::Ano, col::LancamentoBanco,
+                             col::Rateio, col::CentroReduzido, col::ContaCentro, col::ValorCentro, col::CodMovimento,
+                             col::CodInterno, col::Parcelado};
     QList<int> todos;
     for (int i = 1; i <= 28; ++i)
         todos << i;
@@ -227,15 +218,10 @@ TEST_P(TesteLayoutsMotores, ProsoftTakesANullInEveryColumn)
         todos << i;
     escolhe(8, todos);
     const QString caminho = CaminhoLocal(LayoutsContabeis::PastaExportacao) + u"/prosoft_nulo.txt"_s;
-    const QStringList colunas{u"CD_FILIAL"_s,        u"DT_MOV"_s,
-                              u"CD_MOVIMENTO"_s,     u"CD_LANC"_s,
-                              u"NR_DOC"_s,           u"NR_DP"_s,
-                              u"TP_TRANSA"_s,        u"HIST"_s,
-                              u"VLR_LANC"_s,         u"CNT_CONTABIL"_s,
-                              u"CNT_REDUZIDA"_s,     u"CD_CNT_RED"_s,
-                              u"CD_CNT"_s,           u"CD_CNT_RED_DEBITO"_s,
-                              u"ORIG_CONTA"_s,       u"VLR_CENTRO_CUSTO"_s,
-                              u"CNT_CENTRO_CUSTO"_s, u"TIPO_LANCTO"_s};
+    const QStringList colunas{u"CD_FILIAL"_s, u"DT_MOV"_s, u"CD_MOVIMENTO"_s, u"CD_LANC"_s, u"NR_DOC"_s, u"NR_DP"_s,
+                              u"TP_TRANSA"_s, u"HIST"_s, u"VLR_LANC"_s, u"CNT_CONTABIL"_s, u"CNT_REDUZIDA"_s,
+                              u"CD_CNT_RED"_s, u"CD_CNT"_s, u"CD_CNT_RED_DEBITO"_s, u"ORIG_CONTA"_s,
+                              u"VLR_CENTRO_CUSTO"_s, u"CNT_CENTRO_CUSTO"_s, u"TIPO_LANCTO"_s};
     for (const QString& c : colunas) {
         SCOPED_TRACE(c.toStdString());
         layouts().PesquisarMovimentosTemporaria();

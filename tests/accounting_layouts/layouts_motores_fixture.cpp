@@ -27,23 +27,13 @@ void TesteLayoutsMotores::SetUp()
 
 void TesteLayoutsMotores::lancamento(const QMap<QString, QString>& colunas)
 {
-    QMap<QString, QString> c{{u"CD_LANC"_s, QString::number(proximoLancamento++)},
-                             {u"CD_EMP"_s, u"1"_s},
-                             {u"CD_FILIAL"_s, u"21"_s},
-                             {u"CD_FILIAL_EXPORT"_s, u"21"_s},
-                             {u"CD_FILIAL_CONTAB"_s, u"1"_s},
-                             {u"DT_MOV"_s, u"'2024-03-05'"_s},
-                             {u"CD_MOVIMENTO"_s, u"2"_s},
-                             {u"MOVIMENTO"_s, u"'MOVIMENTO DE VENDAS'"_s},
-                             {u"OPERACAO"_s, u"'CREDITO'"_s},
-                             {u"OPERACAO_DEBITO"_s, u"'DEBITO'"_s},
-                             {u"TP_TRANSA"_s, u"'D'"_s},
-                             {u"HIST"_s, u"'LANCAMENTO'"_s},
-                             {u"VLR_LANC"_s, u"1"_s},
-                             {u"RATEIO_CENTRO_CUSTO"_s, u"0"_s},
-                             {u"NM_PROJETO"_s, u"'VANTREL'"_s},
-                             {u"ANO"_s, u"2024"_s},
-                             {u"DT_GERACAO"_s, u"'2024-04-01'"_s}};
+    QMap<QString, QString> c{
+        {u"CD_LANC"_s, QString::number(proximoLancamento++)}, {u"CD_EMP"_s, u"1"_s}, {u"CD_FILIAL"_s, u"21"_s},
+        {u"CD_FILIAL_EXPORT"_s, u"21"_s}, {u"CD_FILIAL_CONTAB"_s, u"1"_s}, {u"DT_MOV"_s, u"'2024-03-05'"_s},
+        {u"CD_MOVIMENTO"_s, u"2"_s}, {u"MOVIMENTO"_s, u"'MOVIMENTO DE VENDAS'"_s}, {u"OPERACAO"_s, u"'CREDITO'"_s},
+        {u"OPERACAO_DEBITO"_s, u"'DEBITO'"_s}, {u"TP_TRANSA"_s, u"'D'"_s}, {u"HIST"_s, u"'LANCAMENTO'"_s},
+        {u"VLR_LANC"_s, u"1"_s}, {u"RATEIO_CENTRO_CUSTO"_s, u"0"_s}, {u"NM_PROJETO"_s, u"'VANTREL'"_s},
+        {u"ANO"_s, u"2024"_s}, {u"DT_GERACAO"_s, u"'2024-04-01'"_s}};
     for (auto it = colunas.cbegin(); it != colunas.cend(); ++it)
         c[it.key()] = it.value();
     if (colunas.contains(u"CD_FILIAL"_s))
@@ -101,43 +91,24 @@ void TesteLayoutsMotores::movimentoProsoft()
     const QString longo = u"ESTOQUE DE MERCADORIAS RECEBIDAS NA LOJA CONFORME NOTA FISCAL DE ENTRADA, "
                           "CONFERIDA E LANÇADA PELO SETOR DE COMPRAS EM 05/03/2024 - SEGUNDO VOLUME DO PEDIDO"_s;
     // Pass 1. A debit with no credit before it; kind 2 sales; two debits after one credit; a credit alone.
-    lancamento({{u"DT_MOV"_s, u"'2024-03-01'"_s},
-                {u"CD_MOVIMENTO"_s, u"1"_s},
-                {u"NR_DOC"_s, u"'A1'"_s},
-                {u"CD_CNT_DEBITO"_s, u"'1.1.01'"_s},
-                {u"CD_CNT_RED_DEBITO"_s, u"1101"_s},
-                {u"VLR_LANC"_s, u"50"_s},
+    lancamento({{u"DT_MOV"_s, u"'2024-03-01'"_s}, {u"CD_MOVIMENTO"_s, u"1"_s}, {u"NR_DOC"_s, u"'A1'"_s},
+                {u"CD_CNT_DEBITO"_s, u"'1.1.01'"_s}, {u"CD_CNT_RED_DEBITO"_s, u"1101"_s}, {u"VLR_LANC"_s, u"50"_s},
                 {u"HIST"_s, u"'SUPRIMENTO DE CAIXA'"_s}});
     for (const char* lado : {"C", "D"})
-        lancamento({{u"DT_MOV"_s, u"'2024-03-02'"_s},
-                    {u"NR_DOC"_s, u"'D100'"_s},
-                    {u"TP_TRANSA"_s, T(QString::fromLatin1(lado))},
-                    {u"CD_CNT"_s, u"'4.1.01.001'"_s},
-                    {u"CD_CNT_RED"_s, u"4101"_s},
-                    {u"CD_CNT_DEBITO"_s, u"'1.1.01'"_s},
-                    {u"CD_CNT_RED_DEBITO"_s, u"1101"_s},
-                    {u"VLR_LANC"_s, u"100"_s},
-                    {u"HIST"_s, u"'VENDAS DO DIA 02/03/2024'"_s},
-                    {u"VLR_CENTRO_CUSTO"_s, u"100"_s},
-                    {u"CNT_CENTRO_CUSTO"_s, u"'12'"_s}});
-    lancamento({{u"DT_MOV"_s, u"'2024-03-03'"_s},
-                {u"NR_DOC"_s, u"'D200'"_s},
-                {u"TP_TRANSA"_s, u"'C'"_s},
-                {u"CD_CNT"_s, u"'4.1.01.001'"_s},
-                {u"CD_CNT_RED"_s, u"4101"_s},
-                {u"VLR_LANC"_s, u"30"_s}});
+        lancamento({{u"DT_MOV"_s, u"'2024-03-02'"_s}, {u"NR_DOC"_s, u"'D100'"_s}, {u"TP_TRANSA"_s, T(QString::fromLatin1(lado))},
+                    {u"CD_CNT"_s, u"'4.1.01.001'"_s}, {u"CD_CNT_RED"_s, u"4101"_s}, {u"CD_CNT_DEBITO"_s, u"'1.1.01'"_s},
+                    {u"CD_CNT_RED_DEBITO"_s, u"1101"_s}, {u"VLR_LANC"_s, u"100"_s}, {u"HIST"_s, u"'VENDAS DO DIA 02/03/2024'"_s},
+                    {u"VLR_CENTRO_CUSTO"_s, u"100"_s}, {u"CNT_CENTRO_CUSTO"_s, u"'12'"_s}});
+    lancamento({{u"DT_MOV"_s, u"'2024-03-03'"_s}, {u"NR_DOC"_s, u"'D200'"_s}, {u"TP_TRANSA"_s, u"'C'"_s},
+                {u"CD_CNT"_s, u"'4.1.01.001'"_s}, {u"CD_CNT_RED"_s, u"4101"_s}, {u"VLR_LANC"_s, u"30"_s}});
     for (const char* v : {"20", "10"})
-        lancamento({{u"DT_MOV"_s, u"'2024-03-03'"_s},
-                    {u"NR_DOC"_s, u"'D200'"_s},
-                    {u"CD_CNT_DEBITO"_s, u"'1.1.02'"_s},
-                    {u"CD_CNT_RED_DEBITO"_s, u"1234567"_s},
-                    {u"VLR_LANC"_s, QString::fromLatin1(v)}});
+        lancamento({{u"DT_MOV"_s, u"'2024-03-03'"_s}, {u"NR_DOC"_s, u"'D200'"_s}, {u"CD_CNT_DEBITO"_s, u"'1.1.02'"_s},
+                    {u"CD_CNT_RED_DEBITO"_s, u"1234567"_s}, {u"VLR_LANC"_s, QString::fromLatin1(v)}});
     // Kind 13: the inbound invoice 1234-1 with its supplier, ICMS and PIS.
     const auto entrada = [&](const char* lado, const QString& origem, const QString& valor, const Colunas& mais) {
         Colunas c{{u"CD_MOVIMENTO"_s, u"13"_s}, {u"MOVIMENTO"_s, u"'MOVIMENTACAO ESTOQUE ENTRADA'"_s},
-                  {u"NR_DOC"_s, u"'1234-1'"_s}, {u"TP_TRANSA"_s, T(QString::fromLatin1(lado))},
-                  {u"ORIG_CONTA"_s, T(origem)}, {u"VLR_LANC"_s, valor},
-                  {u"HIST"_s, T(longo)}};
+                  {u"NR_DOC"_s, u"'1234-1'"_s}, {u"TP_TRANSA"_s, T(QString::fromLatin1(lado))}, {u"ORIG_CONTA"_s, T(origem)},
+                  {u"VLR_LANC"_s, valor}, {u"HIST"_s, T(longo)}};
         c.insert(mais);
         lancamento(c);
     };
@@ -145,81 +116,51 @@ void TesteLayoutsMotores::movimentoProsoft()
     entrada("D", u"NAT MOV 0-ESTOQUE"_s, u"1000"_s,
             {{u"CD_CNT_DEBITO"_s, u"'1.1.04.001'"_s}, {u"CD_CNT_RED_DEBITO"_s, u"1104"_s}});
     entrada("C", u"NAT MOV 3-PIS RECUPERAR"_s, u"16.5"_s, {{u"CD_CNT"_s, u"'1.1.06'"_s}, {u"CD_CNT_RED"_s, u"2203"_s}});
-    entrada("D", u"NAT MOV 3-PIS RECUPERAR"_s, u"16.5"_s,
-            {{u"CD_CNT_DEBITO"_s, u"'3.3.01'"_s}, {u"CD_CNT_RED_DEBITO"_s, u"3303"_s}});
+    entrada("D", u"NAT MOV 3-PIS RECUPERAR"_s, u"16.5"_s, {{u"CD_CNT_DEBITO"_s, u"'3.3.01'"_s}, {u"CD_CNT_RED_DEBITO"_s, u"3303"_s}});
     entrada("C", u"NAT MOV 2-ICMS RECUPERAR"_s, u"12"_s, {{u"CD_CNT"_s, u"'1.1.05'"_s}, {u"CD_CNT_RED"_s, u"2201"_s}});
-    entrada("D", u"NAT MOV 2-ICMS RECUPERAR"_s, u"12"_s,
-            {{u"CD_CNT_DEBITO"_s, u"'3.3.02'"_s}, {u"CD_CNT_RED_DEBITO"_s, u"3302"_s}});
+    entrada("D", u"NAT MOV 2-ICMS RECUPERAR"_s, u"12"_s, {{u"CD_CNT_DEBITO"_s, u"'3.3.02'"_s}, {u"CD_CNT_RED_DEBITO"_s, u"3302"_s}});
     // Kind 13 of a nature that leaves the counterparty out; kind 14 with a CPF.
     for (const char* lado : {"C", "D"})
-        lancamento({{u"DT_MOV"_s, u"'2024-03-06'"_s},
-                    {u"CD_MOVIMENTO"_s, u"13"_s},
-                    {u"NR_DOC"_s, u"'1300'"_s},
-                    {u"TP_TRANSA"_s, T(QString::fromLatin1(lado))},
-                    {u"ORIG_CONTA"_s, u"'NAT MOV 0-ESTOQUE'"_s},
-                    {u"CD_CNT"_s, u"'2.1.01'"_s},
-                    {u"CD_CNT_RED"_s, u"2101"_s},
-                    {u"CD_CNT_RED_DEBITO"_s, u"1104"_s},
+        lancamento({{u"DT_MOV"_s, u"'2024-03-06'"_s}, {u"CD_MOVIMENTO"_s, u"13"_s}, {u"NR_DOC"_s, u"'1300'"_s},
+                    {u"TP_TRANSA"_s, T(QString::fromLatin1(lado))}, {u"ORIG_CONTA"_s, u"'NAT MOV 0-ESTOQUE'"_s},
+                    {u"CD_CNT"_s, u"'2.1.01'"_s}, {u"CD_CNT_RED"_s, u"2101"_s}, {u"CD_CNT_RED_DEBITO"_s, u"1104"_s},
                     {u"VLR_LANC"_s, u"40"_s}});
     for (const char* lado : {"C", "D"})
-        lancamento({{u"DT_MOV"_s, u"'2024-03-07'"_s},
-                    {u"CD_MOVIMENTO"_s, u"14"_s},
-                    {u"NR_DOC"_s, u"'555'"_s},
-                    {u"TP_TRANSA"_s, T(QString::fromLatin1(lado))},
-                    {u"ORIG_CONTA"_s, u"'NAT MOV 0-ESTOQUE'"_s},
-                    {u"CD_CNT"_s, u"'4.1.01.001'"_s},
-                    {u"CD_CNT_RED"_s, u"4101"_s},
-                    {u"CD_CNT_RED_DEBITO"_s, u"1201"_s},
+        lancamento({{u"DT_MOV"_s, u"'2024-03-07'"_s}, {u"CD_MOVIMENTO"_s, u"14"_s}, {u"NR_DOC"_s, u"'555'"_s},
+                    {u"TP_TRANSA"_s, T(QString::fromLatin1(lado))}, {u"ORIG_CONTA"_s, u"'NAT MOV 0-ESTOQUE'"_s},
+                    {u"CD_CNT"_s, u"'4.1.01.001'"_s}, {u"CD_CNT_RED"_s, u"4101"_s}, {u"CD_CNT_RED_DEBITO"_s, u"1201"_s},
                     {u"VLR_LANC"_s, u"200"_s}});
-    lancamento({{u"CD_FILIAL"_s, u"22"_s},
-                {u"DT_MOV"_s, u"'2024-03-09'"_s},
-                {u"NR_DOC"_s, u"'Z9'"_s},
-                {u"TP_TRANSA"_s, u"'C'"_s},
-                {u"CD_CNT_RED"_s, u"4101"_s},
-                {u"VLR_LANC"_s, u"7"_s}});
+    lancamento({{u"CD_FILIAL"_s, u"22"_s}, {u"DT_MOV"_s, u"'2024-03-09'"_s},
+                {u"NR_DOC"_s, u"'Z9'"_s}, {u"TP_TRANSA"_s, u"'C'"_s}, {u"CD_CNT_RED"_s, u"4101"_s}, {u"VLR_LANC"_s, u"7"_s}});
 
     // Pass 2: title 777 (bank, supplier, discounts, interest, bank charges), 888 and 999.
     const auto pagamento = [&](const QString& doc, const QString& dp, const char* lado, const QString& origem,
                                const QString& hist, const QString& reduzida, const QString& valor) {
-        lancamento({{u"DT_MOV"_s, u"'2024-03-10'"_s},
-                    {u"CD_MOVIMENTO"_s, u"16"_s},
-                    {u"MOVIMENTO"_s, u"'PAGAMENTO FORNECEDOR'"_s},
-                    {u"NR_DOC"_s, T(doc)},
-                    {u"NR_DP"_s, dp},
-                    {u"TP_TRANSA"_s, T(QString::fromLatin1(lado))},
-                    {u"ORIG_CONTA"_s, T(origem)},
-                    {u"HIST"_s, T(hist)},
+        lancamento({{u"DT_MOV"_s, u"'2024-03-10'"_s}, {u"CD_MOVIMENTO"_s, u"16"_s},
+                    {u"MOVIMENTO"_s, u"'PAGAMENTO FORNECEDOR'"_s}, {u"NR_DOC"_s, T(doc)}, {u"NR_DP"_s, dp},
+                    {u"TP_TRANSA"_s, T(QString::fromLatin1(lado))}, {u"ORIG_CONTA"_s, T(origem)}, {u"HIST"_s, T(hist)},
                     {lado[0] == 'C' ? u"CD_CNT_RED"_s : u"CD_CNT_RED_DEBITO"_s, reduzida},
-                    {lado[0] == 'C' ? u"CD_CNT"_s : u"CD_CNT_DEBITO"_s, T(u"9."_s + reduzida)},
-                    {u"VLR_LANC"_s, valor}});
+                    {lado[0] == 'C' ? u"CD_CNT"_s : u"CD_CNT_DEBITO"_s, T(u"9."_s + reduzida)}, {u"VLR_LANC"_s, valor}});
     };
     pagamento(u"NF-777"_s, u"24000123"_s, "C", u"DESCONTOS"_s, u"DESCONTOS OBTIDOS TIT 777"_s, u"4301"_s, u"20"_s);
     pagamento(u"NF-777"_s, u"24000123"_s, "C", u"DESCONTOS"_s, u"descontos obtidos tit 777"_s, u"4302"_s, u"2"_s);
     pagamento(u"NF-777"_s, u"24000123"_s, "D", u"JUROS"_s, u"JUROS S/ DUPL. TIT 777"_s, u"3301"_s, u"5"_s);
     pagamento(u"NF-777"_s, u"24000123"_s, "D", u"DESPESAS"_s, u"DESPESAS BANCARIAS TIT 777"_s, u"3304"_s, u"3.5"_s);
-    pagamento(u"NF-777"_s, u"24000123"_s, "D", u"FORNECEDOR"_s, u"FORNECEDOR DISTRIBUIDORA TIT 777"_s, u"2101"_s,
-              u"1000"_s);
+    pagamento(u"NF-777"_s, u"24000123"_s, "D", u"FORNECEDOR"_s, u"FORNECEDOR DISTRIBUIDORA TIT 777"_s, u"2101"_s, u"1000"_s);
     pagamento(u"NF-777"_s, u"24000123"_s, "C", u"CNT BANC"_s, u"PAGTO FORNECEDOR TIT 777"_s, u"1150"_s, u"995"_s);
     pagamento(u"NF-888"_s, u"24000124"_s, "C", u"CNT BANC"_s, u"PAGTO FORNECEDOR TIT 888"_s, u"1151"_s, u"300"_s);
-    pagamento(u"NF-888"_s, u"24000124"_s, "D", u"FORNECEDOR"_s, u"FORNECEDOR LABORATORIO TIT 888"_s, u"2102"_s,
-              u"300"_s);
+    pagamento(u"NF-888"_s, u"24000124"_s, "D", u"FORNECEDOR"_s, u"FORNECEDOR LABORATORIO TIT 888"_s, u"2102"_s, u"300"_s);
     pagamento(u"NF-999"_s, u"24000125"_s, "C", u"CNT BANC"_s, u"PAGTO FORNECEDOR TIT 999"_s, u"1150"_s, u"80"_s);
     pagamento(u"NF-999"_s, u"24000125"_s, "D", u"FORNECEDOR"_s, u"FORNECEDOR SEM TITULO TIT 999"_s, u"2103"_s, u"80"_s);
 
     // Pass 3: a receipt of two titles at the bank ('X'), one of the till ('T'), one of no pass ('V').
     const auto recebimento = [&](const char* tipo, const QString& dp, const QString& doc, const char* lado,
                                  const QString& origem, const QString& reduzida, const QString& valor) {
-        lancamento({{u"DT_MOV"_s, u"'2024-03-12'"_s},
-                    {u"CD_MOVIMENTO"_s, u"18"_s},
-                    {u"MOVIMENTO"_s, u"'RECEBIMENTO DUPLICATA CLIENTE'"_s},
-                    {u"TIPO_LANCTO"_s, T(QString::fromLatin1(tipo))},
-                    {u"NR_DP"_s, dp},
-                    {u"NR_DOC"_s, T(doc)},
-                    {u"TP_TRANSA"_s, T(QString::fromLatin1(lado))},
-                    {u"ORIG_CONTA"_s, T(origem)},
-                    {lado[0] == 'C' ? u"CD_CNT_RED"_s : u"CD_CNT_RED_DEBITO"_s, reduzida},
-                    {lado[0] == 'C' ? u"CD_CNT"_s : u"CD_CNT_DEBITO"_s, T(u"8."_s + reduzida)},
-                    {u"VLR_LANC"_s, valor},
+        lancamento({{u"DT_MOV"_s, u"'2024-03-12'"_s}, {u"CD_MOVIMENTO"_s, u"18"_s},
+                    {u"MOVIMENTO"_s, u"'RECEBIMENTO DUPLICATA CLIENTE'"_s}, {u"TIPO_LANCTO"_s, T(QString::fromLatin1(tipo))},
+                    {u"NR_DP"_s, dp}, {u"NR_DOC"_s, T(doc)}, {u"TP_TRANSA"_s, T(QString::fromLatin1(lado))},
+                    {u"ORIG_CONTA"_s, T(origem)}, {lado[0] == 'C' ? u"CD_CNT_RED"_s : u"CD_CNT_RED_DEBITO"_s, reduzida},
+                    {lado[0] == 'C' ? u"CD_CNT"_s : u"CD_CNT_DEBITO"_s, T(u"8."_s + reduzida)}, {u"VLR_LANC"_s, valor},
                     {u"HIST"_s, T(u"RECEB DUPL "_s + doc)}});
     };
     recebimento("T", u"0"_s, u"T77"_s, "C", u"CLIENTES"_s, u"1132"_s, u"40"_s);
@@ -254,17 +195,11 @@ void TesteLayoutsMotores::movimentoAlterdata()
     const auto par = [&](const QString& dia, int movimento, const QString& doc, const QString& dp, const QString& valor,
                          const QMap<QString, QString>& mais) {
         for (const char* lado : {"C", "D"}) {
-            QMap<QString, QString> c{{u"DT_MOV"_s, dia},
-                                     {u"CD_MOVIMENTO"_s, QString::number(movimento)},
-                                     {u"NR_DOC"_s, doc},
-                                     {u"NR_DP"_s, dp},
-                                     {u"TP_TRANSA"_s, T(QString::fromLatin1(lado))},
-                                     {u"CD_CNT"_s, u"'1.1.01.002'"_s},
-                                     {u"CD_CNT_RED"_s, u"1150"_s},
-                                     {u"CD_CNT_DEBITO"_s, u"'3.1.02'"_s},
-                                     {u"CD_CNT_RED_DEBITO"_s, u"3102"_s},
-                                     {u"VLR_LANC"_s, valor},
-                                     {u"HIST"_s, T(u"PAGTO TITULO "_s + doc.mid(1, doc.size() - 2))}};
+            QMap<QString, QString> c{{u"DT_MOV"_s, dia}, {u"CD_MOVIMENTO"_s, QString::number(movimento)},
+                                     {u"NR_DOC"_s, doc}, {u"NR_DP"_s, dp}, {u"TP_TRANSA"_s, T(QString::fromLatin1(lado))},
+                                     {u"CD_CNT"_s, u"'1.1.01.002'"_s}, {u"CD_CNT_RED"_s, u"1150"_s},
+                                     {u"CD_CNT_DEBITO"_s, u"'3.1.02'"_s}, {u"CD_CNT_RED_DEBITO"_s, u"3102"_s},
+                                     {u"VLR_LANC"_s, valor}, {u"HIST"_s, T(u"PAGTO TITULO "_s + doc.mid(1, doc.size() - 2))}};
             c.insert(mais);
             lancamento(c);
         }
@@ -276,44 +211,24 @@ void TesteLayoutsMotores::movimentoAlterdata()
     par(u"'2024-03-15'"_s, 16, u"'NF-903'"_s, u"24000203"_s, u"70"_s, rateio);
     // The same document number on another day is not part of the apportioned document.
     par(u"'2024-03-16'"_s, 16, u"'NF-901'"_s, u"0"_s, u"10"_s, {});
-    lancamento({{u"DT_MOV"_s, u"'2024-03-15'"_s},
-                {u"CD_MOVIMENTO"_s, u"20"_s},
-                {u"CD_BC_LANC"_s, u"71"_s},
-                {u"CD_CNT_DEBITO"_s, u"'3.1.04'"_s},
-                {u"CD_CNT_RED_DEBITO"_s, u"3104"_s},
-                {u"VLR_LANC"_s, u"90"_s},
-                {u"RATEIO_CENTRO_CUSTO"_s, u"1"_s},
-                {u"HIST"_s, u"'TARIFA BANCARIA'"_s}});
+    lancamento({{u"DT_MOV"_s, u"'2024-03-15'"_s}, {u"CD_MOVIMENTO"_s, u"20"_s}, {u"CD_BC_LANC"_s, u"71"_s},
+                {u"CD_CNT_DEBITO"_s, u"'3.1.04'"_s}, {u"CD_CNT_RED_DEBITO"_s, u"3104"_s}, {u"VLR_LANC"_s, u"90"_s},
+                {u"RATEIO_CENTRO_CUSTO"_s, u"1"_s}, {u"HIST"_s, u"'TARIFA BANCARIA'"_s}});
     executa({u"INSERT INTO CTB_EXP_MOV_CENTRO_CUSTO (CD_LANC, CD_CENTRO_CTB, VLR_CENTRO_CUSTO) VALUES ("_s
-             + QString::number(proximoLancamento - 1) + u", 1, 60), ("_s + QString::number(proximoLancamento - 1)
-             + u", 2, 30)"_s});
+                 + QString::number(proximoLancamento - 1) + u", 1, 60), ("_s + QString::number(proximoLancamento - 1)
+                 + u", 2, 30)"_s});
     // Plain rows: the credit of 1.500,00, a debit with its cost centre, one whose cost centre reads "0",
     // the document fields and a row without reduced account.
-    lancamento({{u"DT_MOV"_s, u"'2024-03-18'"_s},
-                {u"NR_DOC"_s, u"'123'"_s},
-                {u"NR_DP"_s, u"0"_s},
-                {u"TP_TRANSA"_s, u"'C'"_s},
-                {u"CD_CNT"_s, u"'2.1.01'"_s},
-                {u"CD_CNT_RED"_s, u"2101"_s},
-                {u"VLR_LANC"_s, u"1500"_s},
-                {u"HIST"_s, u"'PAGTO 01/03/2024 \"ESPECIAL\", NOTA'"_s}});
-    lancamento({{u"DT_MOV"_s, u"'2024-03-18'"_s},
-                {u"NR_DOC"_s, u"'123'"_s},
-                {u"NR_DP"_s, u"45"_s},
-                {u"CD_CNT_DEBITO"_s, u"'1.1.01'"_s},
-                {u"CD_CNT_RED_DEBITO"_s, u"1101"_s},
-                {u"VLR_LANC"_s, u"1500"_s},
-                {u"VLR_CENTRO_CUSTO"_s, u"1500"_s},
-                {u"CNT_CENTRO_CUSTO"_s, u"'4.01'"_s},
+    lancamento({{u"DT_MOV"_s, u"'2024-03-18'"_s}, {u"NR_DOC"_s, u"'123'"_s}, {u"NR_DP"_s, u"0"_s},
+                {u"TP_TRANSA"_s, u"'C'"_s}, {u"CD_CNT"_s, u"'2.1.01'"_s}, {u"CD_CNT_RED"_s, u"2101"_s},
+                {u"VLR_LANC"_s, u"1500"_s}, {u"HIST"_s, u"'PAGTO 01/03/2024 \"ESPECIAL\", NOTA'"_s}});
+    lancamento({{u"DT_MOV"_s, u"'2024-03-18'"_s}, {u"NR_DOC"_s, u"'123'"_s}, {u"NR_DP"_s, u"45"_s},
+                {u"CD_CNT_DEBITO"_s, u"'1.1.01'"_s}, {u"CD_CNT_RED_DEBITO"_s, u"1101"_s}, {u"VLR_LANC"_s, u"1500"_s},
+                {u"VLR_CENTRO_CUSTO"_s, u"1500"_s}, {u"CNT_CENTRO_CUSTO"_s, u"'4.01'"_s},
                 {u"CD_CENTRO_CTB_REDU"_s, u"11"_s}});
-    lancamento({{u"DT_MOV"_s, u"'2024-03-19'"_s},
-                {u"CD_CNT_DEBITO"_s, u"'1.1.01'"_s},
-                {u"CD_CNT_RED_DEBITO"_s, u"1101"_s},
-                {u"VLR_LANC"_s, u"10"_s},
-                {u"VLR_CENTRO_CUSTO"_s, u"10"_s},
-                {u"CNT_CENTRO_CUSTO"_s, u"'0'"_s},
-                {u"CD_CENTRO_CTB_REDU"_s, u"0"_s},
-                {u"CD_BC_LANC"_s, u"0"_s}});
+    lancamento({{u"DT_MOV"_s, u"'2024-03-19'"_s}, {u"CD_CNT_DEBITO"_s, u"'1.1.01'"_s}, {u"CD_CNT_RED_DEBITO"_s, u"1101"_s},
+                {u"VLR_LANC"_s, u"10"_s}, {u"VLR_CENTRO_CUSTO"_s, u"10"_s}, {u"CNT_CENTRO_CUSTO"_s, u"'0'"_s},
+                {u"CD_CENTRO_CTB_REDU"_s, u"0"_s}, {u"CD_BC_LANC"_s, u"0"_s}});
     lancamento({{u"DT_MOV"_s, u"'2024-03-20'"_s}, {u"NR_DOC"_s, u"'77'"_s}, {u"VLR_LANC"_s, u"3"_s}});
 }
 

@@ -111,12 +111,7 @@ TEST_P(TesteLayouts, ValueFilterOfEachOperator)
     } casos[] = {
         {0, u"10,5"_s, {}, u"12"_s, u"A'B"_s, 0, u" AND VLR_LANC = 10.5 AND NR_DP = 12 AND NR_DOC = 'A''B'"_s},
         {0, u"  "_s, {}, {}, {}, 0, {}},
-        {1,
-         u"3"_s,
-         {},
-         u"12"_s,
-         u"77"_s,
-         0,
+        {1, u"3"_s, {}, u"12"_s, u"77"_s, 0,
          u" AND VLR_LANC <> 3 AND NR_DP = 12 AND "_s + dialeto::TextoComoNumero(EstadoDoCore().TipoBanco, u"NR_DOC"_s)
              + u" = 77"_s},
         {1, {}, {}, {}, u"7'7"_s, 0, {}},
@@ -145,9 +140,8 @@ TEST_P(TesteLayouts, ChooserFollowsTheSimplifiedBoxAndIsRemembered)
     QStringList itens;
     for (int i = 0; i < c.count(); ++i)
         itens << c.itemText(i);
-    EXPECT_EQ(itens,
-              (QStringList{u"Morvane"_s, u"LayoutSimplificado"_s, u"EBS"_s, u"Mult"_s, u"KADREL"_s, u"MM"_s,
-                           u"FORTES"_s, u"RADAR"_s, u"ALTERDATA"_s, u"Config"_s, u"Prosoft"_s, u"Brisanel"_s}));
+    EXPECT_EQ(itens, (QStringList{u"Morvane"_s, u"LayoutSimplificado"_s, u"EBS"_s, u"Mult"_s, u"KADREL"_s, u"MM"_s,
+                                  u"FORTES"_s, u"RADAR"_s, u"ALTERDATA"_s, u"Config"_s, u"Prosoft"_s, u"Brisanel"_s}));
     f.CHK_LAYOUT_SIMPL->setChecked(true);
     EXPECT_EQ(c.currentText(), u"LayoutSimplificado"_s);
     c.setCurrentText(u"EBS"_s);
@@ -188,8 +182,7 @@ TEST_P(TesteLayouts, DispatchOfUnknownAndFortesWithoutCompany)
     escolhe(5);
     f.LayoutDestino = u"ebs"_s;
     layouts().DespachaLayout();
-    EXPECT_TRUE(QDir::fromNativeSeparators(f.LBL_CAMINHO->text())
-                    .endsWith(u"/ExportacaoContabil/Mov_01032024_a_31032024.txt"_s));
+    EXPECT_TRUE(QDir::fromNativeSeparators(f.LBL_CAMINHO->text()).endsWith(u"/ExportacaoContabil/Mov_01032024_a_31032024.txt"_s));
     dialogos.Limpa();
     f.LayoutDestino = u"FORTES"_s;
     f.TXT_EMPRESA->setText(u"   "_s);
@@ -209,16 +202,16 @@ namespace {
 ado::Recordset resultado(const QList<QVariantList>& linhas)
 {
     std::vector<ado::Coluna> c;
-    for (const char* n : {"Cd_Lanc", "CD_FILIAL", "Dt_Mov", "CD_CNT_RED_DEBITO", "CD_CNT_RED", "CD_CNT_DEBITO",
-                          "Cd_Cnt", "vlr_lanc", "Hist", "CNT_CENTRO_CUSTO"})
+    for (const char* n : {"Cd_Lanc", "CD_FILIAL", "Dt_Mov", "CD_CNT_RED_DEBITO", "CD_CNT_RED", "CD_CNT_DEBITO", "Cd_Cnt",
+                          "vlr_lanc", "Hist", "CNT_CENTRO_CUSTO"})
         c.push_back({QString::fromLatin1(n), ado::adVariant});
     return ado::Recordset::DeLinhas(std::move(c), linhas);
 }
 
 QVariantList linha(int lanc, const QString& valor, const QString& hist = u"H"_s, int red = 1, int filial = 1)
 {
-    return {lanc,  filial, QDate(2025, 1, 5), red, red, red ? u"1.1"_s : QString(), red ? u"2.1"_s : QString(),
-            valor, hist,   QVariant()};
+    return {lanc, filial, QDate(2025, 1, 5), red, red, red ? u"1.1"_s : QString(), red ? u"2.1"_s : QString(), valor,
+            hist, QVariant()};
 }
 
 } // namespace
@@ -230,8 +223,7 @@ TEST_P(TesteLayouts, EbsHistoryPiecesAndAmountsRoundingToZero)
     f.LBL_CAMINHO->setText(QDir(pastas.unidadeC()).filePath(u"ebs.txt"_s));
     f.RsMovimentos = resultado({linha(1, u"1"_s, QString(50, u'a')), linha(2, u"1"_s, QString(51, u'b')),
                                 linha(3, u"1"_s, QString(100, u'c')), linha(4, u"1"_s, QString(101, u'd')),
-                                linha(5, u"1"_s, QString(151, u'e')), linha(6, u"0.004"_s),
-                                linha(7, u"2"_s, QString())});
+                                linha(5, u"1"_s, QString(151, u'e')), linha(6, u"0.004"_s), linha(7, u"2"_s, QString())});
     layouts().GerarArquivoEBS();
     const QList<QByteArray> linhas = teste::PastasTemporarias::Le(f.LBL_CAMINHO->text()).split('\n');
     // Header, 6 entries and 1+2+2+3+3 history records, and the empty piece after the last CR LF.
@@ -256,11 +248,11 @@ TEST_P(TesteLayouts, NegativeAmountsAskedOnceBeforeWriting)
     for (const int resposta : {6, 7}) {
         auto& f = abre();
         escolhe(5);
-        f.CHK_MSG->setChecked(true); // the question comes all the same
+        f.CHK_MSG->setChecked(true);   // the question comes all the same
         dialogos.Limpa();
         f.LBL_CAMINHO->setText(QDir(pastas.unidadeC()).filePath(u"neg%1.txt"_s.arg(resposta)));
-        f.RsMovimentos = resultado(
-            {linha(1, u"5"_s), linha(2, u"-12.30"_s, u"PRIMEIRO"_s), linha(3, u"-1"_s), linha(4, u"-0.001"_s)});
+        f.RsMovimentos = resultado({linha(1, u"5"_s), linha(2, u"-12.30"_s, u"PRIMEIRO"_s), linha(3, u"-1"_s),
+                                    linha(4, u"-0.001"_s)});
         dialogos.Responde(resposta);
         layouts().GerarArquivoEBS();
         const QString pergunta = u"Existem lançamentos com valor negativo!\r\n\r\nQuantidade: 2\r\n\r\n"
@@ -268,11 +260,9 @@ TEST_P(TesteLayouts, NegativeAmountsAskedOnceBeforeWriting)
                                  u"Valor: -12,30\r\n\r\nO arquivo grava os valores sem o sinal.\r\n\r\n"
                                  u"Deseja continuar a exportação?"_s;
         if (resposta == 6) {
-            EXPECT_EQ(textosCaixas(),
-                      (QStringList{pergunta,
-                                   u"Arquivo gerado com sucesso!\r\nMovimento bloqueado para "
-                                   u"Filial(is) e Data(s) Exportadas.\r\n"_s
-                                       + f.LBL_CAMINHO->text()}));
+            EXPECT_EQ(textosCaixas(), (QStringList{pergunta, u"Arquivo gerado com sucesso!\r\nMovimento bloqueado para "
+                                                             u"Filial(is) e Data(s) Exportadas.\r\n"_s
+                                                                 + f.LBL_CAMINHO->text()}));
             EXPECT_TRUE(teste::PastasTemporarias::Le(f.LBL_CAMINHO->text()).contains("000000000001230"));
             EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 1);
         } else {
@@ -316,8 +306,8 @@ TEST_P(TesteLayouts, RadarWarnsEveryEntryAndFetchesTheBranchCodeOnChange)
     escolhe(5);
     f.CHK_MSG->setChecked(false);
     f.LBL_CAMINHO->setText(QDir(pastas.unidadeC()).filePath(u"radar.txt"_s));
-    f.RsMovimentos = resultado(
-        {linha(1, u"1"_s, u"A"_s, 0, 1), linha(2, u"1"_s, u"B"_s, 0, 1), linha(3, u"1"_s, u"C"_s, 0, 7)});
+    f.RsMovimentos = resultado({linha(1, u"1"_s, u"A"_s, 0, 1), linha(2, u"1"_s, u"B"_s, 0, 1),
+                                linha(3, u"1"_s, u"C"_s, 0, 7)});
     ligaLog();
     layouts().GerarArquivoRadar();
     int avisos = 0;
@@ -361,8 +351,7 @@ TEST_P(TesteLayouts, CfopStatementAndGridClick)
     const QString& sql = layouts().SqlMovimento;
     EXPECT_TRUE(sql.startsWith(u" INSERT INTO CFOP SELECT CTB_EXP_MOV.CD_EMP, CTB_EXP_MOV.CD_FILIAL,"_s));
     EXPECT_TRUE(sql.contains(u" NR_DP AS NR_DOC,  NR_DP,"_s));
-    EXPECT_TRUE(sql.contains(
-        u"  AND VLR_LANC > 0 AND CTB_EXP_MOV.VLR_LANC > 10 AND NR_DP > 7 AND NR_DOC = 'O''K'  ORDER BY"_s));
+    EXPECT_TRUE(sql.contains(u"  AND VLR_LANC > 0 AND CTB_EXP_MOV.VLR_LANC > 10 AND NR_DP > 7 AND NR_DOC = 'O''K'  ORDER BY"_s));
     // Built, not run: with a #CFOP of #MOV's shape on the connection, a statement
     // that finds rows leaves it empty until the caller runs it.
     layouts().PesquisarMovimentosTemporaria();
@@ -380,7 +369,7 @@ TEST_P(TesteLayouts, CfopStatementAndGridClick)
     layouts().PesquisarMovimentosTemporaria();
     f.LBL_STATUS->setText(u"antes"_s);
     f.Flex_Mov_Geral->setCurrentCell(0, 2);
-    emit f.Flex_Mov_Geral->cellClicked(0, 2); // the title row shows nothing
+    emit f.Flex_Mov_Geral->cellClicked(0, 2);   // the title row shows nothing
     EXPECT_EQ(f.LBL_STATUS->text(), u"antes"_s);
     f.Flex_Mov_Geral->setCurrentCell(4, 2);
     emit f.Flex_Mov_Geral->cellClicked(4, 2);
@@ -394,9 +383,8 @@ TEST_P(TesteLayouts, RecordsetWritersTakeANullInEveryColumn)
     auto& f = abre();
     escolhe(5);
     f.CHK_MSG->setChecked(true);
-    const QStringList colunas{u"Cd_Lanc"_s,    u"CD_FILIAL"_s,       u"Dt_Mov"_s, u"CD_CNT_RED_DEBITO"_s,
-                              u"CD_CNT_RED"_s, u"CD_CNT_DEBITO"_s,   u"Cd_Cnt"_s, u"vlr_lanc"_s,
-                              u"Hist"_s,       u"CNT_CENTRO_CUSTO"_s};
+    const QStringList colunas{u"Cd_Lanc"_s, u"CD_FILIAL"_s, u"Dt_Mov"_s, u"CD_CNT_RED_DEBITO"_s, u"CD_CNT_RED"_s,
+                              u"CD_CNT_DEBITO"_s, u"Cd_Cnt"_s, u"vlr_lanc"_s, u"Hist"_s, u"CNT_CENTRO_CUSTO"_s};
     enum Escritor { EBS, Cordilheira, CordilheiraFiliais, Mult, Radar };
     for (const Escritor escritor : {EBS, Cordilheira, CordilheiraFiliais, Mult, Radar})
         for (int c = 0; c < colunas.size(); ++c) {
@@ -438,7 +426,7 @@ TEST_P(TesteLayouts, RecordsetWritersTakeANullInEveryColumn)
             if (colunas[c] == u"CNT_CENTRO_CUSTO") {
                 EXPECT_EQ(entrada.mid(64, 3), "000");
             }
-            if (colunas[c] == u"vlr_lanc") { // a zero amount: no record of its own
+            if (colunas[c] == u"vlr_lanc") {   // a zero amount: no record of its own
                 EXPECT_TRUE(entrada.mid(24, 25).startsWith("SEGUNDO"));
             }
             if (colunas[c] == u"CD_FILIAL" && escritor == CordilheiraFiliais) {
@@ -453,6 +441,5 @@ TEST_P(TesteLayouts, RecordsetWritersTakeANullInEveryColumn)
     const QString caminho = QDir(pastas.unidadeC()).filePath(u"mult_nulo.txt"_s);
     f.LBL_CAMINHO->setText(caminho);
     layouts().GerarArquivoMult();
-    EXPECT_EQ(teste::PastasTemporarias::Le(caminho),
-              "\"001\",,\"3\",\"0\",5,\"0\",\"PRIMEIRO\",\"\",\"\",\"\",\"\"\r\n");
+    EXPECT_EQ(teste::PastasTemporarias::Le(caminho), "\"001\",,\"3\",\"0\",5,\"0\",\"PRIMEIRO\",\"\",\"\",\"\",\"\"\r\n");
 }

@@ -91,8 +91,7 @@ TEST_F(ArquivoBanco, FileThatIsNotTheSuitesDatabaseGivesOneMessageAndTheEnd)
         EXPECT_NE(fim, 0);
         ASSERT_EQ(dialogos.Caixas().size(), 1);
         const QString texto = dialogos.Caixas().first().texto;
-        EXPECT_TRUE(texto.contains(QFileInfo(banco).absoluteFilePath() + QString::fromUtf8(c.problema)))
-            << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QFileInfo(banco).absoluteFilePath() + QString::fromUtf8(c.problema))) << texto.toStdString();
         EXPECT_TRUE(texto.contains(QStringLiteral("VOPA2.INI"))) << texto.toStdString();
         EXPECT_EQ(dialogos.Caixas().first().icone, Icone::Critico);
         EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
@@ -157,7 +156,7 @@ TEST_F(ArquivoBanco, DatabaseInUseAtStartAsksRepetirOrCancelar)
     auto outro = teste::BloqueioExterno::SQLite(banco);
     if (!outro->disponivel())
         GTEST_SKIP() << outro->motivo().toStdString();
-    outro->LiberaApos(30); // a wait without end would hold the test for ever
+    outro->LiberaApos(30);   // a wait without end would hold the test for ever
     dialogos.Responde(respostas::Cancelar);
     QElapsedTimer tempo;
     tempo.start();
@@ -173,8 +172,7 @@ TEST_F(ArquivoBanco, DatabaseInUseAtStartAsksRepetirOrCancelar)
     const CaixaMensagem caixa = dialogos.Caixas().first();
     EXPECT_EQ(caixa.botoes, Botoes::RepetirCancelar);
     EXPECT_EQ(caixa.icone, Icone::Exclamacao);
-    EXPECT_EQ(caixa.texto,
-              QStringLiteral("O banco de dados \"") + QFileInfo(banco).absoluteFilePath()
+    EXPECT_EQ(caixa.texto, QStringLiteral("O banco de dados \"") + QFileInfo(banco).absoluteFilePath()
                   + QStringLiteral("\" está em uso por outro programa. Aguarde o outro programa liberá-lo e clique "
                                    "em Repetir, ou clique em Cancelar para fechar o sistema."));
     EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());

@@ -130,19 +130,17 @@ protected:
 
         // A coupon written at midnight of the last day (as a time-stamped text)
         // is in the month; one moved to a later time of that day is not.
-        const Shell movido = sqlite3(banco,
-                                     u"SELECT MIN(CD_VD) FROM PDV_VD WHERE CD_FILIAL = 1 AND DT_VD = '2025-03-15';"_s);
+        const Shell movido = sqlite3(banco, u"SELECT MIN(CD_VD) FROM PDV_VD WHERE CD_FILIAL = 1 AND DT_VD = '2025-03-15';"_s);
         const int cupomMovido = movido.linhas.value(0).toInt();
         ASSERT_GT(cupomMovido, 0) << movido.erros.toStdString();
-        const Shell escrita =
-            sqlite3(banco,
-                    u"INSERT INTO PDV_VD (CD_EMP, CD_FILIAL, CD_VD, CD_CX, CD_CLI, DT_VD, VLR_VD, ST_VD)"
-                    " SELECT CD_EMP, CD_FILIAL, 990001, CD_CX, CD_CLI, '2025-03-31T00:00:00', 12.5, 0 FROM PDV_VD"
-                    " WHERE CD_FILIAL = 1 ORDER BY CD_VD LIMIT 1;\n"
-                    "UPDATE PDV_VD SET DT_VD = '2025-03-31 18:45:10' WHERE CD_FILIAL = 1 AND CD_VD = %1;\n"
-                    "SELECT changes();\n"
-                    "SELECT DT_VD FROM PDV_VD WHERE CD_FILIAL = 1 AND CD_VD IN (990001, %1) ORDER BY CD_VD DESC;"_s.arg(
-                        cupomMovido));
+        const Shell escrita = sqlite3(
+            banco, u"INSERT INTO PDV_VD (CD_EMP, CD_FILIAL, CD_VD, CD_CX, CD_CLI, DT_VD, VLR_VD, ST_VD)"
+                   " SELECT CD_EMP, CD_FILIAL, 990001, CD_CX, CD_CLI, '2025-03-31T00:00:00', 12.5, 0 FROM PDV_VD"
+                   " WHERE CD_FILIAL = 1 ORDER BY CD_VD LIMIT 1;\n"
+                   "UPDATE PDV_VD SET DT_VD = '2025-03-31 18:45:10' WHERE CD_FILIAL = 1 AND CD_VD = %1;\n"
+                   "SELECT changes();\n"
+                   "SELECT DT_VD FROM PDV_VD WHERE CD_FILIAL = 1 AND CD_VD IN (990001, %1) ORDER BY CD_VD DESC;"_s
+                       .arg(cupomMovido));
         EXPECT_EQ(escrita.codigo, 0) << escrita.erros.toStdString();
         EXPECT_EQ(escrita.linhas, (QStringList{u"1"_s, u"2025-03-31"_s, u"2025-03-31 18:45:10"_s}));
 
@@ -152,8 +150,7 @@ protected:
         const QStringList depois = contagensDoPrograma(consultas);
         // One coupon came in at midnight of the last day, one left at a later time: the month keeps its count.
         EXPECT_EQ(depois.value(1), doPrograma.value(1));
-        const Shell ultimoDia = sqlite3(banco,
-                                        u"SELECT COUNT(*) FROM PDV_VD WHERE CD_FILIAL = 1 AND DT_VD = '2025-03-31';"_s);
+        const Shell ultimoDia = sqlite3(banco, u"SELECT COUNT(*) FROM PDV_VD WHERE CD_FILIAL = 1 AND DT_VD = '2025-03-31';"_s);
         EXPECT_EQ(ultimoDia.linhas,
                   QStringList{QString::number(consulta(u"SELECT COUNT(*) FROM PDV_VD WHERE CD_FILIAL = 1 AND DT_VD = "_s
                                                        + FormataDataBanco(QVariant(u"31/03/2025"_s)))
@@ -187,8 +184,7 @@ TEST_F(BancoCompartilhado, DatabaseOfAnEarlierVersionIsConvertedWhenOpened)
     // Earlier versions stored midnight with its time and the ISO "T" form: each
     // is now the one text, so the shell and the program find the same rows.
     EXPECT_EQ(consulta(u"SELECT COUNT(*) FROM PDV_VD WHERE DT_VD LIKE '%T%' OR DT_VD LIKE '% 00:00:00'"_s).toInt(), 0);
-    EXPECT_EQ(consulta(u"SELECT COUNT(*) FROM PDV_VD WHERE CD_FILIAL = 1 AND DT_VD = '2025-03-31 14:30:00'"_s).toInt(),
-              1);
+    EXPECT_EQ(consulta(u"SELECT COUNT(*) FROM PDV_VD WHERE CD_FILIAL = 1 AND DT_VD = '2025-03-31 14:30:00'"_s).toInt(), 1);
     confereComOShell();
 
     // Opened again, there is nothing left to convert.
@@ -208,9 +204,8 @@ TEST_F(BancoCompartilhado, FailedConversionLeavesTheFileAsItWas)
     QFile::remove(banco);
     ASSERT_TRUE(QFile::copy(FixtureAnterior, banco));
     QFile::setPermissions(banco, QFile::ReadOwner | QFile::WriteOwner);
-    const Shell gatilho = sqlite3(banco,
-                                  u"CREATE TRIGGER OUTRO_PROGRAMA BEFORE UPDATE OF DT_VD ON PDV_VD"
-                                  " BEGIN SELECT RAISE(ABORT, 'alteração recusada'); END;"_s);
+    const Shell gatilho = sqlite3(banco, u"CREATE TRIGGER OUTRO_PROGRAMA BEFORE UPDATE OF DT_VD ON PDV_VD"
+                                         " BEGIN SELECT RAISE(ABORT, 'alteração recusada'); END;"_s);
     ASSERT_EQ(gatilho.codigo, 0) << gatilho.erros.toStdString();
     const QByteArray antes = md5(banco);
 

@@ -44,7 +44,7 @@ TEST_F(Configuracao, MenuOpensTheLoadedForm)
     ASSERT_TRUE(form);
     EXPECT_EQ(form->SSTab1->Tab(), 0);
     EXPECT_EQ(form->LST_FILIAIS->ListCount(), 3);
-    EXPECT_EQ(form->LstGlbMovOp->ListCount(), 4); // the active natures
+    EXPECT_EQ(form->LstGlbMovOp->ListCount(), 4);   // the active natures
     EXPECT_EQ(form->CBO_CENTRO_CUSTO->ListCount(), 3);
     EXPECT_EQ(form->LST_TP_FORN->ListCount(), 2);
     EXPECT_EQ(form->LST_TP_FORN->List(0), u"0001 - DISTRIBUIDORA"_s);
@@ -104,34 +104,20 @@ TEST_F(Configuracao, TextBoxesTakeNoMoreThanTheirLengthAndColumn)
         const char* caixa;
         int tamanho;
     } casos[] = {
-        {conf, "TxtDsMovimentacaoContabil", 50},
-        {conf, "TXT_NR_CONTA_MOV_OP_DEB", 50},
-        {conf, "TXT_NR_CONTA_RED_MOV_OP_DEB", 6},
-        {conf, "TXT_NR_CONTA_MOV_OP_CRED", 50},
-        {conf, "TXT_NR_CONTA_RED_MOV_OP_CRED", 6},
-        {conf, "TXT_CONTA_CONTABIL_FORN", 50},
-        {conf, "TXT_CONTA_REDUZIDA_FORN", 11},
-        {conf, "TXT_NR_CNT_FORN", 50},
-        {conf, "TXT_NR_CNT_RED_FORN", 11},
-        {conf, "TXT_FILIAL", 11},
-        {conf, "TXT_CD_CNT", 10},
-        {conf, "TXT_CONTA_CONTABIL_CLIENTE", 50},
-        {conf, "TXT_CONTA_REDUZIDA_CLIENTE", 7},
-        {conf, "TXT_NR_CNT_CLIENTE", 50},
-        {conf, "TXT_NR_CNT_RED_CLIENTE", 6},
-        {conf, "TxtNrCntRedPbm", 6},
-        {conf, "TxtNrCntPbm", 50},
-        {conf, "TxtNrCntRedConv", 6},
-        {conf, "TxtNrCntConv", 50},
-        {conf, "TxtNrCntCart", 50},
-        {conf, "TxtNrCntRedCart", 6},
-        {conf, "TxtNrCntCartAdm", 50},
-        {conf, "TxtNrCntRedCartAdm", 6},
-        {conf, "TXT_CdCentroCustoFiliais", 50},
-        {conf, "TXT_CdCentroCusto", 6},
-        {&fiscal, "MSK_ACUM_CFOP", 5},
-        {&fiscal, "TXT_DS_ACUM_CFOP", 100},
-        {&contabil, "TXT_EMPRESA", 15},
+        {conf, "TxtDsMovimentacaoContabil", 50}, {conf, "TXT_NR_CONTA_MOV_OP_DEB", 50},
+        {conf, "TXT_NR_CONTA_RED_MOV_OP_DEB", 6}, {conf, "TXT_NR_CONTA_MOV_OP_CRED", 50},
+        {conf, "TXT_NR_CONTA_RED_MOV_OP_CRED", 6}, {conf, "TXT_CONTA_CONTABIL_FORN", 50},
+        {conf, "TXT_CONTA_REDUZIDA_FORN", 11}, {conf, "TXT_NR_CNT_FORN", 50},
+        {conf, "TXT_NR_CNT_RED_FORN", 11}, {conf, "TXT_FILIAL", 11},
+        {conf, "TXT_CD_CNT", 10}, {conf, "TXT_CONTA_CONTABIL_CLIENTE", 50},
+        {conf, "TXT_CONTA_REDUZIDA_CLIENTE", 7}, {conf, "TXT_NR_CNT_CLIENTE", 50},
+        {conf, "TXT_NR_CNT_RED_CLIENTE", 6}, {conf, "TxtNrCntRedPbm", 6},
+        {conf, "TxtNrCntPbm", 50}, {conf, "TxtNrCntRedConv", 6},
+        {conf, "TxtNrCntConv", 50}, {conf, "TxtNrCntCart", 50},
+        {conf, "TxtNrCntRedCart", 6}, {conf, "TxtNrCntCartAdm", 50},
+        {conf, "TxtNrCntRedCartAdm", 6}, {conf, "TXT_CdCentroCustoFiliais", 50},
+        {conf, "TXT_CdCentroCusto", 6}, {&fiscal, "MSK_ACUM_CFOP", 5},
+        {&fiscal, "TXT_DS_ACUM_CFOP", 100}, {&contabil, "TXT_EMPRESA", 15},
     };
     for (const auto& c : casos) {
         auto* caixa = c.form->findChild<QLineEdit*>(QString::fromLatin1(c.caixa));

@@ -83,8 +83,7 @@ TEST_F(Inicio, UnknownKindEndsWithTheMessage)
     ASSERT_GE(dialogos.Caixas().size(), 2);
     EXPECT_EQ(dialogos.Caixas().first().texto, QStringLiteral("Tipo de Banco de Dados não compatível!"));
     EXPECT_EQ(dialogos.Caixas().last().texto,
-              QStringLiteral(
-                  "Não foi possivel abrir conexão com o banco de dados. Verifique os parâmetros de conexão."));
+              QStringLiteral("Não foi possivel abrir conexão com o banco de dados. Verifique os parâmetros de conexão."));
     EXPECT_EQ(dialogos.Caixas().last().icone, Icone::Critico);
     EXPECT_FALSE(janela->isVisible());
 }
@@ -151,7 +150,8 @@ TEST_F(Inicio, LauncherLoadsAndShowsEachFormModally)
     lancador.Carrega();
 
     const VersaoNumeros v = EstadoDoCore().Versao;
-    EXPECT_EQ(lancador.LBL_VERSAO->text(), QStringLiteral("Versão %1.%2.%3").arg(v.maior).arg(v.menor).arg(v.revisao));
+    EXPECT_EQ(lancador.LBL_VERSAO->text(),
+              QStringLiteral("Versão %1.%2.%3").arg(v.maior).arg(v.menor).arg(v.revisao));
     EXPECT_EQ(lancador.LBL_VERSAO->toolTip(), QStringLiteral("Versão do consolidador de dados"));
     EXPECT_EQ(EstadoDoCore().UsuarioAtual, 1);
     EXPECT_EQ(EstadoDoCore().ConexaoBanco->State(), ado::adStateOpen);

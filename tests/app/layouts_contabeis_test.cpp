@@ -71,7 +71,7 @@ TEST_F(LayoutsDemo, EachTargetWritesItsFile)
         }
         dialogos.Limpa();
         for (int i = 0; i < 8; ++i)
-            dialogos.Responde(6); // start, replace the file of an earlier target
+            dialogos.Responde(6);   // start, replace the file of an earlier target
         form->CMDEXPORTAR->click();
         const QString arquivo = form->LBL_CAMINHO->text();
         EXPECT_TRUE(QFileInfo(arquivo).isFile()) << layout.toStdString() << " " << arquivo.toStdString();

@@ -76,7 +76,7 @@ TEST_F(MovimentacaoContabil, MenuOpensTheFormAndActivationSetsTheToolbar)
     EXPECT_FALSE(janela->botaoToolbar1(3)->isEnabled());
     EXPECT_FALSE(janela->botaoToolbar1(9)->isEnabled());
 
-    form->EstadoTela = 6; // as a generation run leaves it
+    form->EstadoTela = 6;   // as a generation run leaves it
     auto* janelaForm = qobject_cast<QMdiSubWindow*>(form->parentWidget());
     ASSERT_TRUE(janelaForm);
     janela->areaMdi()->setActiveSubWindow(nullptr);
@@ -209,8 +209,8 @@ TEST_F(MovimentacaoContabil, DemoFromGenerationToEachFile)
     form->ChkTodosMovimentos->setChecked(false);
     form->ChkTodosMovimentos->setChecked(true);
     form->CmdRealizarPesquisa->click();
-    dialogos.Responde(6); // start
-    dialogos.Responde(6); // replace the file of the same name
+    dialogos.Responde(6);   // start
+    dialogos.Responde(6);   // replace the file of the same name
     form->CMDEXPORTAR->click();
     EXPECT_EQ(dialogos.Caixas().last().texto, gerado(u"Mov_01032025_a_31032025.txt"_s));
     EXPECT_GT(linhasDe(pasta + u"Mov_01032025_a_31032025.txt"_s), 100);
@@ -273,8 +273,8 @@ TEST_F(MovimentacaoContabil, GerarSaysWhyTheDatabaseRefusedTheWrites)
     EstadoDoCore().ConexaoBanco->Close();
     if (mount(caminho.constData(), caminho.constData(), nullptr, MS_BIND, nullptr) != 0)
         GTEST_SKIP() << "mounting is not allowed here";
-    const bool somenteLeitura = mount(nullptr, caminho.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr)
-        == 0;
+    const bool somenteLeitura =
+        mount(nullptr, caminho.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
     titulo.clear();
     if (somenteLeitura) {
         // Opened again as at a start on that mount.
@@ -284,7 +284,6 @@ TEST_F(MovimentacaoContabil, GerarSaysWhyTheDatabaseRefusedTheWrites)
     EstadoDoCore().ConexaoBanco->Close();
     umount2(caminho.constData(), MNT_DETACH);
     ASSERT_TRUE(somenteLeitura);
-    EXPECT_TRUE(titulo.startsWith(u"Banco de dados somente leitura"_s))
-        << titulo.toStdString() << detalhe.toStdString();
+    EXPECT_TRUE(titulo.startsWith(u"Banco de dados somente leitura"_s)) << titulo.toStdString() << detalhe.toStdString();
     EXPECT_FALSE(titulo.contains(u"Campo para pesquisa em branco"_s));
 }

@@ -124,7 +124,7 @@ TEST_F(MovimentacaoFiscal, RunOnTheDemoWritesTheWholeFile)
     form->CMD_GERA->click();
 
     EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
-    ASSERT_EQ(dialogos.Caixas().size(), 2); // the confirmation and the success message
+    ASSERT_EQ(dialogos.Caixas().size(), 2);   // the confirmation and the success message
     EXPECT_TRUE(form->ArquivoGerado);
     EXPECT_TRUE(form->isEnabled());
     EXPECT_EQ(form->Geracao().UfFilial, u"DF"_s);
@@ -142,13 +142,12 @@ TEST_F(MovimentacaoFiscal, RunOnTheDemoWritesTheWholeFile)
     // product rows (a product bought and sold gives a row of each kind), four
     // purchases of three items, two sales, and two tills a day with three
     // coupons of two items each.
-    const QMap<QString, int> esperado = {{u"0000"_s, 1},   {u"0010"_s, 6},   {u"0020"_s, 3},   {u"0100"_s, 9},
-                                         {u"0110"_s, 9},   {u"0140"_s, 9},   {u"0150"_s, 4},   {u"0160"_s, 3},
-                                         {u"0200"_s, 2},   {u"0220"_s, 4},   {u"0300"_s, 2},   {u"0420"_s, 2},
-                                         {u"1000"_s, 4},   {u"1020"_s, 4},   {u"1030"_s, 12},  {u"2000"_s, 2},
-                                         {u"2020"_s, 2},   {u"2030"_s, 2},   {u"4000"_s, 62},  {u"4010"_s, 229},
-                                         {u"4015"_s, 222}, {u"4020"_s, 124}, {u"4700"_s, 186}, {u"4710"_s, 372},
-                                         {u"4750"_s, 354}};
+    const QMap<QString, int> esperado = {
+        {u"0000"_s, 1},   {u"0010"_s, 6},   {u"0020"_s, 3},   {u"0100"_s, 9},   {u"0110"_s, 9},
+        {u"0140"_s, 9},   {u"0150"_s, 4},   {u"0160"_s, 3},   {u"0200"_s, 2},   {u"0220"_s, 4},
+        {u"0300"_s, 2},   {u"0420"_s, 2},   {u"1000"_s, 4},   {u"1020"_s, 4},   {u"1030"_s, 12},
+        {u"2000"_s, 2},   {u"2020"_s, 2},   {u"2030"_s, 2},   {u"4000"_s, 62},  {u"4010"_s, 229},
+        {u"4015"_s, 222}, {u"4020"_s, 124}, {u"4700"_s, 186}, {u"4710"_s, 372}, {u"4750"_s, 354}};
     EXPECT_EQ(porTipo, esperado);
     EXPECT_EQ(bytes.count("\r\n"), bytes.count('\n'));
 }

@@ -46,9 +46,15 @@ namespace {
 // The smallest screen the program is made for.
 constexpr QSize Tela(1280, 800);
 
-QString medida(QSize s) { return QString::number(s.width()) + u"x"_s + QString::number(s.height()); }
+QString medida(QSize s)
+{
+    return QString::number(s.width()) + u"x"_s + QString::number(s.height());
+}
 
-bool cabe(QSize s, QSize em) { return s.width() <= em.width() && s.height() <= em.height(); }
+bool cabe(QSize s, QSize em)
+{
+    return s.width() <= em.width() && s.height() <= em.height();
+}
 
 // A path longer than any screen.
 QString caminhoLongo()
@@ -69,7 +75,7 @@ protected:
         RegistraFormularioFiscal();
         RegistraFormularioConfiguracao();
         RegistraFormularioContabil();
-        RegistraLayoutsContabeis(); // the form as the program shows it, with its target chooser
+        RegistraLayoutsContabeis();   // the form as the program shows it, with its target chooser
     }
     // Checks (and saves) what `w` shows now.
     void confere(QWidget* w, const QString& nome)
@@ -181,7 +187,7 @@ TEST_F(Telas, LongExportPath)
         const char* form;
         const char* rotulo;
         QString texto;
-        QString inicio, fim; // what stays of the text at both ends
+        QString inicio, fim;   // what stays of the text at both ends
     } casos[] = {
         {"CTB_EXP_LANCTO_CONT", "LBL_CAMINHO", caminhoLongo(), u"/home/"_s, u"filial 11/"_s},
         {"GLB_GERA_ARQ", "TXT_CAM", caminhoLongo(), u"/home/"_s, u"filial 11/"_s},

@@ -39,10 +39,7 @@ protected:
         ReiniciaEstadoCore();
         caminho = pasta.filePath(QStringLiteral("sub/Mov.txt"));
     }
-    QStringList Arquivos() const
-    {
-        return QDir(pasta.filePath(QStringLiteral("sub"))).entryList(QDir::Files | QDir::Hidden);
-    }
+    QStringList Arquivos() const { return QDir(pasta.filePath(QStringLiteral("sub"))).entryList(QDir::Files | QDir::Hidden); }
     QTemporaryDir pasta;
     QString caminho;
     DialogosRoteirizados roteiro;
@@ -90,8 +87,8 @@ TEST_F(ArquivoExportacaoTeste, TwoRunsAtOnceHaveWorkFilesOfTheirOwn)
     roteiro.Responde(respostas::Sim);
     EXPECT_TRUE(b.Conclui());
     EXPECT_EQ(Le(caminho), QByteArray("b"));
-    EXPECT_EQ(roteiro.Textos(),
-              QStringList{QStringLiteral("O arquivo ") + caminho + QStringLiteral(" já existe. Deseja substituí-lo?")});
+    EXPECT_EQ(roteiro.Textos(), QStringList{QStringLiteral("O arquivo ") + caminho
+                                            + QStringLiteral(" já existe. Deseja substituí-lo?")});
     EXPECT_EQ(Arquivos(), QStringList{QStringLiteral("Mov.txt")});
 }
 
@@ -217,7 +214,7 @@ TEST_F(ArquivoExportacaoTeste, FullDiskAndReadOnlyFolderNameTheCause)
         a.Abre(final);
         for (int i = 0; i < 50; ++i)
             a.Escreve(QByteArray(4096, 'x'));
-        (void)a.Conclui(); // the full disk throws before it can answer
+        (void)a.Conclui();   // the full disk throws before it can answer
     });
     ASSERT_TRUE(cheio);
     EXPECT_EQ(cheio->numero(), 75);

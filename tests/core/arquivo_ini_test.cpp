@@ -17,7 +17,6 @@ TEST(ArquivoIni, WorksOnTheWindowsDirectoryPathsTheProgramBuilds)
     GravaIni(QStringLiteral("banco de dados"), QStringLiteral("Nome"), QStringLiteral("POSTGRESQL"), arquivoIni);
     EXPECT_EQ(PastasTemporarias::Le(pastas.windows() + QStringLiteral("/VOPA2.INI")),
               QByteArray("[Banco de Dados]\r\nServidor=srv1\xD7srv2\r\nNome=POSTGRESQL\r\n"));
-    EXPECT_EQ(LeIni(QStringLiteral("BANCO DE DADOS"), QStringLiteral("servidor"), arquivoIni),
-              QStringLiteral("srv1×srv2"));
+    EXPECT_EQ(LeIni(QStringLiteral("BANCO DE DADOS"), QStringLiteral("servidor"), arquivoIni), QStringLiteral("srv1×srv2"));
     EXPECT_EQ(LeIni(QStringLiteral("Banco de Dados"), QStringLiteral("Password"), arquivoIni), QString());
 }

@@ -129,12 +129,10 @@ TEST_P(ConexaoIniMotores, ChavesDaEmpresaSubstituemAEntradaSemMexerNaConexaoAber
     const EntradaIni plana = entradaDoBanco();
     escreveEntrada(plana);
     executaNoBanco(u"INSERT INTO PRC_EMP_CONFIG (CD_EMP, CD_CHAVE, VALOR) VALUES "
-                   u"(0, 'ACESSO_USUARIO_BANCO_DE_DADOS', ' novo_usuario '), "
-                   u"(0, 'ACESSO_SENHA_BANCO_DE_DADOS', "_s
-                   + dialeto::TextoSql(CodificaTexto(u"nova senha"_s))
-                   + u"), "
-                     u"(0, 'ACESSO_SERVIDOR_BANCO_DE_DADOS', 'servidor2'), "
-                     u"(0, 'ACESSO_NOME_BANCO_DE_DADOS', 'banco2')"_s);
+            u"(0, 'ACESSO_USUARIO_BANCO_DE_DADOS', ' novo_usuario '), "
+            u"(0, 'ACESSO_SENHA_BANCO_DE_DADOS', "_s + dialeto::TextoSql(CodificaTexto(u"nova senha"_s)) + u"), "
+            u"(0, 'ACESSO_SERVIDOR_BANCO_DE_DADOS', 'servidor2'), "
+            u"(0, 'ACESSO_NOME_BANCO_DE_DADOS', 'banco2')"_s);
 
     ASSERT_TRUE(conecta());
     EXPECT_EQ(EstadoDoCore().ConexaoBanco->State(), ado::adStateOpen);
@@ -178,7 +176,7 @@ TEST_P(ConexaoIniMotores, BuscaParametroRegistraAChaveUmaVezPorTela)
         QString form, chave, esperado;
     } casos[] = {
         {u"CTB_EXP_LANCTO_CONT"_s, u"CHAVE_COM_VALOR"_s, u"abc"_s},
-        {u"ctb_exp_lancto_cont"_s, u"CHAVE_COM_VALOR"_s, u"abc"_s}, // second call: nothing more recorded
+        {u"ctb_exp_lancto_cont"_s, u"CHAVE_COM_VALOR"_s, u"abc"_s},   // second call: nothing more recorded
         {u"CTB_EXP_LANCTO_CONT"_s, u" CHAVE_SEM_LINHA "_s, QString()},
         {u"TELA_SEM_REGISTRO"_s, u"CHAVE_COM_VALOR"_s, u"abc"_s},
     };
@@ -250,7 +248,7 @@ TEST_P(ConexaoIniMotores, BuscaParametroComValorNuloMostraOErroSoComCancelar)
     escreveEntrada(entradaDoBanco());
     ASSERT_TRUE(conecta());
     executaNoBanco(u"INSERT INTO PRC_EMP_CONFIG (CD_EMP, CD_CHAVE, VALOR) VALUES (0, 'CHAVE_NULA', NULL)"_s);
-    dialogos.RespondeModal(u"GLB_ERR_SIST"_s, u"REPETIR"_s); // not offered: nothing is repeated
+    dialogos.RespondeModal(u"GLB_ERR_SIST"_s, u"REPETIR"_s);   // not offered: nothing is repeated
     EXPECT_EQ(BuscaParametro(u"MDI_MENU"_s, u"CHAVE_NULA"_s), QString());
     EXPECT_EQ(dialogos.FormsMostrados(), QStringList{u"GLB_ERR_SIST"_s});
 }

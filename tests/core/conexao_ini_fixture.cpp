@@ -53,8 +53,14 @@ QString ConexaoIniMotores::chaveIni(const QString& chave) const
     return LeIni(u"Banco de Dados"_s, chave, caminhoIni());
 }
 
-bool ConexaoIniMotores::conecta() { return ConectaBanco(*EstadoDoCore().ConexaoBanco); }
+bool ConexaoIniMotores::conecta()
+{
+    return ConectaBanco(*EstadoDoCore().ConexaoBanco);
+}
 
-void ConexaoIniMotores::executaNoBanco(const QString& sql) { banco().abre()->Execute(sql); }
+void ConexaoIniMotores::executaNoBanco(const QString& sql)
+{
+    banco().abre()->Execute(sql);
+}
 
 } // namespace kadrel::teste

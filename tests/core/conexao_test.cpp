@@ -52,42 +52,20 @@ TEST_F(Conexao, StringDeConexaoEDatasDeCadaTipo)
         const char* delimitador;
         const char* formato;
     } casos[] = {
-        {"DB2", 0, 0, "pw", u"Provider=MSDASQL.1;Persist Security Info=False;User ID=db2;Data Source=Kadr_db2"_s, "'",
-         "yyyy-mm-dd"},
-        {"MSDE", 0, 0, "pw",
-         u"Provider=SQLOLEDB.1;Persist Security Info=False;Initial Catalog=BANCO;User ID=usu;PWD=pw;Data Source=srv"_s,
-         "'", "dd/mm/yyyy"},
-        {"MSDE", 1, 0, "pw",
-         u"Provider=MSDASQL.1;Password=pw;Persist Security Info=True;User ID=usu;Data Source=BANCO"_s, "'",
-         "dd/mm/yyyy"},
-        {"SQL SERVER", 0, 0, "pw",
-         u"Provider=SQLOLEDB.1;Persist Security Info=False;Initial Catalog=BANCO;User ID=usu; ConnectionTimeout =0 ; Network Library=DBMSSOCN;PWD=pw;Data Source=srv;Application Name=core_tests"_s,
-         "'", "mm/dd/yyyy"},
-        {"SQL SERVER", 0, 1, "pw",
-         u"Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info=False;Initial Catalog=BANCO;Data Source=srv"_s,
-         "'", "mm/dd/yyyy"},
-        {"SQL SERVER", 1, 0, "pw",
-         u"Provider=MSDASQL.1;Password=pw;Persist Security Info=True;User ID=usu;Data Source=BANCO"_s, "'",
-         "mm/dd/yyyy"},
-        {"SQL SERVER", 1, 1, "pw", u"Provider=MSDASQL.1;Persist Security Info=False;Data Source=BANCO"_s, "'",
-         "mm/dd/yyyy"},
-        {"ACCESS97", 0, 0, "pw", u"Provider=Microsoft.Jet.OLEDB.3.51;Persist Security Info=False;Data Source=BANCO"_s,
-         "#", "mm/dd/yyyy"},
-        {"ACCESS2000", 0, 0, "", u"Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False;Data Source=BANCO"_s,
-         "#", "mm/dd/yyyy"},
-        {"ACCESS2000", 0, 0, "pw",
-         u"Provider=Microsoft.Jet.OLEDB.4.0;Password=pw;Data Source=BANCO;Persist Security Info=True"_s, "#",
-         "mm/dd/yyyy"},
-        {"ORACLE", 0, 0, "pw",
-         u"Provider=OraOLEDB.Oracle.1;Persist Security Info=False;Data Source=BANCO;User ID=usu;Password=pw;PLSQLRSet=1;"_s,
-         "'", "dd/mm/yyyy"},
-        {"ORACLE", 1, 0, "pw",
-         u"Provider=MSDASQL.1;Password=pw;Persist Security Info=True;User ID=usu;Data Source=BANCO"_s, "'",
-         "dd/mm/yyyy"},
-        {"POSTGRESQL", 0, 0, "pw", u"Provider=MSDASQL.1;Persist Security Info=False;User ID=usu;Data Source=BANCO"_s,
-         "'", "yyyy-mm-dd"},
-        {"postgresql", 1, 1, "pw", u"Provider=MSDASQL.1;Persist Security Info=False;User ID=usu;Data Source=BANCO"_s,
-         "'", "yyyy-mm-dd"},
+        {"DB2", 0, 0, "pw", u"Provider=MSDASQL.1;Persist Security Info=False;User ID=db2;Data Source=Kadr_db2"_s, "'", "yyyy-mm-dd"},
+        {"MSDE", 0, 0, "pw", u"Provider=SQLOLEDB.1;Persist Security Info=False;Initial Catalog=BANCO;User ID=usu;PWD=pw;Data Source=srv"_s, "'", "dd/mm/yyyy"},
+        {"MSDE", 1, 0, "pw", u"Provider=MSDASQL.1;Password=pw;Persist Security Info=True;User ID=usu;Data Source=BANCO"_s, "'", "dd/mm/yyyy"},
+        {"SQL SERVER", 0, 0, "pw", u"Provider=SQLOLEDB.1;Persist Security Info=False;Initial Catalog=BANCO;User ID=usu; ConnectionTimeout =0 ; Network Library=DBMSSOCN;PWD=pw;Data Source=srv;Application Name=core_tests"_s, "'", "mm/dd/yyyy"},
+        {"SQL SERVER", 0, 1, "pw", u"Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info=False;Initial Catalog=BANCO;Data Source=srv"_s, "'", "mm/dd/yyyy"},
+        {"SQL SERVER", 1, 0, "pw", u"Provider=MSDASQL.1;Password=pw;Persist Security Info=True;User ID=usu;Data Source=BANCO"_s, "'", "mm/dd/yyyy"},
+        {"SQL SERVER", 1, 1, "pw", u"Provider=MSDASQL.1;Persist Security Info=False;Data Source=BANCO"_s, "'", "mm/dd/yyyy"},
+        {"ACCESS97", 0, 0, "pw", u"Provider=Microsoft.Jet.OLEDB.3.51;Persist Security Info=False;Data Source=BANCO"_s, "#", "mm/dd/yyyy"},
+        {"ACCESS2000", 0, 0, "", u"Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False;Data Source=BANCO"_s, "#", "mm/dd/yyyy"},
+        {"ACCESS2000", 0, 0, "pw", u"Provider=Microsoft.Jet.OLEDB.4.0;Password=pw;Data Source=BANCO;Persist Security Info=True"_s, "#", "mm/dd/yyyy"},
+        {"ORACLE", 0, 0, "pw", u"Provider=OraOLEDB.Oracle.1;Persist Security Info=False;Data Source=BANCO;User ID=usu;Password=pw;PLSQLRSet=1;"_s, "'", "dd/mm/yyyy"},
+        {"ORACLE", 1, 0, "pw", u"Provider=MSDASQL.1;Password=pw;Persist Security Info=True;User ID=usu;Data Source=BANCO"_s, "'", "dd/mm/yyyy"},
+        {"POSTGRESQL", 0, 0, "pw", u"Provider=MSDASQL.1;Persist Security Info=False;User ID=usu;Data Source=BANCO"_s, "'", "yyyy-mm-dd"},
+        {"postgresql", 1, 1, "pw", u"Provider=MSDASQL.1;Persist Security Info=False;User ID=usu;Data Source=BANCO"_s, "'", "yyyy-mm-dd"},
         {"SQLITE", 0, 0, "pw", u"Provider=SQLite;Data Source=BANCO"_s, "'", "yyyy-mm-dd"},
     };
     for (const Caso& c : casos) {
@@ -193,18 +171,14 @@ TEST_F(Conexao, QualquerIniLevaAoBancoOuAosParametrosDeConexao)
     const struct {
         const char* caso;
         QByteArray bytes;
-        bool parametros; // the connection parameters are shown
+        bool parametros;   // the connection parameters are shown
     } casos[] = {
-        {"SQLite entry, empty server",
-         ParaWindows1252(u"[Banco de Dados]\r\nNome=SQLITE\r\nServidor=\r\nArquivo Dados="_s + arquivo
-                         + u"\r\nSecurity=0\r\n"_s),
-         false},
-        {"SQLite entry, no server key",
-         ParaWindows1252(u"[Banco de Dados]\r\nNome=SQLITE\r\nArquivo Dados="_s + arquivo + u"\r\n"_s), false},
-        {"known and unknown keys",
-         ParaWindows1252(u"[Banco de Dados]\r\nNome=SQLITE\r\nCor=azul\r\nArquivo Dados="_s + arquivo
-                         + u"\r\nTamanho=3\r\n"_s),
-         false},
+        {"SQLite entry, empty server", ParaWindows1252(u"[Banco de Dados]\r\nNome=SQLITE\r\nServidor=\r\nArquivo Dados="_s
+                                                       + arquivo + u"\r\nSecurity=0\r\n"_s), false},
+        {"SQLite entry, no server key", ParaWindows1252(u"[Banco de Dados]\r\nNome=SQLITE\r\nArquivo Dados="_s + arquivo
+                                                        + u"\r\n"_s), false},
+        {"known and unknown keys", ParaWindows1252(u"[Banco de Dados]\r\nNome=SQLITE\r\nCor=azul\r\nArquivo Dados="_s
+                                                   + arquivo + u"\r\nTamanho=3\r\n"_s), false},
         {"no section", ParaWindows1252(u"[Outros Parametros]\r\nGerar Log Consulta=0\r\n"_s), true},
         {"unknown keys only", ParaWindows1252(u"[Banco de Dados]\r\nCor=azul\r\nTamanho=3\r\n"_s), true},
         {"random bytes", aleatorios, true},
@@ -233,9 +207,8 @@ TEST_F(Conexao, QualquerIniLevaAoBancoOuAosParametrosDeConexao)
     }
     // The entry without a server starts again from the file it left.
     ReiniciaEstadoCore();
-    PastasTemporarias::Escreve(ini(),
-                               ParaWindows1252(u"[Banco de Dados]\r\nNome=SQLITE\r\nServidor=\r\nArquivo Dados="_s
-                                               + arquivo + u"\r\nSecurity=0\r\n"_s));
+    PastasTemporarias::Escreve(ini(), ParaWindows1252(u"[Banco de Dados]\r\nNome=SQLITE\r\nServidor=\r\nArquivo Dados="_s
+                                                      + arquivo + u"\r\nSecurity=0\r\n"_s));
     ASSERT_TRUE(conecta());
     EstadoDoCore().ConexaoBanco->Close();
     ReiniciaEstadoCore();
@@ -301,15 +274,8 @@ TEST_F(Conexao, ServidorPostgreSqlQueNaoRespondeEncerraOPrograma)
 TEST(Embaralhador, DesfazOQueFazEMantemOComprimento)
 {
     const QString textos[] = {
-        QString(),
-        u"a"_s,
-        u"kadrel"_s,
-        u"Senha Forte!123"_s,
-        u"  espaços  "_s,
-        u"ção×ÿ€"_s,
-        u"aspas \" e ' ficam"_s,
-        u"~}|{zyxwvutsrqponmlkjihgfedcba`_^]\\[ZYX"_s,
-        u"C:\\Dados\\kadrel.db"_s,
+        QString(), u"a"_s, u"kadrel"_s, u"Senha Forte!123"_s, u"  espaços  "_s, u"ção×ÿ€"_s,
+        u"aspas \" e ' ficam"_s, u"~}|{zyxwvutsrqponmlkjihgfedcba`_^]\\[ZYX"_s, u"C:\\Dados\\kadrel.db"_s,
     };
     for (const QString& t : textos) {
         const QString c = CodificaTexto(t);
@@ -359,9 +325,9 @@ TEST(PingServidor, RespondeNoLoopbackPorEnderecoOuNome)
 
 TEST(EscolhaBanco, LinhasDescodificamServidorEBancoSoOndeSecurityE1)
 {
-    const QStringList linhas = LinhasEscolhaBanco({CodificaTexto(u"srv1"_s), u"srv2"_s},
-                                                  {CodificaTexto(u"banco1"_s), u"banco2"_s}, {u"u1"_s, u"u2"_s},
-                                                  {u"p1"_s, u"p2"_s}, {u"0"_s, u"1"_s}, {u"1"_s, u"0"_s});
+    const QStringList linhas = LinhasEscolhaBanco(
+        {CodificaTexto(u"srv1"_s), u"srv2"_s}, {CodificaTexto(u"banco1"_s), u"banco2"_s}, {u"u1"_s, u"u2"_s},
+        {u"p1"_s, u"p2"_s}, {u"0"_s, u"1"_s}, {u"1"_s, u"0"_s});
     EXPECT_EQ(linhas, (QStringList{u"srv1\tbanco1\tu1\tp1\t0\t1\t"_s, u"srv2\tbanco2\tu2\tp2\t1\t0\t"_s}));
 }
 

@@ -49,8 +49,8 @@ QString u8(const char* s) { return QString::fromUtf8(s); }
 void insere(int id, const char* nm)
 {
     EstadoDoCore().ConexaoBanco->Execute(
-        QStringLiteral("INSERT INTO T_DADOS (ID, NM) VALUES (%1, %2)").arg(id).arg(nm ? u8(nm) : u8("NULL")), nullptr,
-        ado::adExecuteNoRecords);
+        QStringLiteral("INSERT INTO T_DADOS (ID, NM) VALUES (%1, %2)").arg(id).arg(nm ? u8(nm) : u8("NULL")),
+        nullptr, ado::adExecuteNoRecords);
 }
 
 } // namespace
@@ -62,30 +62,15 @@ TEST_P(DadosMotores, InsereComoAsPartesPedem)
         QVariantList nomes, valores;
         int16_t mantemCaixa, semTempoLimite;
         const char* sql;
-        const char* condicao; // the row the insert must have made
+        const char* condicao;   // the row the insert must have made
         int tempoLimite;
     } casos[] = {
-        {{u8("ID"), u8("NM"), u8("VALOR")},
-         {u8("1"), u8("'ab'"), u8("NULL")},
-         0,
-         0,
-         "INSERT INTO T_DADOS(ID,NM) VALUES (1,'AB')",
-         "ID = 1 AND NM = 'AB' AND VALOR IS NULL",
-         500},
-        {{u8("ID"), u8("NM"), u8("VALOR")},
-         {u8("2"), u8("'ab'"), u8("12.5")},
-         -1,
-         -1,
-         "Insert Into T_DADOS(ID,NM,VALOR) Values (2,'ab',12.5)",
-         "ID = 2 AND NM = 'ab' AND VALOR = 12.5",
-         0},
-        {{u8("ID"), u8("NM"), u8("SENHA")},
-         {u8("3"), u8("##"), u8("'Segredo'")},
-         -1,
-         0,
-         "Insert Into T_DADOS(ID,SENHA) Values (3,'Segredo')",
-         "ID = 3 AND NM IS NULL AND SENHA = 'Segredo'",
-         500},
+        {{u8("ID"), u8("NM"), u8("VALOR")}, {u8("1"), u8("'ab'"), u8("NULL")}, 0, 0,
+         "INSERT INTO T_DADOS(ID,NM) VALUES (1,'AB')", "ID = 1 AND NM = 'AB' AND VALOR IS NULL", 500},
+        {{u8("ID"), u8("NM"), u8("VALOR")}, {u8("2"), u8("'ab'"), u8("12.5")}, -1, -1,
+         "Insert Into T_DADOS(ID,NM,VALOR) Values (2,'ab',12.5)", "ID = 2 AND NM = 'ab' AND VALOR = 12.5", 0},
+        {{u8("ID"), u8("NM"), u8("SENHA")}, {u8("3"), u8("##"), u8("'Segredo'")}, -1, 0,
+         "Insert Into T_DADOS(ID,SENHA) Values (3,'Segredo')", "ID = 3 AND NM IS NULL AND SENHA = 'Segredo'", 500},
     };
     QStringList registrados;
     for (const Caso& c : casos) {
@@ -187,8 +172,10 @@ TEST_P(DadosMotores, BuscaValorCampo)
         int16_t completo, bloqueia;
         QVariant esperado;
     } casos[] = {
-        {"T_DADOS", "NM", "ID = 1", 0, 0, u8("um")},   {"T_DADOS", "NM", "ID = 1", 0, -1, u8("um")},
-        {"T_DADOS", "NM", "ID = 2", 0, 0, QVariant()}, {"T_DADOS", "NM", "ID = 3", 0, 0, QVariant()},
+        {"T_DADOS", "NM", "ID = 1", 0, 0, u8("um")},
+        {"T_DADOS", "NM", "ID = 1", 0, -1, u8("um")},
+        {"T_DADOS", "NM", "ID = 2", 0, 0, QVariant()},
+        {"T_DADOS", "NM", "ID = 3", 0, 0, QVariant()},
         {"MAX(ID) FROM T_DADOS", "", "", -1, -1, 2},
     };
     for (const Caso& c : casos) {
@@ -281,8 +268,7 @@ TEST_P(DadosMotores, CadaOperacaoPassaPorConectaBanco)
     EXPECT_EQ(mostrado, 1);
     BuscaValorCampo(QStringLiteral("T_DADOS"), QStringLiteral("ID"));
     InsereRegistro(QStringLiteral("T_DADOS"), {QStringLiteral("ID")}, {QStringLiteral("9")});
-    AlteraRegistro(QStringLiteral("T_DADOS"), {QStringLiteral("NM")}, {QStringLiteral("'X'")},
-                   QStringLiteral("ID = 9"));
+    AlteraRegistro(QStringLiteral("T_DADOS"), {QStringLiteral("NM")}, {QStringLiteral("'X'")}, QStringLiteral("ID = 9"));
     ExcluiRegistro(QStringLiteral("T_DADOS"), QStringLiteral("ID = 9"));
     EXPECT_EQ(mostrado, 5);
     EXPECT_EQ(EstadoDoCore().ConexaoBanco->State(), ado::adStateOpen);
@@ -324,7 +310,8 @@ TEST_P(DadosMotores, SelecaoLidaAdianteNumaConexaoPropria)
     {
         LeiturasAntecipadas a(*e.ConexaoBanco, 2);
         ASSERT_TRUE(a.ativa());
-        AntecipaSelecao(daSessao, -1, {u8("CREATE TEMP TABLE T_SESSAO AS SELECT 7 AS X")}, {u8("DROP TABLE T_SESSAO")});
+        AntecipaSelecao(daSessao, -1, {u8("CREATE TEMP TABLE T_SESSAO AS SELECT 7 AS X")},
+                        {u8("DROP TABLE T_SESSAO")});
         AntecipaSelecao(dados, 0);
         esperaLeitores(a);
         // The session's table is on the connection that read it, not on the program's.

@@ -48,7 +48,7 @@ TEST_P(DadosMotores, GravaRegistroAlteraOuInsere)
     EXPECT_TRUE(GravaRegistro(u"T_DADOS"_s, u"ID = 1"_s, {u"ID"_s}, {u"1"_s}, {u"NM"_s}, {u"'UM'"_s}));
     EXPECT_TRUE(GravaRegistro(u"T_DADOS"_s, u"ID = 2"_s, {u"ID"_s}, {u"2"_s}, {u"NM"_s}, {u"'dois'"_s}));
     EXPECT_EQ(nome(1), u"UM"_s);
-    EXPECT_EQ(nome(2), u"DOIS"_s); // upper case, as every insertion without MantemCaixa
+    EXPECT_EQ(nome(2), u"DOIS"_s);  // upper case, as every insertion without MantemCaixa
     EXPECT_EQ(BuscaValorCampo(u"T_DADOS"_s, u"COUNT(*)"_s).toInt(), 2);
 }
 

@@ -27,7 +27,7 @@ struct CasoTexto {
     const char* nome;
     std::function<QString(const QString& tipo)> gera;
     const char* sqlServer;
-    const char* sqlite; // also PostgreSQL
+    const char* sqlite;   // also PostgreSQL
 };
 
 const CasoTexto casosTexto[] = {
@@ -38,8 +38,7 @@ const CasoTexto casosTexto[] = {
      "INSERT INTO T(A,C) VALUES (1,'AB')", "INSERT INTO T(A,C) VALUES (1,'AB')"},
     {"insert keeps case with MantemCaixa",
      [](const QString&) {
-         return TextoInsercao(u8("t"), lista({u8("A"), u8("B"), u8("C")}), lista({u8("1"), u8("NULL"), u8("'ab'")}),
-                              -1);
+         return TextoInsercao(u8("t"), lista({u8("A"), u8("B"), u8("C")}), lista({u8("1"), u8("NULL"), u8("'ab'")}), -1);
      },
      "Insert Into t(A,C) Values (1,'ab')", "Insert Into t(A,C) Values (1,'ab')"},
     {"insert writes element 0 whatever its value",
@@ -66,8 +65,7 @@ const CasoTexto casosTexto[] = {
      "DELETE FROM t WHERE id = 'a'", "DELETE FROM t WHERE id = 'a'"},
     {"delete without a condition", [](const QString&) { return TextoExclusao(u8("t"), u8("")); }, "DELETE FROM t",
      "DELETE FROM t"},
-    {"select from the parts",
-     [](const QString& t) { return TextoSelecao(t, u8("T"), u8("A,B"), u8("A=1"), u8("B"), 0); },
+    {"select from the parts", [](const QString& t) { return TextoSelecao(t, u8("T"), u8("A,B"), u8("A=1"), u8("B"), 0); },
      "Select A,B From T Where A=1 Order By B", "Select A,B From T Where A=1 Order By B"},
     {"select of the first row only",
      [](const QString& t) { return TextoSelecao(t, u8("T"), u8("A"), u8(""), u8("A"), -1); },
@@ -146,9 +144,9 @@ protected:
 TEST_F(TraceLog, ChaveLigaOuDesliga)
 {
     struct Caso {
-        const char* valor; // nullptr: key missing
+        const char* valor;   // nullptr: key missing
         bool grava;
-    } casos[] = {{"1", true},      {"-1", true},   {"2", true},    {"1,6", true},  {"0", false}, {"", false},
+    } casos[] = {{"1", true}, {"-1", true}, {"2", true}, {"1,6", true}, {"0", false},  {"", false},
                  {nullptr, false}, {"abc", false}, {"0,4", false}, {"0,5", false}, {"1,5", true}};
     for (const Caso& c : casos) {
         QDir(pastaLogs()).removeRecursively();
@@ -181,7 +179,7 @@ TEST_F(TraceLog, DuasLinhasPorComandoEmWindows1252)
     EXPECT_TRUE(carimbo.match(linhas[1]).hasMatch()) << linhas[1].toStdString();
     EXPECT_EQ(linhas[1].mid(22), u8("Select NM From T Where NM = 'Ação'"));
     EXPECT_EQ(linhas[3].mid(22), u8("INSERT INTO GLB_USU(CD_USU,SENHA) VALUES (1,'****')"));
-    EXPECT_TRUE(bytes.contains("A\xE7\xE3o")); // ANSI, not UTF-8
+    EXPECT_TRUE(bytes.contains("A\xE7\xE3o"));   // ANSI, not UTF-8
     EXPECT_FALSE(bytes.contains("SEGREDO"));
 }
 
@@ -194,8 +192,7 @@ TEST_F(TraceLog, FalhaMostraMensagemESegue)
     ASSERT_EQ(roteiro.Caixas().size(), 1);
     const CaixaMensagem& caixa = roteiro.Caixas().first();
     EXPECT_TRUE(caixa.titulo.startsWith(u8("Inconsistência de dados ")));
-    EXPECT_TRUE(caixa.texto.startsWith(u8("Erro ao registrar o log do Sistema.\r\nErro : 75-")))
-        << caixa.texto.toStdString();
+    EXPECT_TRUE(caixa.texto.startsWith(u8("Erro ao registrar o log do Sistema.\r\nErro : 75-"))) << caixa.texto.toStdString();
     EXPECT_EQ(caixa.icone, Icone::Critico);
 }
 

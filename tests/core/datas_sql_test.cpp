@@ -24,13 +24,16 @@ void funcaoGetDate(sqlite3_context* c, int, sqlite3_value**)
 void funcaoToChar(sqlite3_context* c, int, sqlite3_value** v)
 {
     const QString formato = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v[1])));
-    const char* r = formato == u"dd/mm/yyyy"_s  ? "31/12/2024"
+    const char* r = formato == u"dd/mm/yyyy"_s ? "31/12/2024"
         : formato == u"dd/mm/yyyy hh24:mI:ss"_s ? "31/12/2024 14:35:20"
                                                 : "formato inesperado";
     sqlite3_result_text(c, r, -1, SQLITE_STATIC);
 }
 
-QString hoje(const char* padrao) { return Formata(QDate::currentDate(), QString::fromLatin1(padrao)); }
+QString hoje(const char* padrao)
+{
+    return Formata(QDate::currentDate(), QString::fromLatin1(padrao));
+}
 
 class DatasSql : public ::testing::Test {
 protected:
@@ -104,9 +107,8 @@ TEST_F(DatasSql, LiteralDeDataDeCadaTipo)
         tipo(c.tipo);
         const QString formato = EstadoDoCore().FormatoDataSql;
         EstadoDoCore().UltimoSql = u"anterior"_s;
-        SCOPED_TRACE(std::string(c.tipo) + " "
-                     + (c.data ? TextoPadrao(EhNulo(*c.data) ? QVariant() : *c.data).toStdString() : "omitida") + " "
-                     + std::to_string(c.somenteValor) + "/" + std::to_string(c.comHora) + "/"
+        SCOPED_TRACE(std::string(c.tipo) + " " + (c.data ? TextoPadrao(EhNulo(*c.data) ? QVariant() : *c.data).toStdString() : "omitida")
+                     + " " + std::to_string(c.somenteValor) + "/" + std::to_string(c.comHora) + "/"
                      + std::to_string(c.fimDoDia));
         EXPECT_EQ(FormataDataBanco(c.data, c.somenteValor, c.comHora, c.fimDoDia), c.esperado);
         EXPECT_EQ(EstadoDoCore().FormatoDataSql, formato);
@@ -154,7 +156,7 @@ TEST_F(DatasSql, HoraDoComputador)
         std::optional<QVariant> hora;
         int16_t somenteValor, comData;
         const char* delimitador;
-        const char* padrao; // how to read the value back
+        const char* padrao;   // how to read the value back
     } casos[] = {
         {"ACCESS97", QVariant(u"01:02:03"_s), 0, 0, "#", "hh.mm.ss"},
         {"ACCESS2000", std::nullopt, 0, 0, "#", "hh.mm.ss"},

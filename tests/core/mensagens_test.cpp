@@ -34,8 +34,11 @@ TEST_F(Mensagens, VersaoPrograma)
         VersaoNumeros versao;
         const char* esperado;
     } casos[] = {
-        {{4, 11, 3605}, "04.11.36.05"}, {{4, 11, 123}, "04.11.01.23"}, {{4, 11, 7}, "04.11.00.7"},
-        {{4, 11, 5}, "04.11.00.5"},     {{1, 0, 1}, "01.00.00.1"},
+        {{4, 11, 3605}, "04.11.36.05"},
+        {{4, 11, 123}, "04.11.01.23"},
+        {{4, 11, 7}, "04.11.00.7"},
+        {{4, 11, 5}, "04.11.00.5"},
+        {{1, 0, 1}, "01.00.00.1"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.esperado);
@@ -59,38 +62,22 @@ TEST_F(Mensagens, EachBoxHasItsTitleIconButtonsAndDefault)
         std::function<void()> mostra;
         CaixaMensagem esperada;
     } casos[] = {
-        {"MsgInconsistencia",
-         [] { MsgInconsistencia(QStringLiteral("Data inválida!")); },
-         {QStringLiteral("Inconsistência de dados 04.11.36.05"), QStringLiteral("Data inválida!"), Icone::Critico,
-          Botoes::OK, 1}},
-        {"MsgAdvertencia",
-         [] { MsgAdvertencia(QStringLiteral("Usuário não autorizado!")); },
-         {QStringLiteral("Advertência 04.11.36.05"), QStringLiteral("Usuário não autorizado!"), Icone::Exclamacao,
-          Botoes::OK, 1}},
-        {"MsgInformacao",
-         [] { MsgInformacao(QStringLiteral("Arquivo gerado com sucesso!")); },
-         {QStringLiteral("Informação 04.11.36.05"), QStringLiteral("Arquivo gerado com sucesso!"), Icone::Informacao,
-          Botoes::OK, 1}},
-        {"MsgTransacaoEfetuada",
-         [] { MsgTransacaoEfetuada(); },
-         {QStringLiteral("Transação 04.11.36.05"), QStringLiteral("Transação efetuada com sucesso."), Icone::Informacao,
-          Botoes::OK, 1}},
-        {"MsgTransacaoNaoEfetuada",
-         [] { MsgTransacaoNaoEfetuada(); },
-         {QStringLiteral("Transação 04.11.36.05"), QStringLiteral("Transação não efetuada."), Icone::Informacao,
-          Botoes::OK, 1}},
-        {"MsgRegistroNaoLocalizado",
-         [] { MsgRegistroNaoLocalizado(); },
-         {QStringLiteral("Pesquisa 04.11.36.05"), QStringLiteral("Registro solicitado não localizado."),
-          Icone::Informacao, Botoes::OK, 1}},
-        {"MsgPergunta",
-         [] { MsgPergunta(QStringLiteral("Confirma a exportação do Layout ?"), 0); },
-         {QStringLiteral("Pergunta 04.11.36.05"), QStringLiteral("Confirma a exportação do Layout ?"), Icone::Pergunta,
-          Botoes::SimNao, 1}},
-        {"MsgPergunta, second button",
-         [] { MsgPergunta(QStringLiteral("Deseja excluir este acumulador ?"), -1); },
-         {QStringLiteral("Pergunta 04.11.36.05"), QStringLiteral("Deseja excluir este acumulador ?"), Icone::Pergunta,
-          Botoes::SimNao, 2}},
+        {"MsgInconsistencia", [] { MsgInconsistencia(QStringLiteral("Data inválida!")); },
+         {QStringLiteral("Inconsistência de dados 04.11.36.05"), QStringLiteral("Data inválida!"), Icone::Critico, Botoes::OK, 1}},
+        {"MsgAdvertencia", [] { MsgAdvertencia(QStringLiteral("Usuário não autorizado!")); },
+         {QStringLiteral("Advertência 04.11.36.05"), QStringLiteral("Usuário não autorizado!"), Icone::Exclamacao, Botoes::OK, 1}},
+        {"MsgInformacao", [] { MsgInformacao(QStringLiteral("Arquivo gerado com sucesso!")); },
+         {QStringLiteral("Informação 04.11.36.05"), QStringLiteral("Arquivo gerado com sucesso!"), Icone::Informacao, Botoes::OK, 1}},
+        {"MsgTransacaoEfetuada", [] { MsgTransacaoEfetuada(); },
+         {QStringLiteral("Transação 04.11.36.05"), QStringLiteral("Transação efetuada com sucesso."), Icone::Informacao, Botoes::OK, 1}},
+        {"MsgTransacaoNaoEfetuada", [] { MsgTransacaoNaoEfetuada(); },
+         {QStringLiteral("Transação 04.11.36.05"), QStringLiteral("Transação não efetuada."), Icone::Informacao, Botoes::OK, 1}},
+        {"MsgRegistroNaoLocalizado", [] { MsgRegistroNaoLocalizado(); },
+         {QStringLiteral("Pesquisa 04.11.36.05"), QStringLiteral("Registro solicitado não localizado."), Icone::Informacao, Botoes::OK, 1}},
+        {"MsgPergunta", [] { MsgPergunta(QStringLiteral("Confirma a exportação do Layout ?"), 0); },
+         {QStringLiteral("Pergunta 04.11.36.05"), QStringLiteral("Confirma a exportação do Layout ?"), Icone::Pergunta, Botoes::SimNao, 1}},
+        {"MsgPergunta, second button", [] { MsgPergunta(QStringLiteral("Deseja excluir este acumulador ?"), -1); },
+         {QStringLiteral("Pergunta 04.11.36.05"), QStringLiteral("Deseja excluir este acumulador ?"), Icone::Pergunta, Botoes::SimNao, 2}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -168,22 +155,16 @@ TEST(TextoUtil, SubstituiTexto)
         QString esperado;
         QVariant depois; // the caller's variable afterwards
     } casos[] = {
-        {QStringLiteral("##.##"), QStringLiteral("#"), QStringLiteral("0"), QStringLiteral("00.00"),
-         QStringLiteral("00.00")},
-        {QStringLiteral("####"), QStringLiteral("#"), QStringLiteral("0"), QStringLiteral("0000"),
-         QStringLiteral("0000")},
-        {QStringLiteral("zabz"), QStringLiteral("ab"), QStringLiteral("x"), QStringLiteral("zxbz"),
-         QStringLiteral("zxbz")},
-        {QStringLiteral("ZABZ"), QStringLiteral("ab"), QStringLiteral("xy"), QStringLiteral("ZxyZ"),
-         QStringLiteral("ZxyZ")},
-        {QStringLiteral("abc"), QStringLiteral("c"), QStringLiteral("xyz"), QStringLiteral("abx"),
-         QStringLiteral("abx")},
+        {QStringLiteral("##.##"), QStringLiteral("#"), QStringLiteral("0"), QStringLiteral("00.00"), QStringLiteral("00.00")},
+        {QStringLiteral("####"), QStringLiteral("#"), QStringLiteral("0"), QStringLiteral("0000"), QStringLiteral("0000")},
+        {QStringLiteral("zabz"), QStringLiteral("ab"), QStringLiteral("x"), QStringLiteral("zxbz"), QStringLiteral("zxbz")},
+        {QStringLiteral("ZABZ"), QStringLiteral("ab"), QStringLiteral("xy"), QStringLiteral("ZxyZ"), QStringLiteral("ZxyZ")},
+        {QStringLiteral("abc"), QStringLiteral("c"), QStringLiteral("xyz"), QStringLiteral("abx"), QStringLiteral("abx")},
         {nulo, QStringLiteral("#"), QStringLiteral("0"), QString(), nulo},
         {QStringLiteral("a#"), nulo, QStringLiteral("0"), QStringLiteral("a#"), QStringLiteral("a#")},
         // Would never end searching from the start: each occurrence is passed over once.
         {QStringLiteral("a#b#"), QStringLiteral("#"), QString(), QStringLiteral("a#b#"), QStringLiteral("a#b#")},
-        {QStringLiteral("a#b#"), QStringLiteral("#"), QStringLiteral("##"), QStringLiteral("a###"),
-         QStringLiteral("a###")},
+        {QStringLiteral("a#b#"), QStringLiteral("#"), QStringLiteral("##"), QStringLiteral("a###"), QStringLiteral("a###")},
     };
     for (auto& c : casos) {
         SCOPED_TRACE(c.esperado.toStdString());
@@ -199,7 +180,7 @@ TEST(TextoUtil, UltimoDiaMes)
         const char* data;
         const char* esperado;
     } casos[] = {
-        {"03/2024", "31/03/2024"},    {"02/2024", "29/02/2024"},    {"12/2023", "31/12/2023"},
+        {"03/2024", "31/03/2024"}, {"02/2024", "29/02/2024"}, {"12/2023", "31/12/2023"},
         {"15/03/2024", "14/04/2024"}, {"31/01/2024", "28/02/2024"},
     };
     for (const auto& c : casos) {
@@ -228,8 +209,7 @@ TEST_F(Mensagens, CopiaArquivoAsksBeforeReplacing)
         QList<CaixaMensagem> depoisDaPergunta;
     } casos[] = {
         {respostas::Sim, "novo", {}},
-        {respostas::Nao,
-         "velho",
+        {respostas::Nao, "velho",
          {{QStringLiteral("04.11.36.05"), QStringLiteral("Falha na cópia."), Icone::Critico, Botoes::OK, 1}}},
     };
     for (const auto& c : casos) {

@@ -81,7 +81,7 @@ protected:
 TEST_F(TrataErroTeste, RespostasDoDialogo)
 {
     struct Caso {
-        const char* resposta; // nullptr: the close box (no answer queued)
+        const char* resposta;   // nullptr: the close box (no answer queued)
         bool resultado;
         int16_t conexaoPedida;
         int ponteiro;
@@ -106,7 +106,7 @@ TEST_F(TrataErroTeste, RespostasDoDialogo)
     }
     EXPECT_EQ(roteiro.FormsMostrados().size(), 4);
     EXPECT_TRUE(roteiro.Caixas().isEmpty());
-    EXPECT_EQ(dialogoAberto(), nullptr); // unloaded after each call
+    EXPECT_EQ(dialogoAberto(), nullptr);   // unloaded after each call
 }
 
 // The faults a person can act on are named in the headline, in Portuguese;
@@ -198,8 +198,8 @@ TEST_F(TrataErroTeste, BotoesSeguemOsFlagsEOTextoSegueONumero)
 TEST_F(TrataErroTeste, Erro9999AbreDetalhesSemAbortar)
 {
     int16_t conexaoPedida = 0;
-    EXPECT_FALSE(TrataErro(Erro(9999, u8("Erro banco de dados"), u8("violação de chave")), -1, 0, 0, &conexaoPedida, 0,
-                           QString()));
+    EXPECT_FALSE(TrataErro(Erro(9999, u8("Erro banco de dados"), u8("violação de chave")), -1, 0, 0, &conexaoPedida,
+                           0, QString()));
     ASSERT_TRUE(visto);
     EXPECT_EQ(visto->titulo, u8("Erro banco de dados"));
     EXPECT_FALSE(visto->abortar);
@@ -313,8 +313,8 @@ TEST_F(TrataErroTeste, LimiteDeErroMostraFalhaEDeixaPassarOFim)
     EXPECT_TRUE(LimiteDeErro([] {}));
     EXPECT_FALSE(visto);
 
-    EXPECT_FALSE(
-        LimiteDeErro([] { throw Erro(70, u8("Kadrel"), u8("em uso")); }, {.repetir = true, .tela = u8("CTB_CONF")}));
+    EXPECT_FALSE(LimiteDeErro([] { throw Erro(70, u8("Kadrel"), u8("em uso")); },
+                              {.repetir = true, .tela = u8("CTB_CONF")}));
     ASSERT_TRUE(visto);
     EXPECT_TRUE(visto->cancelar);
     EXPECT_TRUE(visto->repetir);

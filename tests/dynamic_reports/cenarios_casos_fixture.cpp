@@ -31,8 +31,8 @@ const QString Tela = u"PDV_RESUMO_FILIAL"_s;
 QByteArray Arquivo(const QString& tela, const QString& nome)
 {
     ado::Recordset rs = EstadoDoCore().ConexaoBanco->Execute(
-        u"SELECT ARQUIVO_CENARIO FROM GLB_CONSULTA_DINAMICA_CENARIOS WHERE NM_FRM = '"_s + tela
-        + u"' AND NM_CENARIO = '"_s + nome + u"'"_s);
+        u"SELECT ARQUIVO_CENARIO FROM GLB_CONSULTA_DINAMICA_CENARIOS WHERE NM_FRM = '"_s + tela + u"' AND NM_CENARIO = '"_s
+        + nome + u"'"_s);
     return rs.Eof() ? QByteArray() : rs.Fields(0).Value().toByteArray();
 }
 
@@ -75,7 +75,7 @@ TEST_P(VisorMotores, NomeJaUsadoNaTelaEPedidoDeNovo)
     struct Caso {
         const char* nome;
         QStringList respostas;
-        QString gravado; // "" nothing stored
+        QString gravado;   // "" nothing stored
         int perguntas;
     } casos[] = {
         {"nome de outra tela aceito", {u"anual"_s}, u"ANUAL"_s, 0},
@@ -85,8 +85,7 @@ TEST_P(VisorMotores, NomeJaUsadoNaTelaEPedidoDeNovo)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        executa(
-            {u"DELETE FROM GLB_CONSULTA_DINAMICA_CENARIOS WHERE NM_FRM = 'PDV_RESUMO_FILIAL' AND NM_CENARIO <> 'MENSAL'"_s});
+        executa({u"DELETE FROM GLB_CONSULTA_DINAMICA_CENARIOS WHERE NM_FRM = 'PDV_RESUMO_FILIAL' AND NM_CENARIO <> 'MENSAL'"_s});
         dialogos.Limpa();
         auto janela = abre();
         for (const QString& r : c.respostas)
@@ -94,8 +93,7 @@ TEST_P(VisorMotores, NomeJaUsadoNaTelaEPedidoDeNovo)
         clica(*janela, u"cmd_salva_cenario"_s);
         EXPECT_EQ(dialogos.FormsMostrados().count(u"InputBox"_s), c.respostas.size());
         EXPECT_EQ(textos().count(u"Cenário já existente. Por favor, escolha outro nome."_s), c.perguntas);
-        EXPECT_EQ(conta(u"GLB_CONSULTA_DINAMICA_CENARIOS"_s, u"NM_FRM = 'PDV_RESUMO_FILIAL'"_s),
-                  c.gravado.isEmpty() ? 1 : 2);
+        EXPECT_EQ(conta(u"GLB_CONSULTA_DINAMICA_CENARIOS"_s, u"NM_FRM = 'PDV_RESUMO_FILIAL'"_s), c.gravado.isEmpty() ? 1 : 2);
         EXPECT_EQ(janela->CenarioAtual, c.gravado);
         if (!c.gravado.isEmpty()) {
             EXPECT_FALSE(Arquivo(Tela, c.gravado).isEmpty());
@@ -109,10 +107,9 @@ TEST_P(VisorMotores, DonoSubstituiOuCriaOutro)
     struct Caso {
         const char* nome;
         int resposta;
-        QString novoNome; // answer to the name box, when asked
+        QString novoNome;   // answer to the name box, when asked
         bool substituido;
-    } casos[] = {{"Sim substitui", respostas::Sim, {}, true},
-                 {"Não pede um nome novo", respostas::Nao, u"outro"_s, false}};
+    } casos[] = {{"Sim substitui", respostas::Sim, {}, true}, {"Não pede um nome novo", respostas::Nao, u"outro"_s, false}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         executa({u"DELETE FROM GLB_CONSULTA_DINAMICA_CENARIOS"_s});
@@ -131,9 +128,8 @@ TEST_P(VisorMotores, DonoSubstituiOuCriaOutro)
         EXPECT_EQ(Arquivo(Tela, u"MEU"_s) == layout, c.substituido);
         if (c.substituido) {
             // Only the bytes change: owner and creation date stay.
-            EXPECT_EQ(
-                valor(u"SELECT DT_CAD FROM GLB_CONSULTA_DINAMICA_CENARIOS WHERE NM_CENARIO = 'MEU'"_s).toDateTime(),
-                QDateTime(QDate(2026, 2, 3), QTime(8, 9)));
+            EXPECT_EQ(valor(u"SELECT DT_CAD FROM GLB_CONSULTA_DINAMICA_CENARIOS WHERE NM_CENARIO = 'MEU'"_s).toDateTime(),
+                      QDateTime(QDate(2026, 2, 3), QTime(8, 9)));
             EXPECT_EQ(janela->CenarioAtual, u"MEU"_s);
         } else {
             EXPECT_EQ(Arquivo(Tela, u"OUTRO"_s), layout);
@@ -262,7 +258,7 @@ TEST_P(VisorMotores, CenarioDanificadoDeixaOVisorComoEstava)
     }
     QByteArray cortado = bom.left(bom.size() / 2);
     QByteArray outraVersao = bom;
-    outraVersao[15] = 2; // the format's version, after the 14-byte signature
+    outraVersao[15] = 2;   // the format's version, after the 14-byte signature
     gravaCenario(Tela, u"CORTADO"_s, 1, cortado);
     gravaCenario(Tela, u"LIXO"_s, 1, "isto não é um layout");
     gravaCenario(Tela, u"ALTERADO"_s, 1, outraVersao);
@@ -272,18 +268,16 @@ TEST_P(VisorMotores, CenarioDanificadoDeixaOVisorComoEstava)
         muda(outra->ContourCubeX1->cubo());
         gravaCenario(Tela, nome, 1, outra->ContourCubeX1->cubo().BytesLayout());
     };
-    semColuna(u"CLIENTE NAS LINHAS"_s,
-              [](cubo::Cubo& c) { c.AdicionaDimensao(u"Cliente"_s, u"CLIENTE"_s, 0, cubo::NasLinhas); });
+    semColuna(u"CLIENTE NAS LINHAS"_s, [](cubo::Cubo& c) { c.AdicionaDimensao(u"Cliente"_s, u"CLIENTE"_s, 0, cubo::NasLinhas); });
     semColuna(u"CLIENTE FORA DOS EIXOS"_s,
               [](cubo::Cubo& c) { c.AdicionaDimensao(u"Cliente"_s, u"CLIENTE"_s, 0, cubo::Disponivel); });
     semColuna(u"CUSTO"_s, [](cubo::Cubo& c) {
         c.AdicionaCampoFonte(u"CUSTO"_s);
         c.AdicionaFato(u"Custo"_s, u"CUSTO"_s, 1);
     });
-    const QString mensagem =
-        u"Não foi possível carregar o cenário.\r\n"
-        u"O cenário selecionado não foi criado para este relatório ou houve mudanças no layout.\r\n"
-        u"Tente novamente no relatório correto ou exclua e recrie o cenário."_s;
+    const QString mensagem = u"Não foi possível carregar o cenário.\r\n"
+                             u"O cenário selecionado não foi criado para este relatório ou houve mudanças no layout.\r\n"
+                             u"Tente novamente no relatório correto ou exclua e recrie o cenário."_s;
     auto janela = abre();
     janela->show();
     const std::string antes = grade(*janela);
@@ -348,13 +342,12 @@ TEST_P(VisorMotores, DataAparecePelosMesesEDimensoesMovidasPeloCabecalhoFicamNoC
     escolheNoMenu(item(u"Retirar \"MesVenda\" das linhas"_s), &itens);
     QTest::mouseClick(controle.tabela()->viewport(), Qt::RightButton, {},
                       controle.tabela()->visualRect(controle.modelo()->index(0, 0)).center());
-    EXPECT_EQ(itens,
-              (QStringList{u"Mover \"AnoVenda\" para as colunas"_s, u"Retirar \"AnoVenda\" das linhas"_s,
-                           u"Mover \"TrimestreVenda\" para as colunas"_s, u"Retirar \"TrimestreVenda\" das linhas"_s,
-                           u"Mover \"MesVenda\" para as colunas"_s, u"Retirar \"MesVenda\" das linhas"_s,
-                           u"Mover \"Produto\" para as linhas"_s, u"Retirar \"Produto\" das colunas"_s,
-                           u"Incluir \"Venda\" nas linhas"_s, u"Incluir \"Venda\" nas colunas"_s,
-                           u"Incluir \"DiaSemanaVenda\" nas linhas"_s, u"Incluir \"DiaSemanaVenda\" nas colunas"_s}));
+    EXPECT_EQ(itens, (QStringList{u"Mover \"AnoVenda\" para as colunas"_s, u"Retirar \"AnoVenda\" das linhas"_s,
+                                  u"Mover \"TrimestreVenda\" para as colunas"_s, u"Retirar \"TrimestreVenda\" das linhas"_s,
+                                  u"Mover \"MesVenda\" para as colunas"_s, u"Retirar \"MesVenda\" das linhas"_s,
+                                  u"Mover \"Produto\" para as linhas"_s, u"Retirar \"Produto\" das colunas"_s,
+                                  u"Incluir \"Venda\" nas linhas"_s, u"Incluir \"Venda\" nas colunas"_s,
+                                  u"Incluir \"DiaSemanaVenda\" nas linhas"_s, u"Incluir \"DiaSemanaVenda\" nas colunas"_s}));
     EXPECT_EQ(estadoShell().MenuContexto, 0u);
     EXPECT_EQ(grade(*janela).find("Fevereiro"), std::string::npos);
     cubo::Cubo& c = janela->ContourCubeX1->cubo();
@@ -364,7 +357,7 @@ TEST_P(VisorMotores, DataAparecePelosMesesEDimensoesMovidasPeloCabecalhoFicamNoC
     janela->ContourCubeX1_MenuCabecalho();
     EXPECT_EQ(c.Linhas().QtdeDimensoes(), 3);
     EXPECT_EQ(c.Linhas().Dimensao(2), u"Produto"_s);
-    EXPECT_EQ(c.Linhas().ProfundidadeExpandida(), 2); // opened down to it
+    EXPECT_EQ(c.Linhas().ProfundidadeExpandida(), 2);   // opened down to it
     EXPECT_EQ(c.Colunas().Dimensao(0), u"DiaSemanaVenda"_s);
     EXPECT_NE(grade(*janela).find("Domingo"), std::string::npos);
     const std::string movida = grade(*janela);

@@ -52,8 +52,8 @@ protected:
         dialogos.AoMostrarModal([this](const QString& nome) {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* d = qobject_cast<GLB_ERR_SIST*>(w); d && nome == "GLB_ERR_SIST")
-                    erros.append({d->LblNmTelaProcedimento->text(), d->txtErro->toPlainText(),
-                                  d->btnRepetir->isEnabled(), d->btnCancelar->isEnabled()});
+                    erros.append({d->LblNmTelaProcedimento->text(), d->txtErro->toPlainText(), d->btnRepetir->isEnabled(),
+                                  d->btnCancelar->isEnabled()});
         });
     }
     void reiniciaEstado() override
@@ -86,30 +86,10 @@ TEST_P(CuboApresentacaoTeste, CadaTipoDeCampo)
         ListaCampos campos;
         std::function<void(Cubo&)> confere;
     } casos[] = {
-        {"dimensoes",
-         Lista({[] {
-                    auto c = Campo(1, "FILIAL", "Filial");
-                    c.Visivel = -1;
-                    c.VisaoDimensao = -1;
-                    return c;
-                }(),
-                [] {
-                    auto c = Campo(1, "PROD", "Produto");
-                    c.Visivel = -1;
-                    c.OpcaoDimensao = 1;
-                    return c;
-                }(),
-                [] {
-                    auto c = Campo(1, "PROD", "Produto2");
-                    c.OpcaoDimensao = 1;
-                    return c;
-                }(),
-                [] {
-                    auto c = Campo(1, "FILIAL", "Filial2");
-                    c.OpcaoDimensao = 7;
-                    return c;
-                }(),
-                valor}),
+        {"dimensoes", Lista({[] { auto c = Campo(1, "FILIAL", "Filial"); c.Visivel = -1; c.VisaoDimensao = -1; return c; }(),
+                             [] { auto c = Campo(1, "PROD", "Produto"); c.Visivel = -1; c.OpcaoDimensao = 1; return c; }(),
+                             [] { auto c = Campo(1, "PROD", "Produto2"); c.OpcaoDimensao = 1; return c; }(),
+                             [] { auto c = Campo(1, "FILIAL", "Filial2"); c.OpcaoDimensao = 7; return c; }(), valor}),
          [](Cubo& c) {
              const Dimensao& f = *c.DimensaoPorNome("Filial");
              EXPECT_EQ(f.Posicionamento, NasLinhas);
@@ -123,14 +103,7 @@ TEST_P(CuboApresentacaoTeste, CadaTipoDeCampo)
              EXPECT_FALSE(c.VisaoDimensaoEm(1).Chave);
              EXPECT_EQ(c.Valor("Valor", {0, 0}, {0}), 10);
          }},
-        {"data",
-         Lista({[] {
-                    auto c = Campo(2, "DATA", "Venda");
-                    c.Visivel = -1;
-                    c.VisaoDimensao = -1;
-                    return c;
-                }(),
-                valor}),
+        {"data", Lista({[] { auto c = Campo(2, "DATA", "Venda"); c.Visivel = -1; c.VisaoDimensao = -1; return c; }(), valor}),
          [](Cubo& c) {
              ASSERT_EQ(c.QtdeDimensoes(), 5);
              EXPECT_EQ(c.DimensaoEm(0).Posicionamento, Disponivel);
@@ -155,7 +128,7 @@ TEST_P(CuboApresentacaoTeste, CadaTipoDeCampo)
                        "~|4º Trimestre|Dezembro|20\n"
                        "2025|1º Trimestre|Janeiro|5\n"
                        "Total|~|~|42\n");
-             EXPECT_EQ(c.Valor("Valor", {1}, {}), 5); // 2025
+             EXPECT_EQ(c.Valor("Valor", {1}, {}), 5);   // 2025
          }},
         {"data oculta", Lista({Campo(2, "DATA", "Venda"), valor}),
          [](Cubo& c) {
@@ -163,18 +136,10 @@ TEST_P(CuboApresentacaoTeste, CadaTipoDeCampo)
              EXPECT_EQ(c.Linhas().QtdeDimensoes(), 0);
          }},
         {"fato com percentual",
-         Lista({[] {
-                    auto c = Campo(1, "FILIAL", "Filial");
-                    c.Visivel = -1;
-                    return c;
-                }(),
+         Lista({[] { auto c = Campo(1, "FILIAL", "Filial"); c.Visivel = -1; return c; }(),
                 [] {
                     auto c = Campo(3, "VALOR", "Valor");
-                    c.Visivel = -1;
-                    c.Cor = "255";
-                    c.Negrito = -1;
-                    c.Formato = "0.0";
-                    c.QtdeCasasDecimais = 2;
+                    c.Visivel = -1; c.Cor = "255"; c.Negrito = -1; c.Formato = "0.0"; c.QtdeCasasDecimais = 2;
                     return c;
                 }()}),
          [](Cubo& c) {
@@ -185,7 +150,7 @@ TEST_P(CuboApresentacaoTeste, CadaTipoDeCampo)
              EXPECT_EQ(v.Formato, "#,##0.00");
              const Fato& p = *c.FatoPorNome("PERCENTTOTOTALVALOR");
              EXPECT_TRUE(p.Calculado);
-             EXPECT_EQ(p.Formula, "PercentsToTotal(Valor)"); // a plain name as it is
+             EXPECT_EQ(p.Formula, "PercentsToTotal(Valor)");   // a plain name as it is
              const VisaoFato& pv = c.VisaoDeFato("PERCENTTOTOTALVALOR");
              EXPECT_EQ(pv.Legenda, "% Valor");
              EXPECT_EQ(pv.Formato, "##0.00%");
@@ -194,38 +159,11 @@ TEST_P(CuboApresentacaoTeste, CadaTipoDeCampo)
              EXPECT_NEAR(*c.Valor("PERCENTTOTOTALVALOR", {0}, {}), 30.0 / 42, 1e-12);
          }},
         {"agregacoes",
-         Lista({[] {
-                    auto c = Campo(4, "VALOR", "Minimo");
-                    c.TpAgregacao = 1;
-                    return c;
-                }(),
-                [] {
-                    auto c = Campo(4, "VALOR", "Cbqtde_count");
-                    c.TpAgregacao = 2;
-                    c.Visivel = -1;
-                    return c;
-                }(),
-                [] {
-                    auto c = Campo(4, "VALOR", "Maximo");
-                    c.TpAgregacao = 3;
-                    c.QtdeCasasDecimais = 1;
-                    return c;
-                }(),
-                [] {
-                    auto c = Campo(4, "VALOR", "Soma");
-                    c.TpAgregacao = 4;
-                    c.Visivel = -1;
-                    c.Negrito = -1;
-                    return c;
-                }(),
-                [] {
-                    auto c = Campo(4, "VALOR", "Media");
-                    c.TpAgregacao = 5;
-                    c.Visivel = -1;
-                    c.QtdeCasasDecimais = 2;
-                    c.Cor = "65280";
-                    return c;
-                }()}),
+         Lista({[] { auto c = Campo(4, "VALOR", "Minimo"); c.TpAgregacao = 1; return c; }(),
+                [] { auto c = Campo(4, "VALOR", "Cbqtde_count"); c.TpAgregacao = 2; c.Visivel = -1; return c; }(),
+                [] { auto c = Campo(4, "VALOR", "Maximo"); c.TpAgregacao = 3; c.QtdeCasasDecimais = 1; return c; }(),
+                [] { auto c = Campo(4, "VALOR", "Soma"); c.TpAgregacao = 4; c.Visivel = -1; c.Negrito = -1; return c; }(),
+                [] { auto c = Campo(4, "VALOR", "Media"); c.TpAgregacao = 5; c.Visivel = -1; c.QtdeCasasDecimais = 2; c.Cor = "65280"; return c; }()}),
          [](Cubo& c) {
              EXPECT_EQ(c.Valor("Minimo", {}, {}), 5);
              EXPECT_EQ(c.Valor("Cbqtde_count", {}, {}), 4);
@@ -244,14 +182,9 @@ TEST_P(CuboApresentacaoTeste, CadaTipoDeCampo)
              EXPECT_EQ(m.Cor, 65280u);
          }},
         {"calculado",
-         Lista({valor,
-                [] {
+         Lista({valor, [] {
                     auto c = Campo(5, "Dobro", "Valor em dobro");
-                    c.Formula = "Valor * 2";
-                    c.Visivel = -1;
-                    c.Negrito = -1;
-                    c.QtdeCasasDecimais = 1;
-                    c.Cor = "255";
+                    c.Formula = "Valor * 2"; c.Visivel = -1; c.Negrito = -1; c.QtdeCasasDecimais = 1; c.Cor = "255";
                     return c;
                 }()}),
          [](Cubo& c) {
@@ -325,14 +258,7 @@ TEST_P(CuboApresentacaoTeste, FalhasVaoAoTrataErroEEncerramACarga)
         {"sem definicoes", {}, {}, "Nenhuma definição de campo"},
         {"coluna ausente", Lista({Campo(1, "NAO_EXISTE", "X"), Campo(3, "VALOR", "Valor")}), {}, "NAO_EXISTE"},
         {"visao ausente", Lista({semFato}), {}, "Sem"},
-        {"formula recusada",
-         Lista({[] {
-             auto c = Campo(5, "F", "F");
-             c.Formula = "Valor +";
-             return c;
-         }()}),
-         {},
-         "sintaxe"},
+        {"formula recusada", Lista({[] { auto c = Campo(5, "F", "F"); c.Formula = "Valor +"; return c; }()}), {}, "sintaxe"},
         {"arquivo que nao abre", {}, "/nao/existe/consulta.zlt", "/nao/existe/consulta.zlt"},
     };
     for (const Caso& caso : casos) {
@@ -348,7 +274,7 @@ TEST_P(CuboApresentacaoTeste, FalhasVaoAoTrataErroEEncerramACarga)
         EXPECT_FALSE(erros[0].repetir);
         EXPECT_TRUE(erros[0].detalhes.contains(QString::fromUtf8(caso.descricao))) << erros[0].detalhes.toStdString();
         EXPECT_TRUE(estadoDinamico().CamposCubo.empty());
-        EXPECT_TRUE(janela.ContourCubeX1->cubo().TituloRelatorio().Texto.isEmpty()); // title not reached
+        EXPECT_TRUE(janela.ContourCubeX1->cubo().TituloRelatorio().Texto.isEmpty());   // title not reached
         EXPECT_FALSE(janela.ContourCubeX1->cubo().Ativo());
     }
 }
@@ -356,18 +282,8 @@ TEST_P(CuboApresentacaoTeste, FalhasVaoAoTrataErroEEncerramACarga)
 TEST_P(CuboApresentacaoTeste, ArquivoDeCuboECenario)
 {
     CUBOAPRESENTACAO origem;
-    Carrega(origem,
-            Lista({[] {
-                       auto c = Campo(1, "FILIAL", "Filial");
-                       c.Visivel = -1;
-                       return c;
-                   }(),
-                   Campo(3, "VALOR", "Valor"),
-                   [] {
-                       auto c = Campo(5, "Dobro", "Dobro");
-                       c.Formula = "Valor*2";
-                       return c;
-                   }()}));
+    Carrega(origem, Lista({[] { auto c = Campo(1, "FILIAL", "Filial"); c.Visivel = -1; return c; }(),
+                           Campo(3, "VALOR", "Valor"), [] { auto c = Campo(5, "Dobro", "Dobro"); c.Formula = "Valor*2"; return c; }()}));
     const QString arquivo = pastas.unidadeC() + "/consulta.zlt";
     origem.ContourCubeX1->cubo().Salva(arquivo);
 
@@ -379,8 +295,8 @@ TEST_P(CuboApresentacaoTeste, ArquivoDeCuboECenario)
     Cubo& c = janela.ContourCubeX1->cubo();
     EXPECT_TRUE(c.Ativo());
     EXPECT_EQ(c.Valor("Valor", {1}, {}), 12);
-    EXPECT_TRUE(janela.CamposBase.empty());         // not updated on the file path
-    EXPECT_TRUE(janela.CamposApresentacao.empty()); // the kept base definitions
+    EXPECT_TRUE(janela.CamposBase.empty());          // not updated on the file path
+    EXPECT_TRUE(janela.CamposApresentacao.empty());  // the kept base definitions
     janela.RecarregaFatosEstaticos();
     ASSERT_EQ(janela.CamposApresentacao.size(), 2u);
     EXPECT_EQ(janela.CamposApresentacao[0].DsCampo, "Valor");
@@ -401,18 +317,9 @@ TEST_P(CuboApresentacaoTeste, ArquivoDeCuboECenario)
 TEST_P(CuboApresentacaoTeste, FatosEstaticosEIgnoraCampo)
 {
     CUBOAPRESENTACAO janela;
-    Carrega(janela,
-            Lista({[] {
-                       auto c = Campo(1, "FILIAL", "Filial");
-                       c.Visivel = -1;
-                       return c;
-                   }(),
-                   Campo(3, "VALOR", "Valor"), Campo(3, "QTDE", "Qtde"),
-                   [] {
-                       auto c = Campo(5, "Dobro", "Valor em dobro");
-                       c.Formula = "Valor*2";
-                       return c;
-                   }()}));
+    Carrega(janela, Lista({[] { auto c = Campo(1, "FILIAL", "Filial"); c.Visivel = -1; return c; }(),
+                           Campo(3, "VALOR", "Valor"), Campo(3, "QTDE", "Qtde"),
+                           [] { auto c = Campo(5, "Dobro", "Valor em dobro"); c.Formula = "Valor*2"; return c; }()}));
     janela.RecarregaFatosEstaticos();
     ASSERT_EQ(janela.CamposApresentacao.size(), 3u);
     EXPECT_TRUE(janela.IsStaticFact("Valor"));
@@ -423,11 +330,7 @@ TEST_P(CuboApresentacaoTeste, FatosEstaticosEIgnoraCampo)
     janela.CamposApresentacao.clear();
     EXPECT_EQ(NumeroDoErro([&] { janela.IsStaticFact("Valor"); }), 9);
 
-    struct Caso {
-        QString formulario, nome, coluna;
-        int tipo;
-        bool ignora;
-    } casos[] = {
+    struct Caso { QString formulario, nome, coluna; int tipo; bool ignora; } casos[] = {
         {"TELA", "Filial", "FILIAL", 1, true},
         {"TELA", " Filial ", "X", 2, true},
         {"TELA", "Nova", "FILIAL", 1, false},
@@ -435,7 +338,7 @@ TEST_P(CuboApresentacaoTeste, FatosEstaticosEIgnoraCampo)
         {"TELA", "Valor", "VALOR", 3, true},
         {"TELA", "Outro", "VALOR", 4, false},
         {"TELA", "Valor em dobro", "Dobro", 5, true},
-        {"TELA", "x", "Valor", 5, false}, // Valor is not calculated
+        {"TELA", "x", "Valor", 5, false},   // Valor is not calculated
         {"PDV_RESUMO_FILIAL_2", "GrupoDeCompras", "DS_ARV_MERC_GRP_COMPRA", 1, true},
         {"pdv_resumo_filial", "GrupoDeCompras", "DS_ARV_MERC_GRP_COMPRA", 1, false},
         {"PDV_RESUMO_FILIAL", "GrupoDeCompras", "ds_arv_merc_grp_compra", 1, false},
@@ -457,26 +360,17 @@ TEST_P(CuboApresentacaoTeste, ConfiguraFatosAcrescentaSoOQueFalta)
     auto grupo = Campo(1, "PROD", "GrupoDeCompras");
     grupo.NmCampo = "DS_ARV_MERC_GRP_COMPRA";
     CUBOAPRESENTACAO janela;
-    Carrega(janela,
-            Lista({[] {
-                       auto c = Campo(1, "FILIAL", "Filial");
-                       c.Visivel = -1;
-                       return c;
-                   }(),
-                   valor, Campo(4, "QTDE", "CBQTDE_COUNT")}));
+    Carrega(janela, Lista({[] { auto c = Campo(1, "FILIAL", "Filial"); c.Visivel = -1; return c; }(), valor,
+                           Campo(4, "QTDE", "CBQTDE_COUNT")}));
     // A layout of the cube without the fact Valor, then the definitions again.
     Cubo& c = janela.ContourCubeX1->cubo();
     c.ExcluiFato("Valor");
     c.ExcluiFato("PERCENTTOTOTALVALOR");
-    janela.CamposApresentacao = Lista({[] {
-                                           auto c = Campo(1, "FILIAL", "Filial");
-                                           c.Visivel = -1;
-                                           return c;
-                                       }(),
-                                       valor, media, grupo});
+    janela.CamposApresentacao = Lista({[] { auto c = Campo(1, "FILIAL", "Filial"); c.Visivel = -1; return c; }(), valor,
+                                       media, grupo});
     janela.FormChamador = "PDV_RESUMO_FILIAL";
     janela.ConfiguraFatos();
-    EXPECT_EQ(c.QtdeDimensoes(), 1); // Filial was there, the group left out
+    EXPECT_EQ(c.QtdeDimensoes(), 1);                             // Filial was there, the group left out
     EXPECT_EQ(c.VisaoDeFato("Valor").Formato, "##0.00");
     EXPECT_EQ(c.FatoPorNome("Media")->Formula, "(VALOR/ CBQTDE_COUNT )");
     EXPECT_EQ(c.FatoPorNome("PERCENTTOTOTALVALOR")->Formula, "PercentsToTotal(Valor)");
@@ -485,25 +379,16 @@ TEST_P(CuboApresentacaoTeste, ConfiguraFatosAcrescentaSoOQueFalta)
 TEST_P(CuboApresentacaoTeste, LegendasComSimbolosNosPercentuaisDoTotal)
 {
     // Facts named like the pieces of a caption do not answer for it.
-    auto parte = [](const char* nome) {
-        auto c = Campo(4, "QTDE", nome);
-        c.TpAgregacao = 4;
-        return c;
-    };
-    for (const char* legenda : {"Valor (R$)", "Qtde (un)", "Margem %", "2024 Vendas", "Preço/Kg", "Vlr-Liq",
-                                "Valor  Bruto", "Total {R$}", "Valor"}) {
+    auto parte = [](const char* nome) { auto c = Campo(4, "QTDE", nome); c.TpAgregacao = 4; return c; };
+    for (const char* legenda : {"Valor (R$)", "Qtde (un)", "Margem %", "2024 Vendas", "Preço/Kg", "Vlr-Liq", "Valor  Bruto",
+                                "Total {R$}", "Valor"}) {
         const QString ds = QString::fromUtf8(legenda);
         SCOPED_TRACE(legenda);
         erros.clear();
         rs = VendasCubo();
         CUBOAPRESENTACAO janela;
-        Carrega(janela,
-                Lista({[] {
-                           auto c = Campo(1, "FILIAL", "Filial");
-                           c.Visivel = -1;
-                           return c;
-                       }(),
-                       Campo(3, "VALOR", ds), parte("Vlr"), parte("Liq"), parte("Valor Bruto"), parte("Kg")}));
+        Carrega(janela, Lista({[] { auto c = Campo(1, "FILIAL", "Filial"); c.Visivel = -1; return c; }(), Campo(3, "VALOR", ds),
+                               parte("Vlr"), parte("Liq"), parte("Valor Bruto"), parte("Kg")}));
         ASSERT_TRUE(erros.isEmpty()) << erros.value(0).detalhes.toStdString();
         Cubo& c = janela.ContourCubeX1->cubo();
         EXPECT_EQ(c.VisaoDeFato("PERCENTTOTOTALVALOR").Legenda, "% " + ds);

@@ -47,9 +47,8 @@ CampoCubo VisorMotores::campo(int tipo, const QString& nm, const QString& ds, in
 
 std::unique_ptr<CUBOAPRESENTACAO> VisorMotores::abre(const QString& tela)
 {
-    return abre(tela,
-                {campo(1, u"FILIAL"_s, u"Filial"_s), campo(1, u"PROD"_s, u"Produto"_s, 1),
-                 campo(3, u"VALOR"_s, u"Valor"_s), campo(3, u"QTDE"_s, u"Qtde"_s)});
+    return abre(tela, {campo(1, u"FILIAL"_s, u"Filial"_s), campo(1, u"PROD"_s, u"Produto"_s, 1),
+                       campo(3, u"VALOR"_s, u"Valor"_s), campo(3, u"QTDE"_s, u"Qtde"_s)});
 }
 
 std::unique_ptr<CUBOAPRESENTACAO> VisorMotores::abre(const QString& tela, ListaCampos campos)
@@ -101,15 +100,13 @@ void VisorMotores::gravaCenario(const QString& tela, const QString& nome, int us
 {
     ado::Comando cmd;
     cmd.ActiveConnection = EstadoDoCore().ConexaoBanco.get();
-    cmd.CommandText =
-        u"INSERT INTO GLB_CONSULTA_DINAMICA_CENARIOS (NM_FRM, NM_CENARIO, CD_USU, DT_CAD, ARQUIVO_CENARIO)"
-        u" VALUES (?, ?, ?, '"_s
-        + data + u"', ?)"_s;
+    cmd.CommandText = u"INSERT INTO GLB_CONSULTA_DINAMICA_CENARIOS (NM_FRM, NM_CENARIO, CD_USU, DT_CAD, ARQUIVO_CENARIO)"
+                      u" VALUES (?, ?, ?, '"_s
+                      + data + u"', ?)"_s;
     cmd.Parameters().Append(ado::Comando::CreateParameter(u"a"_s, ado::adVarChar, ado::adParamInput, 100, tela));
     cmd.Parameters().Append(ado::Comando::CreateParameter(u"b"_s, ado::adVarChar, ado::adParamInput, 100, nome));
     cmd.Parameters().Append(ado::Comando::CreateParameter(u"c"_s, ado::adInteger, ado::adParamInput, 4, usuario));
-    cmd.Parameters().Append(
-        ado::Comando::CreateParameter(u"d"_s, ado::adBinary, ado::adParamInput, long(arquivo.size()), arquivo));
+    cmd.Parameters().Append(ado::Comando::CreateParameter(u"d"_s, ado::adBinary, ado::adParamInput, long(arquivo.size()), arquivo));
     cmd.Execute(nullptr, ado::adExecuteNoRecords);
 }
 

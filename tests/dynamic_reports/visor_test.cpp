@@ -84,10 +84,9 @@ TEST_P(Visor, JanelaAbreComBarrasEEstadoInicial)
     QStringList chaves;
     for (QAction* a : janela->GridToolBar->actions())
         chaves << (a->isSeparator() ? u"-"_s : a->objectName());
-    EXPECT_EQ(
-        chaves.join(u' '),
-        u"tbSwap tbCollapse tbExpand tbPercentRows - tbSortRows tbSortCols tbScale - tbHTML tbExcel tbCSV tbPDF - "
-        u"tbPrint tbHFilter tbFilterClk tbWrap tbTreeMode cmd_salva cmd_abre - cmd_salva_cenario cmd_abre_cenario"_s);
+    EXPECT_EQ(chaves.join(u' '),
+              u"tbSwap tbCollapse tbExpand tbPercentRows - tbSortRows tbSortCols tbScale - tbHTML tbExcel tbCSV tbPDF - "
+              u"tbPrint tbHFilter tbFilterClk tbWrap tbTreeMode cmd_salva cmd_abre - cmd_salva_cenario cmd_abre_cenario"_s);
     EXPECT_EQ(janela->Botao(u"tbCollapse"_s)->toolTip(), u"Fechar \"nó\" de linhas e colunas"_s);
     EXPECT_TRUE(janela->Botao(u"tbWrap"_s)->isChecked());
     EXPECT_TRUE(janela->Botao(u"tbHFilter"_s)->isChecked());
@@ -138,13 +137,13 @@ TEST_P(Visor, CadaComandoDaBarraDaGrade)
     // Sorts at the selected cell; the descending switch is left as it is.
     // Products come in descending order (B, A).
     c.DefineDecrescente(true);
-    janela->ContourCubeX1->SelecionaCelula(1, 2); // F2, product A, Valor
+    janela->ContourCubeX1->SelecionaCelula(1, 2);   // F2, product A, Valor
     clica(*janela, u"tbSortRows"_s);
     EXPECT_EQ(linhas(c).mid(0, 2), (QStringList{u"F2"_s, u"F1"_s}));
-    janela->ContourCubeX1->SelecionaCelula(0, 2); // F2 now first
+    janela->ContourCubeX1->SelecionaCelula(0, 2);   // F2 now first
     clica(*janela, u"tbSortCols"_s);
     EXPECT_EQ(colunas(c).mid(0, 2), (QStringList{u"A"_s, u"B"_s}));
-    clica(*janela, u"tbSortRows"_s); // released: only the rows' sort goes
+    clica(*janela, u"tbSortRows"_s);   // released: only the rows' sort goes
     EXPECT_EQ(linhas(c).mid(0, 2), (QStringList{u"F1"_s, u"F2"_s}));
     EXPECT_EQ(colunas(c).mid(0, 2), (QStringList{u"A"_s, u"B"_s}));
     EXPECT_TRUE(c.Decrescente());
@@ -218,15 +217,13 @@ TEST_P(Visor, OrdenacaoPeloMenuDaColuna)
     auto janela = abre();
     janela->show();
     Cubo& c = janela->ContourCubeX1->cubo();
-    janela->ContourCubeX1->SelecionaCelula(0, 0); // F1, product B, Valor: B 20, A 10
+    janela->ContourCubeX1->SelecionaCelula(0, 0);   // F1, product B, Valor: B 20, A 10
     struct Caso {
-        int item; // index in the menu
+        int item;   // index in the menu
         QStringList colunas;
         bool decrescente;
         int ordem;
-    } casos[] = {{0, {u"A"_s, u"B"_s}, false, 1},
-                 {1, {u"B"_s, u"A"_s}, true, 2},
-                 {0, {u"A"_s, u"B"_s}, false, 1},
+    } casos[] = {{0, {u"A"_s, u"B"_s}, false, 1}, {1, {u"B"_s, u"A"_s}, true, 2}, {0, {u"A"_s, u"B"_s}, false, 1},
                  {2, {u"B"_s, u"A"_s}, false, 0}};
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.item);
@@ -235,9 +232,8 @@ TEST_P(Visor, OrdenacaoPeloMenuDaColuna)
         escolheNoMenu(k.item, &itens);
         QTimer::singleShot(0, [&] { habilitada = janela->isEnabled(); });
         janela->ContourCubeX1_BotaoMouse(2);
-        EXPECT_EQ(itens,
-                  (QStringList{u"Ordernar (Crescente) valores pela coluna Valor"_s,
-                               u"Ordernar (Decrescente) valores pela coluna Valor"_s, u"Remover Ordenação"_s}));
+        EXPECT_EQ(itens, (QStringList{u"Ordernar (Crescente) valores pela coluna Valor"_s,
+                                      u"Ordernar (Decrescente) valores pela coluna Valor"_s, u"Remover Ordenação"_s}));
         EXPECT_EQ(colunas(c).mid(0, 2), k.colunas);
         EXPECT_EQ(c.Decrescente(), k.decrescente);
         EXPECT_EQ(janela->OrdemColuna, k.ordem);
@@ -260,12 +256,9 @@ TEST_P(Visor, DetalhamentoMostraAsVisualizacoesDisponiveis)
         QStringList campos;
         bool mostra;
     } casos[] = {
-        {{u"CD_FILIAL"_s, u"NR_DP"_s, u"PARC"_s}, false},
-        {{u"CD_PROD"_s}, false},
-        {{u"CD_FILIAL"_s, u"DT_VD"_s, u"NR_ECF"_s, u"CD_CX"_s}, false},
-        {{u"CD_FILIAL"_s, u"DT_VD"_s}, true},
-        {{u"cd_prod"_s}, true},
-        {{}, true},
+        {{u"CD_FILIAL"_s, u"NR_DP"_s, u"PARC"_s}, false}, {{u"CD_PROD"_s}, false},
+        {{u"CD_FILIAL"_s, u"DT_VD"_s, u"NR_ECF"_s, u"CD_CX"_s}, false}, {{u"CD_FILIAL"_s, u"DT_VD"_s}, true},
+        {{u"cd_prod"_s}, true}, {{}, true},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.campos.join(u'|').toStdString());
@@ -345,7 +338,7 @@ TEST_P(Visor, ExportacoesEArquivosDeCubo)
     clica(vazia, u"cmd_abre"_s);
     EXPECT_EQ(vazia.Consultar->DialogTitle, u"Abrir Consulta Pré-salva"_s);
     EXPECT_EQ(grade(vazia), grade(*janela));
-    EXPECT_EQ(vazia.CamposApresentacao.size(), 3u); // Valor, Qtde and the spare
+    EXPECT_EQ(vazia.CamposApresentacao.size(), 3u);   // Valor, Qtde and the spare
     EXPECT_EQ(vazia.CamposApresentacao.back().DsCampo, QString());
 }
 
@@ -415,9 +408,7 @@ TEST_P(Visor, FormulaQueChegaAoProprioFatoERecusadaNoEditorENaBarra)
     Cubo& c = janela->ContourCubeX1->cubo();
     c.AdicionaFatoCalculado(u"A"_s, u"B * 2"_s);
     const int fatos = c.QtdeFatos();
-    struct Caso {
-        QString nome, formula;
-    } casos[] = {{u"Dobro"_s, u"Dobro + Dobro"_s}, {u"B"_s, u"A + 1"_s}};
+    struct Caso { QString nome, formula; } casos[] = {{u"Dobro"_s, u"Dobro + Dobro"_s}, {u"B"_s, u"A + 1"_s}};
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.formula.toStdString());
         dialogos.Limpa();
@@ -464,8 +455,7 @@ TEST_P(Visor, GraficoTiposCodigos3DEEsc)
         int tipo;
         bool pressionado;
         int esperado;
-    } casos3D[] = {{3, true, 2},  {2, false, 3}, {2, true, 2},  {1, true, 0},
-                   {0, false, 1}, {5, true, 4},  {14, true, 14}};
+    } casos3D[] = {{3, true, 2}, {2, false, 3}, {2, true, 2}, {1, true, 0}, {0, false, 1}, {5, true, 4}, {14, true, 14}};
     for (const Caso& k : casos3D) {
         g.DefineTipoGrafico(k.tipo);
         janela->Botao(u"tb3D"_s)->setChecked(!k.pressionado);
@@ -502,7 +492,7 @@ TEST_P(Visor, GraficoTiposCodigos3DEEsc)
     EXPECT_EQ(g.TipoGrafico(), 2);
 
     // Columns per page.
-    EXPECT_EQ(janela->QtdeColunasGrafico(), 2); // products A and B
+    EXPECT_EQ(janela->QtdeColunasGrafico(), 2);   // products A and B
     janela->DefineColunasPorPagina(1);
     EXPECT_EQ(janela->mColumnsOnPage, 2);
     janela->DefineColunasPorPagina(100);
@@ -566,7 +556,7 @@ TEST_P(Visor, GraficoRecebeAsCelulasDoCubo)
                           c.Valor(fatos[f], c.PosicoesLinha()[size_t(l)].Caminho, c.PosicoesColuna()[size_t(k)].Caminho)
                               .value_or(0.0))
                     << l << f << k;
-    EXPECT_EQ(g.Valor(3, 1), 0); // F2, B: no value
+    EXPECT_EQ(g.Valor(3, 1), 0);   // F2, B: no value
     EXPECT_EQ(g.Valor(3, 2), 12);
     // The Qt chart draws the same: one bar set per data row.
     const auto series = g.grafico()->series();
@@ -701,7 +691,7 @@ TEST_P(EditorFormula, ChecagemESuasTresMensagens)
     struct Caso {
         QString formula;
         int mostra;
-        QString mensagem; // "" none shown
+        QString mensagem;   // "" none shown
         bool ok;
     } casos[] = {
         {u"Valor*2+Qtde"_s, -1, u"Formula is OK"_s, true},

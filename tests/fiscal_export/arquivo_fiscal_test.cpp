@@ -32,11 +32,10 @@ TEST(ArquivoFiscal, FramesRecordsAndLineBreaks)
     a.Registro(QStringLiteral("4700"), {QStringLiteral("9")}, true);
     a.Registro4750({QStringLiteral("T"), QStringLiteral("18")});
     a.Registro(QStringLiteral("4710"), {QStringLiteral("1")});
-    EXPECT_FALSE(QFile::exists(caminho)); // not under its name before the end
+    EXPECT_FALSE(QFile::exists(caminho));   // not under its name before the end
     EXPECT_TRUE(a.Conclui());
-    EXPECT_EQ(Le(caminho),
-              QByteArray("|0000|12345678000195|\r\n|0150|UN|UN|\r\n|0240|1||A\xe7\xe3o|\r\n"
-                         "|4700|9|\r\n|4750|T|18|\r\n|4710|1|"));
+    EXPECT_EQ(Le(caminho), QByteArray("|0000|12345678000195|\r\n|0150|UN|UN|\r\n|0240|1||A\xe7\xe3o|\r\n"
+                                       "|4700|9|\r\n|4750|T|18|\r\n|4710|1|"));
     EXPECT_FALSE(QFile::exists(caminho + QStringLiteral(".parcial")));
 }
 

@@ -32,7 +32,7 @@ TEST_P(SessaoFiscal, BarOrLineBreakInANameKeepsTheRecordOnOneLine)
     const QStringList l = linhas(concluiArquivo());
     ASSERT_EQ(l.size(), 1);
     const QStringList campos = l[0].split(u'|');
-    ASSERT_EQ(campos.size(), 26 + 3); // "", the type, 26 fields and what follows the last bar
+    ASSERT_EQ(campos.size(), 26 + 3);   // "", the type, 26 fields and what follows the last bar
     EXPECT_EQ(campos[3], u"JOAO   SILVA"_s);
     EXPECT_EQ(campos[5], u"QNM 12 CASA 5"_s);
     EXPECT_EQ(campos[27], u"CNF"_s);
@@ -70,9 +70,8 @@ TEST_P(SessaoFiscal, ParticipantsAndAccountsOfTheCurrentCompanyOnly)
             nomes << c.value(1) + u' ' + c.value(3);
     }
     contas.sort();
-    EXPECT_EQ(nomes,
-              (QStringList{u"0010 JOAO DA SILVA COMERCIO"_s, u"0020 DISTRIBUIDORA FARMA BRASIL LTDA"_s,
-                           u"0010 DROGARIA KADREL LTDA"_s, u"0020 DROGARIA KADREL LTDA"_s}));
+    EXPECT_EQ(nomes, (QStringList{u"0010 JOAO DA SILVA COMERCIO"_s, u"0020 DISTRIBUIDORA FARMA BRASIL LTDA"_s,
+                                  u"0010 DROGARIA KADREL LTDA"_s, u"0020 DROGARIA KADREL LTDA"_s}));
     EXPECT_EQ(contas, (QStringList{u"2101"_s, u"2102"_s, u"3101"_s, u"3102"_s}));
 }
 
@@ -112,9 +111,8 @@ TEST_P(SessaoFiscal, AccumulatorChangesAreAllOrNothing)
     // An accumulator still referred to cannot go: the links deleted before it come back.
     if (GetParam() == MotorTeste::SQLite)
         executa({u"PRAGMA foreign_keys = ON"_s});
-    executa(
-        {u"CREATE TABLE T_TESTE_REFERENCIA (CD_ACUMULADOR INTEGER REFERENCES CTB_MORVANE_ACUMULADOR (CD_ACUMULADOR))"_s,
-         u"INSERT INTO T_TESTE_REFERENCIA (CD_ACUMULADOR) VALUES (12)"_s});
+    executa({u"CREATE TABLE T_TESTE_REFERENCIA (CD_ACUMULADOR INTEGER REFERENCES CTB_MORVANE_ACUMULADOR (CD_ACUMULADOR))"_s,
+             u"INSERT INTO T_TESTE_REFERENCIA (CD_ACUMULADOR) VALUES (12)"_s});
     dialogos.Limpa();
     ExcluiAcumulador(*form, 12);
     EXPECT_FALSE(dialogos.Caixas().isEmpty() && dialogos.FormsMostrados().isEmpty());

@@ -53,19 +53,17 @@ TEST_P(SessaoFiscal, ParticipantWithoutKindIsABranchWrittenFirstOnEveryEngine)
     QStringList inicio;
     for (const QString& l : linhas(concluiArquivo()))
         inicio << l.section(u'|', 1, 2);
-    EXPECT_EQ(inicio,
-              (QStringList{u"0010|12345678000276"_s, u"0020|12345678000276"_s, u"0010|12345678909"_s,
-                           u"0020|98765432000110"_s, u"0010|12345678000276"_s, u"0020|12345678000276"_s}));
+    EXPECT_EQ(inicio, (QStringList{u"0010|12345678000276"_s, u"0020|12345678000276"_s, u"0010|12345678909"_s,
+                                   u"0020|98765432000110"_s, u"0010|12345678000276"_s, u"0020|12345678000276"_s}));
     EXPECT_EQ(form->ProgressBar1->maximum(), 5);
 }
 
 TEST_P(SessaoFiscal, FinalConsumerOptionTakesEveryFinalConsumerInPlaceOfTheCoupons)
 {
-    executa(
-        {u"INSERT INTO PDV_VD (CD_EMP, CD_FILIAL, CD_VD, CD_CX, CD_CLI, DT_VD) VALUES (1, 1, 9, 1, 12, '2025-03-20')"_s});
+    executa({u"INSERT INTO PDV_VD (CD_EMP, CD_FILIAL, CD_VD, CD_CX, CD_CLI, DT_VD) VALUES (1, 1, 9, 1, 12, '2025-03-20')"_s});
     struct Caso {
         bool consumidorFinal;
-        QStringList clientes; // field 2 of the 0010 lines, in any order
+        QStringList clientes;   // field 2 of the 0010 lines, in any order
     } casos[] = {
         {false, {u"JOAO DA SILVA COMERCIO"_s, u"MARIA PEREIRA"_s}},
         {true, {u"CONSUMIDOR FINAL"_s, u"JOAO DA SILVA COMERCIO"_s}},
@@ -107,8 +105,7 @@ TEST_P(SessaoFiscal, BranchRegistrationByUfAndItsText)
         {"GO", "0745612300155", "0745612300155", "0745612300155"},
     };
     for (const Caso& c : casos) {
-        executa(
-            {u"UPDATE PRC_FILIAL SET INSC_EST = '"_s + QString::fromLatin1(c.inscricao) + u"' WHERE CD_FILIAL = 2"_s});
+        executa({u"UPDATE PRC_FILIAL SET INSC_EST = '"_s + QString::fromLatin1(c.inscricao) + u"' WHERE CD_FILIAL = 2"_s});
         form->Geracao().UfFilial = QString::fromLatin1(c.uf);
         int32_t filial = 2;
         abreArquivo();
@@ -144,12 +141,8 @@ TEST_P(SessaoFiscal, NullInACopiedColumnStopsTheWriterWithError94)
     EXPECT_EQ(NumeroDoErro([&] { form->Gera0010_Clientes(cliente); }), 94);
     const QStringList l = linhas(concluiArquivo());
     ASSERT_EQ(l.size(), 2);
-    EXPECT_TRUE(
-        l[0].startsWith(u"|0010|12345678000276|DROGARIA KADREL LTDA|KADREL ASA|SCLN 308 BLOCO A||||5300108|DF|"_s))
-        << l[0].toStdString();
-    EXPECT_TRUE(
-        l[1].startsWith(u"|0020|12345678000276|DROGARIA KADREL LTDA|KADREL ASA|SCLN 308 BLOCO A||||5300108|DF|"_s))
-        << l[1].toStdString();
+    EXPECT_TRUE(l[0].startsWith(u"|0010|12345678000276|DROGARIA KADREL LTDA|KADREL ASA|SCLN 308 BLOCO A||||5300108|DF|"_s)) << l[0].toStdString();
+    EXPECT_TRUE(l[1].startsWith(u"|0020|12345678000276|DROGARIA KADREL LTDA|KADREL ASA|SCLN 308 BLOCO A||||5300108|DF|"_s)) << l[1].toStdString();
 }
 
 TEST_P(SessaoFiscal, IdentificationAndMasterRecords)
@@ -186,20 +179,14 @@ TEST_P(SessaoFiscal, ProductGroupNamesByType)
     struct Caso {
         int tipo;
         const char* linha;
-    } casos[] = {{0, "|0160|1|PRODUTOS PARA REVENDA|"},
-                 {3, "|0160|4|PRODUTOS PARA REVENDA|"},
-                 {6, "|0160|7|IMOBILIZADO|"},
-                 {7, "|0160|8|CONSUMO|"},
-                 {8, "|0160|9|BRINDES|"},
-                 {9, "|0160|10|KIT EMPRESA|"},
-                 {10, "|0160|11|SERVI\xc7OS|"},
-                 {11, "|0160|12|PRODUTOS MANIPULADOS|"},
+    } casos[] = {{0, "|0160|1|PRODUTOS PARA REVENDA|"}, {3, "|0160|4|PRODUTOS PARA REVENDA|"},
+                 {6, "|0160|7|IMOBILIZADO|"},           {7, "|0160|8|CONSUMO|"},
+                 {8, "|0160|9|BRINDES|"},               {9, "|0160|10|KIT EMPRESA|"},
+                 {10, "|0160|11|SERVI\xc7OS|"},         {11, "|0160|12|PRODUTOS MANIPULADOS|"},
                  {12, "|0160|13|PRODUTOS PARA REVENDA|"}};
     for (const Caso& c : casos) {
-        executa(
-            {u"DELETE FROM EST_PROD_CPL"_s,
-             u"INSERT INTO EST_PROD_CPL (CD_EMP, CD_FILIAL, CD_PROD, TP_PROD, STS_PROD) VALUES (1, 1, 1, %1, 0)"_s.arg(
-                 c.tipo)});
+        executa({u"DELETE FROM EST_PROD_CPL"_s,
+                 u"INSERT INTO EST_PROD_CPL (CD_EMP, CD_FILIAL, CD_PROD, TP_PROD, STS_PROD) VALUES (1, 1, 1, %1, 0)"_s.arg(c.tipo)});
         abreArquivo();
         form->Gera0160_GrupoProdutos();
         EXPECT_EQ(concluiArquivo(), QByteArray(c.linha)) << c.tipo;
@@ -224,11 +211,10 @@ TEST_P(SessaoFiscal, LedgerAccountsOfClientsAndSuppliersThatMoved)
 {
     // A second account row with the same reduced code adds no line; a client
     // with no account row gives none.
-    executa(
-        {u"INSERT INTO RC_CLI_CNT_CTB (CD_EMP, CD_CLI, TP_CNT_CTB, CD_CTB_CNT, CD_CTB_CNT_RED) VALUES"
-         " (1, 10, 2, '1.1.2.03.0010', 3101)"_s,
-         u"INSERT INTO PDV_VD (CD_EMP, CD_FILIAL, CD_VD, CD_CX, CD_CLI, DT_VD) VALUES (1, 1, 8, 1, 11, '2025-03-02')"_s,
-         u"INSERT INTO PDV_VD_IT (CD_EMP, CD_FILIAL, CD_VD, NR_ITEM, CD_PROD) VALUES (1, 1, 8, 1, 501)"_s});
+    executa({u"INSERT INTO RC_CLI_CNT_CTB (CD_EMP, CD_CLI, TP_CNT_CTB, CD_CTB_CNT, CD_CTB_CNT_RED) VALUES"
+             " (1, 10, 2, '1.1.2.03.0010', 3101)"_s,
+             u"INSERT INTO PDV_VD (CD_EMP, CD_FILIAL, CD_VD, CD_CX, CD_CLI, DT_VD) VALUES (1, 1, 8, 1, 11, '2025-03-02')"_s,
+             u"INSERT INTO PDV_VD_IT (CD_EMP, CD_FILIAL, CD_VD, NR_ITEM, CD_PROD) VALUES (1, 1, 8, 1, 501)"_s});
     abreArquivo();
     form->Gera0200_ContaContabil();
     QStringList l = linhas(concluiArquivo());
@@ -244,9 +230,8 @@ TEST_P(SessaoFiscal, LedgerAccountWithoutRegistrationDateTakesTheServerDate)
              u"DELETE FROM RC_CLI_CNT_CTB WHERE TP_CNT_CTB = 1"_s});
     abreArquivo();
     form->Gera0200_ContaContabil();
-    EXPECT_EQ(DeWindows1252(concluiArquivo()),
-              u"|0200|3101|||JOAO DA SILVA COMERCIO|"_s + QDate::currentDate().toString(u"dd/MM/yyyy"_s)
-                  + u"|||||||"_s);
+    EXPECT_EQ(DeWindows1252(concluiArquivo()), u"|0200|3101|||JOAO DA SILVA COMERCIO|"_s
+                                                  + QDate::currentDate().toString(u"dd/MM/yyyy"_s) + u"|||||||"_s);
 }
 
 // ---- Run state loaders and the accumulator look-up
@@ -255,20 +240,14 @@ TEST_P(SessaoFiscal, CstSlotsOfTheBranch)
 {
     struct Caso {
         const char* nome;
-        QStringList linhas; // CD_LISTA, TP_TRANSA, CD_CST, CD_NAT_RECEITA
+        QStringList linhas;   // CD_LISTA, TP_TRANSA, CD_CST, CD_NAT_RECEITA
         bool resultado;
         int16_t cst[3][2];
         const char* natureza[3][2];
     } casos[] = {
-        {"list 0 only",
-         {u"0,0,'50',NULL"_s, u"0,1,'01','999'"_s},
-         true,
-         {{50, 1}, {0, 0}, {0, 0}},
+        {"list 0 only", {u"0,0,'50',NULL"_s, u"0,1,'01','999'"_s}, true, {{50, 1}, {0, 0}, {0, 0}},
          {{"", "999"}, {"", ""}, {"", ""}}},
-        {"unknown list and type passed over",
-         {u"3,1,'04',NULL"_s, u"1,2,'05',NULL"_s},
-         true,
-         {{0, 0}, {0, 0}, {0, 0}},
+        {"unknown list and type passed over", {u"3,1,'04',NULL"_s, u"1,2,'05',NULL"_s}, true, {{0, 0}, {0, 0}, {0, 0}},
          {{"", ""}, {"", ""}, {"", ""}}},
         {"none", {}, false, {{0, 0}, {0, 0}, {0, 0}}, {{"", ""}, {"", ""}, {"", ""}}},
     };
@@ -279,8 +258,7 @@ TEST_P(SessaoFiscal, CstSlotsOfTheBranch)
         executa({u"DELETE FROM LISTA_PROD_CST_PIS_COFINS WHERE CD_FILIAL = 7"_s});
         for (const QString& l : c.linhas)
             executa({u"INSERT INTO LISTA_PROD_CST_PIS_COFINS (CD_FILIAL, CD_LISTA, TP_TRANSA, CD_CST, CD_NAT_RECEITA)"
-                     " VALUES (7, "_s
-                     + l + u")"_s});
+                     " VALUES (7, "_s + l + u")"_s});
         int16_t filial = 7;
         EXPECT_EQ(form->CarregaCstPisCofins(filial), c.resultado) << c.nome;
         for (int lista = 0; lista < 3; ++lista)
@@ -333,7 +311,7 @@ TEST_P(SessaoFiscal, AccumulatorOfACfopOrOfASpecialKind)
         int16_t semMov, canc, desc;
         int16_t esperado;
     } casos[] = {
-        {"5.102", 0, 0, 0, 10},  {"1.102", 0, 0, 0, 0},   {"9.999", 0, 0, 0, 0},        {"", 0, -1, 0, 20},
+        {"5.102", 0, 0, 0, 10}, {"1.102", 0, 0, 0, 0},   {"9.999", 0, 0, 0, 0}, {"", 0, -1, 0, 20},
         {"5.102", 0, 0, -1, 30}, {"5.102", -1, 0, 0, 40}, {"x' OR '1'='1", 0, 0, 0, 0},
     };
     for (const Caso& c : casos) {
@@ -425,8 +403,7 @@ TEST_P(SessaoFiscal, AccumulatorSavedInUpperCaseAndListed)
     a.descricao->setText(u"outro"_s);
     a.normal->setChecked(true);
     EXPECT_TRUE(GravaAcumulador(*form));
-    EXPECT_EQ(conta(u"CTB_MORVANE_ACUMULADOR"_s, u"CD_ACUMULADOR = 7 AND DS_ACUMULADOR = 'OUTRO' AND FLAG_DESC = 0"_s),
-              1);
+    EXPECT_EQ(conta(u"CTB_MORVANE_ACUMULADOR"_s, u"CD_ACUMULADOR = 7 AND DS_ACUMULADOR = 'OUTRO' AND FLAG_DESC = 0"_s), 1);
 }
 
 TEST_P(SessaoFiscal, TypedCodeShowsTheAccumulatorAndItsLinks)
@@ -534,9 +511,7 @@ TEST_P(SessaoFiscal, DeletingAccumulatorsAfterTheQuestion)
         int comando;
         int resposta;
         qint64 acumuladores, vinculos;
-    } casos[] = {{1, respostas::Nao, 2, 2},
-                 {3, respostas::Sim, 2, 2},
-                 {1, respostas::Sim, 1, 0},
+    } casos[] = {{1, respostas::Nao, 2, 2}, {3, respostas::Sim, 2, 2}, {1, respostas::Sim, 1, 0},
                  {2, respostas::Sim, 0, 0}};
     for (const Caso& c : casos) {
         dialogos.Limpa();
@@ -609,12 +584,8 @@ TEST_P(SessaoFiscal, WriterFailureEndsTheRunWithoutFileOrSuccess)
     EXPECT_TRUE(form->CaminhoArquivo.endsWith(u".txt"_s));
     // The loaders and the first writers ran in the file's order, up to the product writer.
     const QString log = QString::fromUtf8(textoLogs());
-    const QStringList marcas = {u"GLB_CID CID INNER JOIN PRC_FILIAL"_s,
-                                u"GLB_IMPOSTOS"_s,
-                                u"LISTA_PROD_CST_PIS_COFINS"_s,
-                                u"From PRC_FILIAL Where CD_FILIAL IN (1)"_s,
-                                u"V_EST_NF_ENT"_s,
-                                u"FROM RC_CLI"_s,
+    const QStringList marcas = {u"GLB_CID CID INNER JOIN PRC_FILIAL"_s, u"GLB_IMPOSTOS"_s, u"LISTA_PROD_CST_PIS_COFINS"_s,
+                                u"From PRC_FILIAL Where CD_FILIAL IN (1)"_s, u"V_EST_NF_ENT"_s, u"FROM RC_CLI"_s,
                                 u"FROM PG_FORN"_s};
     qsizetype desde = 0;
     for (const QString& m : marcas) {

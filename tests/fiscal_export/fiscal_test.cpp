@@ -107,7 +107,7 @@ TEST_F(FormFiscal, ChecksBeforeARun)
     struct Caso {
         const char* nome;
         std::function<void(GLB_GERA_ARQ&)> muda;
-        const char* mensagem; // nullptr: the checks pass
+        const char* mensagem;   // nullptr: the checks pass
     } casos[] = {
         {"cfop", [](GLB_GERA_ARQ& f) { f.CBO_CFOP->setCurrentIndex(-1); },
          "Informe o CFOP do produto Substituição no cupom!"},
@@ -148,11 +148,11 @@ TEST_F(FormFiscal, OnlyACfopAsTheListWritesItStartsARun)
         QString texto;
         bool aceito;
     } casos[] = {
-        {u"5.403"_s, true},          {u"5.405"_s, true},   {u"6.102"_s, true},
-        {QString(300, u'X'), false}, {u"5.XXX"_s, false},  {u"5405"_s, false},
-        {u"5.40"_s, false},          {u"5.4050"_s, false}, {u"55.405"_s, false},
-        {u"5,405"_s, false},         {u" 5.405"_s, false}, {u"5.405 "_s, false},
-        {u"5.4O5"_s, false},         {u"5.4.5"_s, false},  {u"\u0665.\u0664\u0660\u0665"_s, false},
+        {u"5.403"_s, true},          {u"5.405"_s, true},          {u"6.102"_s, true},
+        {QString(300, u'X'), false}, {u"5.XXX"_s, false},         {u"5405"_s, false},
+        {u"5.40"_s, false},          {u"5.4050"_s, false},        {u"55.405"_s, false},
+        {u"5,405"_s, false},         {u" 5.405"_s, false},        {u"5.405 "_s, false},
+        {u"5.4O5"_s, false},         {u"5.4.5"_s, false},         {u"\u0665.\u0664\u0660\u0665"_s, false},
     };
     form.TXT_CAM->setText(pastas.unidadeC() + u"/MORVANE"_s);
     for (const Caso& c : casos) {
@@ -250,9 +250,7 @@ TEST_P(SessaoFiscal, BranchConfigurationKeyInsertedThenUpdated)
         EXPECT_TRUE(GravaConfigFilial(*form, u"Chave 'x'"_s, v));
         EXPECT_EQ(conta(u"PRC_FILIAL_CONFIG"_s), 1);
         EXPECT_EQ(valor(u"SELECT VALOR FROM PRC_FILIAL_CONFIG WHERE CD_EMP = 1 AND CD_FILIAL = 1"
-                        " AND CD_CHAVE = 'Chave ''x'''"_s)
-                      .toString(),
-                  QString::number(v));
+                        " AND CD_CHAVE = 'Chave ''x'''"_s).toString(), QString::number(v));
     }
     EXPECT_EQ(valor(u"SELECT CD_USU FROM PRC_FILIAL_CONFIG"_s).toInt(), 1);
 }

@@ -17,8 +17,8 @@ namespace kadrel::teste {
 namespace {
 
 const QSet<QString> TabelasMovimento = {
-    u"PDV_MAPA_RESUMO"_s, u"PDV_MAPA_RESUMO_CPL"_s, u"PDV_VD"_s,        u"PDV_VD_IT"_s,         u"EST_NF_ENT"_s,
-    u"EST_NF_ENT_IT"_s,   u"EST_NF_SAI"_s,          u"EST_NF_SAI_IT"_s, u"PDV_VD_EST_NF_SAI"_s, u"CTB_EXP_MOV"_s,
+    u"PDV_MAPA_RESUMO"_s, u"PDV_MAPA_RESUMO_CPL"_s, u"PDV_VD"_s, u"PDV_VD_IT"_s, u"EST_NF_ENT"_s,
+    u"EST_NF_ENT_IT"_s, u"EST_NF_SAI"_s, u"EST_NF_SAI_IT"_s, u"PDV_VD_EST_NF_SAI"_s, u"CTB_EXP_MOV"_s,
 };
 
 // Table names by the aliases that the statement and the schema's views give them.
@@ -114,14 +114,14 @@ TEST_P(PlanoConsultasSqlite, NenhumaSelecaoDaExportacaoLeOMovimentoUmaVezPorLinh
             const QString linha = plano.Fields(3).Value().toString().trimmed();
             const auto m = passo.match(linha);
             if (!m.hasMatch()) {
-                inteira.clear(); // a new select of a compound or subquery
+                inteira.clear();   // a new select of a compound or subquery
                 continue;
             }
             const QString nome = m.captured(2).toUpper();
             const QString tabela = TabelasMovimento.contains(nome) ? nome : nomes.value(nome);
             if (tabela == u"PDV_VD"_s || tabela == u"PDV_VD_IT"_s)
-                EXPECT_TRUE(inteira.isEmpty())
-                    << inteira.toStdString() << " before " << linha.toStdString() << "\n  in " << sql.toStdString();
+                EXPECT_TRUE(inteira.isEmpty()) << inteira.toStdString() << " before " << linha.toStdString()
+                                               << "\n  in " << sql.toStdString();
             else if (tabela.isEmpty() && m.captured(1) == u"SCAN"_s && inteira.isEmpty())
                 inteira = linha;
         }

@@ -28,8 +28,7 @@ TEST_P(ProdutosENotas, WritesTheSameBlocksOnEveryEngine)
     notaEntrada(1, {{u"OBS2"_s, u"NULL"_s}, {u"INSC_EST"_s, u"'ISENTO'"_s}});
     itemEntrada(1, 1, {{u"PERC_IPI"_s, u"10"_s}, {u"CD_PROD"_s, u"104"_s}});
     notaSaida(1, {{u"OBS3"_s, u"NULL"_s}});
-    itemSaida(1, 1,
-              {{u"CD_PROD"_s, u"101"_s}, {u"QT_IT"_s, u"2"_s}, {u"VLR_IT"_s, u"3.30"_s}, {u"VLR_TOT_IT"_s, u"6.60"_s}});
+    itemSaida(1, 1, {{u"CD_PROD"_s, u"101"_s}, {u"QT_IT"_s, u"2"_s}, {u"VLR_IT"_s, u"3.30"_s}, {u"VLR_TOT_IT"_s, u"6.60"_s}});
     form->Geracao().CstPisCofins[0][0] = 50;
     form->Geracao().CstPisCofins[0][1] = 1;
     form->Geracao().NaturezaReceita[0][1] = u"0101"_s;
@@ -57,8 +56,8 @@ TEST_P(ProdutosENotas, InvoicesGatherByTheirKey)
     executa({u"INSERT INTO PDV_VD_EST_NF_SAI (CD_EMP, CD_FILIAL, CD_NF, CD_VD) VALUES (1, 1, 1, 9), (1, 1, 1, 10)"_s});
     const QByteArray arquivo = roda([this] { form->Gera2000_NotasFiscais_Saidas(); });
     EXPECT_EQ(erro, 0);
-    EXPECT_EQ(tipos(arquivo),
-              (QStringList{u"2000"_s, u"2020"_s, u"2030"_s, u"2030"_s, u"2000"_s, u"2020"_s, u"2030"_s, u"2030"_s}));
+    EXPECT_EQ(tipos(arquivo), (QStringList{u"2000"_s, u"2020"_s, u"2030"_s, u"2030"_s, u"2000"_s, u"2020"_s,
+                                           u"2030"_s, u"2030"_s}));
     EXPECT_EQ(camposDe(arquivo, u"2030"_s, 1), (QStringList{u"103"_s, u"104"_s, u"101"_s, u"102"_s}));
     // The invoice linked to coupons carries no ICMS of its own; the other does.
     EXPECT_EQ(camposDe(arquivo, u"2020"_s, 4), (QStringList{u"0,00"_s, u"13,5"_s}));

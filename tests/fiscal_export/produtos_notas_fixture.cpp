@@ -16,111 +16,48 @@ namespace kadrel::teste {
 namespace {
 
 const Colunas notaEntradaPadrao = {
-    {u"CD_EMP"_s, u"1"_s},
-    {u"CD_FILIAL"_s, u"1"_s},
-    {u"CD_FORN"_s, u"7"_s},
-    {u"CD_CID"_s, u"10"_s},
-    {u"CD_NF_SERIE"_s, u"1"_s},
-    {u"NR_NF"_s, u"1001"_s},
-    {u"SERIE"_s, u"'U-1'"_s},
-    {u"CGC_CPF"_s, u"'11.222.333/0001-81'"_s},
-    {u"INSC_EST"_s, u"'07.345.678/001-23'"_s},
-    {u"CFOP"_s, u"'1.102'"_s},
-    {u"DT_ENT"_s, u"'2025-03-05'"_s},
-    {u"DT_EMI_NF"_s, u"'2025-03-03'"_s},
-    {u"VLR_NF"_s, u"150.00"_s},
-    {u"VLR_FRETE"_s, u"0"_s},
-    {u"VLR_TOT_PROD"_s, u"150.00"_s},
-    {u"VLR_BASE_ICMS"_s, u"100.00"_s},
-    {u"VLR_ICMS"_s, u"18.00"_s},
-    {u"VLR_BASE_ICMS_SUBS"_s, u"0"_s},
-    {u"VRL_ISENTAS"_s, u"50.00"_s},
-    {u"VLR_OUTROS"_s, u"0"_s},
-    {u"OBS1"_s, u"''"_s},
-    {u"OBS2"_s, u"''"_s},
-    {u"OBS3"_s, u"''"_s},
-    {u"OBS4"_s, u"''"_s},
-    {u"OBS5"_s, u"''"_s},
-    {u"OBS6"_s, u"''"_s},
-    {u"OBS7"_s, u"''"_s},
+    {u"CD_EMP"_s, u"1"_s}, {u"CD_FILIAL"_s, u"1"_s}, {u"CD_FORN"_s, u"7"_s}, {u"CD_CID"_s, u"10"_s},
+    {u"CD_NF_SERIE"_s, u"1"_s}, {u"NR_NF"_s, u"1001"_s}, {u"SERIE"_s, u"'U-1'"_s},
+    {u"CGC_CPF"_s, u"'11.222.333/0001-81'"_s}, {u"INSC_EST"_s, u"'07.345.678/001-23'"_s}, {u"CFOP"_s, u"'1.102'"_s},
+    {u"DT_ENT"_s, u"'2025-03-05'"_s}, {u"DT_EMI_NF"_s, u"'2025-03-03'"_s}, {u"VLR_NF"_s, u"150.00"_s},
+    {u"VLR_FRETE"_s, u"0"_s}, {u"VLR_TOT_PROD"_s, u"150.00"_s}, {u"VLR_BASE_ICMS"_s, u"100.00"_s},
+    {u"VLR_ICMS"_s, u"18.00"_s}, {u"VLR_BASE_ICMS_SUBS"_s, u"0"_s}, {u"VRL_ISENTAS"_s, u"50.00"_s},
+    {u"VLR_OUTROS"_s, u"0"_s}, {u"OBS1"_s, u"''"_s}, {u"OBS2"_s, u"''"_s}, {u"OBS3"_s, u"''"_s},
+    {u"OBS4"_s, u"''"_s}, {u"OBS5"_s, u"''"_s}, {u"OBS6"_s, u"''"_s}, {u"OBS7"_s, u"''"_s},
 };
 
 const Colunas itemEntradaPadrao = {
-    {u"CD_EMP"_s, u"1"_s},
-    {u"CD_FILIAL"_s, u"1"_s},
-    {u"CD_PROD"_s, u"101"_s},
-    {u"QT_IT"_s, u"10"_s},
-    {u"VLR_IT"_s, u"2.50"_s},
-    {u"VLR_DESC_IT"_s, u"0"_s},
-    {u"VLR_TOT_IT"_s, u"25.00"_s},
-    {u"PERC_IPI"_s, u"0"_s},
-    {u"CD_TRIB_FC"_s, u"'000'"_s},
-    {u"ALIQ_ICMS"_s, u"18"_s},
-    {u"VLR_BASE_ICMS_IT"_s, u"25.00"_s},
-    {u"VLR_ICMS_IT"_s, u"4.50"_s},
-    {u"VLR_BASE_SUBS_IT"_s, u"0"_s},
-    {u"VLR_ICMS_SUBS_IT"_s, u"0"_s},
-    {u"VLR_PIS"_s, u"0.41"_s},
-    {u"VLR_BASE_PIS"_s, u"25.00"_s},
-    {u"VLR_COFINS"_s, u"1.90"_s},
-    {u"VLR_BASE_COFINS"_s, u"25.00"_s},
-    {u"PERC_ALIQ_PIS"_s, u"1.65"_s},
-    {u"PERC_ALIQ_COFINS"_s, u"7.6"_s},
-    {u"UN"_s, u"'CX'"_s},
-    {u"VLR_PRC_CUSTO"_s, u"2.4500"_s},
-    {u"LISTA_PROD"_s, u"0"_s},
+    {u"CD_EMP"_s, u"1"_s}, {u"CD_FILIAL"_s, u"1"_s}, {u"CD_PROD"_s, u"101"_s}, {u"QT_IT"_s, u"10"_s},
+    {u"VLR_IT"_s, u"2.50"_s}, {u"VLR_DESC_IT"_s, u"0"_s}, {u"VLR_TOT_IT"_s, u"25.00"_s}, {u"PERC_IPI"_s, u"0"_s},
+    {u"CD_TRIB_FC"_s, u"'000'"_s}, {u"ALIQ_ICMS"_s, u"18"_s}, {u"VLR_BASE_ICMS_IT"_s, u"25.00"_s},
+    {u"VLR_ICMS_IT"_s, u"4.50"_s}, {u"VLR_BASE_SUBS_IT"_s, u"0"_s}, {u"VLR_ICMS_SUBS_IT"_s, u"0"_s},
+    {u"VLR_PIS"_s, u"0.41"_s}, {u"VLR_BASE_PIS"_s, u"25.00"_s}, {u"VLR_COFINS"_s, u"1.90"_s},
+    {u"VLR_BASE_COFINS"_s, u"25.00"_s}, {u"PERC_ALIQ_PIS"_s, u"1.65"_s}, {u"PERC_ALIQ_COFINS"_s, u"7.6"_s},
+    {u"UN"_s, u"'CX'"_s}, {u"VLR_PRC_CUSTO"_s, u"2.4500"_s}, {u"LISTA_PROD"_s, u"0"_s},
 };
 
 const Colunas notaSaidaPadrao = {
-    {u"CD_EMP"_s, u"1"_s},
-    {u"CD_FILIAL"_s, u"1"_s},
-    {u"CD_CLI"_s, u"30"_s},
-    {u"CD_CID"_s, u"10"_s},
-    {u"CD_NF_SERIE"_s, u"1"_s},
-    {u"NF_NF"_s, u"5001"_s},
-    {u"SERIE"_s, u"'1'"_s},
-    {u"CGC_CPF"_s, u"'123.456.789-09'"_s},
-    {u"INSC_EST"_s, u"'ISENTO'"_s},
-    {u"INSC_MUNI"_s, u"'98765'"_s},
-    {u"UF"_s, u"'DF'"_s},
-    {u"CD_NT_OP_FC"_s, u"'5.102'"_s},
-    {u"DT_CAD"_s, u"'2025-03-11'"_s},
-    {u"DT_EMI_NF"_s, u"'2025-03-12'"_s},
-    {u"VLR_NF"_s, u"80.00"_s},
-    {u"VLR_FRETE"_s, u"5.00"_s},
-    {u"VLR_TOT_PROD"_s, u"75.00"_s},
-    {u"VLR_BASE_ICMS"_s, u"75.00"_s},
-    {u"VLR_ICMS"_s, u"13.50"_s},
-    {u"VLR_ISENTO"_s, u"0"_s},
-    {u"VLR_OUTROS"_s, u"5.00"_s},
-    {u"SUBS_TRIB"_s, u"0"_s},
-    {u"OBS1"_s, u"'ENTREGA'"_s},
-    {u"OBS2"_s, u"'NO BALCAO'"_s},
-    {u"OBS3"_s, u"''"_s},
-    {u"OBS4"_s, u"''"_s},
+    {u"CD_EMP"_s, u"1"_s}, {u"CD_FILIAL"_s, u"1"_s}, {u"CD_CLI"_s, u"30"_s}, {u"CD_CID"_s, u"10"_s},
+    {u"CD_NF_SERIE"_s, u"1"_s}, {u"NF_NF"_s, u"5001"_s}, {u"SERIE"_s, u"'1'"_s},
+    {u"CGC_CPF"_s, u"'123.456.789-09'"_s}, {u"INSC_EST"_s, u"'ISENTO'"_s}, {u"INSC_MUNI"_s, u"'98765'"_s},
+    {u"UF"_s, u"'DF'"_s}, {u"CD_NT_OP_FC"_s, u"'5.102'"_s}, {u"DT_CAD"_s, u"'2025-03-11'"_s},
+    {u"DT_EMI_NF"_s, u"'2025-03-12'"_s}, {u"VLR_NF"_s, u"80.00"_s}, {u"VLR_FRETE"_s, u"5.00"_s},
+    {u"VLR_TOT_PROD"_s, u"75.00"_s}, {u"VLR_BASE_ICMS"_s, u"75.00"_s}, {u"VLR_ICMS"_s, u"13.50"_s},
+    {u"VLR_ISENTO"_s, u"0"_s}, {u"VLR_OUTROS"_s, u"5.00"_s}, {u"SUBS_TRIB"_s, u"0"_s},
+    {u"OBS1"_s, u"'ENTREGA'"_s}, {u"OBS2"_s, u"'NO BALCAO'"_s}, {u"OBS3"_s, u"''"_s}, {u"OBS4"_s, u"''"_s},
 };
 
 const Colunas itemSaidaPadrao = {
-    {u"CD_EMP"_s, u"1"_s},
-    {u"CD_FILIAL"_s, u"1"_s},
-    {u"CD_PROD"_s, u"103"_s},
-    {u"QT_IT"_s, u"3"_s},
-    {u"VLR_IT"_s, u"25.00"_s},
-    {u"VLR_DESC_IT"_s, u"0"_s},
-    {u"VLR_TOT_IT"_s, u"75.00"_s},
-    {u"PERC_IPI"_s, u"0"_s},
-    {u"CD_TRIB_FC"_s, u"'000'"_s},
-    {u"ALIQ_ICMS"_s, u"18"_s},
-    {u"VLR_BASE_ICMS_IT"_s, u"75.00"_s},
-    {u"VLR_ICMS_IT"_s, u"13.50"_s},
-    {u"VLR_BASE_SUBS"_s, u"0"_s},
-    {u"VLR_ICMS_SUBS"_s, u"0"_s},
+    {u"CD_EMP"_s, u"1"_s}, {u"CD_FILIAL"_s, u"1"_s}, {u"CD_PROD"_s, u"103"_s}, {u"QT_IT"_s, u"3"_s},
+    {u"VLR_IT"_s, u"25.00"_s}, {u"VLR_DESC_IT"_s, u"0"_s}, {u"VLR_TOT_IT"_s, u"75.00"_s}, {u"PERC_IPI"_s, u"0"_s},
+    {u"CD_TRIB_FC"_s, u"'000'"_s}, {u"ALIQ_ICMS"_s, u"18"_s}, {u"VLR_BASE_ICMS_IT"_s, u"75.00"_s},
+    {u"VLR_ICMS_IT"_s, u"13.50"_s}, {u"VLR_BASE_SUBS"_s, u"0"_s}, {u"VLR_ICMS_SUBS"_s, u"0"_s},
     {u"LISTA_PROD"_s, u"0"_s},
 };
 
 const Colunas itemCupomPadrao = {
-    {u"CD_EMP"_s, u"1"_s},         {u"CD_FILIAL"_s, u"1"_s},   {u"CD_PROD"_s, u"101"_s},
-    {u"CD_TRIB_FC"_s, u"'060'"_s}, {u"TX_ICMS_IT"_s, u"18"_s}, {u"LISTA_PROD"_s, u"1"_s},
+    {u"CD_EMP"_s, u"1"_s}, {u"CD_FILIAL"_s, u"1"_s}, {u"CD_PROD"_s, u"101"_s}, {u"CD_TRIB_FC"_s, u"'060'"_s},
+    {u"TX_ICMS_IT"_s, u"18"_s}, {u"LISTA_PROD"_s, u"1"_s},
 };
 
 } // namespace
@@ -214,11 +151,10 @@ void TesteProdutosNotas::itemSaida(int cdNf, int item, const Colunas& valores)
 
 void TesteProdutosNotas::cupom(int cdVd, int situacao, const QString& data)
 {
-    executa(
-        {u"INSERT INTO PDV_VD (CD_EMP, CD_FILIAL, CD_VD, CD_CX, DT_VD, CD_CLI, ST_VD) VALUES (1, 1, %1, 1, %2, 30, %3)"_s
-             .arg(cdVd)
-             .arg(data)
-             .arg(situacao)});
+    executa({u"INSERT INTO PDV_VD (CD_EMP, CD_FILIAL, CD_VD, CD_CX, DT_VD, CD_CLI, ST_VD) VALUES (1, 1, %1, 1, %2, 30, %3)"_s
+                 .arg(cdVd)
+                 .arg(data)
+                 .arg(situacao)});
 }
 
 void TesteProdutosNotas::itemCupom(int cdVd, int item, const Colunas& valores)

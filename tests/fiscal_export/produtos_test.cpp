@@ -24,29 +24,22 @@ protected:
         form->Geracao().NaturezaReceita[1][1] = u"0101"_s;
         form->Geracao().CstPisCofins[2][1] = 6;
     }
-    QByteArray gera()
-    {
-        return roda([this] { form->Gera0100_Produtos(); });
-    }
+    QByteArray gera() { return roda([this] { form->Gera0100_Produtos(); }); }
 };
 
 TEST_P(Produtos, BlocksOfEveryMovingRowKindWithUnitsMatchGolden)
 {
     cupom(1, 0);
     itemCupom(1, 1);
-    itemCupom(1, 2,
-              {{u"CD_PROD"_s, u"103"_s},
-               {u"CD_TRIB_FC"_s, u"'000'"_s},
-               {u"TX_ICMS_IT"_s, u"17"_s},
-               {u"LISTA_PROD"_s, u"2"_s}});
-    itemCupom(1, 3, {{u"CD_PROD"_s, u"104"_s}}); // no branch data at branch 1: no block
+    itemCupom(1, 2, {{u"CD_PROD"_s, u"103"_s}, {u"CD_TRIB_FC"_s, u"'000'"_s}, {u"TX_ICMS_IT"_s, u"17"_s}, {u"LISTA_PROD"_s, u"2"_s}});
+    itemCupom(1, 3, {{u"CD_PROD"_s, u"104"_s}});   // no branch data at branch 1: no block
     cupom(2, 2);
     itemCupom(2, 1, {{u"CD_PROD"_s, u"102"_s}, {u"CD_TRIB_FC"_s, u"'000'"_s}, {u"TX_ICMS_IT"_s, u"0"_s}});
-    cupom(3, 0, u"'2025-04-02'"_s); // outside the period
+    cupom(3, 0, u"'2025-04-02'"_s);   // outside the period
     itemCupom(3, 1, {{u"CD_TRIB_FC"_s, u"'040'"_s}});
     notaEntrada(1);
     itemEntrada(1, 1, {{u"ALIQ_ICMS"_s, u"12"_s}});
-    notaSaida(1); // the same row as the coupon item of 103: one block
+    notaSaida(1);   // the same row as the coupon item of 103: one block
     itemSaida(1, 1, {{u"ALIQ_ICMS"_s, u"17"_s}, {u"LISTA_PROD"_s, u"2"_s}});
     form->CHK_UNIDADE->setChecked(true);
 
@@ -55,7 +48,7 @@ TEST_P(Produtos, BlocksOfEveryMovingRowKindWithUnitsMatchGolden)
     EXPECT_EQ(form->LBL_INF->text(), u"Exportando produtos..."_s);
     EXPECT_EQ(form->ProgressBar1->maximum(), 4);
     EXPECT_EQ(form->ProgressBar1->value(), 4);
-    if (GetParam() == MotorTeste::SQLite) // the union's order is the engine's
+    if (GetParam() == MotorTeste::SQLite)   // the union's order is the engine's
         comparaGolden(u"produtos.txt"_s, arquivo);
     EXPECT_EQ(tipos(arquivo).count(u"0100"_s), 4);
     EXPECT_EQ(tipos(arquivo).count(u"0140"_s), 4);
@@ -93,92 +86,45 @@ const CasoProduto casosProduto[] = {
          cupomCom(t, 1, {{}});
          entrada(t, {{u"ALIQ_ICMS"_s, u"18"_s}, {u"CD_TRIB_FC"_s, u"'060'"_s}});
      },
-     false,
-     false,
-     bloco + bloco,
+     false, false, bloco + bloco,
      {{u"0110"_s, 2, {u"50"_s, u""_s}}, {u"0110"_s, 15, {u""_s, u"1"_s}}, {u"0110"_s, 17, {u"0"_s, u"101"_s}}}},
     {"TwoRatesGiveTwoBlocks",
-     [](TesteProdutosNotas& t) {
-         cupomCom(t, 1, {{}, {{u"TX_ICMS_IT"_s, u"12"_s}}});
-     },
-     false,
-     false,
-     bloco + bloco,
-     {{u"0100"_s, 19, {u"12"_s, u"18"_s}}}},
+     [](TesteProdutosNotas& t) { cupomCom(t, 1, {{}, {{u"TX_ICMS_IT"_s, u"12"_s}}}); },
+     false, false, bloco + bloco, {{u"0100"_s, 19, {u"12"_s, u"18"_s}}}},
     {"TwoTaxCodesGiveTwoBlocks",
-     [](TesteProdutosNotas& t) {
-         cupomCom(t, 1, {{}, {{u"CD_TRIB_FC"_s, u"'040'"_s}}});
-     },
-     false,
-     false,
-     bloco + bloco,
-     {{u"0100"_s, 18, {u"040"_s, u"060"_s}}}},
+     [](TesteProdutosNotas& t) { cupomCom(t, 1, {{}, {{u"CD_TRIB_FC"_s, u"'040'"_s}}}); },
+     false, false, bloco + bloco, {{u"0100"_s, 18, {u"040"_s, u"060"_s}}}},
     {"StockZeroOrNegativeGivesZeroQuantityAndTotal",
      [](TesteProdutosNotas& t) {
          cupomCom(t, 1, {{{u"CD_PROD"_s, u"102"_s}}, {{u"CD_PROD"_s, u"103"_s}}, {}});
      },
-     false,
-     false,
-     bloco + bloco + bloco,
-     {{u"0140"_s, 2, {u"40"_s, u"0"_s, u"0"_s}},
-      {u"0140"_s, 3, {u"2,45"_s, u"1,2"_s, u"31,9"_s}},
+     false, false, bloco + bloco + bloco,
+     {{u"0140"_s, 2, {u"40"_s, u"0"_s, u"0"_s}}, {u"0140"_s, 3, {u"2,45"_s, u"1,2"_s, u"31,9"_s}},
       {u"0140"_s, 4, {u"98"_s, u"0"_s, u"0"_s}}}},
     {"MerchandiseLineCodeOrTenDescription",
      [](TesteProdutosNotas& t) {
          cupomCom(t, 1, {{}, {{u"CD_PROD"_s, u"102"_s}}, {{u"CD_PROD"_s, u"103"_s}}});
      },
-     false,
-     false,
-     bloco + bloco + bloco,
-     {{u"0100"_s, 14, {u"1"_s, u"0"_s, u""_s}}}},
+     false, false, bloco + bloco + bloco, {{u"0100"_s, 14, {u"1"_s, u"0"_s, u""_s}}}},
     {"FixedUnitWritesUnAndNoUnits",
-     [](TesteProdutosNotas& t) {
-         cupomCom(t, 1, {{{u"CD_PROD"_s, u"102"_s}}});
-     },
-     true,
-     false,
-     bloco,
-     {{u"0100"_s, 9, {u"UN"_s}}, {u"0100"_s, 10, {u"N"_s}}}},
+     [](TesteProdutosNotas& t) { cupomCom(t, 1, {{{u"CD_PROD"_s, u"102"_s}}}); },
+     true, false, bloco, {{u"0100"_s, 9, {u"UN"_s}}, {u"0100"_s, 10, {u"N"_s}}}},
     {"UnitsBetween0110And0140WithSalesFactor",
-     [](TesteProdutosNotas& t) {
-         cupomCom(t, 1, {{{u"CD_PROD"_s, u"102"_s}}});
-     },
-     false,
-     true,
-     {u"0100"_s, u"0110"_s, u"0120"_s, u"0140"_s},
+     [](TesteProdutosNotas& t) { cupomCom(t, 1, {{{u"CD_PROD"_s, u"102"_s}}}); },
+     false, true, {u"0100"_s, u"0110"_s, u"0120"_s, u"0140"_s},
      {{u"0100"_s, 9, {u"CX"_s}}, {u"0100"_s, 10, {u"S"_s}}, {u"0120"_s, 1, {u"CX"_s}}, {u"0120"_s, 2, {u"1"_s}}}},
     {"PurchaseUnitsTakePurchaseFactor",
-     [](TesteProdutosNotas& t) {
-         entrada(t, {{u"CD_PROD"_s, u"102"_s}});
-     },
-     false,
-     true,
-     {u"0100"_s, u"0110"_s, u"0120"_s, u"0140"_s},
-     {{u"0120"_s, 2, {u"24"_s}}}},
+     [](TesteProdutosNotas& t) { entrada(t, {{u"CD_PROD"_s, u"102"_s}}); },
+     false, true, {u"0100"_s, u"0110"_s, u"0120"_s, u"0140"_s}, {{u"0120"_s, 2, {u"24"_s}}}},
     {"ProductWithoutBranchDataGetsNoBlock",
-     [](TesteProdutosNotas& t) {
-         cupomCom(t, 1, {{{u"CD_PROD"_s, u"104"_s}}});
-     },
-     false,
-     false,
-     {},
-     {}},
+     [](TesteProdutosNotas& t) { cupomCom(t, 1, {{{u"CD_PROD"_s, u"104"_s}}}); }, false, false, {}, {}},
     {"ListOutsideSlotsGivesEmptyCstAndZeroNature",
-     [](TesteProdutosNotas& t) {
-         cupomCom(t, 1, {{{u"LISTA_PROD"_s, u"NULL"_s}}, {{u"LISTA_PROD"_s, u"5"_s}, {u"TX_ICMS_IT"_s, u"7"_s}}});
-     },
-     false,
-     false,
-     bloco + bloco,
+     [](TesteProdutosNotas& t) { cupomCom(t, 1, {{{u"LISTA_PROD"_s, u"NULL"_s}}, {{u"LISTA_PROD"_s, u"5"_s}, {u"TX_ICMS_IT"_s, u"7"_s}}}); },
+     false, false, bloco + bloco,
      {{u"0110"_s, 2, {u""_s, u""_s}}, {u"0110"_s, 15, {u""_s, u""_s}}, {u"0110"_s, 17, {u"0"_s, u"0"_s}}}},
     {"SlotWithoutNatureWritesEmpty",
-     [](TesteProdutosNotas& t) {
-         cupomCom(t, 1, {{{u"LISTA_PROD"_s, u"2"_s}}});
-     },
-     false,
-     false,
-     bloco,
-     {{u"0110"_s, 15, {u"6"_s}}, {u"0110"_s, 17, {QString()}}}},
+     [](TesteProdutosNotas& t) { cupomCom(t, 1, {{{u"LISTA_PROD"_s, u"2"_s}}}); },
+     false, false, bloco, {{u"0110"_s, 15, {u"6"_s}}, {u"0110"_s, 17, {QString()}}}},
 };
 
 } // namespace
@@ -198,7 +144,7 @@ TEST_P(Produtos, EdgeCases)
         EXPECT_EQ(tipos(arquivo), caso.tiposEsperados);
         for (const auto& [tipo, numero, valores] : caso.esperados) {
             QStringList obtidos = camposDe(arquivo, tipo, numero);
-            if (GetParam() == MotorTeste::PostgreSQL) { // the union's order is the engine's
+            if (GetParam() == MotorTeste::PostgreSQL) {   // the union's order is the engine's
                 obtidos.sort();
                 QStringList ordenados = valores;
                 ordenados.sort();

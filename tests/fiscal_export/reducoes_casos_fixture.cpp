@@ -325,9 +325,9 @@ TEST_P(ReducoesMotores, DetalhesDoConsumidorFinalFicamNoEstado)
     for (const QStringList& r : registros(u"4015"_s))
         detalhes << r.join(u'|');
     // 9005's client is unknown and 9004's has no city: both count in the state now.
-    EXPECT_EQ(detalhes,
-              (QStringList{u"10|5.102|16,9|3,042"_s, u"10|5.102|4|0,2"_s, u"0|5.403|30|0"_s, u"10|5.102|25|0"_s,
-                           u"10|5.102|4,9|0"_s, u"20|5.102|12|0"_s, u"30|5.102|0,2|0"_s}));
+    EXPECT_EQ(detalhes, (QStringList{u"10|5.102|16,9|3,042"_s, u"10|5.102|4|0,2"_s, u"0|5.403|30|0"_s,
+                                     u"10|5.102|25|0"_s, u"10|5.102|4,9|0"_s, u"20|5.102|12|0"_s,
+                                     u"30|5.102|0,2|0"_s}));
 }
 
 TEST_P(ReducoesMotores, TaxaMeiaArredondaParaOPar)
@@ -350,9 +350,8 @@ TEST_P(ReducoesMotores, ImpostosPisCofinsDaReducao)
         const char* acao;
         QList<QStringList> esperados;
     } casos[] = {
-        {"",
-         {{u"4"_s, u"46,8"_s, u"46,8"_s, u"1,65"_s, u"0,7722"_s, u"10"_s, u"5"_s, u"10"_s, u"5.102"_s},
-          {u"5"_s, u"46,8"_s, u"46,8"_s, u"7,6"_s, u"3,5568"_s, u"10"_s, u"5"_s, u"10"_s, u"5.102"_s}}},
+        {"", {{u"4"_s, u"46,8"_s, u"46,8"_s, u"1,65"_s, u"0,7722"_s, u"10"_s, u"5"_s, u"10"_s, u"5.102"_s},
+              {u"5"_s, u"46,8"_s, u"46,8"_s, u"7,6"_s, u"3,5568"_s, u"10"_s, u"5"_s, u"10"_s, u"5.102"_s}}},
         {"DELETE FROM CTB_MORVANE_ACUMULADOR_GLB_NT_OP WHERE CD_NT_OP = 1",
          {{u"4"_s, u"46,8"_s, u"46,8"_s, u"1,65"_s, u"0,7722"_s, u"10"_s, u"5"_s, u"0"_s, u"5.102"_s},
           {u"5"_s, u"46,8"_s, u"46,8"_s, u"7,6"_s, u"3,5568"_s, u"10"_s, u"5"_s, u"0"_s, u"5.102"_s}}},
@@ -387,7 +386,7 @@ TEST_P(ReducoesMotores, DuasReducoesDoMesmoDiaECaixaTrazemOMesmoGrupo)
         else if (!grupos.isEmpty())
             grupos.last().append(linha);
     }
-    ASSERT_EQ(grupos.size(), 3); // 501 and 506 on the 10th, 503 on the 31st
+    ASSERT_EQ(grupos.size(), 3);   // 501 and 506 on the 10th, 503 on the 31st
     EXPECT_GT(grupos[0].size(), 10);
     EXPECT_EQ(grupos[0], grupos[1]);
 }

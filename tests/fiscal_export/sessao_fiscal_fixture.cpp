@@ -51,7 +51,10 @@ void SessaoFiscal::periodo(const QString& inicio, const QString& fim)
     form->MSK_DT_FIM->SetText(fim);
 }
 
-void SessaoFiscal::abreArquivo() { form->Geracao().NumArquivo.Abre(arquivo); }
+void SessaoFiscal::abreArquivo()
+{
+    form->Geracao().NumArquivo.Abre(arquivo);
+}
 
 QByteArray SessaoFiscal::concluiArquivo()
 {
@@ -64,7 +67,10 @@ QByteArray SessaoFiscal::golden(const char* nome)
     return PastasTemporarias::Le(QStringLiteral(KADREL_TESTS_DIR "/fiscal_export/golden/") + QString::fromLatin1(nome));
 }
 
-QStringList SessaoFiscal::linhas(const QByteArray& bytes) { return DeWindows1252(bytes).split(u"\r\n"_s); }
+QStringList SessaoFiscal::linhas(const QByteArray& bytes)
+{
+    return DeWindows1252(bytes).split(u"\r\n"_s);
+}
 
 void SessaoFiscal::dadosBase()
 {

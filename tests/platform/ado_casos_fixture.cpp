@@ -66,9 +66,9 @@ TEST_P(TesteMotores, AbreEFechaAConexao)
     EXPECT_EQ(c->ConnectionString, banco().stringConexao());
     c->Close();
     EXPECT_EQ(c->State(), adStateClosed);
-    c->Close(); // closing twice is harmless
+    c->Close();   // closing twice is harmless
     EXPECT_THROW(c->Execute(QStringLiteral("SELECT 1")), Erro);
-    c->Open(); // the same string again
+    c->Open();    // the same string again
     EXPECT_EQ(c->State(), adStateOpen);
 }
 
@@ -117,8 +117,8 @@ TEST_P(TesteMotores, RecordsetLeNuloVazioNumerosDinheiroDatasETexto)
         {1, QString::fromUtf8("Ação d'água \"x\""), QStringLiteral("12.50"), QDate(2024, 12, 31),
          QDateTime(QDate(2024, 12, 31), QTime(14, 35, 20)), 3},
         {2, Nulo(), Nulo(), Nulo(), Nulo(), Nulo()},
-        {3, QString(""), QStringLiteral("1234567890123.45"), QDate(2024, 1, 1),
-         QDateTime(QDate(2024, 1, 1), QTime(0, 0)), 0},
+        {3, QString(""), QStringLiteral("1234567890123.45"), QDate(2024, 1, 1), QDateTime(QDate(2024, 1, 1), QTime(0, 0)),
+         0},
         {4, QStringLiteral("beta"), QStringLiteral("-0.10"), QDate(2023, 6, 15),
          QDateTime(QDate(2023, 6, 15), QTime(8, 0)), 7},
     };
@@ -136,7 +136,7 @@ TEST_P(TesteMotores, RecordsetLeNuloVazioNumerosDinheiroDatasETexto)
             EXPECT_TRUE(EhNulo(rs.Fields(4).Value()));
             EXPECT_TRUE(EhNulo(rs.Fields(5).Value()));
         } else {
-            EXPECT_FALSE(EhNulo(nome) || EhVazio(nome)) << e.id; // an empty text is not Null
+            EXPECT_FALSE(EhNulo(nome) || EhVazio(nome)) << e.id;   // an empty text is not Null
             EXPECT_EQ(nome.toString(), e.nome.toString()) << e.id;
             ASSERT_EQ(valor.metaType(), QMetaType::fromType<Decimal>()) << e.id;
             EXPECT_EQ(valor.value<Decimal>().texto(), e.valor.toString()) << e.id;
@@ -247,7 +247,7 @@ TEST_P(TesteMotores, CloneFiltroEOrdem)
         EXPECT_EQ(r.RecordCount(), caso.ids.size());
     }
     EXPECT_THROW(rs.setFilter(QStringLiteral("NAO_HA = 1")), Erro);
-    EXPECT_EQ(rs.RecordCount(), 4); // a refused filter leaves the rows as they were
+    EXPECT_EQ(rs.RecordCount(), 4);   // a refused filter leaves the rows as they were
 }
 
 TEST_P(TesteMotores, TransacaoDesfeitaNaoDeixaNada)
@@ -414,8 +414,7 @@ TEST_P(TesteMotores, TopNaFrenteDaListaLimitaAsLinhas)
 {
     auto c = banco().abre();
     criaValores(*c);
-    const char* casos[] = {"SELECT TOP 2 ID FROM T_VALORES ORDER BY ID",
-                           "Select DISTINCT top 2 ID From T_VALORES Order By ID",
+    const char* casos[] = {"SELECT TOP 2 ID FROM T_VALORES ORDER BY ID", "Select DISTINCT top 2 ID From T_VALORES Order By ID",
                            "Select  top 2 ID From T_VALORES Where ID > 0 Order By ID"};
     for (const char* sql : casos) {
         Recordset rs = c->Execute(dialeto::ReescreveTop(banco().tipoBanco(), QString::fromUtf8(sql)));
@@ -483,10 +482,8 @@ TEST_P(TesteMotores, ComandoDeProcedimentoComParametros)
     cmd.CommandText = QStringLiteral("P_CONTROLE_SEQUENCIA");
     cmd.CommandType = adCmdStoredProc;
     cmd.Parameters().Append(Comando::CreateParameter(QStringLiteral("@CD_EMP"), adInteger, adParamInput, 0, 1));
-    cmd.Parameters().Append(
-        Comando::CreateParameter(QStringLiteral("@TABELA"), adVarChar, adParamInput, 50, QStringLiteral("PRC_EMP")));
-    cmd.Parameters().Append(
-        Comando::CreateParameter(QStringLiteral("@CAMPO"), adVarChar, adParamInput, 50, QStringLiteral("CD_EMP")));
+    cmd.Parameters().Append(Comando::CreateParameter(QStringLiteral("@TABELA"), adVarChar, adParamInput, 50, QStringLiteral("PRC_EMP")));
+    cmd.Parameters().Append(Comando::CreateParameter(QStringLiteral("@CAMPO"), adVarChar, adParamInput, 50, QStringLiteral("CD_EMP")));
     cmd.Parameters().Append(Comando::CreateParameter(QStringLiteral("@COND"), adVarChar, adParamInput, 200, QString()));
     Recordset rs = cmd.Execute();
     EXPECT_EQ(rs.Fields(QStringLiteral("RETVALOR")).Value().toLongLong(), 42);
@@ -497,8 +494,7 @@ TEST_P(TesteMotores, ComandoDeProcedimentoComParametros)
     ins.ActiveConnection = c.get();
     ins.CommandText = QStringLiteral("INSERT INTO PRC_EMP (CD_EMP, NM_FANT) VALUES (?, ?)");
     ins.Parameters().Append(Comando::CreateParameter({}, adInteger, adParamInput, 0, 50));
-    ins.Parameters().Append(
-        Comando::CreateParameter({}, adVarChar, adParamInput, 60, QString::fromUtf8("Loja d'Ávila")));
+    ins.Parameters().Append(Comando::CreateParameter({}, adVarChar, adParamInput, 60, QString::fromUtf8("Loja d'Ávila")));
     long n = 0;
     ins.Execute(&n);
     EXPECT_EQ(n, 1);
@@ -509,8 +505,7 @@ TEST_P(TesteMotores, ComandoDeProcedimentoComParametros)
 TEST_P(TesteMotores, ProcedimentoRegistradoRespondeAoExec)
 {
     procedimentos::Registra(QStringLiteral("dbo.P_TESTE_ECO"), [](Conexao&, QVariantList& a) {
-        return Recordset::DeLinhas({Coluna{QStringLiteral("A"), adVariant, -1},
-                                    Coluna{QStringLiteral("B"), adVariant, -1}},
+        return Recordset::DeLinhas({Coluna{QStringLiteral("A"), adVariant, -1}, Coluna{QStringLiteral("B"), adVariant, -1}},
                                    {{a.value(0), a.value(1)}, {a.value(2), Nulo()}});
     });
     auto c = banco().abre();
@@ -534,7 +529,7 @@ TEST_P(TesteMotores, BloqueioDeOutroProgramaTerminaNoTempoLimiteComACausa)
                               : teste::BloqueioExterno::PostgreSQL(QStringLiteral("T_VALORES"));
     if (!outro->disponivel())
         GTEST_SKIP() << outro->motivo().toStdString();
-    outro->LiberaApos(20); // a wait without end would hold the test for ever
+    outro->LiberaApos(20);   // a wait without end would hold the test for ever
     int tiques = 0;
     QTimer relogio;
     relogio.setInterval(20);

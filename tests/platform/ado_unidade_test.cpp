@@ -12,7 +12,10 @@ using namespace kadrel;
 using namespace kadrel::ado;
 
 namespace {
-QString u8(const char* s) { return QString::fromUtf8(s); }
+QString u8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 } // namespace
 
 // Each kind's connection string as the connection opener builds it either opens
@@ -21,16 +24,13 @@ TEST(Conexao, CadaTipoAbreOuFalhaComErroClaro)
 {
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("k.db"));
-    {
-        QFile f(arquivo);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
+    { QFile f(arquivo); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); }
     const QString senha = QStringLiteral("S3nh4Secreta");
     struct Caso {
         const char* tipo;
         QString string;
         bool abre;
-        const char* trechoErro; // part of the error text ("" when any clear text will do)
+        const char* trechoErro;   // part of the error text ("" when any clear text will do)
     } casos[] = {
         {"SQLITE", u8("Provider=SQLite;Data Source=") + arquivo, true, ""},
         {"SQLITE sem arquivo", u8("Provider=SQLite;Data Source=") + pasta.filePath(u8("nao.db")), false,
@@ -40,8 +40,7 @@ TEST(Conexao, CadaTipoAbreOuFalhaComErroClaro)
          u8("Provider=SQLOLEDB.1;Persist Security Info=False;Initial Catalog=kadrel;User ID=sa;PWD=") + senha
              + u8(";Data Source=127.0.0.1,1"),
          false, ""},
-        {"MSDE ODBC",
-         u8("Provider=MSDASQL.1;Password=") + senha + u8(";Persist Security Info=True;User ID=sa;Data Source=nao_ha"),
+        {"MSDE ODBC", u8("Provider=MSDASQL.1;Password=") + senha + u8(";Persist Security Info=True;User ID=sa;Data Source=nao_ha"),
          false, ""},
         {"SQL SERVER",
          u8("Provider=SQLOLEDB.1;Persist Security Info=False;Initial Catalog=kadrel;User ID=sa; ConnectionTimeout =0 ; "
@@ -55,8 +54,7 @@ TEST(Conexao, CadaTipoAbreOuFalhaComErroClaro)
         {"ACCESS97", u8("Provider=Microsoft.Jet.OLEDB.3.51;Persist Security Info=False;Data Source=c:\\dados\\k.mdb"),
          false, "Bancos de dados Access não podem ser abertos neste sistema."},
         {"ACCESS2000",
-         u8("Provider=Microsoft.Jet.OLEDB.4.0;Password=") + senha
-             + u8(";Data Source=c:\\dados\\k.mdb;Persist Security Info=True"),
+         u8("Provider=Microsoft.Jet.OLEDB.4.0;Password=") + senha + u8(";Data Source=c:\\dados\\k.mdb;Persist Security Info=True"),
          false, "Bancos de dados Access não podem ser abertos neste sistema."},
         {"ORACLE OLE DB",
          u8("Provider=OraOLEDB.Oracle.1;Persist Security Info=False;Data Source=ORCL;User ID=k;Password=") + senha
@@ -90,12 +88,8 @@ TEST(Decimal, LeOTextoDoBancoEComparaPorValor)
         const char* texto;
         double valor;
     } casos[] = {
-        {"12.50", "12.50", 12.5},
-        {"-0.10", "-0.10", -0.1},
-        {"007", "7", 7},
-        {".5", "0.5", 0.5},
-        {"-0.00", "0.00", 0},
-        {" 1234567890123.45 ", "1234567890123.45", 1234567890123.45},
+        {"12.50", "12.50", 12.5}, {"-0.10", "-0.10", -0.1}, {"007", "7", 7}, {".5", "0.5", 0.5},
+        {"-0.00", "0.00", 0}, {" 1234567890123.45 ", "1234567890123.45", 1234567890123.45},
         {"-999999999999999999", "-999999999999999999", -999999999999999999.0},
         {"12345678901234567890.1234567890", "12345678901234567890.1234567890", 12345678901234567890.123456789},
         {"-0.0000000000000000000012", "-0.0000000000000000000012", -1.2e-21},
@@ -123,14 +117,11 @@ TEST(Decimal, LeOTextoDoBancoEComparaPorValor)
         const char *a, *b;
         int r;
     } comparacoes[] = {
-        {"1.50", "1.5", 0},
-        {"-2", "-10", 1},
-        {"9.99", "10", -1},
-        {"99999999999999999.9", "0.000000000000000001", 1}, // scales 1 and 18, past 64 bits together
+        {"1.50", "1.5", 0}, {"-2", "-10", 1}, {"9.99", "10", -1},
+        {"99999999999999999.9", "0.000000000000000001", 1},   // scales 1 and 18, past 64 bits together
         {"-99999999999999999.9", "0.000000000000000001", -1},
         {"0.000000000000000001", "-99999999999999999.9", 1},
-        {"12345678901234567890", "9.5", 1},
-        {"-12345678901234567890.5", "-12345678901234567890.50", 0},
+        {"12345678901234567890", "9.5", 1}, {"-12345678901234567890.5", "-12345678901234567890.50", 0},
     };
     for (const auto& c : comparacoes) {
         EXPECT_EQ(Decimal::compara(Decimal::DeTexto(u8(c.a)), Decimal::DeTexto(u8(c.b))), c.r) << c.a << " " << c.b;
@@ -141,16 +132,9 @@ TEST(Decimal, LeOTextoDoBancoEComparaPorValor)
         int escala;
         const char* texto;
     } deDouble[] = {
-        {9.300000000000001, 1, "9.3"},
-        {0.1 + 0.2, 2, "0.30"},
-        {2.675, 2, "2.68"},
-        {-2.675, 2, "-2.68"},
-        {9.995, 2, "10.00"},
-        {-0.001, 2, "0.00"},
-        {123.0, -1, "123"},
-        {0.000125, -1, "0.000125"},
-        {1e20, 2, "100000000000000000000.00"},
-        {1234567.125, 3, "1234567.125"},
+        {9.300000000000001, 1, "9.3"}, {0.1 + 0.2, 2, "0.30"}, {2.675, 2, "2.68"}, {-2.675, 2, "-2.68"},
+        {9.995, 2, "10.00"}, {-0.001, 2, "0.00"}, {123.0, -1, "123"}, {0.000125, -1, "0.000125"},
+        {1e20, 2, "100000000000000000000.00"}, {1234567.125, 3, "1234567.125"},
     };
     for (const auto& c : deDouble)
         EXPECT_EQ(Decimal::DeDouble(c.valor, c.escala).texto(), u8(c.texto)) << c.valor;
@@ -203,12 +187,11 @@ TEST(Decimal, DeDoubleArredondaOsQuinzeDigitosNaEscala)
         for (int k = 0; k < 20000; ++k) {
             const double magnitude = std::pow(10.0, double(aleatorio() % 17) - 3);
             const double inteiro = std::floor(double(aleatorio() % 1000000) / 1000000 * magnitude * p);
-            const double meio = (inteiro + 0.5) / p; // a half as written, e.g. 2.675
+            const double meio = (inteiro + 0.5) / p;   // a half as written, e.g. 2.675
             const double livre = double(aleatorio() % 100000000) / 1000000 * magnitude;
             for (double v : {meio, std::nextafter(meio, 0.0), std::nextafter(meio, 1e300), livre, -meio, -livre}) {
                 const QString e = esperado(v, escala);
-                ASSERT_EQ(Decimal::DeDouble(v, escala).texto(), e)
-                    << qPrintable(QString::number(v, 'g', 17)) << " @" << escala;
+                ASSERT_EQ(Decimal::DeDouble(v, escala).texto(), e) << qPrintable(QString::number(v, 'g', 17)) << " @" << escala;
                 ASSERT_EQ(Decimal::DeDouble(v, escala), Decimal::DeTexto(e));
             }
         }
@@ -230,10 +213,7 @@ TEST(Recordset, DataHoraLocalIgualADoQtMesmoRepetidaENasMudancasDeHora)
     } zona;
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("dst.db"));
-    {
-        QFile f(arquivo);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
+    { QFile f(arquivo); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); }
     Conexao c;
     c.Open(QStringLiteral("Provider=SQLite;Data Source=") + arquivo);
     c.Execute(QStringLiteral("CREATE TABLE T_DH (ID INTEGER, DH DATETIME)"), nullptr, adExecuteNoRecords);
@@ -251,7 +231,7 @@ TEST(Recordset, DataHoraLocalIgualADoQtMesmoRepetidaENasMudancasDeHora)
         for (int repete = 0; repete < 2; ++repete)
             for (int minuto = 0; minuto < 4 * 60; minuto += 10)
                 insere(d, QTime(minuto / 60, minuto % 60));
-    for (int k = 0; k < 9000; ++k) // more values than the slots that keep them
+    for (int k = 0; k < 9000; ++k)   // more values than the slots that keep them
         insere(QDate(2024, 1, 1).addDays(k % 366), QTime(0, 0).addSecs(k * 37 % 86400));
     c.CommitTrans();
     for (int leitura = 0; leitura < 2; ++leitura) {
@@ -273,17 +253,15 @@ TEST(Recordset, DataHoraLocalIgualADoQtMesmoRepetidaENasMudancasDeHora)
 TEST(Recordset, CampoPeloNomeSemDiferencaDeCaixa)
 {
     // PostgreSQL names its columns in lower case; the program asks in upper case.
-    const Recordset rs = Recordset::DeLinhas({Coluna{QStringLiteral("cd_prod"), adVariant, -1},
-                                              Coluna{QStringLiteral("CD_TRIB"), adVariant, -1},
-                                              Coluna{QStringLiteral("Ação"), adVariant, -1},
-                                              Coluna{QStringLiteral("a@b"), adVariant, -1}},
+    const Recordset rs = Recordset::DeLinhas({Coluna{QStringLiteral("cd_prod"), adVariant, -1}, Coluna{QStringLiteral("CD_TRIB"), adVariant, -1},
+                                              Coluna{QStringLiteral("Ação"), adVariant, -1}, Coluna{QStringLiteral("a@b"), adVariant, -1}},
                                              {{1, 2, 3, 4}});
     const struct {
         const char16_t* nome;
         int indice;
-    } casos[] = {{u"cd_prod", 0}, {u"CD_PROD", 0},   {u"Cd_Prod", 0},     {u"cd_trib", 1}, {u"AÇÃO", 2},
-                 {u"ação", 2},    {u"a@b", 3},       {u"A@B", 3},         {u"a`b", -1},    {u"CD_PROX", -1},
-                 {u"CD_PRO", -1}, {u"CD_PROD_", -1}, {u"CD\x7fPROD", -1}, {u"", -1}};
+    } casos[] = {{u"cd_prod", 0}, {u"CD_PROD", 0}, {u"Cd_Prod", 0}, {u"cd_trib", 1}, {u"AÇÃO", 2}, {u"ação", 2},
+                 {u"a@b", 3}, {u"A@B", 3}, {u"a`b", -1}, {u"CD_PROX", -1}, {u"CD_PRO", -1}, {u"CD_PROD_", -1},
+                 {u"CD\x7fPROD", -1}, {u"", -1}};
     for (const auto& c : casos)
         EXPECT_EQ(rs.IndiceCampo(QString::fromUtf16(c.nome)), c.indice) << QString::fromUtf16(c.nome).toStdString();
 }
@@ -293,14 +271,14 @@ TEST(Recordset, CampoPeloNomeSemDiferencaDeCaixa)
 // longer than a whole block among them.
 TEST(Recordset, TabelaGrandeAchaCadaValorNoSeuLugar)
 {
-    constexpr int linhas = 50000; // 100,000 cells: every doubling block and twelve of the largest
+    constexpr int linhas = 50000;   // 100,000 cells: every doubling block and twelve of the largest
     QList<QVariantList> dados;
     dados.reserve(linhas);
     for (int i = 0; i < linhas; ++i)
         dados.append({i, QString(i % 97 + 1, QChar(u'a' + i % 26))});
-    dados[linhas / 2][1] = QString(300000, u'x'); // 600 KB in UTF-16
-    Recordset rs = Recordset::DeLinhas(
-        {Coluna{QStringLiteral("N"), adVariant, -1}, Coluna{QStringLiteral("T"), adVariant, -1}}, dados);
+    dados[linhas / 2][1] = QString(300000, u'x');   // 600 KB in UTF-16
+    Recordset rs = Recordset::DeLinhas({Coluna{QStringLiteral("N"), adVariant, -1}, Coluna{QStringLiteral("T"), adVariant, -1}},
+                                       dados);
     ASSERT_EQ(rs.RecordCount(), linhas);
     int i = 0;
     for (; !rs.Eof(); rs.MoveNext(), ++i) {
@@ -331,15 +309,9 @@ TEST(Procedimentos, InterpretaOExecDoTexto)
         const char* nome;
         QVariantList args;
     } casos[] = {
-        {"INSERT INTO TmpRetornoSeq(RetValor)  EXEC P_CONTROLE_SEQUENCIA 1,'GLB_FRMS','CD_FRM',''",
-         true,
-         "TmpRetornoSeq",
-         "P_CONTROLE_SEQUENCIA",
-         {1, u8("GLB_FRMS"), u8("CD_FRM"), u8("")}},
-        {"exec dbo.P_X 'a''b', NULL, -2.5 ;",
-         true,
-         "",
-         "dbo.P_X",
+        {"INSERT INTO TmpRetornoSeq(RetValor)  EXEC P_CONTROLE_SEQUENCIA 1,'GLB_FRMS','CD_FRM',''", true, "TmpRetornoSeq",
+         "P_CONTROLE_SEQUENCIA", {1, u8("GLB_FRMS"), u8("CD_FRM"), u8("")}},
+        {"exec dbo.P_X 'a''b', NULL, -2.5 ;", true, "", "dbo.P_X",
          {u8("a'b"), Nulo(), QVariant::fromValue(Decimal::DeTexto(u8("-2.5")))}},
         {"EXECUTE P_Y", true, "", "P_Y", {}},
         {"SELECT 1", false, "", "", {}},

@@ -39,8 +39,9 @@ TEST_P(TesteMotores, CondicoesDeDataComoOServidor)
         const char* texto;
     };
     const Valor valores[] = {
-        {1, "2024-02-01"},          {2, "2024-02-29"},          {3, "2024-02-29 00:00:00"}, {4, "2024-02-01 00:00:00"},
-        {5, "2024-02-01 10:30:00"}, {6, "2024-02-29 10:30:00"}, {7, "2024-03-01 00:00:00"}, {8, "2024-01-31 23:59:59"},
+        {1, "2024-02-01"},          {2, "2024-02-29"},          {3, "2024-02-29 00:00:00"},
+        {4, "2024-02-01 00:00:00"}, {5, "2024-02-01 10:30:00"}, {6, "2024-02-29 10:30:00"},
+        {7, "2024-03-01 00:00:00"}, {8, "2024-01-31 23:59:59"},
     };
     for (const Valor& v : valores)
         c->Execute(u"INSERT INTO T_DATAS (ID, DT_HORA) VALUES (%1, '%2')"_s.arg(v.id).arg(QLatin1String(v.texto)),
@@ -80,8 +81,7 @@ TEST_P(TesteMotores, CondicoesDeDataComoOServidor)
         EXPECT_EQ(achados, k.achados) << k.valor.toString(Qt::ISODate).toStdString();
     }
     // One instant, one group; ordered as instants.
-    EXPECT_EQ(c->Execute(u"SELECT COUNT(DISTINCT DT_HORA) FROM T_DATAS WHERE ID IN (2, 3)"_s).Fields(0).Value().toInt(),
-              1);
+    EXPECT_EQ(c->Execute(u"SELECT COUNT(DISTINCT DT_HORA) FROM T_DATAS WHERE ID IN (2, 3)"_s).Fields(0).Value().toInt(), 1);
     QList<int> ordem;
     for (Recordset rs = c->Execute(u"SELECT ID FROM T_DATAS WHERE ID IN (5, 3, 8, 1) ORDER BY DT_HORA"_s); !rs.Eof();
          rs.MoveNext())
@@ -94,8 +94,7 @@ TEST_P(TesteMotores, CondicoesDeDataComoOServidor)
 TEST_P(TesteMotores, ValorNaEscalaDaColuna)
 {
     auto c = banco().abre();
-    esquema::Aplica(
-        *c, u"CREATE TABLE T_ESCALA (ID INTEGER NOT NULL PRIMARY KEY, VALOR NUMERIC(15,2), QTD NUMERIC(15,3))"_s);
+    esquema::Aplica(*c, u"CREATE TABLE T_ESCALA (ID INTEGER NOT NULL PRIMARY KEY, VALOR NUMERIC(15,2), QTD NUMERIC(15,3))"_s);
     c->Execute(u"INSERT INTO T_ESCALA VALUES (1, 1.245, 2.0004)"_s, nullptr, adExecuteNoRecords);
     c->Execute(u"INSERT INTO T_ESCALA VALUES (2, 7, -2.6755)"_s, nullptr, adExecuteNoRecords);
     c->Execute(u"UPDATE T_ESCALA SET VALOR = 2.675 WHERE ID = 2"_s, nullptr, adExecuteNoRecords);
@@ -157,8 +156,8 @@ TEST_P(TesteMotores, OrdemSemCaixaComoADaColuna)
     const QString tipo = banco().motor() == teste::MotorTeste::PostgreSQL ? u"POSTGRESQL"_s : u"SQLITE"_s;
     const auto ordem = [&](const QString& termo, const char* direcao) {
         QList<int> r;
-        for (Recordset rs =
-                 c->Execute(u"SELECT ID FROM T_TEXTOS ORDER BY "_s + termo + u' ' + QLatin1String(direcao) + u", ID"_s);
+        for (Recordset rs = c->Execute(u"SELECT ID FROM T_TEXTOS ORDER BY "_s + termo + u' ' + QLatin1String(direcao)
+                                       + u", ID"_s);
              !rs.Eof(); rs.MoveNext())
             r << rs.Fields(0).Value().toInt();
         return r;
@@ -186,8 +185,8 @@ TEST(DatasNoArquivo, UmTextoPorData)
     }
     struct Caso {
         const char* escrito;
-        const char* comHora; // kept in the DATETIME column
-        const char* soData;  // kept in the DATE column
+        const char* comHora;   // kept in the DATETIME column
+        const char* soData;    // kept in the DATE column
     };
     const Caso casos[] = {
         {"2024-02-29", "2024-02-29", "2024-02-29"},
@@ -196,15 +195,14 @@ TEST(DatasNoArquivo, UmTextoPorData)
         {"2024-02-29 00:00:00.000", "2024-02-29", "2024-02-29"},
         {"2024-02-29T14:35:20.250", "2024-02-29 14:35:20", "2024-02-29"},
         {"2024-02-29 14:35", "2024-02-29 14:35:00", "2024-02-29"},
-        {"31/12/2024", "31/12/2024", "31/12/2024"}, // no date: left as written
+        {"31/12/2024", "31/12/2024", "31/12/2024"},   // no date: left as written
         {"", "", ""},
     };
     const QString arquivo = banco.stringConexao().section(u"Data Source="_s, 1);
     sqlite3* h = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(arquivo).constData(), &h), SQLITE_OK);
     for (const Caso& k : casos) {
-        for (const char* sql : {"INSERT INTO T_FORMAS (ID, DH, D) VALUES (1, ?1, ?1)",
-                                "UPDATE T_FORMAS SET DH = ?1, D = ?1 WHERE ID = 1"}) {
+        for (const char* sql : {"INSERT INTO T_FORMAS (ID, DH, D) VALUES (1, ?1, ?1)", "UPDATE T_FORMAS SET DH = ?1, D = ?1 WHERE ID = 1"}) {
             if (std::strncmp(sql, "UPDATE", 6) == 0)
                 sqlite3_exec(h, "UPDATE T_FORMAS SET DH = 'x', D = 'x'", nullptr, nullptr, nullptr);
             sqlite3_stmt* st = nullptr;
@@ -214,18 +212,15 @@ TEST(DatasNoArquivo, UmTextoPorData)
             sqlite3_finalize(st);
             ASSERT_EQ(sqlite3_prepare_v2(h, "SELECT DH, D FROM T_FORMAS WHERE ID = 1", -1, &st, nullptr), SQLITE_OK);
             ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-            EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), k.comHora)
-                << sql << " " << k.escrito;
-            EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)), k.soData)
-                << sql << " " << k.escrito;
+            EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), k.comHora) << sql << " " << k.escrito;
+            EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)), k.soData) << sql << " " << k.escrito;
             sqlite3_finalize(st);
         }
         sqlite3_exec(h, "DELETE FROM T_FORMAS", nullptr, nullptr, nullptr);
     }
     // Nothing of the program's own in the schema.
     sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(h, "SELECT COUNT(*) FROM sqlite_master WHERE sql LIKE '%COLLATE DATA%'", -1, &st,
-                                 nullptr),
+    ASSERT_EQ(sqlite3_prepare_v2(h, "SELECT COUNT(*) FROM sqlite_master WHERE sql LIKE '%COLLATE DATA%'", -1, &st, nullptr),
               SQLITE_OK);
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
     EXPECT_EQ(sqlite3_column_int(st, 0), 0);

@@ -104,14 +104,10 @@ TEST(CuboArquivo, ArquivoEstranhoOuCortadoERecusadoSemMexerNoCubo)
     CuboArrumado(a, rs);
     const QByteArray cubo = a.BytesCubo(), layout = a.BytesLayout(), dados = a.BytesDados();
     QByteArray outraVersao = cubo;
-    outraVersao[15] = char(outraVersao[15] + 1); // the version's low byte
+    outraVersao[15] = char(outraVersao[15] + 1);   // the version's low byte
     QByteArray danificado = cubo;
     danificado[danificado.size() - 3] = char(danificado[danificado.size() - 3] ^ 0x55);
-    struct Caso {
-        const char* nome;
-        QByteArray bytes;
-        int tipo;
-    } casos[] = {
+    struct Caso { const char* nome; QByteArray bytes; int tipo; } casos[] = {
         {"zip", QByteArray("PK\x03\x04 outro arquivo qualquer", 24), 'C'},
         {"vazio", QByteArray(), 'C'},
         {"cortado", cubo.left(cubo.size() - 10), 'C'},

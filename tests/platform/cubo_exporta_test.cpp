@@ -27,7 +27,7 @@ void CuboComFormato(Cubo& c, ado::Recordset& rs)
 {
     MontaCuboVendas(c, rs);
     c.VisaoDeFato("Valor").Formato = "#,##0.00";
-    c.VisaoDeFato("Valor").Cor = 0x0000FF; // red
+    c.VisaoDeFato("Valor").Cor = 0x0000FF;   // red
     c.TituloRelatorio().Texto = "Vendas por filial";
     c.CabecalhoRelatorio().Texto = "Período 2024\r\nFormulário.: TESTE";
 }
@@ -48,8 +48,7 @@ QByteArray Executa(const QString& programa, QStringList argumentos, const QByteA
 // The cells of the first sheet of a workbook: "B3" -> its text or number.
 QMap<QString, QString> CelulasPlanilha(const QByteArray& xlsx)
 {
-    const QString folha = QString::fromUtf8(
-        Executa("unzip", {"-p", "ARQ", "xl/worksheets/sheet1.xml"}, xlsx, "p.xlsx"));
+    const QString folha = QString::fromUtf8(Executa("unzip", {"-p", "ARQ", "xl/worksheets/sheet1.xml"}, xlsx, "p.xlsx"));
     const QString textos = QString::fromUtf8(Executa("unzip", {"-p", "ARQ", "xl/sharedStrings.xml"}, xlsx, "p.xlsx"));
     QStringList compartilhados;
     static const QRegularExpression si(QStringLiteral("<si><t[^>]*>([^<]*)</t></si>"));
@@ -61,8 +60,7 @@ QMap<QString, QString> CelulasPlanilha(const QByteArray& xlsx)
         const auto m = it.next();
         if (m.captured(3).isEmpty())
             continue;
-        r[m.captured(1)] = m.captured(2).contains("t=\"s\"") ? compartilhados.value(m.captured(3).toInt())
-                                                             : m.captured(3);
+        r[m.captured(1)] = m.captured(2).contains("t=\"s\"") ? compartilhados.value(m.captured(3).toInt()) : m.captured(3);
     }
     return r;
 }
@@ -74,12 +72,11 @@ TEST(CuboExporta, CsvComAsCelulasComoAparecem)
     auto rs = VendasCubo();
     Cubo c;
     CuboComFormato(c, rs);
-    EXPECT_EQ(ExportaCsv(c),
-              QByteArray(";A;;B;;Total;\r\n"
-                         ";Valor;Qtde;Valor;Qtde;Valor;Qtde\r\n"
-                         "F1;10,00;1;20,00;2;30,00;3\r\n"
-                         "F2;12,00;4;;4;12,00;8\r\n"
-                         "Total;22,00;5;20,00;6;42,00;11\r\n"));
+    EXPECT_EQ(ExportaCsv(c), QByteArray(";A;;B;;Total;\r\n"
+                                        ";Valor;Qtde;Valor;Qtde;Valor;Qtde\r\n"
+                                        "F1;10,00;1;20,00;2;30,00;3\r\n"
+                                        "F2;12,00;4;;4;12,00;8\r\n"
+                                        "Total;22,00;5;20,00;6;42,00;11\r\n"));
     EXPECT_EQ(Exporta(c, TipoCsv), ExportaCsv(c));
     EXPECT_EQ(NumeroDoErro([&] { Exporta(c, 2); }), kadrel::erros::ArgumentoInvalido);
 }
@@ -104,24 +101,10 @@ TEST(CuboExporta, PlanilhaComNumerosETextos)
     CuboComFormato(c, rs);
     const auto celulas = CelulasPlanilha(Exporta(c, TipoExcel));
     const QMap<QString, QString> esperadas{
-        {"A1", "Vendas por filial"},
-        {"A2", "Período 2024"},
-        {"A3", "Formulário.: TESTE"},
-        {"B5", "A"},
-        {"D5", "B"},
-        {"F5", "Total"},
-        {"B6", "Valor"},
-        {"C6", "Qtde"},
-        {"A7", "F1"},
-        {"B7", "10"},
-        {"C7", "1"},
-        {"F7", "30"},
-        {"A8", "F2"},
-        {"D8", ""},
-        {"E8", "4"},
-        {"A9", "Total"},
-        {"F9", "42"},
-        {"G9", "11"},
+        {"A1", "Vendas por filial"}, {"A2", "Período 2024"}, {"A3", "Formulário.: TESTE"},
+        {"B5", "A"}, {"D5", "B"}, {"F5", "Total"}, {"B6", "Valor"}, {"C6", "Qtde"},
+        {"A7", "F1"}, {"B7", "10"}, {"C7", "1"}, {"F7", "30"}, {"A8", "F2"}, {"D8", ""}, {"E8", "4"},
+        {"A9", "Total"}, {"F9", "42"}, {"G9", "11"},
     };
     for (auto it = esperadas.begin(); it != esperadas.end(); ++it)
         EXPECT_EQ(celulas.value(it.key()).toStdString(), it.value().toStdString()) << it.key().toStdString();
@@ -156,8 +139,7 @@ TEST(CuboExporta, PdfComOTextoDaGrade)
                                "10,00", "30,00", "42,00", "Total"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(trecho))) << trecho << "\n" << texto.toStdString();
     const QStringList linhas = texto.split('\n');
-    const auto f1 = std::find_if(linhas.begin(), linhas.end(),
-                                 [](const QString& l) { return l.trimmed().startsWith("F1"); });
+    const auto f1 = std::find_if(linhas.begin(), linhas.end(), [](const QString& l) { return l.trimmed().startsWith("F1"); });
     ASSERT_NE(f1, linhas.end());
     EXPECT_EQ(f1->simplified(), "F1 10,00 1 20,00 2 30,00 3");
 }
@@ -167,7 +149,7 @@ TEST(CuboVisao, ModeloComMesclasFormatosEEventos)
     auto rs = VendasCubo();
     ControleCubo controle;
     CuboComFormato(controle.cubo(), rs);
-    controle.cubo().DefineAtualizacao(true); // views changed in place are drawn when updating is switched on
+    controle.cubo().DefineAtualizacao(true);   // views changed in place are drawn when updating is switched on
     controle.resize(700, 320);
     QTableView* t = controle.tabela();
     EXPECT_EQ(t->model()->rowCount(), 5);
@@ -176,14 +158,14 @@ TEST(CuboVisao, ModeloComMesclasFormatosEEventos)
     EXPECT_EQ(t->columnSpan(0, 1), 2);
     EXPECT_EQ(t->model()->index(2, 1).data().toString(), "10,00");
     EXPECT_EQ(t->model()->index(2, 1).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0));
-    EXPECT_TRUE(t->model()->index(4, 1).data(Qt::FontRole).value<QFont>().bold()); // a total
+    EXPECT_TRUE(t->model()->index(4, 1).data(Qt::FontRole).value<QFont>().bold());   // a total
 
     QSignalSpy fato(&controle, &ControleCubo::SelecaoFato);
     QSignalSpy clique(&controle, &ControleCubo::CliqueCelula);
     QSignalSpy detalhe(&controle, &ControleCubo::Detalhamento);
     QSignalSpy botao(&controle, &ControleCubo::BotaoMouse);
     controle.show();
-    const QRect r = t->visualRect(t->model()->index(3, 2)); // F2, A, Qtde
+    const QRect r = t->visualRect(t->model()->index(3, 2));   // F2, A, Qtde
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, r.center());
     ASSERT_EQ(clique.count(), 1);
     EXPECT_EQ(clique.at(0).at(0).toInt(), 1);
@@ -230,8 +212,7 @@ TEST(CuboExporta, ImpressaoPelaImpressoraDoQt)
     impressora.setOutputFileName(arquivo);
     Imprime(c, impressora);
     EXPECT_EQ(impressora.pageLayout().margins(QPageLayout::Millimeter), QMarginsF(10, 10, 10, 10));
-    const QString texto = QString::fromUtf8(
-        Executa("pdftotext", {"-layout", "ARQ", "-"}, PastasTemporarias::Le(arquivo), "i.pdf"));
+    const QString texto = QString::fromUtf8(Executa("pdftotext", {"-layout", "ARQ", "-"}, PastasTemporarias::Le(arquivo), "i.pdf"));
     EXPECT_TRUE(texto.contains("Vendas por filial")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("42,00")) << texto.toStdString();
 }
@@ -251,15 +232,15 @@ TEST(CuboVisao, CabecalhosAninhadosEModoArvore)
     c.Linhas().DefineProfundidadeExpandida(c.Linhas().QtdeNiveis() - 1);
     controle.resize(520, 300);
     QTableView* t = controle.tabela();
-    EXPECT_EQ(t->rowSpan(2, 0), 2);    // F1 over its two products
-    EXPECT_EQ(t->columnSpan(4, 0), 2); // "Total F1" over both header columns
+    EXPECT_EQ(t->rowSpan(2, 0), 2);                       // F1 over its two products
+    EXPECT_EQ(t->columnSpan(4, 0), 2);                    // "Total F1" over both header columns
     EXPECT_EQ(t->model()->index(4, 0).data().toString(), "Total F1");
     const QString png = qEnvironmentVariable("KADREL_PNG_DIR");
     if (!png.isEmpty())
         controle.grab().save(png + "/cubo_aninhado.png");
     c.Linhas().DefineModoArvore(true);
     EXPECT_EQ(t->model()->index(2, 0).data().toString(), "F1");
-    EXPECT_EQ(t->model()->index(3, 0).data().toString(), "    A"); // indented under its branch
+    EXPECT_EQ(t->model()->index(3, 0).data().toString(), "    A");   // indented under its branch
     if (!png.isEmpty())
         controle.grab().save(png + "/cubo_arvore.png");
 }

@@ -18,16 +18,15 @@ namespace kadrel::teste {
 inline ado::Recordset VendasCubo()
 {
     const auto dec = [](const char* t) { return QVariant::fromValue(Decimal::DeTexto(QString::fromLatin1(t))); };
-    return ado::Recordset::DeLinhas({{QStringLiteral("FILIAL"), ado::adVarChar},
-                                     {QStringLiteral("PROD"), ado::adVarChar},
-                                     {QStringLiteral("DATA"), ado::adDBTimeStamp},
-                                     {QStringLiteral("VALOR"), ado::adNumeric},
-                                     {QStringLiteral("QTDE"), ado::adInteger}},
-                                    {{QStringLiteral("F1"), QStringLiteral("A"), QDate(2024, 2, 29), dec("10.00"), 1},
-                                     {QStringLiteral("F1"), QStringLiteral("B"), QDate(2024, 12, 31), dec("20.00"), 2},
-                                     {QStringLiteral("F2"), QStringLiteral("A"), QDate(2025, 1, 1), dec("5.00"), 3},
-                                     {QStringLiteral("F2"), QStringLiteral("A"), QDate(2024, 3, 3), dec("7.00"), 1},
-                                     {QStringLiteral("F2"), QStringLiteral("B"), QDate(2024, 3, 2), Nulo(), 4}});
+    return ado::Recordset::DeLinhas(
+        {{QStringLiteral("FILIAL"), ado::adVarChar}, {QStringLiteral("PROD"), ado::adVarChar},
+         {QStringLiteral("DATA"), ado::adDBTimeStamp}, {QStringLiteral("VALOR"), ado::adNumeric},
+         {QStringLiteral("QTDE"), ado::adInteger}},
+        {{QStringLiteral("F1"), QStringLiteral("A"), QDate(2024, 2, 29), dec("10.00"), 1},
+         {QStringLiteral("F1"), QStringLiteral("B"), QDate(2024, 12, 31), dec("20.00"), 2},
+         {QStringLiteral("F2"), QStringLiteral("A"), QDate(2025, 1, 1), dec("5.00"), 3},
+         {QStringLiteral("F2"), QStringLiteral("A"), QDate(2024, 3, 3), dec("7.00"), 1},
+         {QStringLiteral("F2"), QStringLiteral("B"), QDate(2024, 3, 2), Nulo(), 4}});
 }
 
 // FILIAL on the rows, PROD on the columns, facts Valor (sum of VALOR) and Qtde.

@@ -34,15 +34,8 @@ TEST(Cubo, GradeComTotaisDeLinhasEColunas)
 
 TEST(Cubo, CodigosDeAgregacao)
 {
-    struct Caso {
-        int codigo;
-        double total;
-        double f2b;
-    } casos[] = {
-        {Soma, 42, -1},
-        {Contagem, 4, 0},
-        {Minimo, 5, -1},
-        {Maximo, 20, -1},
+    struct Caso { int codigo; double total; double f2b; } casos[] = {
+        {Soma, 42, -1}, {Contagem, 4, 0}, {Minimo, 5, -1}, {Maximo, 20, -1},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.codigo);
@@ -59,15 +52,11 @@ TEST(Cubo, CodigosDeAgregacao)
 
 TEST(Cubo, NiveisDeData)
 {
-    struct Caso {
-        int parte;
-        std::string grade;
-    } casos[] = {
+    struct Caso { int parte; std::string grade; } casos[] = {
         {Ano, "|Valor|Qtde\n2024|37|8\n2025|5|3\nTotal|42|11\n"},
         {Trimestre, "|Valor|Qtde\n1º Trimestre|22|9\n4º Trimestre|20|2\nTotal|42|11\n"},
         {Mes, "|Valor|Qtde\nJaneiro|5|3\nFevereiro|10|1\nMarço|7|5\nDezembro|20|2\nTotal|42|11\n"},
-        {DiaSemana,
-         "|Valor|Qtde\nDomingo|7|1\nTerça-feira|20|2\nQuarta-feira|5|3\nQuinta-feira|10|1\nSábado||4\nTotal|42|11\n"},
+        {DiaSemana, "|Valor|Qtde\nDomingo|7|1\nTerça-feira|20|2\nQuarta-feira|5|3\nQuinta-feira|10|1\nSábado||4\nTotal|42|11\n"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.parte);
@@ -137,13 +126,7 @@ TEST(Cubo, TrocaLinhasEColunas)
 
 TEST(Cubo, OrdenaLinhasEColunasNosDoisSentidos)
 {
-    struct Caso {
-        int eixo;
-        int coluna;
-        int linha;
-        bool decrescente;
-        std::string linhas, colunas;
-    } casos[] = {
+    struct Caso { int eixo; int coluna; int linha; bool decrescente; std::string linhas, colunas; } casos[] = {
         // rows by the total of Valor (F1 30, F2 12)
         {EixoLinhas, 4, 0, false, "F2,F1,Total", "A,B,Total"},
         {EixoLinhas, 4, 0, true, "F1,F2,Total", "A,B,Total"},
@@ -168,21 +151,19 @@ TEST(Cubo, OrdenaLinhasEColunasNosDoisSentidos)
 
 TEST(Cubo, FiltroPorValorRefazOsTotais)
 {
-    struct Caso {
-        int operador;
-        double valor;
-        std::string linhas;
-        double total;
-    } casos[] = {
-        {FiltroMaior, 20, "F1,Total", 30}, {FiltroMenor, 20, "F2,Total", 12}, {FiltroIgual, 12, "F2,Total", 12},
-        {FiltroIgual, 13, "Total", -1},    {2, 20, "F1,F2,Total", 42}, // another operator filters nothing
+    struct Caso { int operador; double valor; std::string linhas; double total; } casos[] = {
+        {FiltroMaior, 20, "F1,Total", 30},
+        {FiltroMenor, 20, "F2,Total", 12},
+        {FiltroIgual, 12, "F2,Total", 12},
+        {FiltroIgual, 13, "Total", -1},
+        {2, 20, "F1,F2,Total", 42},   // another operator filters nothing
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.operador);
         auto rs = VendasCubo();
         Cubo c;
         MontaCuboVendas(c, rs);
-        c.FiltraValor("Produto", 4, 0, caso.valor, caso.operador); // the total of Valor
+        c.FiltraValor("Produto", 4, 0, caso.valor, caso.operador);   // the total of Valor
         EXPECT_EQ(Linhas(c), caso.linhas);
         EXPECT_EQ(c.Valor("Valor", {}, {}).value_or(-1), caso.total);
         c.LimpaFiltro();
@@ -201,12 +182,7 @@ TEST(Cubo, ProfundidadeSubtotaisEModoArvore)
         c.AdicionaFato("Qtde", "QTDE", 1);
         c.Vincula(rs);
     };
-    struct Caso {
-        int profundidade;
-        bool subtotal;
-        bool arvore;
-        std::string grade;
-    } casos[] = {
+    struct Caso { int profundidade; bool subtotal; bool arvore; std::string grade; } casos[] = {
         {0, false, false, "|Valor|Qtde\nF1|30|3\nF2|12|8\nTotal|42|11\n"},
         {1, false, false, "|~|Valor|Qtde\nF1|A|10|1\n~|B|20|2\nF2|A|12|4\n~|B||4\nTotal|~|42|11\n"},
         {1, true, false,
@@ -237,15 +213,12 @@ TEST(Cubo, DetalhamentoDaCelulaTrazOsMembrosEOsCamposFonte)
     c.AdicionaCampoFonte("VALOR");
     c.AdicionaFato("Valor", "VALOR", 1);
     c.Vincula(rs);
-    struct Caso {
-        int linha, coluna;
-        QString caminho;
-    } casos[] = {
+    struct Caso { int linha, coluna; QString caminho; } casos[] = {
         {0, 0, "Filial=F1@FILIAL|AnoData=2024@DATA"},
         {1, 1, "Filial=F2@FILIAL|AnoData=2025@DATA"},
-        {2, 1, "AnoData=2025@DATA"}, // the rows' total
-        {2, 2, ""},                  // the grand total
-        {9, 0, ""},                  // outside
+        {2, 1, "AnoData=2025@DATA"},   // the rows' total
+        {2, 2, ""},                     // the grand total
+        {9, 0, ""},                     // outside
     };
     for (const Caso& caso : casos) {
         QStringList partes;
@@ -257,11 +230,7 @@ TEST(Cubo, DetalhamentoDaCelulaTrazOsMembrosEOsCamposFonte)
 
 TEST(Cubo, FormulasCalculadasPorCelula)
 {
-    struct Caso {
-        QString formula;
-        std::vector<quint32> linha;
-        std::optional<double> valor;
-    } casos[] = {
+    struct Caso { QString formula; std::vector<quint32> linha; std::optional<double> valor; } casos[] = {
         {"Valor * 2", {}, 84},
         {"Valor / Qtde", {}, 42.0 / 11},
         {"PercentsToTotal(Valor)", {0}, 30.0 / 42},
@@ -271,7 +240,7 @@ TEST(Cubo, FormulasCalculadasPorCelula)
         {"Avg(Valor, Cbqtde_count)", {}, 10.5},
         {"2 ^ 3 + 1", {}, 9},
         {"-Valor + {Qtde}", {}, -31},
-        {"Valor / (Qtde - Qtde)", {}, std::nullopt}, // division by zero: empty
+        {"Valor / (Qtde - Qtde)", {}, std::nullopt},   // division by zero: empty
         {"Valor * 0.5", {0}, 15},
     };
     for (const Caso& caso : casos) {
@@ -297,16 +266,19 @@ TEST(Cubo, VerificacaoDeSintaxeEDeCampos)
     Cubo c;
     MontaCuboVendas(c, rs);
     c.AdicionaFatoCalculado("Dobro", "Valor * 2");
-    struct Caso {
-        QString formula;
-        bool sintaxe, campos;
-    } casos[] = {
-        {"Valor + 1", true, true},        {"PercentsToTotal({Valor}) * 100", true, true},
-        {"dobro / qtde", true, true},     {"Valor +", false, false},
-        {"(Valor", false, false},         {"Valor $ 2", false, false},
-        {"Soma(Valor)", false, false},    {"Valor + Nada", true, false},
-        {"{Valor Liquido}", true, false}, {"Valor Liquido * 2", true, false},
-        {"Valor 2", false, false},        {"Novo + 1", true, false}, // itself
+    struct Caso { QString formula; bool sintaxe, campos; } casos[] = {
+        {"Valor + 1", true, true},
+        {"PercentsToTotal({Valor}) * 100", true, true},
+        {"dobro / qtde", true, true},
+        {"Valor +", false, false},
+        {"(Valor", false, false},
+        {"Valor $ 2", false, false},
+        {"Soma(Valor)", false, false},
+        {"Valor + Nada", true, false},
+        {"{Valor Liquido}", true, false},
+        {"Valor Liquido * 2", true, false},
+        {"Valor 2", false, false},
+        {"Novo + 1", true, false},   // itself
     };
     c.AdicionaCampoFonte("BRUTO", "VALOR");
     c.AdicionaFato("Valor Bruto", "BRUTO", 1);
@@ -392,12 +364,9 @@ TEST(Cubo, FormulaQueChegaAoProprioFatoERecusadaEOCalculoELinear)
     auto rs = VendasCubo();
     Cubo c;
     MontaCuboVendas(c, rs);
-    c.AdicionaFatoCalculado("A", "B * 2"); // B comes later
+    c.AdicionaFatoCalculado("A", "B * 2");   // B comes later
     c.AdicionaFatoCalculado("Triplo", "Valor * 3");
-    struct Caso {
-        const char* nome;
-        std::function<void()> faz;
-    } casos[] = {
+    struct Caso { const char* nome; std::function<void()> faz; } casos[] = {
         {"a si mesmo ao ser acrescentado", [&] { c.AdicionaFatoCalculado("Dobro", "Dobro + Dobro"); }},
         {"pelo outro fato", [&] { c.AdicionaFatoCalculado("B", "A + 1"); }},
         {"em outra caixa e entre chaves", [&] { c.AdicionaFatoCalculado("b", "{ a } - 1"); }},
@@ -471,13 +440,11 @@ TEST(Cubo, NomesComSimbolosNasFormulas)
     Cubo c;
     MontaCuboVendas(c, rs);
     c.AdicionaCampoFonte("BRUTO", "VALOR");
-    struct Caso {
-        QString nome, naFormula;
-    } casos[] = {
-        {"Valor Bruto", "Valor Bruto"}, {"Vlr.Venda", "Vlr.Venda"},   {"Valor (R$)", "{Valor (R$)}"},
-        {"Qtde (un)", "{Qtde (un)}"},   {"Margem %", "{Margem %}"},   {"2024 Vendas", "{2024 Vendas}"},
-        {"Preço/Kg", "{Preço/Kg}"},     {"Vlr-Liq", "{Vlr-Liq}"},     {"Valor  Bruto", "{Valor  Bruto}"},
-        {"Total {a}", "{Total {a}}}"},  {" Liquido ", "{ Liquido }"},
+    struct Caso { QString nome, naFormula; } casos[] = {
+        {"Valor Bruto", "Valor Bruto"}, {"Vlr.Venda", "Vlr.Venda"},
+        {"Valor (R$)", "{Valor (R$)}"}, {"Qtde (un)", "{Qtde (un)}"}, {"Margem %", "{Margem %}"},
+        {"2024 Vendas", "{2024 Vendas}"}, {"Preço/Kg", "{Preço/Kg}"}, {"Vlr-Liq", "{Vlr-Liq}"},
+        {"Valor  Bruto", "{Valor  Bruto}"}, {"Total {a}", "{Total {a}}}"}, {" Liquido ", "{ Liquido }"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome.toStdString());

@@ -15,13 +15,14 @@ struct Caso {
     const char* postgresql;
 };
 
-QString u8(const char* s) { return QString::fromUtf8(s); }
+QString u8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 
 const Caso casos[] = {
     {"top na frente da lista",
-     [](const QString& t) {
-         return dialeto::ReescreveTop(t, u8("Select top 1 VALOR From PRC_EMP_CONFIG Where CD_EMP = 1"));
-     },
+     [](const QString& t) { return dialeto::ReescreveTop(t, u8("Select top 1 VALOR From PRC_EMP_CONFIG Where CD_EMP = 1")); },
      "Select top 1 VALOR From PRC_EMP_CONFIG Where CD_EMP = 1",
      "Select VALOR From PRC_EMP_CONFIG Where CD_EMP = 1 LIMIT 1",
      "Select VALOR From PRC_EMP_CONFIG Where CD_EMP = 1 LIMIT 1"},
@@ -37,19 +38,18 @@ const Caso casos[] = {
      "SELECT TOP 1 1 FROM GLB_FRMS", "SELECT 1 FROM GLB_FRMS LIMIT 1", "SELECT 1 FROM GLB_FRMS LIMIT 1"},
     {"código da filial com zeros e CGC",
      [](const QString& t) {
-         const QString codigo = dialeto::PreencheEsquerda(t, dialeto::NumeroComoTexto(t, u8("PRC_FILIAL.CD_FILIAL")),
-                                                          QLatin1Char('0'), 4);
-         return dialeto::SubstituiNulo(t,
-                                       u8("(") + dialeto::Concatena(t, {codigo, u8(" ' / ' "), u8(" PRC_FILIAL.CGC")})
-                                           + u8(")"),
-                                       u8("NM_FANT"));
+         const QString codigo =
+             dialeto::PreencheEsquerda(t, dialeto::NumeroComoTexto(t, u8("PRC_FILIAL.CD_FILIAL")), QLatin1Char('0'), 4);
+         return dialeto::SubstituiNulo(
+             t, u8("(") + dialeto::Concatena(t, {codigo, u8(" ' / ' "), u8(" PRC_FILIAL.CGC")}) + u8(")"), u8("NM_FANT"));
      },
      "ISNULL((DBO.F_PAD_STRING(convert(varchar,PRC_FILIAL.CD_FILIAL,10),'0',4,0)+ ' / ' + PRC_FILIAL.CGC),NM_FANT)",
      "COALESCE((CASE WHEN length(CAST(PRC_FILIAL.CD_FILIAL AS TEXT)) >= 4 THEN CAST(PRC_FILIAL.CD_FILIAL AS TEXT) "
      "ELSE substr('0000' || CAST(PRC_FILIAL.CD_FILIAL AS TEXT), -4) END|| ' / ' || PRC_FILIAL.CGC),NM_FANT)",
      "COALESCE((CASE WHEN length(CAST(PRC_FILIAL.CD_FILIAL AS VARCHAR(30))) >= 4 THEN CAST(PRC_FILIAL.CD_FILIAL AS "
      "VARCHAR(30)) ELSE lpad(CAST(PRC_FILIAL.CD_FILIAL AS VARCHAR(30)), 4, '0') END|| ' / ' || PRC_FILIAL.CGC),NM_FANT)"},
-    {"desconto padrão do produto", [](const QString& t) { return dialeto::DescontoPadraoProduto(t, 1, 2, 77, 0, 0); },
+    {"desconto padrão do produto",
+     [](const QString& t) { return dialeto::DescontoPadraoProduto(t, 1, 2, 77, 0, 0); },
      "dbo.UFD_BUSCA_EST_PROD_TBL_DESC_PADRAO(1,2,77,0,0)",
      "(SELECT PERC_DESC FROM EST_PROD_TBL_DESC_PADRAO WHERE CD_EMP = 1 AND CD_FILIAL = 2 AND CD_PROD = 77) DESC_PADRAO",
      "(SELECT PERC_DESC FROM EST_PROD_TBL_DESC_PADRAO WHERE CD_EMP = 1 AND CD_FILIAL = 2 AND CD_PROD = 77) DESC_PADRAO"},
@@ -61,9 +61,7 @@ const Caso casos[] = {
      [](const QString& t) { return dialeto::SubstituiNulo(t, u8("V.NR_CARTAO"), u8("''"), u8(", ")); },
      "ISNULL(V.NR_CARTAO, '')", "COALESCE(V.NR_CARTAO, '')", "COALESCE(V.NR_CARTAO, '')"},
     {"concatenacao",
-     [](const QString& t) {
-         return dialeto::Concatena(t, {u8("A.CD"), u8("' / '"), u8("A.CGC")}, u8(" + "));
-     },
+     [](const QString& t) { return dialeto::Concatena(t, {u8("A.CD"), u8("' / '"), u8("A.CGC")}, u8(" + ")); },
      "A.CD + ' / ' + A.CGC", "A.CD || ' / ' || A.CGC", "A.CD || ' / ' || A.CGC"},
     {"data e hora do servidor", [](const QString& t) { return dialeto::ConsultaDataHoraServidor(t); },
      "SELECT GETDATE()", "SELECT datetime('now','localtime')", "SELECT LOCALTIMESTAMP(0)"},
@@ -78,8 +76,7 @@ const Caso casos[] = {
      [](const QString& t) { return dialeto::CriaTabelaTemporaria(t, u8("#TmpRetornoSeq"), u8("RetValor BIGINT")); },
      "CREATE TABLE #TmpRetornoSeq(RetValor BIGINT) ", "CREATE TEMP TABLE TmpRetornoSeq(RetValor BIGINT)",
      "CREATE TEMPORARY TABLE TmpRetornoSeq(RetValor BIGINT)"},
-    {"apaga tabela temporaria",
-     [](const QString& t) { return dialeto::ApagaTabelaTemporaria(t, u8("#TmpRetornoSeq")); },
+    {"apaga tabela temporaria", [](const QString& t) { return dialeto::ApagaTabelaTemporaria(t, u8("#TmpRetornoSeq")); },
      "IF OBJECT_ID('tempdb..#TmpRetornoSeq') IS NOT NULL DROP TABLE #TmpRetornoSeq",
      "DROP TABLE IF EXISTS temp.TmpRetornoSeq", "DROP TABLE IF EXISTS pg_temp.TmpRetornoSeq"},
     {"sequencia",
@@ -100,15 +97,11 @@ const Caso casos[] = {
      "CASE WHEN btrim(NR_DOC) ~ '^[0-9]+$' OR btrim(NR_DOC) ~ '^[0-9]+[.][0-9]+$' THEN CAST(btrim(NR_DOC) AS NUMERIC) "
      "END"},
     {"aplicação externa: junção",
-     [](const QString& t) {
-         return dialeto::AplicaExterna(t, u8("SELECT COUNT(*) AS N FROM R WHERE R.K = T.K"), u8("A"), u8("N")).juncao;
-     },
+     [](const QString& t) { return dialeto::AplicaExterna(t, u8("SELECT COUNT(*) AS N FROM R WHERE R.K = T.K"), u8("A"), u8("N")).juncao; },
      " OUTER APPLY (SELECT COUNT(*) AS N FROM R WHERE R.K = T.K) A", "",
      " LEFT JOIN LATERAL (SELECT COUNT(*) AS N FROM R WHERE R.K = T.K) A ON TRUE"},
     {"aplicação externa: coluna",
-     [](const QString& t) {
-         return dialeto::AplicaExterna(t, u8("SELECT COUNT(*) AS N FROM R WHERE R.K = T.K"), u8("A"), u8("N")).coluna;
-     },
+     [](const QString& t) { return dialeto::AplicaExterna(t, u8("SELECT COUNT(*) AS N FROM R WHERE R.K = T.K"), u8("A"), u8("N")).coluna; },
      "A.N", "(SELECT COUNT(*) AS N FROM R WHERE R.K = T.K)", "A.N"},
 };
 
@@ -139,16 +132,11 @@ TEST(Dialeto, FamiliaDeCadaTipo)
         const char* tipo;
         Familia familia;
         bool msde;
-    } casos[] = {{"SQL SERVER", Familia::SqlServer, false},
-                 {"msde", Familia::SqlServer, true},
-                 {" MSDE ", Familia::SqlServer, true},
-                 {"SQLite", Familia::SQLite, false},
-                 {"POSTGRESQL", Familia::PostgreSQL, false},
-                 {"ORACLE", Familia::Oracle, false},
-                 {"DB2", Familia::DB2, false},
-                 {"ACCESS97", Familia::Access, false},
-                 {"ACCESS2000", Familia::Access, false},
-                 {"INFORMIX", Familia::Outra, false}};
+    } casos[] = {{"SQL SERVER", Familia::SqlServer, false}, {"msde", Familia::SqlServer, true},
+                 {" MSDE ", Familia::SqlServer, true},      {"SQLite", Familia::SQLite, false},
+                 {"POSTGRESQL", Familia::PostgreSQL, false}, {"ORACLE", Familia::Oracle, false},
+                 {"DB2", Familia::DB2, false},              {"ACCESS97", Familia::Access, false},
+                 {"ACCESS2000", Familia::Access, false},    {"INFORMIX", Familia::Outra, false}};
     for (const auto& c : casos) {
         EXPECT_EQ(dialeto::FamiliaDe(u8(c.tipo)), c.familia) << c.tipo;
         EXPECT_EQ(dialeto::EhMsde(u8(c.tipo)), c.msde) << c.tipo;

@@ -40,17 +40,13 @@ TEST(Dialogos, ScriptedRecordsBoxesAndAnswersFromItsQueue)
 
         roteiro.RespondeModal(QStringLiteral("PRC_PARA_BD"), 1);
         bool mostrado = false;
-        auto mostra = [&] {
-            mostrado = true;
-            return QVariant(9);
-        };
+        auto mostra = [&] { mostrado = true; return QVariant(9); };
         EXPECT_EQ(DialogosAtuais().Modal(QStringLiteral("PRC_PARA_BD"), mostra, 0), QVariant(1));
         EXPECT_EQ(DialogosAtuais().Modal(QStringLiteral("PRC_PARA_BD"), mostra, 0), QVariant(0));
         EXPECT_EQ(DialogosAtuais().Modal(QStringLiteral("Grid_Bancos"), mostra, -1), QVariant(-1));
         EXPECT_FALSE(mostrado);
         EXPECT_EQ(roteiro.FormsMostrados(),
-                  (QStringList{QStringLiteral("PRC_PARA_BD"), QStringLiteral("PRC_PARA_BD"),
-                               QStringLiteral("Grid_Bancos")}));
+                  (QStringList{QStringLiteral("PRC_PARA_BD"), QStringLiteral("PRC_PARA_BD"), QStringLiteral("Grid_Bancos")}));
     }
     EXPECT_NE(dynamic_cast<DialogosQt*>(&DialogosAtuais()), nullptr);
 }

@@ -51,15 +51,9 @@ TEST(Erro, CauseOfAFileFailureByErrnoOrByTheFolder)
         int numeroErrno;
         Causa causa;
     } casos[] = {
-        {ENOSPC, Causa::DiscoCheio},
-        {EDQUOT, Causa::DiscoCheio},
-        {EROFS, Causa::PastaSomenteLeitura},
-        {EACCES, Causa::PastaSomenteLeitura},
-        {EPERM, Causa::PastaSomenteLeitura},
-        {EBUSY, Causa::ArquivoEmUso},
-        {ETXTBSY, Causa::ArquivoEmUso},
-        {0, Causa::Nenhuma},
-        {EIO, Causa::Nenhuma},
+        {ENOSPC, Causa::DiscoCheio}, {EDQUOT, Causa::DiscoCheio},      {EROFS, Causa::PastaSomenteLeitura},
+        {EACCES, Causa::PastaSomenteLeitura}, {EPERM, Causa::PastaSomenteLeitura}, {EBUSY, Causa::ArquivoEmUso},
+        {ETXTBSY, Causa::ArquivoEmUso},  {0, Causa::Nenhuma},           {EIO, Causa::Nenhuma},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.numeroErrno);

@@ -43,7 +43,7 @@ TEST(GradeFlexModelo, LinhasEmMassaUmAvisoSoETextosECoresIntactos)
         g.AdicionaLinha(t, 4, i % 2 ? Credito : 0);
     }
     EXPECT_EQ(g.Rows(), antes + 1000);
-    EXPECT_EQ(g.model()->rowCount(), antes); // the view has not heard yet
+    EXPECT_EQ(g.model()->rowCount(), antes);   // the view has not heard yet
     EXPECT_EQ(inseridas.count(), 0);
     g.SetRedraw(true);
     ASSERT_EQ(inseridas.count(), 1);
@@ -77,7 +77,7 @@ TEST(GradeFlexModelo, CelulaMudadaNoMeioDaLinhaNaoMexeNasVizinhas)
     struct Caso {
         int coluna;
         QString texto;
-        QString esperado; // the row after the change
+        QString esperado;   // the row after the change
     } casos[] = {
         {1, "bbbbbbbb", "a|bbbbbbbb|c||"},
         {1, "", "a||c||"},

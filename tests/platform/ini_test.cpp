@@ -14,13 +14,11 @@ const QByteArray Exemplo = "; configuracao\r\n"
                            "Nome=SQL SERVER\r\n"
                            "Servidor=srv1\xD7srv2\r\n"
                            "  Arquivo Dados  =  base1 \r\n"
-                           "Longo="
-    + QByteArray(300, 'a')
-    + "\r\n"
-      "Aspas=\"  com brancos  \"\r\n"
-      "\r\n"
-      "[Outros Parametros]\r\n"
-      "Gerar Log Consulta=1\r\n";
+                           "Longo=" + QByteArray(300, 'a') + "\r\n"
+                           "Aspas=\"  com brancos  \"\r\n"
+                           "\r\n"
+                           "[Outros Parametros]\r\n"
+                           "Gerar Log Consulta=1\r\n";
 } // namespace
 
 TEST(Ini, ReadsKeysWithoutRegardToCase)
@@ -49,8 +47,7 @@ TEST(Ini, ReadsKeysWithoutRegardToCase)
         EXPECT_EQ(LePerfilPrivado(QString::fromUtf8(c.secao), QString::fromUtf8(c.chave), QString(), arquivo),
                   c.esperado);
     }
-    EXPECT_EQ(LePerfilPrivado(QStringLiteral("Banco de Dados"), QStringLiteral("Porta"), QStringLiteral("5432"),
-                              arquivo),
+    EXPECT_EQ(LePerfilPrivado(QStringLiteral("Banco de Dados"), QStringLiteral("Porta"), QStringLiteral("5432"), arquivo),
               QStringLiteral("5432"));
     EXPECT_EQ(LePerfilPrivado(QStringLiteral("Banco de Dados"), QStringLiteral("Nome"), QString(),
                               pastas.windows() + QStringLiteral("/NAOEXISTE.INI")),
@@ -66,17 +63,12 @@ TEST(Ini, WritesOnlyTheLineOfItsKey)
         QString secao, chave, valor;
         QByteArray depois;
     } casos[] = {
-        {"new file",
-         {},
-         QStringLiteral("Banco de Dados"),
-         QStringLiteral("Nome"),
-         QStringLiteral("POSTGRESQL"),
+        {"new file", {}, QStringLiteral("Banco de Dados"), QStringLiteral("Nome"), QStringLiteral("POSTGRESQL"),
          "[Banco de Dados]\r\nNome=POSTGRESQL\r\n"},
         {"existing key, other case", base, QStringLiteral("BANCO DE DADOS"), QStringLiteral("nome"),
          QStringLiteral("ORACLE"), "[Banco de Dados]\r\nNome=ORACLE\r\n; nota\r\n\r\n[Outros]\r\nX=1\r\n"},
         {"new key", base, QStringLiteral("banco de dados"), QStringLiteral("Servidor"), QStringLiteral("a×b"),
-         "[Banco de Dados]\r\nNome=SQL\r\n; nota\r\nServidor=a\xD7"
-         "b\r\n\r\n[Outros]\r\nX=1\r\n"},
+         "[Banco de Dados]\r\nNome=SQL\r\n; nota\r\nServidor=a\xD7" "b\r\n\r\n[Outros]\r\nX=1\r\n"},
         {"new section", base, QStringLiteral("Impressoras"), QStringLiteral("Padrao"), QStringLiteral("HP"),
          base + "[Impressoras]\r\nPadrao=HP\r\n"},
         {"key in last section", base, QStringLiteral("outros"), QStringLiteral("Y"), QStringLiteral("2"),
@@ -100,8 +92,8 @@ TEST(Ini, NewFilesAreReadableByTheirOwnerOnly)
     PastasTemporarias pastas;
     const QString novo = pastas.windows() + QStringLiteral("/sub/NOVO.INI");
     ASSERT_TRUE(GravaPerfilPrivado(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("1"), novo));
-    EXPECT_EQ(QFile::permissions(novo),
-              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    EXPECT_EQ(QFile::permissions(novo), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                            | QFileDevice::WriteUser);
 
     const QString antigo = pastas.windows() + QStringLiteral("/ANTIGO.INI");
     PastasTemporarias::Escreve(antigo, "[A]\r\n");
@@ -122,8 +114,7 @@ TEST(Ini, ReadsTheFileAgainWhenItChanges)
         PastasTemporarias::Escreve(arquivo, dados);
         QFile f(arquivo);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(
-            f.setFileTime(QDateTime::currentDateTime().addSecs(-segundosAtras), QFileDevice::FileModificationTime));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-segundosAtras), QFileDevice::FileModificationTime));
     };
     const QString secao = QStringLiteral("Outros Parametros"), chave = QStringLiteral("Gerar Log Consulta");
     escreve("[Outros Parametros]\r\nGerar Log Consulta=1\r\n", 3600);

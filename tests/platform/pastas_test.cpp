@@ -41,8 +41,7 @@ TEST(Pastas, WindowsPathsMapToLocalOnes)
         {QStringLiteral("c:\\ExportacaoContabil\\Mov_01.txt"), c + QStringLiteral("/ExportacaoContabil/Mov_01.txt")},
         {QStringLiteral("C:\\EXPORTACAOCONTABIL\\Mov_01.txt"), c + QStringLiteral("/ExportacaoContabil/Mov_01.txt")},
         {pastas.windows() + QStringLiteral("\\VOPA2.INI"), pastas.windows() + QStringLiteral("/VOPA2.INI")},
-        {pastas.programa() + QStringLiteral("\\Logs\\Kadrel.log"),
-         pastas.programa() + QStringLiteral("/Logs/Kadrel.log")},
+        {pastas.programa() + QStringLiteral("\\Logs\\Kadrel.log"), pastas.programa() + QStringLiteral("/Logs/Kadrel.log")},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.windows.toStdString());

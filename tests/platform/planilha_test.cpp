@@ -11,8 +11,8 @@
 
 using namespace kadrel;
 using kadrel::teste::ConfereGolden;
-using kadrel::teste::NumeroDoErro;
 using kadrel::teste::PastasTemporarias;
+using kadrel::teste::NumeroDoErro;
 
 namespace {
 
@@ -94,7 +94,7 @@ TEST(Planilha, RegiaoAtualVaiAteLinhasEColunasEmBranco)
 {
     struct Caso {
         const char* nome;
-        QList<QPoint> celulas; // (column, row)
+        QList<QPoint> celulas;   // (column, row)
         Planilha::Regiao esperada;
     } casos[] = {
         {"bloco", {{1, 1}, {2, 1}, {1, 2}, {2, 2}}, {1, 1, 2, 2}},

@@ -46,7 +46,10 @@ QStringList Linhas(const QList<Pagina>& paginas, int total = -1)
     return r;
 }
 
-QVariant Dec(const QString& texto) { return QVariant::fromValue(Decimal::DeTexto(texto)); }
+QVariant Dec(const QString& texto)
+{
+    return QVariant::fromValue(Decimal::DeTexto(texto));
+}
 
 ado::Recordset Movimento(const QList<QVariantList>& linhas)
 {
@@ -140,7 +143,7 @@ TEST(Relatorio, SemLinhasImprimeCabecalhosERodapes)
 {
     Relatorio r(u"TESTE"_s);
     MontaConferencia(r);
-    r.ExecutaAteOFim(); // no recordset bound
+    r.ExecutaAteOFim();   // no recordset bound
     EXPECT_EQ(Linhas(r.Paginas()), (QStringList{u"Conferência"_s, u"TOTAL 0,00"_s, u"Página 1 de 1"_s}));
 }
 
@@ -295,7 +298,7 @@ TEST(Relatorio, ParaGuardaAsPaginasFeitasEEInofensivoDepoisDoFim)
         QCoreApplication::processEvents();
     EXPECT_EQ(Linhas(r.Paginas()), feitas);
 
-    r.Para(); // finished: nothing changes
+    r.Para();   // finished: nothing changes
     EXPECT_EQ(fim.count(), 1);
     EXPECT_EQ(Linhas(r.Paginas()), feitas);
 }
@@ -322,7 +325,7 @@ TEST(Relatorio, FalhaNaPrimeiraPaginaChegaAQuemExecutaENasOutrasAoEncerrar)
         ASSERT_TRUE(fim.wait(5000));
         EXPECT_FALSE(r.Executando());
         EXPECT_EQ(teste::NumeroDoErro([&] { r.Encerra(); }), erros::UsoInvalidoNull);
-        EXPECT_EQ(teste::NumeroDoErro([&] { r.Encerra(); }), 0); // told once
+        EXPECT_EQ(teste::NumeroDoErro([&] { r.Encerra(); }), 0);   // told once
     }
 }
 
@@ -365,9 +368,8 @@ TEST(ExportacaoExcel, TextosDaMesmaAlturaFormamUmaLinhaEAsPaginasSeSeguem)
         for (int c = 1; c <= f.UltimaColuna(); ++c)
             if (f.Valor(l, c).isValid())
                 celulas.append(u"%1,%2=%3"_s.arg(l).arg(c).arg(f.Valor(l, c).toString()));
-    EXPECT_EQ(celulas,
-              (QStringList{u"1,1=Filial"_s, u"1,2=Valor"_s, u"2,1=01"_s, u"2,2=10,00"_s, u"3,1=02"_s, u"3,2=5,00"_s,
-                           u"4,3=2"_s}));
+    EXPECT_EQ(celulas, (QStringList{u"1,1=Filial"_s, u"1,2=Valor"_s, u"2,1=01"_s, u"2,2=10,00"_s, u"3,1=02"_s,
+                                    u"3,2=5,00"_s, u"4,3=2"_s}));
     // From one column's left edge to the next; the last one to its widest text.
     EXPECT_EQ((QList<double>{f.LarguraColuna(1), f.LarguraColuna(2), f.LarguraColuna(3)}), (QList<double>{19, 12, 10}));
 }

@@ -75,8 +75,7 @@ TEST(TextoPadrao, NumbersAndDatesUnderTheBrazilianSettings)
         {0.1f, QStringLiteral("0,1")},
         {QVariant::fromValue(Decimal::DeTexto(QStringLiteral("1234.5000"))), QStringLiteral("1234,5")},
         {QVariant::fromValue(Decimal::DeTexto(QStringLiteral("-0.50"))), QStringLiteral("-0,5")},
-        {QVariant::fromValue(Decimal::DeTexto(QStringLiteral("12345678901234567.89"))),
-         QStringLiteral("12345678901234567,89")},
+        {QVariant::fromValue(Decimal::DeTexto(QStringLiteral("12345678901234567.89"))), QStringLiteral("12345678901234567,89")},
         {QDate(2024, 12, 31), QStringLiteral("31/12/2024")},
         {QDateTime(QDate(2024, 12, 31), QTime(0, 0)), QStringLiteral("31/12/2024")},
         {QDateTime(QDate(2024, 1, 5), QTime(14, 35, 20)), QStringLiteral("05/01/2024 14:35:20")},
@@ -108,23 +107,12 @@ TEST(Formata, DatePatterns)
         const char* padrao;
         const char* esperado;
     } casos[] = {
-        {"dd/mm/yyyy", "05/03/2024"},
-        {"DD/MM/YYYY", "05/03/2024"},
-        {"ddmmyyyy", "05032024"},
-        {"ddmmyy", "050324"},
-        {"dd/mm/yy", "05/03/24"},
-        {"yyyymmdd", "20240305"},
-        {"yyyy-mm-dd", "2024-03-05"},
-        {"yyyy", "2024"},
-        {"HHMM", "1407"},
-        {"hh:mm:ss", "14:07:09"},
-        {"hh.mm.ss", "14.07.09"},
-        {"dd/mm/yyyy hh:mm", "05/03/2024 14:07"},
-        {"mm/dd/yyyy hh:mm:ss", "03/05/2024 14:07:09"},
-        {"yyyy-mm-dd hh:mm:ss", "2024-03-05 14:07:09"},
-        {"d/m/yyyy", "5/3/2024"},
-        {"Short Date", "05/03/2024"},
-        {"\"dia\" dd", "dia 05"},
+        {"dd/mm/yyyy", "05/03/2024"}, {"DD/MM/YYYY", "05/03/2024"}, {"ddmmyyyy", "05032024"},
+        {"ddmmyy", "050324"},         {"dd/mm/yy", "05/03/24"},     {"yyyymmdd", "20240305"},
+        {"yyyy-mm-dd", "2024-03-05"}, {"yyyy", "2024"},             {"HHMM", "1407"},
+        {"hh:mm:ss", "14:07:09"},     {"hh.mm.ss", "14.07.09"},     {"dd/mm/yyyy hh:mm", "05/03/2024 14:07"},
+        {"mm/dd/yyyy hh:mm:ss", "03/05/2024 14:07:09"},             {"yyyy-mm-dd hh:mm:ss", "2024-03-05 14:07:09"},
+        {"d/m/yyyy", "5/3/2024"},     {"Short Date", "05/03/2024"}, {"\"dia\" dd", "dia 05"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.padrao);
@@ -277,9 +265,8 @@ TEST(TextoPadrao, DecimaisEInteirosDoBanco)
         const char* decimal;
         const char* texto;
     };
-    const Caso casos[] = {{"12.50", "12,5"}, {"-0.50", "-0,5"}, {"0.00", "0"},
-                          {"-0.00", "0"},    {"100", "100"},    {"1234567890123.45", "1234567890123,45"},
-                          {"0.010", "0,01"}, {"-7.000", "-7"}};
+    const Caso casos[] = {{"12.50", "12,5"}, {"-0.50", "-0,5"}, {"0.00", "0"}, {"-0.00", "0"}, {"100", "100"},
+                          {"1234567890123.45", "1234567890123,45"}, {"0.010", "0,01"}, {"-7.000", "-7"}};
     for (const Caso& c : casos) {
         const QVariant v = QVariant::fromValue(kadrel::Decimal::DeTexto(QString::fromLatin1(c.decimal)));
         EXPECT_EQ(kadrel::TextoPadrao(v), QString::fromLatin1(c.texto)) << c.decimal;

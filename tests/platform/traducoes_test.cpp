@@ -58,10 +58,11 @@ TEST(TraducoesQt, FileChooserInputBoxAndStandardButtonsInPortuguese)
     });
     EXPECT_TRUE(arquivo.contains(u"Abrir"_s)) << arquivo.join(u" | "_s).toStdString();
     EXPECT_TRUE(arquivo.contains(u"Cancelar"_s)) << arquivo.join(u" | "_s).toStdString();
-    EXPECT_TRUE(arquivo.contains(u"Procurar em:"_s)) << arquivo.join(u" | "_s).toStdString();
+    EXPECT_TRUE(arquivo.contains(u"Procurar em:"_s))
+        << arquivo.join(u" | "_s).toStdString();
 
-    const QStringList entrada = TextosDoDialogo(
-        [] { EXPECT_EQ(CaixaEntrada(u"Digite um nome para o novo cenário"_s, u"Cenário"_s), QString()); });
+    const QStringList entrada =
+        TextosDoDialogo([] { EXPECT_EQ(CaixaEntrada(u"Digite um nome para o novo cenário"_s, u"Cenário"_s), QString()); });
     EXPECT_TRUE(entrada.contains(u"Cancelar"_s)) << entrada.join(u" | "_s).toStdString();
 
     const QStringList caixa = TextosDoDialogo([] {

@@ -57,11 +57,8 @@ protected:
         for (const auto& [emp, cd, ds, lancto] : linhas)
             EstadoDoCore().ConexaoBanco->Execute(
                 QStringLiteral("INSERT INTO CTB_CENTRO_CUSTO (CD_EMP, CD_CENTRO_CTB, DS_CENTRO_CTB, CNT_LANCTO) "
-                               "VALUES (%1, %2, '%3', %4)")
-                    .arg(emp)
-                    .arg(cd)
-                    .arg(QString::fromUtf8(ds))
-                    .arg(lancto),
+                               "VALUES (%1, %2, '%3', %4)").arg(emp).arg(cd).arg(
+                    QString::fromUtf8(ds)).arg(lancto),
                 nullptr, ado::adExecuteNoRecords);
     }
 
@@ -80,8 +77,8 @@ TEST_F(Controles, TrataTeclaTrocaACaixaDasLetras)
     struct Caso {
         int codigo, tipoCaixa, esperado;
     } casos[] = {
-        {'a', 0, 'A'},    {0xE7, 0, 0xC7},   {0xE3, 0, 0xC3}, {'A', 0, 'A'},   {'1', 0, '1'},
-        {'a', 2, 'a'},    {0xE7, 2, 0xE7},   {'a', -1, 'a'},  {'A', 1, 'a'},   {0xC7, 1, 0xE7},
+        {'a', 0, 'A'},   {0xE7, 0, 0xC7}, {0xE3, 0, 0xC3}, {'A', 0, 'A'},   {'1', 0, '1'},
+        {'a', 2, 'a'},   {0xE7, 2, 0xE7}, {'a', -1, 'a'},  {'A', 1, 'a'},   {0xC7, 1, 0xE7},
         {0xFF, 0, 0x178}, {0x161, 0, 0x160}, {0xB5, 0, 0xB5}, {0xDF, 0, 0xDF}, {8, 0, 8},
     };
     for (const Caso& c : casos) {
@@ -127,8 +124,9 @@ TEST_F(Controles, ValidaTeclaNumericaDeixaPassarSoDigitosERetrocesso)
     struct Caso {
         int codigo, somenteDigitos, esperado;
     } casos[] = {
-        {'0', 0, '0'}, {'9', -1, '9'}, {',', 0, ','}, {'.', 0, '.'}, {',', -1, 0}, {'.', -1, 0}, {8, 0, 8},
-        {8, -1, 8},    {13, 0, 0},     {'a', 0, 0},   {'-', 0, 0},   {' ', 0, 0},  {',', 1, 0},
+        {'0', 0, '0'}, {'9', -1, '9'}, {',', 0, ','}, {'.', 0, '.'}, {',', -1, 0}, {'.', -1, 0},
+        {8, 0, 8},     {8, -1, 8},     {13, 0, 0},    {'a', 0, 0},   {'-', 0, 0},  {' ', 0, 0},
+        {',', 1, 0},
     };
     for (const Caso& c : casos) {
         int codigo = c.codigo;
@@ -403,7 +401,8 @@ TEST_F(Controles, ColoreGridEmFaixasGuardandoOVerde)
     grade.SetCol(0);
     ColoreGrid(grade, 1, 1, -1);
 
-    const qint32 B = coresGrade::FaixaBranca, C = coresGrade::FaixaClara, G = coresGrade::Verde, T = coresGrade::Total;
+    const qint32 B = coresGrade::FaixaBranca, C = coresGrade::FaixaClara, G = coresGrade::Verde,
+                 T = coresGrade::Total;
     const qint32 esperado[5][3] = {{0, 0, 0}, {B, B, B}, {C, G, C}, {B, B, B}, {G, T, T}};
     for (int l = 0; l < 5; ++l)
         for (int c = 0; c < 3; ++c) {
@@ -506,13 +505,13 @@ TEST_F(Controles, CopiaGridVetorMemoriaByteAByte)
         int incluiOcultas;
         const char* texto;
     } casos[] = {
-        {"duas linhas", {{1, "ABC", "z"}, {2, "DEF", "w"}}, 0, "Código\tNome fornecedor\r\n1\tABC\r\n2\tDEF\r\n\n"},
+        {"duas linhas", {{1, "ABC", "z"}, {2, "DEF", "w"}}, 0,
+         "Código\tNome fornecedor\r\n1\tABC\r\n2\tDEF\r\n\n"},
         {"uma linha", {{1, "ABC", "z"}}, 0, "Código\tNome fornecedor\r\n\n1\tABC\r\n\n"},
-        {"colunas ocultas",
-         {{1, "ABC", "z"}, {2, QVariant(), "w"}},
-         -1,
+        {"colunas ocultas", {{1, "ABC", "z"}, {2, QVariant(), "w"}}, -1,
          "Código\tNome fornecedor\tReduzida\r\n1\tABC\tz\r\n2\t\tw\r\n\n"},
-        {"linhas vazias do vetor", {{1, "ABC", "z"}, {}, {}}, 0, "Código\tNome fornecedor\r\n1\tABC\r\n\t\r\n\t\r\n\n"},
+        {"linhas vazias do vetor", {{1, "ABC", "z"}, {}, {}}, 0,
+         "Código\tNome fornecedor\r\n1\tABC\r\n\t\r\n\t\r\n\n"},
     };
     for (const Caso& c : casos) {
         GradeComVetor g(int(c.linhas.size()));
@@ -560,8 +559,8 @@ TEST_F(Controles, EdicoesDaGradeVoltamAoVetor)
     GradeComVetor g(3);
     g.grade.show();
     centros({{1, 10, "DEZ", 1}, {1, 20, "VINTE", 1}});
-    CarregaValoresColunaGrid(g.grade, 0, "CTB_CENTRO_CUSTO", "", "CD_CENTRO_CTB", "DS_CENTRO_CTB", -1, "CD_CENTRO_CTB",
-                             "", nullptr, 0, 0);
+    CarregaValoresColunaGrid(g.grade, 0, "CTB_CENTRO_CUSTO", "", "CD_CENTRO_CTB", "DS_CENTRO_CTB", -1,
+                             "CD_CENTRO_CTB", "", nullptr, 0, 0);
 
     // A text cell edited through its editor.
     const QModelIndex nome = g.grade.model()->index(1, 1);
@@ -672,9 +671,8 @@ TEST_F(Controles, CarregaDataCombo)
         EXPECT_EQ(CarregaDataCombo(combo, "CTB_CENTRO_CUSTO", "CD_CENTRO_CTB,DS_CENTRO_CTB ",
                                    "CD_EMP=1 AND CNT_LANCTO=1", "CD_CENTRO_CTB", c.mostraPrimeiro),
                   c.comLinhas);
-        EXPECT_EQ(EstadoDoCore().UltimoSql,
-                  "Select CD_CENTRO_CTB,DS_CENTRO_CTB  From CTB_CENTRO_CUSTO Where "
-                  "CD_EMP=1 AND CNT_LANCTO=1 Order By CD_CENTRO_CTB");
+        EXPECT_EQ(EstadoDoCore().UltimoSql, "Select CD_CENTRO_CTB,DS_CENTRO_CTB  From CTB_CENTRO_CUSTO Where "
+                                            "CD_EMP=1 AND CNT_LANCTO=1 Order By CD_CENTRO_CTB");
         EXPECT_EQ(combo.HasRowSource(), c.comLinhas);
         EXPECT_EQ(combo.ListCount(), c.comLinhas ? 2 : 0);
         EXPECT_EQ(combo.BoundText(), c.vinculado);
@@ -707,9 +705,8 @@ TEST_F(Controles, MenuContextoUmDeCadaVez)
                 QTest::keyClick(menu, Qt::Key_Return);
             }
         });
-        const int escolhido = MostraMenuContexto(&form,
-                                                 {{1, "Excluir acumulador"}, {2, "Excluir todos os acumuladores"}},
-                                                 QPoint(10, 10));
+        const int escolhido = MostraMenuContexto(
+            &form, {{1, "Excluir acumulador"}, {2, "Excluir todos os acumuladores"}}, QPoint(10, 10));
         EXPECT_EQ(escolhido, c.esperado);
         EXPECT_NE(durante, 0u);
         EXPECT_EQ(segundo, 0);

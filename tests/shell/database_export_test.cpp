@@ -18,16 +18,16 @@ using kadrel::teste::PastasTemporarias;
 
 namespace {
 
-QVariant dec(const char* texto) { return QVariant::fromValue(Decimal::DeTexto(texto)); }
+QVariant dec(const char* texto)
+{
+    return QVariant::fromValue(Decimal::DeTexto(texto));
+}
 
 ado::Recordset fornecedores()
 {
     return ado::Recordset::DeLinhas(
-        {{"CD_FORN", ado::adInteger},
-         {"NM_FORN", ado::adVarChar},
-         {"VL_LIMITE", ado::adNumeric},
-         {"DT_CAD", ado::adDBTimeStamp},
-         {"CONTA", ado::adVarChar}},
+        {{"CD_FORN", ado::adInteger}, {"NM_FORN", ado::adVarChar}, {"VL_LIMITE", ado::adNumeric},
+         {"DT_CAD", ado::adDBTimeStamp}, {"CONTA", ado::adVarChar}},
         {{1, QString("  Açúcar & Cia \"Ltda\" "), dec("1500.50"), QDate(2024, 1, 31), QString("2.1.01")},
          {2, QString("Zé <Distribuidora>"), dec("-0.25"), QDateTime(QDate(2024, 2, 29), QTime(14, 5, 7)), Nulo()},
          {3, Nulo(), dec("0"), Nulo(), QString("")}});
@@ -69,7 +69,7 @@ public:
 class ExportacaoTest : public ::testing::Test {
 protected:
     PastasTemporarias pastas;
-    DialogosRoteirizados dialogos; // a file already there is replaced (Sim, the default answer)
+    DialogosRoteirizados dialogos;   // a file already there is replaced (Sim, the default answer)
     ado::Recordset rs = fornecedores();
     QProgressBar barra;
     DatabaseExport exportador;
@@ -118,13 +118,9 @@ TEST_F(ExportacaoTest, CamposDoCsv)
         {"texto, nulo e numero", {QString("ABC "), Nulo(), 5}, false, "\"ABC\",,\"5\"\r\n"},
         {"com cabecalho", {QString("ABC "), Nulo(), 5}, true, "A,B,C\r\n\"ABC\",,\"5\"\r\n"},
         {"ultimo nulo", {1, QString("x"), Nulo()}, false, "\"1\",\"x\",\r\n"},
-        {"aspas e acentos",
-         {QString("\"São\" "), dec("1.50"), true},
-         false,
+        {"aspas e acentos", {QString("\"São\" "), dec("1.50"), true}, false,
          "\"\"S\xe3o\"\",\"1,5\",\"Verdadeiro\"\r\n"},
-        {"datas",
-         {QDate(2024, 5, 1), QDateTime(QDate(2024, 5, 1), QTime(8, 0)), QString("")},
-         false,
+        {"datas", {QDate(2024, 5, 1), QDateTime(QDate(2024, 5, 1), QTime(8, 0)), QString("")}, false,
          "\"01/05/2024\",\"01/05/2024 08:00:00\",\"\"\r\n"},
     };
     for (const Caso& caso : casos) {
@@ -164,8 +160,7 @@ TEST_F(ExportacaoTest, FalhaSemOuvinteParaAExportacaoSemArquivoNemConclusao)
         std::function<void(DatabaseExport&, ado::Recordset&)> prepara;
         int erro;
     } casos[] = {
-        {"sem recordset", [](DatabaseExport& e, ado::Recordset&) { e.setADORecordset(nullptr); },
-         erros::ObjetoNaoDefinido},
+        {"sem recordset", [](DatabaseExport& e, ado::Recordset&) { e.setADORecordset(nullptr); }, erros::ObjetoNaoDefinido},
         {"sem barra", [](DatabaseExport& e, ado::Recordset&) { e.setProgressBar(nullptr); }, erros::ObjetoNaoDefinido},
         {"pasta inexistente", [](DatabaseExport& e, ado::Recordset&) { e.setFilePath("c:\\Fornecedores\\x.csv"); },
          erros::AcessoArquivo},
@@ -186,8 +181,7 @@ TEST_F(ExportacaoTest, FalhaSemOuvinteParaAExportacaoSemArquivoNemConclusao)
             Ouvinte ouvinte(exportador);
             exportacoes[formato](exportador);
             EXPECT_EQ(ouvinte.eventos,
-                      (QStringList{QString("Started %1").arg(formato),
-                                   QString("Error %1 %2").arg(formato).arg(caso.erro)}));
+                      (QStringList{QString("Started %1").arg(formato), QString("Error %1 %2").arg(formato).arg(caso.erro)}));
             EXPECT_TRUE(arquivosC().isEmpty()) << arquivosC().join(",").toStdString();
             exportador.disconnect();
         }
@@ -201,8 +195,8 @@ TEST_F(ExportacaoTest, OuvinteQueLimpaOErroDeixaAExportacaoSeguirSemSucesso)
     exportador.setFilePath(arquivo("sem_barra.csv"));
     exportador.ExportToCSV(false);
     // The bar fails when prepared and after each of the three rows.
-    EXPECT_EQ(ouvinte.eventos,
-              (QStringList{"Started 0", "Error 0 91", "Error 0 91", "Error 0 91", "Error 0 91", "Complete 0 False"}));
+    EXPECT_EQ(ouvinte.eventos, (QStringList{"Started 0", "Error 0 91", "Error 0 91", "Error 0 91", "Error 0 91",
+                                            "Complete 0 False"}));
     EXPECT_EQ(PastasTemporarias::Le(arquivo("sem_barra.csv")).count("\r\n"), 3);
 }
 
@@ -263,7 +257,7 @@ TEST_F(ExportacaoTest, PlanilhaDeDivergenciaTemOsTitulosFixosEOsDadosDesdeA2)
 {
     Ouvinte ouvinte(exportador);
     DefinePonteiroTela(ponteiros::Ampulheta);
-    exportador.setProgressBar(nullptr); // not used by this export
+    exportador.setProgressBar(nullptr);   // not used by this export
     exportador.ExportarParaExcel(false, true, "", "", false, "Arial", 20);
     EXPECT_EQ(ouvinte.eventos, (QStringList{"Started 2", "Complete 2 True"}));
     EXPECT_EQ(PonteiroTela(), ponteiros::Padrao);
@@ -359,8 +353,7 @@ TEST_F(ExportacaoTest, AFileAlreadyThereIsReplacedOnlyAfterYes)
             rs = fornecedores();
             dialogos.Responde(respostas::Nao);
             exportacoes[formato]();
-            EXPECT_EQ(ouvinte.eventos,
-                      (QStringList{QString("Started %1").arg(formato), QString("Complete %1 False").arg(formato)}));
+            EXPECT_EQ(ouvinte.eventos, (QStringList{QString("Started %1").arg(formato), QString("Complete %1 False").arg(formato)}));
             exportador.disconnect();
         }
         ASSERT_EQ(dialogos.Caixas().size(), 1);

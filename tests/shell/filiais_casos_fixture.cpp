@@ -106,10 +106,7 @@ TEST_P(TesteSessao, CarregaFiliaisAplicaCadaFiltro)
         {.nome = "usuário sem filiais", .usuario = 9, .esperado = {}},
         {.nome = "com as inativas", .inativas = -1, .esperado = {2, 3, 1, 5}},
         {.nome = "todas as filiais de todas as empresas", .todas = -1, .esperado = {1, 2, 3, 1, 4, 5}},
-        {.nome = "todas ignora usuário e condição",
-         .extra = u" AND 1 = 0"_s,
-         .todas = -1,
-         .usuario = 9,
+        {.nome = "todas ignora usuário e condição", .extra = u" AND 1 = 0"_s, .todas = -1, .usuario = 9,
          .esperado = {1, 2, 3, 1, 4, 5}},
         {.nome = "um grupo", .grupo = 1, .esperado = {1}},
         {.nome = "lista de grupos", .grupos = u"1,2"_s, .esperado = {2, 1}},
@@ -119,10 +116,7 @@ TEST_P(TesteSessao, CarregaFiliaisAplicaCadaFiltro)
         {.nome = "lista de bandeiras", .bandeiras = u"5,6"_s, .esperado = {2, 1}},
         {.nome = "bandeira descarta o grupo", .grupo = 2, .bandeira = 5, .esperado = {1}},
         {.nome = "grupo de envio com controles", .bandeiras = u"2"_s, .envio = u"S"_s, .esperado = {5}},
-        {.nome = "grupo de envio descarta bandeira e grupo",
-         .grupo = 2,
-         .bandeira = 6,
-         .envio = u"S"_s,
+        {.nome = "grupo de envio descarta bandeira e grupo", .grupo = 2, .bandeira = 6, .envio = u"S"_s,
          .esperado = {1, 5}},
         {.nome = "polo de televendas", .polo = -1, .esperado = {1}},
         {.nome = "regiões fiscais", .regioesFiscais = u"7"_s, .esperado = {1}},
@@ -322,17 +316,15 @@ TEST_P(TesteSessao, CarregaFiliaisMandaAoSqlServerOTextoDeSempre)
         int16_t codigoCgc;
         QString sql;
     } casos[] = {
-        {0,
-         u"Select DISTINCT top 32767 ISNULL (PRC_FILIAL.NM_FILIAL_LISTA, PRC_FILIAL.NM_FANT) NM_FANT,"
-         "PRC_FILIAL.CD_FILIAL , PRC_FILIAL.ORDEM_LST_FILIAL  From GLB_USU_FILIAL,PRC_FILIAL Where  "
-         "GLB_USU_FILIAL.CD_EMP = PRC_FILIAL.CD_EMP AND GLB_USU_FILIAL.CD_FILIAL = PRC_FILIAL.CD_FILIAL AND "
-         "GLB_USU_FILIAL.CD_EMP =1 AND GLB_USU_FILIAL.CD_USU =1 AND PRC_FILIAL.STS_FILIAL=0 "
-         "Order By  PRC_FILIAL.ORDEM_LST_FILIAL"_s},
-        {1,
-         u"Select DISTINCT top 32767 ISNULL((DBO.F_PAD_STRING(convert(varchar,PRC_FILIAL.CD_FILIAL,10),'0',4,0)+ "
-         "' / ' + PRC_FILIAL.CGC),NM_FANT) NM_FANT,PRC_FILIAL.CD_FILIAL  From GLB_USU_FILIAL,PRC_FILIAL Where  "
-         "GLB_USU_FILIAL.CD_EMP = PRC_FILIAL.CD_EMP AND GLB_USU_FILIAL.CD_FILIAL = PRC_FILIAL.CD_FILIAL AND "
-         "GLB_USU_FILIAL.CD_EMP =1 AND GLB_USU_FILIAL.CD_USU =1 AND PRC_FILIAL.STS_FILIAL=0"_s},
+        {0, u"Select DISTINCT top 32767 ISNULL (PRC_FILIAL.NM_FILIAL_LISTA, PRC_FILIAL.NM_FANT) NM_FANT,"
+            "PRC_FILIAL.CD_FILIAL , PRC_FILIAL.ORDEM_LST_FILIAL  From GLB_USU_FILIAL,PRC_FILIAL Where  "
+            "GLB_USU_FILIAL.CD_EMP = PRC_FILIAL.CD_EMP AND GLB_USU_FILIAL.CD_FILIAL = PRC_FILIAL.CD_FILIAL AND "
+            "GLB_USU_FILIAL.CD_EMP =1 AND GLB_USU_FILIAL.CD_USU =1 AND PRC_FILIAL.STS_FILIAL=0 "
+            "Order By  PRC_FILIAL.ORDEM_LST_FILIAL"_s},
+        {1, u"Select DISTINCT top 32767 ISNULL((DBO.F_PAD_STRING(convert(varchar,PRC_FILIAL.CD_FILIAL,10),'0',4,0)+ "
+            "' / ' + PRC_FILIAL.CGC),NM_FANT) NM_FANT,PRC_FILIAL.CD_FILIAL  From GLB_USU_FILIAL,PRC_FILIAL Where  "
+            "GLB_USU_FILIAL.CD_EMP = PRC_FILIAL.CD_EMP AND GLB_USU_FILIAL.CD_FILIAL = PRC_FILIAL.CD_FILIAL AND "
+            "GLB_USU_FILIAL.CD_EMP =1 AND GLB_USU_FILIAL.CD_USU =1 AND PRC_FILIAL.STS_FILIAL=0"_s},
     };
     for (const auto& c : casos) {
         CarregaFiliais(lista, 0, 0, {}, 0, 0, 0, {}, 0, {}, 0, {}, 0, 0, {}, c.codigoCgc);

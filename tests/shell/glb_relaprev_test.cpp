@@ -23,7 +23,8 @@ namespace {
 // Counts the stops the preview window asks for.
 class RelatorioContado : public Relatorio {
 public:
-    explicit RelatorioContado(int linhas) : Relatorio(u"TESTE"_s)
+    explicit RelatorioContado(int linhas)
+        : Relatorio(u"TESTE"_s)
     {
         CabecalhoPagina().altura = 300;
         CabecalhoPagina().Rotulo(u"TITULO"_s, {0, 0, 4000, 250}, u"Relatório de teste"_s);
@@ -44,7 +45,10 @@ public:
     int paradas = 0;
 };
 
-GLB_RELAPREV* Janela() { return qobject_cast<GLB_RELAPREV*>(teste::FormAberto(u"GLB_RELAPREV"_s)); }
+GLB_RELAPREV* Janela()
+{
+    return qobject_cast<GLB_RELAPREV*>(teste::FormAberto(u"GLB_RELAPREV"_s));
+}
 
 int JanelasAbertas()
 {
@@ -66,14 +70,14 @@ TEST_F(PreVisualizacao, BarraDoVisorEmPortuguesComAsDuasFerramentasProprias)
 {
     GLB_RELAPREV form;
     form.Carrega();
-    VisorRelatorio proprio; // the viewer as it comes
+    VisorRelatorio proprio;   // the viewer as it comes
     VisorRelatorio* arv = teste::Filho<VisorRelatorio>(&form, "Arv");
     ASSERT_EQ(arv, form.Arv());
     ASSERT_EQ(arv->NumeroFerramentas(), proprio.NumeroFerramentas() + 2);
 
     struct Linha {
         int posicao;
-        const char16_t* caption; // nullptr: the viewer's own
+        const char16_t* caption;   // nullptr: the viewer's own
         const char16_t* dica;
     };
     const Linha tabela[] = {
@@ -95,7 +99,7 @@ TEST_F(PreVisualizacao, BarraDoVisorEmPortuguesComAsDuasFerramentasProprias)
     };
     for (const Linha& l : tabela) {
         Ferramenta& f = arv->ferramenta(l.posicao);
-        const int antes = l.posicao == 0 ? 0 : l.posicao - 1; // its position before "Exportar" came in
+        const int antes = l.posicao == 0 ? 0 : l.posicao - 1;   // its position before "Exportar" came in
         const QString caption = l.caption ? QString::fromUtf16(l.caption) : proprio.ferramenta(antes).Caption();
         EXPECT_EQ(f.Caption(), caption) << l.posicao;
         EXPECT_EQ(f.ToolTip(), QString::fromUtf16(l.dica)) << l.posicao;
@@ -114,7 +118,7 @@ TEST_F(PreVisualizacao, PastaDoProgramaSemLugarParaAFiguraNaoImpedeAJanela)
 {
     const QString arquivo = QDir(pastas.programa()).filePath(u"ocupado"_s);
     teste::PastasTemporarias::Escreve(arquivo, "x");
-    qputenv("KADREL_HOME", QFile::encodeName(arquivo + u"/dentro"_s)); // a folder under a file
+    qputenv("KADREL_HOME", QFile::encodeName(arquivo + u"/dentro"_s));   // a folder under a file
     GLB_RELAPREV form;
     form.Carrega();
     EXPECT_FALSE(form.Arv()->ferramenta(1).Picture().isNull());
@@ -150,8 +154,8 @@ TEST_F(PreVisualizacao, ExportarPropoeOTituloSemAcentosEGravaSoQuandoConfirmado)
     const QString atual = QDir::currentPath();
     QDir::setCurrent(pasta.path());
     struct Caso {
-        QString resposta; // empty: Cancelar
-        QString arquivo;  // the file expected in the folder afterwards
+        QString resposta;   // empty: Cancelar
+        QString arquivo;    // the file expected in the folder afterwards
         bool erro;
     };
     const Caso casos[] = {
@@ -203,7 +207,7 @@ TEST_F(PreVisualizacao, PararDetemORelatorioQueAindaProduzPaginas)
     });
     VisualizaRelatorio(relatorio, u"Movimento contábil"_s, 1);
     EXPECT_GE(paginas, 1);
-    EXPECT_LT(paginas, 50); // 3000 lines make 51 pages
+    EXPECT_LT(paginas, 50);   // 3000 lines make 51 pages
     EXPECT_EQ(relatorio.Paginas().size(), paginas);
 }
 

@@ -67,7 +67,10 @@ void chaveSap(const std::function<void(const QStringList&)>& executa, const QStr
         executa({u"INSERT INTO PRC_EMP_CONFIG VALUES (1, 'GLB_PESQUISA_CODIGO_SAP', '"_s + valor + u"')"_s});
 }
 
-GLB_PESQUISA* dialogoAberto() { return qobject_cast<GLB_PESQUISA*>(FormAberto(u"GLB_PESQUISA"_s)); }
+GLB_PESQUISA* dialogoAberto()
+{
+    return qobject_cast<GLB_PESQUISA*>(FormAberto(u"GLB_PESQUISA"_s));
+}
 
 QStringList ofertas(const QComboBox* cbo)
 {
@@ -113,7 +116,7 @@ QVariantList vazia(int colunas) { return QVariantList(colunas); }
 
 struct CasoPreparo {
     const char* nome;
-    QString chaveSap; // null: no key row
+    QString chaveSap;   // null: no key row
     std::function<void()> chama;
     QString titulo;
     QString layout;
@@ -121,14 +124,13 @@ struct CasoPreparo {
     int16_t modo;
     MatrizVariantes criterios;
     MatrizVariantes padroes;
-    QString campos; // empty: not compared (the client list is written per engine)
+    QString campos;     // empty: not compared (the client list is written per engine)
     QString tabela;
     QString condicao;
 };
 
 const QString centro = u">Código(6),>Reduzido(4),<Número conta(20),< Descrição(45)"_s;
-const QString clientes =
-    u"> Código(10),< Nome(31),<Nr. Cartão(22),<Cód. Conv(10),<Convênio(40),<CGC/CPF(18),<Cidade(20)"_s;
+const QString clientes = u"> Código(10),< Nome(31),<Nr. Cartão(22),<Cód. Conv(10),<Convênio(40),<CGC/CPF(18),<Cidade(20)"_s;
 const QString despesas = u">Código(8),<Nº Conta(14),<Histórico(60)"_s;
 const QString fornecedores = u"> Código(8),< Nome(35),<CGC/CPF(18),< Fantasia(35),Cidade(20),Status(10)"_s;
 
@@ -157,8 +159,9 @@ const MatrizVariantes criteriosDespesas = {
 const MatrizVariantes padroesDespesas = {{0, u"0000"_s}, {4, u"standard"_s}};
 const QString despesasAtivas =
     u"GLB_DESP_REC.CD_EMP =1 AND GLB_DESP_REC.STS_CNT=0 AND GLB_DESP_REC.LIB_BC='S' AND GLB_DESP_REC.TP=1"_s;
-const QString camposFornecedores = u"PG_FORN.CD_FORN,PG_FORN.RZ_FORN,PG_FORN.CGC_CPF,PG_FORN.NM_FANT,GLB_CID.DS_CID,"_s
-                                   u"CASE WHEN PG_FORN.STS_FORN =0 THEN 'ATIVO' ELSE 'INATIVO' END AS STS_FORN"_s;
+const QString camposFornecedores =
+    u"PG_FORN.CD_FORN,PG_FORN.RZ_FORN,PG_FORN.CGC_CPF,PG_FORN.NM_FANT,GLB_CID.DS_CID,"_s
+    u"CASE WHEN PG_FORN.STS_FORN =0 THEN 'ATIVO' ELSE 'INATIVO' END AS STS_FORN"_s;
 const QString tabelaFornecedores = u"GLB_CID INNER JOIN PG_FORN ON GLB_CID.CD_CID = PG_FORN.CD_CID "_s;
 const MatrizVariantes criteriosFornecedores = {
     {u"Nome Razão Social"_s, u"RZ_FORN"_s, u"LIKE"_s},
@@ -180,138 +183,48 @@ TEST_P(TesteSessao, PesquisaPreparaODialogoEAsPartesSql)
     const auto executaAqui = [this](const QStringList& c) { executa(c); };
     const QString semNotExists = u" RC_CLI.CD_EMP = 1"_s;
     const CasoPreparo casos[] = {
-        {"centro de custo",
-         {},
-         [] { PesquisaCentroCusto(0); },
-         u"Consulta do Centro de Custo"_s,
-         centro,
-         QString(),
-         0,
-         {{u"Descrição do Centro"_s, u"DS_CENTRO_CTB"_s, u"LIKE"_s}, vazia(3), vazia(3)},
-         {p0000, vazia(3), vazia(3)},
-         u"CD_CENTRO_CTB,CD_CENTRO_CTB_REDU,CNT_CENTRO_CTB, DS_CENTRO_CTB"_s,
-         u"CTB_CENTRO_CUSTO"_s,
-         u"CD_EMP=1"_s},
-        {"centro de custo que recebe lançamentos",
-         {},
-         [] { PesquisaCentroCusto(1); },
-         u"Consulta do Centro de Custo"_s,
-         centro,
-         QString(),
-         1,
-         {{u"Descrição do Centro"_s, u"DS_CENTRO_CTB"_s, u"LIKE"_s}, vazia(3), vazia(3)},
-         {p0000, vazia(3), vazia(3)},
-         u"CD_CENTRO_CTB,CD_CENTRO_CTB_REDU,CNT_CENTRO_CTB, DS_CENTRO_CTB"_s,
-         u"CTB_CENTRO_CUSTO"_s,
+        {"centro de custo", {}, [] { PesquisaCentroCusto(0); }, u"Consulta do Centro de Custo"_s, centro,
+         QString(), 0, {{u"Descrição do Centro"_s, u"DS_CENTRO_CTB"_s, u"LIKE"_s}, vazia(3), vazia(3)},
+         {p0000, vazia(3), vazia(3)}, u"CD_CENTRO_CTB,CD_CENTRO_CTB_REDU,CNT_CENTRO_CTB, DS_CENTRO_CTB"_s,
+         u"CTB_CENTRO_CUSTO"_s, u"CD_EMP=1"_s},
+        {"centro de custo que recebe lançamentos", {}, [] { PesquisaCentroCusto(1); },
+         u"Consulta do Centro de Custo"_s, centro, QString(), 1,
+         {{u"Descrição do Centro"_s, u"DS_CENTRO_CTB"_s, u"LIKE"_s}, vazia(3), vazia(3)}, {p0000, vazia(3), vazia(3)},
+         u"CD_CENTRO_CTB,CD_CENTRO_CTB_REDU,CNT_CENTRO_CTB, DS_CENTRO_CTB"_s, u"CTB_CENTRO_CUSTO"_s,
          u"CD_EMP=1 AND CNT_LANCTO=1"_s},
-        {"clientes sem a chave SAP",
-         {},
-         [] { PesquisaCliente(0, 0, {}); },
-         u"Consulta de clientes"_s,
-         clientes,
-         3,
-         0,
-         criteriosClientes,
-         {p0000, vazia(3), vazia(3)},
-         {},
-         tabelaClientes,
-         semNotExists},
-        {"clientes com a chave SAP em 0",
-         u"0"_s,
-         [] { PesquisaCliente(0, 0, u"RC_CLI_CONV"_s); },
-         u"Consulta de clientes"_s,
-         clientes,
-         3,
-         0,
-         criteriosClientes,
-         {p0000, vazia(3), vazia(3)},
-         {},
-         tabelaClientes,
-         semNotExists},
-        {"clientes conveniados sem administradora, com código SAP",
-         u"1"_s,
-         [] { PesquisaCliente(2, 1, u"RC_CLI_CONV_SIMP"_s); },
-         u"Consulta de clientes conveniados"_s,
-         clientes,
-         QString(),
-         2,
-         comLinha(criteriosClientes, 5, {u"Cód. Cliente SAP"_s, u"D_P.FK_REG"_s, u"LIKE"_s}),
-         {p0000, vazia(3), vazia(3)},
-         {},
+        {"clientes sem a chave SAP", {}, [] { PesquisaCliente(0, 0, {}); }, u"Consulta de clientes"_s, clientes, 3, 0,
+         criteriosClientes, {p0000, vazia(3), vazia(3)}, {}, tabelaClientes, semNotExists},
+        {"clientes com a chave SAP em 0", u"0"_s, [] { PesquisaCliente(0, 0, u"RC_CLI_CONV"_s); },
+         u"Consulta de clientes"_s, clientes, 3, 0, criteriosClientes, {p0000, vazia(3), vazia(3)}, {},
+         tabelaClientes, semNotExists},
+        {"clientes conveniados sem administradora, com código SAP", u"1"_s,
+         [] { PesquisaCliente(2, 1, u"RC_CLI_CONV_SIMP"_s); }, u"Consulta de clientes conveniados"_s, clientes,
+         QString(), 2, comLinha(criteriosClientes, 5, {u"Cód. Cliente SAP"_s, u"D_P.FK_REG"_s, u"LIKE"_s}),
+         {p0000, vazia(3), vazia(3)}, {},
          tabelaClientes + u" LEFT JOIN GLB_DEPARA d_p ON RC_CLI.CD_CLI = d_p.PK_REG AND d_p.TP_REG = 'SAP_CLI'"_s,
          semNotExists
              + u" AND NOT EXISTS(SELECT CD_EMP FROM RC_ADM_CARTAO_RC_CLI WHERE RC_CLI.CD_EMP = "_s
                u"RC_ADM_CARTAO_RC_CLI.CD_EMP AND RC_CLI.CD_CLI = RC_ADM_CARTAO_RC_CLI.CD_CLI)"_s},
-        {"receitas",
-         {},
-         [] { PesquisaDespesaReceita(0, 1); },
-         u"Consulta receita"_s,
-         despesas,
-         QString(),
-         0,
-         criteriosDespesas,
-         padroesDespesas,
-         u"GLB_DESP_REC.CD_DESP_REC, GLB_DESP_REC.NR_CNT, GLB_DESP_REC.DS_HIST"_s,
-         u"GLB_DESP_REC"_s,
-         despesasAtivas + u" AND TP_DESP_REC = 1"_s},
-        {"despesas e receitas juntas, sem título",
-         {},
-         [] { PesquisaDespesaReceita(0, 2); },
-         QString(),
-         despesas,
-         QString(),
-         0,
-         criteriosDespesas,
-         padroesDespesas,
-         u"GLB_DESP_REC.CD_DESP_REC, GLB_DESP_REC.NR_CNT, GLB_DESP_REC.DS_HIST"_s,
-         u"GLB_DESP_REC"_s,
-         despesasAtivas},
-        {"despesas",
-         {},
-         [] { PesquisaDespesaReceita(0, 0); },
-         u"Consulta despesa"_s,
-         despesas,
-         QString(),
-         0,
-         criteriosDespesas,
-         padroesDespesas,
-         u"GLB_DESP_REC.CD_DESP_REC, GLB_DESP_REC.NR_CNT, GLB_DESP_REC.DS_HIST"_s,
-         u"GLB_DESP_REC"_s,
+        {"receitas", {}, [] { PesquisaDespesaReceita(0, 1); }, u"Consulta receita"_s, despesas, QString(), 0,
+         criteriosDespesas, padroesDespesas, u"GLB_DESP_REC.CD_DESP_REC, GLB_DESP_REC.NR_CNT, GLB_DESP_REC.DS_HIST"_s,
+         u"GLB_DESP_REC"_s, despesasAtivas + u" AND TP_DESP_REC = 1"_s},
+        {"despesas e receitas juntas, sem título", {}, [] { PesquisaDespesaReceita(0, 2); }, QString(), despesas,
+         QString(), 0, criteriosDespesas, padroesDespesas,
+         u"GLB_DESP_REC.CD_DESP_REC, GLB_DESP_REC.NR_CNT, GLB_DESP_REC.DS_HIST"_s, u"GLB_DESP_REC"_s, despesasAtivas},
+        {"despesas", {}, [] { PesquisaDespesaReceita(0, 0); }, u"Consulta despesa"_s, despesas, QString(), 0,
+         criteriosDespesas, padroesDespesas, u"GLB_DESP_REC.CD_DESP_REC, GLB_DESP_REC.NR_CNT, GLB_DESP_REC.DS_HIST"_s,
+         u"GLB_DESP_REC"_s, despesasAtivas + u" AND TP_DESP_REC = 0"_s},
+        {"tipo desconhecido também busca despesas", {}, [] { PesquisaDespesaReceita(0, 7); }, u"Consulta despesa"_s,
+         despesas, QString(), 0, criteriosDespesas, padroesDespesas,
+         u"GLB_DESP_REC.CD_DESP_REC, GLB_DESP_REC.NR_CNT, GLB_DESP_REC.DS_HIST"_s, u"GLB_DESP_REC"_s,
          despesasAtivas + u" AND TP_DESP_REC = 0"_s},
-        {"tipo desconhecido também busca despesas",
-         {},
-         [] { PesquisaDespesaReceita(0, 7); },
-         u"Consulta despesa"_s,
-         despesas,
-         QString(),
-         0,
-         criteriosDespesas,
-         padroesDespesas,
-         u"GLB_DESP_REC.CD_DESP_REC, GLB_DESP_REC.NR_CNT, GLB_DESP_REC.DS_HIST"_s,
-         u"GLB_DESP_REC"_s,
-         despesasAtivas + u" AND TP_DESP_REC = 0"_s},
-        {"fornecedores ativos",
-         {},
-         [] { PesquisaFornecedor(0, 0, {}); },
-         u"Consulta Fornecedores"_s,
-         fornecedores,
-         QString(),
-         0,
-         criteriosFornecedores,
-         {p0000, vazia(3), vazia(3)},
-         camposFornecedores,
-         tabelaFornecedores,
+        {"fornecedores ativos", {}, [] { PesquisaFornecedor(0, 0, {}); }, u"Consulta Fornecedores"_s, fornecedores,
+         QString(), 0, criteriosFornecedores, {p0000, vazia(3), vazia(3)}, camposFornecedores, tabelaFornecedores,
          u"PG_FORN.CD_EMP=1 AND (PG_FORN.STS_FORN = 0 OR PG_FORN.STS_FORN IS NULL)"_s},
-        {"fornecedores com inativos, condição extra colada e código SAP",
-         u"1"_s,
-         [] { PesquisaFornecedor(2, 1, u"AND PG_FORN.CD_FORN > 1"_s); },
-         u"Consulta Fornecedores"_s,
-         fornecedores,
-         QString(),
-         1,
-         comLinha(criteriosFornecedores, 3, {u"Cód. Forn. SAP"_s, u"D_P.FK_REG"_s, u"LIKE"_s}),
-         {p0000, vazia(3), vazia(3)},
-         camposFornecedores,
+        {"fornecedores com inativos, condição extra colada e código SAP", u"1"_s,
+         [] { PesquisaFornecedor(2, 1, u"AND PG_FORN.CD_FORN > 1"_s); }, u"Consulta Fornecedores"_s, fornecedores,
+         QString(), 1, comLinha(criteriosFornecedores, 3, {u"Cód. Forn. SAP"_s, u"D_P.FK_REG"_s, u"LIKE"_s}),
+         {p0000, vazia(3), vazia(3)}, camposFornecedores,
          tabelaFornecedores + u" LEFT JOIN GLB_DEPARA d_p ON PG_FORN.CD_FORN = d_p.PK_REG AND d_p.TP_REG = 'SAP_FOR'"_s,
          u"PG_FORN.CD_EMP=1AND PG_FORN.CD_FORN > 1"_s},
     };
@@ -376,7 +289,7 @@ struct CasoBusca {
     int criterio;
     QString texto;
     QStringList codigos;
-    QStringList linhas{}; // whole rows, when the case checks them
+    QStringList linhas{};   // whole rows, when the case checks them
 };
 
 TEST_P(TesteSessao, PesquisaListaAsLinhasFiltradas)
@@ -384,20 +297,12 @@ TEST_P(TesteSessao, PesquisaListaAsLinhasFiltradas)
     executa(dadosPesquisa);
     const auto executaAqui = [this](const QStringList& c) { executa(c); };
     const CasoBusca casos[] = {
-        {"centros da empresa, pela descrição",
-         {},
-         [] { PesquisaCentroCusto(0); },
-         0,
-         {},
+        {"centros da empresa, pela descrição", {}, [] { PesquisaCentroCusto(0); }, 0, {},
          {u"0007"_s, u"0012"_s, u"0008"_s},
          {u"0007|70|1.01|Administração"_s, u"0012|120|1.03|Vendas atacado"_s, u"0008|80|1.02|Vendas loja"_s}},
         {"texto sem distinção de caixa", {}, [] { PesquisaCentroCusto(0); }, 0, u"VENDAS"_s, {u"0012"_s, u"0008"_s}},
         {"só centros que recebem lançamentos", {}, [] { PesquisaCentroCusto(1); }, 0, u"vendas"_s, {u"0012"_s}},
-        {"clientes: cartão do convênio, senão o próprio",
-         {},
-         [] { PesquisaCliente(0, 0, {}); },
-         0,
-         {},
+        {"clientes: cartão do convênio, senão o próprio", {}, [] { PesquisaCliente(0, 0, {}); }, 0, {},
          {u"0001"_s, u"0002"_s, u"0012"_s, u"0003"_s},
          {u"0001|ALFA COMERCIO|CONV-0001|10|Convênio Saúde|11.111.111/0001-11|Campinas"_s,
           u"0002|BETA SERVICOS|OWN-2|10|Convênio Saúde|222.222.222-22|Santos"_s,
@@ -406,56 +311,27 @@ TEST_P(TesteSessao, PesquisaListaAsLinhasFiltradas)
         {"cliente com apóstrofo no nome", {}, [] { PesquisaCliente(0, 0, {}); }, 0, u"d'av"_s, {u"0012"_s}},
         {"texto do usuário não vira SQL", {}, [] { PesquisaCliente(0, 0, {}); }, 0, u"x' OR '1'='1"_s, {}},
         {"cliente pelo cartão próprio", {}, [] { PesquisaCliente(0, 0, {}); }, 3, u"own"_s, {u"0001"_s, u"0002"_s}},
-        {"clientes sem administradora de cartão",
-         {},
-         [] { PesquisaCliente(0, 1, {}); },
-         0,
-         {},
+        {"clientes sem administradora de cartão", {}, [] { PesquisaCliente(0, 1, {}); }, 0, {},
          {u"0001"_s, u"0012"_s, u"0003"_s}},
-        {"a junção SAP não tira clientes",
-         u"1"_s,
-         [] { PesquisaCliente(0, 0, {}); },
-         0,
-         {},
+        {"a junção SAP não tira clientes", u"1"_s, [] { PesquisaCliente(0, 0, {}); }, 0, {},
          {u"0001"_s, u"0002"_s, u"0012"_s, u"0003"_s}},
         {"cliente pelo código SAP", u"1"_s, [] { PesquisaCliente(0, 0, {}); }, 5, u"sap-c"_s, {u"0003"_s}},
-        {"receitas ativas e liberadas",
-         {},
-         [] { PesquisaDespesaReceita(0, 1); },
-         0,
-         {},
-         {u"0002"_s},
+        {"receitas ativas e liberadas", {}, [] { PesquisaDespesaReceita(0, 1); }, 0, {}, {u"0002"_s},
          {u"0002|4.1.01|Receita de sucata"_s}},
         {"despesas e receitas", {}, [] { PesquisaDespesaReceita(0, 2); }, 0, {}, {u"0001"_s, u"0002"_s}},
         {"despesas", {}, [] { PesquisaDespesaReceita(0, 0); }, 0, {}, {u"0001"_s}},
         {"pela conta contábil", {}, [] { PesquisaDespesaReceita(0, 2); }, 1, u"4.1"_s, {u"0002"_s}},
-        {"fornecedores ativos e sem status, este lido INATIVO",
-         {},
-         [] { PesquisaFornecedor(0, 0, {}); },
-         0,
-         {},
+        {"fornecedores ativos e sem status, este lido INATIVO", {}, [] { PesquisaFornecedor(0, 0, {}); }, 0, {},
          {u"0001"_s, u"0002"_s},
          {u"0001|ACME DISTRIBUIDORA|12.345.678/0001-90|Acme|Campinas|ATIVO"_s,
           // Listed as the statement lists it: a supplier without status reads INATIVO.
           u"0002|BRAVO ALIMENTOS|98.765.432/0001-10|Bravo|Santos|INATIVO"_s}},
-        {"fornecedores com inativos",
-         {},
-         [] { PesquisaFornecedor(0, 1, {}); },
-         0,
-         {},
+        {"fornecedores com inativos", {}, [] { PesquisaFornecedor(0, 1, {}); }, 0, {},
          {u"0001"_s, u"0002"_s, u"0003"_s, u"0009"_s}},
-        {"condição extra do chamador",
-         {},
-         [] { PesquisaFornecedor(0, 0, u" AND PG_FORN.CD_FORN > 1"_s); },
-         0,
-         {},
+        {"condição extra do chamador", {}, [] { PesquisaFornecedor(0, 0, u" AND PG_FORN.CD_FORN > 1"_s); }, 0, {},
          {u"0002"_s}},
-        {"o filtro vale também para o OR do chamador",
-         {},
-         [] { PesquisaFornecedor(0, 0, u" OR PG_FORN.CD_FORN = 9"_s); },
-         0,
-         u"bravo"_s,
-         {u"0002"_s}},
+        {"o filtro vale também para o OR do chamador", {},
+         [] { PesquisaFornecedor(0, 0, u" OR PG_FORN.CD_FORN = 9"_s); }, 0, u"bravo"_s, {u"0002"_s}},
         {"fornecedor pelo código SAP", u"1"_s, [] { PesquisaFornecedor(0, 0, {}); }, 3, u"f-002"_s, {u"0002"_s}},
     };
     for (const CasoBusca& caso : casos) {
@@ -488,7 +364,7 @@ TEST_P(TesteSessao, PesquisaListaAsLinhasFiltradas)
 TEST_P(TesteSessao, PesquisaDevolveAPrimeiraColunaDaLinhaEscolhida)
 {
     executa(dadosPesquisa);
-    PesquisaDespesaReceita(0, 2); // scripted: leaves the arrays and the parts as the dialog wants them
+    PesquisaDespesaReceita(0, 2);   // scripted: leaves the arrays and the parts as the dialog wants them
     const auto& core = EstadoDoCore();
 
     struct Caso {
@@ -513,8 +389,8 @@ TEST_P(TesteSessao, PesquisaDevolveAPrimeiraColunaDaLinhaEscolhida)
         SCOPED_TRACE(caso.nome);
         estadoShell().RetornoPesquisa = 99;
         GLB_PESQUISA d;
-        d.InicializaVariaveis_Pesq(u"Consulta"_s, despesas, 0, QString(), core.CamposPesquisa, core.CondicaoPesquisa, 0,
-                                   core.TabelaPesquisa);
+        d.InicializaVariaveis_Pesq(u"Consulta"_s, despesas, 0, QString(), core.CamposPesquisa, core.CondicaoPesquisa,
+                                   0, core.TabelaPesquisa);
         EXPECT_FALSE(estadoShell().RetornoPesquisa.isValid()) << "a new search forgets the last pick";
         d.Pesquisa();
         caso.acao(d);

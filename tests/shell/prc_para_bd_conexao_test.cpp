@@ -51,7 +51,7 @@ protected:
         escreveIni(arquivoBanco);
         ASSERT_TRUE(ConectaBanco(*EstadoDoCore().ConexaoBanco));
         ASSERT_EQ(EstadoDoCore().ConexaoBanco->State(), ado::adStateOpen);
-        EstadoDoCore().UsuarioAtual = 1; // as after the main window's start-up
+        EstadoDoCore().UsuarioAtual = 1;   // as after the main window's start-up
     }
     // Rows enough, half of them deleted, for the compaction to have work.
     void preencheBanco()
@@ -136,7 +136,7 @@ TEST_F(DialogoComConexao, UmReparoQueFalhaDeixaOBancoComoEstava)
 TEST_F(DialogoComConexao, SemDireitoODialogoNaoAbre)
 {
     conecta();
-    EstadoDoCore().UsuarioAtual = 7; // a user of no group
+    EstadoDoCore().UsuarioAtual = 7;   // a user of no group
     PRC_PARA_BD d;
     EXPECT_FALSE(d.Carrega());
     ASSERT_EQ(dialogos.Caixas().size(), 1);

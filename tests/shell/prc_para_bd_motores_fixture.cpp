@@ -51,7 +51,7 @@ TEST_P(DialogoNoBanco, PrimeiroInicioGravaOIniEAConexaoAbreOBanco)
         aleatorios[i] = char((i * 7919 + 13) % 251);
     const struct {
         const char* caso;
-        std::optional<QByteArray> bytes; // nothing: no file
+        std::optional<QByteArray> bytes;   // nothing: no file
         const char* motivo;
     } casos[] = {
         {"no file", std::nullopt, " não existe"},
@@ -89,12 +89,11 @@ TEST_P(DialogoNoBanco, PrimeiroInicioGravaOIniEAConexaoAbreOBanco)
         EXPECT_TRUE(ConectaBanco(*estado.ConexaoBanco));
 
         EXPECT_EQ(dialogos.FormsMostrados(), QStringList{"PRC_PARA_BD"});
-        EXPECT_EQ(notaInicial,
-                  "Nenhuma configuração de conexão foi encontrada (o arquivo "
-                      + QDir::toNativeSeparators(CaminhoLocal(ini)) + caso.motivo
-                      + "). Informe os parâmetros do banco de dados e grave.");
+        EXPECT_EQ(notaInicial, "Nenhuma configuração de conexão foi encontrada (o arquivo "
+                                   + QDir::toNativeSeparators(CaminhoLocal(ini)) + caso.motivo
+                                   + "). Informe os parâmetros do banco de dados e grave.");
         EXPECT_EQ(aviso, "Criação do Arquivo Arquivo INI Realizada com Sucesso!!");
-        EXPECT_FALSE(aceito); // a new file leaves the dialog open
+        EXPECT_FALSE(aceito);   // a new file leaves the dialog open
         EXPECT_TRUE(dialogos.Caixas().isEmpty()) << dialogos.Caixas().value(0).texto.toStdString();
         EXPECT_EQ(estado.ConexaoBanco->State(), ado::adStateOpen);
         EXPECT_EQ(estado.TipoBanco, c.tipo);

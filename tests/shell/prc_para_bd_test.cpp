@@ -95,9 +95,9 @@ TEST_F(DialogoParametros, SemArquivoIniExplicaEPropoeOBancoEmbutido)
     d.Carrega();
     auto* aviso = teste::Filho<QLabel>(&d, "LBLInf");
     EXPECT_FALSE(aviso->isHidden());
-    EXPECT_EQ(aviso->text(),
-              "Nenhuma configuração de conexão foi encontrada (o arquivo " + QDir::toNativeSeparators(arquivoIni())
-                  + " não existe). Informe os parâmetros do banco de dados e grave.");
+    EXPECT_EQ(aviso->text(), "Nenhuma configuração de conexão foi encontrada (o arquivo "
+                                 + QDir::toNativeSeparators(arquivoIni())
+                                 + " não existe). Informe os parâmetros do banco de dados e grave.");
     EXPECT_EQ(teste::Filho<QComboBox>(&d, "Cbo_BD")->currentText(), "SQLITE");
     EXPECT_EQ(teste::Filho<QComboBox>(&d, "Cbo_Fomat_Data")->currentText(), "yyyy/mm/dd");
     EXPECT_EQ(teste::Filho<QLineEdit>(&d, "Txt_Local_BD")->text(), demo);

@@ -41,11 +41,10 @@ QStringList linhas(const QString& arquivo, const char* sql)
 QString bancoComFolgas(const QTemporaryDir& pasta)
 {
     const QString arquivo = pasta.filePath("kadrel.db");
-    executa(arquivo,
-            "CREATE TABLE T (ID INTEGER PRIMARY KEY, NOME VARCHAR(200));"
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<2000)"
-            " INSERT INTO T SELECT i, printf('nome %d %s', i, hex(randomblob(60))) FROM n;"
-            "DELETE FROM T WHERE ID % 2 = 0;");
+    executa(arquivo, "CREATE TABLE T (ID INTEGER PRIMARY KEY, NOME VARCHAR(200));"
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<2000)"
+                     " INSERT INTO T SELECT i, printf('nome %d %s', i, hex(randomblob(60))) FROM n;"
+                     "DELETE FROM T WHERE ID % 2 = 0;");
     return arquivo;
 }
 
@@ -75,10 +74,11 @@ TEST(CompactaBancoSQLite, UmaFalhaDeixaOArquivoComoEstava)
         std::function<void(const QString& arquivo, const QString& temporario)> prepara;
     } casos[] = {
         // The work file's place is taken by a folder that cannot be removed.
-        {"temporario ocupado", [](const QString&, const QString& t) { QDir().mkpath(t + "/dentro"); }},
+        {"temporario ocupado", [](const QString&, const QString& t) {
+             QDir().mkpath(t + "/dentro");
+         }},
         // Not a database at all: nothing may be written into it.
-        {"nao e um banco",
-         [](const QString& a, const QString&) {
+        {"nao e um banco", [](const QString& a, const QString&) {
              QFile f(a);
              f.open(QIODevice::WriteOnly | QIODevice::Truncate);
              f.write(QByteArray("isto nao e um banco de dados\n").repeated(300));

@@ -79,7 +79,7 @@ TEST_P(CadastroMotores, TextoDeConfiguracao)
 {
     const struct {
         QString texto;
-        int erro; // 0: accepted
+        int erro;   // 0: accepted
         bool semEmpresa, extras, mantemCaixa;
         QString delimitador;
     } casos[] = {
@@ -100,7 +100,7 @@ TEST_P(CadastroMotores, TextoDeConfiguracao)
         }
         EXPECT_EQ(erro, c.erro) << c.texto.toStdString();
         const ConfiguracaoCadastro& cfg = form.Configuracao();
-        EXPECT_EQ(cfg.TabelaCadastro, u"BC_BANCO"_s); // stored before the missing part
+        EXPECT_EQ(cfg.TabelaCadastro, u"BC_BANCO"_s);   // stored before the missing part
         if (c.erro != 0)
             continue;
         EXPECT_EQ(cfg.SemEmpresa != 0, c.semEmpresa) << c.texto.toStdString();
@@ -119,7 +119,7 @@ TEST_P(CadastroMotores, CodigoNumericoNaGradeNaBuscaENaGravacao)
     EXPECT_EQ(form->EstadoTela, 1);
     EXPECT_EQ(form->windowTitle(), u"Bancos"_s);
     EXPECT_EQ(form->Label1->text(), u"Bancos"_s);
-    EXPECT_EQ(form->TXT_DS->maxLength(), 60); // blank length
+    EXPECT_EQ(form->TXT_DS->maxLength(), 60);   // blank length
     EXPECT_EQ(form->MSK_CD->text(), u"0000"_s);
     EXPECT_FALSE(form->Frame1->isEnabled());
     EXPECT_EQ(linhasGrade(*form), (QStringList{u"Código|Descrição"_s, u"0003|BRADESCO"_s, u"0012|ITAU"_s}));
@@ -140,8 +140,7 @@ TEST_P(CadastroMotores, CodigoNumericoNaGradeNaBuscaENaGravacao)
     // "0012" finds the row of code 12 and updates it, in capitals.
     form->TXT_DS->setText(u"Itaú Unibanco"_s);
     form->Acao_momento();
-    EXPECT_EQ(valor(u"SELECT NM_BANCO FROM BC_BANCO WHERE CD_EMP = 1 AND CD_BANCO = 12"_s).toString(),
-              u"ITAÚ UNIBANCO"_s);
+    EXPECT_EQ(valor(u"SELECT NM_BANCO FROM BC_BANCO WHERE CD_EMP = 1 AND CD_BANCO = 12"_s).toString(), u"ITAÚ UNIBANCO"_s);
     EXPECT_EQ(conta(u"BC_BANCO"_s), 3);
     EXPECT_EQ(form->EstadoTela, 1);
 
@@ -151,8 +150,7 @@ TEST_P(CadastroMotores, CodigoNumericoNaGradeNaBuscaENaGravacao)
     form->TXT_DS->setText(u"Caixa"_s);
     form->Acao_momento();
     EXPECT_EQ(valor(u"SELECT NM_BANCO FROM BC_BANCO WHERE CD_EMP = 1 AND CD_BANCO = 13"_s).toString(), u"CAIXA"_s)
-        << textos().join(u'\n').toStdString() << dialogos.FormsMostrados().join(u' ').toStdString()
-        << EstadoDoCore().UltimoSql.toStdString();
+        << textos().join(u'\n').toStdString() << dialogos.FormsMostrados().join(u' ').toStdString() << EstadoDoCore().UltimoSql.toStdString();
     EXPECT_TRUE(linhasGrade(*form).contains(u"0013|CAIXA"_s));
 
     // An empty description is refused; blanks pass.
@@ -191,8 +189,7 @@ TEST_P(CadastroMotores, CodigoTextoComparadoPeloProprioTexto)
 {
     executa({u"INSERT INTO GLB_ESPECIALIDADES (CD_ESPECIALIDADE, DS_ESPECIALIDADE) VALUES ('0012', 'ZERO DOZE')"_s,
              u"INSERT INTO GLB_ESPECIALIDADES (CD_ESPECIALIDADE, DS_ESPECIALIDADE) VALUES ('12A', 'DOZE A')"_s});
-    auto form = abre(
-        u"especialidade,Especialidades,a,GLB_ESPECIALIDADES,CD_ESPECIALIDADE,&&&&&&,DS_ESPECIALIDADE,40,1,0"_s);
+    auto form = abre(u"especialidade,Especialidades,a,GLB_ESPECIALIDADES,CD_ESPECIALIDADE,&&&&&&,DS_ESPECIALIDADE,40,1,0"_s);
     EXPECT_EQ(form->TXT_DS->maxLength(), 40);
     EXPECT_TRUE(form->MSK_CD->isEnabledTo(form->Frame1));
     digitaCodigo(*form, u"12a"_s);
@@ -218,8 +215,7 @@ TEST_P(CadastroMotores, CodigoTextoComparadoPeloProprioTexto)
     EXPECT_EQ(textos().last(), u"Código da especialidade inválida"_s);
     form->MSK_CD->setText(u"5X"_s);
     form->Acao_momento();
-    EXPECT_EQ(valor(u"SELECT DS_ESPECIALIDADE FROM GLB_ESPECIALIDADES WHERE CD_ESPECIALIDADE = '5X'"_s).toString(),
-              u"NOVA"_s);
+    EXPECT_EQ(valor(u"SELECT DS_ESPECIALIDADE FROM GLB_ESPECIALIDADES WHERE CD_ESPECIALIDADE = '5X'"_s).toString(), u"NOVA"_s);
     EXPECT_EQ(conta(u"KADREL_CONTROLE_SEQUENCIA"_s, u"NM_TABELA = 'GLB_ESPECIALIDADES'"_s), 0);
 }
 
@@ -236,70 +232,43 @@ TEST_P(CadastroMotores, MantemCaixaGravaComoDigitado)
 // saved back from them.
 TEST_P(CadastroMotores, ExtrasDasSeisTabelas)
 {
-    executa(
-        {u"INSERT INTO PRC_EMP_CONFIG (CD_EMP, CD_CHAVE, VALOR) VALUES (1, 'FLAG_IMPRIMIR_NF_BOLETO', '1')"_s,
-         u"INSERT INTO PG_TP_FORN (CD_EMP, CD_TP_FORN, DS_TP, TP_FORN) VALUES (1, 1, 'REVENDA', 6)"_s,
-         u"INSERT INTO BC_BANCO (CD_EMP, CD_BANCO, NM_BANCO, STS_BANCO, QTD_NF_IMPRESSAO_BOLETO) VALUES (1, 1, 'ITAU', 1, 4)"_s,
-         u"INSERT INTO PRC_GRP_ECON (CD_GRP_ECON, NM_GRP_ECON, STS_GRP_ECON) VALUES (1, 'GRUPO', 1)"_s,
-         u"INSERT INTO EST_ARV_MERC_PAPEL (CD_EMP, CD_PAPEL, DS_PAPEL, TP_PAPEL) VALUES (1, 1, 'A4', 1)"_s,
-         u"INSERT INTO PRC_REGIAO_FISCAL (CD_REGIAO_FISCAL, DS_REGIAO_FISCAL, TIPO_REGIME_EMPRESA,"
-         u" FLAG_FRETE_BASE_ICMS, FLAG_GERAR_IMPOSTO_RETIDO) VALUES (1, 'SUL', 3, 1, 1)"_s,
-         u"INSERT INTO GLB_ESPECIALIDADES (CD_ESPECIALIDADE, DS_ESPECIALIDADE, SIGLA) VALUES ('1', 'CARDIO', 'CRD')"_s});
+    executa({u"INSERT INTO PRC_EMP_CONFIG (CD_EMP, CD_CHAVE, VALOR) VALUES (1, 'FLAG_IMPRIMIR_NF_BOLETO', '1')"_s,
+             u"INSERT INTO PG_TP_FORN (CD_EMP, CD_TP_FORN, DS_TP, TP_FORN) VALUES (1, 1, 'REVENDA', 6)"_s,
+             u"INSERT INTO BC_BANCO (CD_EMP, CD_BANCO, NM_BANCO, STS_BANCO, QTD_NF_IMPRESSAO_BOLETO) VALUES (1, 1, 'ITAU', 1, 4)"_s,
+             u"INSERT INTO PRC_GRP_ECON (CD_GRP_ECON, NM_GRP_ECON, STS_GRP_ECON) VALUES (1, 'GRUPO', 1)"_s,
+             u"INSERT INTO EST_ARV_MERC_PAPEL (CD_EMP, CD_PAPEL, DS_PAPEL, TP_PAPEL) VALUES (1, 1, 'A4', 1)"_s,
+             u"INSERT INTO PRC_REGIAO_FISCAL (CD_REGIAO_FISCAL, DS_REGIAO_FISCAL, TIPO_REGIME_EMPRESA,"
+             u" FLAG_FRETE_BASE_ICMS, FLAG_GERAR_IMPOSTO_RETIDO) VALUES (1, 'SUL', 3, 1, 1)"_s,
+             u"INSERT INTO GLB_ESPECIALIDADES (CD_ESPECIALIDADE, DS_ESPECIALIDADE, SIGLA) VALUES ('1', 'CARDIO', 'CRD')"_s});
     const struct {
         QString configuracao;
         QStringList visiveis;
-        QString carregado; // control=index or text after the lookup
-        QString mudanca;   // control=index or text before the save
-        QString consulta;  // the columns after the save
+        QString carregado;        // control=index or text after the lookup
+        QString mudanca;          // control=index or text before the save
+        QString consulta;         // the columns after the save
         QString esperado;
     } casos[] = {
-        {u"tipo,Tipos,o,PG_TP_FORN,CD_TP_FORN,####,DS_TP,,0,-1"_s,
-         {u"LBL_TP_FORN"_s, u"CBO_TP_FORN"_s},
-         u"CBO_TP_FORN=6"_s,
-         u"CBO_TP_FORN=9"_s,
-         u"SELECT TP_FORN FROM PG_TP_FORN WHERE CD_TP_FORN = 1"_s,
-         u"9"_s},
+        {u"tipo,Tipos,o,PG_TP_FORN,CD_TP_FORN,####,DS_TP,,0,-1"_s, {u"LBL_TP_FORN"_s, u"CBO_TP_FORN"_s},
+         u"CBO_TP_FORN=6"_s, u"CBO_TP_FORN=9"_s, u"SELECT TP_FORN FROM PG_TP_FORN WHERE CD_TP_FORN = 1"_s, u"9"_s},
         {u"banco,Bancos,o,BC_BANCO,CD_BANCO,####,NM_BANCO,,0,-1"_s,
          {u"LblStatusBcGrupo"_s, u"CboStsBanco"_s, u"lblQtdNfImpressaoBoleto"_s, u"txtQtdNfImpressaoBoleto"_s},
-         u"CboStsBanco=1;txtQtdNfImpressaoBoleto=4"_s,
-         u"CboStsBanco=0;txtQtdNfImpressaoBoleto=-1"_s,
-         u"SELECT STS_BANCO, QTD_NF_IMPRESSAO_BOLETO FROM BC_BANCO WHERE CD_BANCO = 1"_s,
-         u"0|-1"_s},
-        {u"grupo,Grupos,o,PRC_GRP_ECON,CD_GRP_ECON,####,NM_GRP_ECON,,1,-1"_s,
-         {u"LblStatusBcGrupo"_s, u"CboStsBanco"_s},
-         u"CboStsBanco=1"_s,
-         u"CboStsBanco=0"_s,
-         u"SELECT STS_GRP_ECON FROM PRC_GRP_ECON WHERE CD_GRP_ECON = 1"_s,
-         u"0"_s},
-        {u"papel,Papéis,o,EST_ARV_MERC_PAPEL,CD_PAPEL,####,DS_PAPEL,,0,-1"_s,
-         {u"LBL_TP_FORN"_s, u"CBO_TP_FORN"_s},
-         u"CBO_TP_FORN=1"_s,
-         u"CBO_TP_FORN=0"_s,
-         u"SELECT TP_PAPEL FROM EST_ARV_MERC_PAPEL WHERE CD_PAPEL = 1"_s,
-         u"0"_s},
+         u"CboStsBanco=1;txtQtdNfImpressaoBoleto=4"_s, u"CboStsBanco=0;txtQtdNfImpressaoBoleto=-1"_s,
+         u"SELECT STS_BANCO, QTD_NF_IMPRESSAO_BOLETO FROM BC_BANCO WHERE CD_BANCO = 1"_s, u"0|-1"_s},
+        {u"grupo,Grupos,o,PRC_GRP_ECON,CD_GRP_ECON,####,NM_GRP_ECON,,1,-1"_s, {u"LblStatusBcGrupo"_s, u"CboStsBanco"_s},
+         u"CboStsBanco=1"_s, u"CboStsBanco=0"_s, u"SELECT STS_GRP_ECON FROM PRC_GRP_ECON WHERE CD_GRP_ECON = 1"_s, u"0"_s},
+        {u"papel,Papéis,o,EST_ARV_MERC_PAPEL,CD_PAPEL,####,DS_PAPEL,,0,-1"_s, {u"LBL_TP_FORN"_s, u"CBO_TP_FORN"_s},
+         u"CBO_TP_FORN=1"_s, u"CBO_TP_FORN=0"_s, u"SELECT TP_PAPEL FROM EST_ARV_MERC_PAPEL WHERE CD_PAPEL = 1"_s, u"0"_s},
         {u"região,Regiões,a,PRC_REGIAO_FISCAL,CD_REGIAO_FISCAL,####,DS_REGIAO_FISCAL,,1,-1"_s,
-         {u"LBL_TP_FORN"_s, u"CBO_TP_FORN"_s, u"LblStatusBcGrupo"_s, u"CboStsBanco"_s, u"lblSiglaEspecialidade"_s,
-          u"CBO_STS"_s},
-         u"CBO_TP_FORN=3;CboStsBanco=1;CBO_STS=1"_s,
-         u"CBO_TP_FORN=4;CboStsBanco=0;CBO_STS=0"_s,
-         u"SELECT TIPO_REGIME_EMPRESA, FLAG_FRETE_BASE_ICMS, FLAG_GERAR_IMPOSTO_RETIDO FROM PRC_REGIAO_FISCAL"_s,
-         u"4|0|0"_s},
+         {u"LBL_TP_FORN"_s, u"CBO_TP_FORN"_s, u"LblStatusBcGrupo"_s, u"CboStsBanco"_s, u"lblSiglaEspecialidade"_s, u"CBO_STS"_s},
+         u"CBO_TP_FORN=3;CboStsBanco=1;CBO_STS=1"_s, u"CBO_TP_FORN=4;CboStsBanco=0;CBO_STS=0"_s,
+         u"SELECT TIPO_REGIME_EMPRESA, FLAG_FRETE_BASE_ICMS, FLAG_GERAR_IMPOSTO_RETIDO FROM PRC_REGIAO_FISCAL"_s, u"4|0|0"_s},
         {u"especialidade,Especialidades,a,GLB_ESPECIALIDADES,CD_ESPECIALIDADE,&&&,DS_ESPECIALIDADE,,1,-1"_s,
-         {u"lblSiglaEspecialidade"_s, u"txtSiglaEspecialidade"_s},
-         u"txtSiglaEspecialidade=CRD"_s,
-         u"txtSiglaEspecialidade=CAR"_s,
-         u"SELECT SIGLA FROM GLB_ESPECIALIDADES"_s,
-         u"CAR"_s},
+         {u"lblSiglaEspecialidade"_s, u"txtSiglaEspecialidade"_s}, u"txtSiglaEspecialidade=CRD"_s,
+         u"txtSiglaEspecialidade=CAR"_s, u"SELECT SIGLA FROM GLB_ESPECIALIDADES"_s, u"CAR"_s},
     };
-    const QStringList extras = {u"LBL_TP_FORN"_s,
-                                u"CBO_TP_FORN"_s,
-                                u"LblStatusBcGrupo"_s,
-                                u"CboStsBanco"_s,
-                                u"lblQtdNfImpressaoBoleto"_s,
-                                u"txtQtdNfImpressaoBoleto"_s,
-                                u"lblSiglaEspecialidade"_s,
-                                u"txtSiglaEspecialidade"_s,
-                                u"CBO_STS"_s};
+    const QStringList extras = {u"LBL_TP_FORN"_s, u"CBO_TP_FORN"_s, u"LblStatusBcGrupo"_s, u"CboStsBanco"_s,
+                                u"lblQtdNfImpressaoBoleto"_s, u"txtQtdNfImpressaoBoleto"_s, u"lblSiglaEspecialidade"_s,
+                                u"txtSiglaEspecialidade"_s, u"CBO_STS"_s};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.configuracao.toStdString());
         auto form = abre(c.configuracao);
@@ -356,15 +325,13 @@ TEST_P(CadastroMotores, RegiaoFiscalNaGradeENovaInclusao)
     form->CboStsBanco->setCurrentIndex(1);
     form->Acao_momento();
     EXPECT_EQ(valor(u"SELECT TIPO_REGIME_EMPRESA * 100 + FLAG_FRETE_BASE_ICMS * 10 + FLAG_GERAR_IMPOSTO_RETIDO"
-                    u" FROM PRC_REGIAO_FISCAL WHERE DS_REGIAO_FISCAL = 'NORTE'"_s)
-                  .toInt(),
+                    u" FROM PRC_REGIAO_FISCAL WHERE DS_REGIAO_FISCAL = 'NORTE'"_s).toInt(),
               210);
 }
 
 TEST_P(CadastroMotores, EspecialidadeGravaDataDeCadastroEDeAlteracao)
 {
-    auto form = abre(
-        u"especialidade,Especialidades,a,GLB_ESPECIALIDADES,CD_ESPECIALIDADE,&&&,DS_ESPECIALIDADE,,1,-1"_s);
+    auto form = abre(u"especialidade,Especialidades,a,GLB_ESPECIALIDADES,CD_ESPECIALIDADE,&&&,DS_ESPECIALIDADE,,1,-1"_s);
     form->Acao_momento();
     form->MSK_CD->setText(u"7"_s);
     form->TXT_DS->setText(u"Pediatria"_s);
@@ -423,8 +390,7 @@ TEST_P(CadastroMotores, QuantidadeDoBancoAbaixoDeMenosUm)
         form->TXT_DS->setText(u"Banco"_s);
         form->txtQtdNfImpressaoBoleto->setText(u"-5"_s);
         form->Acao_momento();
-        EXPECT_EQ(textos().contains(
-                      u"Por padrão a quantidade minima de notas fiscais a serem impressas no boleto é de 0(zero)."_s),
+        EXPECT_EQ(textos().contains(u"Por padrão a quantidade minima de notas fiscais a serem impressas no boleto é de 0(zero)."_s),
                   QLatin1String(flag) == u"1"_s);
         EXPECT_EQ(valor(u"SELECT QTD_NF_IMPRESSAO_BOLETO FROM BC_BANCO"_s).toInt(), 0);
     }
@@ -449,9 +415,8 @@ TEST_P(CadastroMotores, DescricaoRepetidaNoEcommerce)
 
 TEST_P(CadastroMotores, ExclusaoRecusadaComLinhasVinculadas)
 {
-    const QString msg =
-        u"Não foi possivel excluir o registro. Registro em uso, para prosseguir com a exclusão, revise os"
-        u" produtos vinculados."_s;
+    const QString msg = u"Não foi possivel excluir o registro. Registro em uso, para prosseguir com a exclusão, revise os"
+                        u" produtos vinculados."_s;
     const struct {
         QString configuracao, tabela, vinculo;
         bool recusa;
@@ -498,8 +463,7 @@ TEST_P(CadastroMotores, GravacaoQueFalhaDesfazATransacao)
     EXPECT_TRUE(dialogos.FormsMostrados().contains(u"GLB_ERR_SIST"_s));
     EXPECT_EQ(EstadoDoCore().ConexaoBanco->NivelTransacao(), 0);
     EXPECT_EQ(conta(u"T_CADASTRO"_s), 0);
-    EXPECT_EQ(conta(u"KADREL_CONTROLE_SEQUENCIA"_s, u"NM_TABELA = 'T_CADASTRO'"_s),
-              0); // the drawn number went back too
+    EXPECT_EQ(conta(u"KADREL_CONTROLE_SEQUENCIA"_s, u"NM_TABELA = 'T_CADASTRO'"_s), 0);   // the drawn number went back too
     EXPECT_EQ(form->EstadoTela, 2);
     EXPECT_EQ(form->TXT_DS->text(), u"Falha"_s);
 }
@@ -510,16 +474,15 @@ TEST_P(CadastroMotores, CopiaEPesquisaEFechamento)
              u"INSERT INTO BC_BANCO (CD_EMP, CD_BANCO, NM_BANCO) VALUES (1, 2, 'B')"_s,
              u"INSERT INTO BC_BANCO (CD_EMP, CD_BANCO, NM_BANCO) VALUES (1, 3, 'C')"_s});
     auto form = abre(Bancos);
-    form->MSHFlexGridRegistros->SetTextMatrix(2, 0, QString()); // an empty leading cell adds no TAB
+    form->MSHFlexGridRegistros->SetTextMatrix(2, 0, QString());   // an empty leading cell adds no TAB
     form->CopiaGrid();
     const GradeFlex& g = *form->MSHFlexGridRegistros;
     EXPECT_EQ(TextoAreaTransferencia(),
               g.TextMatrix(0, 0) + u'\t' + g.TextMatrix(0, 1) + u"\r\n0001\tA\r\nB\r\n0003\tC\r\n"_s);
     EXPECT_EQ(textos().last(), u"Os dados foram copiados para memória ! Você já pode descarregar no Excel !"_s);
     form->Pesquisar();
-    EXPECT_EQ(textos().last(),
-              u"O Formulário Cadastro Bancos, já possui pesquisa interna na parte inferior do formulário,"
-              u" para alteração clique duplo na linha correspondente a qual deseja alterar."_s);
+    EXPECT_EQ(textos().last(), u"O Formulário Cadastro Bancos, já possui pesquisa interna na parte inferior do formulário,"
+                               u" para alteração clique duplo na linha correspondente a qual deseja alterar."_s);
 
     // Closing while a record is loaded asks first.
     form->show();

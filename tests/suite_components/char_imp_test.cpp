@@ -59,7 +59,7 @@ TEST(CharImp, BytesDeCadaModoNosDoisTiposDeImpressora)
         EXPECT_EQ((c.*s.propriedade)().toHex(' '), s.pcl.toHex(' ')) << s.nome << " PCL";
     }
     c.setImpressora(1);
-    EXPECT_EQ(c.ExpDesl().size(), 3); // the zero byte is part of the text
+    EXPECT_EQ(c.ExpDesl().size(), 3);   // the zero byte is part of the text
 }
 
 TEST(CharImp, OutroTipoFalhaComUsoInvalidoDeNull)

@@ -19,30 +19,17 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const std::vector<ado::Coluna> Colunas = {
-    {u"CD_EMP"_s},   {u"CD_FILIAL"_s}, {u"CD_PED"_s},     {u"CD_CLI"_s},      {u"NM_FANT"_s}, {u"NR_REF"_s},
-    {u"DS_MC"_s},    {u"DS_PROD"_s},   {u"DT_EMI_PED"_s}, {u"CD_PROD"_s},     {u"QT_IT"_s},   {u"NR_LOTE"_s},
-    {u"DT_VALID"_s}, {u"DT_FABR"_s},   {u"QTDE_PROD"_s},  {u"PEDIOFILIAL"_s},
+    {u"CD_EMP"_s}, {u"CD_FILIAL"_s}, {u"CD_PED"_s}, {u"CD_CLI"_s}, {u"NM_FANT"_s}, {u"NR_REF"_s},
+    {u"DS_MC"_s}, {u"DS_PROD"_s}, {u"DT_EMI_PED"_s}, {u"CD_PROD"_s}, {u"QT_IT"_s}, {u"NR_LOTE"_s},
+    {u"DT_VALID"_s}, {u"DT_FABR"_s}, {u"QTDE_PROD"_s}, {u"PEDIOFILIAL"_s},
 };
 
 QVariantList Linha(int pedido, int filial, int produto, const QString& descricao, double qtItem, const QString& lote,
                    const QVariant& qtLote)
 {
     const QDateTime emissao(QDate(2024, 3, 5), QTime());
-    return {1,
-            filial,
-            pedido,
-            42,
-            u"MERCADO BOM PRECO"_s,
-            u"REF"_s,
-            u"MARCA X"_s,
-            descricao,
-            emissao,
-            produto,
-            qtItem,
-            lote,
-            QDateTime(QDate(2025, 1, 31), QTime()),
-            QDateTime(QDate(2024, 1, 2), QTime()),
-            qtLote,
+    return {1, filial, pedido, 42, u"MERCADO BOM PRECO"_s, u"REF"_s, u"MARCA X"_s, descricao, emissao, produto,
+            qtItem, lote, QDateTime(QDate(2025, 1, 31), QTime()), QDateTime(QDate(2024, 1, 2), QTime()), qtLote,
             QString::number(pedido) + u'-' + QString::number(filial)};
 }
 
@@ -63,8 +50,7 @@ QStringList TextoDasPaginas(const QList<QVariantList>& linhas)
         relatorios::ImprimePaginas(impressora, relatorio.pagina, relatorio.Paginas());
     }
     if (const QString telas = qEnvironmentVariable("KADREL_TELAS"); !telas.isEmpty())
-        QProcess::execute(u"pdftoppm"_s,
-                          {u"-png"_s, u"-r"_s, u"80"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, pdf, telas + u"/EST107"_s});
+        QProcess::execute(u"pdftoppm"_s, {u"-png"_s, u"-r"_s, u"80"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, pdf, telas + u"/EST107"_s});
     QProcess p;
     p.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
     EXPECT_TRUE(p.waitForFinished(30000));
@@ -75,7 +61,10 @@ QStringList TextoDasPaginas(const QList<QVariantList>& linhas)
     return paginas;
 }
 
-QString Limpo(const QString& t) { return QString(t).replace(QRegularExpression(u"[ \t]+"_s), u" "_s); }
+QString Limpo(const QString& t)
+{
+    return QString(t).replace(QRegularExpression(u"[ \t]+"_s), u" "_s);
+}
 
 class RelatorioEst107 : public ::testing::Test {
 protected:
@@ -96,7 +85,7 @@ TEST_F(RelatorioEst107, GruposLinhasOcultasERodapes)
     });
     ASSERT_EQ(paginas.size(), 1);
     const QString t = Limpo(paginas[0]);
-    EXPECT_EQ(t.count(u"PEDIDO DE VENDA PARA CONFERENCIA DE MERCADORIA"_s), 2); // one header per order and branch
+    EXPECT_EQ(t.count(u"PEDIDO DE VENDA PARA CONFERENCIA DE MERCADORIA"_s), 2);   // one header per order and branch
     EXPECT_TRUE(t.contains(u"Data Impressão: "_s + QDate::currentDate().toString(u"dd/MM/yyyy"_s))) << t.toStdString();
     EXPECT_TRUE(t.contains(u"Solicitação: 000123"_s)) << t.toStdString();
     EXPECT_TRUE(t.contains(u"Solicitação: 000007"_s));
@@ -111,7 +100,7 @@ TEST_F(RelatorioEst107, GruposLinhasOcultasERodapes)
     EXPECT_FALSE(t.contains(u"LOTE-ZERO"_s));
     EXPECT_FALSE(t.contains(u"LOTE-VAZIO"_s));
     EXPECT_FALSE(t.contains(u"LOTE-NEG"_s));
-    EXPECT_EQ(t.count(u"ARROZ TIPO 1"_s), 1); // one product line, whatever its lots
+    EXPECT_EQ(t.count(u"ARROZ TIPO 1"_s), 1);   // one product line, whatever its lots
     for (const QString& rodape : {u"Conferente:"_s, u"Sem efeito fiscal, impressão meramente controle de estoque."_s,
                                   u"Não poderá ser entregue ao cliente, como comprovante de entrega de mercadoria."_s,
                                   u"Solicite seu documento fiscal."_s})

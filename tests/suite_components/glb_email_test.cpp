@@ -31,7 +31,8 @@ const QString Senha = u"s3cr3t@Kadrel"_s;
 // aiosmtpd listening on `endereco`, requiring the login above.
 class ServidorSmtp {
 public:
-    explicit ServidorSmtp(const QString& endereco = u"127.0.0.1"_s) : endereco_(endereco)
+    explicit ServidorSmtp(const QString& endereco = u"127.0.0.1"_s)
+        : endereco_(endereco)
     {
         processo_.setProgram(u"/usr/bin/python3"_s);
         processo_.setArguments({QStringLiteral(KADREL_TESTS_DIR) + u"/suite_components/servidor_smtp.py"_s,
@@ -91,8 +92,7 @@ QByteArray Parte(const QByteArray& mensagem, const QByteArray& marca)
 int PortaFechada()
 {
     QProcess p;
-    p.start(u"/usr/bin/python3"_s,
-            {u"-c"_s, u"import socket;s=socket.socket();s.bind(('127.0.0.1',0));print(s.getsockname()[1])"_s});
+    p.start(u"/usr/bin/python3"_s, {u"-c"_s, u"import socket;s=socket.socket();s.bind(('127.0.0.1',0));print(s.getsockname()[1])"_s});
     p.waitForFinished(5000);
     return p.readAllStandardOutput().trimmed().toInt();
 }
@@ -102,9 +102,8 @@ QString EnderecoNaoLocal()
 {
     QProcess p;
     p.start(u"/usr/bin/python3"_s,
-            {u"-c"_s,
-             u"import socket;s=socket.socket(socket.AF_INET,socket.SOCK_DGRAM);s.connect(('10.255.255.255',1));"
-             u"print(s.getsockname()[0])"_s});
+            {u"-c"_s, u"import socket;s=socket.socket(socket.AF_INET,socket.SOCK_DGRAM);s.connect(('10.255.255.255',1));"
+                      u"print(s.getsockname()[0])"_s});
     p.waitForFinished(5000);
     const QString ip = QString::fromLatin1(p.readAllStandardOutput().trimmed());
     return ip.startsWith(u"127."_s) ? QString() : ip;
@@ -128,7 +127,7 @@ protected:
     struct Envio {
         QStringList status;
         QString progresso, tempo;
-        QString tempoEnviando; // lblTime while the message goes
+        QString tempoEnviando;   // lblTime while the message goes
         QList<int> percentuais;
         bool falha = false;
         bool timerAtivo = false;
@@ -209,8 +208,7 @@ TEST_P(Email, MensagemComDoisDestinatariosEAnexoChegaInteira)
     // The server's lines, and never the login.
     EXPECT_TRUE(std::any_of(r.status.begin(), r.status.end(), [](const QString& s) { return s.startsWith(u"235"_s); }))
         << r.status.join(u'\n').toStdString();
-    EXPECT_TRUE(std::any_of(r.status.begin(), r.status.end(),
-                            [](const QString& s) { return s.startsWith(u"250 Message accepted"_s); }));
+    EXPECT_TRUE(std::any_of(r.status.begin(), r.status.end(), [](const QString& s) { return s.startsWith(u"250 Message accepted"_s); }));
     for (const QString& s : r.status) {
         EXPECT_FALSE(s.contains(Senha));
         EXPECT_FALSE(s.contains(QString::fromLatin1(Senha.toUtf8().toBase64())));
@@ -306,8 +304,7 @@ TEST_P(Email, VisorMarcaAMensagemComoRecebida)
     EXPECT_EQ(conta(u"GLB_EMAIL"_s, u"STS_MSG = 1"_s), 1);
     EXPECT_EQ(conta(u"GLB_EMAIL"_s, u"STS_MSG = 1 AND CD_EMP = 1 AND CD_FILIAL = 3 AND CD_CTR = 120"_s), 1);
     EXPECT_FALSE(form->isVisible());
-    EXPECT_TRUE(
-        EstadoDoCore().UltimoSql.contains(u"CD_EMP =1 AND CD_FILIAL =3 AND CD_CTR =120"_s, Qt::CaseInsensitive));
+    EXPECT_TRUE(EstadoDoCore().UltimoSql.contains(u"CD_EMP =1 AND CD_FILIAL =3 AND CD_CTR =120"_s, Qt::CaseInsensitive));
 
     form = abre(u"3"_s, u"121"_s);
     form->CHK_EMAIL->setChecked(true);

@@ -68,7 +68,7 @@ TEST(MD5, IgualAoDoQtParaTamanhosDe0A130EmTextoArquivoEPassos)
 {
     QTemporaryDir pasta;
     const QByteArray todos = Aleatorios(130, 7);
-    MD5 md5; // one instance throughout: digests in a row do not mix
+    MD5 md5;   // one instance throughout: digests in a row do not mix
     for (int n = 0; n <= 130; ++n) {
         const QByteArray b = todos.left(n);
         const QString esperado = Qt5(b);
@@ -118,7 +118,7 @@ TEST(MD5, ArquivoDe100MB)
             f.write(bloco);
             qt.addData(bloco);
         }
-        f.write("resto", 5); // not a multiple of 64
+        f.write("resto", 5);   // not a multiple of 64
         qt.addData(QByteArrayView("resto"));
     }
     EXPECT_EQ(MD5().DigestFileToHexStr(caminho), QString::fromLatin1(qt.result().toHex().toUpper()));
@@ -147,7 +147,7 @@ TEST(MD5, Registradores)
     EXPECT_EQ(md5.RegisterD(), u"271733878"_s);
     EXPECT_EQ(md5.GetValues(), u"0123456789ABCDEFFEDCBA9876543210"_s);
     // After a digest the registers are its words.
-    md5.DigestStrToHexStr(u"abc"_s); // 900150983CD24FB0D6963F7D28E17F72
+    md5.DigestStrToHexStr(u"abc"_s);   // 900150983CD24FB0D6963F7D28E17F72
     EXPECT_EQ(md5.RegisterA(), QString::number(qint32(0x98500190)));
 }
 
@@ -156,8 +156,11 @@ TEST(MD5, RotacaoAEsquerda)
     const struct {
         qint32 valor, bits, resultado, bitsDepois;
     } casos[] = {
-        {qint32(0x80000000u), 1, 1, 1}, {qint32(0x80000000u), 33, 1, 1}, {12345, 32, 12345, 0},
-        {12345, -3, 12345, -3},         {0x12345678, 8, 0x34567812, 8},
+        {qint32(0x80000000u), 1, 1, 1},
+        {qint32(0x80000000u), 33, 1, 1},
+        {12345, 32, 12345, 0},
+        {12345, -3, 12345, -3},
+        {0x12345678, 8, 0x34567812, 8},
     };
     for (const auto& c : casos) {
         qint32 v = c.valor, b = c.bits;

@@ -34,7 +34,10 @@ BancoTeste::BancoTeste(MotorTeste motor) : motor_(motor)
     esquema::Aplica(*c, TextoEsquema());
 }
 
-QString BancoTeste::tipoBanco() const { return motor_ == MotorTeste::SQLite ? u"SQLITE"_s : u"POSTGRESQL"_s; }
+QString BancoTeste::tipoBanco() const
+{
+    return motor_ == MotorTeste::SQLite ? u"SQLITE"_s : u"POSTGRESQL"_s;
+}
 
 QString BancoTeste::stringConexao() const
 {

@@ -19,11 +19,11 @@ public:
     explicit BancoTeste(MotorTeste motor);
 
     bool disponivel() const { return motivo_.isEmpty(); }
-    const QString& motivo() const { return motivo_; } // why it is not available
+    const QString& motivo() const { return motivo_; }   // why it is not available
 
     MotorTeste motor() const { return motor_; }
-    QString tipoBanco() const;     // "SQLITE" or "POSTGRESQL"
-    QString stringConexao() const; // as the program builds it for the kind
+    QString tipoBanco() const;          // "SQLITE" or "POSTGRESQL"
+    QString stringConexao() const;      // as the program builds it for the kind
     std::unique_ptr<ado::Conexao> abre() const;
 
 private:
@@ -46,6 +46,6 @@ private:
 
 std::string NomeMotor(const ::testing::TestParamInfo<MotorTeste>& info);
 
-QString TextoEsquema(); // db/schema.sql of the source tree
+QString TextoEsquema();   // db/schema.sql of the source tree
 
 } // namespace kadrel::teste

@@ -34,8 +34,7 @@ std::unique_ptr<BloqueioExterno> BloqueioExterno::PostgreSQL(const QString& tabe
     b->inicia(QStringLiteral("psql"),
               {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-h"), qEnvironmentVariable("KADREL_PG_HOST"),
                QStringLiteral("-p"), qEnvironmentVariable("KADREL_PG_PORT"), QStringLiteral("-U"),
-               qEnvironmentVariable("KADREL_PG_USER"), QStringLiteral("-d"),
-               qEnvironmentVariable("KADREL_PG_DATABASE")},
+               qEnvironmentVariable("KADREL_PG_USER"), QStringLiteral("-d"), qEnvironmentVariable("KADREL_PG_DATABASE")},
               "BEGIN;\nLOCK TABLE " + tabela.toUtf8() + " IN ACCESS EXCLUSIVE MODE;\n\\echo " + Pronto + "\n");
     return b;
 }
@@ -98,7 +97,10 @@ void BloqueioExterno::Libera()
     processo_.reset();
 }
 
-BloqueioExterno::~BloqueioExterno() { Libera(); }
+BloqueioExterno::~BloqueioExterno()
+{
+    Libera();
+}
 
 SistemaArquivosPequeno::SistemaArquivosPequeno(int kb)
 {

@@ -25,11 +25,10 @@ namespace kadrel::teste {
     qsizetype i = 0;
     while (i < esperado.size() && i < obtido.size() && esperado[i] == obtido[i])
         ++i;
-    return ::testing::AssertionFailure() << nome.toStdString() << " differs at byte " << i << " (expected "
-                                         << esperado.size() << " bytes, got " << obtido.size() << ")\nexpected: "
-                                         << esperado.mid(std::max<qsizetype>(0, i - 40), 120).toStdString()
-                                         << "\ngot:      "
-                                         << obtido.mid(std::max<qsizetype>(0, i - 40), 120).toStdString();
+    return ::testing::AssertionFailure()
+           << nome.toStdString() << " differs at byte " << i << " (expected " << esperado.size() << " bytes, got "
+           << obtido.size() << ")\nexpected: " << esperado.mid(std::max<qsizetype>(0, i - 40), 120).toStdString()
+           << "\ngot:      " << obtido.mid(std::max<qsizetype>(0, i - 40), 120).toStdString();
 }
 
 } // namespace kadrel::teste

@@ -26,7 +26,7 @@ protected:
     // company, branch and user 1.
     void abreSessao();
 
-    QString caminhoIni() const; // "VOPA2.INI" in the Windows directory
+    QString caminhoIni() const;   // "VOPA2.INI" in the Windows directory
     // The trace log switch of the INI file.
     void ligaLog();
     // Statements straight on the shared connection (fixture rows).

@@ -37,9 +37,15 @@ QString nomeDe(const QWidget* w)
 // The smallest screen the program is made for.
 constexpr QSize Tela(1280, 800);
 
-QString medida(QSize s) { return QString::number(s.width()) + u"x"_s + QString::number(s.height()); }
+QString medida(QSize s)
+{
+    return QString::number(s.width()) + u"x"_s + QString::number(s.height());
+}
 
-bool cabe(QSize s, QSize em) { return s.width() <= em.width() && s.height() <= em.height(); }
+bool cabe(QSize s, QSize em)
+{
+    return s.width() <= em.width() && s.height() <= em.height();
+}
 
 } // namespace
 
@@ -120,7 +126,7 @@ QStringList Sobrepostos(QWidget* raiz)
         // An empty caption draws nothing.
         const auto* l = qobject_cast<const QLabel*>(w);
         return !l || !l->text().isEmpty() || !l->pixmap().isNull() || l->frameShape() != QFrame::NoFrame
-            || l->autoFillBackground();
+               || l->autoFillBackground();
     };
     QList<QWidget*> pais = raiz->findChildren<QWidget*>();
     pais << raiz;

@@ -17,12 +17,15 @@ namespace {
 
 const QString Origem = QStringLiteral("Cubo");
 
-[[noreturn]] void falha(int numero, const QString& descricao) { throw Erro(numero, Origem, descricao); }
+[[noreturn]] void falha(int numero, const QString& descricao)
+{
+    throw Erro(numero, Origem, descricao);
+}
 
-const char* const NomesMes[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
-                                "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
-const char* const NomesDia[] = {"Domingo",      "Segunda-feira", "Terça-feira", "Quarta-feira",
-                                "Quinta-feira", "Sexta-feira",   "Sábado"};
+const char* const NomesMes[] = {"Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho", "Julho",
+                                "Agosto", "Setembro", "Outubro", "Novembro", "Dezembro"};
+const char* const NomesDia[] = {"Domingo", "Segunda-feira", "Terça-feira", "Quarta-feira",
+                                "Quinta-feira", "Sexta-feira", "Sábado"};
 
 // A date level's member of a base value: (number, text); Null stays Null.
 QVariant ValorNivel(const QVariant& base, int parte)
@@ -34,7 +37,7 @@ QVariant ValorNivel(const QVariant& base, int parte)
     case Ano: return d.year();
     case Trimestre: return (d.month() - 1) / 3 + 1;
     case Mes: return d.month();
-    case DiaSemana: return d.dayOfWeek() % 7 + 1; // 1 Sunday .. 7 Saturday
+    case DiaSemana: return d.dayOfWeek() % 7 + 1;   // 1 Sunday .. 7 Saturday
     default: return Nulo();
     }
 }
@@ -57,8 +60,7 @@ template <typename T>
 T& ItemEm(std::vector<std::unique_ptr<T>>& lista, int i, const char* oque)
 {
     if (i < 0 || size_t(i) >= lista.size())
-        falha(erros::ItemInexistente,
-              QStringLiteral("%1 inexistente na posição %2.").arg(QString::fromUtf8(oque)).arg(i));
+        falha(erros::ItemInexistente, QStringLiteral("%1 inexistente na posição %2.").arg(QString::fromUtf8(oque)).arg(i));
     return *lista[size_t(i)];
 }
 
@@ -81,15 +83,14 @@ int ComparaValores(const QVariant& a, const QVariant& b)
     const auto numerico = [](const QVariant& v) {
         const int t = v.metaType().id();
         return t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double || t == QMetaType::UInt
-            || t == QMetaType::ULongLong || t == QMetaType::Bool || v.metaType() == QMetaType::fromType<Decimal>();
+               || t == QMetaType::ULongLong || t == QMetaType::Bool || v.metaType() == QMetaType::fromType<Decimal>();
     };
     if (numerico(a) && numerico(b)) {
         const double x = a.toDouble(), y = b.toDouble();
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     const int ta = a.metaType().id(), tb = b.metaType().id();
-    if ((ta == QMetaType::QDate || ta == QMetaType::QDateTime)
-        && (tb == QMetaType::QDate || tb == QMetaType::QDateTime)) {
+    if ((ta == QMetaType::QDate || ta == QMetaType::QDateTime) && (tb == QMetaType::QDate || tb == QMetaType::QDateTime)) {
         const QDateTime x = a.toDateTime(), y = b.toDateTime();
         return x < y ? -1 : (x > y ? 1 : 0);
     }
@@ -165,7 +166,10 @@ int ArvoreEixo::filho(int pai, quint32 membro)
     return achado;
 }
 
-int ArvoreEixo::busca(int pai, quint32 membro) const { return indice.busca((quint64(quint32(pai)) << 32) | membro); }
+int ArvoreEixo::busca(int pai, quint32 membro) const
+{
+    return indice.busca((quint64(quint32(pai)) << 32) | membro);
+}
 
 std::vector<quint32> ArvoreEixo::caminho(int no) const
 {
@@ -231,8 +235,7 @@ const Membros& Cubo::Interno::membrosDe(const Dimensao& d)
         falha(erros::ItemInexistente, QStringLiteral("Dimensão de data inexistente: %1").arg(d.Base));
     ColunaDados* c = coluna(base ? base->Coluna : d.Coluna);
     if (!c || !c->categorica)
-        falha(erros::ItemInexistente,
-              QStringLiteral("Campo inexistente nos dados: %1").arg(base ? base->Coluna : d.Coluna));
+        falha(erros::ItemInexistente, QStringLiteral("Campo inexistente nos dados: %1").arg(base ? base->Coluna : d.Coluna));
     m.ids = &c->ids;
     if (base) {
         m.nivel = true;
@@ -274,8 +277,7 @@ const ColunaDados& Cubo::Interno::colunaDoFato(const Fato& f, int& agregacao)
             campo = c.get();
     const ColunaDados* c = coluna(campo ? campo->Coluna : nomeCampo);
     if (!c || !c->numerica)
-        falha(erros::ItemInexistente,
-              QStringLiteral("Campo inexistente nos dados: %1").arg(campo ? campo->Coluna : nomeCampo));
+        falha(erros::ItemInexistente, QStringLiteral("Campo inexistente nos dados: %1").arg(campo ? campo->Coluna : nomeCampo));
     agregacao = campo ? campo->Agregacao : Soma;
     return *c;
 }
@@ -327,7 +329,7 @@ void Cubo::Interno::agrega(const std::vector<quint8>* mascara)
         acum.reserve(0);
 
     // One pass over the rows: each row to its leaf cell.
-    std::vector<std::array<int, 3>> folhas; // row node, column node, cell
+    std::vector<std::array<int, 3>> folhas;   // row node, column node, cell
     int ultimaL = -1, ultimaC = -1, ultimaCel = -1;
     for (qint64 r = 0; r < n; ++r) {
         if (mascara && !(*mascara)[size_t(r)])
@@ -356,10 +358,8 @@ void Cubo::Interno::agrega(const std::vector<quint8>* mascara)
             const double v = c->numeros[size_t(r)];
             a[0] += v;
             a[1] += 1;
-            if (v < a[2])
-                a[2] = v;
-            if (v > a[3])
-                a[3] = v;
+            if (v < a[2]) a[2] = v;
+            if (v > a[3]) a[3] = v;
         }
     }
     // Sub-totals and totals: each leaf cell into every cell of its prefixes.
@@ -419,7 +419,7 @@ void Cubo::Interno::calcula()
         std::vector<quint8> mantem(m.valores.size(), 0);
         for (int filho : arv[0].nos[0].filhos) {
             const std::optional<double> v = fato >= 0 && noColuna >= 0 ? valor(fato, filho, noColuna) : std::nullopt;
-            const double x = v.value_or(0); // a member without a value never passes
+            const double x = v.value_or(0);   // a member without a value never passes
             bool ok = true;
             if (filtro.operador == FiltroIgual)
                 ok = v.has_value() && std::abs(x - filtro.valor) < 1e-9;
@@ -467,7 +467,7 @@ std::optional<double> Cubo::Interno::valor(int fato, int noLinha, int noColuna)
         const ChaveCalculo chave{fato, noLinha, noColuna};
         const auto [pos, novo] = calculos.try_emplace(chave);
         if (!novo)
-            return pos->second.emCurso ? std::nullopt : pos->second.valor; // in progress: a formula that reaches itself
+            return pos->second.emCurso ? std::nullopt : pos->second.valor;   // in progress: a formula that reaches itself
         const std::shared_ptr<NoFormula> arvore = it->second;
         ++avaliando;
         const std::optional<double> r = avalia(*arvore, noLinha, noColuna);
@@ -565,7 +565,7 @@ void Cubo::Interno::posiciona(int e)
     const std::function<void(int)> desce = [&](int no) {
         if (a.nos[size_t(no)].filhos.empty())
             return;
-        const int nivel = a.nos[size_t(no)].nivel; // level of the children
+        const int nivel = a.nos[size_t(no)].nivel;   // level of the children
         const Dimensao& d = *ds[size_t(nivel)];
         const Membros& m = membrosDe(d);
         std::vector<int> filhos = a.nos[size_t(no)].filhos;
@@ -846,7 +846,10 @@ void Cubo::Interno::montaDados()
 
 // ---- Eixo
 
-int Eixo::QtdeDimensoes() const { return int(cubo_->d_->eixo[cubo_->d_->qualEixo(qual_)].size()); }
+int Eixo::QtdeDimensoes() const
+{
+    return int(cubo_->d_->eixo[cubo_->d_->qualEixo(qual_)].size());
+}
 
 QString Eixo::Dimensao(int i) const
 {
@@ -1121,21 +1124,13 @@ void Cubo::DefineTroca(bool trocado)
     if (d_->troca == trocado)
         return;
     d_->troca = trocado;
-    d_->limpaOrdemEFiltro(); // their members belonged to the other axis
+    d_->limpaOrdemEFiltro();   // their members belonged to the other axis
     alterado();
 }
 bool Cubo::Quebra() const { return d_->quebra; }
-void Cubo::DefineQuebra(bool quebra)
-{
-    d_->quebra = quebra;
-    alterado(false);
-}
+void Cubo::DefineQuebra(bool quebra) { d_->quebra = quebra; alterado(false); }
 int Cubo::OpcaoExibicao() const { return d_->opcaoExibicao; }
-void Cubo::DefineOpcaoExibicao(int opcao)
-{
-    d_->opcaoExibicao = opcao;
-    alterado(false);
-}
+void Cubo::DefineOpcaoExibicao(int opcao) { d_->opcaoExibicao = opcao; alterado(false); }
 bool Cubo::Atualizacao() const { return d_->atualizacao; }
 void Cubo::DefineAtualizacao(bool liga)
 {
@@ -1202,11 +1197,7 @@ void Cubo::LimpaOrdenacao(int codigoEixo)
 }
 
 bool Cubo::Decrescente() const { return d_->decrescente; }
-void Cubo::DefineDecrescente(bool decrescente)
-{
-    d_->decrescente = decrescente;
-    alterado(false);
-}
+void Cubo::DefineDecrescente(bool decrescente) { d_->decrescente = decrescente; alterado(false); }
 
 void Cubo::FiltraValor(const QString& dimensao, int coluna, int, double valor, int operador)
 {
@@ -1294,18 +1285,14 @@ double NumeroDe(const QVariant& v, bool& nulo)
 void Cubo::Vincula(ado::Recordset& registros)
 {
     // The columns the definitions name, each read once.
-    std::map<QString, std::pair<bool, bool>> usadas; // upper name -> (members, numbers)
+    std::map<QString, std::pair<bool, bool>> usadas;   // upper name -> (members, numbers)
     for (auto& d : d_->dims)
         if (d->ParteData == SemParte)
             usadas[d->Coluna.toUpper()].first = true;
     for (auto& c : d_->campos)
         usadas[c->Coluna.toUpper()].second = true;
     ado::Recordset rs = registros.Clone();
-    struct Leitura {
-        int indice;
-        ColunaDados col;
-        QHash<ChaveValor, quint32> dic;
-    };
+    struct Leitura { int indice; ColunaDados col; QHash<ChaveValor, quint32> dic; };
     std::vector<Leitura> leituras;
     for (auto& [nome, uso] : usadas) {
         const int i = rs.IndiceCampo(nome);
@@ -1355,7 +1342,7 @@ void Cubo::Vincula(ado::Recordset& registros)
     for (Leitura& l : leituras)
         dados.emplace(l.col.nome.toUpper(), std::move(l.col));
     d_->instalaDados(n, std::move(dados));
-    d_->ativo = true; // a recordset without the columns' rows still makes an (empty) cube
+    d_->ativo = true;   // a recordset without the columns' rows still makes an (empty) cube
     alterado();
 }
 
@@ -1404,8 +1391,7 @@ const std::vector<PosicaoEixo>& Cubo::PosicoesColuna()
     return d_->posicoes[1];
 }
 
-std::optional<double> Cubo::Valor(const QString& fato, const std::vector<quint32>& linha,
-                                  const std::vector<quint32>& coluna)
+std::optional<double> Cubo::Valor(const QString& fato, const std::vector<quint32>& linha, const std::vector<quint32>& coluna)
 {
     d_->prepara();
     return d_->valor(d_->indiceFato(fato), d_->arv[0].doCaminho(linha), d_->arv[1].doCaminho(coluna));
@@ -1429,8 +1415,7 @@ std::vector<MembroCaminho> Cubo::CaminhoCelula(int linha, int coluna)
     const int p = d_->dadoColuna(coluna, visao);
     if (p < 0 || linha < 0 || linha >= int(d_->posicoes[0].size()))
         return r;
-    const std::vector<quint32>* caminhos[2] = {&d_->posicoes[0][size_t(linha)].Caminho,
-                                               &d_->posicoes[1][size_t(p)].Caminho};
+    const std::vector<quint32>* caminhos[2] = {&d_->posicoes[0][size_t(linha)].Caminho, &d_->posicoes[1][size_t(p)].Caminho};
     for (int e = 0; e < 2; ++e)
         for (size_t i = 0; i < caminhos[e]->size(); ++i) {
             const Dimensao& d = *d_->dimsEixo[e][i];

@@ -50,9 +50,9 @@
 namespace kadrel::cubo {
 
 namespace erros {
-constexpr int ItemInexistente = 9;                   // a dimension, fact or view not in the cube
-constexpr int FormulaInvalida = 5;                   // a calculated fact's formula refused
-constexpr int ArquivoInvalido = 321;                 // a file not of ours, of another version or kind, or cut short
+constexpr int ItemInexistente = 9;             // a dimension, fact or view not in the cube
+constexpr int FormulaInvalida = 5;             // a calculated fact's formula refused
+constexpr int ArquivoInvalido = 321;           // a file not of ours, of another version or kind, or cut short
 constexpr int ArquivoMuitoExtenso = int(0x8100013F); // the result does not fit the export's format
 }
 
@@ -65,16 +65,16 @@ enum TipoExportacao { TipoHtml = 0, TipoExcel = 1, TipoCsv = 3 };
 
 // The settings object of a dimension: two switches.
 struct ConfiguracaoDimensao {
-    bool PrimeiraChave = false; // members in descending order
-    bool SegundaChave = false;  // a sub-total line after each member once the next level shows
+    bool PrimeiraChave = false;   // members in descending order
+    bool SegundaChave = false;    // a sub-total line after each member once the next level shows
 };
 
 struct Dimensao {
     QString Nome;
-    QString Coluna; // source column (of the base dimension for a date level)
+    QString Coluna;               // source column (of the base dimension for a date level)
     int Posicionamento = Disponivel;
-    int ParteData = SemParte; // date levels only
-    QString Base;             // date levels: the date dimension they come from
+    int ParteData = SemParte;     // date levels only
+    QString Base;                 // date levels: the date dimension they come from
     ConfiguracaoDimensao Configuracao;
 };
 
@@ -86,42 +86,42 @@ struct CampoFonte {
 
 struct Fato {
     QString Nome;
-    QString CampoFonte; // calculated facts: empty
+    QString CampoFonte;           // calculated facts: empty
     bool Calculado = false;
-    QString Formula;         // calculated facts
-    bool ChaveExtra = false; // calculated facts: also evaluated on totals (off: totals empty)
+    QString Formula;              // calculated facts
+    bool ChaveExtra = false;      // calculated facts: also evaluated on totals (off: totals empty)
 };
 
 struct VisaoFato {
-    QString Nome;    // the fact's name
-    QString Legenda; // caption; the name when empty
+    QString Nome;                 // the fact's name
+    QString Legenda;              // caption; the name when empty
     bool Visivel = true;
-    QString Formato;            // number-format text (platform/texto.h Formata); empty: plain number
-    std::optional<quint32> Cor; // text colour, blue-green-red order (0xFF0000 is blue)
-    double TamanhoFonte = 0;    // 0: the grid's own
+    QString Formato;              // number-format text (platform/texto.h Formata); empty: plain number
+    std::optional<quint32> Cor;   // text colour, blue-green-red order (0xFF0000 is blue)
+    double TamanhoFonte = 0;      // 0: the grid's own
     bool Negrito = false;
     QString Texto() const { return Legenda.isEmpty() ? Nome : Legenda; }
 };
 
 struct VisaoDimensao {
-    QString Nome;       // the dimension's name
-    bool Chave = false; // its member headers in bold
+    QString Nome;                 // the dimension's name
+    bool Chave = false;           // its member headers in bold
 };
 
 struct Titulo {
     QString Texto;
     double TamanhoFonte = 12;
-    int Ajuste = 0; // 2 centres the title; other values align it left
+    int Ajuste = 0;               // 2 centres the title; other values align it left
 };
 
 struct Cabecalho {
-    QString Texto;  // lines joined by CR LF
-    int Altura = 0; // in pixels of the grid (96 per inch)
+    QString Texto;                // lines joined by CR LF
+    int Altura = 0;               // in pixels of the grid (96 per inch)
 };
 
 struct ConfiguracaoImpressao {
     double MargemEsquerda = 10, MargemDireita = 10, MargemSuperior = 10, MargemInferior = 10; // millimetres
-    bool AjustaLargura = false; // the further option: the grid scaled to the page's width
+    bool AjustaLargura = false;   // the further option: the grid scaled to the page's width
 };
 
 // One position of an axis: the members of a path from the first level, in
@@ -129,13 +129,13 @@ struct ConfiguracaoImpressao {
 // (or the whole cube when the axis holds no dimension).
 struct PosicaoEixo {
     std::vector<quint32> Caminho;
-    bool Total = false; // a sub-total or grand-total line
+    bool Total = false;           // a sub-total or grand-total line
 };
 
 // A member of a cell's path, for the drill-through.
 struct MembroCaminho {
     QString Dimensao;
-    QString CampoFonte; // source column
+    QString CampoFonte;           // source column
     QVariant Valor;
     QString Texto;
 };
@@ -146,23 +146,20 @@ struct MembroCaminho {
 struct CelulaGrade {
     enum Tipo { Canto, CabecalhoColuna, CabecalhoLinha, Dado };
     Tipo Tipo = Canto;
-    QString Texto;               // data cells: formatted with the view's format
-    std::optional<double> Valor; // data cells
+    QString Texto;                // data cells: formatted with the view's format
+    std::optional<double> Valor;  // data cells
     int Linhas = 1, Colunas = 1;
-    int VisaoFato = -1; // data and fact-caption cells: position among the fact views
-    int Nivel = 0;      // header cells: level; tree mode indents by it
+    int VisaoFato = -1;           // data and fact-caption cells: position among the fact views
+    int Nivel = 0;                // header cells: level; tree mode indents by it
     bool Total = false;
-    bool Destacada = false; // member header of a dimension whose view switch is on
+    bool Destacada = false;       // member header of a dimension whose view switch is on
 };
 
 struct Grade {
     int LinhasCabecalho = 0, ColunasCabecalho = 0;
-    int Linhas = 0, Colunas = 0;      // all of them, headers included
-    std::vector<CelulaGrade> Celulas; // row after row
-    const CelulaGrade& Celula(int linha, int coluna) const
-    {
-        return Celulas[size_t(linha) * size_t(Colunas) + size_t(coluna)];
-    }
+    int Linhas = 0, Colunas = 0;  // all of them, headers included
+    std::vector<CelulaGrade> Celulas;   // row after row
+    const CelulaGrade& Celula(int linha, int coluna) const { return Celulas[size_t(linha) * size_t(Colunas) + size_t(coluna)]; }
     CelulaGrade& Celula(int linha, int coluna) { return Celulas[size_t(linha) * size_t(Colunas) + size_t(coluna)]; }
 };
 
@@ -171,10 +168,10 @@ class Cubo;
 class Eixo {
 public:
     int QtdeDimensoes() const;
-    QString Dimensao(int i) const; // name, from the outermost level
-    int QtdeNiveis() const;        // one level per dimension
+    QString Dimensao(int i) const;       // name, from the outermost level
+    int QtdeNiveis() const;              // one level per dimension
     int ProfundidadeExpandida() const;
-    void DefineProfundidadeExpandida(int profundidade); // clamped to 0 .. levels - 1
+    void DefineProfundidadeExpandida(int profundidade);   // clamped to 0 .. levels - 1
     bool ModoArvore() const;
     void DefineModoArvore(bool arvore);
 
@@ -182,7 +179,7 @@ private:
     friend class Cubo;
     Eixo(Cubo* cubo, int qual) : cubo_(cubo), qual_(qual) {}
     Cubo* cubo_;
-    int qual_; // 0 rows, 1 columns, as stored
+    int qual_;   // 0 rows, 1 columns, as stored
 };
 
 // A layout file read into memory: names, and names under each, each holding
@@ -194,10 +191,7 @@ public:
 
 private:
     friend class Cubo;
-    struct Item {
-        QString nome, sub;
-        QByteArray layout;
-    };
+    struct Item { QString nome, sub; QByteArray layout; };
     std::vector<Item> itens_;
 };
 
@@ -239,7 +233,7 @@ public:
     Dimensao& AdicionaNivelData(const QString& nome, const QString& dimensaoData, int parte, int posicionamento);
     int QtdeDimensoes() const;
     Dimensao& DimensaoEm(int i);
-    Dimensao* DimensaoPorNome(const QString& nome); // exact name; nullptr when absent
+    Dimensao* DimensaoPorNome(const QString& nome);   // exact name; nullptr when absent
     // Puts a dimension on an axis at a place (-1 at the end) or off the axes.
     void MoveDimensao(const QString& nome, int posicionamento, int indice = -1);
 
@@ -254,14 +248,14 @@ public:
     Fato& AdicionaFatoCalculado(const QString& nome, const QString& formula);
     int QtdeFatos() const;
     Fato& FatoEm(int i);
-    Fato* FatoPorNome(const QString& nome);                          // exact name
-    Fato* FatoPorNomeSemCaixa(const QString& nome);                  // regardless of case
-    void DefineFormula(const QString& fato, const QString& formula); // error 5, formula kept
+    Fato* FatoPorNome(const QString& nome);           // exact name
+    Fato* FatoPorNomeSemCaixa(const QString& nome);   // regardless of case
+    void DefineFormula(const QString& fato, const QString& formula);   // error 5, formula kept
     void ExcluiFato(const QString& nome);
     QString LegendaFato(const QString& nome) const;
 
     // ---- fact and dimension views
-    VisaoFato& VisaoDeFato(const QString& nome); // error 9 when absent
+    VisaoFato& VisaoDeFato(const QString& nome);      // error 9 when absent
     int QtdeVisoesFato() const;
     VisaoFato& VisaoFatoEm(int i);
     int QtdeVisoesDimensao() const;
@@ -271,21 +265,21 @@ public:
     Eixo& Linhas() { return linhas_; }
     Eixo& Colunas() { return colunas_; }
     bool Troca() const;
-    void DefineTroca(bool trocado); // (as moving a dimension) drops the sorts, the filter and the selection
-    bool Quebra() const;            // wrap of the cells' text
+    void DefineTroca(bool trocado);       // (as moving a dimension) drops the sorts, the filter and the selection
+    bool Quebra() const;                  // wrap of the cells' text
     void DefineQuebra(bool quebra);
-    int OpcaoExibicao() const; // 1 fits the columns to their text; 0 keeps their widths
+    int OpcaoExibicao() const;            // 1 fits the columns to their text; 0 keeps their widths
     void DefineOpcaoExibicao(int opcao);
     bool Atualizacao() const;
-    void DefineAtualizacao(bool liga); // switched on again, the views are told
-    bool Ativo() const;                // true while the cube holds data
-    void DefineAtivo(bool ativo);      // off empties the data
+    void DefineAtualizacao(bool liga);    // switched on again, the views are told
+    bool Ativo() const;                   // true while the cube holds data
+    void DefineAtivo(bool ativo);         // off empties the data
 
     // ---- selection (data positions from 0; -1 none)
     int ColunaSelecionada() const;
     int LinhaSelecionada() const;
     void Seleciona(int linha, int coluna);
-    VisaoFato* VisaoFatoSelecionada(); // nullptr without a selected data cell
+    VisaoFato* VisaoFatoSelecionada();    // nullptr without a selected data cell
 
     // ---- sort: axis code 1 sorts the row members by the values of data column
     // `coluna`; code 0 sorts the column members by the values of data row `linha`.
@@ -314,12 +308,12 @@ public:
     // A file of another version or kind, or cut short, raises error 321 and
     // leaves the cube as it was; one that cannot be read or written error 75.
     void Salva(const QString& arquivo) const;
-    void Abre(const QString& arquivo); // and the active switch on
+    void Abre(const QString& arquivo);            // and the active switch on
     void SalvaLayout(const QString& arquivo) const;
     static ObjetoLayout CarregaLayout(const QString& arquivo);
     void AplicaLayout(const ObjetoLayout& layout, const QString& nome, const QString& sub);
     void SalvaDados(const QString& arquivo) const;
-    void CarregaDados(const QString& arquivo); // keeps the layout; takes a whole cube's file too
+    void CarregaDados(const QString& arquivo);    // keeps the layout; takes a whole cube's file too
     QByteArray BytesCubo() const;
     void DeBytesCubo(const QByteArray& bytes);
     QByteArray BytesLayout() const;
@@ -333,15 +327,15 @@ public:
     ConfiguracaoImpressao& Impressao() { return impressao_; }
 
     // ---- results
-    const Grade& Monta();  // the grid as shown now
-    int QtdeLinhasDados(); // data rows of the grid
+    const Grade& Monta();                          // the grid as shown now
+    int QtdeLinhasDados();                         // data rows of the grid
     int QtdeColunasDados();
     const std::vector<PosicaoEixo>& PosicoesLinha();
-    const std::vector<PosicaoEixo>& PosicoesColuna(); // one per column path; facts go inside
+    const std::vector<PosicaoEixo>& PosicoesColuna();   // one per column path; facts go inside
     // A fact's value where a row path meets a column path (empty: no value).
     std::optional<double> Valor(const QString& fato, const std::vector<quint32>& linha,
                                 const std::vector<quint32>& coluna);
-    std::optional<double> ValorCelula(int linha, int coluna); // data positions
+    std::optional<double> ValorCelula(int linha, int coluna);   // data positions
     // The members of a data cell's row and column paths, rows first.
     std::vector<MembroCaminho> CaminhoCelula(int linha, int coluna);
     // A member's value and text by its dimension and number.

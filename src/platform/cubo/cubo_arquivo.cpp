@@ -74,10 +74,7 @@ QByteArray Conteudo(const QByteArray& bytes, char tipo, char outro = 0)
         invalido(QStringLiteral("versão %1 não suportada.").arg(versao));
     if (t != quint8(tipo) && (outro == 0 || t != quint8(outro))) {
         const auto nome = [](int k) {
-            return k == 'C' ? QStringLiteral("cubo")
-                : k == 'L'  ? QStringLiteral("layout")
-                : k == 'D'  ? QStringLiteral("dados")
-                            : QStringLiteral("desconhecido");
+            return k == 'C' ? QStringLiteral("cubo") : k == 'L' ? QStringLiteral("layout") : k == 'D' ? QStringLiteral("dados") : QStringLiteral("desconhecido");
         };
         invalido(QStringLiteral("arquivo de %1, esperado arquivo de %2.").arg(nome(t), nome(tipo)));
     }
@@ -135,36 +132,12 @@ QVariant LeValor(QDataStream& s)
     s >> tipo;
     switch (tipo) {
     case 0: return Nulo();
-    case 1: {
-        qint64 i = 0;
-        s >> i;
-        return i >= INT_MIN && i <= INT_MAX ? QVariant(int(i)) : QVariant(qlonglong(i));
-    }
-    case 2: {
-        double d = 0;
-        s >> d;
-        return d;
-    }
-    case 3: {
-        QString t;
-        s >> t;
-        return t;
-    }
-    case 4: {
-        qint64 j = 0;
-        s >> j;
-        return QDate::fromJulianDay(j);
-    }
-    case 5: {
-        QDateTime d;
-        s >> d;
-        return d;
-    }
-    case 6: {
-        QString t;
-        s >> t;
-        return QVariant::fromValue(Decimal::DeTexto(t));
-    }
+    case 1: { qint64 i = 0; s >> i; return i >= INT_MIN && i <= INT_MAX ? QVariant(int(i)) : QVariant(qlonglong(i)); }
+    case 2: { double d = 0; s >> d; return d; }
+    case 3: { QString t; s >> t; return t; }
+    case 4: { qint64 j = 0; s >> j; return QDate::fromJulianDay(j); }
+    case 5: { QDateTime d; s >> d; return d; }
+    case 6: { QString t; s >> t; return QVariant::fromValue(Decimal::DeTexto(t)); }
     default: s.setStatus(QDataStream::ReadCorruptData); return {};
     }
 }
@@ -256,8 +229,7 @@ static void LeLayout(QDataStream& s, LayoutLido& l)
     for (quint32 i = 0; i < n; ++i) {
         auto x = std::make_unique<Dimensao>();
         qint32 pos = 0, parte = 0;
-        s >> x->Nome >> x->Coluna >> pos >> parte >> x->Base >> x->Configuracao.PrimeiraChave
-            >> x->Configuracao.SegundaChave;
+        s >> x->Nome >> x->Coluna >> pos >> parte >> x->Base >> x->Configuracao.PrimeiraChave >> x->Configuracao.SegundaChave;
         ok();
         x->Posicionamento = pos;
         x->ParteData = parte;
@@ -399,8 +371,7 @@ static void LeDados(QDataStream& s, qint64& n, std::map<QString, ColunaDados>& d
 
 // ---- Cubo
 
-static QByteArray LayoutInterno(const Cubo::Interno& d, const Titulo& t, const Cabecalho& c,
-                                const ConfiguracaoImpressao& p)
+static QByteArray LayoutInterno(const Cubo::Interno& d, const Titulo& t, const Cabecalho& c, const ConfiguracaoImpressao& p)
 {
     return Escrito([&](QDataStream& s) { EscreveLayout(s, d, t, c, p); });
 }

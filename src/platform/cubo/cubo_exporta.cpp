@@ -18,8 +18,7 @@ namespace {
 
 [[noreturn]] void muitoExtenso()
 {
-    throw Erro(erros::ArquivoMuitoExtenso, QStringLiteral("Cubo"),
-               QStringLiteral("Arquivo muito extenso para exportação"));
+    throw Erro(erros::ArquivoMuitoExtenso, QStringLiteral("Cubo"), QStringLiteral("Arquivo muito extenso para exportação"));
 }
 
 QColor CorDe(quint32 bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
@@ -38,8 +37,7 @@ QByteArray ExportaHtml(Cubo& cubo)
 {
     const Grade& g = cubo.Monta();
     QString h;
-    h += QStringLiteral(
-             "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n</head>\n<body>\n")
+    h += QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n</head>\n<body>\n")
              .arg(cubo.TituloRelatorio().Texto.toHtmlEscaped());
     if (!cubo.TituloRelatorio().Texto.isEmpty())
         h += QStringLiteral("<h1%1>%2</h1>\n")
@@ -109,18 +107,16 @@ QByteArray ExportaPlanilha(Cubo& cubo)
     const Grade& g = cubo.Monta();
     const QStringList cabecalho = LinhasCabecalho(cubo);
     const int topo = (cubo.TituloRelatorio().Texto.isEmpty() ? 0 : 1) + int(cabecalho.size())
-        + ((cubo.TituloRelatorio().Texto.isEmpty() && cabecalho.isEmpty()) ? 0 : 1);
+                     + ((cubo.TituloRelatorio().Texto.isEmpty() && cabecalho.isEmpty()) ? 0 : 1);
     if (qint64(g.Linhas) + topo > MaxLinhasPlanilha || g.Colunas > MaxColunasPlanilha)
         muitoExtenso();
     QTemporaryDir pasta;
     if (!pasta.isValid())
-        throw Erro(kadrel::erros::AcessoArquivo, QStringLiteral("Cubo"),
-                   QStringLiteral("Pasta temporária indisponível."));
+        throw Erro(kadrel::erros::AcessoArquivo, QStringLiteral("Cubo"), QStringLiteral("Pasta temporária indisponível."));
     const QByteArray caminho = QFile::encodeName(pasta.filePath(QStringLiteral("cubo.xlsx")));
     lxw_workbook* wb = workbook_new(caminho.constData());
     if (!wb)
-        throw Erro(kadrel::erros::AcessoArquivo, QStringLiteral("Cubo"),
-                   QStringLiteral("Não foi possível criar a planilha."));
+        throw Erro(kadrel::erros::AcessoArquivo, QStringLiteral("Cubo"), QStringLiteral("Não foi possível criar a planilha."));
     lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
     lxw_format* negrito = workbook_add_format(wb);
     format_set_bold(negrito);
@@ -142,8 +138,7 @@ QByteArray ExportaPlanilha(Cubo& cubo)
             if (!v.Formato.isEmpty())
                 format_set_num_format(f, v.Formato.toUtf8().constData());
             if (v.Cor)
-                format_set_font_color(f,
-                                      lxw_color_t((*v.Cor & 0xFF) << 16 | (*v.Cor & 0xFF00) | (*v.Cor >> 16 & 0xFF)));
+                format_set_font_color(f, lxw_color_t((*v.Cor & 0xFF) << 16 | (*v.Cor & 0xFF00) | (*v.Cor >> 16 & 0xFF)));
             if (v.Negrito || t)
                 format_set_bold(f);
             formatos[size_t(i)][size_t(t)] = f;
@@ -177,12 +172,10 @@ QByteArray ExportaPlanilha(Cubo& cubo)
         }
     }
     if (workbook_close(wb) != LXW_NO_ERROR)
-        throw Erro(kadrel::erros::AcessoArquivo, QStringLiteral("Cubo"),
-                   QStringLiteral("Não foi possível gravar a planilha."));
+        throw Erro(kadrel::erros::AcessoArquivo, QStringLiteral("Cubo"), QStringLiteral("Não foi possível gravar a planilha."));
     QFile f(QFile::decodeName(caminho));
     if (!f.open(QIODevice::ReadOnly))
-        throw Erro(kadrel::erros::AcessoArquivo, QStringLiteral("Cubo"),
-                   QStringLiteral("Não foi possível ler a planilha."));
+        throw Erro(kadrel::erros::AcessoArquivo, QStringLiteral("Cubo"), QStringLiteral("Não foi possível ler a planilha."));
     return f.readAll();
 }
 
@@ -195,11 +188,11 @@ void Desenha(Cubo& cubo, QPagedPaintDevice& dispositivo, QPainter& p, bool ajust
     const Grade& g = cubo.Monta();
     const QRectF pagina(QPointF(0, 0), QSizeF(p.viewport().size()));
     QFont fonte(QStringLiteral("DejaVu Sans"), 8);
-    fonte.setStyleStrategy(QFont::PreferNoShaping); // no ligatures: the PDF's text reads as typed
+    fonte.setStyleStrategy(QFont::PreferNoShaping);   // no ligatures: the PDF's text reads as typed
     p.setFont(fonte);
     QFont negrito = fonte;
     negrito.setBold(true);
-    const QFontMetricsF fm(negrito, &dispositivo); // headers and totals are drawn bold
+    const QFontMetricsF fm(negrito, &dispositivo);   // headers and totals are drawn bold
     const double altura = fm.height() * 1.5;
     const double folga = fm.horizontalAdvance(QLatin1Char('0'));
     // Column widths from the texts of single cells.
@@ -208,8 +201,7 @@ void Desenha(Cubo& cubo, QPagedPaintDevice& dispositivo, QPainter& p, bool ajust
         for (int c = 0; c < g.Colunas; ++c) {
             const CelulaGrade& x = g.Celula(l, c);
             if (x.Colunas == 1)
-                larguras[size_t(c)] = std::max(larguras[size_t(c)],
-                                               fm.horizontalAdvance(x.Texto) + folga * (2 + x.Nivel * 2));
+                larguras[size_t(c)] = std::max(larguras[size_t(c)], fm.horizontalAdvance(x.Texto) + folga * (2 + x.Nivel * 2));
         }
     double total = 0;
     for (double w : larguras)
@@ -273,8 +265,7 @@ void Desenha(Cubo& cubo, QPagedPaintDevice& dispositivo, QPainter& p, bool ajust
                 p.setPen(Qt::black);
             }
             p.setFont(f);
-            const double recuo = y0.Tipo == CelulaGrade::CabecalhoLinha ? folga * (1 + y0.Nivel * 2) * escala
-                                                                        : folga * escala;
+            const double recuo = y0.Tipo == CelulaGrade::CabecalhoLinha ? folga * (1 + y0.Nivel * 2) * escala : folga * escala;
             p.drawText(r.adjusted(recuo, 0, -folga * escala, 0),
                        (dado ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, y0.Texto);
         }
@@ -343,8 +334,7 @@ QByteArray Exporta(Cubo& cubo, int tipo)
     case TipoExcel: return ExportaPlanilha(cubo);
     case TipoCsv: return ExportaCsv(cubo);
     default:
-        throw Erro(kadrel::erros::ArgumentoInvalido, QStringLiteral("Cubo"),
-                   QStringLiteral("Tipo de exportação inválido: %1").arg(tipo));
+        throw Erro(kadrel::erros::ArgumentoInvalido, QStringLiteral("Cubo"), QStringLiteral("Tipo de exportação inválido: %1").arg(tipo));
     }
 }
 

@@ -12,9 +12,9 @@ class QPrinter;
 
 namespace kadrel::cubo {
 
-QByteArray ExportaHtml(Cubo& cubo);     // UTF-8
-QByteArray ExportaCsv(Cubo& cubo);      // Windows-1252, ";" between cells, CR LF
-QByteArray ExportaPlanilha(Cubo& cubo); // .xlsx
+QByteArray ExportaHtml(Cubo& cubo);      // UTF-8
+QByteArray ExportaCsv(Cubo& cubo);       // Windows-1252, ";" between cells, CR LF
+QByteArray ExportaPlanilha(Cubo& cubo);  // .xlsx
 QByteArray ExportaPdf(Cubo& cubo);
 // By the viewer's kind codes: 0 HTML, 1 workbook, 3 CSV; error 5 for another.
 QByteArray Exporta(Cubo& cubo, int tipo);

@@ -179,7 +179,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<NoFormula> AnalisaFormula(const QString& texto) { return Leitor(texto).tudo(); }
+std::unique_ptr<NoFormula> AnalisaFormula(const QString& texto)
+{
+    return Leitor(texto).tudo();
+}
 
 QString NomeEntreChaves(const QString& nome)
 {

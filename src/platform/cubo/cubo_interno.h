@@ -17,41 +17,35 @@ public:
     MapaPlano() { reserva(16); }
     // The value of `chave`; `novo` is stored and returned when it is absent.
     int obtem(quint64 chave, int novo);
-    int busca(quint64 chave) const; // -1 when absent
+    int busca(quint64 chave) const;   // -1 when absent
     size_t tamanho() const { return n_; }
 
 private:
     void reserva(size_t capacidade);
-    static size_t mistura(quint64 k)
-    {
-        k ^= k >> 33;
-        k *= 0xff51afd7ed558ccdULL;
-        k ^= k >> 33;
-        return size_t(k);
-    }
+    static size_t mistura(quint64 k) { k ^= k >> 33; k *= 0xff51afd7ed558ccdULL; k ^= k >> 33; return size_t(k); }
     std::vector<quint64> chaves_;
-    std::vector<int> valores_; // -1 free
+    std::vector<int> valores_;   // -1 free
     size_t mascara_ = 0, n_ = 0;
 };
 
 // A stored source column: members (for dimensions) and numbers (for facts).
 struct ColunaDados {
-    QString nome; // as the recordset spells it
+    QString nome;                       // as the recordset spells it
     bool categorica = false;
-    std::vector<QVariant> dicionario; // member values by number
-    std::vector<quint32> ids;         // member number per row
+    std::vector<QVariant> dicionario;   // member values by number
+    std::vector<quint32> ids;           // member number per row
     bool numerica = false;
     std::vector<double> numeros;
-    std::vector<quint8> nulos; // 1 where the value is Null
+    std::vector<quint8> nulos;          // 1 where the value is Null
 };
 
 // The members of one dimension (a date level maps the base's members).
 struct Membros {
     std::vector<QVariant> valores;
     std::vector<QString> textos;
-    std::vector<quint32> ordem;                // rank of each member in its natural order
-    const std::vector<quint32>* ids = nullptr; // per row, of the column
-    std::vector<quint32> mapa;                 // date level: base member -> level member
+    std::vector<quint32> ordem;         // rank of each member in its natural order
+    const std::vector<quint32>* ids = nullptr;   // per row, of the column
+    std::vector<quint32> mapa;          // date level: base member -> level member
     bool nivel = false;
     quint32 doRegistro(size_t r) const { return nivel ? mapa[(*ids)[r]] : (*ids)[r]; }
 };
@@ -61,16 +55,16 @@ struct ArvoreEixo {
     struct No {
         int pai = -1;
         quint32 membro = 0;
-        int nivel = 0; // path length
+        int nivel = 0;                  // path length
         std::vector<int> filhos;
     };
     std::vector<No> nos;
     MapaPlano indice;
     void limpa();
-    int filho(int pai, quint32 membro);       // made when absent
-    int busca(int pai, quint32 membro) const; // -1 when absent
+    int filho(int pai, quint32 membro);          // made when absent
+    int busca(int pai, quint32 membro) const;    // -1 when absent
     std::vector<quint32> caminho(int no) const;
-    int doCaminho(const std::vector<quint32>& caminho) const; // -1 when absent
+    int doCaminho(const std::vector<quint32>& caminho) const;   // -1 when absent
 };
 
 // A parsed formula.
@@ -90,9 +84,9 @@ struct Cubo::Interno {
     std::vector<std::unique_ptr<Dimensao>> dims;
     std::vector<std::unique_ptr<CampoFonte>> campos;
     std::vector<std::unique_ptr<Fato>> fatos;
-    std::vector<std::unique_ptr<VisaoFato>> visoesFato; // one per fact, in the facts' order
+    std::vector<std::unique_ptr<VisaoFato>> visoesFato;   // one per fact, in the facts' order
     std::vector<std::unique_ptr<VisaoDimensao>> visoesDim;
-    QStringList eixo[2]; // dimension names of the rows and columns as stored
+    QStringList eixo[2];                // dimension names of the rows and columns as stored
     int profundidade[2] = {0, 0};
     bool arvore[2] = {false, false};
     bool troca = false, quebra = false, atualizacao = true, ativo = false;
@@ -100,9 +94,9 @@ struct Cubo::Interno {
     int selLinha = -1, selColuna = -1;
     struct Ordem {
         bool ativa = false;
-        std::vector<quint32> caminho; // the other axis's path of the chosen cell
+        std::vector<quint32> caminho;   // the other axis's path of the chosen cell
         QString fato;
-    } ordem[2]; // by axis code
+    } ordem[2];                         // by axis code
     bool decrescente = false;
     struct Filtro {
         bool ativo = false;
@@ -115,38 +109,29 @@ struct Cubo::Interno {
 
     // data
     qint64 n = 0;
-    std::map<QString, ColunaDados> dados; // by upper-case column name
+    std::map<QString, ColunaDados> dados;   // by upper-case column name
     std::function<void()> aviso;
 
     // results (made again when sujo)
     bool sujo = true;
-    std::map<QString, Membros> membros; // by dimension name; dropped with the data
-    ArvoreEixo arv[2];                  // displayed rows, columns
-    std::vector<Dimensao*> dimsEixo[2]; // displayed
-    MapaPlano celulas;                  // (row node << 32 | column node) -> cell
-    std::vector<int> fatoBase;          // fact -> slot among the non-calculated, -1
+    std::map<QString, Membros> membros;     // by dimension name; dropped with the data
+    ArvoreEixo arv[2];                      // displayed rows, columns
+    std::vector<Dimensao*> dimsEixo[2];     // displayed
+    MapaPlano celulas;                      // (row node << 32 | column node) -> cell
+    std::vector<int> fatoBase;              // fact -> slot among the non-calculated, -1
     int nBase = 0;
-    std::vector<double> acum; // per cell, per base fact: sum, count, min, max
+    std::vector<double> acum;               // per cell, per base fact: sum, count, min, max
     std::vector<PosicaoEixo> posicoes[2];
     std::vector<int> nosPosicao[2];
     std::vector<int> visoesVisiveis;
     Grade grade;
     bool gradeFeita = false;
     bool posicoesFeitas = false;
-    std::map<QString, std::shared_ptr<NoFormula>> formulas; // by fact name
+    std::map<QString, std::shared_ptr<NoFormula>> formulas;   // by fact name
 
     int qualEixo(int exibido) const { return troca ? 1 - exibido : exibido; }
-    void invalida()
-    {
-        sujo = true;
-        gradeFeita = false;
-        posicoesFeitas = false;
-    }
-    void invalidaLayout()
-    {
-        gradeFeita = false;
-        posicoesFeitas = false;
-    }
+    void invalida() { sujo = true; gradeFeita = false; posicoesFeitas = false; }
+    void invalidaLayout() { gradeFeita = false; posicoesFeitas = false; }
     // The axes changed: sorts, filter and selection named members of the old ones.
     void limpaOrdemEFiltro()
     {
@@ -154,7 +139,7 @@ struct Cubo::Interno {
         filtro = Filtro{};
         selLinha = selColuna = -1;
     }
-    void prepara(); // aggregates, positions and visible views up to date
+    void prepara();   // aggregates, positions and visible views up to date
     ColunaDados* coluna(const QString& nome);
     void instalaDados(qint64 linhas, std::map<QString, ColunaDados> novos)
     {
@@ -207,7 +192,7 @@ struct Cubo::Interno {
         bool emCurso = true;
         std::optional<double> valor;
     };
-    std::unordered_map<ChaveCalculo, Calculo, HashCalculo> calculos; // of the call under way
+    std::unordered_map<ChaveCalculo, Calculo, HashCalculo> calculos;   // of the call under way
     int avaliando = 0;
     // The first name on the way from `arvore` through the calculated facts
     // that is `fato` itself; with `exigeFatos` also the first that names no
@@ -215,7 +200,7 @@ struct Cubo::Interno {
     QString falhaDosNomes(const NoFormula& arvore, const QString& fato, bool exigeFatos, bool& propria) const;
     // Refuses (error 5) a formula for `fato` that reaches back to it.
     void recusaCiclo(const NoFormula& arvore, const QString& fato) const;
-    int dadoColuna(int coluna, int& visao) const; // column position of a data column
+    int dadoColuna(int coluna, int& visao) const;   // column position of a data column
 };
 
 QString TextoDeMembro(const QVariant& valor);

@@ -45,15 +45,14 @@ QVariant ModeloCubo::data(const QModelIndex& indice, int papel) const
         return {};
     const CelulaGrade& c = grade_.Celula(indice.row(), indice.column());
     const bool dado = c.Tipo == CelulaGrade::Dado;
-    const VisaoFato* v = dado && c.VisaoFato >= 0 && size_t(c.VisaoFato) < visoes_.size()
-        ? &visoes_[size_t(c.VisaoFato)]
-        : nullptr;
+    const VisaoFato* v = dado && c.VisaoFato >= 0 && size_t(c.VisaoFato) < visoes_.size() ? &visoes_[size_t(c.VisaoFato)] : nullptr;
     switch (papel) {
     case Qt::DisplayRole:
         if (c.Tipo == CelulaGrade::CabecalhoLinha && c.Nivel > 0 && grade_.ColunasCabecalho == 1)
-            return QString(c.Nivel * 4, QLatin1Char(' ')) + c.Texto; // tree mode
+            return QString(c.Nivel * 4, QLatin1Char(' ')) + c.Texto;   // tree mode
         return c.Texto;
-    case Qt::TextAlignmentRole: return int((dado ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    case Qt::TextAlignmentRole:
+        return int((dado ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     case Qt::ForegroundRole:
         if (v && v->Cor)
             return QBrush(QColor(int(*v->Cor & 0xFF), int((*v->Cor >> 8) & 0xFF), int((*v->Cor >> 16) & 0xFF)));
@@ -75,7 +74,8 @@ QVariant ModeloCubo::data(const QModelIndex& indice, int papel) const
         }
         return f;
     }
-    case Qt::UserRole: return c.Valor ? QVariant(*c.Valor) : QVariant();
+    case Qt::UserRole:
+        return c.Valor ? QVariant(*c.Valor) : QVariant();
     default: return {};
     }
 }

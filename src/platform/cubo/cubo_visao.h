@@ -28,7 +28,7 @@ public:
 private:
     Cubo& cubo_;
     Grade grade_;
-    std::vector<VisaoFato> visoes_; // as they were when the grid was taken
+    std::vector<VisaoFato> visoes_;   // as they were when the grid was taken
 };
 
 class ControleCubo : public QWidget {
@@ -48,8 +48,8 @@ public:
     void Imprime();
 
 signals:
-    void BotaoMouse(int botao, QPoint posicao); // 2 for the right button, over a data cell
-    void MenuCabecalho(QPoint posicao);         // the right button over the headers or off the cells
+    void BotaoMouse(int botao, QPoint posicao);   // 2 for the right button, over a data cell
+    void MenuCabecalho(QPoint posicao);           // the right button over the headers or off the cells
     void Detalhamento(const std::vector<kadrel::cubo::MembroCaminho>& membros);
     void SelecaoFato(kadrel::cubo::VisaoFato* visao);
     void CliqueCelula(int linha, int coluna);

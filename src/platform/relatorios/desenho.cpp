@@ -12,14 +12,14 @@ void DesenhaPagina(QPainter& painter, const Pagina& pagina, int totalPaginas)
     // Coordinates are scaled by hand: a scaled painter would scale the fonts'
     // point sizes a second time.
     const double sx = d->logicalDpiX() / TwipsPorPolegada, sy = d->logicalDpiY() / TwipsPorPolegada;
-    const auto emPontos = [&](const QRectF& r) {
-        return QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy);
-    };
+    const auto emPontos = [&](const QRectF& r) { return QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy); };
     painter.save();
     for (const Elemento& e : pagina.elementos) {
         const QRectF r = emPontos(e.area);
         switch (e.tipo) {
-        case Elemento::Retangulo: painter.fillRect(r, e.cor); break;
+        case Elemento::Retangulo:
+            painter.fillRect(r, e.cor);
+            break;
         case Elemento::Linha: {
             QPen caneta(e.cor);
             caneta.setStyle(e.tracejada ? Qt::DashLine : Qt::SolidLine);
@@ -48,8 +48,7 @@ void ImprimePaginas(QPrinter& impressora, const QPageLayout& papel, const QList<
     impressora.setFullPage(true);
     QPainter painter;
     if (!painter.begin(&impressora))
-        throw Erro(erros::AcessoArquivo, QStringLiteral("Impressora"),
-                   QStringLiteral("Erro de acesso a caminho/arquivo"));
+        throw Erro(erros::AcessoArquivo, QStringLiteral("Impressora"), QStringLiteral("Erro de acesso a caminho/arquivo"));
     for (qsizetype i = 0; i < paginas.size(); ++i) {
         if (i > 0)
             impressora.newPage();

@@ -7,9 +7,9 @@ namespace kadrel::relatorios {
 
 namespace {
 
-constexpr double ToleranciaLinha = 100;   // twips: texts this close in height share a row
-constexpr double ToleranciaColuna = 60;   // twips: left edges this close share a column
-constexpr double TwipsPorCaractere = 105; // the width of one character of the sheet's font
+constexpr double ToleranciaLinha = 100;    // twips: texts this close in height share a row
+constexpr double ToleranciaColuna = 60;    // twips: left edges this close share a column
+constexpr double TwipsPorCaractere = 105;  // the width of one character of the sheet's font
 
 } // namespace
 
@@ -22,8 +22,8 @@ Planilha MontaPlanilha(const QList<Pagina>& paginas)
             if (e.tipo == Elemento::Texto && !TextoElemento(e, total).isEmpty())
                 esquerdas.push_back(e.area.left());
     std::sort(esquerdas.begin(), esquerdas.end());
-    std::vector<double> colunas;  // left edge of each column
-    std::vector<double> direitas; // right edge reached in each column
+    std::vector<double> colunas;   // left edge of each column
+    std::vector<double> direitas;  // right edge reached in each column
     for (double x : esquerdas)
         if (colunas.empty() || x - colunas.back() > ToleranciaColuna)
             colunas.push_back(x);
@@ -38,7 +38,7 @@ Planilha MontaPlanilha(const QList<Pagina>& paginas)
         const Elemento* elemento;
     };
     Planilha r;
-    int linha = 0; // the sheet's last row so far; rows count from 1
+    int linha = 0;   // the sheet's last row so far; rows count from 1
     for (const Pagina& p : paginas) {
         QList<const Elemento*> daPagina;
         for (const Elemento& e : p.elementos)

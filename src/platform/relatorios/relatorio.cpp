@@ -12,23 +12,18 @@ namespace {
 Erro itemAusente(const QString& relatorio, const QString& nome)
 {
     return Erro(ado::erros::ItemNaoEncontrado, relatorio,
-                QStringLiteral(
-                    "O item não pode ser encontrado na coleção correspondente ao nome ou ordinal solicitado. (%1)")
+                QStringLiteral("O item não pode ser encontrado na coleção correspondente ao nome ou ordinal solicitado. (%1)")
                     .arg(nome));
 }
 
 bool ehNumero(const QVariant& v)
 {
     switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float: return true;
-    default: return v.typeId() == qMetaTypeId<Decimal>();
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Double: case QMetaType::Float:
+        return true;
+    default:
+        return v.typeId() == qMetaTypeId<Decimal>();
     }
 }
 
@@ -54,7 +49,10 @@ QString TextoElemento(const Elemento& e, int totalPaginas)
     return e.totalPaginas ? QString::number(totalPaginas) : e.texto;
 }
 
-QString FormataSaida(const QVariant& valor, const QString& formato) { return Formata(valor, formato); }
+QString FormataSaida(const QVariant& valor, const QString& formato)
+{
+    return Formata(valor, formato);
+}
 
 // ---- Secao --------------------------------------------------------------
 
@@ -125,8 +123,9 @@ Item* Secao::procura(const QString& nome)
 // ---- Relatorio: layout ----------------------------------------------------
 
 Relatorio::Relatorio(const QString& nomeRelatorio, const QString& nomeControleDados, QObject* parent)
-    : QObject(parent), nome(nomeRelatorio),
-      pagina(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(36, 36, 36, 36), QPageLayout::Point)
+    : QObject(parent)
+    , nome(nomeRelatorio)
+    , pagina(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(36, 36, 36, 36), QPageLayout::Point)
 {
     setObjectName(nomeRelatorio);
     dados_.nome = nomeControleDados;
@@ -373,7 +372,7 @@ double Relatorio::limiteCorpo() const
 {
     const QRectF papel = pagina.fullRect(QPageLayout::Point);
     return papel.height() * TwipsPorPonto - pagina.margins(QPageLayout::Point).bottom() * TwipsPorPonto
-        - rodapePagina_.altura;
+         - rodapePagina_.altura;
 }
 
 int Relatorio::PaginaDaSecao(const Secao& secao) const
@@ -428,7 +427,7 @@ void Relatorio::coloca(Secao& secao, const QVariantList* linha)
 
     // The report header and the page bands are placed by the page itself.
     const bool corpo = secao.tipo() != TipoSecao::CabecalhoPagina && secao.tipo() != TipoSecao::RodapePagina
-        && secao.tipo() != TipoSecao::CabecalhoRelatorio;
+                    && secao.tipo() != TipoSecao::CabecalhoRelatorio;
     if (corpo) {
         // A band taller than an empty page goes on it all the same.
         if (paginaAberta_ && y_ > topoCorpo_ && y_ + secao.altura > limiteCorpo())
@@ -450,10 +449,17 @@ void Relatorio::coloca(Secao& secao, const QVariantList* linha)
         e.fonte = i.fonte;
         e.tracejada = i.tracejada;
         switch (i.tipo) {
-        case TipoItem::Retangulo: e.tipo = Elemento::Retangulo; break;
-        case TipoItem::Linha: e.tipo = Elemento::Linha; break;
-        case TipoItem::TotalPaginas: e.totalPaginas = true; break;
-        default: e.texto = i.texto;
+        case TipoItem::Retangulo:
+            e.tipo = Elemento::Retangulo;
+            break;
+        case TipoItem::Linha:
+            e.tipo = Elemento::Linha;
+            break;
+        case TipoItem::TotalPaginas:
+            e.totalPaginas = true;
+            break;
+        default:
+            e.texto = i.texto;
         }
         paginaAtual_.elementos.append(e);
     }

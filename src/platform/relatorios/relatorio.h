@@ -37,28 +37,20 @@ enum class TipoItem {
 struct Item {
     QString nome;
     TipoItem tipo = TipoItem::Rotulo;
-    QRectF area;     // inside the band
-    QString texto;   // labels; fields and sums hold the value being printed
-    QString coluna;  // fields and sums; matched without regard to case
-    QString formato; // "standard" or a Formata pattern; empty: the default text
+    QRectF area;             // inside the band
+    QString texto;           // labels; fields and sums hold the value being printed
+    QString coluna;          // fields and sums; matched without regard to case
+    QString formato;         // "standard" or a Formata pattern; empty: the default text
     bool visivel = true;
     bool negrito = false;
     double tamanhoFonte = 8; // points
     QString fonte;           // family; empty: the engine's proportional face
     Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter;
-    QColor cor = Qt::black; // rectangle fill, line and text colour
-    bool tracejada = false; // lines
+    QColor cor = Qt::black;  // rectangle fill, line and text colour
+    bool tracejada = false;  // lines
 };
 
-enum class TipoSecao {
-    CabecalhoRelatorio,
-    CabecalhoPagina,
-    CabecalhoGrupo,
-    Detalhe,
-    RodapeGrupo,
-    RodapePagina,
-    RodapeRelatorio
-};
+enum class TipoSecao { CabecalhoRelatorio, CabecalhoPagina, CabecalhoGrupo, Detalhe, RodapeGrupo, RodapePagina, RodapeRelatorio };
 
 class Relatorio;
 
@@ -70,7 +62,7 @@ public:
     QString nome;
     double altura = 0;
     bool visivel = true;
-    QString colunaGrupo; // group headers: the column whose change starts a new group
+    QString colunaGrupo;   // group headers: the column whose change starts a new group
     // The Format handler: runs each time the band is about to print, after its
     // fields took the values of the row; it may hide the band or its items.
     std::function<void()> aoFormatar;
@@ -89,16 +81,16 @@ public:
 private:
     Item& adiciona(Item item);
     TipoSecao tipo_;
-    std::deque<Item> itens_; // references stay valid as items are added
+    std::deque<Item> itens_;   // references stay valid as items are added
 };
 
 // What the page keeps of an item once laid out.
 struct Elemento {
     enum Tipo { Texto, Retangulo, Linha };
     Tipo tipo = Texto;
-    QRectF area; // on the page, from its top left corner
+    QRectF area;   // on the page, from its top left corner
     QString texto;
-    bool totalPaginas = false; // the text is the page count, known when drawn
+    bool totalPaginas = false;   // the text is the page count, known when drawn
     bool negrito = false;
     double tamanhoFonte = 8;
     QString fonte;
@@ -134,7 +126,7 @@ public:
 
     QString nome;
     double larguraImpressao = 0;
-    QPageLayout pagina; // A4 portrait, margins of half an inch
+    QPageLayout pagina;   // A4 portrait, margins of half an inch
 
     ControleDados& dados() { return dados_; }
 
@@ -188,7 +180,7 @@ private:
     };
     void inicia();
     void passo();
-    bool processaLinha(); // false at the end of the rows
+    bool processaLinha();   // false at the end of the rows
     void termina();
     void coloca(Secao& secao, const QVariantList* linha);
     void abrePagina();
@@ -213,7 +205,7 @@ private:
     QVariantList atual_, anterior_;
     bool primeiraLinha_ = true;
     const QVariantList* linhaFormatando_ = nullptr;
-    std::vector<std::pair<Item*, int>> somas_; // item and the group level it restarts with (-1 never)
+    std::vector<std::pair<Item*, int>> somas_;   // item and the group level it restarts with (-1 never)
     std::vector<double> totais_;
     QList<Pagina> paginas_;
     Pagina paginaAtual_;
@@ -222,7 +214,7 @@ private:
     double y_ = 0;
     double topoCorpo_ = 0;
     bool executando_ = false;
-    int geracao_ = 0; // a new run makes the turns of the old one idle
+    int geracao_ = 0;   // a new run makes the turns of the old one idle
     std::optional<Erro> erroPendente_;
 };
 

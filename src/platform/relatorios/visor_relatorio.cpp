@@ -36,8 +36,10 @@ QIcon Ferramenta::Picture() const { return action_->icon(); }
 void Ferramenta::setPicture(const QIcon& figura) { action_->setIcon(figura); }
 
 VisorRelatorio::VisorRelatorio(QWidget* parent)
-    : QWidget(parent), barra_(new QToolBar(this)),
-      impressoraPrevia_(std::make_unique<QPrinter>(QPrinter::ScreenResolution)), atualizacao_(new QTimer(this))
+    : QWidget(parent)
+    , barra_(new QToolBar(this))
+    , impressoraPrevia_(std::make_unique<QPrinter>(QPrinter::ScreenResolution))
+    , atualizacao_(new QTimer(this))
 {
     barra_->setObjectName(QStringLiteral("barra"));
     barra_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -114,7 +116,8 @@ Ferramenta& VisorRelatorio::cria(int posicao, Ferramenta::Acao acao, const QStri
         zoomCaixa_->setEditable(true);
         for (int z : {25, 50, 75, 100, 150, 200, 400})
             zoomCaixa_->addItem(QStringLiteral("%1%").arg(z), z);
-        connect(zoomCaixa_, &QComboBox::activated, this, [this](int i) { setZoom(zoomCaixa_->itemData(i).toInt()); });
+        connect(zoomCaixa_, &QComboBox::activated, this,
+                [this](int i) { setZoom(zoomCaixa_->itemData(i).toInt()); });
         w->setDefaultWidget(zoomCaixa_);
         a = w;
     } else if (acao == Ferramenta::NumeroPagina) {
@@ -146,8 +149,7 @@ Ferramenta& VisorRelatorio::ferramenta(int posicao)
 {
     if (posicao < 0 || posicao >= NumeroFerramentas())
         throw Erro(ado::erros::ItemNaoEncontrado, QStringLiteral("Tools"),
-                   QStringLiteral(
-                       "O item não pode ser encontrado na coleção correspondente ao nome ou ordinal solicitado."));
+                   QStringLiteral("O item não pode ser encontrado na coleção correspondente ao nome ou ordinal solicitado."));
     return *ferramentas_[size_t(posicao)];
 }
 
@@ -156,7 +158,10 @@ Ferramenta& VisorRelatorio::InsereFerramenta(int posicao, const QString& caption
     return cria(std::clamp(posicao, 0, NumeroFerramentas()), Ferramenta::DoUsuario, caption, QString());
 }
 
-void VisorRelatorio::Clica(int posicao) { ferramenta(posicao).action()->trigger(); }
+void VisorRelatorio::Clica(int posicao)
+{
+    ferramenta(posicao).action()->trigger();
+}
 
 void VisorRelatorio::setReportSource(Relatorio* relatorio)
 {
@@ -167,7 +172,7 @@ void VisorRelatorio::setReportSource(Relatorio* relatorio)
     posicaoHistorico_ = -1;
     if (relatorio_) {
         impressoraPrevia_->setPageLayout(relatorio_->pagina);
-        impressoraPrevia_->setFullPage(true); // the pages carry their margins
+        impressoraPrevia_->setFullPage(true);   // the pages carry their margins
         // New pages are gathered for a moment: the preview redraws them all.
         connect(relatorio_, &Relatorio::paginaPronta, this, [this] {
             if (!atualizacao_->isActive())
@@ -178,7 +183,10 @@ void VisorRelatorio::setReportSource(Relatorio* relatorio)
     atualizaPrevia();
 }
 
-const QList<Pagina>& VisorRelatorio::Pages() const { return relatorio_ ? relatorio_->Paginas() : semPaginas_; }
+const QList<Pagina>& VisorRelatorio::Pages() const
+{
+    return relatorio_ ? relatorio_->Paginas() : semPaginas_;
+}
 
 void VisorRelatorio::atualizaPrevia()
 {
@@ -217,9 +225,15 @@ void VisorRelatorio::mostraZoom()
         zoomCaixa_->setEditText(QStringLiteral("%1%").arg(zoom_));
 }
 
-int VisorRelatorio::PaginaAtual() const { return Pages().isEmpty() ? 0 : previa_->currentPage(); }
+int VisorRelatorio::PaginaAtual() const
+{
+    return Pages().isEmpty() ? 0 : previa_->currentPage();
+}
 
-void VisorRelatorio::MostraPagina(int numero) { vaiPara(numero, true); }
+void VisorRelatorio::MostraPagina(int numero)
+{
+    vaiPara(numero, true);
+}
 
 void VisorRelatorio::vaiPara(int numero, bool registra)
 {
@@ -248,13 +262,12 @@ void VisorRelatorio::executa(Ferramenta& f)
         QPrinter impressora(QPrinter::HighResolution);
         impressora.setPageLayout(relatorio_->pagina);
         const bool imprime = DialogosAtuais()
-                                 .Modal(
-                                     QStringLiteral("Imprimir"),
-                                     [&] {
-                                         QPrintDialog d(&impressora, this);
-                                         return QVariant(d.exec() == QDialog::Accepted);
-                                     },
-                                     QVariant(false))
+                                 .Modal(QStringLiteral("Imprimir"),
+                                        [&] {
+                                            QPrintDialog d(&impressora, this);
+                                            return QVariant(d.exec() == QDialog::Accepted);
+                                        },
+                                        QVariant(false))
                                  .toBool();
         if (imprime)
             Imprime(impressora);
@@ -277,10 +290,9 @@ void VisorRelatorio::executa(Ferramenta& f)
     }
     case Ferramenta::Localizar: {
         const QString procurado = DialogosAtuais()
-                                      .Modal(
-                                          QStringLiteral("Localizar"),
-                                          [&] { return QVariant(QInputDialog::getText(this, f.ToolTip(), QString())); },
-                                          QVariant(QString()))
+                                      .Modal(QStringLiteral("Localizar"),
+                                             [&] { return QVariant(QInputDialog::getText(this, f.ToolTip(), QString())); },
+                                             QVariant(QString()))
                                       .toString();
         const QList<Pagina>& paginas = Pages();
         if (procurado.isEmpty() || paginas.isEmpty())
@@ -297,8 +309,12 @@ void VisorRelatorio::executa(Ferramenta& f)
         }
         return;
     }
-    case Ferramenta::UmaPagina: previa_->setSinglePageViewMode(); return;
-    case Ferramenta::VariasPaginas: previa_->setFacingPagesViewMode(); return;
+    case Ferramenta::UmaPagina:
+        previa_->setSinglePageViewMode();
+        return;
+    case Ferramenta::VariasPaginas:
+        previa_->setFacingPagesViewMode();
+        return;
     case Ferramenta::AumentarZoom:
         previa_->zoomIn();
         mostraZoom();
@@ -315,8 +331,12 @@ void VisorRelatorio::executa(Ferramenta& f)
         if (posicaoHistorico_ + 1 < historico_.size())
             vaiPara(historico_[++posicaoHistorico_], false);
         return;
-    case Ferramenta::PaginaAnterior: vaiPara(PaginaAtual() - 1, true); return;
-    case Ferramenta::ProximaPagina: vaiPara(PaginaAtual() + 1, true); return;
+    case Ferramenta::PaginaAnterior:
+        vaiPara(PaginaAtual() - 1, true);
+        return;
+    case Ferramenta::ProximaPagina:
+        vaiPara(PaginaAtual() + 1, true);
+        return;
     default:
         // The table of contents has no entries in these layouts; separators,
         // the zoom box, the page number and the caller's tools do nothing here.

@@ -25,22 +25,8 @@ public:
     // What the viewer does itself when a tool is clicked; tools that a caller
     // inserts do nothing but raise the click.
     enum Acao {
-        Separador,
-        Conteudo,
-        Imprimir,
-        Copiar,
-        Localizar,
-        UmaPagina,
-        VariasPaginas,
-        AumentarZoom,
-        DiminuirZoom,
-        Zoom,
-        Voltar,
-        Avancar,
-        NumeroPagina,
-        PaginaAnterior,
-        ProximaPagina,
-        DoUsuario,
+        Separador, Conteudo, Imprimir, Copiar, Localizar, UmaPagina, VariasPaginas, AumentarZoom, DiminuirZoom,
+        Zoom, Voltar, Avancar, NumeroPagina, PaginaAnterior, ProximaPagina, DoUsuario,
     };
     Ferramenta(Acao acao, QAction* action) : acao_(acao), action_(action) {}
 
@@ -108,7 +94,7 @@ private:
     QPointer<Relatorio> relatorio_;
     const QList<Pagina> semPaginas_;
     int zoom_ = 100;
-    QList<int> historico_; // pages visited, for Voltar and Avançar
+    QList<int> historico_;   // pages visited, for Voltar and Avançar
     int posicaoHistorico_ = -1;
 };
 

@@ -2,7 +2,10 @@
 
 namespace kadrel {
 
-DataCombo::DataCombo(const QString& nome, QWidget* pai) : QComboBox(pai) { setObjectName(nome); }
+DataCombo::DataCombo(const QString& nome, QWidget* pai) : QComboBox(pai)
+{
+    setObjectName(nome);
+}
 
 int DataCombo::campo_(const QString& nome, int padrao) const
 {
@@ -20,7 +23,8 @@ void DataCombo::SetRowSource(const LinhasDados& linhas)
     pendente_.clear();
     clear();
     // Without a list field the second field is shown (code first, text second).
-    const int largura = linhas.linhas.isEmpty() ? int(linhas.campos.size()) : int(linhas.linhas.first().size());
+    const int largura = linhas.linhas.isEmpty() ? int(linhas.campos.size())
+                                                : int(linhas.linhas.first().size());
     const int lista = campo_(campoLista_, largura > 1 ? 1 : 0);
     const int vinculo = campo_(campoVinculo_, 0);
     for (const QVariantList& linha : linhas.linhas)

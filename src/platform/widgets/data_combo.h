@@ -41,7 +41,7 @@ private:
     QString campoLista_;
     QString campoVinculo_;
     std::optional<LinhasDados> fonte_;
-    QString pendente_; // the bound value set while there is no row source
+    QString pendente_;   // the bound value set while there is no row source
 };
 
 } // namespace kadrel

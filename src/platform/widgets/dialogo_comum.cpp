@@ -11,7 +11,8 @@
 
 namespace kadrel {
 
-DialogoComum::DialogoComum(const QString& nome, QWidget* formulario) : QObject(formulario), formulario_(formulario)
+DialogoComum::DialogoComum(const QString& nome, QWidget* formulario)
+    : QObject(formulario), formulario_(formulario)
 {
     setObjectName(nome);
 }

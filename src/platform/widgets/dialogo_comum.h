@@ -14,12 +14,12 @@ class DialogoComum : public QObject {
 public:
     explicit DialogoComum(const QString& nome, QWidget* formulario = nullptr);
 
-    bool CancelError = false; // a cancel raises error 32755
+    bool CancelError = false;   // a cancel raises error 32755
     QString DialogTitle;
-    QString FileName;    // proposed before, chosen after
-    QString Filter;      // "description|patterns|description|patterns"
-    int FilterIndex = 0; // the pattern selected, from 1 (0 is the first too)
-    QString DefaultExt;  // added to a chosen name without extension
+    QString FileName;           // proposed before, chosen after
+    QString Filter;             // "description|patterns|description|patterns"
+    int FilterIndex = 0;        // the pattern selected, from 1 (0 is the first too)
+    QString DefaultExt;         // added to a chosen name without extension
 
     // True when the user chose a name; a cancel leaves FileName as it was.
     bool ShowSave();

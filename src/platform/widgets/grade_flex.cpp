@@ -37,8 +37,8 @@ bool EhNumeroTexto(QStringView texto)
         const char16_t u = c.unicode();
         if (u >= u'0' && u <= u'9')
             digito = true;
-        else if (!c.isSpace() && u != u'.' && u != u',' && u != u'+' && u != u'-' && u != u'e' && u != u'E' && u != u'd'
-                 && u != u'D')
+        else if (!c.isSpace() && u != u'.' && u != u',' && u != u'+' && u != u'-' && u != u'e' && u != u'E'
+                 && u != u'd' && u != u'D')
             return false;
     }
     return digito && EhNumerico(texto.toString());
@@ -92,7 +92,8 @@ public:
         const Linha& l = linhas_[i.row()];
         switch (papel) {
         case Qt::DisplayRole:
-        case Qt::EditRole: return l.celula(i.column()).toString();
+        case Qt::EditRole:
+            return l.celula(i.column()).toString();
         case Qt::TextAlignmentRole: {
             Qt::Alignment h = Qt::AlignLeft;
             switch (alinhamentos_[i.column()]) {
@@ -237,7 +238,7 @@ public:
         const quint32 inicio = c == 0 ? 0 : linha.fins[c - 1];
         const qsizetype antes = linha.fins[c] - inicio;
         if (linha.fins.size() == 1)
-            linha.texto = t; // a row of one cell shares the text given
+            linha.texto = t;   // a row of one cell shares the text given
         else
             linha.texto.replace(inicio, antes, t);
         const qsizetype diferenca = t.size() - antes;
@@ -252,7 +253,7 @@ public:
         n = std::min(n, colunas_);
         Linha& linha = linhas_[l];
         if (std::all_of(textos, textos + n, [](const QString& t) { return t.isEmpty(); }))
-            n = 0; // only the colour: the texts stay as they are
+            n = 0;   // only the colour: the texts stay as they are
         if (n > 0)
             Textos(linha, textos, n);
         if (corFundo != 0)
@@ -262,7 +263,7 @@ public:
 
     void Textos(Linha& linha, const QString* textos, int n)
     {
-        int ultima = int(linha.fins.size()); // cells up to the last with a text
+        int ultima = int(linha.fins.size());   // cells up to the last with a text
         for (int c = n - 1; c >= ultima; --c)
             if (!textos[c].isEmpty()) {
                 ultima = c + 1;
@@ -292,8 +293,9 @@ public:
     // Every cell of a row takes the back colour; rows alike share their list of looks.
     void PintaLinha(Linha& linha, qint32 cor)
     {
-        const bool simples = std::all_of(linha.estilos.cbegin(), linha.estilos.cend(),
-                                         [&](quint32 e) { return e == 0 || (estilos_[e] == ComFundo(Estilo(), cor)); });
+        const bool simples = std::all_of(linha.estilos.cbegin(), linha.estilos.cend(), [&](quint32 e) {
+            return e == 0 || (estilos_[e] == ComFundo(Estilo(), cor));
+        });
         if (simples) {
             if (linhaPintada_.size() != colunas_ || corPintada_ != cor) {
                 linhaPintada_ = QList<quint32>(colunas_, Indice(ComFundo(Estilo(), cor)));
@@ -379,7 +381,7 @@ private:
     std::vector<int> alinhamentos_;
     std::vector<Estilo> estilos_;
     QHash<Estilo, quint32> busca_;
-    QList<quint32> linhaPintada_; // the looks of a row painted whole, shared by such rows
+    QList<quint32> linhaPintada_;   // the looks of a row painted whole, shared by such rows
     qint32 corPintada_ = 0;
     bool silencioso_ = false;
     bool mudou_ = false;
@@ -591,7 +593,10 @@ void GradeFlex::mudaEstiloAtual_(Muda muda)
     modelo_->MudaEstilo(linha_, coluna_, muda);
 }
 
-qint32 GradeFlex::CellBackColor() const { return estiloAtual_(&Estilo::fundo); }
+qint32 GradeFlex::CellBackColor() const
+{
+    return estiloAtual_(&Estilo::fundo);
+}
 
 void GradeFlex::SetCellBackColor(qint32 cor)
 {
@@ -601,7 +606,10 @@ void GradeFlex::SetCellBackColor(qint32 cor)
     });
 }
 
-qint32 GradeFlex::CellForeColor() const { return estiloAtual_(&Estilo::frente); }
+qint32 GradeFlex::CellForeColor() const
+{
+    return estiloAtual_(&Estilo::frente);
+}
 
 void GradeFlex::SetCellForeColor(qint32 cor)
 {
@@ -611,7 +619,10 @@ void GradeFlex::SetCellForeColor(qint32 cor)
     });
 }
 
-bool GradeFlex::CellFontBold() const { return estiloAtual_(&Estilo::negrito); }
+bool GradeFlex::CellFontBold() const
+{
+    return estiloAtual_(&Estilo::negrito);
+}
 
 void GradeFlex::SetCellFontBold(bool negrito)
 {
@@ -621,7 +632,10 @@ void GradeFlex::SetCellFontBold(bool negrito)
     });
 }
 
-int GradeFlex::CellPicture() const { return estiloAtual_(&Estilo::figura); }
+int GradeFlex::CellPicture() const
+{
+    return estiloAtual_(&Estilo::figura);
+}
 
 void GradeFlex::SetCellPicture(int figura)
 {

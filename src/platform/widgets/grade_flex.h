@@ -102,7 +102,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    int alturaFixas_() const; // the height of the fixed rows pinned at the top, 0 when they show in place
+    int alturaFixas_() const;   // the height of the fixed rows pinned at the top, 0 when they show in place
     void confere_(int linha, int coluna) const;
     // A field of the current cell's style read, or the style changed; the cell checked first.
     template <class Campo>

@@ -16,7 +16,10 @@ namespace kadrel {
 namespace {
 
 // A cell value as text, under the Brazilian defaults the forms show.
-QString textoValor(const QVariant& v) { return EhVazio(v) || EhNulo(v) ? QString() : TextoPadrao(v); }
+QString textoValor(const QVariant& v)
+{
+    return EhVazio(v) || EhNulo(v) ? QString() : TextoPadrao(v);
+}
 
 const ItemValor* itemPorValor(const ListaValores& lista, const QVariant& valor)
 {
@@ -51,7 +54,10 @@ public:
     {
         return pai.isValid() || !grade_->vetor_ ? 0 : grade_->vetor_->Count(1);
     }
-    int columnCount(const QModelIndex& pai = {}) const override { return pai.isValid() ? 0 : grade_->ColumnCount(); }
+    int columnCount(const QModelIndex& pai = {}) const override
+    {
+        return pai.isValid() ? 0 : grade_->ColumnCount();
+    }
 
     int linhaVetor(int linha) const { return grade_->vetor_->LowerBound(1) + linha; }
     int colunaVetor(int coluna) const { return grade_->vetor_->LowerBound(2) + coluna; }
@@ -113,7 +119,8 @@ public:
 
     QPointer<QWidget> editor;
 
-    QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem& opcao, const QModelIndex& i) const override
+    QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem& opcao,
+                          const QModelIndex& i) const override
     {
         const ListaValores& lista = grade_->colunas_[i.column()].ValueItems;
         QWidget* novo = nullptr;
@@ -135,8 +142,8 @@ public:
     {
         if (auto* combo = qobject_cast<QComboBox*>(ed)) {
             const ListaValores& lista = grade_->colunas_[i.column()].ValueItems;
-            const QVariant atual = grade_->vetor_->Value(grade_->vetor_->LowerBound(1) + i.row(),
-                                                         grade_->vetor_->LowerBound(2) + i.column());
+            const QVariant atual = grade_->vetor_->Value(
+                grade_->vetor_->LowerBound(1) + i.row(), grade_->vetor_->LowerBound(2) + i.column());
             const ItemValor* item = itemPorValor(lista, atual);
             combo->setCurrentIndex(item ? combo->findText(item->DisplayValue) : -1);
             if (!item && combo->isEditable())
@@ -185,7 +192,10 @@ ColunaGrade& GradeVetor::Columns(int indice)
     return colunas_[indice];
 }
 
-const ColunaGrade& GradeVetor::Columns(int indice) const { return const_cast<GradeVetor*>(this)->Columns(indice); }
+const ColunaGrade& GradeVetor::Columns(int indice) const
+{
+    return const_cast<GradeVetor*>(this)->Columns(indice);
+}
 
 void GradeVetor::SetArray(VetorGrade* vetor)
 {

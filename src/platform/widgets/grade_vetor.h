@@ -23,10 +23,10 @@ struct ListaValores {
     static constexpr int ApresentacaoCombo = 2;
 
     QList<ItemValor> itens;
-    bool Translate = false; // show the display value for a stored value
-    bool Validate = false;  // accept only listed values
+    bool Translate = false;    // show the display value for a stored value
+    bool Validate = false;     // accept only listed values
     bool CycleOnClick = false;
-    int Presentation = 0; // 2: a drop-down list when the cell is edited
+    int Presentation = 0;      // 2: a drop-down list when the cell is edited
     int MaxComboItems = 5;
 
     void Clear() { itens.clear(); }

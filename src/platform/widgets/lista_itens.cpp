@@ -7,7 +7,7 @@ namespace kadrel {
 
 namespace {
 constexpr int PapelDado = Qt::UserRole;
-constexpr int PapelMarca = Qt::UserRole + 1; // the tick last seen
+constexpr int PapelMarca = Qt::UserRole + 1;   // the tick last seen
 }
 
 ListaItens::ListaItens(const QString& nome, QWidget* pai, int multiSelect, bool marcacao)

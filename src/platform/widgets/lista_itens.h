@@ -14,7 +14,8 @@ class ListaItens : public QListWidget {
     Q_OBJECT
 public:
     // multiSelect: 0 one item, 1 simple, 2 extended.
-    explicit ListaItens(const QString& nome, QWidget* pai = nullptr, int multiSelect = 0, bool marcacao = false);
+    explicit ListaItens(const QString& nome, QWidget* pai = nullptr, int multiSelect = 0,
+                        bool marcacao = false);
 
     void AddItem(const QString& texto);
     void RemoveItem(int indice);
@@ -45,8 +46,8 @@ private:
     int multiSelect_;
     bool marcacao_;
     int novoIndice_ = -1;
-    bool porCodigo_ = false;     // a change made by the list's own members
-    bool soltandoMouse_ = false; // the click that follows raises Click
+    bool porCodigo_ = false;   // a change made by the list's own members
+    bool soltandoMouse_ = false;   // the click that follows raises Click
 };
 
 } // namespace kadrel

@@ -3,7 +3,8 @@
 
 namespace kadrel {
 
-ListaVisao::ListaVisao(const QString& nome, const QStringList& cabecalhos, QWidget* pai) : QTreeWidget(pai)
+ListaVisao::ListaVisao(const QString& nome, const QStringList& cabecalhos, QWidget* pai)
+    : QTreeWidget(pai)
 {
     setObjectName(nome);
     setRootIsDecorated(false);
@@ -32,7 +33,10 @@ static QTreeWidgetItem* itemOuErro(const QTreeWidget* lista, int indice)
 
 QString ListaVisao::ItemText(int indice) const { return itemOuErro(this, indice)->text(0); }
 
-QString ListaVisao::SubItem(int indice, int coluna) const { return itemOuErro(this, indice)->text(coluna); }
+QString ListaVisao::SubItem(int indice, int coluna) const
+{
+    return itemOuErro(this, indice)->text(coluna);
+}
 
 int ListaVisao::LocalizaSubItem(const QString& texto) const
 {

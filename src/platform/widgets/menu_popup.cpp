@@ -11,7 +11,10 @@ MenuPopup::~MenuPopup() = default;
 
 quintptr MenuPopup::Handle() const { return reinterpret_cast<quintptr>(menu_.get()); }
 
-void MenuPopup::AdicionaItem(int comando, const QString& texto) { menu_->addAction(texto)->setData(comando); }
+void MenuPopup::AdicionaItem(int comando, const QString& texto)
+{
+    menu_->addAction(texto)->setData(comando);
+}
 
 int MenuPopup::Mostra(const QPoint& posicaoTela)
 {

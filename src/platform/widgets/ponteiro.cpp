@@ -38,9 +38,10 @@ void DefinePonteiroFormulario(QWidget* formulario, int ponteiro)
 
 int PonteiroFormulario(const QWidget* formulario)
 {
-    return formulario && formulario->testAttribute(Qt::WA_SetCursor) && formulario->cursor().shape() == Qt::WaitCursor
-        ? ponteiros::Ampulheta
-        : ponteiros::Padrao;
+    return formulario && formulario->testAttribute(Qt::WA_SetCursor) &&
+                   formulario->cursor().shape() == Qt::WaitCursor
+               ? ponteiros::Ampulheta
+               : ponteiros::Padrao;
 }
 
 } // namespace kadrel

@@ -7,7 +7,7 @@ namespace kadrel {
 
 namespace {
 // What the label asks for at most, whatever its text.
-constexpr int LarguraPreferida = 40; // in average characters
+constexpr int LarguraPreferida = 40;   // in average characters
 constexpr int LarguraMinima = 12;
 } // namespace
 

@@ -73,22 +73,10 @@ void InjetaTecla(int codigoVirtual, bool pressiona)
     int chave = Qt::Key_unknown;
     QString texto;
     switch (codigoVirtual) {
-    case 8:
-        chave = Qt::Key_Backspace;
-        texto = QStringLiteral("\b");
-        break;
-    case 9:
-        chave = Qt::Key_Tab;
-        texto = QStringLiteral("\t");
-        break;
-    case 13:
-        chave = Qt::Key_Return;
-        texto = QStringLiteral("\r");
-        break;
-    case 27:
-        chave = Qt::Key_Escape;
-        texto = QString(QChar(27));
-        break;
+    case 8: chave = Qt::Key_Backspace; texto = QStringLiteral("\b"); break;
+    case 9: chave = Qt::Key_Tab; texto = QStringLiteral("\t"); break;
+    case 13: chave = Qt::Key_Return; texto = QStringLiteral("\r"); break;
+    case 27: chave = Qt::Key_Escape; texto = QString(QChar(27)); break;
     default:
         if ((codigoVirtual >= 0x30 && codigoVirtual <= 0x39) || (codigoVirtual >= 0x41 && codigoVirtual <= 0x5A)) {
             chave = codigoVirtual;
@@ -101,8 +89,8 @@ void InjetaTecla(int codigoVirtual, bool pressiona)
         destino = QApplication::activeWindow();
     if (!destino)
         return;
-    QCoreApplication::postEvent(
-        destino, new QKeyEvent(pressiona ? QEvent::KeyPress : QEvent::KeyRelease, chave, Qt::NoModifier, texto));
+    QCoreApplication::postEvent(destino, new QKeyEvent(pressiona ? QEvent::KeyPress : QEvent::KeyRelease,
+                                                       chave, Qt::NoModifier, texto));
 }
 
 } // namespace kadrel

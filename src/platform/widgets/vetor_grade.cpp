@@ -10,13 +10,17 @@ int VetorGrade::indice_(int linha, int coluna) const
 {
     const int l = linha - linha0_, c = coluna - coluna0_;
     if (l < 0 || l >= linhas_ || c < 0 || c >= colunas_)
-        throw Erro(SubscritoForaIntervalo, QStringLiteral("VetorGrade"), QStringLiteral("Subscrito fora do intervalo"));
+        throw Erro(SubscritoForaIntervalo, QStringLiteral("VetorGrade"),
+                   QStringLiteral("Subscrito fora do intervalo"));
     return l * colunas_ + c;
 }
 
 QVariant VetorGrade::Value(int linha, int coluna) const { return celulas_[indice_(linha, coluna)]; }
 
-void VetorGrade::SetValue(int linha, int coluna, const QVariant& valor) { celulas_[indice_(linha, coluna)] = valor; }
+void VetorGrade::SetValue(int linha, int coluna, const QVariant& valor)
+{
+    celulas_[indice_(linha, coluna)] = valor;
+}
 
 void VetorGrade::Clear() { celulas_.fill(QVariant()); }
 
