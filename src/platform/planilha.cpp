@@ -2,6 +2,7 @@
 
 #include "platform/pastas.h"
 #include "platform/texto.h"
+#include "platform/valor.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -44,18 +45,6 @@ bool ehDataOuHora(const QVariant& v)
     return t == QMetaType::QDate || t == QMetaType::QDateTime || t == QMetaType::QTime;
 }
 
-bool ehNumero(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
-    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
-    case QMetaType::Double: case QMetaType::Float:
-        return true;
-    default:
-        return v.typeId() == QMetaType::fromType<Decimal>().id();
-    }
-}
 
 // The number format a date or time gets, as the regional settings show it.
 QString formatoData(const QVariant& v)
@@ -76,7 +65,7 @@ QString textoExibido(const QVariant& v)
         return v.toBool() ? QStringLiteral("VERDADEIRO") : QStringLiteral("FALSO");
     if (ehDataOuHora(v))
         return formatoData(v);
-    if (ehNumero(v))
+    if (EhTipoNumero(v))
         return TextoPadrao(v).left(11);   // the General format shows at most 11 characters
     return v.toString();
 }
@@ -127,7 +116,7 @@ void Planilha::DefineValor(int linha, int coluna, const QVariant& valor)
     exigeCelula(linha, coluna);
     QVariant v;
     if (!EhVazio(valor) && !EhNulo(valor)) {
-        if (valor.typeId() != QMetaType::QString && valor.typeId() != QMetaType::Bool && !ehNumero(valor)
+        if (valor.typeId() != QMetaType::QString && valor.typeId() != QMetaType::Bool && !EhTipoNumero(valor)
             && !ehDataOuHora(valor))
             throw Erro(erros::TipoIncompativel, QStringLiteral("Planilha"), QStringLiteral("Type mismatch"));
         v = valor;

@@ -1,5 +1,6 @@
 #include "platform/texto.h"
 #include "platform/erro.h"
+#include "platform/valor.h"
 
 #include <QRegularExpression>
 #include <QTime>
@@ -221,17 +222,6 @@ void recusaNull(const QVariant& v)
         throw Erro(erros::UsoInvalidoNull, QStringLiteral("Conversao"), QStringLiteral("Invalid use of Null"));
 }
 
-bool ehInteiro(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
-    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
-        return true;
-    default:
-        return false;
-    }
-}
 
 bool ehDataHora(const QVariant& v)
 {
@@ -269,7 +259,7 @@ Numero numeroDe(const QVariant& v)
         return {};
     if (v.typeId() == QMetaType::Bool)
         return v.toBool() ? *deTextoC(QStringLiteral("-1")) : Numero{};
-    if (ehInteiro(v))
+    if (EhTipoInteiro(v))
         return *deTextoC(v.typeId() == QMetaType::ULongLong ? QString::number(v.toULongLong())
                                                              : QString::number(v.toLongLong()));
     if (v.typeId() == QMetaType::Double)
@@ -742,7 +732,7 @@ QString TextoPadrao(const QVariant& valor)
         return QString::number(valor.toLongLong());
     if (valor.typeId() == QMetaType::fromType<Decimal>().id())
         return TextoDecimal(valor.value<Decimal>());
-    if (ehInteiro(valor))
+    if (EhTipoInteiro(valor))
         return textoNumeroRegional(numeroDe(valor));
     return valor.toString();
 }
@@ -828,8 +818,7 @@ bool EhNumerico(const QVariant& valor)
     if (ehDataHora(valor))
         return false;
     // Numbers are numeric without being read as one (a column read per row).
-    if (ehInteiro(valor) || valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float
-        || valor.typeId() == QMetaType::fromType<Decimal>().id())
+    if (EhTipoNumero(valor))
         return true;
     try {
         numeroDe(valor);

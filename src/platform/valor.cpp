@@ -9,6 +9,24 @@
 
 namespace kadrel {
 
+bool EhTipoInteiro(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool EhTipoNumero(const QVariant& v)
+{
+    const int t = v.typeId();
+    return EhTipoInteiro(v) || t == QMetaType::Double || t == QMetaType::Float || t == qMetaTypeId<Decimal>();
+}
+
 QVariant Nulo()
 {
     return QVariant::fromValue(nullptr);

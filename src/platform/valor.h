@@ -21,6 +21,11 @@ QVariant Nulo();
 inline bool EhNulo(const QVariant& v) { return v.isValid() && v.isNull(); }
 inline bool EhVazio(const QVariant& v) { return !v.isValid(); }
 
+// Whether the value is held as an integer of any width, or as any number (an
+// integer, a floating value or a Decimal).
+bool EhTipoInteiro(const QVariant& v);
+bool EhTipoNumero(const QVariant& v);
+
 // An exact decimal number as the database gave it: optional "-", digits,
 // optional "." and the decimals (the column's scale is kept: "12.50").
 class Decimal {

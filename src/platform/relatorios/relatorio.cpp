@@ -16,16 +16,6 @@ Erro itemAusente(const QString& relatorio, const QString& nome)
                     .arg(nome));
 }
 
-bool ehNumero(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Double: case QMetaType::Float:
-        return true;
-    default:
-        return v.typeId() == qMetaTypeId<Decimal>();
-    }
-}
 
 // Whether a group column keeps its value from one row to the next.
 bool mesmoValor(const QVariant& a, const QVariant& b)
@@ -35,7 +25,7 @@ bool mesmoValor(const QVariant& a, const QVariant& b)
         return nadaA && nadaB;
     if (a.typeId() == qMetaTypeId<Decimal>() && b.typeId() == qMetaTypeId<Decimal>())
         return Decimal::compara(a.value<Decimal>(), b.value<Decimal>()) == 0;
-    if (ehNumero(a) && ehNumero(b))
+    if (EhTipoNumero(a) && EhTipoNumero(b))
         return a.toDouble() == b.toDouble();
     return a.toString() == b.toString();
 }
