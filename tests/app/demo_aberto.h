@@ -11,6 +11,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace kadrel {
+class CTB_EXP_LANCTO_CONT;
+}
+
 namespace kadrel::teste {
 
 class DemoAberto : public ::testing::Test {
@@ -19,6 +23,9 @@ protected:
     void TearDown() override;
     // The first field of the first row on the shared connection.
     QVariant consulta(const QString& sql);
+    // The accounting movement form opened from the menu (the loaded window's)
+    // with the first group ticked and March 2025; null when it did not open.
+    CTB_EXP_LANCTO_CONT* abreNoMesDoDemo();
 
     PastasTemporarias pastas;
     DialogosRoteirizados dialogos;

@@ -1,10 +1,14 @@
 #include "demo_aberto.h"
 
+#include "accounting_export/ctb_exp_lancto_cont.h"
 #include "app/demo_dados.h"
 #include "core/conexao.h"
 #include "core/estado.h"
+#include "platform/widgets/caixa_mascara.h"
+#include "platform/widgets/lista_itens.h"
 #include "shell/estado.h"
 
+#include <QAction>
 #include <QDir>
 
 namespace kadrel::teste {
@@ -19,6 +23,21 @@ void DemoAberto::SetUp()
     QDir().mkpath(pastas.programa());
     demo::CriaBanco(banco, 1);
     demo::GravaIniDemo(banco);
+}
+
+CTB_EXP_LANCTO_CONT* DemoAberto::abreNoMesDoDemo()
+{
+    janela->findChild<QAction*>(QStringLiteral("MNU_CTB_MOV"))->trigger();
+    auto* form = qobject_cast<CTB_EXP_LANCTO_CONT*>(janela->formularioAtivo());
+    if (!form)
+        return nullptr;
+    ListaItens& grupos = *form->LST_GRP_ECO;
+    grupos.SetSelected(0, true);
+    grupos.setCurrentRow(0);
+    emit grupos.Click();
+    form->MskDtInicial->SetText(QStringLiteral("01/03/2025"));
+    form->MskFim->SetText(QStringLiteral("31/03/2025"));
+    return form;
 }
 
 void DemoAberto::TearDown()

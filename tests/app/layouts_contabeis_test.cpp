@@ -39,15 +39,8 @@ protected:
 
 TEST_F(LayoutsDemo, EachTargetWritesItsFile)
 {
-    janela->findChild<QAction*>(u"MNU_CTB_MOV"_s)->trigger();
-    auto* form = qobject_cast<CTB_EXP_LANCTO_CONT*>(janela->formularioAtivo());
+    CTB_EXP_LANCTO_CONT* form = abreNoMesDoDemo();
     ASSERT_TRUE(form);
-    ListaItens& g = *form->LST_GRP_ECO;
-    g.SetSelected(0, true);
-    g.setCurrentRow(0);
-    emit g.Click();
-    form->MskDtInicial->SetText(u"01/03/2025"_s);
-    form->MskFim->SetText(u"31/03/2025"_s);
     form->GerarRegistros();
     ASSERT_GT(form->LstMovimento->ListCount(), 0);
     MarcaTodos(*form->LstMovimento, -1);

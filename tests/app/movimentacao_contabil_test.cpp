@@ -43,21 +43,6 @@ protected:
         ASSERT_TRUE(janela->Carrega(QString()));
         RegistraFormularioContabil();
     }
-    // The form opened from the menu with the first group ticked and March 2025.
-    CTB_EXP_LANCTO_CONT* abreNoMesDoDemo()
-    {
-        janela->findChild<QAction*>(u"MNU_CTB_MOV"_s)->trigger();
-        auto* form = qobject_cast<CTB_EXP_LANCTO_CONT*>(janela->formularioAtivo());
-        if (!form)
-            return nullptr;
-        ListaItens& grupos = *form->LST_GRP_ECO;
-        grupos.SetSelected(0, true);
-        grupos.setCurrentRow(0);
-        emit grupos.Click();
-        form->MskDtInicial->SetText(u"01/03/2025"_s);
-        form->MskFim->SetText(u"31/03/2025"_s);
-        return form;
-    }
 };
 
 } // namespace
