@@ -168,7 +168,8 @@ private:
     void percentuais(bool pressionado);
     void habilitaComandos(bool habilitados);
     void carregaCenario();
-    void escreveArquivo(const QString& arquivo, const QByteArray& bytes);
+    // False when the user kept the file already there.
+    bool escreveArquivo(const QString& arquivo, const QByteArray& bytes);
 };
 
 } // namespace kadrel

@@ -236,6 +236,9 @@ void CUBOAPRESENTACAO::GravaCenario(int16_t novo, const QString& nome)
             }
             cmd.Execute(nullptr, ado::adExecuteNoRecords);
             CenarioAtual = nome;
+            // The label names the scenario now in use, as a load from the panel does.
+            LBL_CENARIO->setText(u"Cenário: "_s + nome);
+            LBL_CENARIO->adjustSize();
             LiberaRecordset();
             ListaCenarios();
         },
@@ -312,7 +315,8 @@ void CUBOAPRESENTACAO::Grid_Cenarios_DblClick()
     const QString nome = Grid_Cenarios->Row() >= Grid_Cenarios->FixedRows()
                              ? Grid_Cenarios->TextMatrix(Grid_Cenarios->Row(), 0)
                              : QString();
-    if (!nome.trimmed().isEmpty() && nome != CenarioAtual) {
+    // The scenario in use loads again too: that is how its stored layout comes back after changes.
+    if (!nome.trimmed().isEmpty()) {
         setEnabled(false);
         estadoDinamico().CamposCubo = CamposApresentacao;
         const QString anterior = CenarioAtual;

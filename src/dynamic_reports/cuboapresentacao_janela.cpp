@@ -1,6 +1,7 @@
 // The viewer's window: its bars and panels, start-up, placing, the grid tool
 // bar, the formula bar, the column popup and the drill-through.
 #include "core/arquivo_exportacao.h"
+#include "core/fim_programa.h"
 #include "core/mensagens.h"
 #include "core/trata_erro.h"
 #include "dynamic_reports/cuboapresentacao.h"
@@ -459,10 +460,13 @@ void CUBOAPRESENTACAO::ligaBotoesGrade()
         {u"cmd_abre_cenario"_s, [this](bool) { mostraCenarios(); }},
     };
     for (const auto& [chave, executa] : comandos)
-        connect(Botao(chave), &QAction::triggered, this, [this, executa](bool pressionado) {
+        connect(Botao(chave), &QAction::triggered, this, [this, chave, executa](bool pressionado) {
             PassaPorCima([&] { executa(pressionado); },
-                         [this] {
+                         [&] {
                              setEnabled(true);
+                             // A sort that did not happen does not show as pressed.
+                             if (pressionado && (chave == u"tbSortRows"_s || chave == u"tbSortCols"_s))
+                                 Botao(chave)->setChecked(false);
                              MsgInconsistencia(ErroAtual().descricao());
                          });
         });
@@ -585,15 +589,15 @@ void CUBOAPRESENTACAO::percentuais(bool pressionado)
     c.DefineAtualizacao(true);
 }
 
-void CUBOAPRESENTACAO::escreveArquivo(const QString& arquivo, const QByteArray& bytes)
+bool CUBOAPRESENTACAO::escreveArquivo(const QString& arquivo, const QByteArray& bytes)
 {
     if (!ArquivoExportacao::PodeSubstituir(arquivo))
-        return;
+        return false;
     ArquivoExportacao saida;
     saida.Abre(arquivo);
     saida.Escreve(bytes);
     // "Não" to a file that took the name meanwhile keeps that file: nothing more to do.
-    (void)saida.Conclui();
+    return saida.Conclui();
 }
 
 void CUBOAPRESENTACAO::ExportaCubo(int tipo, const QString& extensao, bool pdf)
@@ -610,7 +614,10 @@ void CUBOAPRESENTACAO::ExportaCubo(int tipo, const QString& extensao, bool pdf)
         arquivo += u'x';
     try {
         Cubo& c = ContourCubeX1->cubo();
-        escreveArquivo(arquivo, pdf ? ExportaPdf(c) : Exporta(c, tipo));
+        if (escreveArquivo(arquivo, pdf ? ExportaPdf(c) : Exporta(c, tipo)))
+            MsgInformacao(MensagemComArquivo(u"Arquivo gerado com sucesso!"_s, arquivo));
+    } catch (const ProgramaEncerrado&) {
+        throw;
     } catch (...) {
         const Erro e = ErroAtual();
         if (e.numero() == cubo::erros::ArquivoMuitoExtenso)
@@ -647,7 +654,11 @@ void CUBOAPRESENTACAO::ContourCubeX1_BotaoMouse(int botao)
                                                     {3, u"Ordernar (Decrescente) valores pela coluna "_s + nome},
                                                     {4, u"Remover Ordenação"_s}},
                                                    QCursor::pos());
-            if (escolha == 2 || escolha == 3) {
+            if ((escolha == 2 || escolha == 3) && ContourCubeX1->cubo().ColunaSelecionada() < 0) {
+                // A user's slip, not a failure: said as the sort buttons say it.
+                MsgInconsistencia(
+                    u"Selecione primeiro uma célula de valores: a ordenação segue a coluna dessa célula."_s);
+            } else if (escolha == 2 || escolha == 3) {
                 setEnabled(false);
                 try {
                     OrdenaPorColuna(escolha == 2 ? 1 : 2);

@@ -8,9 +8,15 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineSeries>
+#include <QListWidget>
+#include <QLocale>
+#include <QPixmap>
+#include <QSet>
 #include <QOpenGLContext>
 #include <QStackedLayout>
 #include <QValueAxis>
@@ -25,6 +31,8 @@ namespace {
 
 const QString Origem = QStringLiteral("Grafico");
 const QColor AzulMarcas(0, 0, 255);
+// Up to this many series the chart's own legend, above it, shows them all.
+constexpr int MaximoLegendaPropria = 8;
 
 // Bars on Data Visualization need a real OpenGL context; the offscreen and
 // minimal platforms draw the 2D form.
@@ -49,12 +57,29 @@ GraficoCubo::GraficoCubo(const QString& nome, QWidget* pai) : QWidget(pai)
     setAutoFillBackground(true);
     grafico_ = new QChart;
     grafico_->legend()->setVisible(legenda_);
+    // Numbers as the user's regional settings write them ("100,0").
+    grafico_->setLocalizeNumbers(true);
     vista_ = new QChartView(grafico_);
     vista_->setRenderHint(QPainter::Antialiasing);
     vista_->setFocusPolicy(Qt::NoFocus);
+    // More series than the chart's own legend can show are listed beside it,
+    // with a scroll bar when they do not fit.
+    painel2D_ = new QWidget(this);
+    auto* lado = new QHBoxLayout(painel2D_);
+    lado->setContentsMargins(0, 0, 0, 0);
+    lado->setSpacing(0);
+    lado->addWidget(vista_, 1);
+    legendaLista_ = new QListWidget(painel2D_);
+    legendaLista_->setObjectName(QStringLiteral("LegendaSeries"));
+    legendaLista_->setFocusPolicy(Qt::NoFocus);
+    legendaLista_->setSelectionMode(QAbstractItemView::NoSelection);
+    legendaLista_->setFixedWidth(240);
+    legendaLista_->setTextElideMode(Qt::ElideMiddle);
+    legendaLista_->hide();
+    lado->addWidget(legendaLista_);
     pilha_ = new QStackedLayout(this);
     pilha_->setContentsMargins(0, 0, 0, 0);
-    pilha_->addWidget(vista_);
+    pilha_->addWidget(painel2D_);
     Redesenha();
 }
 
@@ -69,7 +94,61 @@ void GraficoCubo::DefineTipoGrafico(int tipo)
 void GraficoCubo::DefineLegenda(bool ligada)
 {
     legenda_ = ligada;
-    grafico_->legend()->setVisible(ligada);
+    mostraLegenda();
+}
+
+void GraficoCubo::mostraLegenda()
+{
+    const bool lista = linhas_ > MaximoLegendaPropria;
+    grafico_->legend()->setVisible(legenda_ && !lista);
+    legendaLista_->setVisible(legenda_ && lista && !em3D_);
+}
+
+void GraficoCubo::resizeEvent(QResizeEvent* evento)
+{
+    QWidget::resizeEvent(evento);
+    ajustaRotulos();
+}
+
+QStringList GraficoCubo::RotulosCategorias() const
+{
+    for (QAbstractAxis* a : grafico_->axes(Qt::Horizontal))
+        if (auto* c = qobject_cast<QBarCategoryAxis*>(a))
+            return c->categories();
+    return {};
+}
+
+// Category labels whole when they fit side by side; otherwise upright and,
+// when longer than a third of the chart's height, cut in the middle, so that
+// names sharing a beginning still read apart.
+void GraficoCubo::ajustaRotulos()
+{
+    QBarCategoryAxis* eixo = nullptr;
+    for (QAbstractAxis* a : grafico_->axes(Qt::Horizontal))
+        if ((eixo = qobject_cast<QBarCategoryAxis*>(a)))
+            break;
+    if (!eixo || colunas_ == 0)
+        return;
+    const QStringList inteiros = Categorias();
+    const QFontMetricsF medida(eixo->labelsFont());
+    const double largura = std::max(1, vista_->width() - 120);
+    double maior = 0;
+    for (const QString& t : inteiros)
+        maior = std::max(maior, medida.horizontalAdvance(t));
+    QStringList rotulos = inteiros;
+    if (maior + 8 > largura / colunas_) {
+        eixo->setLabelsAngle(-90);
+        const double limite = std::max(80.0, vista_->height() / 3.0);
+        for (QString& t : rotulos)
+            t = medida.elidedText(t, Qt::ElideMiddle, limite);
+        // The axis takes each label once: names cut alike stay whole.
+        if (QSet<QString>(rotulos.begin(), rotulos.end()).size() != rotulos.size())
+            rotulos = inteiros;
+    } else {
+        eixo->setLabelsAngle(0);
+    }
+    if (rotulos != eixo->categories())
+        eixo->setCategories(rotulos);
 }
 
 void GraficoCubo::DefineMarcas(bool ligadas)
@@ -203,10 +282,11 @@ void GraficoCubo::Redesenha()
     if (tipo_ == tipos_grafico::Barra3D && desenha3D()) {
         em3D_ = true;
         pilha_->setCurrentWidget(vista3D_);
+        mostraLegenda();
         return;
     }
     em3D_ = false;
-    pilha_->setCurrentWidget(vista_);
+    pilha_->setCurrentWidget(painel2D_);
     desenha2D(tipo2D);
 }
 
@@ -218,7 +298,9 @@ void GraficoCubo::desenha2D(int tipo2D)
         grafico_->removeAxis(a);
         delete a;
     }
+    grafico_->setLocale(QLocale());
     auto* eixoX = new QBarCategoryAxis;
+    eixoX->setTruncateLabels(false);
     eixoX->append(Categorias());
     auto* eixoY = new QValueAxis;
     grafico_->addAxis(eixoX, Qt::AlignBottom);
@@ -274,9 +356,30 @@ void GraficoCubo::desenha2D(int tipo2D)
             serie->attachAxis(eixoY);
         }
     }
-    // Many series read better listed down the side.
-    grafico_->legend()->setAlignment(linhas_ > 8 ? Qt::AlignRight : Qt::AlignTop);
-    grafico_->legend()->setVisible(legenda_);
+    grafico_->legend()->setAlignment(Qt::AlignTop);
+    // The list beside the chart names each series in its colour.
+    legendaLista_->clear();
+    if (linhas_ > MaximoLegendaPropria) {
+        const QStringList nomes = NomesSeries();
+        QList<QColor> cores;
+        for (QAbstractSeries* serie : grafico_->series()) {
+            if (auto* barras = qobject_cast<QAbstractBarSeries*>(serie))
+                for (QBarSet* b : barras->barSets())
+                    cores << b->color();
+            else if (auto* area = qobject_cast<QAreaSeries*>(serie))
+                cores << area->color();
+            else if (auto* linha = qobject_cast<QLineSeries*>(serie))
+                cores << linha->color();
+        }
+        for (qsizetype i = 0; i < nomes.size(); ++i) {
+            QPixmap amostra(12, 12);
+            amostra.fill(cores.value(i, Qt::gray));
+            auto* item = new QListWidgetItem(QIcon(amostra), nomes[i], legendaLista_);
+            item->setToolTip(nomes[i]);
+        }
+    }
+    mostraLegenda();
+    ajustaRotulos();
     AplicaEixos();
 }
 

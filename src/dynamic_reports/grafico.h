@@ -10,6 +10,7 @@
 
 class QChart;
 class QChartView;
+class QListWidget;
 class QStackedLayout;
 
 namespace kadrel {
@@ -61,6 +62,10 @@ public:
     // The series' names and the categories as drawn (one series per data row).
     QStringList NomesSeries() const;
     QStringList Categorias() const;
+    // The category labels as the axis draws them (cut in the middle when long).
+    QStringList RotulosCategorias() const;
+    // The list that stands for the legend when the series are many.
+    QListWidget* ListaLegenda() const { return legendaLista_; }
     bool DesenhadoEm3D() const { return em3D_; }
     QChart* grafico() const { return grafico_; }
 
@@ -69,6 +74,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
 
 private:
     void confere(int linha, int coluna) const;
@@ -76,6 +82,8 @@ private:
     QString categoria(int coluna) const;
     void desenha2D(int tipo2D);
     bool desenha3D();
+    void mostraLegenda();
+    void ajustaRotulos();
 
     int tipo_ = tipos_grafico::Barra2D;
     bool legenda_ = false;
@@ -88,6 +96,8 @@ private:
     QStackedLayout* pilha_;
     QChart* grafico_;
     QChartView* vista_;
+    QWidget* painel2D_;
+    QListWidget* legendaLista_;
     QWidget* vista3D_ = nullptr;
     QObject* barras3D_ = nullptr;   // the 3D bars' window
 };

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace kadrel {
@@ -30,6 +33,40 @@ const Botao BotoesQt[] = {
     {respostas::Ignorar, QMessageBox::Ignore, u"Ignorar"},
     {respostas::Sim, QMessageBox::Yes, u"Sim"},
     {respostas::Nao, QMessageBox::No, u"Não"},
+};
+
+// The MDI child form in use when a box opens stays the one in front when it
+// closes: the window system hands the focus back to the main window, whose
+// focus may then land on another child form and bring that one forward.
+class FormEmUso {
+public:
+    FormEmUso()
+    {
+        QWidget* foco = QApplication::focusWidget();
+        for (QWidget* w = foco; w && !filha_; w = w->parentWidget())
+            filha_ = qobject_cast<QMdiSubWindow*>(w);
+        if (!filha_)
+            if (QWidget* janela = QApplication::activeWindow())
+                if (auto* area = janela->findChild<QMdiArea*>())
+                    filha_ = area->activeSubWindow();
+        if (filha_ && foco && filha_->isAncestorOf(foco))
+            foco_ = foco;
+    }
+    ~FormEmUso()
+    {
+        if (!filha_ || !filha_->mdiArea() || !filha_->isVisible())
+            return;
+        filha_->mdiArea()->setActiveSubWindow(filha_);
+        filha_->raise();
+        if (foco_ && foco_->isEnabled() && foco_->isVisible())
+            foco_->setFocus();
+    }
+    FormEmUso(const FormEmUso&) = delete;
+    FormEmUso& operator=(const FormEmUso&) = delete;
+
+private:
+    QPointer<QMdiSubWindow> filha_;
+    QPointer<QWidget> foco_;
 };
 
 const Botao& botao(int resposta)
@@ -89,7 +126,10 @@ int DialogosQt::Mensagem(const CaixaMensagem& caixa)
         box.setEscapeButton(box.button(QMessageBox::Cancel));
     else if (caixa.botoes == Botoes::OK)
         box.setEscapeButton(box.button(QMessageBox::Ok));
-    box.exec();
+    {
+        FormEmUso emUso;
+        box.exec();
+    }
     for (int r : respostasCaixa)
         if (box.clickedButton() == box.button(botao(r).padraoQt))
             return r;
@@ -98,6 +138,7 @@ int DialogosQt::Mensagem(const CaixaMensagem& caixa)
 
 QVariant DialogosQt::Modal(const QString&, const std::function<QVariant()>& mostra, const QVariant&)
 {
+    FormEmUso emUso;
     return mostra();
 }
 

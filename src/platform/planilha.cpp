@@ -172,6 +172,18 @@ Qt::Alignment Planilha::AlinhamentoDe(int linha, int coluna) const
     return c ? c->alinhamento : Qt::Alignment();
 }
 
+void Planilha::DefineFormatoNumero(int linha, int coluna, const QString& formato)
+{
+    exigeCelula(linha, coluna);
+    celula(linha, coluna, true)->formatoNumero = formato;
+}
+
+QString Planilha::FormatoNumeroDe(int linha, int coluna) const
+{
+    const Celula* c = celula(linha, coluna);
+    return c ? c->formatoNumero : QString();
+}
+
 void Planilha::CopiaRecordset(ado::Recordset& registros, int linha, int coluna)
 {
     const int campos = registros.FieldCount();
@@ -370,9 +382,11 @@ QByteArray Planilha::Conteudo(const QString& senha, const QString& senhaGravacao
                     confere(worksheet_write_boolean(folha, linha, coluna, v.toBool(), formato({})));
                 } else if (ehDataOuHora(v)) {
                     lxw_datetime d = dataPlanilha(v);
-                    confere(worksheet_write_datetime(folha, linha, coluna, &d, formato(formatoData(v))));
+                    confere(worksheet_write_datetime(folha, linha, coluna, &d,
+                                                     formato(cel.formatoNumero.isEmpty() ? formatoData(v)
+                                                                                         : cel.formatoNumero)));
                 } else {
-                    confere(worksheet_write_number(folha, linha, coluna, v.toDouble(), formato({})));
+                    confere(worksheet_write_number(folha, linha, coluna, v.toDouble(), formato(cel.formatoNumero)));
                 }
             }
         }

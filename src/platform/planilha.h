@@ -33,6 +33,10 @@ public:
     // Horizontal alignment (left, right or centre); none is the General one.
     void DefineAlinhamento(int linha, int coluna, Qt::Alignment alinhamento);
     Qt::Alignment AlinhamentoDe(int linha, int coluna) const;
+    // The number format of a number or date cell ("#,##0.00", "dd/mm/yy"); empty
+    // is the General one for numbers and the regional date for dates.
+    void DefineFormatoNumero(int linha, int coluna, const QString& formato);
+    QString FormatoNumeroDe(int linha, int coluna) const;
 
     // Copies the rows from the recordset's position to its end, the first row
     // at (linha, coluna); the recordset ends at EOF.
@@ -71,6 +75,7 @@ private:
         FonteCelula fonte;
         bool temFonte = false;
         Qt::Alignment alinhamento;
+        QString formatoNumero;
     };
     Celula* celula(int linha, int coluna, bool cria);
     const Celula* celula(int linha, int coluna) const;

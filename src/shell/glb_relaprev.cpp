@@ -170,7 +170,8 @@ void GLB_RELAPREV::exporta()
             if (!ArquivoExportacao::PodeSubstituir(destino))
                 return;
             // "Não" to a file that took the name meanwhile keeps that file: nothing more to do.
-            (void)GravaArquivoExportacao(destino, filtro.Conteudo(Arv_->Pages()));
+            if (GravaArquivoExportacao(destino, filtro.Conteudo(Arv_->Pages())))
+                MsgInformacao(MensagemComArquivo(u"Arquivo gerado com sucesso!"_s, destino));
         },
         {.tela = objectName()});
 }

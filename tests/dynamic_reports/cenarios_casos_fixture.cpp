@@ -56,13 +56,13 @@ TEST_P(VisorMotores, CenarioNovoGuardaLayoutComNomeAparadoEmMaiusculas)
     EXPECT_EQ(janela->CenarioAtual, u"VENDAS POR FILIAL"_s);
     EXPECT_EQ(Arquivo(Tela, u"VENDAS POR FILIAL"_s), janela->ContourCubeX1->cubo().BytesLayout());
     EXPECT_EQ(valor(u"SELECT CD_USU FROM GLB_CONSULTA_DINAMICA_CENARIOS"_s).toInt(), 1);
-    // Listed with its owner and creation time; the label keeps the default.
+    // Listed with its owner and creation time; the label names it.
     const QDateTime criado = valor(u"SELECT DT_CAD FROM GLB_CONSULTA_DINAMICA_CENARIOS"_s).toDateTime();
     ASSERT_TRUE(criado.isValid());
     EXPECT_EQ(linhasCenarios(*janela),
               QStringList{u"VENDAS POR FILIAL|MASTER|"_s + criado.toString(u"dd/MM/yyyy hh:mm"_s)});
     EXPECT_TRUE(janela->Botao(u"cmd_abre_cenario"_s)->isEnabled());
-    EXPECT_EQ(janela->LBL_CENARIO->text(), u"Cenário: PADRÃO"_s);
+    EXPECT_EQ(janela->LBL_CENARIO->text(), u"Cenário: VENDAS POR FILIAL"_s);
     // A new window of the same screen finds it at once.
     auto outra = abre();
     EXPECT_TRUE(outra->Botao(u"cmd_abre_cenario"_s)->isEnabled());
@@ -211,11 +211,13 @@ TEST_P(VisorMotores, CarregaDoPainelEApagaComBotaoDireito)
     EXPECT_TRUE(janela->ContourCubeX1->isEnabled());
     EXPECT_TRUE(janela->GridToolBar->isEnabled());
 
-    // The scenario in use again only closes the panel.
+    // The scenario in use, changed since, loads again as stored and the panel closes.
     clica(*janela, u"cmd_abre_cenario"_s);
     janela->ContourCubeX1->cubo().MoveDimensao(u"Produto"_s, cubo::NasColunas);
-    CarregaLinha(*janela, 1);
     EXPECT_EQ(grade(*janela), padrao);
+    CarregaLinha(*janela, 1);
+    EXPECT_EQ(grade(*janela), linhas);
+    EXPECT_EQ(janela->CenarioAtual, u"EM LINHAS"_s);
     EXPECT_FALSE(janela->FRM_CENARIOS->isVisibleTo(janela.get()));
 
     // The right button offers the delete; her scenario stays.
@@ -246,6 +248,46 @@ TEST_P(VisorMotores, CarregaDoPainelEApagaComBotaoDireito)
     EXPECT_FALSE(janela->FRM_CENARIOS->isVisibleTo(janela.get()));
     EXPECT_EQ(janela->CenarioAtual, u"EM LINHAS"_s);
     EXPECT_TRUE(textos().isEmpty());
+}
+
+TEST_P(VisorMotores, CenarioRecemSalvoApareceEVoltaAoSerCarregado)
+{
+    // Another scenario listed first, then hers saved over the default layout.
+    std::string emLinhas;
+    {
+        auto outra = abre();
+        outra->ContourCubeX1->cubo().MoveDimensao(u"Produto"_s, cubo::NasLinhas);
+        emLinhas = grade(*outra);
+        gravaCenario(Tela, u"A PRIMEIRA"_s, 2, outra->ContourCubeX1->cubo().BytesLayout());
+    }
+    auto janela = abre();
+    janela->resize(1280, 800);
+    janela->show();
+    const std::string salvo = grade(*janela);
+    dialogos.RespondeModal(u"InputBox"_s, u"minha visao"_s);
+    clica(*janela, u"cmd_salva_cenario"_s);
+    EXPECT_EQ(janela->LBL_CENARIO->text(), u"Cenário: MINHA VISAO"_s);
+    EXPECT_TRUE(janela->LBL_CENARIO->isVisible());
+    EXPECT_GE(janela->LBL_CENARIO->width(), janela->LBL_CENARIO->sizeHint().width());
+    // Changed, then hers double-clicked in the list: her layout comes back.
+    janela->ContourCubeX1->cubo().MoveDimensao(u"Produto"_s, cubo::NasLinhas);
+    ASSERT_EQ(grade(*janela), emLinhas);
+    clica(*janela, u"cmd_abre_cenario"_s);
+    QApplication::processEvents();
+    GradeFlex& lista = *janela->Grid_Cenarios;
+    int linha = -1;
+    for (int l = lista.FixedRows(); l < lista.Rows(); ++l)
+        if (lista.TextMatrix(l, 0) == u"MINHA VISAO"_s)
+            linha = l;
+    ASSERT_GE(linha, 1) << linhasCenarios(*janela).join(u" / "_s).toStdString();
+    const QRect celula = lista.visualRect(lista.model()->index(linha, 0));
+    QTest::mouseClick(lista.viewport(), Qt::LeftButton, {}, celula.center());
+    QTest::mouseDClick(lista.viewport(), Qt::LeftButton, {}, celula.center());
+    EXPECT_TRUE(textos().isEmpty()) << textos().join(u" / "_s).toStdString();
+    EXPECT_EQ(grade(*janela), salvo);
+    EXPECT_EQ(janela->CenarioAtual, u"MINHA VISAO"_s);
+    EXPECT_EQ(janela->LBL_CENARIO->text(), u"Cenário: MINHA VISAO"_s);
+    EXPECT_FALSE(janela->FRM_CENARIOS->isVisibleTo(janela.get()));
 }
 
 TEST_P(VisorMotores, CenarioDanificadoDeixaOVisorComoEstava)

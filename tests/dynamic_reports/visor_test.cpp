@@ -19,18 +19,23 @@
 #include <QChart>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QSet>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <functional>
 
 using namespace kadrel;
 using namespace kadrel::cubo;
@@ -304,8 +309,24 @@ TEST_P(Visor, ExportacoesEArquivosDeCubo)
     dialogos.RespondeModal(u"Consultar"_s, pasta + u"/vendas.xls"_s);
     clica(*janela, u"tbExcel"_s);
     EXPECT_TRUE(QFile::exists(pasta + u"/vendas.xlsx"_s));
+    dialogos.RespondeModal(u"Consultar"_s, pasta + u"/vendas.pdf"_s);
+    clica(*janela, u"tbPDF"_s);
+    EXPECT_TRUE(QFile::exists(pasta + u"/vendas.pdf"_s));
+    // Each export names the file it wrote.
+    EXPECT_EQ(textos(),
+              (QStringList{u"Arquivo gerado com sucesso!\r\n"_s + pasta + u"/vendas.csv"_s,
+                           u"Arquivo gerado com sucesso!\r\n"_s + pasta + u"/vendas.xlsx"_s,
+                           u"Arquivo gerado com sucesso!\r\n"_s + pasta + u"/vendas.pdf"_s}));
+    // "Não" to replacing a file writes nothing and says nothing more.
+    dialogos.Limpa();
+    dialogos.RespondeModal(u"Consultar"_s, pasta + u"/vendas.csv"_s);
+    dialogos.Responde(respostas::Nao);
+    clica(*janela, u"tbCSV"_s);
+    ASSERT_EQ(textos().size(), 1);
+    EXPECT_FALSE(textos()[0].startsWith(u"Arquivo gerado"_s)) << textos()[0].toStdString();
 
     // A failed export says so and leaves no file.
+    dialogos.Limpa();
     QFile bloqueio(pasta + u"/bloqueio"_s);
     ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
     bloqueio.close();
@@ -572,6 +593,117 @@ TEST_P(Visor, GraficoRecebeAsCelulasDoCubo)
     // The 2D line of the menu: one line per data row.
     janela->MenuEstilo->actions()[0]->trigger();
     EXPECT_EQ(g.grafico()->series().size(), 4);
+}
+
+TEST_P(Visor, OrdenarSemCelulaEscolhidaExplicaEmPalavras)
+{
+    auto janela = abre();
+    janela->show();
+    Cubo& c = janela->ContourCubeX1->cubo();
+    ASSERT_LT(c.ColunaSelecionada(), 0);
+    const QStringList antes = colunas(c);
+    struct Caso {
+        const char* nome;
+        std::function<void()> ordena;
+    } casos[] = {
+        {"tbSortRows", [&] { clica(*janela, u"tbSortRows"_s); }},
+        {"tbSortCols", [&] { clica(*janela, u"tbSortCols"_s); }},
+        {"menu da coluna",
+         [&] {
+             escolheNoMenu(0);
+             janela->ContourCubeX1_BotaoMouse(2);
+         }},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        dialogos.Limpa();
+        k.ordena();
+        ASSERT_EQ(textos().size(), 1);
+        EXPECT_TRUE(textos()[0].startsWith(u"Selecione primeiro uma célula de valores"_s)) << textos()[0].toStdString();
+        EXPECT_FALSE(textos()[0].contains(u"-1"_s));
+        EXPECT_EQ(colunas(c), antes);
+        EXPECT_TRUE(janela->isEnabled());
+    }
+    // A sort that did not happen leaves its button up.
+    EXPECT_FALSE(janela->Botao(u"tbSortRows"_s)->isChecked());
+    EXPECT_FALSE(janela->Botao(u"tbSortCols"_s)->isChecked());
+}
+
+TEST_P(Visor, GraficoComRotulosDistintosNumerosDoLocalELegendaQueRola)
+{
+    // 31 branches by two facts (62 series) over 12 products named alike at the start.
+    QList<QVariantList> linhas;
+    QStringList produtos;
+    for (int p = 0; p < 12; ++p)
+        produtos << u"PARACETAMOL 500MG COMPRIMIDO REVESTIDO CAIXA COM %1 UNIDADES"_s.arg(10 + p * 10);
+    for (int f = 1; f <= 31; ++f)
+        for (int p = 0; p < 12; ++p)
+            linhas.append({u"FILIAL %1"_s.arg(f, 2, 10, QLatin1Char('0')), produtos[p],
+                           QVariant::fromValue(Decimal::DeTexto(u"%1.50"_s.arg(100 + f * 10 + p))), f + p});
+    ado::Recordset rs = ado::Recordset::DeLinhas({{u"FILIAL"_s, ado::adVarChar},
+                                                  {u"PROD"_s, ado::adVarChar},
+                                                  {u"VALOR"_s, ado::adNumeric},
+                                                  {u"QTDE"_s, ado::adInteger}},
+                                                 linhas);
+    const QLocale antes;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    estadoDinamico().CamposCubo = {campo(1, u"FILIAL"_s, u"Filial"_s), campo(1, u"PROD"_s, u"Produto"_s, 1),
+                                   campo(3, u"VALOR"_s, u"Valor"_s), campo(3, u"QTDE"_s, u"Qtde"_s), CampoCubo()};
+    CUBOAPRESENTACAO janela;
+    janela.CarregaApresentacao(u"PDV_RESUMO_FILIAL"_s, &rs, u"Vendas"_s, u"Teste"_s, QString(), QString());
+    janela.resize(1280, 800);
+    janela.show();
+    clica(janela, u"tbLegend"_s);
+    QTest::qWait(50);
+    GraficoCubo& g = *janela.Chart1;
+    ASSERT_EQ(g.LinhasDados(), 62);
+    // The products in the cube's order: each label checked against its own name.
+    QStringList ordenados = produtos;
+    ordenados.sort();
+    QStringList categorias = g.Categorias();
+    categorias.sort();
+    ASSERT_EQ(categorias.join(u'|').toStdString(), ordenados.join(u'|').toStdString());
+    produtos = g.Categorias();
+    if (const QString destino = qEnvironmentVariable("KADREL_CAPTURAS"); !destino.isEmpty())
+        janela.grab().save(destino + u"/visor_grafico_62.png"_s);
+
+    // Each label whole or cut in the middle: its start and its end stay.
+    const QStringList rotulos = g.RotulosCategorias();
+    ASSERT_EQ(rotulos.size(), 12);
+    EXPECT_EQ(QSet<QString>(rotulos.begin(), rotulos.end()).size(), 12);
+    for (qsizetype k = 0; k < rotulos.size(); ++k) {
+        const QString& r = rotulos[k];
+        if (r == produtos[k])
+            continue;
+        const QStringList partes = r.split(QChar(0x2026));
+        ASSERT_EQ(partes.size(), 2) << r.toStdString();
+        EXPECT_TRUE(produtos[k].startsWith(partes[0]) && produtos[k].endsWith(partes[1])) << r.toStdString();
+        EXPECT_GE(partes[1].size(), 3) << r.toStdString();
+    }
+    // As drawn: the same labels, and the values in the locale's format.
+    QStringList desenhados;
+    for (QGraphicsItem* item : g.grafico()->scene()->items())
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(item); t && t->isVisible())
+            desenhados << t->toPlainText();
+    for (const QString& r : rotulos)
+        EXPECT_TRUE(desenhados.contains(r)) << r.toStdString() << " / " << desenhados.join(u" | "_s).toStdString();
+    static const QRegularExpression numeroPonto(u"^\\d+\\.\\d+$"_s), numeroVirgula(u"^[\\d.]+,\\d+$"_s);
+    EXPECT_FALSE(desenhados.filter(numeroPonto).size()) << desenhados.join(u" | "_s).toStdString();
+    EXPECT_FALSE(desenhados.filter(numeroVirgula).isEmpty()) << desenhados.join(u" | "_s).toStdString();
+
+    // The 62 series: listed beside the chart, scrolling, each named.
+    QListWidget* legenda = g.ListaLegenda();
+    EXPECT_TRUE(legenda->isVisible());
+    EXPECT_FALSE(g.grafico()->legend()->isVisible());
+    ASSERT_EQ(legenda->count(), 62);
+    EXPECT_EQ(legenda->item(0)->text(), u"FILIAL 01 - Valor"_s);
+    EXPECT_EQ(legenda->item(61)->text(), u"FILIAL 31 - Qtde"_s);
+    EXPECT_GT(legenda->verticalScrollBar()->maximum(), 0);
+    EXPECT_LE(legenda->geometry().bottom(), g.height());
+    // Off again: neither shows.
+    clica(janela, u"tbLegend"_s);
+    EXPECT_FALSE(legenda->isVisible());
+    QLocale::setDefault(antes);
 }
 
 class EditorFormula : public Visor {

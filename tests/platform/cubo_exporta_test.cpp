@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -110,6 +111,29 @@ TEST(CuboExporta, PlanilhaComNumerosETextos)
         EXPECT_EQ(celulas.value(it.key()).toStdString(), it.value().toStdString()) << it.key().toStdString();
 }
 
+TEST(CuboExporta, PlanilhaComOsDiasComoDatas)
+{
+    auto rs = VendasCubo();
+    Cubo c;
+    c.AdicionaDimensao("Filial", "FILIAL", 0, NasLinhas);
+    c.AdicionaDimensao("Data", "DATA", 0, NasColunas);
+    c.AdicionaCampoFonte("QTDE");
+    c.AdicionaFato("Qtde", "QTDE", 1);
+    c.Vincula(rs);
+    QStringList membros;
+    for (const PosicaoEixo& p : c.PosicoesColuna())
+        if (!p.Caminho.empty())
+            membros << c.TextoMembro("Data", p.Caminho[0]);
+    ASSERT_TRUE(membros.contains("29/02/2024")) << membros.join(" ").toStdString();
+    const auto celulas = CelulasPlanilha(Exporta(c, TipoExcel));
+    QStringList valores = celulas.values();
+    // 29/02/2024 and 01/01/2025 as the workbook's day numbers, none as text.
+    EXPECT_TRUE(valores.contains("45351")) << valores.join(" ").toStdString();
+    EXPECT_TRUE(valores.contains("45658")) << valores.join(" ").toStdString();
+    for (const QString& m : membros)
+        EXPECT_FALSE(valores.contains(m)) << m.toStdString();
+}
+
 TEST(CuboExporta, PlanilhaGrandeDemaisDaOErroDoControle)
 {
     QList<QVariantList> linhas;
@@ -142,6 +166,46 @@ TEST(CuboExporta, PdfComOTextoDaGrade)
     const auto f1 = std::find_if(linhas.begin(), linhas.end(), [](const QString& l) { return l.trimmed().startsWith("F1"); });
     ASSERT_NE(f1, linhas.end());
     EXPECT_EQ(f1->simplified(), "F1 10,00 1 20,00 2 30,00 3");
+}
+
+TEST(CuboExporta, PdfLargoDivideAsColunasEmPaginasComOsCabecalhosDeLinha)
+{
+    // Two branches by 199 products: far wider than a landscape page.
+    QList<QVariantList> linhas;
+    for (int i = 0; i < 199; ++i)
+        for (const char* filial : {"FILIAL NORTE", "FILIAL SUL"})
+            linhas.append(
+                {QString::fromLatin1(filial), QStringLiteral("PRODUTO %1").arg(i, 3, 10, QLatin1Char('0')), i + 1});
+    auto rs = ado::Recordset::DeLinhas({{"FILIAL", ado::adVarChar}, {"PROD", ado::adVarChar}, {"QTDE", ado::adInteger}},
+                                       linhas);
+    Cubo c;
+    c.AdicionaDimensao("Filial", "FILIAL", 0, NasLinhas);
+    c.AdicionaDimensao("Produto", "PROD", 0, NasColunas);
+    c.AdicionaCampoFonte("QTDE");
+    c.AdicionaFato("Qtde", "QTDE", 1);
+    c.Vincula(rs);
+    c.TituloRelatorio().Texto = "Produtos";
+    const QByteArray pdf = ExportaPdf(c);
+    if (const QString png = qEnvironmentVariable("KADREL_PNG_DIR"); !png.isEmpty())
+        PastasTemporarias::Escreve(png + "/cubo_largo.pdf", pdf);
+    const QString info = QString::fromUtf8(Executa("pdfinfo", {"ARQ"}, pdf, "l.pdf"));
+    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    ASSERT_TRUE(m.hasMatch()) << info.toStdString();
+    const int paginas = m.captured(1).toInt();
+    EXPECT_GE(paginas, 10) << "a readable width per column";
+    EXPECT_LE(paginas, 40);
+    QSet<QString> produtos;
+    for (int k = 1; k <= paginas; ++k) {
+        const QString texto = QString::fromUtf8(
+            Executa("pdftotext", {"-f", QString::number(k), "-l", QString::number(k), "-layout", "ARQ", "-"}, pdf,
+                    "l.pdf"));
+        // Every page carries the row headers and whole column captions.
+        EXPECT_TRUE(texto.contains("FILIAL NORTE") && texto.contains("FILIAL SUL") && texto.contains("Total")) << k;
+        static const QRegularExpression produto(QStringLiteral("PRODUTO \\d{3}"));
+        for (auto it = produto.globalMatch(texto); it.hasNext();)
+            produtos.insert(it.next().captured(0));
+    }
+    EXPECT_EQ(produtos.size(), 199);
 }
 
 TEST(CuboVisao, ModeloComMesclasFormatosEEventos)

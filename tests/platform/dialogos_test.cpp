@@ -1,8 +1,18 @@
 #include "platform/dialogos.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace kadrel;
+using namespace Qt::StringLiterals;
 
 TEST(Dialogos, ButtonSetsKeepTheRuntimesAnswers)
 {
@@ -40,13 +50,94 @@ TEST(Dialogos, ScriptedRecordsBoxesAndAnswersFromItsQueue)
 
         roteiro.RespondeModal(QStringLiteral("PRC_PARA_BD"), 1);
         bool mostrado = false;
-        auto mostra = [&] { mostrado = true; return QVariant(9); };
+        auto mostra = [&] {
+            mostrado = true;
+            return QVariant(9);
+        };
         EXPECT_EQ(DialogosAtuais().Modal(QStringLiteral("PRC_PARA_BD"), mostra, 0), QVariant(1));
         EXPECT_EQ(DialogosAtuais().Modal(QStringLiteral("PRC_PARA_BD"), mostra, 0), QVariant(0));
         EXPECT_EQ(DialogosAtuais().Modal(QStringLiteral("Grid_Bancos"), mostra, -1), QVariant(-1));
         EXPECT_FALSE(mostrado);
         EXPECT_EQ(roteiro.FormsMostrados(),
-                  (QStringList{QStringLiteral("PRC_PARA_BD"), QStringLiteral("PRC_PARA_BD"), QStringLiteral("Grid_Bancos")}));
+                  (QStringList{QStringLiteral("PRC_PARA_BD"), QStringLiteral("PRC_PARA_BD"),
+                               QStringLiteral("Grid_Bancos")}));
     }
     EXPECT_NE(dynamic_cast<DialogosQt*>(&DialogosAtuais()), nullptr);
+}
+
+namespace {
+
+// Two child forms in a main window's MDI area, each with a box to type in.
+struct DuasJanelasMdi {
+    QMainWindow principal;
+    QMdiArea* area = new QMdiArea(&principal);
+    QMdiSubWindow* primeira;
+    QMdiSubWindow* segunda;
+    QWidget* formPrimeira = new QWidget;
+    QWidget* formSegunda = new QWidget;
+    DuasJanelasMdi()
+    {
+        principal.setCentralWidget(area);
+        principal.resize(1280, 800);
+        for (QWidget* f : {formPrimeira, formSegunda}) {
+            auto* l = new QVBoxLayout(f);
+            l->addWidget(new QLineEdit);
+            l->addWidget(new QPushButton(u"OK"_s));
+        }
+        primeira = area->addSubWindow(formPrimeira);
+        segunda = area->addSubWindow(formSegunda);
+        principal.show();
+        primeira->setGeometry(0, 0, 400, 300);
+        segunda->setGeometry(100, 100, 400, 300);
+        primeira->show();
+        segunda->show();
+        QApplication::setActiveWindow(&principal);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&principal));
+    }
+    QMdiSubWindow* naFrente() const { return area->subWindowList(QMdiArea::StackingOrder).constLast(); }
+};
+
+// Closes the next modal box as the user's OK would; meanwhile the main
+// window's focus is left in `foco`, as a window system that hands the
+// focus back to the window's last other widget does.
+void FechaACaixa(QWidget* foco)
+{
+    QTimer::singleShot(0, [foco] {
+        QWidget* caixa = QApplication::activeModalWidget();
+        ASSERT_NE(caixa, nullptr);
+        if (foco)
+            foco->setFocus();
+        QTest::keyClick(caixa, Qt::Key_Return);
+    });
+}
+
+} // namespace
+
+TEST(Dialogos, AJanelaFilhaDaCaixaFicaNaFrenteDepoisDela)
+{
+    // Each form in turn raises a box, also while it keeps itself disabled
+    // (as the forms do during a command), and stays in front after it, also
+    // when the focus comes back to the other form's box.
+    for (const bool focoNaOutra : {false, true})
+        for (const bool desabilita : {false, true})
+            for (const int qual : {0, 1}) {
+                SCOPED_TRACE(qual * 100 + desabilita * 10 + focoNaOutra);
+                DuasJanelasMdi j;
+                QMdiSubWindow* dona = qual == 0 ? j.primeira : j.segunda;
+                QMdiSubWindow* outra = qual == 0 ? j.segunda : j.primeira;
+                j.area->setActiveSubWindow(dona);
+                dona->widget()->findChild<QLineEdit*>()->setFocus();
+                QApplication::processEvents();
+                ASSERT_EQ(j.area->activeSubWindow(), dona);
+                if (desabilita)
+                    dona->widget()->setEnabled(false);
+                FechaACaixa(focoNaOutra ? outra->widget()->findChild<QLineEdit*>() : nullptr);
+                DialogosQt().Mensagem({u"Teste"_s, u"Mensagem"_s, Icone::Informacao, Botoes::OK});
+                if (desabilita)
+                    dona->widget()->setEnabled(true);
+                QApplication::processEvents();
+                EXPECT_EQ(j.area->activeSubWindow(), dona);
+                EXPECT_EQ(j.naFrente(), dona);
+                EXPECT_NE(j.naFrente(), outra);
+            }
 }

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -411,6 +412,53 @@ TEST(ExportacaoExcel, GravaOLivroComoOArquivoDeReferencia)
     QFile gravado(pasta.filePath(u"Conferencia.xlsx"_s));
     ASSERT_TRUE(gravado.open(QIODevice::ReadOnly));
     EXPECT_TRUE(teste::ConfereGolden(gravado.readAll(), u"relatorios/conferencia.xlsx"_s));
+}
+
+TEST(ExportacaoExcel, NumerosEDatasDosCamposFicamNumerosEDatasNoLivro)
+{
+    Relatorio r(u"TESTE"_s);
+    MontaConferencia(r);
+    r.dados().Recordset = Movimento(Quatro);
+    r.ExecutaAteOFim();
+    QTemporaryDir pasta;
+    ExportacaoExcel f;
+    f.FileName = pasta.filePath(u"Conferencia.xlsx"_s);
+    f.Export(r.Paginas());
+    // The sheet as written, read back.
+    QProcess unzip;
+    unzip.start(u"unzip"_s, {u"-p"_s, f.FileName, u"xl/worksheets/sheet1.xml"_s, u"xl/styles.xml"_s});
+    ASSERT_TRUE(unzip.waitForFinished(30000));
+    const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
+    // Cell -> "its value | its number format" ("texto" for a shared string).
+    static const QRegularExpression numFmt(uR"(<numFmt numFmtId="(\d+)" formatCode="([^"]*)")"_s);
+    QMap<QString, QString> codigoDe;
+    for (auto it = numFmt.globalMatch(xml); it.hasNext();) {
+        const auto m = it.next();
+        codigoDe[m.captured(1)] = m.captured(2).replace(u"&quot;"_s, u"\""_s);
+    }
+    const QString xfs = xml.section(u"<cellXfs"_s, 1).section(u"</cellXfs>"_s, 0, 0);
+    QStringList formatoDoEstilo;
+    static const QRegularExpression xf(uR"(<xf numFmtId="(\d+)") "_s);
+        for (auto it = xf.globalMatch(xfs); it.hasNext();) formatoDoEstilo
+        << codigoDe.value(it.next().captured(1), u"General"_s);
+    static const QRegularExpression celula(uR"(<c r="([A-Z]+\d+)"( s="(\d+)")?( t="(\w+)")?><v>([^<]*)</v>)"_s);
+    QMap<QString, QString> celulas;
+    for (auto it = celula.globalMatch(xml); it.hasNext();) {
+        const auto m = it.next();
+        celulas[m.captured(1)] = (m.captured(5) == u"s"_s ? u"texto"_s : m.captured(6)) + u" | "_s
+            + formatoDoEstilo.value(m.captured(3).toInt(), u"General"_s);
+    }
+    const QMap<QString, QString> esperadas{
+        {u"C2"_s, u"1 | 00"_s},           // the branch code 1, shown as "01"
+        {u"A4"_s, u"45356 | dd/mm/yy"_s}, // 05/03/2024
+        {u"D4"_s, u"1234.5 | #,##0.00"_s},
+        {u"D6"_s, u"1236.5 | #,##0.00"_s}, // the bold group sum
+        {u"A7"_s, u"texto | General"_s},   // a text field stays text
+        {u"D16"_s, u"1240.5 | #,##0.00"_s},
+        {u"A16"_s, u"texto | General"_s},
+    };
+    for (auto it = esperadas.begin(); it != esperadas.end(); ++it)
+        EXPECT_EQ(celulas.value(it.key()).toStdString(), it.value().toStdString()) << it.key().toStdString();
 }
 
 TEST(ExportacaoExcel, PastaInexistenteEErro75ENadaFica)

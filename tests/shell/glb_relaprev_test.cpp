@@ -186,6 +186,10 @@ TEST_F(PreVisualizacao, ExportarPropoeOTituloSemAcentosEGravaSoQuandoConfirmado)
         if (!c.arquivo.isEmpty()) {
             EXPECT_TRUE(teste::PastasTemporarias::Le(pasta.filePath(c.arquivo)).startsWith("PK"));
         }
+        // The workbook written is named to the user; nothing else is said of one not written.
+        EXPECT_EQ(dialogos.Textos().filter(u"Arquivo gerado"_s),
+                  c.arquivo.isEmpty() ? QStringList()
+                                      : QStringList{u"Arquivo gerado com sucesso!\r\n"_s + pasta.filePath(c.arquivo)});
         EXPECT_EQ(dialogos.FormsMostrados().contains(u"GLB_ERR_SIST"_s), c.erro) << c.resposta.toStdString();
     }
     QDir::setCurrent(atual);

@@ -1170,6 +1170,13 @@ void Cubo::Ordena(int codigoEixo, int coluna, int linha)
 {
     if (codigoEixo != EixoLinhas && codigoEixo != EixoColunas)
         falha(erros::ItemInexistente, QStringLiteral("Eixo inválido: %1").arg(codigoEixo));
+    // No cell chosen is a user's slip, told in words rather than as a position.
+    if (coluna < 0)
+        falha(erros::ItemInexistente,
+              QStringLiteral("Selecione primeiro uma célula de valores: a ordenação segue a coluna dessa célula."));
+    if (codigoEixo == EixoColunas && linha < 0)
+        falha(erros::ItemInexistente,
+              QStringLiteral("Selecione primeiro uma célula de valores: a ordenação segue a linha dessa célula."));
     d_->prepara();
     int visao = -1;
     const int posColuna = d_->dadoColuna(coluna, visao);

@@ -4,12 +4,15 @@
 
 #include <QBuffer>
 #include <QColor>
+#include <QDate>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <tuple>
 #include <xlsxwriter.h>
 
 namespace kadrel::cubo {
@@ -128,6 +131,14 @@ QByteArray ExportaPlanilha(Cubo& cubo)
     format_set_bg_color(cab, 0xE0E0E0);
     format_set_border(cab, LXW_BORDER_THIN);
     format_set_align(cab, LXW_ALIGN_VERTICAL_TOP);
+    // A member that is a day goes in as a date, in the header's look.
+    lxw_format* cabData = workbook_add_format(wb);
+    format_set_bold(cabData);
+    format_set_bg_color(cabData, 0xE0E0E0);
+    format_set_border(cabData, LXW_BORDER_THIN);
+    format_set_align(cabData, LXW_ALIGN_VERTICAL_TOP);
+    format_set_align(cabData, LXW_ALIGN_LEFT);
+    format_set_num_format(cabData, "dd/mm/yyyy");
     // One format per fact view (number format, colour, bold), plain and total.
     std::vector<std::array<lxw_format*, 2>> formatos(size_t(cubo.QtdeVisoesFato()));
     for (int i = 0; i < cubo.QtdeVisoesFato(); ++i) {
@@ -163,11 +174,17 @@ QByteArray ExportaPlanilha(Cubo& cubo)
                     worksheet_write_number(ws, r, k, *x.Valor, f);
                 else
                     worksheet_write_blank(ws, r, k, f);
-            } else if (x.Linhas > 1 || x.Colunas > 1) {
-                worksheet_merge_range(ws, r, k, lxw_row_t(linha + l + x.Linhas - 1), lxw_col_t(c + x.Colunas - 1),
-                                      x.Texto.toUtf8().constData(), cab);
             } else {
-                worksheet_write_string(ws, r, k, x.Texto.toUtf8().constData(), cab);
+                const QDate dia = QDate::fromString(x.Texto, QStringLiteral("dd/MM/yyyy"));
+                if (x.Linhas > 1 || x.Colunas > 1)
+                    worksheet_merge_range(ws, r, k, lxw_row_t(linha + l + x.Linhas - 1), lxw_col_t(c + x.Colunas - 1),
+                                          x.Texto.toUtf8().constData(), dia.isValid() ? cabData : cab);
+                if (dia.isValid()) {
+                    lxw_datetime d{dia.year(), uint8_t(dia.month()), uint8_t(dia.day()), 0, 0, 0};
+                    worksheet_write_datetime(ws, r, k, &d, cabData);
+                } else if (x.Linhas == 1 && x.Colunas == 1) {
+                    worksheet_write_string(ws, r, k, x.Texto.toUtf8().constData(), cab);
+                }
             }
         }
     }
@@ -206,10 +223,52 @@ void Desenha(Cubo& cubo, QPagedPaintDevice& dispositivo, QPainter& p, bool ajust
     double total = 0;
     for (double w : larguras)
         total += w;
-    const double escala = (ajustaLargura || total > pagina.width()) && total > 0 ? pagina.width() / total : 1.0;
+    // Fitted to the width (printing with that option) everything shrinks onto
+    // one band; otherwise columns that do not fit go on to further pages, the
+    // row headers repeated on each.
+    const int fixas = std::min(g.ColunasCabecalho, g.Colunas);
+    double escala = 1.0;
+    // Data columns [de, ate) of one band.
+    struct Faixa {
+        int de, ate;
+    };
+    std::vector<Faixa> faixas;
+    if (ajustaLargura || total <= pagina.width()) {
+        if (ajustaLargura && total > 0)
+            escala = pagina.width() / total;
+        faixas.push_back({fixas, g.Colunas});
+    } else {
+        double cabecalho = 0;
+        for (int c = 0; c < fixas; ++c)
+            cabecalho += larguras[size_t(c)];
+        // Row headers wider than half a page are narrowed to half of it.
+        if (cabecalho > pagina.width() / 2) {
+            const double f = pagina.width() / 2 / cabecalho;
+            for (int c = 0; c < fixas; ++c)
+                larguras[size_t(c)] *= f;
+            cabecalho = pagina.width() / 2;
+        }
+        const double livre = pagina.width() - cabecalho;
+        for (int c = fixas; c < g.Colunas;) {
+            Faixa f{c, c};
+            double usado = 0;
+            while (f.ate < g.Colunas && (f.ate == f.de || usado + larguras[size_t(f.ate)] <= livre))
+                usado += std::min(larguras[size_t(f.ate++)], livre);
+            faixas.push_back(f);
+            c = f.ate;
+        }
+        if (faixas.empty())
+            faixas.push_back({fixas, g.Colunas});
+    }
     std::vector<double> x0(size_t(g.Colunas) + 1, 0);
-    for (int c = 0; c < g.Colunas; ++c)
-        x0[size_t(c) + 1] = x0[size_t(c)] + larguras[size_t(c)] * escala;
+    const auto posiciona = [&](const Faixa& f) {
+        for (int c = 0; c < fixas; ++c)
+            x0[size_t(c) + 1] = x0[size_t(c)] + larguras[size_t(c)] * escala;
+        x0[size_t(f.de)] = x0[size_t(fixas)];
+        for (int c = f.de; c < f.ate; ++c)
+            x0[size_t(c) + 1] = x0[size_t(c)]
+                + std::min(larguras[size_t(c)] * escala, pagina.width() - x0[size_t(fixas)]);
+    };
 
     double y = 0;
     if (!cubo.TituloRelatorio().Texto.isEmpty()) {
@@ -231,23 +290,38 @@ void Desenha(Cubo& cubo, QPagedPaintDevice& dispositivo, QPainter& p, bool ajust
     if (y > 0)
         y += altura / 2;
 
-    const auto desenhaLinha = [&](int l, double topo, int primeiraDados) {
-        for (int c = 0; c < g.Colunas; ++c) {
-            const CelulaGrade& x = g.Celula(l, c);
-            int linhas = x.Linhas, l0 = l;
-            if (Coberta(x)) {
-                // a span of row headers cut by the page starts again on the new page
-                if (l != primeiraDados || x.Tipo != CelulaGrade::CabecalhoLinha)
+    // The cell whose span covers (l, c); {-1, -1} for none.
+    const auto origem = [&](int l, int c) -> std::pair<int, int> {
+        for (int c0 = c; c0 >= 0; --c0)
+            for (int l0 = l; l0 >= 0; --l0) {
+                const CelulaGrade& x = g.Celula(l0, c0);
+                if (Coberta(x))
                     continue;
-                l0 = l;
-                while (l0 > 0 && Coberta(g.Celula(l0, c)))
-                    --l0;
-                if (g.Celula(l0, c).Colunas == 0)
-                    continue;
-                linhas = g.Celula(l0, c).Linhas - (l - l0);
+                if (l0 + x.Linhas > l && c0 + x.Colunas > c)
+                    return {l0, c0};
+                break;
             }
-            const CelulaGrade& y0 = g.Celula(l0, c);
-            const QRectF r(x0[size_t(c)], topo, x0[size_t(c + y0.Colunas)] - x0[size_t(c)], altura * linhas);
+        return {-1, -1};
+    };
+    // Row l of the grid at `topo`: each cell at the first row and column of its
+    // span that this page shows (spans cut by a page or a band start again);
+    // rows [primeiraDados, fimDados) are the page's data rows.
+    const auto desenhaLinha = [&](int l, double topo, int primeiraDados, int fimDados, const Faixa& faixa) {
+        const auto desenhaColuna = [&](int c, int fimRegiao) {
+            int l0 = l, c0 = c;
+            if (Coberta(g.Celula(l, c))) {
+                std::tie(l0, c0) = origem(l, c);
+                if (l0 < 0)
+                    return;
+            }
+            const CelulaGrade& y0 = g.Celula(l0, c0);
+            const int linhaVisivel = l0 < g.LinhasCabecalho ? l0 : std::max(l0, primeiraDados);
+            const int colunaVisivel = c0 < fixas ? c0 : std::max(c0, faixa.de);
+            if (linhaVisivel != l || colunaVisivel != c)
+                return;
+            const int ultimaLinha = l0 < g.LinhasCabecalho ? l0 + y0.Linhas : std::min(l0 + y0.Linhas, fimDados);
+            const int ultimaColuna = std::min(c0 + y0.Colunas, fimRegiao);
+            const QRectF r(x0[size_t(c)], topo, x0[size_t(ultimaColuna)] - x0[size_t(c)], altura * (ultimaLinha - l));
             const bool dado = y0.Tipo == CelulaGrade::Dado;
             if (!dado)
                 p.fillRect(r, QColor(235, 235, 235));
@@ -268,26 +342,45 @@ void Desenha(Cubo& cubo, QPagedPaintDevice& dispositivo, QPainter& p, bool ajust
             const double recuo = y0.Tipo == CelulaGrade::CabecalhoLinha ? folga * (1 + y0.Nivel * 2) * escala : folga * escala;
             p.drawText(r.adjusted(recuo, 0, -folga * escala, 0),
                        (dado ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, y0.Texto);
-        }
+        };
+        for (int c = 0; c < fixas; ++c)
+            desenhaColuna(c, fixas);
+        for (int c = faixa.de; c < faixa.ate; ++c)
+            desenhaColuna(c, faixa.ate);
     };
-    // Column headers, then the data rows page by page.
-    const auto cabecalhos = [&]() {
-        for (int l = 0; l < g.LinhasCabecalho; ++l) {
-            desenhaLinha(l, y, -1);
-            y += altura;
-        }
-    };
-    cabecalhos();
-    int primeira = g.LinhasCabecalho;
-    for (int l = g.LinhasCabecalho; l < g.Linhas; ++l) {
-        if (y + altura > pagina.height()) {
+    // Each band of columns from the top of a page: the column headers, then
+    // the data rows page by page.
+    const double topoDados = y;
+    const int porPaginaLinhas = std::max(1, int((pagina.height() - g.LinhasCabecalho * altura) / altura));
+    for (size_t k = 0; k < faixas.size(); ++k) {
+        const Faixa& faixa = faixas[k];
+        posiciona(faixa);
+        if (k > 0) {
             dispositivo.newPage();
             y = 0;
-            cabecalhos();
-            primeira = l;
+        } else {
+            y = topoDados;
         }
-        desenhaLinha(l, y, primeira);
-        y += altura;
+        int primeira = g.LinhasCabecalho;
+        while (true) {
+            const int cabem = k == 0 && primeira == g.LinhasCabecalho
+                ? std::max(1, int((pagina.height() - y - g.LinhasCabecalho * altura) / altura))
+                : porPaginaLinhas;
+            const int fim = std::min(g.Linhas, primeira + cabem);
+            for (int l = 0; l < g.LinhasCabecalho; ++l) {
+                desenhaLinha(l, y, primeira, fim, faixa);
+                y += altura;
+            }
+            for (int l = primeira; l < fim; ++l) {
+                desenhaLinha(l, y, primeira, fim, faixa);
+                y += altura;
+            }
+            if (fim >= g.Linhas)
+                break;
+            dispositivo.newPage();
+            y = 0;
+            primeira = fim;
+        }
     }
     p.setFont(fonte);
 }

@@ -1,7 +1,10 @@
 #include "platform/relatorios/exportacao_excel.h"
 
+#include "platform/valor.h"
+
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace kadrel::relatorios {
 
@@ -10,6 +13,35 @@ namespace {
 constexpr double ToleranciaLinha = 100;    // twips: texts this close in height share a row
 constexpr double ToleranciaColuna = 60;    // twips: left edges this close share a column
 constexpr double TwipsPorCaractere = 105;  // the width of one character of the sheet's font
+
+// The workbook's number format for a report format: the named ones spelt
+// out, minutes as the workbook writes them; "" keeps the General format.
+QString FormatoPlanilha(const QString& formato)
+{
+    const QString f = formato.trimmed().toLower();
+    if (f.isEmpty() || f == u"general number" || f == u"general date")
+        return {};
+    if (f == u"standard")
+        return QStringLiteral("#,##0.00");
+    if (f == u"fixed")
+        return QStringLiteral("0.00");
+    if (f == u"percent")
+        return QStringLiteral("0.00%");
+    if (f == u"short date")
+        return QStringLiteral("dd/mm/yyyy");
+    if (f == u"long time")
+        return QStringLiteral("hh:mm:ss");
+    QString r = formato;
+    return r.replace(QStringLiteral("nn"), QStringLiteral("mm"), Qt::CaseInsensitive);
+}
+
+// A number or a date goes in as itself; anything else as its text.
+bool ValorProprio(const QVariant& v)
+{
+    return !EhVazio(v) && !EhNulo(v) && v.typeId() != QMetaType::QString && v.typeId() != QMetaType::Bool
+        && (EhTipoNumero(v) || v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime
+            || v.typeId() == QMetaType::QTime);
+}
 
 } // namespace
 
@@ -38,6 +70,7 @@ Planilha MontaPlanilha(const QList<Pagina>& paginas)
         const Elemento* elemento;
     };
     Planilha r;
+    std::map<std::pair<int, int>, QString> textos; // what each cell shows, for joining
     int linha = 0;   // the sheet's last row so far; rows count from 1
     for (const Pagina& p : paginas) {
         QList<const Elemento*> daPagina;
@@ -55,12 +88,21 @@ Planilha MontaPlanilha(const QList<Pagina>& paginas)
                 const int coluna = t.coluna + 1;
                 const QString texto = TextoElemento(*t.elemento, total);
                 // Two texts that fall in one cell are joined; the first one's look stays.
-                const QVariant antes = r.Valor(linha, coluna);
-                if (antes.isValid()) {
-                    r.DefineValor(linha, coluna, antes.toString() + QLatin1Char(' ') + texto);
+                QString& naCelula = textos[{linha, coluna}];
+                if (r.Valor(linha, coluna).isValid()) {
+                    // The cell holds both texts now, not a value.
+                    naCelula += QLatin1Char(' ') + texto;
+                    r.DefineValor(linha, coluna, naCelula);
+                    r.DefineFormatoNumero(linha, coluna, QString());
                     continue;
                 }
-                r.DefineValor(linha, coluna, texto);
+                naCelula = texto;
+                if (ValorProprio(t.elemento->valor)) {
+                    r.DefineValor(linha, coluna, t.elemento->valor);
+                    r.DefineFormatoNumero(linha, coluna, FormatoPlanilha(t.elemento->formato));
+                } else {
+                    r.DefineValor(linha, coluna, texto);
+                }
                 if (t.elemento->negrito)
                     r.Fonte(linha, coluna).negrito = true;
                 if (t.elemento->alinhamento & Qt::AlignRight)

@@ -402,11 +402,16 @@ void Relatorio::coloca(Secao& secao, const QVariantList* linha)
     for (Item& i : secao.itens()) {
         if (i.tipo == TipoItem::Campo) {
             const int c = temLinhas_ && linha ? linhas_.IndiceCampo(i.coluna) : -1;
-            i.texto = c >= 0 ? FormataSaida(linha->value(c), i.formato) : QString();
+            i.valor = c >= 0 ? linha->value(c) : QVariant();
+            i.texto = c >= 0 ? FormataSaida(i.valor, i.formato) : QString();
+            i.textoDoValor = i.texto;
         } else if (i.tipo == TipoItem::Soma) {
             for (size_t s = 0; s < somas_.size(); ++s)
-                if (somas_[s].first == &i)
+                if (somas_[s].first == &i) {
+                    i.valor = totais_[s];
                     i.texto = FormataSaida(totais_[s], i.formato);
+                    i.textoDoValor = i.texto;
+                }
         }
     }
     if (secao.aoFormatar)
@@ -450,6 +455,10 @@ void Relatorio::coloca(Secao& secao, const QVariantList* linha)
             break;
         default:
             e.texto = i.texto;
+            if ((i.tipo == TipoItem::Campo || i.tipo == TipoItem::Soma) && i.texto == i.textoDoValor) {
+                e.valor = i.valor;
+                e.formato = i.formato;
+            }
         }
         paginaAtual_.elementos.append(e);
     }

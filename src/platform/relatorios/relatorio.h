@@ -39,6 +39,8 @@ struct Item {
     TipoItem tipo = TipoItem::Rotulo;
     QRectF area;             // inside the band
     QString texto;           // labels; fields and sums hold the value being printed
+    QVariant valor;          // fields and sums: the value behind `texto`
+    QString textoDoValor;    // fields and sums: `valor` as the format shows it
     QString coluna;          // fields and sums; matched without regard to case
     QString formato;         // "standard" or a Formata pattern; empty: the default text
     bool visivel = true;
@@ -90,6 +92,10 @@ struct Elemento {
     Tipo tipo = Texto;
     QRectF area;   // on the page, from its top left corner
     QString texto;
+    // A field's or sum's value and format while `texto` shows it as formatted
+    // (a band handler that rewrote the text leaves it invalid): a workbook keeps the value.
+    QVariant valor;
+    QString formato;
     bool totalPaginas = false;   // the text is the page count, known when drawn
     bool negrito = false;
     double tamanhoFonte = 8;
