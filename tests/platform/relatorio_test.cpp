@@ -430,7 +430,7 @@ TEST(ExportacaoExcel, NumerosEDatasDosCamposFicamNumerosEDatasNoLivro)
     ASSERT_TRUE(unzip.waitForFinished(30000));
     const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
     // Cell -> "its value | its number format" ("texto" for a shared string).
-    static const QRegularExpression numFmt(uR"(<numFmt numFmtId="(\d+)" formatCode="([^"]*)")"_s);
+    static const QRegularExpression numFmt(uR"x(<numFmt numFmtId="(\d+)" formatCode="([^"]*)")x"_s);
     QMap<QString, QString> codigoDe;
     for (auto it = numFmt.globalMatch(xml); it.hasNext();) {
         const auto m = it.next();
@@ -438,10 +438,10 @@ TEST(ExportacaoExcel, NumerosEDatasDosCamposFicamNumerosEDatasNoLivro)
     }
     const QString xfs = xml.section(u"<cellXfs"_s, 1).section(u"</cellXfs>"_s, 0, 0);
     QStringList formatoDoEstilo;
-    static const QRegularExpression xf(uR"(<xf numFmtId="(\d+)") "_s);
-        for (auto it = xf.globalMatch(xfs); it.hasNext();) formatoDoEstilo
-        << codigoDe.value(it.next().captured(1), u"General"_s);
-    static const QRegularExpression celula(uR"(<c r="([A-Z]+\d+)"( s="(\d+)")?( t="(\w+)")?><v>([^<]*)</v>)"_s);
+    static const QRegularExpression xf(uR"x(<xf numFmtId="(\d+)")x"_s);
+    for (auto it = xf.globalMatch(xfs); it.hasNext();)
+        formatoDoEstilo << codigoDe.value(it.next().captured(1), u"General"_s);
+    static const QRegularExpression celula(uR"x(<c r="([A-Z]+\d+)"( s="(\d+)")?( t="(\w+)")?><v>([^<]*)</v>)x"_s);
     QMap<QString, QString> celulas;
     for (auto it = celula.globalMatch(xml); it.hasNext();) {
         const auto m = it.next();
