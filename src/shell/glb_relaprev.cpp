@@ -68,6 +68,9 @@ GLB_RELAPREV::GLB_RELAPREV(QWidget* parent)
     Cdlg_->DefaultExt = u"xlsx"_s;
     Cdlg_->Filter = u"Excel (*.xlsx)|*.xlsx"_s;
     connect(Arv_, &relatorios::VisorRelatorio::ToolClick, this, &GLB_RELAPREV::aoClicarFerramenta);
+    connect(Arv_, &relatorios::VisorRelatorio::ArquivoGravado, this, [](const QString& arquivo) {
+        MsgInformacao(MensagemComArquivo(u"Arquivo gerado com sucesso!"_s, arquivo));
+    });
     resize(800, 600);
 }
 

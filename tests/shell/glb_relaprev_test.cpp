@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -193,6 +194,24 @@ TEST_F(PreVisualizacao, ExportarPropoeOTituloSemAcentosEGravaSoQuandoConfirmado)
         EXPECT_EQ(dialogos.FormsMostrados().contains(u"GLB_ERR_SIST"_s), c.erro) << c.resposta.toStdString();
     }
     QDir::setCurrent(atual);
+}
+
+TEST_F(PreVisualizacao, ImpressaoNumArquivoPdfNomeiaOArquivo)
+{
+    QTemporaryDir pasta;
+    RelatorioContado relatorio(5);
+    const QString arquivo = pasta.filePath(u"Conferencia.pdf"_s);
+    dialogos.AoMostrarModal([&](const QString& nome) {
+        if (nome != u"GLB_RELAPREV"_s)
+            return;
+        QPrinter impressora(QPrinter::HighResolution);
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(arquivo);
+        Janela()->Arv()->Imprime(impressora);
+    });
+    VisualizaRelatorio(relatorio, u"Conferência"_s, 1);
+    EXPECT_TRUE(QFile::exists(arquivo));
+    EXPECT_EQ(dialogos.Textos(), QStringList{u"Arquivo gerado com sucesso!\r\n"_s + arquivo});
 }
 
 TEST_F(PreVisualizacao, PararDetemORelatorioQueAindaProduzPaginas)

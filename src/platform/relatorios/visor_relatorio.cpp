@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QInputDialog>
 #include <QPainter>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -251,6 +252,9 @@ void VisorRelatorio::vaiPara(int numero, bool registra)
 void VisorRelatorio::Imprime(QPrinter& impressora)
 {
     ImprimePaginas(impressora, relatorio_ ? relatorio_->pagina : QPageLayout(), Pages());
+    if (impressora.outputFormat() == QPrinter::PdfFormat && !impressora.outputFileName().isEmpty()
+        && QFileInfo::exists(impressora.outputFileName()))
+        emit ArquivoGravado(impressora.outputFileName());
 }
 
 void VisorRelatorio::executa(Ferramenta& f)

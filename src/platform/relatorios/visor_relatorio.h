@@ -74,6 +74,8 @@ public:
     void Imprime(QPrinter& impressora);
 
 signals:
+    // The pages went into this file (a print to a PDF file): the window names it to the user.
+    void ArquivoGravado(const QString& arquivo);
     void ToolClick(kadrel::relatorios::Ferramenta& ferramenta);
 
 private:
