@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QProgressBar>
+#include <QSet>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -190,6 +191,8 @@ void CTB_CONF::MontaArvoreBloqueios(const QString& Grupo)
                                 condicao, campoDia + QStringLiteral(" DESC, ") + tabela + QStringLiteral(".CD_FILIAL")))
             return;
         QHash<QString, QTreeWidgetItem*> dias;
+        // A day holds several fiscal rows of one branch (one per export type): the branch once.
+        QSet<QString> filiais;
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
             const QString d = dia(rs.Fields(QStringLiteral("DT_EXPORT")).Value());
             const QString chaveDia = QStringLiteral("DATA") + Separador + Grupo + Separador + d;
@@ -199,8 +202,12 @@ void CTB_CONF::MontaArvoreBloqueios(const QString& Grupo)
                 noDia->setData(0, Qt::UserRole, chaveDia);
             }
             const QString filial = Formata(rs.Fields(QStringLiteral("CD_FILIAL")).Value(), QStringLiteral("00"));
+            const QString chaveFilial = chaveDia + Separador + filial;
+            if (filiais.contains(chaveFilial))
+                continue;
+            filiais.insert(chaveFilial);
             auto* noFilial = new QTreeWidgetItem(noDia, {filial});
-            noFilial->setData(0, Qt::UserRole, chaveDia + Separador + filial);
+            noFilial->setData(0, Qt::UserRole, chaveFilial);
         }
     });
     trvParametroCont->expandAll();
@@ -218,14 +225,15 @@ void CTB_CONF::MostraDatasBloqueio(int16_t CodFilial, const QString& Grupo, cons
         const QString t = tabela + QLatin1Char('.');
         const QString campoDia = t + (contabil ? QStringLiteral("DT_EXPORT") : QStringLiteral("DT_EXP"));
         const QString campos = contabil
-            ? t + QStringLiteral("CD_FILIAL, ") + campoDia + QStringLiteral(" AS DT_EXPORT, ") + t + QStringLiteral("LIBERADO, ")
-                  + t + QStringLiteral("CD_USU_FECHAMENTO, ") + t + QStringLiteral("DT_FECHAMENTO, ") + t
-                  + QStringLiteral("CD_USU_LIBERACAO, ") + t + QStringLiteral("DT_LIBERACAO, PRC_GRP_ECON.NM_GRP_ECON")
-            : t + QStringLiteral("CD_FILIAL, ") + campoDia + QStringLiteral(" AS DT_EXPORT, COALESCE(") + t
-                  + QStringLiteral("LIBERADO, 'N') AS LIBERADO, COALESCE(") + t
-                  + QStringLiteral("CD_USU, 0) AS CD_USU_FECHAMENTO, ") + t + QStringLiteral("DT_CAD AS DT_FECHAMENTO, COALESCE(")
-                  + t + QStringLiteral("CD_USU_LIBERACAO, 0) AS CD_USU_LIBERACAO, ") + t
-                  + QStringLiteral("DT_CAD_LIBERACAO AS DT_LIBERACAO, PRC_GRP_ECON.NM_GRP_ECON");
+            ? t + QStringLiteral("CD_FILIAL, ") + campoDia + QStringLiteral(" AS DT_EXPORT, ") + t
+                + QStringLiteral("LIBERADO, ") + t + QStringLiteral("CD_USU_FECHAMENTO, ") + t
+                + QStringLiteral("DT_FECHAMENTO, ") + t + QStringLiteral("CD_USU_LIBERACAO, ") + t
+                + QStringLiteral("DT_LIBERACAO, PRC_GRP_ECON.NM_GRP_ECON")
+            : t + QStringLiteral("CD_FILIAL, ") + campoDia + QStringLiteral(" AS DT_EXPORT, ") + t
+                + QStringLiteral("LIBERADO, COALESCE(") + t + QStringLiteral("CD_USU, 0) AS CD_USU_FECHAMENTO, ") + t
+                + QStringLiteral("DT_CAD AS DT_FECHAMENTO, COALESCE(") + t
+                + QStringLiteral("CD_USU_LIBERACAO, 0) AS CD_USU_LIBERACAO, ") + t
+                + QStringLiteral("DT_CAD_LIBERACAO AS DT_LIBERACAO, PRC_GRP_ECON.NM_GRP_ECON");
         const auto d = leDia(Dia);
         if (!d)
             return;
@@ -254,8 +262,8 @@ void CTB_CONF::MostraDatasBloqueio(int16_t CodFilial, const QString& Grupo, cons
                 cor = cor == CorClara ? CorAlternada : CorClara;
             primeira = false;
             diaAnterior = diaLinha;
-            const bool bloqueado = texto(rs.Fields(QStringLiteral("LIBERADO")).Value()) == QStringLiteral("N")
-                                   || vazio(rs.Fields(QStringLiteral("LIBERADO")).Value());
+            // As the lock check reads it: only 'N' locks, a NULL is released.
+            const bool bloqueado = texto(rs.Fields(QStringLiteral("LIBERADO")).Value()) == QStringLiteral("N");
             const QStringList celulas = {
                 diaLinha, Formata(rs.Fields(QStringLiteral("CD_FILIAL")).Value(), QStringLiteral("00")),
                 bloqueado ? QStringLiteral("Sim") : QStringLiteral("Não"), usuario("CD_USU_FECHAMENTO"),
@@ -329,7 +337,11 @@ void CTB_CONF::EfetuaBloqueio()
     const auto fim = leDia(MSK_DATA_BLOQ_FIM->Text());
     // A blank end date passes the validation: the period is then the start day.
     const QDate ultimo = fim ? *fim : *inicio;
-    if (ultimo >= QDate::currentDate()) {
+    // Today is the server's date, the one the lock and release dates get.
+    std::optional<QDate> hoje;
+    if (!LimiteDeErro([&] { hoje = leDia(FormataDataBanco(std::nullopt, -1)); }))
+        return;
+    if (ultimo >= hoje.value_or(QDate::currentDate())) {
         MsgInconsistencia(QStringLiteral("Data final de bloqueio igual ou superior a data atual.\r\n Bloqueio não será realizado!"));
         return;
     }

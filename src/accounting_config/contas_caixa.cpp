@@ -1,6 +1,7 @@
 // Tabs 8 and 10: the cash account of each branch and the cost centre of each
 // till expense account per branch at cash closing.
 #include "accounting_config/caixa_numerica.h"
+#include "accounting_config/passo_repetir.h"
 #include "accounting_config/ctb_conf.h"
 #include "core/dados.h"
 #include "core/estado.h"
@@ -211,6 +212,15 @@ QString CTB_CONF::condicaoContaCaixa() const
 
 bool CTB_CONF::GravaContaCaixaFilial()
 {
+    // An empty or zero box (as after a save, which empties both) would store
+    // branch or account 0, a row the grid's joins never show.
+    const std::pair<QLineEdit*, QString> caixas[] = {{TXT_FILIAL, u"Informe a filial."_s},
+                                                     {TXT_CD_CNT, u"Informe a conta contábil."_s}};
+    for (const auto& [caixa, mensagem] : caixas)
+        if (qint64(ValorNumerico(caixa->text())) == 0) {
+            PoeFoco(caixa);
+            throw Erro(erros::BancoDados, FonteErro, mensagem);
+        }
     if (!ExcluiRegistro(QStringLiteral("PRC_FILIAL_GLB_DESP_REC_PARAM"), condicaoContaCaixa()))
         return false;
     EstadoCore& e = EstadoDoCore();
@@ -254,9 +264,10 @@ void CTB_CONF::CarregaCentroCustoCaixa()
 
 void CTB_CONF::ListaCentroCustoCaixa()
 {
-    LimiteDeErro(
+    PassoComRepetir(
         [&] {
-            LimparGrids();
+            // Discards the other tabs' unsaved edits; the branch just chosen stays.
+            limpaGrades(LST_FILIAIS_FECH_CAIXA);
             CarregaCentroCustoCaixa();
             ado::Recordset rs;
             if (SelecionaRegistros(
@@ -294,8 +305,7 @@ void CTB_CONF::ListaCentroCustoCaixa()
                         VetorCentroCustoCaixa.SetValue(r, 5, textoCampo(rs, QStringLiteral("CD_CENTRO_CTB")));
                 }
             TdbgCntCx->Refresh();
-        },
-        {.repetir = true});
+        });
 }
 
 bool CTB_CONF::ValidaContasReduzidas()

@@ -192,13 +192,16 @@ void aplicaVetor(QWidget* form, GradeVetor& grade, VetorGrade& vetor, const QStr
     grade.Refresh();
 }
 
-// Errors of the list commands: the dialog offering Cancelar, then the form back.
+// Errors of the list commands: the dialog offering Cancelar (and Repetir,
+// which repeats nothing), then the form and the pointer back.
 template <typename F>
 void comandoLista(QWidget* form, F&& passo, bool repetir = false)
 {
     const TrabalhoDoForm trabalho(form);
-    if (!LimiteDeErro(std::forward<F>(passo), {.repetir = repetir}))
+    if (!LimiteDeErro(std::forward<F>(passo), {.repetir = repetir})) {
         form->setEnabled(true);
+        CursorNormal();
+    }
 }
 
 // The controls of the listing of tabs 9 and 6.

@@ -1,6 +1,7 @@
 #include "accounting_config/ctb_conf.h"
 #include "accounting_config/caixa_numerica.h"
 #include "accounting_config/contagens.h"
+#include "accounting_config/passo_repetir.h"
 #include "core/conexao.h"
 #include "core/dados.h"
 #include "core/estado.h"
@@ -267,7 +268,7 @@ void CTB_CONF::criaPaginaCentroCustoCaixa()
 {
     QWidget* p = SSTab1->Pagina(AbaCentroCustoCaixa);
     LST_GRP_ECON_FECHA = lista(p, "LST_GRP_ECON_FECHA", 1, true);
-    LST_FILIAIS_FECH_CAIXA = lista(p, "LST_FILIAIS_FECH_CAIXA", 2);
+    LST_FILIAIS_FECH_CAIXA = lista(p, "LST_FILIAIS_FECH_CAIXA", 0);
     CBO_CENTRO_CUSTO = combo(p, "CBO_CENTRO_CUSTO");
     TdbgCntCx = grade(p, "TdbgCntCx",
                       {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Reduzida"),
@@ -312,6 +313,9 @@ void CTB_CONF::poeLegendas()
     legendaAoLado(CboTipoBloqueio, QStringLiteral("Tipo de bloqueio"));
 
     legendaAcima(TXT_FILIAL, QStringLiteral("Conta contábil que representa a conta caixa."));
+    // The names the save's messages give the two boxes.
+    legendaAoLado(TXT_FILIAL, QStringLiteral("Filial:"));
+    legendaAoLado(TXT_CD_CNT, QStringLiteral("Conta contábil:"));
 
     legendaAcima(TXT_CD_FORN, QStringLiteral("Contas de passivo"));
     ladoALado(LBL_CNPJ_FORN, LBL_INSC_EST_FORN);
@@ -379,62 +383,58 @@ bool CTB_CONF::Carrega()
 {
     PoeNoCanto(*this);
     bool autorizado = true;
-    LimiteDeErro(
-        [&] {
-            CursorAmpulheta();
-            RegistraForm(this, QString());
-            ConectaBanco(*EstadoDoCore().ConexaoBanco);
-            Limpar();
-            CarregaFiliais(*LST_FILIAIS);
-            QList<QVariantList> filiais;
-            for (int i = 0; i < LST_FILIAIS->ListCount(); ++i)
-                filiais.append({LST_FILIAIS->List(i), LST_FILIAIS->ItemData(i)});
-            CarregaListaVetor(*LST_FILIAIS_FECH_CAIXA, filiais, 0);
-            CarregaListaVetor(*LST_FILIAIS_BLOQ, filiais, 0);
-            SSTab1->SetTab(AbaDoacao);
-            CarregaTiposContaFilial();
-            // The cash-closing accounts and the listing of
-            // tabs 2 and 3 belong to those tabs' own code.
-            CarregaCentroCustoCaixa();
-            ClicaListarBancos();
-            ClicaListarCartao();
-            CarregaGruposEconomicos(*LST_GRP_ECO, EstadoDoCore().UsuarioAtual);
-            CarregaGruposEconomicos(*LST_GRP_ECO_BLQ, EstadoDoCore().UsuarioAtual);
-            if (!VerificaPermissao(EstadoDoCore().UsuarioAtual, 1, objectName())) {
-                MsgAdvertencia(QStringLiteral("Usuário não autorizado!"));
-                autorizado = false;
-                CursorNormal();
-                return;
-            }
+    PassoComRepetir([&] {
+        CursorAmpulheta();
+        RegistraForm(this, QString());
+        ConectaBanco(*EstadoDoCore().ConexaoBanco);
+        Limpar();
+        CarregaFiliais(*LST_FILIAIS);
+        QList<QVariantList> filiais;
+        for (int i = 0; i < LST_FILIAIS->ListCount(); ++i)
+            filiais.append({LST_FILIAIS->List(i), LST_FILIAIS->ItemData(i)});
+        CarregaListaVetor(*LST_FILIAIS_FECH_CAIXA, filiais, 0);
+        CarregaListaVetor(*LST_FILIAIS_BLOQ, filiais, 0);
+        SSTab1->SetTab(AbaDoacao);
+        CarregaTiposContaFilial();
+        // The cash-closing accounts and the listing of
+        // tabs 2 and 3 belong to those tabs' own code.
+        CarregaCentroCustoCaixa();
+        ClicaListarBancos();
+        ClicaListarCartao();
+        CarregaGruposEconomicos(*LST_GRP_ECO, EstadoDoCore().UsuarioAtual);
+        CarregaGruposEconomicos(*LST_GRP_ECO_BLQ, EstadoDoCore().UsuarioAtual);
+        if (!VerificaPermissao(EstadoDoCore().UsuarioAtual, 1, objectName())) {
+            MsgAdvertencia(QStringLiteral("Usuário não autorizado!"));
+            autorizado = false;
             CursorNormal();
-            NovaContaCliente = false;
-        },
-        {.repetir = true});
+            return;
+        }
+        CursorNormal();
+        NovaContaCliente = false;
+    });
     return autorizado;
 }
 
 void CTB_CONF::Limpar()
 {
-    LimiteDeErro(
-        [&] {
-            CursorAmpulheta();
-            limpaCaixas();
-            const ContagensConfiguracao linhas = ContaLinhasConfiguracao(EstadoDoCore().EmpresaAtual);
-            CarregaNaturezas();
-            CarregaFiliaisUsuario(*CBO_FILIAL, -1, -1, 0, -1, -1, QString(), 0, 0);
-            associaVetores(linhas);
-            // Filling a group list selects its first group, whose Click fills
-            // the branch list and loads a branch into its grid: the arrays must
-            // be bound by then.
-            for (ListaItens* l : {LST_GRP_ECON, LST_GRP_ECON_FECHA, LST_GRP_ECON_CNTS_BANC})
-                CarregaGruposEconomicos(*l, EstadoDoCore().UsuarioAtual);
-            CarregaLista(*LST_TP_FORN, QStringLiteral("PG_TP_FORN"), TextoTiposFornecedor(EstadoDoCore().TipoBanco),
-                         QStringLiteral("CD_TP_FORN"), CondicaoEmpresa(), QStringLiteral("DS_TP"));
-            limpaPaineis();
-            CarregaCombosContas();
-            CursorNormal();
-        },
-        {.repetir = true});
+    PassoComRepetir([&] {
+        CursorAmpulheta();
+        limpaCaixas();
+        const ContagensConfiguracao linhas = ContaLinhasConfiguracao(EstadoDoCore().EmpresaAtual);
+        CarregaNaturezas();
+        CarregaFiliaisUsuario(*CBO_FILIAL, -1, -1, 0, -1, -1, QString(), 0, 0);
+        associaVetores(linhas);
+        // Filling a group list selects its first group, whose Click fills
+        // the branch list and loads a branch into its grid: the arrays must
+        // be bound by then.
+        for (ListaItens* l : {LST_GRP_ECON, LST_GRP_ECON_FECHA, LST_GRP_ECON_CNTS_BANC})
+            CarregaGruposEconomicos(*l, EstadoDoCore().UsuarioAtual);
+        CarregaLista(*LST_TP_FORN, QStringLiteral("PG_TP_FORN"), TextoTiposFornecedor(EstadoDoCore().TipoBanco),
+                     QStringLiteral("CD_TP_FORN"), CondicaoEmpresa(), QStringLiteral("DS_TP"));
+        limpaPaineis();
+        CarregaCombosContas();
+        CursorNormal();
+    });
 }
 
 void CTB_CONF::limpaCaixas()
@@ -532,10 +532,22 @@ void CTB_CONF::limpaPaineis()
 
 void CTB_CONF::LimparGrids()
 {
+    limpaGrades(nullptr);
+}
+
+void CTB_CONF::limpaGrades(ListaItens* Mantida)
+{
     for (VetorGrade* v : vetores())
         v->Clear();
     for (GradeVetor* g : grades())
         g->Refresh();
+    // The branches the emptied grids showed are chosen no more: a save of
+    // tab 1 or 10 then replaces nothing the user no longer sees. Unselected
+    // from code, so no list reacts.
+    for (ListaItens* l : {LST_FILIAIS, LST_FILIAIS_FECH_CAIXA})
+        if (l && l != Mantida)
+            for (int i = 0; i < l->ListCount(); ++i)
+                l->SetSelected(i, false);
 }
 
 QString CTB_CONF::TextoTiposFornecedor(const QString& TipoBanco)

@@ -333,6 +333,8 @@ private:
     void poeLegendas();
     void executaGravador();
     QList<GradeVetor*> grades() const;
+    // LimparGrids keeping the branch chosen in Mantida (the list whose grid is refilled next).
+    void limpaGrades(ListaItens* Mantida);
     QList<VetorGrade*> vetores();
     PreVisaoTeclas* teclas_ = nullptr;
 

@@ -1,6 +1,7 @@
 // Tab 1: the ledger accounts of each branch by account type, and the panel
 // that replicates one branch's accounts to others.
 #include "accounting_config/caixa_numerica.h"
+#include "accounting_config/passo_repetir.h"
 #include "accounting_config/ctb_conf.h"
 #include "core/dados.h"
 #include "core/estado.h"
@@ -119,17 +120,15 @@ void CTB_CONF::montaAbaFiliais()
         return coluna != 3 || EntraCentroCustoGrade(linha, valor);
     };
     connect(LST_FILIAIS, &ListaItens::Click, this, [this] {
-        LimiteDeErro(
-            [&] {
-                CursorAmpulheta();
-                VetorContasFiliais.Clear();
-                TDBGCnt->Refresh();
-                if (LST_FILIAIS->ListIndex() >= 0)
-                    MostraContasFilial(int16_t(LST_FILIAIS->ItemData(LST_FILIAIS->ListIndex())));
-                TDBGCnt->Refresh();
-                CursorNormal();
-            },
-            {.repetir = true});
+        PassoComRepetir([&] {
+            CursorAmpulheta();
+            VetorContasFiliais.Clear();
+            TDBGCnt->Refresh();
+            if (LST_FILIAIS->ListIndex() >= 0)
+                MostraContasFilial(int16_t(LST_FILIAIS->ItemData(LST_FILIAIS->ListIndex())));
+            TDBGCnt->Refresh();
+            CursorNormal();
+        });
     });
     // Digits only in the cost-centre boxes, checked on exit.
     new CaixaNumerica(TXT_CdCentroCusto, 1,

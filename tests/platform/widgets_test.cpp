@@ -241,6 +241,52 @@ TEST(ListaItens, MarcaDoUsuarioDisparaClickUmaVez)
     EXPECT_EQ(lista.SelCount(), 2);
 }
 
+// A selection moved from the keyboard raises Click once, as a click on the
+// item does; a key that moves nothing raises none. On a check list the ticks
+// are the selection: moving over them raises nothing, Space does.
+TEST(ListaItens, TeclaQueMudaASelecaoDisparaClick)
+{
+    const struct {
+        int multiSelect;
+        bool marcacao;
+        Qt::Key tecla;
+        int de, para, clicks;
+    } casos[] = {
+        {0, false, Qt::Key_Down, 0, 1, 1},      {0, false, Qt::Key_Up, 2, 1, 1},
+        {0, false, Qt::Key_Home, 3, 0, 1},      {0, false, Qt::Key_End, 0, 39, 1},
+        {0, false, Qt::Key_PageDown, 0, -2, 1}, {0, false, Qt::Key_PageUp, 39, -2, 1},
+        {0, false, Qt::Key_C, 0, 2, 1},         {0, false, Qt::Key_Up, 0, 0, 0},
+        {0, false, Qt::Key_Left, 1, 1, 0},      {2, false, Qt::Key_Down, 0, 1, 1},
+        {2, false, Qt::Key_End, 0, 39, 1},      {2, false, Qt::Key_B, 0, 1, 1},
+        {1, true, Qt::Key_Down, 0, 1, 0},       {1, true, Qt::Key_Space, 0, 0, 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.multiSelect << c.marcacao << " key " << c.tecla << " from " << c.de);
+        ListaItens lista("LST_FILIAIS", nullptr, c.multiSelect, c.marcacao);
+        for (int i = 0; i < 40; ++i)
+            lista.AddItem(QString(QChar(u'A' + i % 26)) + QString(" FILIAL %1").arg(i));
+        lista.resize(300, 200);
+        lista.show();
+        if (c.marcacao)
+            lista.setCurrentRow(c.de, QItemSelectionModel::NoUpdate);
+        else
+            lista.SetSelected(c.de, true);
+        lista.SetListIndex(c.de);
+        QSignalSpy clicks(&lista, &ListaItens::Click);
+        QTest::keyClick(&lista, c.tecla);
+        EXPECT_EQ(clicks.count(), c.clicks);
+        if (c.para >= 0) {
+            EXPECT_EQ(lista.ListIndex(), c.para);
+        } else {
+            EXPECT_NE(lista.ListIndex(), c.de);
+        }
+        if (!c.marcacao) {
+            EXPECT_TRUE(lista.Selected(lista.ListIndex()));
+            EXPECT_EQ(lista.SelCount(), 1);
+        }
+    }
+}
+
 TEST(DataCombo, MostraOCampoDeListaEGuardaOVinculado)
 {
     DataCombo combo("CboPlanoContasDeb");

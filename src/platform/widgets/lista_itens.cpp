@@ -1,6 +1,7 @@
 #include "platform/widgets/lista_itens.h"
 #include "platform/erro.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace kadrel {
@@ -47,6 +48,29 @@ void ListaItens::mouseReleaseEvent(QMouseEvent* evento)
     soltandoMouse_ = true;
     QListWidget::mouseReleaseEvent(evento);
     soltandoMouse_ = false;
+}
+
+QList<int> ListaItens::estadoSelecao() const
+{
+    QList<int> estado{currentRow()};
+    for (int i = 0; i < count(); ++i)
+        if (item(i)->isSelected())
+            estado << i;
+    return estado;
+}
+
+// A key that moves the selection raises Click. The ticks of a check list are
+// its selection: a key changes them only through Space, which mudouItem tells.
+void ListaItens::keyPressEvent(QKeyEvent* evento)
+{
+    if (marcacao_) {
+        QListWidget::keyPressEvent(evento);
+        return;
+    }
+    const QList<int> antes = estadoSelecao();
+    QListWidget::keyPressEvent(evento);
+    if (estadoSelecao() != antes)
+        emit Click();
 }
 
 QListWidgetItem* ListaItens::item_(int indice) const

@@ -9,7 +9,8 @@ namespace kadrel {
 // Setting the current index from code raises Click, as a user's click does;
 // on a single-selection list selecting an item makes it current. A tick the
 // user gives or takes (mouse or Space) raises Click too; a tick set from code
-// does not.
+// does not. A selection the user changes from the keyboard (arrows, Home, End,
+// page keys, a typed letter) raises Click as a click on the item does.
 class ListaItens : public QListWidget {
     Q_OBJECT
 public:
@@ -38,10 +39,13 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     QListWidgetItem* item_(int indice) const;
     void mudouItem(QListWidgetItem* item);
+    // The current item and the selected ones, to tell whether a key changed them.
+    QList<int> estadoSelecao() const;
 
     int multiSelect_;
     bool marcacao_;
