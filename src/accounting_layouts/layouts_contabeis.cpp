@@ -96,7 +96,7 @@ struct Destino {
     QString (*arquivo)(const PeriodoArquivo&);
     Fonte fonte;
     Escritor escreve;
-    bool pedeEmpresa = false;   // TXT_EMPRESA is asked
+    bool pedeEmpresa = false;   // TXT_EMPRESA is enabled, and must be filled before the writer runs
     void (*completa)(CTB_EXP_LANCTO_CONT&, EntradaLayout&) = nullptr;
 };
 
