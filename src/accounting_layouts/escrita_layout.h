@@ -48,6 +48,7 @@ struct EntradaLayout {
     QDate inicio, fim;                     // MskDtInicial, MskFim
     QString fimTexto;                      // MskFim as "dd/mm/yyyy" (the Cordilheira header)
     int32_t grupo = 0;                     // GrupoSelecionado (Cordilheira of several branches)
+    bool variasFiliais = false;            // more than one branch selected in LST_FILIAL (Cordilheira)
     QString totalCreditos;                 // caption of LBL_TOTAL_CRED
     QString filtroValores;                 // FiltroValores as MontarFiltroValores(1) builds it
     ProgressoLayout progresso;             // ProgressBar1

@@ -1,4 +1,7 @@
 #include "accounting_layouts/layouts_contabeis.h"
+#include "accounting_layouts/layouts_grade.h"
+#include "accounting_layouts/layouts_recordset.h"
+#include "accounting_layouts/prosoft.h"
 
 #include "core/configuracao.h"
 #include "core/dados.h"
@@ -22,6 +25,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -73,46 +78,55 @@ QString arquivoProsoft(const PeriodoArquivo& p)
         + p.inicio.toString(u"ddMMyyyy"_s) + u"_a_"_s + p.fim.toString(u"ddMMyyyy"_s) + u".txt"_s;
 }
 
-// FORTES asks the company code of the accounting system before it writes.
-void geraFortes(LayoutsContabeis& l)
-{
-    if (l.Form.TXT_EMPRESA->text().trimmed().isEmpty()) {
-        MsgAdvertencia(u"Informe o codigo da empresa no AC contábil"_s);
-        PoeFoco(l.Form.TXT_EMPRESA);
-        return;
-    }
-    l.GerarArquivoFortes();
-}
+// Where a target's writer reads its rows.
+enum class Fonte {
+    Formulario,   // the form's own writers (Morvane, simplified layout)
+    Recordset,    // RsMovimentos of the form's search
+    GradeGeral,   // Flex_Mov_Geral, filled by the general search
+    Mov,          // #MOV of the general search, with the value filter
+};
+
+using Escritor = ResultadoLayout (*)(const EntradaLayout&);
 
 // A target of the dispatch: the file it names for the period (none for the
-// form's own targets), whether it reads the general-movement search (else the
-// form's recordset) and its writer.
+// form's own targets), the rows it reads, its writer and what it reads from
+// the form besides them.
 struct Destino {
     QString id;
     QString (*arquivo)(const PeriodoArquivo&);
-    bool gradeGeral;
-    void (*escreve)(LayoutsContabeis&);
-    bool pedeEmpresa = false;   // TXT_EMPRESA is asked
+    Fonte fonte;
+    Escritor escreve;
+    bool pedeEmpresa = false;   // TXT_EMPRESA is enabled, and must be filled before the writer runs
+    void (*completa)(CTB_EXP_LANCTO_CONT&, EntradaLayout&) = nullptr;
 };
+
+void completaCordilheira(CTB_EXP_LANCTO_CONT& f, EntradaLayout& e)
+{
+    // The end date goes into the header as typed in full: the box shows it so.
+    e.fimTexto = Formata(f.MskFim->Text(), u"dd/mm/yyyy"_s);
+    f.MskFim->SetText(e.fimTexto);
+    e.variasFiliais = f.LST_FILIAL->SelCount() > 1;
+}
+
+ResultadoLayout geraCordilheira(const EntradaLayout& e) { return GerarArquivoCordilheira(e, e.variasFiliais); }
 
 // In the dispatch's compare order.
 const QList<Destino>& destinos()
 {
     static const QList<Destino> v{
-        {u"EBS"_s, arquivoPeriodo, false, [](LayoutsContabeis& l) { l.GerarArquivoEBS(); }},
-        {u"Mult"_s, arquivoPeriodo, false, [](LayoutsContabeis& l) { l.GerarArquivoMult(); }},
-        {u"KADREL"_s, arquivoKadrel, true, [](LayoutsContabeis& l) { l.GerarArquivoPadrao(); }},
-        {u"MM"_s, arquivoPeriodo, true, [](LayoutsContabeis& l) { l.GerarArquivoMM(); }},
-        {u"FORTES"_s, arquivoFortes, true, geraFortes, true},
+        {u"EBS"_s, arquivoPeriodo, Fonte::Recordset, GerarArquivoEBS},
+        {u"Mult"_s, arquivoPeriodo, Fonte::Recordset, GerarArquivoMult},
+        {u"KADREL"_s, arquivoKadrel, Fonte::GradeGeral, GerarArquivoPadrao},
+        {u"MM"_s, arquivoPeriodo, Fonte::GradeGeral, GerarArquivoMM},
+        {u"FORTES"_s, arquivoFortes, Fonte::GradeGeral, GerarArquivoFortes, true},
         // RADAR had no file name of its own.
-        {u"RADAR"_s, arquivoPeriodo, false, [](LayoutsContabeis& l) { l.GerarArquivoRadar(); }},
-        {u"ALTERDATA"_s, arquivoAlterdata, true, [](LayoutsContabeis& l) { l.GerarArquivoAlterdata(); }},
-        {u"Config"_s, arquivoPeriodo, true, [](LayoutsContabeis& l) { l.GerarArquivoPadrao(); }},
-        {Morvane, nullptr, false, nullptr},
-        {u"Prosoft"_s, arquivoProsoft, true, [](LayoutsContabeis& l) { l.GerarArquivoProsoft(); }},
-        {u"Brisanel"_s, arquivoPeriodo, false,
-         [](LayoutsContabeis& l) { l.GerarArquivoCordilheira(l.Form.LST_FILIAL->SelCount() > 1); }},
-        {Simplificado, nullptr, false, nullptr},
+        {u"RADAR"_s, arquivoPeriodo, Fonte::Recordset, GerarArquivoRadar},
+        {u"ALTERDATA"_s, arquivoAlterdata, Fonte::GradeGeral, GerarArquivoAlterdata},
+        {u"Config"_s, arquivoPeriodo, Fonte::GradeGeral, GerarArquivoPadrao},
+        {Morvane, nullptr, Fonte::Formulario, nullptr},
+        {u"Prosoft"_s, arquivoProsoft, Fonte::Mov, GerarArquivoProsoft},
+        {u"Brisanel"_s, arquivoPeriodo, Fonte::Recordset, geraCordilheira, false, completaCordilheira},
+        {Simplificado, nullptr, Fonte::Formulario, nullptr},
     };
     return v;
 }
@@ -120,14 +134,97 @@ const QList<Destino>& destinos()
 // The target of an identifier; any other text writes the pipe layout of the period.
 const Destino& destinoDe(const QString& id)
 {
-    static const Destino outro{QString(), arquivoPeriodo, true, [](LayoutsContabeis& l) { l.GerarArquivoPadrao(); }};
+    static const Destino outro{QString(), arquivoPeriodo, Fonte::GradeGeral, GerarArquivoPadrao};
     for (const Destino& d : destinos())
         if (d.id == id)
             return d;
     return outro;
 }
 
-bool proprio(const QString& id) { return destinoDe(id).arquivo == nullptr; }
+bool proprio(const QString& id) { return destinoDe(id).fonte == Fonte::Formulario; }
+
+// The general grid's rows below its titles, read in place: a copy of a month
+// of rows would cost the run seconds.
+class LinhasDaGrade : public LinhasLayout {
+public:
+    explicit LinhasDaGrade(const GradeFlex& grade) : grade_(grade) {}
+    int Quantidade() const override { return grade_.Rows() - 1; }
+    QString Celula(int linha, int coluna) const override
+    {
+        return coluna < grade_.Cols() ? grade_.TextMatrix(linha + 1, coluna) : QString();
+    }
+
+private:
+    const GradeFlex& grade_;
+};
+
+// What every writer reads from the form.
+EntradaLayout comum(CTB_EXP_LANCTO_CONT& f)
+{
+    EntradaLayout e;
+    e.caminho = CaminhoLocal(f.LBL_CAMINHO->text());
+    e.contaReduzida = f.CHK_CNT_REDUZIDA->isChecked();
+    e.semMensagens = f.CHK_MSG->isChecked();
+    e.empresa = f.TXT_EMPRESA->text();
+    e.grupo = f.GrupoSelecionado;
+    e.totalCreditos = f.LBL_TOTAL_CRED->text();
+    e.progresso = [&f](int valor, int maximo) { f.MostraProgresso(valor, maximo); };
+    e.situacao = [&f](const QString& texto) { f.LBL_STATUS->setText(texto); };
+    return e;
+}
+
+// The writers of the general search add to the form's lists and lock them.
+void listasDoForm(LayoutsContabeis& l, EntradaLayout& e)
+{
+    e.inicio = ParaData(l.Form.MskDtInicial->Text()).date();
+    e.fim = ParaData(l.Form.MskFim->Text()).date();
+    e.adicionaData = [&l](const QString& d) { AdicionarDataExportada(d, l.DatasExportadas); };
+    e.adicionaFilial = [&l](int16_t c) { AdicionarFilialExportada(c, l.FiliaisExportadas); };
+    e.gravaBloqueio = [&l] { l.GravarBloqueioExportacao(l.FiliaisExportadas); };
+}
+
+// The entry of a target's run, read from the form for the rows it reads.
+EntradaLayout entradaDe(LayoutsContabeis& l, const Destino& d)
+{
+    EntradaLayout e = comum(l.Form);
+    switch (d.fonte) {
+    case Fonte::Recordset: {
+        // The recordset-fed writers lock the branches of their own run.
+        e.movimentos = &l.Form.RsMovimentos;
+        auto filiais = std::make_shared<QStringList>();
+        e.adicionaFilial = [filiais](int16_t c) { AdicionarFilialExportada(c, *filiais); };
+        e.gravaBloqueio = [&l, filiais] { l.GravarBloqueioExportacao(*filiais); };
+        break;
+    }
+    case Fonte::GradeGeral:
+        listasDoForm(l, e);
+        e.linhas = std::make_shared<LinhasDaGrade>(*l.Form.Flex_Mov_Geral);
+        break;
+    case Fonte::Mov: {
+        listasDoForm(l, e);
+        int16_t tipo = 1;
+        l.MontarFiltroValores(tipo);
+        e.filtroValores = l.FiltroValores;
+        break;
+    }
+    case Fonte::Formulario:
+        break;
+    }
+    if (d.completa)
+        d.completa(l.Form, e);
+    return e;
+}
+
+// Runs a target's writer on the form; `ajusta` changes the entry first.
+void escreve(LayoutsContabeis& l, const Destino& d, const std::function<void(EntradaLayout&)>& ajusta = {})
+{
+    if (!d.escreve)
+        return;
+    EntradaLayout e = entradaDe(l, d);
+    if (ajusta)
+        ajusta(e);
+    d.escreve(e);
+}
 
 } // namespace
 
@@ -248,7 +345,11 @@ QString LayoutsContabeis::LayoutEscolhido() const
     return layout;
 }
 
-bool LayoutsContabeis::LeGradeGeral(const QString& layout) { return destinoDe(layout).gradeGeral; }
+bool LayoutsContabeis::LeGradeGeral(const QString& layout)
+{
+    const Fonte fonte = destinoDe(layout).fonte;
+    return fonte == Fonte::GradeGeral || fonte == Fonte::Mov;
+}
 
 bool LayoutsContabeis::Pesquisa()
 {
@@ -287,8 +388,31 @@ void LayoutsContabeis::DespachaLayout()
         return;
     // The screen shows where the file really goes on this machine.
     Form.LBL_CAMINHO->setText(QDir::toNativeSeparators(CaminhoLocal(arquivo)));
-    destinoDe(layout).escreve(*this);
+    const Destino& destino = destinoDe(layout);
+    if (destino.pedeEmpresa && Form.TXT_EMPRESA->text().trimmed().isEmpty()) {
+        MsgAdvertencia(u"Informe o codigo da empresa no AC contábil"_s);
+        PoeFoco(Form.TXT_EMPRESA);
+        return;
+    }
+    escreve(*this, destino);
 }
+
+// The members the form names, run through their target's row.
+void LayoutsContabeis::GerarArquivoEBS() { escreve(*this, destinoDe(u"EBS"_s)); }
+void LayoutsContabeis::GerarArquivoMult() { escreve(*this, destinoDe(u"Mult"_s)); }
+void LayoutsContabeis::GerarArquivoRadar() { escreve(*this, destinoDe(u"RADAR"_s)); }
+void LayoutsContabeis::GerarArquivoPadrao() { escreve(*this, destinoDe(u"KADREL"_s)); }
+void LayoutsContabeis::GerarArquivoMM() { escreve(*this, destinoDe(u"MM"_s)); }
+void LayoutsContabeis::GerarArquivoFortes() { escreve(*this, destinoDe(u"FORTES"_s)); }
+void LayoutsContabeis::GerarArquivoAlterdata() { escreve(*this, destinoDe(u"ALTERDATA"_s)); }
+void LayoutsContabeis::GerarArquivoProsoft() { escreve(*this, destinoDe(u"Prosoft"_s)); }
+
+void LayoutsContabeis::GerarArquivoCordilheira(bool VariasFiliais)
+{
+    escreve(*this, destinoDe(u"Brisanel"_s), [VariasFiliais](EntradaLayout& e) { e.variasFiliais = VariasFiliais; });
+}
+
+QString LayoutsContabeis::ObterCnpjMatrizGrupo() { return CnpjMatrizGrupo(Form.GrupoSelecionado); }
 
 void LayoutsContabeis::GravarBloqueioExportacao(const QStringList& ListaFiliais)
 {

@@ -78,7 +78,7 @@ public:
     // The #MOV name of the connection's engine.
     static QString TabelaMov();
 
-    // ---- Writers.
+    // ---- Writers: each runs its target's row of the dispatch (feed and writer).
     void GerarArquivoEBS();
     void GerarArquivoCordilheira(bool VariasFiliais);
     void GerarArquivoMult();

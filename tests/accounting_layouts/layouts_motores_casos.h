@@ -7,6 +7,7 @@
 #include "accounting_layouts/layouts_grade.h"
 #include "platform/pastas.h"
 #include "platform/widgets/grade_flex.h"
+#include "platform/widgets/lista_itens.h"
 #include "support/golden.h"
 #include "support/pastas_temporarias.h"
 
@@ -18,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 using namespace kadrel;
@@ -130,6 +132,41 @@ TEST_P(TesteLayoutsMotores, GridLayoutsFromTheSearch)
     };
     for (const auto& c : casos)
         EXPECT_TRUE(teste::ConfereGolden(gera(c.layout), c.golden)) << c.layout.toStdString();
+}
+
+// Every row of the dispatch that writes a file of its own, chosen on the screen
+// and run through the search button and the export command, writes its golden
+// file layouts/destinos/<identifier>.<extension of its file>: a target added
+// without its golden fails here. The form's own targets (Morvane, simplified)
+// have theirs under contabil/.
+TEST_P(TesteLayoutsMotores, EveryTargetOfTheDispatchWritesItsGolden)
+{
+    int destinos = 0;
+    for (const QString& id : IdentificadoresLayout()) {
+        if (ArquivoDoLayout(id, {}, {}, {}, 0).isEmpty())
+            continue;
+        ++destinos;
+        SCOPED_TRACE(id.toStdString());
+        auto& f = abre(id);
+        f.TXT_EMPRESA->setText(u" 12 "_s);
+        f.CHK_MSG->setChecked(true);
+        escolhe(5);
+        emit f.LstMovimento->Click();   // enables the search button
+        f.CmdRealizarPesquisa->click();
+        dialogos.Limpa();
+        f.ExportarArquivo();
+        EXPECT_EQ(f.LayoutDestino, id);
+        const QString caminho = CaminhoLocal(f.LBL_CAMINHO->text());
+        ASSERT_TRUE(QFileInfo(caminho).isFile()) << caminho.toStdString() << " "
+                                                 << textosCaixas().join(u" / "_s).toStdString();
+        const QString golden = u"layouts/destinos/"_s + id + u'.' + QFileInfo(caminho).suffix();
+        EXPECT_TRUE(QFile::exists(QStringLiteral(KADREL_TESTS_DIR "/golden/") + golden))
+            << "no golden file " << golden.toStdString();
+        EXPECT_TRUE(teste::ConfereGolden(teste::PastasTemporarias::Le(caminho), golden));
+        QFile::remove(caminho);
+        executa({u"DELETE FROM CTB_CONTROLE_EXPORTACAO"_s});
+    }
+    EXPECT_GE(destinos, 10);
 }
 
 TEST_P(TesteLayoutsMotores, ProsoftPassThatFailsLeavesNoFile)

@@ -50,8 +50,10 @@ TEST_F(LayoutsDemo, EachTargetWritesItsFile)
     form->CHK_MSG->setChecked(true);
 
     const QDir pasta(pastas.unidadeC() + u"/ExportacaoContabil"_s);
-    for (const QString& layout : {u"EBS"_s, u"Mult"_s, u"RADAR"_s, u"Brisanel"_s, u"KADREL"_s, u"Config"_s, u"MM"_s,
-                                  u"FORTES"_s, u"ALTERDATA"_s, u"Prosoft"_s}) {
+    // Every target of the dispatch but the form's own ones (which name no file of their own).
+    for (const QString& layout : IdentificadoresLayout()) {
+        if (ArquivoDoLayout(layout, {}, {}, {}, 0).isEmpty())
+            continue;
         layouts.CboLayoutDestino->setCurrentText(layout);
         form->CmdRealizarPesquisa->click();
         ASSERT_EQ(form->RsMovimentos.State(), ado::adStateOpen) << layout.toStdString();
