@@ -598,3 +598,37 @@ TEST_P(SessaoFiscal, WriterFailureEndsTheRunWithoutFileOrSuccess)
     // The units writer, next after the products, did not run.
     EXPECT_FALSE(log.contains(u"FROM EST_PROD_UN_MED"_s, Qt::CaseInsensitive));
 }
+
+// The server ends the run's sessions in the middle of the run: the run ends
+// after its error dialog (no file, no success message) instead of writing what
+// it read before; the next run opens a new connection and writes its file.
+TEST_P(SessaoFiscal, ConnectionDroppedMidRunEndsItAndTheNextRunWorks)
+{
+    if (GetParam() != teste::MotorTeste::PostgreSQL)
+        GTEST_SKIP() << "a server's sessions to end";
+    bool derrubada = false;
+    QObject::connect(form->ProgressBar1, &QProgressBar::valueChanged, form.get(), [&](int valor) {
+        if (derrubada || valor <= 0)
+            return;
+        derrubada = true;
+        ado::Conexao outra;
+        outra.AbreComo(EstadoDoCore().ConexaoBanco->abertura());
+        outra.Execute(u"SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database()"
+                      " AND pid <> pg_backend_pid()"_s);
+        outra.Close();
+    });
+    dialogos.Responde(respostas::Sim);
+    form->ClicaGerar();
+    EXPECT_TRUE(derrubada);
+    EXPECT_EQ(dialogos.FormsMostrados(), QStringList{u"GLB_ERR_SIST"_s});
+    EXPECT_EQ(dialogos.Caixas().size(), 1); // the confirmation only
+    EXPECT_FALSE(form->ArquivoGerado);
+    EXPECT_TRUE(QDir(form->TXT_CAM->text()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    dialogos.Limpa();
+    dialogos.Responde(respostas::Sim);
+    form->ClicaGerar();
+    EXPECT_TRUE(dialogos.FormsMostrados().isEmpty()) << dialogos.Textos().join(u" | "_s).toStdString();
+    EXPECT_TRUE(form->ArquivoGerado);
+    EXPECT_EQ(QDir(form->TXT_CAM->text()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
