@@ -71,8 +71,8 @@ protected:
 };
 
 // Each run with a table dropped under it: the fiscal file (the coupon items,
-// before the run), the simplified Morvane file and a layout of another system
-// (the movement and the branches, dropped after the search that lists them).
+// before the run), the simplified Morvane file (the movement) and the Prosoft
+// layout (the expense accounts), these two dropped after the search.
 struct CasoTabela {
     const char* nome;
     const char* tabela;
@@ -134,7 +134,7 @@ TEST_P(TabelaQueFalta, EndsTheRunWithoutFileOrSuccess)
 
 INSTANTIATE_TEST_SUITE_P(Execucoes, TabelaQueFalta,
                          ::testing::Values(CasoTabela{"fiscal", "PDV_VD_IT"}, CasoTabela{"simplificado", "CTB_EXP_MOV"},
-                                           CasoTabela{"KADREL", "PRC_FILIAL"}),
+                                           CasoTabela{"Prosoft", "GLB_DESP_REC"}),
                          [](const auto& info) { return std::string(info.param.nome); });
 
 // Another program takes the database's lock while the fiscal run reads on its
