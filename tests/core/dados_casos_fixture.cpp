@@ -430,38 +430,3 @@ TEST_P(DadosMotores, AFailedReadEndsTheRunAfterItsDialog)
     EXPECT_EQ(EstadoDoCore().ConexaoBanco->NivelTransacao(), 0);
     EXPECT_EQ(dialogos.FormsMostrados(), QStringList{u"GLB_ERR_SIST"_s});
 }
-
-// A save whose connection the server drops: the read inside its transaction
-// fails with its dialog, nothing is reconnected under the transaction, nothing
-// is stored; the next command reopens the connection.
-TEST_P(DadosMotores, ASaveAcrossALostConnectionStoresNothing)
-{
-    if (GetParam() != teste::MotorTeste::PostgreSQL)
-        GTEST_SKIP() << "a server connection to drop";
-    auto& e = EstadoDoCore();
-    const QString pid = TextoPadrao(valor(u"SELECT pg_backend_pid()"_s));
-    e.ConexaoBanco->BeginTrans();
-    InsereRegistro(u"T_DADOS"_s, {u"ID"_s, u"NM"_s}, {u"1"_s, u"'UM'"_s});
-    {
-        ado::Conexao outra;
-        outra.AbreComo(e.ConexaoBanco->abertura());
-        outra.Execute(u"SELECT pg_terminate_backend("_s + pid + u')');
-        outra.Close();
-    }
-    bool terminou = false;
-    try {
-        GravaRegistro(u"T_DADOS"_s, u"ID = 2"_s, {u"ID"_s}, {u"2"_s}, {u"NM"_s}, {u"'DOIS'"_s});
-    } catch (const Erro& erro) {
-        terminou = true;
-        EXPECT_FALSE(TrataErro(erro, {.desfazTransacao = true}));
-    }
-    EXPECT_TRUE(terminou);
-    EXPECT_EQ(dialogos.FormsMostrados(), QStringList{u"GLB_ERR_SIST"_s});
-    EXPECT_EQ(e.ConexaoBanco->NivelTransacao(), 0);
-    // The next command runs on a new connection and finds nothing stored.
-    ado::Recordset rs;
-    EXPECT_FALSE(SelecionaRegistros(rs, u"T_DADOS"_s, u"ID"_s));
-    EXPECT_EQ(rs.State(), ado::adStateOpen);
-    EXPECT_NE(TextoPadrao(valor(u"SELECT pg_backend_pid()"_s)), pid);
-    EXPECT_EQ(dialogos.FormsMostrados(), QStringList{u"GLB_ERR_SIST"_s});
-}

@@ -2,7 +2,10 @@
 // (instantiated in fiscal_test.cpp for SQLite and fiscal_pgtest.cpp for PostgreSQL).
 #include "sessao_fiscal.h"
 
+#include "core/conexao.h"
 #include "core/estado.h"
+#include "core/fim_programa.h"
+#include "platform/ini.h"
 #include "fiscal_export/operacoes_form.h"
 #include "platform/texto.h"
 #include "platform/widgets/abas.h"
@@ -606,6 +609,20 @@ TEST_P(SessaoFiscal, ConnectionDroppedMidRunEndsItAndTheNextRunWorks)
 {
     if (GetParam() != teste::MotorTeste::PostgreSQL)
         GTEST_SKIP() << "a server's sessions to end";
+    // The entry in the INI file, which the connection is opened again from.
+    const QString ini = EstadoDoCore().ArquivoIni;
+    const QList<QPair<QString, QString>> entrada = {{u"Nome"_s, u"POSTGRESQL"_s},
+                                                    {u"Servidor"_s, qEnvironmentVariable("KADREL_PG_HOST")},
+                                                    {u"Arquivo Dados"_s, qEnvironmentVariable("KADREL_PG_DSN")},
+                                                    {u"User Name"_s, qEnvironmentVariable("KADREL_PG_USER")},
+                                                    {u"Password"_s, qEnvironmentVariable("KADREL_PG_PASSWORD")},
+                                                    {u"Conexao"_s, u"0"_s},
+                                                    {u"Security"_s, u"0"_s}};
+    for (const auto& [chave, valor] : entrada)
+        GravaPerfilPrivado(u"Banco de Dados"_s, chave, valor, ini);
+    EstadoDoCore().TipoBanco.clear();
+    ASSERT_TRUE(ConectaBanco(*EstadoDoCore().ConexaoBanco));
+    const EncerramentoSimulado fim;
     bool derrubada = false;
     QObject::connect(form->ProgressBar1, &QProgressBar::valueChanged, form.get(), [&](int valor) {
         if (derrubada || valor <= 0)
