@@ -4,6 +4,7 @@
 #include "core/conexao.h"
 #include "core/configuracao.h"
 #include "core/dados.h"
+#include "core/execucao.h"
 #include "core/datas_sql.h"
 #include "core/estado.h"
 #include "core/fim_programa.h"
@@ -672,6 +673,8 @@ void CTB_EXP_LANCTO_CONT::CarregarMovimentosGerados()
 // The server's generation of the period's movement for the chosen branches.
 void CTB_EXP_LANCTO_CONT::executaGeracao()
 {
+    // A failed read ends the generation; one wait for another program's lock.
+    const ExecucaoEmCurso execucao;
     ado::Comando comando;
     comando.ActiveConnection = EstadoDoCore().ConexaoBanco.get();
     comando.CommandText = u"EXEC P_EXP_CTB_EXP_MOV_PROC_ALL ?,?,?,?"_s;

@@ -19,6 +19,7 @@
 
 #include "app/demo_dados.h"
 #include "app/demo_janelas.h"
+#include "app/fim_sessao.h"
 
 #include <memory>
 
@@ -32,6 +33,8 @@ int main(int argc, char** argv)
         janelas = janelas || QByteArray(argv[i]).startsWith("--janela");
     std::unique_ptr<QCoreApplication> aplicacao(janelas ? new QApplication(argc, argv) : new QCoreApplication(argc, argv));
     QCoreApplication& app = *aplicacao;
+    // The windows' connection and state go before the application object.
+    const FimDaSessao fim;
     QCoreApplication::setApplicationName(QStringLiteral("kadrel-demo"));
     if (janelas)
         InstalaTraducoesQt();

@@ -1,6 +1,7 @@
 #include "accounting_config/ctb_conf.h"
 #include "accounting_export/ctb_exp_lancto_cont.h"
 #include "accounting_layouts/layouts_contabeis.h"
+#include "app/fim_sessao.h"
 #include "fiscal_export/operacoes_form.h"
 #include "platform/traducoes.h"
 #include "shell/mdi_menu.h"
@@ -13,6 +14,8 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Goes after the main window and before the application: the connection is closed while Qt SQL still exists.
+    const kadrel::FimDaSessao fim;
     QApplication::setApplicationName(QStringLiteral("kadrel-export"));
     kadrel::InstalaTraducoesQt();
 

@@ -1,4 +1,5 @@
 #include "core/arquivo_exportacao.h"
+#include "core/execucao.h"
 #include "core/fim_programa.h"
 #include "core/mensagens.h"
 #include "platform/dialogos.h"
@@ -122,6 +123,8 @@ void ArquivoExportacao::Abre(const QString& caminhoFinal)
     }
     // A program that ends during the run (Abortar) leaves no work file behind.
     limpeza_ = AoEncerrar([this] { Descarta(); });
+    // While the work file is open a run is under way: a failed read ends it.
+    IniciaExecucao();
 }
 
 bool ArquivoExportacao::Aberto() const { return arquivo_ && arquivo_->isOpen(); }
@@ -179,6 +182,7 @@ bool ArquivoExportacao::Conclui()
     arquivo_.reset();
     trabalho_.clear();
     RemoveAoEncerrar(std::exchange(limpeza_, 0));
+    TerminaExecucao();
     return true;
 }
 
@@ -197,6 +201,10 @@ QString MensagemComArquivo(const QString& mensagem, const QString& caminho)
 
 void ArquivoExportacao::Descarta()
 {
+    if (limpeza_ != 0) {
+        TerminaExecucao();
+        RemoveAoEncerrar(std::exchange(limpeza_, 0));
+    }
     if (!arquivo_ && trabalho_.isEmpty())
         return;
     arquivo_.reset();

@@ -3,6 +3,7 @@
 #include "core/arquivo_ini.h"
 #include "core/conexao.h"
 #include "core/estado.h"
+#include "core/execucao.h"
 #include "core/leituras_antecipadas.h"
 #include "core/mensagens.h"
 #include "core/trata_erro.h"
@@ -47,10 +48,23 @@ bool ehTexto(const QVariant& v, const char16_t* t)
 
 // What every operation does first, on an open connection too: ConectaBanco
 // looks for the INI file (a missing one brings up the connection parameters)
-// and returns once it finds the connection open.
+// and returns once it finds the connection open. A connection lost under a
+// run is reopened here, once that run and any transaction are over.
 void garanteConexao()
 {
+    ReconectaSePerdida();
     ConectaBanco(*EstadoDoCore().ConexaoBanco);
+}
+
+// A write of the data layer: a lost connection is noted, the error goes to the caller.
+void executaEscrita(ado::Conexao& c, const QString& sql, long* afetados = nullptr)
+{
+    try {
+        c.Execute(sql, afetados, ado::adExecuteNoRecords);
+    } catch (const Erro& erro) {
+        NotaConexaoPerdida(erro);
+        throw;
+    }
 }
 
 void verificaErrosConexao(ado::Conexao& c)
@@ -343,6 +357,13 @@ bool SelecionaRegistros(ado::Recordset& Registros, const QString& Tabela, const 
         verificaErrosConexao(*c);
     } catch (const Erro& erro) {
         resultado = false;
+        if (ExecucaoEmCurso::Ativa()) {
+            // Rows missing from a run would make a file or a save that looks whole: the
+            // run ends after the dialog, and a lost connection waits for the next command.
+            NotaConexaoPerdida(erro);
+            TrataErro(erro, {});
+            EncerraExecucao(erro);
+        }
         // While a reconnection runs, a selection inside it that fails the same
         // way is reported, not reconnected again (that never ended).
         static bool reconectando = false;
@@ -385,7 +406,7 @@ bool InsereRegistro(const QString& Tabela, const QVariantList& NomesCampos, cons
         c->CommandTimeout = SemTempoLimite != 0 ? 0 : 500;
         GravaLog(e.UltimoSql);
     }
-    c->Execute(e.UltimoSql, nullptr, ado::adExecuteNoRecords);
+    executaEscrita(*c, e.UltimoSql);
     verificaErrosConexao(*c);
     return true;
 }
@@ -400,7 +421,7 @@ bool AlteraRegistro(const QString& Tabela, const QVariantList& NomesCampos, cons
     c->CommandTimeout = SemTempoLimite != 0 ? 0 : 500;
     GravaLog(e.UltimoSql);
     long afetados = 0;
-    c->Execute(e.UltimoSql, &afetados, ado::adExecuteNoRecords);
+    executaEscrita(*c, e.UltimoSql, &afetados);
     if (RegistrosAfetados)
         *RegistrosAfetados = afetados;
     c->CommandTimeout = 60;
@@ -435,7 +456,7 @@ bool ExcluiRegistro(const QString& Tabela, const QString& Condicao, int16_t* Ret
     e.UltimoSql = TextoExclusao(Tabela, Condicao);
     c->CommandTimeout = SemTempoLimite != 0 ? 0 : 500;
     GravaLog(e.UltimoSql);
-    c->Execute(e.UltimoSql, nullptr, ado::adExecuteNoRecords);
+    executaEscrita(*c, e.UltimoSql);
     c->CommandTimeout = 60;
     verificaErrosConexao(*c);
     return true;
@@ -473,8 +494,14 @@ QVariant BuscaValorCampo(const QString& Tabela, const QString& Campo, const QStr
                 rs.Close();
             return resultado;
         } catch (const Erro& erro) {
-            if (!TrataErro(erro, {.repetir = true, .tela = QString()}))
+            NotaConexaoPerdida(erro);
+            if (!TrataErro(erro, {.repetir = true, .tela = QString()})) {
+                // A value missing from a run ends the run.
+                if (ExecucaoEmCurso::Ativa())
+                    EncerraExecucao(erro);
                 return resultado;
+            }
+            ado::EsperaUnicaBloqueio::Recomeca();
         }
     }
 }

@@ -1,4 +1,5 @@
 #include "core/estado.h"
+#include "core/execucao.h"
 #include "core/fim_programa.h"
 #include "core/versao_gerada.h"
 
@@ -32,6 +33,17 @@ EstadoCore& EstadoDoCore()
 void ReiniciaEstadoCore()
 {
     estado() = EstadoCore{};
+    ReiniciaExecucoes();
+}
+
+void LiberaEstadoCore()
+{
+    ExecutaLimpezasEncerramento();
+    if (const auto& c = estado().ConexaoBanco)
+        c->Close();
+    // A closed connection of its own, which has nothing left to close at the process's end.
+    estado() = EstadoCore{};
+    ReiniciaExecucoes();
 }
 
 } // namespace kadrel

@@ -3,6 +3,7 @@
 #include "core/dados.h"
 #include "core/erro_sistema.h"
 #include "core/estado.h"
+#include "core/execucao.h"
 #include "core/fim_programa.h"
 #include "core/mensagens.h"
 #include "core/versao_gerada.h"
@@ -276,6 +277,12 @@ bool TrataErro(const Erro& erro, int16_t OfereceCancelar, int16_t OfereceRepetir
     if (erro.numero() == erros::MembroNaoSuportado)
         return false;
     auto& e = EstadoDoCore();
+    if (ErroJaMostrado(erro)) {
+        // Its dialog was answered where it happened: the work it stopped ends without a second one.
+        if (DesfazTransacao != 0 && e.ConexaoBanco->NivelTransacao() > 0)
+            PassaPorCima([&] { e.ConexaoBanco->RollbackTrans(); });
+        return false;
+    }
 
     // A step that fails is shown in a box of its own and the next one follows.
     auto passo = [](auto&& f) {

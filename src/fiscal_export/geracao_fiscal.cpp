@@ -2,6 +2,7 @@
 #include "fiscal_export/registros_produtos.h"
 #include "core/conexao.h"
 #include "core/dados.h"
+#include "core/execucao.h"
 #include "core/datas_sql.h"
 #include "core/estado.h"
 #include "core/fim_programa.h"
@@ -79,6 +80,8 @@ void GeracaoFiscal::ponteiroPadrao()
 
 void GeracaoFiscal::Executa()
 {
+    // A failed read ends the run; the run waits once for another program's lock.
+    const ExecucaoEmCurso execucao;
     // The accumulators are read once per run (the tables do not change during it).
     acumuladoresDaExportacao_.emplace();
     const struct Fim {

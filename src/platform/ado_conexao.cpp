@@ -1,5 +1,6 @@
 #include "platform/ado.h"
 #include "platform/ado_interno.h"
+#include "platform/espera_bloqueio.h"
 #include "platform/esquema.h"
 #include "platform/procedimentos.h"
 #include "platform/sqlite_funcoes.h"
@@ -139,6 +140,32 @@ Causa causaSqlite(int codigo, int numeroErrno, const QString& arquivo)
 
 std::atomic<int> esperasBloqueio{0};
 
+// The one wait of a run: how many are alive, and where the wait ends
+// (steady-clock nanoseconds; 0 while nobody has waited yet).
+std::atomic<int> esperasUnicas{0};
+std::atomic<qint64> fimEsperaUnica{0};
+
+qint64 emNanos(std::chrono::steady_clock::time_point t)
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
+}
+
+// The end of a wait that would end at `fim` on its own: inside a run, the
+// run's one end, fixed by the first wait (at most the bound without time-out).
+std::chrono::steady_clock::time_point fimDaEspera(std::chrono::steady_clock::time_point agora,
+                                                  std::chrono::steady_clock::time_point fim, bool fixa)
+{
+    if (esperasUnicas.load() == 0)
+        return fim;
+    fim = std::min(fim, agora + std::chrono::seconds(EsperaBloqueioSemTempoLimite()));
+    qint64 comum = fimEsperaUnica.load();
+    if (comum == 0 && fixa && fimEsperaUnica.compare_exchange_strong(comum, emNanos(fim)))
+        return fim;
+    if (comum == 0)
+        return fim;
+    return std::min(fim, std::chrono::steady_clock::time_point(std::chrono::nanoseconds(comum)));
+}
+
 // Another program holds the lock: wait up to the statement's limit, letting
 // the windows repaint when this is the interface's thread (no input is
 // taken: the statement is still running under it).
@@ -147,7 +174,7 @@ int aguardaBloqueio(void* p, int tentativas)
     auto* d = static_cast<Conexao::Interno*>(p);
     const auto agora = std::chrono::steady_clock::now();
     if (tentativas == 0)
-        d->fimEspera = agora + std::chrono::seconds(d->esperaBloqueio);
+        d->fimEspera = fimDaEspera(agora, agora + std::chrono::seconds(d->esperaBloqueio), d->esperaDeComando);
     if (agora >= d->fimEspera)
         return 0;
     PintaDuranteEspera();
@@ -155,7 +182,36 @@ int aguardaBloqueio(void* p, int tentativas)
     return 1;
 }
 
+// PostgreSQL refused a lock after its wait: the run's one wait is over.
+void notaBloqueioRecusado(const QList<ErroProvedor>& itens)
+{
+    if (esperasUnicas.load() == 0)
+        return;
+    for (const auto& p : itens)
+        if (p.SQLState == u"55P03") {
+            qint64 nada = 0;
+            fimEsperaUnica.compare_exchange_strong(nada, emNanos(std::chrono::steady_clock::now()));
+        }
+}
+
 } // namespace
+
+EsperaUnicaBloqueio::EsperaUnicaBloqueio()
+{
+    if (esperasUnicas.fetch_add(1) == 0)
+        fimEsperaUnica = 0;
+}
+
+EsperaUnicaBloqueio::~EsperaUnicaBloqueio()
+{
+    if (esperasUnicas.fetch_sub(1) == 1)
+        fimEsperaUnica = 0;
+}
+
+void EsperaUnicaBloqueio::Recomeca()
+{
+    fimEsperaUnica = 0;
+}
 
 int& EsperaBloqueioSemTempoLimite()
 {
@@ -382,6 +438,7 @@ void preparaSqlite(Conexao& conexao, Conexao::Interno& d, Erros& erros, const QS
     // The open's own looks (the file's size) wait little for another
     // program's lock; each statement then waits its command time-out.
     d.esperaBloqueio = 1;
+    d.esperaDeComando = false;
     sqlite3_busy_handler(d.sqlite, aguardaBloqueio, &d);
     sqlite::RegistraFuncoes(d.sqlite);
     sqlite::DimensionaCache(d.sqlite);
@@ -499,12 +556,17 @@ void Conexao::Interno::preparaComando(int tempoLimite)
         prazo = std::chrono::steady_clock::now() + std::chrono::seconds(tempoLimite);
         // A lock wait ends with the command's time-out; without one, at a bound.
         esperaBloqueio = tempoLimite > 0 ? tempoLimite : EsperaBloqueioSemTempoLimite();
+        esperaDeComando = true;
     } else if (motor == Motor::PostgreSQL) {
         // A lock wait ends a little before the statement's time-out, so that
         // the error says the database was in use; without a time-out, at a bound.
         const qint64 ms = qint64(tempoLimite) * 1000;
-        const int bloqueio = int(tempoLimite > 0 ? std::max<qint64>(1, ms - 100)
-                                                 : qint64(EsperaBloqueioSemTempoLimite()) * 1000);
+        int bloqueio = int(tempoLimite > 0 ? std::max<qint64>(1, ms - 100)
+                                           : qint64(EsperaBloqueioSemTempoLimite()) * 1000);
+        // Inside a run, what is left of its one wait (at least a millisecond: 0 would mean no limit).
+        const auto agora = std::chrono::steady_clock::now();
+        const auto fim = fimDaEspera(agora, agora + std::chrono::milliseconds(bloqueio), false);
+        bloqueio = int(std::max<qint64>(1, std::chrono::duration_cast<std::chrono::milliseconds>(fim - agora).count()));
         QSqlQuery q(db);
         if (tempoLimite != timeoutAplicado && q.exec(QStringLiteral("SET statement_timeout = %1").arg(ms)))
             timeoutAplicado = tempoLimite;
@@ -592,6 +654,7 @@ void Conexao::Interno::liberaPreparadas()
             descricao = QStringLiteral("Tempo limite do comando esgotado.");
     } else if (SQLHANDLE st = handleOdbc(q.result()->handle())) {
         itens = diagnosticosOdbc(st);
+        notaBloqueioRecusado(itens);
     }
     if (itens.isEmpty()) {
         ErroProvedor p;
@@ -661,6 +724,7 @@ bool Conexao::Interno::consultaOdbc(Erros& erros, const QString& sql, Recordset&
             p.Source = origemDe(*this);
             itens << p;
         }
+        notaBloqueioRecusado(itens);
         for (const auto& p : itens)
             erros.Append(p);
         throw Erro(itens.first().Number, itens.first().Source, itens.first().Description, itens.first().causa);

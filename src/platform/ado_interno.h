@@ -25,6 +25,7 @@ struct Conexao::Interno {
     std::chrono::steady_clock::time_point prazo;
     int esperaBloqueio = 5;       // SQLite: seconds a statement waits for another program's lock
     std::chrono::steady_clock::time_point fimEspera;
+    bool esperaDeComando = false; // SQLite: the wait is a statement's (not the open's own)
     int bloqueioAplicado = -1;    // PostgreSQL lock_timeout in force (milliseconds)
     QHash<QString, bool> procedimentosServidor;
     QStringList segredos;         // texts never to show in an error

@@ -2,6 +2,9 @@
 #include "conexao_ini.h"
 #include "support/filhos.h"
 #include "core/conexao.h"
+#include "core/dados.h"
+#include "core/trata_erro.h"
+#include "platform/texto.h"
 #include "core/configuracao.h"
 #include "core/datas_sql.h"
 #include "core/escolha_banco.h"
@@ -250,6 +253,53 @@ TEST_P(ConexaoIniMotores, BuscaParametroComValorNuloMostraOErroSoComCancelar)
     executaNoBanco(u"INSERT INTO PRC_EMP_CONFIG (CD_EMP, CD_CHAVE, VALOR) VALUES (0, 'CHAVE_NULA', NULL)"_s);
     dialogos.RespondeModal(u"GLB_ERR_SIST"_s, u"REPETIR"_s);   // not offered: nothing is repeated
     EXPECT_EQ(BuscaParametro(u"MDI_MENU"_s, u"CHAVE_NULA"_s), QString());
+    EXPECT_EQ(dialogos.FormsMostrados(), QStringList{u"GLB_ERR_SIST"_s});
+}
+
+} // namespace kadrel::teste
+
+namespace kadrel::teste {
+
+// A save whose connection the server drops: the read inside its transaction
+// fails with its dialog, nothing is reconnected under the transaction, nothing
+// is stored; the next command reopens the connection.
+TEST_P(ConexaoIniMotores, ASaveAcrossALostConnectionStoresNothing)
+{
+    if (GetParam() != MotorTeste::PostgreSQL)
+        GTEST_SKIP() << "a server connection to drop";
+    escreveEntrada(entradaDoBanco());
+    ASSERT_TRUE(conecta());
+    auto& e = EstadoDoCore();
+    e.EmpresaAtual = 1;
+    executaNoBanco(u"CREATE TABLE T_GRAVA (ID INTEGER NOT NULL PRIMARY KEY, NM VARCHAR(60))"_s);
+    const auto valor = [&](const QString& sql) {
+        ado::Recordset r = e.ConexaoBanco->Execute(sql);
+        return r.Eof() ? QVariant() : r.Fields(0).Value();
+    };
+    const QString pid = TextoPadrao(valor(u"SELECT pg_backend_pid()"_s));
+    e.ConexaoBanco->BeginTrans();
+    InsereRegistro(u"T_GRAVA"_s, {u"ID"_s, u"NM"_s}, {u"1"_s, u"'UM'"_s});
+    {
+        ado::Conexao outra;
+        outra.AbreComo(e.ConexaoBanco->abertura());
+        outra.Execute(u"SELECT pg_terminate_backend("_s + pid + u')');
+        outra.Close();
+    }
+    bool terminou = false;
+    try {
+        GravaRegistro(u"T_GRAVA"_s, u"ID = 2"_s, {u"ID"_s}, {u"2"_s}, {u"NM"_s}, {u"'DOIS'"_s});
+    } catch (const Erro& erro) {
+        terminou = true;
+        EXPECT_FALSE(TrataErro(erro, {.desfazTransacao = true}));
+    }
+    EXPECT_TRUE(terminou);
+    EXPECT_EQ(dialogos.FormsMostrados(), QStringList{u"GLB_ERR_SIST"_s});
+    EXPECT_EQ(e.ConexaoBanco->NivelTransacao(), 0);
+    // The next command runs on a new connection and finds nothing stored.
+    ado::Recordset rs;
+    EXPECT_FALSE(SelecionaRegistros(rs, u"T_GRAVA"_s, u"ID"_s));
+    EXPECT_EQ(rs.State(), ado::adStateOpen);
+    EXPECT_NE(TextoPadrao(valor(u"SELECT pg_backend_pid()"_s)), pid);
     EXPECT_EQ(dialogos.FormsMostrados(), QStringList{u"GLB_ERR_SIST"_s});
 }
 

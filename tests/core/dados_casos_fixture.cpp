@@ -6,6 +6,8 @@
 #include "core/conexao.h"
 #include "core/dados.h"
 #include "core/estado.h"
+#include "core/execucao.h"
+#include "core/trata_erro.h"
 #include "core/leituras_antecipadas.h"
 #include "platform/esquema.h"
 #include "platform/texto.h"
@@ -18,6 +20,7 @@
 #include <QThread>
 
 using namespace kadrel;
+using namespace Qt::StringLiterals;
 using kadrel::teste::DadosMotores;
 
 namespace kadrel::teste {
@@ -377,4 +380,53 @@ TEST_P(DadosMotores, SemLeiturasAdiante)
     EXPECT_TRUE(primeira.ativa());
     EXPECT_FALSE(segunda.ativa());
     EXPECT_EQ(LeiturasAntecipadas::atual(), &primeira);
+}
+
+// ---- Reads inside a run
+
+// Inside a run a failed read shows its dialog once and ends the run: the
+// error goes on, marked as shown, and the handler shows it no more. Outside a
+// run the read returns "no rows" after the dialog, as always.
+TEST_P(DadosMotores, AFailedReadEndsTheRunAfterItsDialog)
+{
+    ado::Recordset rs;
+    EXPECT_FALSE(SelecionaRegistros(rs, u"T_NAO_EXISTE"_s, u"*"_s));
+    EXPECT_EQ(dialogos.FormsMostrados(), QStringList{u"GLB_ERR_SIST"_s});
+    dialogos.Limpa();
+    {
+        const ExecucaoEmCurso execucao;
+        EXPECT_TRUE(ExecucaoEmCurso::Ativa());
+        // The run's frame hands the error to the handler, which shows it no more.
+        bool terminou = false;
+        try {
+            SelecionaRegistros(rs, u"T_NAO_EXISTE"_s, u"*"_s);
+        } catch (const Erro& e) {
+            terminou = true;
+            EXPECT_FALSE(TrataErro(e, {.repetir = true}));
+        }
+        EXPECT_TRUE(terminou);
+        // BuscaValorCampo: Cancelar ends the run too.
+        terminou = false;
+        try {
+            BuscaValorCampo(u"T_NAO_EXISTE"_s, u"ID"_s);
+        } catch (const Erro& e) {
+            terminou = true;
+            EXPECT_FALSE(TrataErro(e, {}));
+        }
+        EXPECT_TRUE(terminou);
+    }
+    EXPECT_FALSE(ExecucaoEmCurso::Ativa());
+    EXPECT_EQ(dialogos.FormsMostrados(), (QStringList{u"GLB_ERR_SIST"_s, u"GLB_ERR_SIST"_s}));
+    // A transaction counts as a run.
+    dialogos.Limpa();
+    EstadoDoCore().ConexaoBanco->BeginTrans();
+    EXPECT_TRUE(ExecucaoEmCurso::Ativa());
+    try {
+        SelecionaRegistros(rs, u"T_NAO_EXISTE"_s, u"*"_s);
+        ADD_FAILURE() << "the read inside the transaction went on";
+    } catch (const Erro& erro) {
+        EXPECT_FALSE(TrataErro(erro, {.desfazTransacao = true}));
+    }
+    EXPECT_EQ(EstadoDoCore().ConexaoBanco->NivelTransacao(), 0);
+    EXPECT_EQ(dialogos.FormsMostrados(), QStringList{u"GLB_ERR_SIST"_s});
 }

@@ -2,7 +2,10 @@
 // (instantiated in fiscal_test.cpp for SQLite and fiscal_pgtest.cpp for PostgreSQL).
 #include "sessao_fiscal.h"
 
+#include "core/conexao.h"
 #include "core/estado.h"
+#include "core/fim_programa.h"
+#include "platform/ini.h"
 #include "fiscal_export/operacoes_form.h"
 #include "platform/texto.h"
 #include "platform/widgets/abas.h"
@@ -597,4 +600,52 @@ TEST_P(SessaoFiscal, WriterFailureEndsTheRunWithoutFileOrSuccess)
     EXPECT_TRUE(log.contains(u"V_PDV_VD_IT_TODOS"_s));
     // The units writer, next after the products, did not run.
     EXPECT_FALSE(log.contains(u"FROM EST_PROD_UN_MED"_s, Qt::CaseInsensitive));
+}
+
+// The server ends the run's sessions in the middle of the run: the run ends
+// after its error dialog (no file, no success message) instead of writing what
+// it read before; the next run opens a new connection and writes its file.
+TEST_P(SessaoFiscal, ConnectionDroppedMidRunEndsItAndTheNextRunWorks)
+{
+    if (GetParam() != teste::MotorTeste::PostgreSQL)
+        GTEST_SKIP() << "a server's sessions to end";
+    // The entry in the INI file, which the connection is opened again from.
+    const QString ini = EstadoDoCore().ArquivoIni;
+    const QList<QPair<QString, QString>> entrada = {{u"Nome"_s, u"POSTGRESQL"_s},
+                                                    {u"Servidor"_s, qEnvironmentVariable("KADREL_PG_HOST")},
+                                                    {u"Arquivo Dados"_s, qEnvironmentVariable("KADREL_PG_DSN")},
+                                                    {u"User Name"_s, qEnvironmentVariable("KADREL_PG_USER")},
+                                                    {u"Password"_s, qEnvironmentVariable("KADREL_PG_PASSWORD")},
+                                                    {u"Conexao"_s, u"0"_s},
+                                                    {u"Security"_s, u"0"_s}};
+    for (const auto& [chave, valor] : entrada)
+        GravaPerfilPrivado(u"Banco de Dados"_s, chave, valor, ini);
+    EstadoDoCore().TipoBanco.clear();
+    ASSERT_TRUE(ConectaBanco(*EstadoDoCore().ConexaoBanco));
+    const EncerramentoSimulado fim;
+    bool derrubada = false;
+    QObject::connect(form->ProgressBar1, &QProgressBar::valueChanged, form.get(), [&](int valor) {
+        if (derrubada || valor <= 0)
+            return;
+        derrubada = true;
+        ado::Conexao outra;
+        outra.AbreComo(EstadoDoCore().ConexaoBanco->abertura());
+        outra.Execute(u"SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database()"
+                      " AND pid <> pg_backend_pid()"_s);
+        outra.Close();
+    });
+    dialogos.Responde(respostas::Sim);
+    form->ClicaGerar();
+    EXPECT_TRUE(derrubada);
+    EXPECT_EQ(dialogos.FormsMostrados(), QStringList{u"GLB_ERR_SIST"_s});
+    EXPECT_EQ(dialogos.Caixas().size(), 1); // the confirmation only
+    EXPECT_FALSE(form->ArquivoGerado);
+    EXPECT_TRUE(QDir(form->TXT_CAM->text()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    dialogos.Limpa();
+    dialogos.Responde(respostas::Sim);
+    form->ClicaGerar();
+    EXPECT_TRUE(dialogos.FormsMostrados().isEmpty()) << dialogos.Textos().join(u" | "_s).toStdString();
+    EXPECT_TRUE(form->ArquivoGerado);
+    EXPECT_EQ(QDir(form->TXT_CAM->text()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }

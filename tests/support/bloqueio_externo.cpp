@@ -19,7 +19,9 @@ std::unique_ptr<BloqueioExterno> BloqueioExterno::SQLite(const QString& arquivo,
 {
     std::unique_ptr<BloqueioExterno> b(new BloqueioExterno);
     b->inicia(QStringLiteral("sqlite3"), {arquivo},
-              QByteArray(soEscrita ? "BEGIN IMMEDIATE;\n" : "BEGIN EXCLUSIVE;\n") + ".print " + Pronto + "\n");
+              // Waits for readers under way (a run's) rather than failing at once.
+              QByteArray(".bail on\n.timeout 10000\n") + (soEscrita ? "BEGIN IMMEDIATE;\n" : "BEGIN EXCLUSIVE;\n")
+                  + ".print " + Pronto + "\n");
     return b;
 }
 

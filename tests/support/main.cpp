@@ -1,3 +1,4 @@
+#include "core/execucao.h"
 #include "platform/traducoes.h"
 
 #include <QApplication>
@@ -15,5 +16,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     kadrel::InstalaTraducoesQt();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int resultado = RUN_ALL_TESTS();
+    // The shared connection is closed while Qt SQL still exists.
+    kadrel::LiberaEstadoCore();
+    return resultado;
 }

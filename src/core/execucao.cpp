@@ -1,0 +1,142 @@
+#include "core/execucao.h"
+
+#include "core/estado.h"
+#include "core/fim_programa.h"
+#include "platform/ado.h"
+
+#include <optional>
+
+namespace kadrel {
+
+namespace {
+
+// How many runs are nested, the number of the outermost one and the last
+// number given; a connection lost under a run (the number of that run, 0 for
+// a transaction outside any); the error a run ended with after its dialog.
+struct EstadoExecucoes {
+    int ativas = 0;
+    int atual = 0;
+    int ultima = 0;
+    bool reconexaoPendente = false;
+    int execucaoDaPerda = 0;
+    std::optional<Erro> mostrado;
+};
+
+EstadoExecucoes& execucoes()
+{
+    static EstadoExecucoes e;
+    return e;
+}
+
+bool conexaoPerdida(const Erro& erro)
+{
+    return erro.numero() == ado::erros::FalhaGeral || erro.causa() == Causa::ServidorInacessivel;
+}
+
+} // namespace
+
+namespace {
+
+void comecaExecucao()
+{
+    auto& e = execucoes();
+    if (e.ativas++ == 0) {
+        e.atual = ++e.ultima;
+        // A new run: an error of an earlier one is no longer on its way.
+        e.mostrado.reset();
+    }
+}
+
+void acabaExecucao()
+{
+    auto& e = execucoes();
+    if (e.ativas > 0 && --e.ativas == 0)
+        e.atual = 0;
+}
+
+// The lock waits of the runs without a block: one object while any is open.
+int semBloco = 0;
+std::optional<ado::EsperaUnicaBloqueio>& esperaSemBloco()
+{
+    static std::optional<ado::EsperaUnicaBloqueio> espera;
+    return espera;
+}
+
+} // namespace
+
+ExecucaoEmCurso::ExecucaoEmCurso()
+{
+    comecaExecucao();
+}
+
+ExecucaoEmCurso::~ExecucaoEmCurso()
+{
+    acabaExecucao();
+}
+
+bool ExecucaoEmCurso::Ativa()
+{
+    const auto& c = EstadoDoCore().ConexaoBanco;
+    return execucoes().ativas > 0 || (c && c->NivelTransacao() > 0);
+}
+
+void IniciaExecucao()
+{
+    if (semBloco++ == 0)
+        esperaSemBloco().emplace();
+    comecaExecucao();
+}
+
+void TerminaExecucao()
+{
+    if (semBloco > 0 && --semBloco == 0)
+        esperaSemBloco().reset();
+    acabaExecucao();
+}
+
+void EncerraExecucao(const Erro& erro)
+{
+    execucoes().mostrado = erro;
+    throw erro;
+}
+
+bool ErroJaMostrado(const Erro& erro)
+{
+    auto& m = execucoes().mostrado;
+    if (!m || m->numero() != erro.numero() || m->origem() != erro.origem() || m->descricao() != erro.descricao())
+        return false;
+    m.reset();
+    return true;
+}
+
+void NotaConexaoPerdida(const Erro& erro)
+{
+    if (!conexaoPerdida(erro) || !ExecucaoEmCurso::Ativa())
+        return;
+    auto& e = execucoes();
+    e.reconexaoPendente = true;
+    e.execucaoDaPerda = e.ativas > 0 ? e.atual : 0;
+}
+
+void ReconectaSePerdida()
+{
+    auto& e = execucoes();
+    const auto& c = EstadoDoCore().ConexaoBanco;
+    if (!e.reconexaoPendente || !c || c->NivelTransacao() > 0 || (e.ativas > 0 && e.atual == e.execucaoDaPerda))
+        return;
+    e.reconexaoPendente = false;
+    PassaPorCima([&] { c->Close(); });
+}
+
+void ReiniciaExecucoes()
+{
+    auto& e = execucoes();
+    const int ativas = e.ativas, atual = e.atual, ultima = e.ultima;
+    e = EstadoExecucoes{};
+    // Runs under way stay counted: their ends still come.
+    e.ativas = ativas;
+    e.atual = atual;
+    e.ultima = ultima;
+}
+
+} // namespace kadrel

@@ -1,0 +1,57 @@
+#pragma once
+#include "platform/erro.h"
+#include "platform/espera_bloqueio.h"
+
+namespace kadrel {
+
+// A run (an export, the movement generation) under way for the object's life;
+// an export's work file is one while it is open. Inside a run, and inside a
+// transaction of the shared connection, a read of the data layer that fails
+// ends the work: its error dialog offers Cancelar (BuscaValorCampo also
+// Repetir, which runs it again), then the error goes on to the run's own frame,
+// which ends the run without showing it again (TrataErro knows it was shown);
+// a lost connection is reopened at the first command after the run or the
+// transaction, never under them. The run also waits once in all for another
+// program's lock (ado::EsperaUnicaBloqueio).
+class ExecucaoEmCurso {
+public:
+    ExecucaoEmCurso();
+    ~ExecucaoEmCurso();
+    ExecucaoEmCurso(const ExecucaoEmCurso&) = delete;
+    ExecucaoEmCurso& operator=(const ExecucaoEmCurso&) = delete;
+
+    // A run, or a transaction on the shared connection, is under way.
+    static bool Ativa();
+
+private:
+    ado::EsperaUnicaBloqueio espera_;
+};
+
+// The same for a scope that is no block (ArquivoExportacao): every Inicia is
+// followed by one Termina.
+void IniciaExecucao();
+void TerminaExecucao();
+
+// Ends the run with an error whose dialog was answered: throws it, and
+// TrataErro then passes it over once (ErroJaMostrado).
+[[noreturn]] void EncerraExecucao(const Erro& erro);
+// True, once, for the error EncerraExecucao threw last.
+bool ErroJaMostrado(const Erro& erro);
+
+// A failed statement of the data layer: when the connection was lost under a
+// run or a transaction, it is reopened at the next command after them.
+void NotaConexaoPerdida(const Erro& erro);
+// Called by the data layer's operations first: a connection lost under a run
+// that is over is closed here, for ConectaBanco to open it again.
+void ReconectaSePerdida();
+
+// The runs' state back to its start (ReiniciaEstadoCore calls it).
+void ReiniciaExecucoes();
+
+// The end of a program that ends normally: the clean-ups of the program's end
+// run (the shared connection closed, an open transaction rolled back, work files
+// of unfinished exports removed) and the core's state goes back to its start,
+// while Qt's own state still exists. Called before the application object goes.
+void LiberaEstadoCore();
+
+} // namespace kadrel
