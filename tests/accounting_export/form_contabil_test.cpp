@@ -1,6 +1,7 @@
 // The accounting-movement form: opening, reset, groups and branches, the kind
 // boxes, the input checks and the generation run on SQLite.
 #include "form_contabil.h"
+#include "geracao_demo.h"
 
 #include "core/estado.h"
 #include "platform/dialogos.h"
@@ -382,3 +383,7 @@ TEST_P(TesteContabil, TypedTwoDigitYearIsADate)
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, TesteContabil, ::testing::Values(teste::MotorTeste::SQLite), teste::NomeMotor);
+
+namespace kadrel::teste {
+INSTANTIATE_TEST_SUITE_P(SQLite, GeracaoDemo, ::testing::Values(MotorTeste::SQLite), NomeMotor);
+}
