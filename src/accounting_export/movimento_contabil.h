@@ -27,9 +27,28 @@
 
 #include <QVariantList>
 
+#include <functional>
+
 namespace kadrel {
 
 ado::Recordset GeraMovimentoContabil(ado::Conexao& conexao, QVariantList& argumentos);
+
+// Steps done and steps in all, after each step of the generation.
+using AvancoGeracao = std::function<void(int feitos, int total)>;
+
+// While it lives, the generation reports its steps to `avanco` (the form's bar,
+// and the window's answer to a close); an exception thrown there stops the
+// generation, whose transaction then leaves the movement as it was.
+class AcompanhaGeracao {
+public:
+    explicit AcompanhaGeracao(AvancoGeracao avanco);
+    ~AcompanhaGeracao();
+    AcompanhaGeracao(const AcompanhaGeracao&) = delete;
+    AcompanhaGeracao& operator=(const AcompanhaGeracao&) = delete;
+
+private:
+    AvancoGeracao anterior_;
+};
 
 // Stand-in of P_GERA_MOV_VENDAS_MORVANE (branch; first day; last day; kind):
 // the credit lines of CTB_EXP_MOV of that branch and kind in the period (not
