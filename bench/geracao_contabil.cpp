@@ -79,6 +79,7 @@ double SqliteLendo(sqlite3* db, const QStringList& consultas, long& valores)
 struct Geracao {
     double ms = 0, maiorPasso = 0;
     long linhas = 0;
+    QStringList passos;   // each step's milliseconds
 };
 
 Geracao Gera(ado::Conexao& c, const QString& filiais)
@@ -87,6 +88,7 @@ Geracao Gera(ado::Conexao& c, const QString& filiais)
     QElapsedTimer t, passo;
     AcompanhaGeracao acompanha([&](int, int) {
         g.maiorPasso = std::max(g.maiorPasso, passo.nsecsElapsed() / 1e6);
+        g.passos << QString::number(passo.nsecsElapsed() / 1e6, 'f', 0);
         passo.restart();
     });
     t.start();
@@ -95,6 +97,7 @@ Geracao Gera(ado::Conexao& c, const QString& filiais)
     GeraMovimentoContabil(c, argumentos);
     g.ms = t.nsecsElapsed() / 1e6;
     g.maiorPasso = std::max(g.maiorPasso, passo.nsecsElapsed() / 1e6);
+    g.passos << QString::number(passo.nsecsElapsed() / 1e6, 'f', 0);
     g.linhas = c.Execute(u"SELECT COUNT(*) FROM CTB_EXP_MOV"_s).Fields(0).Value().toLongLong();
     return g;
 }
@@ -160,7 +163,7 @@ int main(int argc, char** argv)
         }
         Relata("SQLite", "generation (P_EXP_CTB_EXP_MOV_PROC_ALL)", melhor.ms, nativo,
                QString::number(melhor.linhas) + u" lines; longest step "_s + QString::number(melhor.maiorPasso, 'f', 0)
-                   + u" ms"_s);
+                   + u" ms ("_s + melhor.passos.join(u'/') + u")"_s);
         c.Close();
     }
 
@@ -188,7 +191,7 @@ int main(int argc, char** argv)
         }
         Relata("PostgreSQL", "generation (P_EXP_CTB_EXP_MOV_PROC_ALL)", melhor.ms, qt,
                QString::number(melhor.linhas) + u" lines; longest step "_s + QString::number(melhor.maiorPasso, 'f', 0)
-                   + u" ms"_s);
+                   + u" ms ("_s + melhor.passos.join(u'/') + u")"_s);
         pg.Close();
     }
     InstalaDialogos(nullptr);
