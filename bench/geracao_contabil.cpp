@@ -135,6 +135,9 @@ int main(int argc, char** argv)
     GravaPerfilPrivado(u"Outros Parametros"_s, u"Gerar Log Consulta"_s, u"0"_s, e.ArquivoIni);
     e.EmpresaAtual = e.FilialAtual = 1;
     e.UsuarioAtual = 1;
+    // Date literals as both engines take them.
+    e.DelimitadorData = e.DelimitadorHora = u"'"_s;
+    e.FormatoDataSql = u"yyyy-mm-dd"_s;
     std::printf("Generation of the demo's month (01/03/2025-31/03/2025) at scale %d, best of %d runs\n", escala,
                 Rodadas);
 
@@ -142,8 +145,6 @@ int main(int argc, char** argv)
         const QString banco = pasta.filePath(u"bench.db"_s);
         esquema::CriaBancoSQLite(banco, demo::Esquema());
         e.TipoBanco = u"SQLITE"_s;
-        e.DelimitadorData = e.DelimitadorHora = u"'"_s;
-        e.FormatoDataSql = u"yyyy-mm-dd"_s;
         auto& c = *e.ConexaoBanco;
         c.Open(u"Provider=SQLite;Data Source="_s + banco);
         demo::Preenche(c, escala);

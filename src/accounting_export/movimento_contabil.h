@@ -23,6 +23,10 @@
 // Titles are written as the year's last two digits and the number in six
 // digits. Accounts missing in the configuration are left empty. A branch list
 // that is not plain codes raises error 5.
+// It runs as one transaction of a few statements: one INSERT ... SELECT per
+// movement kind and source (the entries numbered in the order of their
+// source's key) and one per table of cost-centre shares, never a statement
+// per line.
 #include "platform/ado.h"
 
 #include <QVariantList>
