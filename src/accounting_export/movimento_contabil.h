@@ -2,7 +2,8 @@
 // Stand-in of the server's accounting-movement generation,
 // P_EXP_CTB_EXP_MOV_PROC_ALL (company; branch codes "1,2,3"; first day; last
 // day). It replaces the company's CTB_EXP_MOV lines of those branches and days
-// (and their cost-centre rows) by a debit and a credit line for each of:
+// (and their cost-centre rows) by one entry, a debit and a credit line that
+// share its code CD_LANC, for each of:
 //  - kind 2 "V": the day's sales of each branch, the coupons of PDV_VD with
 //    ST_VD 0 summed, on the accounts of the sales nature (CD_MOV_OP 1);
 //  - kind 8 "X": each till expense of PDV_CX_DESP (expense item / branch cash
@@ -22,13 +23,36 @@
 // Titles are written as the year's last two digits and the number in six
 // digits. Accounts missing in the configuration are left empty. A branch list
 // that is not plain codes raises error 5.
+// It runs as one transaction of a few statements: one INSERT ... SELECT per
+// movement kind and source (the entries numbered in the order of their
+// source's key) and one per table of cost-centre shares, never a statement
+// per line.
 #include "platform/ado.h"
 
 #include <QVariantList>
 
+#include <functional>
+
 namespace kadrel {
 
 ado::Recordset GeraMovimentoContabil(ado::Conexao& conexao, QVariantList& argumentos);
+
+// Steps done and steps in all, after each step of the generation.
+using AvancoGeracao = std::function<void(int feitos, int total)>;
+
+// While it lives, the generation reports its steps to `avanco` (the form's bar,
+// and the window's answer to a close); an exception thrown there stops the
+// generation, whose transaction then leaves the movement as it was.
+class AcompanhaGeracao {
+public:
+    explicit AcompanhaGeracao(AvancoGeracao avanco);
+    ~AcompanhaGeracao();
+    AcompanhaGeracao(const AcompanhaGeracao&) = delete;
+    AcompanhaGeracao& operator=(const AcompanhaGeracao&) = delete;
+
+private:
+    AvancoGeracao anterior_;
+};
 
 // Stand-in of P_GERA_MOV_VENDAS_MORVANE (branch; first day; last day; kind):
 // the credit lines of CTB_EXP_MOV of that branch and kind in the period (not
