@@ -100,7 +100,9 @@ QTime HoraServidor()
     return lida ? lida->time() : QTime::currentTime();
 }
 
-// Both movement grids emptied and their totals cleared.
+// Both movement grids emptied and their totals cleared. The search's rows go
+// with them: a report or an export of rows no longer shown (of another
+// generation or group) would pass for the screen's.
 void LimpaGradesETotais(CTB_EXP_LANCTO_CONT& form)
 {
     int linhas = 0;
@@ -109,6 +111,10 @@ void LimpaGradesETotais(CTB_EXP_LANCTO_CONT& form)
     LimpaGrid(*form.Flex_Mov_Morvane, linhas);
     form.LBL_TOTAL_CRED->clear();
     form.LBL_TOTAL_DEB->clear();
+    form.RsMovimentos = ado::Recordset();
+    form.PeriodoMovimentos.clear();
+    for (QPushButton* b : {form.CmdCopiar, form.CMD_IMPRIMIR, form.CMDEXPORTAR})
+        b->setEnabled(false);
 }
 
 } // namespace

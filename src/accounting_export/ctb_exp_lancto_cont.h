@@ -120,6 +120,8 @@ public:
     // ---- Form state shared with the search, the writers and the reports.
     int16_t EstadoTela = 0;
     ado::Recordset RsMovimentos;
+    // The period of the search in RsMovimentos ("01/03/2025 a 31/03/2025"), for its report.
+    QString PeriodoMovimentos;
     QString PastaExportacao;
     int32_t GrupoSelecionado = 0;
     QString SqlExportacao;

@@ -286,7 +286,9 @@ QString CTB_EXP_LANCTO_CONT::SqlPesquisa() const
         sql += u" ORDER BY CTB_EXP_MOV.CD_FILIAL, CD_MOVIMENTO, CTB_EXP_MOV.DT_MOV, "_s;
     else
         sql += u" ORDER BY CD_MOVIMENTO, CTB_EXP_MOV.CD_FILIAL, CTB_EXP_MOV.DT_MOV, "_s;
-    return sql + tipoLancto + u" DESC, CD_LANC"_s;
+    // An entry's rows share CD_LANC: its debit row first, the one that the
+    // writers of one record per entry take.
+    return sql + tipoLancto + u" DESC, CD_LANC, TP_TRANSA DESC"_s;
 }
 
 QStringList CTB_EXP_LANCTO_CONT::condicoesPesquisa() const
@@ -320,6 +322,7 @@ QStringList CTB_EXP_LANCTO_CONT::condicoesPesquisa() const
 void CTB_EXP_LANCTO_CONT::PesquisarMovimentos()
 {
     RsMovimentos = ado::Recordset();
+    PeriodoMovimentos.clear();
     for (QPushButton* b : {CmdCopiar, CMD_IMPRIMIR, CMDEXPORTAR})
         b->setEnabled(false);
     int linhas = 2;
@@ -357,6 +360,7 @@ void CTB_EXP_LANCTO_CONT::PesquisarMovimentos()
         MsgRegistroNaoLocalizado();
         return;
     }
+    PeriodoMovimentos = MskDtInicial->Text() + u" a "_s + MskFim->Text();
     PreencheGrade();
     for (QPushButton* b : {CMD_IMPRIMIR, CMDEXPORTAR, CmdCopiar})
         b->setEnabled(true);

@@ -287,6 +287,7 @@ void LayoutsContabeis::PesquisarMovimentosTemporaria()
 {
     GradeFlex& grade = *Form.Flex_Mov_Geral;
     Form.RsMovimentos = ado::Recordset();
+    Form.PeriodoMovimentos.clear();
     for (QPushButton* b : {Form.CmdCopiar, Form.CMD_IMPRIMIR, Form.CMDEXPORTAR})
         b->setEnabled(false);
     if (grade.Cols() != ColunasGrade) {
@@ -313,6 +314,7 @@ void LayoutsContabeis::PesquisarMovimentosTemporaria()
         MsgRegistroNaoLocalizado();
         return;
     }
+    Form.PeriodoMovimentos = Form.MskDtInicial->Text() + u" a "_s + Form.MskFim->Text();
     preencheGradeGeral();
 }
 
