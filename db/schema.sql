@@ -1028,11 +1028,14 @@ CREATE TABLE PDV_VD_GLB_DESP_REC_CTB_CENTRO_CUSTO (
 );
 
 -- Accounting movement export. CTB_EXP_MOV holds the entries that the server's
--- generation fills for a period and branches: one line per entry, credit when
--- TP_TRANSA is 'C', every other line a debit; NM_PROJETO stamps the program
--- that generated it. CTB_EXP_MOV_CENTRO_CUSTO spreads a line over cost centres.
+-- generation fills for a period and branches: CD_LANC is the code of one
+-- accounting entry, shared by its lines (its debit and its credit line; credit
+-- when TP_TRANSA is 'C', every other line a debit), each line keyed by its own
+-- ID_MOV; NM_PROJETO stamps the program that generated it.
+-- CTB_EXP_MOV_CENTRO_CUSTO spreads an entry over cost centres.
 CREATE TABLE CTB_EXP_MOV (
-    CD_LANC             INTEGER      NOT NULL PRIMARY KEY,
+    ID_MOV              INTEGER      PRIMARY KEY AUTOINCREMENT,
+    CD_LANC             INTEGER      NOT NULL,
     CD_EMP              INTEGER      NOT NULL,
     CD_FILIAL           INTEGER      NOT NULL,
     CD_FILIAL_EXPORT    INTEGER,
@@ -1078,6 +1081,7 @@ CREATE TABLE CTB_EXP_MOV_CENTRO_CUSTO (
 );
 
 CREATE INDEX CTB_EXP_MOV_PERIODO ON CTB_EXP_MOV (CD_FILIAL_EXPORT, DT_MOV);
+CREATE INDEX CTB_EXP_MOV_LANC ON CTB_EXP_MOV (CD_LANC);
 
 -- What the accounting movement is generated from, besides the coupons.
 -- The entries of the bank accounts (TP_LANC 'D' money out, 'C' in) with the

@@ -48,6 +48,11 @@ public:
 // Contábil") and the stand-in of the generation procedure.
 void RegistraFormularioContabil();
 
+// The condition that takes, of an entry's lines (which share CD_LANC), the
+// one its cost-centre rows belong to, so that a join on the code gives each
+// share once.
+inline const QString RateadaMovimento = QStringLiteral(" AND CTB_EXP_MOV.RATEIO_CENTRO_CUSTO = 1");
+
 // The movement kinds: the fixed table of all 28 (code order) and the lists
 // the cash-closing and financial boxes load. Rows: text, code.
 const QList<QVariantList>& MovimentosPadrao();

@@ -50,8 +50,8 @@ struct Conta {
     QVariant conta, reduzida;
 };
 
-// One line pair of the movement: a debit and a credit line, each carrying
-// both accounts as the server's lines do.
+// One entry of the movement: a debit and a credit line under one code, each
+// carrying both accounts as the server's lines do.
 struct Lancamento {
     int filial = 0;
     QDate dia;
@@ -117,7 +117,6 @@ struct Gerador {
 
     void Linha(const Lancamento& l, const char* transacao, bool comRateio)
     {
-        ++lancamento;
         const bool credito = QLatin1StringView(transacao) == "C"_L1;
         const QString procedimento = credito && !l.procedimentoCredito.isEmpty() ? l.procedimentoCredito : l.procedimento;
         // An apportioned line names its largest share (the first of equal ones)
@@ -160,8 +159,10 @@ struct Gerador {
                               + Dinheiro(centavos) + u")"_s,
                           nullptr, ado::adExecuteNoRecords);
     }
+    // The two lines of one entry share its code.
     void Par(const Lancamento& l)
     {
+        ++lancamento;
         Linha(l, "D", !l.rateio.isEmpty());
         Linha(l, "C", false);
     }
@@ -423,12 +424,12 @@ ado::Recordset GeraMovimentoVendasMorvane(ado::Conexao& conexao, QVariantList& a
     const QDate inicio = ParaData(argumentos.value(1)).date();
     const QDate fim = ParaData(argumentos.value(2)).date();
     const qlonglong movimento = argumentos.value(3).toLongLong();
-    // The pair's debit line is the one written just before its credit line.
+    // The pair's debit line is the other line of its entry.
     ado::Recordset r = conexao.Execute(
         u"SELECT C.DT_MOV, COALESCE(C.CD_CNT_RED_DEBITO, 0), COALESCE(C.CD_CNT_RED, 0), C.VLR_LANC, C.CD_MOVIMENTO,"
         " COALESCE(C.HIST, ''), COALESCE(C.CD_FILIAL_CONTAB, 0),"
         " COALESCE(D.CD_CENTRO_CTB_REDU, C.CD_CENTRO_CTB_REDU, 0)"
-        " FROM CTB_EXP_MOV C LEFT JOIN CTB_EXP_MOV D ON D.CD_LANC = C.CD_LANC - 1 AND D.TP_TRANSA = 'D'"
+        " FROM CTB_EXP_MOV C LEFT JOIN CTB_EXP_MOV D ON D.CD_LANC = C.CD_LANC AND D.TP_TRANSA = 'D'"
         " AND D.CD_FILIAL_EXPORT = C.CD_FILIAL_EXPORT AND D.CD_MOVIMENTO = C.CD_MOVIMENTO AND D.DT_MOV = C.DT_MOV"
         " WHERE C.CD_FILIAL_EXPORT = "_s
         + QString::number(filial) + u" AND C.CD_MOVIMENTO = "_s + QString::number(movimento)

@@ -2,7 +2,8 @@
 // Stand-in of the server's accounting-movement generation,
 // P_EXP_CTB_EXP_MOV_PROC_ALL (company; branch codes "1,2,3"; first day; last
 // day). It replaces the company's CTB_EXP_MOV lines of those branches and days
-// (and their cost-centre rows) by a debit and a credit line for each of:
+// (and their cost-centre rows) by one entry, a debit and a credit line that
+// share its code CD_LANC, for each of:
 //  - kind 2 "V": the day's sales of each branch, the coupons of PDV_VD with
 //    ST_VD 0 summed, on the accounts of the sales nature (CD_MOV_OP 1);
 //  - kind 8 "X": each till expense of PDV_CX_DESP (expense item / branch cash

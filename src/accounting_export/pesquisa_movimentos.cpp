@@ -286,9 +286,10 @@ QString CTB_EXP_LANCTO_CONT::SqlPesquisa() const
         sql += u" ORDER BY CTB_EXP_MOV.CD_FILIAL, CD_MOVIMENTO, CTB_EXP_MOV.DT_MOV, "_s;
     else
         sql += u" ORDER BY CD_MOVIMENTO, CTB_EXP_MOV.CD_FILIAL, CTB_EXP_MOV.DT_MOV, "_s;
-    // An entry's rows share CD_LANC: its debit row first, the one that the
-    // writers of one record per entry take.
-    return sql + tipoLancto + u" DESC, CD_LANC, TP_TRANSA DESC"_s;
+    // The lines of one entry share its code: they come in the order they were
+    // written (the SQL Server kind keeps the suite's text).
+    return sql + tipoLancto + u" DESC, CD_LANC"_s
+        + (dialeto::FamiliaDe(tipo) == dialeto::Familia::SqlServer ? QString() : u", CTB_EXP_MOV.ID_MOV"_s);
 }
 
 QStringList CTB_EXP_LANCTO_CONT::condicoesPesquisa() const
@@ -501,15 +502,16 @@ void CTB_EXP_LANCTO_CONT::MostrarRateioCentroCusto(int32_t CodLancamento, int32_
         " AND V.ANO = CTB_EXP_MOV.ANO AND V.CD_FILIAL = CTB_EXP_MOV.CD_FILIAL"
         " WHERE CTB_EXP_MOV.NR_DP = "_s
         + QString::number(NumeroControle) + u" AND CTB_EXP_MOV.ANO = "_s + QString::number(Ano)
-        + u" AND CTB_EXP_MOV.CD_LANC = "_s + QString::number(CodLancamento) + u" AND V.CD_DESP_REC = "_s
-        + QString::number(CodDespesaReceita)
+        + u" AND CTB_EXP_MOV.CD_LANC = "_s + QString::number(CodLancamento) + RateadaMovimento
+        + u" AND V.CD_DESP_REC = "_s + QString::number(CodDespesaReceita)
         + u" UNION ALL SELECT V.CD_DESP_REC, CTB_EXP_MOV_CENTRO_CUSTO.CD_CENTRO_CTB, V.DS_CENTRO_CTB, V.CNT_CENTRO_CTB,"
           " VLR_DESP AS VLR_RAT FROM CTB_EXP_MOV INNER JOIN CTB_EXP_MOV_CENTRO_CUSTO"
           " ON CTB_EXP_MOV_CENTRO_CUSTO.CD_LANC = CTB_EXP_MOV.CD_LANC"
           " INNER JOIN V_PG_DESP_RAT_CONTAS_CENTRO_CUSTO_BANCARIO_CONTABIL V"
           " ON V.CD_CENTRO_CTB = CTB_EXP_MOV_CENTRO_CUSTO.CD_CENTRO_CTB AND V.CD_BC_LANC = CTB_EXP_MOV.CD_BC_LANC"
           " WHERE CTB_EXP_MOV.CD_LANC = "_s
-        + QString::number(CodLancamento) + u" AND CTB_EXP_MOV.CD_BC_LANC = "_s + QString::number(CodLancamentoBanco);
+        + QString::number(CodLancamento) + RateadaMovimento + u" AND CTB_EXP_MOV.CD_BC_LANC = "_s
+        + QString::number(CodLancamentoBanco);
     ado::Recordset rs;
     if (!SelecionaRegistros(rs, QString(), QString(), QString(), QString(), 0, -1, sql))
         return;

@@ -2,6 +2,7 @@
 // over cost centres goes out as one line per share of the apportionment views,
 // unless the company key IGNORAR_CENTRO_CUSTO_EXP_CONTABIL switches cost
 // centres off.
+#include "accounting_export/ctb_exp_lancto_cont.h"
 #include "accounting_layouts/grade_movimento.h"
 
 #include "core/configuracao.h"
@@ -132,7 +133,7 @@ QString ConsultaRateioInterno(const layout::LinhaGrade& l, const QString& codInt
            " INNER JOIN V_PG_DESP_RAT_CONTAS_CENTRO_CUSTO_PAGAR_CONTABIL V ON V.CD_EMP = CTB_EXP_MOV.CD_EMP"
            " AND V.CD_FILIAL = CTB_EXP_MOV.CD_FILIAL AND V.CD_PG_CRED = CTB_EXP_MOV.COD_INTERNO"
            " WHERE CTB_EXP_MOV.COD_INTERNO = "_s
-        + Inteiro(codInterno) + u" AND CTB_EXP_MOV.CD_LANC = "_s + Inteiro(l[Lancamento])
+        + Inteiro(codInterno) + u" AND CTB_EXP_MOV.CD_LANC = "_s + Inteiro(l[Lancamento]) + RateadaMovimento
         + u" AND V.PARC = 1"
           " UNION ALL"
           " SELECT V.VLR_DESP AS VLR_RAT, V.CD_CENTRO_CTB_REDU, V.CD_CNT_CTB_RED FROM CTB_EXP_MOV"
@@ -140,7 +141,7 @@ QString ConsultaRateioInterno(const layout::LinhaGrade& l, const QString& codInt
           " INNER JOIN V_PG_DESP_RAT_CONTAS_CENTRO_CUSTO_BANCARIO_CONTABIL V"
           " ON V.CD_CENTRO_CTB = CTB_EXP_MOV_CENTRO_CUSTO.CD_CENTRO_CTB AND V.CD_BC_LANC = CTB_EXP_MOV.CD_BC_LANC"
           " WHERE CTB_EXP_MOV.CD_LANC = "_s
-        + Inteiro(l[Lancamento]) + u" AND CTB_EXP_MOV.CD_BC_LANC = "_s + Inteiro(l[LancamentoBanco])
+        + Inteiro(l[Lancamento]) + RateadaMovimento + u" AND CTB_EXP_MOV.CD_BC_LANC = "_s + Inteiro(l[LancamentoBanco])
         + u" ORDER BY 3, 2, 1"_s;
 }
 

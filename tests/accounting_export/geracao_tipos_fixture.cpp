@@ -96,7 +96,7 @@ TEST_P(TesteContabil, StandInWritesEveryKindOfTheDemo)
     ado::Recordset rs = EstadoDoCore().ConexaoBanco->Execute(
         u"SELECT CD_MOVIMENTO, TP_TRANSA, TIPO_LANCTO, CD_FILIAL, CD_FILIAL_CONTAB, DT_MOV, CD_CNT_DEBITO,"
         " CD_CNT_RED_DEBITO, CD_CNT, CD_CNT_RED, VLR_LANC, RATEIO_CENTRO_CUSTO, DS_CENTRO_CUSTO, CNT_CENTRO_CUSTO,"
-        " VLR_CENTRO_CUSTO, CD_CENTRO_CTB_REDU, NM_PROCEDURE FROM CTB_EXP_MOV ORDER BY CD_LANC"_s);
+        " VLR_CENTRO_CUSTO, CD_CENTRO_CTB_REDU, NM_PROCEDURE FROM CTB_EXP_MOV ORDER BY CD_LANC, ID_MOV"_s);
     QStringList lidas;
     for (; !rs.Eof(); rs.MoveNext()) {
         QStringList campos;
@@ -106,6 +106,20 @@ TEST_P(TesteContabil, StandInWritesEveryKindOfTheDemo)
         lidas << campos.join(u'|');
     }
     EXPECT_EQ(lidas, esperadas);
+    // Each entry is one code: its debit line, then its credit line, one value.
+    rs = EstadoDoCore().ConexaoBanco->Execute(
+        u"SELECT CD_LANC, COUNT(*), SUM(CASE WHEN TP_TRANSA = 'D' THEN 1 ELSE 0 END), MIN(VLR_LANC), MAX(VLR_LANC),"
+        " MIN(CASE WHEN TP_TRANSA = 'D' THEN ID_MOV END), MAX(CASE WHEN TP_TRANSA = 'C' THEN ID_MOV END)"
+        " FROM CTB_EXP_MOV GROUP BY CD_LANC ORDER BY CD_LANC"_s);
+    int entradas = 0;
+    for (; !rs.Eof(); rs.MoveNext(), ++entradas) {
+        SCOPED_TRACE(rs.Fields(0).Value().toString().toStdString());
+        EXPECT_EQ(rs.Fields(1).Value().toInt(), 2);
+        EXPECT_EQ(rs.Fields(2).Value().toInt(), 1);
+        EXPECT_EQ(Texto(rs.Fields(3).Value(), true), Texto(rs.Fields(4).Value(), true));
+        EXPECT_LT(rs.Fields(5).Value().toLongLong(), rs.Fields(6).Value().toLongLong());
+    }
+    EXPECT_EQ(entradas, esperadas.size() / 2);
     // Every share stays in the line's cost-centre rows.
     EXPECT_EQ(conta(u"CTB_EXP_MOV_CENTRO_CUSTO"_s), 3);
     EXPECT_EQ(conta(u"CTB_EXP_MOV_CENTRO_CUSTO"_s,

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -189,6 +190,87 @@ TEST_F(BancoCompartilhado, DatabaseOfAnEarlierVersionIsConvertedWhenOpened)
 
     // Opened again, there is nothing left to convert.
     conexao().Close();
+    const QByteArray convertido = md5(banco);
+    reabre();
+    conexao().Close();
+    EXPECT_EQ(md5(banco), convertido);
+    EXPECT_FALSE(QFileInfo::exists(banco + u".antes-da-conversao-2"_s));
+}
+
+// A file whose movement table is keyed by CD_LANC (one code per line) gets
+// the row key of its own when opened: every line keeps its values, its code
+// and its order, the table its indexes and triggers, and the lines of one
+// entry may share a code from then on.
+TEST_F(BancoCompartilhado, MovementKeyedByItsCodeIsConvertedWhenOpened)
+{
+    ASSERT_TRUE(janela->Carrega(QString()));
+    const QString definicao =
+        consulta(u"SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'CTB_EXP_MOV'"_s).toString();
+    QString antiga = definicao;
+    antiga.replace(QRegularExpression(
+                       u"ID_MOV\\s+INTEGER\\s+PRIMARY KEY AUTOINCREMENT,\\s*CD_LANC(\\s+)INTEGER(\\s+)NOT NULL"_s),
+                   u"CD_LANC\\1INTEGER\\2NOT NULL PRIMARY KEY"_s);
+    ASSERT_NE(antiga, definicao);
+    QStringList dependentes;
+    ado::Recordset rs = conexao().Execute(u"SELECT sql FROM sqlite_master WHERE tbl_name = 'CTB_EXP_MOV'"
+                                          " AND type IN ('index', 'trigger') AND name <> 'CTB_EXP_MOV_LANC'"
+                                          " AND sql IS NOT NULL"_s);
+    for (; !rs.Eof(); rs.MoveNext())
+        dependentes << rs.Fields(0).Value().toString();
+    ASSERT_GE(dependentes.size(), 4);
+    conexao().Execute(u"DROP TABLE CTB_EXP_MOV"_s);
+    conexao().Execute(antiga);
+    for (const QString& d : std::as_const(dependentes))
+        conexao().Execute(d);
+    conexao().Execute(u"INSERT INTO CTB_EXP_MOV (CD_LANC, CD_EMP, CD_FILIAL, CD_FILIAL_EXPORT, DT_MOV, TP_TRANSA,"
+                      " VLR_LANC, HIST, RATEIO_CENTRO_CUSTO) VALUES (9, 1, 1, 1, '2025-03-03', 'C', 10.5, 'VENDA', 0),"
+                      " (5, 1, 1, 1, '2025-03-02', 'D', 7.25, 'DESPESA', 1), (6, 1, 1, 1, '2025-03-02', 'C', 7.25,"
+                      " 'DESPESA', 0)"_s);
+    conexao().Execute(
+        u"INSERT INTO CTB_EXP_MOV_CENTRO_CUSTO (CD_LANC, CD_CENTRO_CTB, VLR_CENTRO_CUSTO) VALUES (5, 1, 7.25)"_s);
+    conexao().Close();
+    const QByteArray original = md5(banco);
+
+    reabre();
+    EXPECT_EQ(md5(banco + u".antes-da-conversao"_s), original);
+    EXPECT_EQ(consulta(u"SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'CTB_EXP_MOV'"_s)
+                  .toString()
+                  .simplified(),
+              definicao.simplified());
+    rs = conexao().Execute(
+        u"SELECT ID_MOV, CD_LANC, DT_MOV, TP_TRANSA, VLR_LANC, HIST FROM CTB_EXP_MOV ORDER BY ID_MOV"_s);
+    QStringList linhas;
+    for (; !rs.Eof(); rs.MoveNext())
+        linhas << QStringList{rs.Fields(0).Value().toString(),
+                              rs.Fields(1).Value().toString(),
+                              rs.Fields(2).Value().toDate().toString(u"dd/MM"_s),
+                              rs.Fields(3).Value().toString(),
+                              QString::number(rs.Fields(4).Value().toDouble(), 'f', 2),
+                              rs.Fields(5).Value().toString()}
+                      .join(u'|');
+    EXPECT_EQ(linhas,
+              (QStringList{u"5|5|02/03|D|7.25|DESPESA"_s, u"6|6|02/03|C|7.25|DESPESA"_s,
+                           u"9|9|03/03|C|10.50|VENDA"_s}));
+    EXPECT_EQ(consulta(u"SELECT COUNT(*) FROM sqlite_master WHERE tbl_name = 'CTB_EXP_MOV'"
+                       " AND type IN ('index', 'trigger')"_s)
+                  .toInt(),
+              dependentes.size() + 1);
+    // One entry, two lines of one code; the row keys go on after the last.
+    conexao().Execute(u"INSERT INTO CTB_EXP_MOV (CD_LANC, CD_EMP, CD_FILIAL, DT_MOV, TP_TRANSA, VLR_LANC) VALUES"
+                      " (10, 1, 1, '2025-03-04T00:00:00', 'D', 1), (10, 1, 1, '2025-03-04', 'C', 1)"_s);
+    EXPECT_EQ(consulta(
+                  u"SELECT COUNT(*) FROM CTB_EXP_MOV WHERE CD_LANC = 10 AND ID_MOV > 9 AND DT_MOV = '2025-03-04'"_s)
+                  .toInt(),
+              2);
+    EXPECT_EQ(consulta(
+                  u"SELECT COUNT(*) FROM CTB_EXP_MOV E INNER JOIN CTB_EXP_MOV_CENTRO_CUSTO C ON C.CD_LANC = E.CD_LANC"
+                  " WHERE E.TP_TRANSA = 'D'"_s)
+                  .toInt(),
+              1);
+    conexao().Close();
+    const Shell verificacao = sqlite3(banco, u"PRAGMA integrity_check;"_s);
+    EXPECT_EQ(verificacao.linhas, QStringList{u"ok"_s}) << verificacao.erros.toStdString();
+    // Opened again, there is nothing left to convert.
     const QByteArray convertido = md5(banco);
     reabre();
     conexao().Close();
