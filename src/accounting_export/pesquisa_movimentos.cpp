@@ -363,6 +363,8 @@ void CTB_EXP_LANCTO_CONT::PesquisarMovimentos()
     }
     PeriodoMovimentos = MskDtInicial->Text() + u" a "_s + MskFim->Text();
     PreencheGrade();
+    // Every column as wide as its texts: a value or a day's total never cut.
+    Flex_Mov_Morvane->AlargaColunasAoTexto();
     for (QPushButton* b : {CMD_IMPRIMIR, CMDEXPORTAR, CmdCopiar})
         b->setEnabled(true);
 }

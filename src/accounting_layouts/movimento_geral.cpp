@@ -429,6 +429,7 @@ void LayoutsContabeis::preencheGradeGeral()
     }
     if (dia > 0)
         linhaDia(anterior, dia);
+    grade.AlargaColunasAoTexto();
     grade.SetRedraw(true);
     for (QPushButton* b : {Form.CMD_IMPRIMIR, Form.CMDEXPORTAR, Form.CmdCopiar})
         b->setEnabled(true);
