@@ -727,6 +727,14 @@ void CTB_EXP_LANCTO_CONT::executaGeracao()
                                            ParaData(MskDtInicial->Text())));
     p.Append(ado::Comando::CreateParameter(QString(), ado::adDate, ado::adParamInput, 0,
                                            ParaData(MskFim->Text())));
+    // The stand-in reports its steps: the bar moves, the window repaints and
+    // a close stops the generation, which then changes nothing.
+    const AcompanhaGeracao acompanha([this](int feitos, int total) {
+        MostraProgresso(feitos, total);
+        DeixaEventosRodarem(this);
+        if (FechamentoPedido(this))
+            throw ExecucaoInterrompida{};
+    });
     comando.Execute();
 }
 
@@ -763,6 +771,7 @@ void CTB_EXP_LANCTO_CONT::GerarRegistros()
     const auto naFalha = [&] {
         const Erro erro = ErroAtual();
         PassaPorCima([&] {
+            MostraProgresso(0);
             LBL_TEMP->setText(tempoAnterior);
             LBL_STATUS->setText(estadoAnterior);
             Frame1->setEnabled(true);
@@ -772,8 +781,29 @@ void CTB_EXP_LANCTO_CONT::GerarRegistros()
         TrataErro(erro, {.desfazTransacao = true, .tela = objectName()});
         PassaPorCima([&] { PoeFoco(LST_FILIAL); });
     };
-    if (!PassaPorCima([&] { executaGeracao(); }, naFalha))
+    // Closed during the generation: the form goes as it was, nothing generated.
+    bool interrompida = false;
+    if (!PassaPorCima(
+            [&] {
+                try {
+                    executaGeracao();
+                } catch (const ExecucaoInterrompida&) {
+                    interrompida = true;
+                }
+            },
+            naFalha))
         return;
+    PassaPorCima([&] { MostraProgresso(0); });
+    if (interrompida) {
+        PassaPorCima([&] {
+            LBL_TEMP->setText(tempoAnterior);
+            LBL_STATUS->setText(estadoAnterior);
+            Frame1->setEnabled(true);
+            setEnabled(true);
+            CursorNormal();
+        });
+        return;
+    }
     PassaPorCima([&] { LimpaGradesETotais(*this); });
     PassaPorCima([&] { Marca(CHK_CARREGA_MOV, false); });
     PassaPorCima([&] { CarregarMovimentosGerados(); });

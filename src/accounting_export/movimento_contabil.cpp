@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -25,314 +26,327 @@ namespace {
 
 const QString NomeProcedimento = u"P_EXP_CTB_EXP_MOV_PROC_ALL"_s;
 
-QString Texto(const QVariant& v)
+AvancoGeracao& avancoAtual()
 {
-    return EhVazio(v) || EhNulo(v) ? u"NULL"_s : dialeto::TextoSql(v.toString());
+    static AvancoGeracao a;
+    return a;
 }
 
-QString Numero(const QVariant& v)
+void avanca(int feitos, int total)
 {
-    return EhVazio(v) || EhNulo(v) ? u"NULL"_s : QString::number(v.toLongLong());
-}
-
-QString Data(const QDate& d) { return FormataDataBanco(QVariant(d)); }
-
-qlonglong Centavos(const QVariant& v) { return EhNulo(v) || EhVazio(v) ? 0 : std::llround(ParaDouble(v) * 100); }
-
-QString Dinheiro(qlonglong centavos)
-{
-    const QString sinal = centavos < 0 ? u"-"_s : QString();
-    centavos = std::llabs(centavos);
-    return sinal + QString::number(centavos / 100) + u'.' + QStringLiteral("%1").arg(centavos % 100, 2, 10, QLatin1Char('0'));
+    if (const AvancoGeracao& a = avancoAtual())
+        a(feitos, total);
 }
 
 struct Conta {
     QVariant conta, reduzida;
 };
 
-// One entry of the movement: a debit and a credit line under one code, each
-// carrying both accounts as the server's lines do.
-struct Lancamento {
-    int filial = 0;
-    QDate dia;
-    int movimento = 0;
-    QString movimentoTexto;
-    QString tipo;
-    QString operacao, operacaoDebito;
-    Conta debito, credito;
-    QString historico;
-    qlonglong centavos = 0;
-    QString documento;
-    QString procedimento;
-    QString origem;
-    QVariant codConta, nrDp, ano, cdBcLanc, cdBc;
-    // Cost-centre shares of the debit line: centre and cents.
-    QList<QPair<int, qlonglong>> rateio;
-    QString procedimentoCredito;   // another procedure for the credit line
-
-    // The pair's kind, its lines' type and the operations of its credit and debit lines.
-    void Tipo(int codigo, const QString& tipoLinhas, const QString& credito, const QString& debito)
-    {
-        movimento = codigo;
-        tipo = tipoLinhas;
-        operacao = credito;
-        operacaoDebito = debito;
-    }
-};
-
-QString NomeMovimento(int codigo)
+// A value of the configuration as a literal; a missing one as a typed null, so
+// that PostgreSQL gives the derived table's column its type.
+QString Texto(const QVariant& v)
 {
-    for (const QVariantList& m : MovimentosPadrao())
-        if (m.value(1).toInt() == codigo)
-            return m.value(0).toString();
-    return QString();
+    return EhVazio(v) || EhNulo(v) ? u"CAST(NULL AS VARCHAR(50))"_s : dialeto::TextoSql(v.toString());
 }
 
-// A cost centre of the company: description, account and reduced code.
-struct CentroCusto {
-    QVariant descricao, conta, reduzido;
-};
+QString Numero(const QVariant& v)
+{
+    return EhVazio(v) || EhNulo(v) ? u"CAST(NULL AS INTEGER)"_s : QString::number(v.toLongLong());
+}
 
-struct Gerador {
+QString Data(const QDate& d)
+{
+    return FormataDataBanco(QVariant(d));
+}
+
+// The columns every source's select gives for one entry, in this order: its
+// branch, day, kind, batch kind, the credit and debit operations and
+// accounts, history, value, the procedures of the debit and the credit line,
+// document, year, origin, expense or revenue code, title, bank entry, bank,
+// whether it is apportioned and its largest share (description, account,
+// value, reduced code); then its order keys K1...
+const char* const ColunasEntrada =
+    "FILIAL, DIA, MOV, TIPO, OPC, OPD, CNT_C, RED_C, CNT_D, RED_D, HIST, VLR, PROC_D, PROC_C, NR_DOC, ANO, ORIG,"
+    " COD_CONTA, NR_DP, CD_BC_LANC, CD_BC, RAT, DS_CC, CNT_CC, VLR_CC, RED_CC";
+
+const QString SemRateio = u"0 AS RAT, CAST(NULL AS VARCHAR(60)) AS DS_CC, CAST(NULL AS VARCHAR(50)) AS CNT_CC,"
+                          " CAST(NULL AS NUMERIC(15,2)) AS VLR_CC, CAST(NULL AS INTEGER) AS RED_CC"_s;
+
+// The generation as a few statements over the sources (one per movement
+// kind and source, and one per table of cost-centre shares), each entry a
+// debit and a credit line under one code.
+struct Geracao {
     ado::Conexao& c;
     qlonglong empresa;
+    QString filiais;
+    QDate inicio, fim;
     QString geracao;
-    qlonglong lancamento;
-    // Read once per run: the branches' accounting codes and the cost centres.
-    QMap<int, QVariant> filiaisContab;
-    QMap<int, CentroCusto> centros;
+    qlonglong ultimo = 0; // the last code written
 
-    void CarregaCadastros(const QString& filiais)
+    bool pg() const { return c.motor() == ado::Motor::PostgreSQL; }
+    QString emp() const { return QString::number(empresa); }
+    QString dia(const QString& coluna) const
     {
-        ado::Recordset f = c.Execute(u"SELECT CD_FILIAL, CD_FILIAL_CONTAB FROM PRC_FILIAL WHERE CD_EMP = "_s
-                                     + QString::number(empresa) + u" AND CD_FILIAL IN ("_s + filiais + u")"_s);
-        for (; !f.Eof(); f.MoveNext())
-            filiaisContab.insert(f.Fields(0).Value().toInt(), f.Fields(1).Value());
-        ado::Recordset r = c.Execute(
-            u"SELECT CD_CENTRO_CTB, DS_CENTRO_CTB, CNT_CENTRO_CTB, CD_CENTRO_CTB_REDU FROM CTB_CENTRO_CUSTO WHERE CD_EMP = "_s
-            + QString::number(empresa));
-        for (; !r.Eof(); r.MoveNext())
-            centros.insert(r.Fields(0).Value().toInt(), {r.Fields(1).Value(), r.Fields(2).Value(), r.Fields(3).Value()});
+        return pg() ? u"CAST("_s + coluna + u" AS DATE)"_s : u"date("_s + coluna + u")"_s;
+    }
+    QString ano(const QString& data) const
+    {
+        return pg() ? u"CAST(EXTRACT(YEAR FROM "_s + data + u") AS INTEGER)"_s
+                    : u"CAST(strftime('%Y', "_s + data + u") AS INTEGER)"_s;
+    }
+    QString formata(const QString& data, bool barras) const
+    {
+        if (pg())
+            return u"to_char("_s + data + (barras ? u", 'DD/MM/YYYY')"_s : u", 'DDMMYYYY')"_s);
+        return u"strftime("_s + (barras ? u"'%d/%m/%Y', "_s : u"'%d%m%Y', "_s) + data + u")"_s;
+    }
+    static QString texto(const QString& numero) { return u"CAST("_s + numero + u" AS VARCHAR(20))"_s; }
+    // Exactly "D", as the server compares a code of one letter.
+    QString despesaBancaria(const QString& coluna) const
+    {
+        return pg() ? u"CAST("_s + coluna + u" AS TEXT) = 'D'"_s : coluna + u" = 'D' COLLATE BINARY"_s;
+    }
+    QString escopo(const QString& data) const
+    {
+        return u" WHERE S.CD_EMP = "_s + emp() + u" AND S.CD_FILIAL IN ("_s + filiais + u") AND S."_s + data
+            + u" BETWEEN "_s + Data(inicio) + u" AND "_s + FormataDataBanco(QVariant(fim), 0, 0, 1);
+    }
+    // The first row of a table of accounts per key (its CD_CTB_CNT and
+    // CD_CTB_CNT_RED), as the server's look-up takes it.
+    QString primeiraConta(const QString& tabela, const QString& chave, const QString& condicao,
+                          const QString& ordem) const
+    {
+        return u"(SELECT CHAVE, CD_CTB_CNT, CD_CTB_CNT_RED FROM (SELECT "_s + chave
+            + u" AS CHAVE, CD_CTB_CNT, CD_CTB_CNT_RED, ROW_NUMBER() OVER (PARTITION BY "_s + chave + u" ORDER BY "_s
+            + ordem + u") AS N FROM "_s + tabela + u" WHERE CD_EMP = "_s + emp() + condicao + u") Q WHERE N = 1)"_s;
+    }
+    QString caixa() const
+    {
+        return primeiraConta(u"PRC_FILIAL_CNT_CTB"_s, u"CD_FILIAL"_s, u" AND TP_CNT_CTB = 0"_s, u"CD_FILIAL"_s);
+    }
+    QString terceiro(const QString& tabela, const QString& chave) const
+    {
+        return primeiraConta(tabela, chave, QString(), u"TP_CNT_CTB"_s);
+    }
+    // The largest share (the lowest centre of equal ones) of each key.
+    QString maiorRateio(const QString& tabela, const QString& chaves, const QString& valor) const
+    {
+        return u"(SELECT "_s + chaves + u", CD_CENTRO_CTB, VLR FROM (SELECT "_s + chaves
+            + u", CD_CENTRO_CTB, COALESCE("_s + valor + u", 0) AS VLR, ROW_NUMBER() OVER (PARTITION BY "_s + chaves
+            + u" ORDER BY COALESCE("_s + valor + u", 0) DESC, CD_CENTRO_CTB) AS N FROM "_s + tabela
+            + u" WHERE CD_EMP = "_s + emp() + u") Q WHERE N = 1)"_s;
+    }
+    QString comRateio(const QString& m) const
+    {
+        return u"CASE WHEN "_s + m
+            + u".CD_CENTRO_CTB IS NULL THEN 0 ELSE 1 END AS RAT, CC.DS_CENTRO_CTB AS DS_CC,"
+              " CC.CNT_CENTRO_CTB AS CNT_CC, ROUND("_s
+            + m + u".VLR, 2) AS VLR_CC, CC.CD_CENTRO_CTB_REDU AS RED_CC"_s;
+    }
+    QString centro(const QString& m) const
+    {
+        return u" LEFT JOIN CTB_CENTRO_CUSTO CC ON CC.CD_EMP = "_s + emp() + u" AND CC.CD_CENTRO_CTB = "_s + m
+            + u".CD_CENTRO_CTB"_s;
     }
 
-    void Linha(const Lancamento& l, const char* transacao, bool comRateio)
+    qlonglong maiorCodigo()
     {
-        const bool credito = QLatin1StringView(transacao) == "C"_L1;
-        const QString procedimento = credito && !l.procedimentoCredito.isEmpty() ? l.procedimentoCredito : l.procedimento;
-        // An apportioned line names its largest share (the first of equal ones)
-        // in its own cost-centre columns; the other shares are in its rows.
-        QString centro[4] = {u"NULL"_s, u"NULL"_s, u"NULL"_s, u"NULL"_s};
-        if (comRateio && !l.rateio.isEmpty()) {
-            const auto maior = std::max_element(l.rateio.cbegin(), l.rateio.cend(),
-                                                [](const auto& a, const auto& b) { return a.second < b.second; });
-            const CentroCusto cc = centros.value(maior->first);
-            centro[0] = Texto(cc.descricao);
-            centro[1] = Texto(cc.conta);
-            centro[2] = Dinheiro(maior->second);
-            centro[3] = Numero(cc.reduzido);
-        }
+        ado::Recordset r = c.Execute(u"SELECT MAX(CD_LANC) FROM CTB_EXP_MOV"_s);
+        return r.Eof() || EhNulo(r.Fields(0).Value()) ? 0 : r.Fields(0).Value().toLongLong();
+    }
+
+    // The entries a select gives, a debit line and then a credit line each,
+    // under codes after the last one in the order of `ordem` (its keys).
+    void Entradas(const QString& selecao, const QString& ordem)
+    {
+        QString movimentos = u"CASE E.MOV"_s;
+        for (const QVariantList& m : MovimentosPadrao())
+            movimentos += u" WHEN "_s + QString::number(m.value(1).toInt()) + u" THEN "_s
+                + dialeto::TextoSql(m.value(0).toString());
+        movimentos += u" END"_s;
+        const auto doDebito = [](const QString& coluna) {
+            return u"CASE WHEN L.TP = 'D' THEN E."_s + coluna + u" END"_s;
+        };
         c.Execute(
             u"INSERT INTO CTB_EXP_MOV (CD_LANC, CD_EMP, CD_FILIAL, CD_FILIAL_EXPORT, CD_FILIAL_CONTAB, DT_MOV,"
             " CD_MOVIMENTO, MOVIMENTO, OPERACAO, OPERACAO_DEBITO, TP_TRANSA, TIPO_LANCTO, CD_CNT, CD_CNT_RED,"
             " CD_CNT_DEBITO, CD_CNT_RED_DEBITO, HIST, VLR_LANC, RATEIO_CENTRO_CUSTO, NM_PROCEDURE, NR_DOC, ANO,"
             " DT_GERACAO, DT_CONTABILIZAR, ORIG_CONTA, COD_CONTA, NR_DP, CD_BC_LANC, CD_BC, DS_CENTRO_CUSTO,"
-            " CNT_CENTRO_CUSTO, VLR_CENTRO_CUSTO, CD_CENTRO_CTB_REDU) VALUES ("_s
-                + QStringList{QString::number(lancamento), QString::number(empresa), QString::number(l.filial),
-                              QString::number(l.filial), Numero(filiaisContab.value(l.filial)), Data(l.dia),
-                              QString::number(l.movimento),
-                              dialeto::TextoSql(l.movimentoTexto.isEmpty() ? NomeMovimento(l.movimento) : l.movimentoTexto),
-                              dialeto::TextoSql(l.operacao), dialeto::TextoSql(l.operacaoDebito),
-                              u'\'' + QString::fromLatin1(transacao) + u'\'', dialeto::TextoSql(l.tipo),
-                              Texto(l.credito.conta), Numero(l.credito.reduzida), Texto(l.debito.conta),
-                              Numero(l.debito.reduzida), dialeto::TextoSql(l.historico), Dinheiro(l.centavos),
-                              comRateio ? u"1"_s : u"0"_s, dialeto::TextoSql(procedimento), Texto(l.documento),
-                              EhNulo(l.ano) || !l.ano.isValid() ? QString::number(l.dia.year()) : Numero(l.ano),
-                              geracao, Data(l.dia), Texto(l.origem), Numero(l.codConta), Numero(l.nrDp),
-                              Numero(l.cdBcLanc), Numero(l.cdBc), centro[0], centro[1], centro[2], centro[3]}
-                      .join(u", "_s)
-                + u")"_s,
+            " CNT_CENTRO_CUSTO, VLR_CENTRO_CUSTO, CD_CENTRO_CTB_REDU) SELECT E.LANC, "_s
+                + emp() + u", E.FILIAL, E.FILIAL, F.CD_FILIAL_CONTAB, E.DIA, E.MOV, "_s + movimentos
+                + u", E.OPC, E.OPD, L.TP, E.TIPO, E.CNT_C, E.RED_C, E.CNT_D, E.RED_D, E.HIST, E.VLR,"
+                  " CASE WHEN L.TP = 'D' THEN E.RAT ELSE 0 END, CASE WHEN L.TP = 'C' THEN E.PROC_C ELSE E.PROC_D END,"
+                  " E.NR_DOC, E.ANO, "_s
+                + geracao + u", E.DIA, E.ORIG, E.COD_CONTA, E.NR_DP, E.CD_BC_LANC, E.CD_BC, "_s + doDebito(u"DS_CC"_s)
+                + u", "_s + doDebito(u"CNT_CC"_s) + u", "_s + doDebito(u"VLR_CC"_s) + u", "_s + doDebito(u"RED_CC"_s)
+                + u" FROM (SELECT "_s + QString::number(ultimo) + u" + ROW_NUMBER() OVER (ORDER BY "_s + ordem
+                + u") AS LANC, X.* FROM ("_s + selecao
+                + u") X) E CROSS JOIN (SELECT 'D' AS TP UNION ALL SELECT 'C' AS TP) L"
+                  " LEFT JOIN PRC_FILIAL F ON F.CD_EMP = "_s
+                + emp() + u" AND F.CD_FILIAL = E.FILIAL ORDER BY E.LANC, L.TP DESC"_s,
             nullptr, ado::adExecuteNoRecords);
-        if (comRateio)
-            for (const auto& [centro, centavos] : l.rateio)
-                c.Execute(u"INSERT INTO CTB_EXP_MOV_CENTRO_CUSTO (CD_LANC, CD_CENTRO_CTB, VLR_CENTRO_CUSTO) VALUES ("_s
-                              + QString::number(lancamento) + u", "_s + QString::number(centro) + u", "_s
-                              + Dinheiro(centavos) + u")"_s,
-                          nullptr, ado::adExecuteNoRecords);
-    }
-    // The two lines of one entry share its code.
-    void Par(const Lancamento& l)
-    {
-        ++lancamento;
-        Linha(l, "D", !l.rateio.isEmpty());
-        Linha(l, "C", false);
+        ultimo = maiorCodigo();
     }
 
-    Conta Busca(const QString& sql)
+    // The shares of the apportioned entries written since `antes`.
+    void Rateios(qlonglong antes, const QString& tabela, const QString& juncao, const QString& valor)
     {
-        ado::Recordset r = c.Execute(sql);
-        return r.Eof() ? Conta{} : Conta{r.Fields(0).Value(), r.Fields(1).Value()};
-    }
-    Conta ContaDespesa(const QVariant& codigo)
-    {
-        return Busca(u"SELECT NR_CNT, CD_CNT_CTB_RED FROM GLB_DESP_REC WHERE CD_EMP = "_s + QString::number(empresa)
-                     + u" AND CD_DESP_REC = "_s + Numero(codigo));
-    }
-    Conta ContaBanco(const QVariant& conta)
-    {
-        return Busca(u"SELECT CD_CTB_CNT, CD_CTB_CNT_RED FROM BC_CONTAS WHERE CD_EMP = "_s + QString::number(empresa)
-                     + u" AND CD_CNT = "_s + Numero(conta));
-    }
-    Conta ContaCaixa(int filial)
-    {
-        return Busca(u"SELECT CD_CTB_CNT, CD_CTB_CNT_RED FROM PRC_FILIAL_CNT_CTB WHERE CD_EMP = "_s
-                     + QString::number(empresa) + u" AND CD_FILIAL = "_s + QString::number(filial)
-                     + u" AND TP_CNT_CTB = 0"_s);
-    }
-    Conta ContaTerceiro(const QString& tabela, const QString& chave, const QVariant& codigo)
-    {
-        return Busca(u"SELECT CD_CTB_CNT, CD_CTB_CNT_RED FROM "_s + tabela + u" WHERE CD_EMP = "_s
-                     + QString::number(empresa) + u" AND "_s + chave + u" = "_s + Numero(codigo)
-                     + u" ORDER BY TP_CNT_CTB"_s);
-    }
-    QString Escopo(const QString& filiais, const QString& data, const QDate& inicio, const QDate& fim)
-    {
-        return u" WHERE CD_EMP = "_s + QString::number(empresa) + u" AND CD_FILIAL IN ("_s + filiais + u") AND "_s
-            + data + u" BETWEEN "_s + Data(inicio) + u" AND "_s + FormataDataBanco(QVariant(fim), 0, 0, 1);
+        c.Execute(u"INSERT INTO CTB_EXP_MOV_CENTRO_CUSTO (CD_LANC, CD_CENTRO_CTB, VLR_CENTRO_CUSTO)"
+                  " SELECT M.CD_LANC, R.CD_CENTRO_CTB, ROUND(COALESCE(R."_s
+                      + valor + u", 0), 2) FROM CTB_EXP_MOV M INNER JOIN "_s + tabela
+                      + u" R ON R.CD_EMP = M.CD_EMP AND "_s + juncao + u" WHERE M.CD_LANC > "_s + QString::number(antes)
+                      + u" AND M.CD_LANC <= "_s + QString::number(ultimo)
+                      + u" AND M.TP_TRANSA = 'D' AND M.RATEIO_CENTRO_CUSTO = 1 ORDER BY M.CD_LANC, R.CD_CENTRO_CTB"_s,
+                  nullptr, ado::adExecuteNoRecords);
     }
 
-    // The rows of a table in the period and branches (its branch and day the
-    // first two columns), each begun as a line pair and handed to `preenche`.
-    template <typename F>
-    void Linhas(const QString& selecao, const QString& data, const QString& ordem, const QString& filiais,
-                const QDate& inicio, const QDate& fim, F&& preenche)
+    // Kind 2: each branch's day of coupons (not cancelled), summed, on the
+    // accounts of the sales nature.
+    void Vendas(const Conta& debito, const Conta& credito)
     {
-        ado::Recordset r = c.Execute(selecao + Escopo(filiais, data, inicio, fim) + ordem);
-        for (; !r.Eof(); r.MoveNext()) {
-            Lancamento l;
-            l.filial = r.Fields(0).Value().toInt();
-            l.dia = ParaData(r.Fields(1).Value()).date();
-            preenche(r, l);
-        }
+        const QString d = dia(u"S.DT_VD"_s);
+        Entradas(u"SELECT S.CD_FILIAL AS FILIAL, "_s + d
+                     + u" AS DIA, 2 AS MOV, 'V' AS TIPO, 'RECEITA DE VENDAS' AS OPC,"
+                       " 'CAIXA' AS OPD, "_s
+                     + Texto(credito.conta) + u" AS CNT_C, "_s + Numero(credito.reduzida) + u" AS RED_C, "_s
+                     + Texto(debito.conta) + u" AS CNT_D, "_s + Numero(debito.reduzida)
+                     + u" AS RED_D, 'VENDAS DO DIA ' || "_s + formata(d, true)
+                     + u" AS HIST, ROUND(SUM(S.VLR_VD), 2) AS VLR, "_s + dialeto::TextoSql(NomeProcedimento)
+                     + u" AS PROC_D, "_s + dialeto::TextoSql(NomeProcedimento) + u" AS PROC_C, "_s + formata(d, false)
+                     + u" AS NR_DOC, "_s + ano(d)
+                     + u" AS ANO, '' AS ORIG, CAST(NULL AS INTEGER) AS COD_CONTA, CAST(NULL AS BIGINT) AS NR_DP,"
+                       " CAST(NULL AS INTEGER) AS CD_BC_LANC, CAST(NULL AS INTEGER) AS CD_BC, "_s
+                     + SemRateio + u", S.CD_FILIAL AS K1, "_s + d + u" AS K2 FROM PDV_VD S"_s + escopo(u"DT_VD"_s)
+                     + u" AND COALESCE(S.ST_VD, 0) = 0 GROUP BY S.CD_FILIAL, "_s + d + u" HAVING COUNT(S.VLR_VD) > 0"_s,
+                 u"X.K1, X.K2"_s);
     }
 
-    // The cost-centre shares (centre, value) a statement gives.
-    void Rateio(Lancamento& l, const QString& sql)
+    // Kind 8: the till's expenses, paired "X" lines (expense item / branch cash).
+    void Despesas()
     {
-        ado::Recordset rat = c.Execute(sql);
-        for (; !rat.Eof(); rat.MoveNext())
-            l.rateio.append({rat.Fields(0).Value().toInt(), Centavos(rat.Fields(1).Value())});
+        const QString d = dia(u"S.DT_DESP"_s);
+        Entradas(
+            u"SELECT S.CD_FILIAL AS FILIAL, "_s + d
+                + u" AS DIA, 8 AS MOV, 'X' AS TIPO, 'CAIXA' AS OPC, 'DESPESAS DO CAIXA' AS OPD,"
+                  " CX.CD_CTB_CNT AS CNT_C, CX.CD_CTB_CNT_RED AS RED_C, DR.NR_CNT AS CNT_D, DR.CD_CNT_CTB_RED AS RED_D,"
+                  " COALESCE(S.HIST, '') AS HIST, ROUND(COALESCE(S.VLR_DESP, 0), 2) AS VLR,"
+                  " 'P_EXP_CTB_MOV_CX_DESP' AS PROC_D, 'P_EXP_CTB_MOV_CX_DESP' AS PROC_C, '' AS NR_DOC, "_s
+                + ano(d)
+                + u" AS ANO, 'DESPESA' AS ORIG, S.CD_DESP_REC AS COD_CONTA, CAST(NULL AS BIGINT) AS NR_DP,"
+                  " CAST(NULL AS INTEGER) AS CD_BC_LANC, CAST(NULL AS INTEGER) AS CD_BC, "_s
+                + SemRateio
+                + u", S.CD_FILIAL AS K1, S.DT_DESP AS K2, S.CD_DESP AS K3 FROM PDV_CX_DESP S"
+                  " LEFT JOIN GLB_DESP_REC DR ON DR.CD_EMP = S.CD_EMP AND DR.CD_DESP_REC = S.CD_DESP_REC"
+                  " LEFT JOIN "_s
+                + caixa() + u" CX ON CX.CHAVE = S.CD_FILIAL"_s + escopo(u"DT_DESP"_s),
+            u"X.K1, X.K2, X.K3"_s);
     }
 
-    // Kind 8: the till's expenses, paired "X" lines written one by one.
-    void Despesas(const QString& filiais, const QDate& inicio, const QDate& fim)
+    // Kind 3 (store credit paid at the till, paired "X" lines: cash / client)
+    // and kind 18 (duplicates paid at the bank: bank account / client).
+    void Recebimentos()
     {
-        const auto linha = [&](ado::Recordset& r, Lancamento& l) {
-            l.Tipo(8, u"X"_s, u"CAIXA"_s, u"DESPESAS DO CAIXA"_s);
-            l.debito = ContaDespesa(r.Fields(2).Value());
-            l.credito = ContaCaixa(l.filial);
-            l.historico = EhNulo(r.Fields(4).Value()) ? QString() : r.Fields(4).Value().toString();
-            l.centavos = Centavos(r.Fields(3).Value());
-            l.origem = u"DESPESA"_s;
-            l.codConta = r.Fields(2).Value();
-            l.procedimento = u"P_EXP_CTB_MOV_CX_DESP"_s;
-            Par(l);
+        const QString d = dia(u"S.DT_RECEB"_s);
+        const QString banco = u"COALESCE(S.TP_RECEB, 0) = 1"_s;
+        const auto lado = [&](const QString& noBanco, const QString& noCaixa) {
+            return u"CASE WHEN "_s + banco + u" THEN "_s + noBanco + u" ELSE "_s + noCaixa + u" END"_s;
         };
-        Linhas(u"SELECT CD_FILIAL, DT_DESP, CD_DESP_REC, VLR_DESP, HIST FROM PDV_CX_DESP"_s, u"DT_DESP"_s,
-               u" ORDER BY CD_FILIAL, DT_DESP, CD_DESP"_s, filiais, inicio, fim, linha);
+        Entradas(
+            u"SELECT S.CD_FILIAL AS FILIAL, "_s + d + u" AS DIA, "_s + lado(u"18"_s, u"3"_s) + u" AS MOV, "_s
+                + lado(u"'V'"_s, u"'X'"_s) + u" AS TIPO, 'CLIENTES' AS OPC, "_s + lado(u"'BANCOS'"_s, u"'CAIXA'"_s)
+                + u" AS OPD, T.CD_CTB_CNT AS CNT_C, T.CD_CTB_CNT_RED AS RED_C, "_s
+                + lado(u"B.CD_CTB_CNT"_s, u"CX.CD_CTB_CNT"_s) + u" AS CNT_D, "_s
+                + lado(u"B.CD_CTB_CNT_RED"_s, u"CX.CD_CTB_CNT_RED"_s) + u" AS RED_D, 'RECEBIMENTO TITULO ' || "_s
+                + texto(u"S.NR_DP"_s) + u" || '/' || "_s + texto(u"S.NR_PARC"_s)
+                + u" AS HIST, ROUND(COALESCE(S.VLR_PARC, 0), 2) AS VLR, "_s
+                + lado(u"'P_EXP_CTB_MOV_RC_DP'"_s, u"'P_EXP_CTB_MOV_RC_CREDIARIO'"_s) + u" AS PROC_D, "_s
+                + lado(u"'P_EXP_CTB_MOV_RC_DP'"_s, u"'P_EXP_CTB_MOV_RC_CREDIARIO'"_s)
+                + u" AS PROC_C, '' AS NR_DOC, S.ANO AS ANO, 'CLIENTE' AS ORIG, CAST(NULL AS INTEGER) AS COD_CONTA,"
+                  " (S.ANO % 100) * 1000000 + S.NR_DP AS NR_DP, CAST(NULL AS INTEGER) AS CD_BC_LANC,"
+                  " CAST(NULL AS INTEGER) AS CD_BC, "_s
+                + SemRateio
+                + u", S.CD_FILIAL AS K1, S.DT_RECEB AS K2, S.ANO AS K3, S.NR_DP AS K4, S.NR_PARC AS K5 FROM RC_DP S"
+                  " LEFT JOIN BC_CONTAS B ON B.CD_EMP = S.CD_EMP AND B.CD_CNT = S.CD_CNT LEFT JOIN "_s
+                + caixa() + u" CX ON CX.CHAVE = S.CD_FILIAL LEFT JOIN "_s + terceiro(u"RC_CLI_CNT_CTB"_s, u"CD_CLI"_s)
+                + u" T ON T.CHAVE = S.CD_CLI"_s + escopo(u"DT_RECEB"_s),
+            u"X.K1, X.K2, X.K3, X.K4, X.K5"_s);
     }
 
-    // Kind 3 (store credit paid at the till, paired "X" lines) and kind 18
-    // (duplicates paid at the bank).
-    void Recebimentos(const QString& filiais, const QDate& inicio, const QDate& fim)
+    // Kind 16: payables paid (supplier / bank account), each followed by its
+    // interest (expense item / bank account, the credit line from another
+    // procedure); a title spread over cost centres gets its shares.
+    void Pagamentos()
     {
-        const auto linha = [&](ado::Recordset& r, Lancamento& l) {
-            const bool banco = r.Fields(6).Value().toInt() == 1;
-            l.Tipo(banco ? 18 : 3, banco ? u"V"_s : u"X"_s, u"CLIENTES"_s, banco ? u"BANCOS"_s : u"CAIXA"_s);
-            l.debito = banco ? ContaBanco(r.Fields(7).Value()) : ContaCaixa(l.filial);
-            l.credito = ContaTerceiro(u"RC_CLI_CNT_CTB"_s, u"CD_CLI"_s, r.Fields(5).Value());
-            const qlonglong ano = r.Fields(3).Value().toLongLong();
-            l.nrDp = (ano % 100) * 1000000 + r.Fields(2).Value().toLongLong();
-            l.ano = ano;
-            l.historico = u"RECEBIMENTO TITULO "_s + r.Fields(2).Value().toString() + u'/' + r.Fields(4).Value().toString();
-            l.centavos = Centavos(r.Fields(8).Value());
-            l.origem = u"CLIENTE"_s;
-            l.procedimento = banco ? u"P_EXP_CTB_MOV_RC_DP"_s : u"P_EXP_CTB_MOV_RC_CREDIARIO"_s;
-            Par(l);
+        const qlonglong antes = ultimo;
+        const QString d = dia(u"S.DT_PGTO"_s);
+        const auto parte = [&](bool juros) {
+            return u"SELECT S.CD_FILIAL AS FILIAL, "_s + d + u" AS DIA, 16 AS MOV, 'V' AS TIPO, 'BANCOS' AS OPC, "_s
+                + (juros ? u"'JUROS PAGOS'"_s : u"'FORNECEDORES'"_s)
+                + u" AS OPD, B.CD_CTB_CNT AS CNT_C, B.CD_CTB_CNT_RED AS RED_C, "_s
+                + (juros ? u"DR.NR_CNT AS CNT_D, DR.CD_CNT_CTB_RED AS RED_D, 'JUROS TITULO ' || "_s
+                         : u"T.CD_CTB_CNT AS CNT_D, T.CD_CTB_CNT_RED AS RED_D, 'PAGTO. TITULO ' || "_s)
+                + texto(u"S.NR_DP"_s) + u" || '/' || "_s + texto(u"S.NR_PARC"_s) + u" AS HIST, ROUND(COALESCE("_s
+                + (juros ? u"S.VLR_JUROS"_s : u"S.VLR_PARC"_s)
+                + u", 0), 2) AS VLR, 'P_EXP_CTB_MOV_PG_CRED' AS PROC_D, "_s
+                + (juros ? u"'P_EXP_CTB_MOV_PG_CRED_JUROS'"_s : u"'P_EXP_CTB_MOV_PG_CRED'"_s)
+                + u" AS PROC_C, COALESCE(S.NR_DOC, '') AS NR_DOC, S.ANO AS ANO, 'FORNECEDOR' AS ORIG,"
+                  " S.CD_DESP_REC AS COD_CONTA, (S.ANO % 100) * 1000000 + S.NR_DP AS NR_DP,"
+                  " CAST(NULL AS INTEGER) AS CD_BC_LANC, CAST(NULL AS INTEGER) AS CD_BC, "_s
+                + (juros ? SemRateio : comRateio(u"MR"_s))
+                + u", S.CD_FILIAL AS K1, S.DT_PGTO AS K2, S.ANO AS K3, S.NR_DP AS K4, S.NR_PARC AS K5, "_s
+                + (juros ? u"1"_s : u"0"_s)
+                + u" AS K6 FROM PG_CRED S LEFT JOIN BC_CONTAS B ON B.CD_EMP = S.CD_EMP AND B.CD_CNT = S.CD_CNT"_s
+                + (juros ? u" LEFT JOIN GLB_DESP_REC DR ON DR.CD_EMP = S.CD_EMP AND DR.CD_DESP_REC = S.CD_DESP_REC"_s
+                         : u" LEFT JOIN "_s + terceiro(u"PG_FORN_CNT_CTB"_s, u"CD_FORN"_s)
+                           + u" T ON T.CHAVE = S.CD_FORN LEFT JOIN "_s
+                           + maiorRateio(u"PG_DESP_RAT_PG_CRED"_s, u"CD_FILIAL, NR_DP, ANO"_s, u"VLR_RAT"_s)
+                           + u" MR ON MR.CD_FILIAL = S.CD_FILIAL AND MR.NR_DP = S.NR_DP AND MR.ANO = S.ANO"_s
+                           + centro(u"MR"_s))
+                + escopo(u"DT_PGTO"_s) + (juros ? u" AND COALESCE(S.VLR_JUROS, 0) >= 0.005"_s : QString());
         };
-        Linhas(u"SELECT CD_FILIAL, DT_RECEB, NR_DP, ANO, NR_PARC, CD_CLI, TP_RECEB, CD_CNT, VLR_PARC FROM RC_DP"_s,
-               u"DT_RECEB"_s, u" ORDER BY CD_FILIAL, DT_RECEB, ANO, NR_DP, NR_PARC"_s, filiais, inicio, fim, linha);
+        Entradas(parte(false) + u" UNION ALL "_s + parte(true), u"X.K1, X.K2, X.K3, X.K4, X.K5, X.K6"_s);
+        avanca(5, Passos);
+        Rateios(antes, u"PG_DESP_RAT_PG_CRED"_s,
+                u"R.CD_FILIAL = M.CD_FILIAL AND R.ANO = M.ANO AND R.NR_DP = M.NR_DP - (M.ANO % 100) * 1000000"_s,
+                u"VLR_RAT"_s);
     }
 
-    // Kind 16: payables paid, with the interest paid as lines of another
-    // procedure; a title spread over cost centres gets its shares.
-    void Pagamentos(const QString& filiais, const QDate& inicio, const QDate& fim)
+    // Kinds 20 and 21: the bank accounts' expenses (expense item / bank
+    // account, with their shares) and revenues (bank account / revenue item).
+    void Bancos()
     {
-        const auto linha = [&](ado::Recordset& r, Lancamento& l) {
-            l.Tipo(16, u"V"_s, u"BANCOS"_s, u"FORNECEDORES"_s);
-            l.debito = ContaTerceiro(u"PG_FORN_CNT_CTB"_s, u"CD_FORN"_s, r.Fields(5).Value());
-            l.credito = ContaBanco(r.Fields(7).Value());
-            const qlonglong ano = r.Fields(3).Value().toLongLong();
-            const qlonglong titulo = r.Fields(2).Value().toLongLong();
-            l.nrDp = (ano % 100) * 1000000 + titulo;
-            l.ano = ano;
-            l.codConta = r.Fields(6).Value();
-            l.documento = EhNulo(r.Fields(10).Value()) ? QString() : r.Fields(10).Value().toString();
-            l.historico = u"PAGTO. TITULO "_s + QString::number(titulo) + u'/' + r.Fields(4).Value().toString();
-            l.centavos = Centavos(r.Fields(8).Value());
-            l.origem = u"FORNECEDOR"_s;
-            l.procedimento = u"P_EXP_CTB_MOV_PG_CRED"_s;
-            Rateio(l, u"SELECT CD_CENTRO_CTB, VLR_RAT FROM PG_DESP_RAT_PG_CRED WHERE CD_EMP = "_s
-                          + QString::number(empresa) + u" AND CD_FILIAL = "_s + QString::number(l.filial)
-                          + u" AND NR_DP = "_s + QString::number(titulo) + u" AND ANO = "_s + QString::number(ano)
-                          + u" ORDER BY CD_CENTRO_CTB"_s);
-            Par(l);
-            const qlonglong juros = Centavos(r.Fields(9).Value());
-            if (juros > 0) {
-                Lancamento j = l;
-                j.rateio.clear();
-                j.operacaoDebito = u"JUROS PAGOS"_s;
-                j.debito = ContaDespesa(r.Fields(6).Value());
-                j.historico = u"JUROS TITULO "_s + QString::number(titulo) + u'/' + r.Fields(4).Value().toString();
-                j.centavos = juros;
-                j.procedimentoCredito = u"P_EXP_CTB_MOV_PG_CRED_JUROS"_s;
-                Par(j);
-            }
+        const qlonglong antes = ultimo;
+        const QString d = dia(u"S.DT_LANC"_s);
+        const QString despesa = despesaBancaria(u"S.TP_LANC"_s);
+        const auto lado = [&](const QString& naDespesa, const QString& naReceita) {
+            return u"CASE WHEN "_s + despesa + u" THEN "_s + naDespesa + u" ELSE "_s + naReceita + u" END"_s;
         };
-        Linhas(u"SELECT CD_FILIAL, DT_PGTO, NR_DP, ANO, NR_PARC, CD_FORN, CD_DESP_REC, CD_CNT, VLR_PARC, VLR_JUROS, NR_DOC"
-               " FROM PG_CRED"_s,
-               u"DT_PGTO"_s, u" ORDER BY CD_FILIAL, DT_PGTO, ANO, NR_DP, NR_PARC"_s, filiais, inicio, fim, linha);
+        Entradas(
+            u"SELECT S.CD_FILIAL AS FILIAL, "_s + d + u" AS DIA, "_s + lado(u"20"_s, u"21"_s)
+                + u" AS MOV, 'V' AS TIPO, "_s + lado(u"'BANCOS'"_s, u"'RECEITAS BANCARIAS'"_s) + u" AS OPC, "_s
+                + lado(u"'DESPESAS BANCARIAS'"_s, u"'BANCOS'"_s) + u" AS OPD, "_s
+                + lado(u"B.CD_CTB_CNT"_s, u"DR.NR_CNT"_s) + u" AS CNT_C, "_s
+                + lado(u"B.CD_CTB_CNT_RED"_s, u"DR.CD_CNT_CTB_RED"_s) + u" AS RED_C, "_s
+                + lado(u"DR.NR_CNT"_s, u"B.CD_CTB_CNT"_s) + u" AS CNT_D, "_s
+                + lado(u"DR.CD_CNT_CTB_RED"_s, u"B.CD_CTB_CNT_RED"_s)
+                + u" AS RED_D, COALESCE(S.HIST, '') AS HIST, ROUND(COALESCE(S.VLR_LANC, 0), 2) AS VLR,"
+                  " 'P_EXP_CTB_MOV_BC_LANC' AS PROC_D, 'P_EXP_CTB_MOV_BC_LANC' AS PROC_C,"
+                  " COALESCE(S.NR_DOC, '') AS NR_DOC, "_s
+                + ano(d)
+                + u" AS ANO, 'BANCO' AS ORIG, S.CD_DESP_REC AS COD_CONTA, CAST(NULL AS BIGINT) AS NR_DP,"
+                  " S.CD_BC_LANC AS CD_BC_LANC, S.CD_BC AS CD_BC, "_s
+                + comRateio(u"MR"_s)
+                + u", S.CD_FILIAL AS K1, S.DT_LANC AS K2, S.CD_BC_LANC AS K3 FROM BC_LANC S"
+                  " LEFT JOIN BC_CONTAS B ON B.CD_EMP = S.CD_EMP AND B.CD_CNT = S.CD_CNT"
+                  " LEFT JOIN GLB_DESP_REC DR ON DR.CD_EMP = S.CD_EMP AND DR.CD_DESP_REC = S.CD_DESP_REC LEFT JOIN "_s
+                + maiorRateio(u"BC_LANC_DESP_RAT"_s, u"CD_BC_LANC"_s, u"VLR_DESP"_s)
+                + u" MR ON MR.CD_BC_LANC = S.CD_BC_LANC AND "_s + despesa + centro(u"MR"_s) + escopo(u"DT_LANC"_s),
+            u"X.K1, X.K2, X.K3"_s);
+        avanca(7, Passos);
+        Rateios(antes, u"BC_LANC_DESP_RAT"_s, u"R.CD_BC_LANC = M.CD_BC_LANC"_s, u"VLR_DESP"_s);
     }
 
-    // Kinds 20 and 21: the bank accounts' expenses and revenues, an expense
-    // spread over cost centres with its shares.
-    void Bancos(const QString& filiais, const QDate& inicio, const QDate& fim)
-    {
-        const auto linha = [&](ado::Recordset& r, Lancamento& l) {
-            const bool despesa = r.Fields(5).Value().toString() == u"D"_s;
-            l.Tipo(despesa ? 20 : 21, u"V"_s, despesa ? u"BANCOS"_s : u"RECEITAS BANCARIAS"_s,
-                   despesa ? u"DESPESAS BANCARIAS"_s : u"BANCOS"_s);
-            const Conta banco = ContaBanco(r.Fields(3).Value());
-            const Conta item = ContaDespesa(r.Fields(6).Value());
-            l.debito = despesa ? item : banco;
-            l.credito = despesa ? banco : item;
-            l.cdBcLanc = r.Fields(2).Value();
-            l.cdBc = r.Fields(4).Value();
-            l.codConta = r.Fields(6).Value();
-            l.documento = EhNulo(r.Fields(8).Value()) ? QString() : r.Fields(8).Value().toString();
-            l.historico = EhNulo(r.Fields(9).Value()) ? QString() : r.Fields(9).Value().toString();
-            l.centavos = Centavos(r.Fields(7).Value());
-            l.origem = u"BANCO"_s;
-            l.procedimento = u"P_EXP_CTB_MOV_BC_LANC"_s;
-            if (despesa)
-                Rateio(l, u"SELECT CD_CENTRO_CTB, VLR_DESP FROM BC_LANC_DESP_RAT WHERE CD_EMP = "_s
-                              + QString::number(empresa) + u" AND CD_BC_LANC = "_s + Numero(l.cdBcLanc)
-                              + u" ORDER BY CD_CENTRO_CTB"_s);
-            Par(l);
-        };
-        Linhas(u"SELECT CD_FILIAL, DT_LANC, CD_BC_LANC, CD_CNT, CD_BC, TP_LANC, CD_DESP_REC, VLR_LANC, NR_DOC, HIST"
-               " FROM BC_LANC"_s,
-               u"DT_LANC"_s, u" ORDER BY CD_FILIAL, DT_LANC, CD_BC_LANC"_s, filiais, inicio, fim, linha);
-    }
+    static constexpr int Passos = 8;
 };
 
 } // namespace
@@ -356,56 +370,36 @@ ado::Recordset GeraMovimentoContabil(ado::Conexao& conexao, QVariantList& argume
                         nullptr, ado::adExecuteNoRecords);
         conexao.Execute(u"DELETE FROM CTB_EXP_MOV WHERE "_s + escopo, nullptr, ado::adExecuteNoRecords);
 
-        // Sales per branch and day, in cents so that the sums stay exact.
-        QMap<QPair<int, QDate>, qlonglong> vendas;
-        ado::Recordset cupons = conexao.Execute(
-            u"SELECT CD_FILIAL, DT_VD, VLR_VD FROM PDV_VD WHERE CD_EMP = "_s + QString::number(empresa)
-            + u" AND CD_FILIAL IN ("_s + filiais + u") AND COALESCE(ST_VD, 0) = 0 AND DT_VD BETWEEN "_s
-            + FormataDataBanco(QVariant(inicio)) + u" AND "_s + FormataDataBanco(QVariant(fim), 0, 0, 1));
-        for (; !cupons.Eof(); cupons.MoveNext()) {
-            const QDate dia = ParaData(cupons.Fields(1).Value()).date();
-            const QVariant valor = cupons.Fields(2).Value();
-            if (EhNulo(valor))
-                continue;
-            vendas[{cupons.Fields(0).Value().toInt(), dia}] += std::llround(ParaDouble(valor) * 100);
-        }
-
-        QVariant contaDeb, contaRedDeb, contaCred, contaRedCred;
+        Conta debito, credito;
         ado::Recordset contas = conexao.Execute(
             u"SELECT CD_CTB_CNT_DEB, CD_CTB_CNT_RED_DEB, CD_CTB_CNT_CRED, CD_CTB_CNT_RED_CRED FROM GLB_MOV_OP_CNT_CTB"
             " WHERE CD_MOV_OP = 1 ORDER BY TIPO_CONTA"_s);
         if (!contas.Eof()) {
-            contaDeb = contas.Fields(0).Value();
-            contaRedDeb = contas.Fields(1).Value();
-            contaCred = contas.Fields(2).Value();
-            contaRedCred = contas.Fields(3).Value();
+            debito = {contas.Fields(0).Value(), contas.Fields(1).Value()};
+            credito = {contas.Fields(2).Value(), contas.Fields(3).Value()};
         }
-
-        ado::Recordset maior = conexao.Execute(u"SELECT MAX(CD_LANC) FROM CTB_EXP_MOV"_s);
-        Gerador g{conexao, empresa, FormataDataBanco(),
-                  maior.Eof() || EhNulo(maior.Fields(0).Value()) ? 0 : maior.Fields(0).Value().toLongLong(), {}, {}};
-        g.CarregaCadastros(filiais);
-        for (auto it = vendas.cbegin(); it != vendas.cend(); ++it) {
-            const int filial = it.key().first;
-            const QDate dia = it.key().second;
-            Lancamento l;
-            l.filial = filial;
-            l.dia = dia;
-            l.Tipo(2, u"V"_s, u"RECEITA DE VENDAS"_s, u"CAIXA"_s);
-            l.credito = {contaCred, contaRedCred};
-            l.debito = {contaDeb, contaRedDeb};
-            l.historico = u"VENDAS DO DIA "_s + dia.toString(u"dd/MM/yyyy"_s);
-            l.centavos = it.value();
-            l.documento = dia.toString(u"ddMMyyyy"_s);
-            l.procedimento = NomeProcedimento;
-            g.Par(l);
-        }
-        g.Despesas(filiais, inicio, fim);
-        g.Recebimentos(filiais, inicio, fim);
-        g.Pagamentos(filiais, inicio, fim);
-        g.Bancos(filiais, inicio, fim);
+        Geracao g{conexao, empresa, filiais, inicio, fim, FormataDataBanco()};
+        g.ultimo = g.maiorCodigo();
+        avanca(1, Geracao::Passos);
+        g.Vendas(debito, credito);
+        avanca(2, Geracao::Passos);
+        g.Despesas();
+        avanca(3, Geracao::Passos);
+        g.Recebimentos();
+        avanca(4, Geracao::Passos);
+        g.Pagamentos();
+        avanca(6, Geracao::Passos);
+        g.Bancos();
+        avanca(8, Geracao::Passos);
     });
     return ado::Recordset();
+}
+
+AcompanhaGeracao::AcompanhaGeracao(AvancoGeracao avanco) : anterior_(std::exchange(avancoAtual(), std::move(avanco))) {}
+
+AcompanhaGeracao::~AcompanhaGeracao()
+{
+    avancoAtual() = std::move(anterior_);
 }
 
 void RegistraMovimentoContabil()

@@ -23,13 +23,36 @@
 // Titles are written as the year's last two digits and the number in six
 // digits. Accounts missing in the configuration are left empty. A branch list
 // that is not plain codes raises error 5.
+// It runs as one transaction of a few statements: one INSERT ... SELECT per
+// movement kind and source (the entries numbered in the order of their
+// source's key) and one per table of cost-centre shares, never a statement
+// per line.
 #include "platform/ado.h"
 
 #include <QVariantList>
 
+#include <functional>
+
 namespace kadrel {
 
 ado::Recordset GeraMovimentoContabil(ado::Conexao& conexao, QVariantList& argumentos);
+
+// Steps done and steps in all, after each step of the generation.
+using AvancoGeracao = std::function<void(int feitos, int total)>;
+
+// While it lives, the generation reports its steps to `avanco` (the form's bar,
+// and the window's answer to a close); an exception thrown there stops the
+// generation, whose transaction then leaves the movement as it was.
+class AcompanhaGeracao {
+public:
+    explicit AcompanhaGeracao(AvancoGeracao avanco);
+    ~AcompanhaGeracao();
+    AcompanhaGeracao(const AcompanhaGeracao&) = delete;
+    AcompanhaGeracao& operator=(const AcompanhaGeracao&) = delete;
+
+private:
+    AvancoGeracao anterior_;
+};
 
 // Stand-in of P_GERA_MOV_VENDAS_MORVANE (branch; first day; last day; kind):
 // the credit lines of CTB_EXP_MOV of that branch and kind in the period (not

@@ -1,5 +1,6 @@
 // One generation run on PostgreSQL through the procedure's stand-in.
 #include "form_contabil.h"
+#include "geracao_demo.h"
 
 #include "platform/widgets/caixa_mascara.h"
 #include "platform/widgets/lista_itens.h"
@@ -28,3 +29,7 @@ TEST_P(TesteContabil, GenerationOnTheServer)
 
 INSTANTIATE_TEST_SUITE_P(PostgreSQL, TesteContabil, ::testing::Values(teste::MotorTeste::PostgreSQL),
                          teste::NomeMotor);
+
+namespace kadrel::teste {
+INSTANTIATE_TEST_SUITE_P(PostgreSQL, GeracaoDemo, ::testing::Values(MotorTeste::PostgreSQL), NomeMotor);
+}

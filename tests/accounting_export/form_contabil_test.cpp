@@ -1,6 +1,7 @@
 // The accounting-movement form: opening, reset, groups and branches, the kind
 // boxes, the input checks and the generation run on SQLite.
 #include "form_contabil.h"
+#include "geracao_demo.h"
 
 #include "core/estado.h"
 #include "platform/dialogos.h"
@@ -17,8 +18,10 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 using namespace kadrel;
@@ -241,6 +244,38 @@ TEST_P(TesteContabil, GenerationListsTheKindsTheBoxesAllow)
     RegistraMovimentoContabil();
 }
 
+// The bar follows the generation's steps and is back at 0 after it; a close
+// that comes during the generation stops it at its next step: nothing changes
+// in the table and the form closes once the command has ended.
+TEST_P(TesteContabil, GenerationMovesTheBarAndAnswersAClose)
+{
+    auto& f = abre();
+    f.show();
+    clicaGrupo(1);
+    periodo(u"01/06/2024"_s, u"30/06/2024"_s);
+    QList<int> valores;
+    QObject::connect(f.ProgressBar1, &QProgressBar::valueChanged, [&](int v) { valores << v; });
+    f.GerarRegistros();
+    EXPECT_EQ(valores, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 0}));
+    EXPECT_EQ(f.ProgressBar1->maximum(), 8);
+    const qint64 linhas = conta(u"CTB_EXP_MOV"_s);
+    ASSERT_EQ(linhas, 4);
+    const QVariant codigo = valor(u"SELECT MIN(CD_LANC) FROM CTB_EXP_MOV"_s);
+
+    executa({u"UPDATE PDV_VD SET VLR_VD = 20 WHERE CD_VD = 1"_s});
+    valores.clear();
+    QTimer::singleShot(0, &f, [&f] { f.close(); });
+    f.GerarRegistros();
+    EXPECT_EQ(valores, (QList<int>{1, 0}));
+    EXPECT_EQ(conta(u"CTB_EXP_MOV"_s), linhas);
+    EXPECT_EQ(valor(u"SELECT MIN(CD_LANC) FROM CTB_EXP_MOV"_s), codigo);
+    EXPECT_EQ(conta(u"CTB_EXP_MOV"_s, u"VLR_LANC = 15.35"_s), 2);
+    EXPECT_TRUE(dialogos.Caixas().isEmpty()) << dialogos.Textos().join(u'|').toStdString();
+    EXPECT_EQ(f.EstadoTela, 6);
+    QTest::qWait(50);
+    EXPECT_FALSE(f.isVisible());
+}
+
 TEST_P(TesteContabil, GenerationStampsAndTimesTheRun)
 {
     // A line of branch 3 outside the call's branches keeps its stamp.
@@ -382,3 +417,7 @@ TEST_P(TesteContabil, TypedTwoDigitYearIsADate)
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, TesteContabil, ::testing::Values(teste::MotorTeste::SQLite), teste::NomeMotor);
+
+namespace kadrel::teste {
+INSTANTIATE_TEST_SUITE_P(SQLite, GeracaoDemo, ::testing::Values(MotorTeste::SQLite), NomeMotor);
+}
