@@ -35,10 +35,12 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QRadioButton>
@@ -101,7 +103,9 @@ QTime HoraServidor()
     return lida ? lida->time() : QTime::currentTime();
 }
 
-// Both movement grids emptied and their totals cleared.
+// Both movement grids emptied and their totals cleared. The search's rows go
+// with them: a report or an export of rows no longer shown (of another
+// generation or group) would pass for the screen's.
 void LimpaGradesETotais(CTB_EXP_LANCTO_CONT& form)
 {
     int linhas = 0;
@@ -110,6 +114,10 @@ void LimpaGradesETotais(CTB_EXP_LANCTO_CONT& form)
     LimpaGrid(*form.Flex_Mov_Morvane, linhas);
     form.LBL_TOTAL_CRED->clear();
     form.LBL_TOTAL_DEB->clear();
+    form.RsMovimentos = ado::Recordset();
+    form.PeriodoMovimentos.clear();
+    for (QPushButton* b : {form.CmdCopiar, form.CMD_IMPRIMIR, form.CMDEXPORTAR})
+        b->setEnabled(false);
 }
 
 } // namespace
@@ -297,13 +305,16 @@ void CTB_EXP_LANCTO_CONT::montaControles()
     TxtCtrDupl = texto("TxtCtrDupl");
     TxtDocto = texto("TxtDocto");
     TxtCtrDupl->setToolTip(u"Somente para contas a pagar e receber -  numero de controle do título"_s);
-    auto* fv = new QGridLayout(FRA_VLR);
+    // One row: each box after its caption.
+    auto* fv = new QHBoxLayout(FRA_VLR);
+    fv->setContentsMargins(6, 3, 6, 3);
     const QList<QPair<QString, QWidget*>> filtros = {
         {QString(), CboTipoPesq}, {u"Vlr Lanc. Inicial"_s, TxtVlrIni}, {u"Vlr Lanc Final"_s, TxtVlrFim},
         {u"Controle Duplicata"_s, TxtCtrDupl}, {u"Documento"_s, TxtDocto}};
-    for (int i = 0; i < filtros.size(); ++i) {
-        fv->addWidget(new QLabel(filtros[i].first, FRA_VLR), 0, i);
-        fv->addWidget(filtros[i].second, 1, i);
+    for (const auto& [legenda, caixa] : filtros) {
+        if (!legenda.isEmpty())
+            fv->addWidget(new QLabel(legenda, FRA_VLR));
+        fv->addWidget(caixa, 1);
     }
     CMD_GERAR = botao("CMD_GERAR", u"Gerar"_s);
     CmdRealizarPesquisa = botao("CmdRealizarPesquisa", u"Pes&quisar"_s);
@@ -325,36 +336,58 @@ void CTB_EXP_LANCTO_CONT::montaControles()
 
 void CTB_EXP_LANCTO_CONT::dispoeControles(QVBoxLayout& raiz, QGridLayout& g)
 {
-    g.addWidget(LST_GRP_ECO, 0, 0, 3, 1);
-    g.addWidget(LST_FILIAL, 0, 1, 3, 1);
-    g.addWidget(LstMovimento, 0, 2, 3, 2);
-    // The rows of four columns below the lists.
-    const QList<std::array<QWidget*, 4>> quatro = {
-        {CHK_GRUPOS_ECON, CHK_TODAS, ChkTodosMovimentos, CHK_CARREGA_MOV},
-        {new QLabel(u"Data Inicial"_s, this), MskDtInicial, CHK_FECH_CX, CHK_MOV_FINAN},
-        {new QLabel(u"Data Final"_s, this), MskFim, CHK_CNT_REDUZIDA, CHK_LAYOUT_SIMPL},
-        {LBL_EMPRESA, TXT_EMPRESA, LBL_LOTE_EBS, TXT_LOTE_EBS},
-        {new QLabel(u"Caminho do arquivo gerado"_s, this), LBL_CAMINHO, LBL_TEMP, LBL_STATUS},
+    // The lists on the left and the period and options beside them, so that
+    // the movement grids below keep most of the form's height.
+    g.addWidget(LST_GRP_ECO, 0, 0, LinhaEscolhaLayout, 1);
+    g.addWidget(LST_FILIAL, 0, 1, LinhaEscolhaLayout, 1);
+    g.addWidget(LstMovimento, 0, 2, LinhaEscolhaLayout, 1);
+    g.addWidget(new QLabel(u"Data Inicial"_s, this), 0, 3);
+    g.addWidget(MskDtInicial, 0, 4);
+    g.addWidget(new QLabel(u"Data Final"_s, this), 0, 5);
+    g.addWidget(MskFim, 0, 6);
+    // A date's width: the room left goes to the lists.
+    for (CaixaMascara* m : {MskDtInicial, MskFim})
+        m->setMaximumWidth(fontMetrics().horizontalAdvance(u"00/00/00000"_s) + 24);
+    const QList<std::array<QWidget*, 2>> pares = {
+        {CHK_GRUPOS_ECON, CHK_TODAS},
+        {ChkTodosMovimentos, CHK_CARREGA_MOV},
+        {CHK_FECH_CX, CHK_MOV_FINAN},
+        {CHK_CNT_REDUZIDA, CHK_LAYOUT_SIMPL},
     };
-    int linha = 3;
-    for (const auto& widgets : quatro) {
-        for (int c = 0; c < 4; ++c)
-            g.addWidget(widgets[c], linha, c);
-        ++linha;
+    int linha = 1;
+    for (const auto& par : pares) {
+        g.addWidget(par[0], linha, 3, 1, 2);
+        g.addWidget(par[1], linha++, 5, 1, 2);
     }
-    g.addWidget(FRA_VLR, linha++, 0, 1, 4);
+    // Row LinhaEscolhaLayout, columns 3 to 6, is the target chooser's.
+    linha = LinhaEscolhaLayout;
+    g.addWidget(LBL_EMPRESA, linha, 0, 1, 2);
+    g.addWidget(TXT_EMPRESA, linha++, 2);
+    g.addWidget(ChkFilialMatrizGrpEco, linha, 0, 1, 2);
+    g.addWidget(LBL_LOTE_EBS, linha, 3);
+    g.addWidget(TXT_LOTE_EBS, linha++, 4);
+    g.addWidget(FRA_VLR, linha++, 0, 1, 7);
     g.addWidget(CMD_GERAR, linha, 0);
     g.addWidget(CmdRealizarPesquisa, linha, 1);
     g.addWidget(CmdCopiar, linha, 2);
-    g.addWidget(CMD_IMPRIMIR, linha++, 3);
-    g.addWidget(CMDEXPORTAR, linha, 0);
-    // Across two columns, so that the form fits a screen of 1280 pixels.
-    g.addWidget(ChkFilialMatrizGrpEco, linha, 1, 1, 2);
-    g.addWidget(ProgressBar1, linha++, 3);
+    g.addWidget(CMD_IMPRIMIR, linha, 3, 1, 2);
+    g.addWidget(CMDEXPORTAR, linha++, 5, 1, 2);
+    g.addWidget(new QLabel(u"Caminho do arquivo gerado"_s, this), linha, 0);
+    g.addWidget(LBL_CAMINHO, linha, 1, 1, 2);
+    g.addWidget(LBL_TEMP, linha, 3, 1, 2);
+    g.addWidget(LBL_STATUS, linha, 5);
+    g.addWidget(ProgressBar1, linha++, 6);
+    for (int c : {0, 1})
+        g.setColumnStretch(c, 2);
+    g.setColumnStretch(2, 5);
+    g.setVerticalSpacing(3);
     raiz.addWidget(new QLabel(u"Para visualizar os valores de Centro de Custo, clique com o Botão direiro do mouse"
                               " sobre o lançamento"_s, this));
     raiz.addWidget(Flex_Mov_Morvane, 1);
     raiz.addWidget(Flex_Mov_Geral, 1);
+    // Rows as high as their text, so that the grids show many at once.
+    for (GradeFlex* grade : {Flex_Mov_Morvane, Flex_Mov_Geral})
+        grade->verticalHeader()->setDefaultSectionSize(grade->fontMetrics().height() + 6);
     auto* totais = new QHBoxLayout;
     totais->addWidget(new QLabel(u"Total Créditos"_s, this));
     totais->addWidget(LBL_TOTAL_CRED);
@@ -482,6 +515,14 @@ void CTB_EXP_LANCTO_CONT::Carrega()
     if (auto* janela = qobject_cast<QMdiSubWindow*>(parentWidget()))
         connect(janela, &QMdiSubWindow::aboutToActivate, this, &CTB_EXP_LANCTO_CONT::Ativa, Qt::UniqueConnection);
     PoeNoCanto(*this);
+    // The form opens as high as the main window's area: the review grids
+    // take what the controls above them leave.
+    QTimer::singleShot(0, this, [this] {
+        auto* janela = qobject_cast<QMdiSubWindow*>(parentWidget());
+        if (janela && janela->mdiArea() && !janela->isMaximized())
+            janela->resize(std::max(janela->width(), std::min(janela->mdiArea()->viewport()->width(), 1280)),
+                           janela->mdiArea()->viewport()->height());
+    });
     ConectaBanco(*EstadoDoCore().ConexaoBanco);
     RegistraForm(this, QString());
     LST_FILIAL->Clear();

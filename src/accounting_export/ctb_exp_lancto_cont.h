@@ -70,6 +70,9 @@ public:
     // Column formats of the review grid and of the cost-centre grid.
     static const QString FormatoGradeMovimentos;
     static const QString FormatoGradeCentroCusto;
+    // The row of Frame1's grid whose columns 3 to 6 hold the target chooser
+    // of the other accounting systems, when they are linked.
+    static constexpr int LinhaEscolhaLayout = 5;
 
     explicit CTB_EXP_LANCTO_CONT(QWidget* parent = nullptr);
     ~CTB_EXP_LANCTO_CONT() override;
@@ -125,6 +128,8 @@ public:
     // ---- Form state shared with the search, the writers and the reports.
     int16_t EstadoTela = 0;
     ado::Recordset RsMovimentos;
+    // The period of the search in RsMovimentos ("01/03/2025 a 31/03/2025"), for its report.
+    QString PeriodoMovimentos;
     QString PastaExportacao;
     int32_t GrupoSelecionado = 0;
     QString SqlExportacao;

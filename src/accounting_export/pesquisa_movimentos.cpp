@@ -323,6 +323,7 @@ QStringList CTB_EXP_LANCTO_CONT::condicoesPesquisa() const
 void CTB_EXP_LANCTO_CONT::PesquisarMovimentos()
 {
     RsMovimentos = ado::Recordset();
+    PeriodoMovimentos.clear();
     for (QPushButton* b : {CmdCopiar, CMD_IMPRIMIR, CMDEXPORTAR})
         b->setEnabled(false);
     int linhas = 2;
@@ -360,7 +361,10 @@ void CTB_EXP_LANCTO_CONT::PesquisarMovimentos()
         MsgRegistroNaoLocalizado();
         return;
     }
+    PeriodoMovimentos = MskDtInicial->Text() + u" a "_s + MskFim->Text();
     PreencheGrade();
+    // Every column as wide as its texts: a value or a day's total never cut.
+    Flex_Mov_Morvane->AlargaColunasAoTexto();
     for (QPushButton* b : {CMD_IMPRIMIR, CMDEXPORTAR, CmdCopiar})
         b->setEnabled(true);
 }

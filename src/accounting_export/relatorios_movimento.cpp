@@ -105,6 +105,8 @@ static void MontaEST100(Relatorio* r)
         .tamanhoFonte = 10;
     cab.Rotulo(u"Label2"_s, {11900, 0, 700, Linha}, u"DATA:"_s);
     cab.Rotulo(u"LBL_DATA"_s, {12600, 0, 1500, Linha}, QString());
+    // The period searched: a print says which month it checks.
+    Negrito(cab.Rotulo(u"LBL_PERIODO"_s, {7100, 450, 4700, Linha}, QString()));
     cab.Linha(u"Line1"_s, {0, 350, L, 0}, true);
     cab.Rotulo(u"Label3"_s, {1600, 450, 2700, Linha}, u"Crédito"_s).alinhamento = Qt::AlignCenter;
     cab.Rotulo(u"Label4"_s, {4350, 450, 2700, Linha}, u"Débito"_s).alinhamento = Qt::AlignCenter;
@@ -152,7 +154,7 @@ static void MontaEST100(Relatorio* r)
     entrada.Campo(u"Field13"_s, {11900, 0, 1300, Linha}, u"ORIG_CONTA"_s);
     entrada.Campo(u"Field14"_s, {13300, 0, 800, Linha}, u"COD_CONTA"_s);
     // The marks belong on the entry's own line, so the rule is read from the
-    // entry's row when its header is laid out (one row per entry).
+    // entry's row when its header is laid out (the report gets one row per entry).
     entrada.aoFormatar = [] {
         Relatorio& e = EST100();
         e.Detalhe().visivel = false;
@@ -320,6 +322,58 @@ Relatorio& EST_114_01()
     return Unico(r, u"EST_114_01"_s, u"DataControl1"_s, 8910, false, MontaEST_114_01);
 }
 
+ado::Recordset LancamentosDoRelatorio(ado::Recordset rs)
+{
+    std::vector<ado::Coluna> colunas;
+    for (int c = 0; c < rs.FieldCount(); ++c)
+        colunas.push_back({rs.Fields(c).Name(), rs.Fields(c).Type()});
+    const auto indice = [&rs](const QString& nome) { return rs.IndiceCampo(nome); };
+    const int lanc = indice(u"CD_LANC"_s), transa = indice(u"TP_TRANSA"_s), valorCentro = indice(u"VLR_CENTRO_CUSTO"_s);
+    QList<int> centro;
+    for (const QString& nome : {u"VLR_CENTRO_CUSTO"_s, u"CNT_CENTRO_CUSTO"_s, u"DS_CENTRO_CUSTO"_s})
+        if (indice(nome) >= 0)
+            centro << indice(nome);
+    const auto linha = [&rs] {
+        QVariantList l;
+        for (int c = 0; c < rs.FieldCount(); ++c)
+            l << rs.Fields(c).Value();
+        return l;
+    };
+    QList<QVariantList> linhas;
+    QVariant anterior;
+    bool comCentro = false;   // the entry's line already names a share
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        const QVariant codigo = lanc >= 0 ? rs.Fields(lanc).Value() : QVariant();
+        const bool mesmo = !linhas.isEmpty() && !EhNulo(codigo) && !EhVazio(codigo) && anterior.isValid()
+            && ParaDouble(anterior) == ParaDouble(codigo);
+        anterior = codigo;
+        const bool partilha = valorCentro >= 0 && Numero(rs.Fields(valorCentro).Value()) > 0;
+        if (!mesmo) {
+            linhas << linha();
+            comCentro = partilha;
+            continue;
+        }
+        // A further row of the same entry: its debit row stands for the entry,
+        // and a share of any of its rows goes on the entry's line.
+        QVariantList& entrada = linhas.last();
+        if (transa >= 0 && rs.Fields(transa).Value().toString() == u"D"_s
+            && entrada.value(transa).toString() != u"D"_s) {
+            QVariantList debito = linha();
+            if (comCentro && !partilha)
+                for (int c : centro)
+                    debito[c] = entrada[c];
+            entrada = debito;
+            comCentro = comCentro || partilha;
+        } else if (!comCentro && partilha) {
+            const QVariantList l = linha();
+            for (int c : centro)
+                entrada[c] = l[c];
+            comCentro = true;
+        }
+    }
+    return ado::Recordset::DeLinhas(std::move(colunas), linhas);
+}
+
 void CTB_EXP_LANCTO_CONT::Imprimir()
 {
     PFormImprimir->move(Flex_Mov_Morvane->geometry().topLeft() + QPoint(300, 20));
@@ -337,8 +391,11 @@ void CTB_EXP_LANCTO_CONT::ImprimirEscolhido()
             }
             RsMovimentos.MoveFirst();
             Relatorio& r = EST100();
+            r.item(u"LBL_PERIODO"_s).texto = PeriodoMovimentos.isEmpty() ? QString() : u"PERÍODO: "_s + PeriodoMovimentos;
             r.dados().ConnectionString = EstadoDoCore().StringConexao;
-            r.dados().Recordset = RsMovimentos;
+            // One line per entry, whatever number of rows (debit, credit) it has.
+            r.dados().Recordset = LancamentosDoRelatorio(RsMovimentos.Clone());
+            RsMovimentos.MoveFirst();
             VisualizaRelatorio(r, windowTitle(), 1);
         } else if (optImprimir[1]->isChecked()) {
             ImprimirSaldo();

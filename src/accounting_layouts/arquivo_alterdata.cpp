@@ -10,6 +10,8 @@
 #include "platform/texto.h"
 
 #include <QHash>
+#include <cmath>
+#include <optional>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -40,10 +42,41 @@ QString Inteiro(const QString& texto)
 
 QString TextoCampo(const QVariant& v) { return EhNulo(v) || EhVazio(v) ? QString() : TextoPadrao(v); }
 
-// A share's value; a Null one gives an empty field.
-QString ValorRateio(const QVariant& v)
+
+// The shares' values as they go out: an apportionment that does not add up to
+// the row (a title apportioned whole, paid in instalments) is spread over the
+// row's value in its proportions, the cents left over on the last share, so
+// that the shares of an entry always sum to it. A Null share stays empty.
+QStringList Partes(ado::Recordset& rs, const QString& valorLinha)
 {
-    return EhNulo(v) || EhVazio(v) ? QString() : layout::DuasDecimais(ParaDouble(v));
+    QList<std::optional<qint64>> centavos;
+    qint64 soma = 0;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        const QVariant v = rs.Fields(u"VLR_RAT"_s).Value();
+        if (EhNulo(v) || EhVazio(v)) {
+            centavos << std::nullopt;
+            continue;
+        }
+        centavos << qint64(std::llround(ParaDouble(v) * 100));
+        soma += *centavos.last();
+    }
+    const qint64 linha = std::llround(std::abs(valorLinha.trimmed().isEmpty() ? 0.0 : ParaDouble(valorLinha)) * 100);
+    if (soma > 0 && linha > 0 && soma != linha) {
+        qint64 resto = linha;
+        int ultimo = -1;
+        for (int i = 0; i < centavos.size(); ++i)
+            if (centavos[i]) {
+                const qint64 parte = qint64(std::llround(double(*centavos[i]) * double(linha) / double(soma)));
+                centavos[i] = parte;
+                resto -= parte;
+                ultimo = i;
+            }
+        *centavos[ultimo] += resto;
+    }
+    QStringList r;
+    for (const auto& c : centavos)
+        r << (c ? layout::DuasDecimais(double(*c) / 100.0) : QString());
+    return r;
 }
 
 // Internal code and instalment marker of the apportioned rows, by entry code:
@@ -81,7 +114,10 @@ QHash<QString, CodigosRateio> LeCodigosRateio(const LinhasLayout& linhas)
 
 QString ConsultaRateioPagar(const layout::LinhaGrade& l)
 {
-    return u"SELECT DISTINCT V.VLR_RAT_DESP AS VLR_RAT, COALESCE(V2.CD_CENTRO_CTB_REDU,0) AS CD_CENTRO_CTB_REDU,"
+    // Each cost centre with its own share: the account's whole value on every
+    // centre of the account counted the title once per centre.
+    return u"SELECT DISTINCT COALESCE(V2.VLR_RAT_CENTRO_CUSTO, V.VLR_RAT_DESP) AS VLR_RAT,"
+           " COALESCE(V2.CD_CENTRO_CTB_REDU,0) AS CD_CENTRO_CTB_REDU,"
            " V.CD_CNT_CTB_RED FROM V_PG_DESP_RAT_CONTAS_PAGAR_CONTABIL V"
            " LEFT JOIN V_PG_DESP_RAT_CONTAS_CENTRO_CUSTO_PAGAR_CONTABIL V2 ON V.CD_EMP = V2.CD_EMP"
            " AND V.CD_FILIAL = V2.CD_FILIAL AND V.DT_CAD = V2.DT_CAD AND V.CD_DESP_REC = V2.CD_DESP_REC"
@@ -158,7 +194,7 @@ public:
         const QString chave = l[Filial] + u'\t' + l[Data] + u'\t' + l[CodMovimento] + u'\t' + l[Documento];
         const bool mesmoRateado = haRateado_ && chave == ultimoRateado_;
         if (mesmoRateado)
-            return;   // its value went out in the document's shares
+            return;   // its value went out in the credit row's shares
         if (centros_ && l[Rateio] == u"Sim"_s) {
             const CodigosRateio cod = codigos_.value(Inteiro(l[Lancamento]));
             const QString codInterno = l[CodInterno].isEmpty() ? cod.codInterno : l[CodInterno];
@@ -167,13 +203,17 @@ public:
             ado::Recordset rs;
             const QString sql = pagar ? ConsultaRateioPagar(l) : ConsultaRateioInterno(l, codInterno);
             if (SelecionaRegistros(rs, {}, {}, {}, {}, -1, -1, sql, 0)) {
-                for (; !rs.Eof(); rs.MoveNext())
+                const QStringList valores = Partes(rs, l[Valor]);
+                int i = 0;
+                for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
                     arquivo.Linha(Campos({QString(), TextoCampo(rs.Fields(u"CD_CNT_CTB_RED"_s).Value()), contaCredito,
-                                          data, ValorRateio(rs.Fields(u"VLR_RAT"_s).Value()),
-                                          TextoCampo(rs.Fields(u"CD_CENTRO_CTB_REDU"_s).Value()), QString(), QString(),
-                                          historico, documento_}));
+                                          data, valores[i++], TextoCampo(rs.Fields(u"CD_CENTRO_CTB_REDU"_s).Value()),
+                                          QString(), QString(), historico, documento_}));
+                // A credit row's shares carry its credit account: the entry's
+                // debit rows after it went out in them. A debit row's shares are
+                // its own value only.
+                haRateado_ = credito;
                 ultimoRateado_ = chave;
-                haRateado_ = true;
                 return;
             }
         }

@@ -72,11 +72,14 @@ void ArquivoProsoft::Escreve(const Registro& r)
     ++sequencia_;
     const QString seq = Formata(sequencia_, u"00000"_s);
     using layout::Esquerda;
+    // A cost-centre account longer than its five columns (one with points,
+    // as 9.1.01) gives its last five, as the accounts do: the record's columns
+    // hold, the amount among them.
     arquivo_.Linha(u"LC1"_s + seq + u"   1"_s + Esquerda(r.data.toString(u"ddMMyyyy"_s), 8) + QString(10, u' ') + seq
                    + QString(33, u' ') + Esquerda(CampoConta(r.contaDebito), 5) + Esquerda(r.terceiroDebito, 14)
-                   + Esquerda(r.centroDebito, 5) + Esquerda(CampoConta(r.contaCredito), 5)
-                   + Esquerda(r.terceiroCredito, 14) + Esquerda(r.centroCredito, 5) + layout::Direita(r.valor, 16)
-                   + r.historico);
+                   + Esquerda(CampoConta(r.centroDebito), 5) + Esquerda(CampoConta(r.contaCredito), 5)
+                   + Esquerda(r.terceiroCredito, 14) + Esquerda(CampoConta(r.centroCredito), 5)
+                   + layout::Direita(r.valor, 16) + r.historico);
 }
 
 void ArquivoProsoft::Situacao(const QString& texto)

@@ -10,7 +10,6 @@
 #include "platform/erro.h"
 #include "platform/texto.h"
 
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -25,9 +24,9 @@ const QString MsgFalhaAbertura = u"Erro ao abrir o arquivo para exportação."_s
 
 // The columns the two writers read, found once.
 struct Colunas {
-    int lanc, filial, data, redDebito, red, debito, credito, valor, hist, centro;
+    int filial, data, redDebito, red, debito, credito, valor, hist, centro;
     explicit Colunas(const ado::Recordset& rs)
-        : lanc(rs.IndiceCampo(u"Cd_Lanc"_s)), filial(rs.IndiceCampo(u"CD_FILIAL"_s)),
+        : filial(rs.IndiceCampo(u"CD_FILIAL"_s)),
           data(rs.IndiceCampo(u"Dt_Mov"_s)), redDebito(rs.IndiceCampo(u"CD_CNT_RED_DEBITO"_s)),
           red(rs.IndiceCampo(u"CD_CNT_RED"_s)), debito(rs.IndiceCampo(u"CD_CNT_DEBITO"_s)),
           credito(rs.IndiceCampo(u"Cd_Cnt"_s)), valor(rs.IndiceCampo(u"vlr_lanc"_s)), hist(rs.IndiceCampo(u"Hist"_s)),
@@ -43,7 +42,7 @@ QString aspas(QString t) { return u'"' + t.replace(u"\""_s, u"\"\""_s) + u'"'; }
 class EscritaDelimitada {
 public:
     EscritaDelimitada(const EntradaLayout& entrada, bool mult)
-        : entrada_(entrada), rs_(*entrada.movimentos), col_(rs_), mult_(mult)
+        : entrada_(entrada), rs_(*entrada.movimentos), col_(rs_), mult_(mult), repetido_(rs_)
     {
     }
 
@@ -58,7 +57,7 @@ public:
         long antes = 0;
         for (rs_.MoveFirst(); !rs_.Eof(); rs_.MoveNext(), ++antes) {
             andamento.Progresso(int(100 * antes / total));
-            if (repetido())
+            if (repetido_(rs_))
                 continue;
             registro(saida);
             if (saida.size() >= (1 << 20)) {
@@ -72,18 +71,6 @@ public:
     bool inconsistencia = false;
 
 private:
-    // Mult writes an entry once, however many rows it has.
-    bool repetido()
-    {
-        if (!mult_)
-            return false;
-        const qlonglong lanc = col_.lanc >= 0 ? rs_.Fields(col_.lanc).Value().toLongLong() : 0;
-        if (ultimoLanc_ && lanc == *ultimoLanc_)
-            return true;
-        ultimoLanc_ = lanc;
-        return false;
-    }
-
     // The branch's accounting code, looked up when the branch changes.
     void filialContabil(int filial)
     {
@@ -154,8 +141,9 @@ private:
     ado::Recordset& rs_;
     const Colunas col_;
     const bool mult_;
+    // An entry is written once, however many rows it has (its debit and its credit row).
+    layouts::MesmoLancamento repetido_;
     bool avisos_ = true, pergunta_ = true;
-    std::optional<qlonglong> ultimoLanc_;
     int ultimaFilial_ = 0;
     QString filialContab_;
 };

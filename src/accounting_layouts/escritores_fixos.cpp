@@ -93,7 +93,10 @@ bool AceitaNegativos(ado::Recordset& rs)
     const Colunas col(rs);
     int negativos = 0;
     QString primeiro;
+    layouts::MesmoLancamento repetido(rs);
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        if (repetido(rs))
+            continue;
         const Milionesimos valor = layouts::LeValor(rs.Fields(col.valor).Value());
         if (layouts::CentavosPar(valor) >= 0)
             continue;
@@ -139,8 +142,10 @@ public:
         };
         cabecalho(saida);
         andamento.Progresso(andamento.Valor(), int(rs_.RecordCount()) + 2);
+        layouts::MesmoLancamento repetido(rs_);
         for (rs_.MoveFirst(); !rs_.Eof(); rs_.MoveNext()) {
-            lancamento(saida);
+            if (!repetido(rs_))
+                lancamento(saida);
             despeja(false);
             andamento.Avanca();
         }
@@ -150,12 +155,14 @@ public:
 private:
     QString seq() const { return layouts::Zeros(sequencia_, digitosSequencia_); }
 
-    // The header record: the total of the entries and the date of the file.
+    // The header record: the total of the entries (each once) and the date of the file.
     void cabecalho(QString& saida)
     {
         Milionesimos total = 0;
+        layouts::MesmoLancamento repetido(rs_);
         for (rs_.MoveFirst(); !rs_.Eof(); rs_.MoveNext())
-            total += layouts::LeValor(rs_.Fields(col_.valor).Value());
+            if (!repetido(rs_))
+                total += layouts::LeValor(rs_.Fields(col_.valor).Value());
         QString dataCabecalho;
         if (ebs_) {
             rs_.MoveFirst();
@@ -173,7 +180,8 @@ private:
         sequencia_ = 2;
     }
 
-    // An entry of a non-zero amount: its record and its history records.
+    // An entry of a non-zero amount: its record and its history records. The
+    // further rows of an entry (its credit row after its debit row) write nothing.
     void lancamento(QString& saida)
     {
         const QDate dia = DataCampo(rs_.Fields(col_.data).Value());

@@ -290,9 +290,10 @@ void LayoutsContabeis::montaEscolha()
         if (!proprio(id))
             CboLayoutDestino->addItem(id);
     if (auto* g = qobject_cast<QGridLayout*>(Form.Frame1->layout())) {
-        const int linha = g->rowCount();
-        g->addWidget(LblLayoutDestino, linha, 0);
-        g->addWidget(CboLayoutDestino, linha, 1);
+        // The place the form keeps for the chooser, beside its options.
+        const int linha = CTB_EXP_LANCTO_CONT::LinhaEscolhaLayout;
+        g->addWidget(LblLayoutDestino, linha, 3);
+        g->addWidget(CboLayoutDestino, linha, 4, 1, 3);
     }
     connect(CboLayoutDestino, &QComboBox::currentIndexChanged, this, [this](int i) { escolheLayout(i); });
     // The simplified-layout box and the combo tell the same choice.

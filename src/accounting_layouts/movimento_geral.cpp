@@ -287,6 +287,7 @@ void LayoutsContabeis::PesquisarMovimentosTemporaria()
 {
     GradeFlex& grade = *Form.Flex_Mov_Geral;
     Form.RsMovimentos = ado::Recordset();
+    Form.PeriodoMovimentos.clear();
     for (QPushButton* b : {Form.CmdCopiar, Form.CMD_IMPRIMIR, Form.CMDEXPORTAR})
         b->setEnabled(false);
     if (grade.Cols() != ColunasGrade) {
@@ -313,6 +314,7 @@ void LayoutsContabeis::PesquisarMovimentosTemporaria()
         MsgRegistroNaoLocalizado();
         return;
     }
+    Form.PeriodoMovimentos = Form.MskDtInicial->Text() + u" a "_s + Form.MskFim->Text();
     preencheGradeGeral();
 }
 
@@ -427,6 +429,7 @@ void LayoutsContabeis::preencheGradeGeral()
     }
     if (dia > 0)
         linhaDia(anterior, dia);
+    grade.AlargaColunasAoTexto();
     grade.SetRedraw(true);
     for (QPushButton* b : {Form.CMD_IMPRIMIR, Form.CMDEXPORTAR, Form.CmdCopiar})
         b->setEnabled(true);

@@ -155,4 +155,16 @@ QString RegistroFixo::Linha(int largura)
     return r;
 }
 
+MesmoLancamento::MesmoLancamento(const ado::Recordset& rs) : coluna_(rs.IndiceCampo(u"Cd_Lanc"_s)) {}
+
+bool MesmoLancamento::operator()(const ado::Recordset& rs)
+{
+    if (coluna_ < 0)
+        return false;
+    const qlonglong codigo = rs.Fields(coluna_).Value().toLongLong();
+    const bool mesmo = anterior_ && *anterior_ == codigo;
+    anterior_ = codigo;
+    return mesmo;
+}
+
 } // namespace kadrel::layouts

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace kadrel::layouts {
 
@@ -37,6 +38,20 @@ QString TextoCampo(const ado::Recordset& rs, int indice);
 bool SemValor(const QVariant& valor);
 qint32 InteiroCampo(const QVariant& valor);
 QDate DataCampo(const QVariant& valor);
+
+// The writers whose one record carries both accounts of an entry write it
+// once: a row whose entry code (Cd_Lanc) equals the row's before it is a
+// further row of the same entry (the first row never is).
+class MesmoLancamento {
+public:
+    explicit MesmoLancamento(const ado::Recordset& rs);
+    // True for a further row of the entry before; call once per row, in order.
+    bool operator()(const ado::Recordset& rs);
+
+private:
+    int coluna_;
+    std::optional<qlonglong> anterior_;
+};
 
 // A fixed-column record: each field starts at its column (counted from 1), the
 // gap up to it filled with blanks; a field longer than its room pushes the rest.

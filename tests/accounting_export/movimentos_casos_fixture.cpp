@@ -6,6 +6,7 @@
 #include "support/grade_textos.h"
 
 #include "accounting_export/arquivos_movimento.h"
+#include "accounting_export/movimento_contabil.h"
 #include "accounting_export/relatorios_movimento.h"
 #include "platform/relatorios/desenho.h"
 #include "platform/relatorios/relatorio.h"
@@ -551,6 +552,64 @@ TEST_P(TesteMovimentos, MovementReportBeforeAnySearch)
     EXPECT_EQ(dialogos.Caixas()[0].texto, u"Não existe informação para imprimir !"_s);
     EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
     EXPECT_FALSE(form->PFormImprimir->isVisibleTo(form.get()));
+}
+
+// A search that finds nothing, or a generation, leaves nothing to print: the
+// report never shows the rows of an earlier search.
+TEST_P(TesteMovimentos, MovementReportAfterAnEmptySearchOrAGeneration)
+{
+    RegistraMovimentoContabil();
+    linhas({L(1, 2, "D", "V", "10.00", u"VENDAS"_s, "1101", "4101"), L(2, 2, "C", "V", "10.00", u"VENDAS"_s, "1101", "4101")});
+    abre();
+    for (const bool geracao : {false, true}) {
+        SCOPED_TRACE(geracao ? "generation" : "empty search");
+        escolhe({2});
+        form->PesquisarMovimentos();
+        ASSERT_TRUE(form->CMD_IMPRIMIR->isEnabled());
+        dialogos.Limpa();
+        if (geracao) {
+            // January 2024 holds no movement to generate either.
+            periodo(u"01/01/2024"_s, u"31/01/2024"_s);
+            form->GerarRegistros();
+        } else {
+            periodo(u"01/01/2024"_s, u"31/01/2024"_s);
+            form->PesquisarMovimentos();
+            EXPECT_EQ(dialogos.Caixas().value(0).texto, u"Registro solicitado não localizado."_s);
+        }
+        EXPECT_FALSE(form->CMD_IMPRIMIR->isEnabled());
+        EXPECT_FALSE(form->CMDEXPORTAR->isEnabled());
+        // The print panel still open from before: nothing to print.
+        dialogos.Limpa();
+        form->Imprimir();
+        form->optImprimir[0]->setChecked(true);
+        form->cmdImprimir->click();
+        EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
+        ASSERT_EQ(dialogos.Caixas().size(), 1);
+        EXPECT_EQ(dialogos.Caixas()[0].texto, u"Não existe informação para imprimir !"_s);
+    }
+}
+
+// An entry's debit and credit rows share CD_LANC: one line for the entry, its
+// debit row's, with its share; each operation totals its entries once.
+TEST_P(TesteMovimentos, MovementReportOneLinePerEntry)
+{
+    linhas({Com(L(7, 16, "D", "V", "200.00", u"PAGTO. TITULO 9/1"_s, "2101", "1201"), "P",
+                "VLR_CENTRO_CUSTO, CNT_CENTRO_CUSTO, DS_CENTRO_CUSTO", "120.00, '9.1.02', 'LOJA'"),
+            L(7, 16, "C", "V", "200.00", u"PAGTO. TITULO 9/1"_s, "2101", "1201"),
+            L(8, 16, "C", "V", "30.00", u"PAGTO. TITULO 10/1"_s, "2101", "1201"),
+            L(8, 16, "D", "V", "30.00", u"PAGTO. TITULO 10/1"_s, "2101", "1201")});
+    abre();
+    escolhe({16});
+    form->PesquisarMovimentos();
+    ASSERT_EQ(form->RsMovimentos.RecordCount(), 4);
+    const Impressao i = Imprime(*form, dialogos, 0, &EST100);
+    ASSERT_EQ(i.linhas.size(), 2);
+    for (const QVariantList& l : i.linhas)
+        EXPECT_EQ(l.value(15).toString(), u"D"_s);   // TP_TRANSA: the debit row stands for the entry
+    for (const char* esperado : {"PERÍODO: 01/03/2024 a 31/03/2024", "Centro custo..: 9.1.02 LOJA 120,00",
+                                 "Total OP DEB ===> 230,00"})
+        EXPECT_TRUE(Tem(i.texto, QString::fromUtf8(esperado))) << esperado << "\n" << i.texto.join(u'\n').toStdString();
+    EXPECT_FALSE(Tem(i.texto, u"OP CRED"_s));
 }
 
 TEST_P(TesteMovimentos, MovementReport)

@@ -502,3 +502,39 @@ TEST_P(TesteLayouts, RecordsetWritersWithoutTheForm)
     }
     EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 0);
 }
+
+// The writers whose record carries both accounts write an entry once: with the
+// debit row of the supplier payment under its credit row's code, each file is
+// the one of the data without that row, byte for byte (the header total too).
+TEST_P(TesteLayouts, RecordsetWritersWriteAnEntryOnce)
+{
+    const auto gera = [&](const QString& layout) {
+        auto& f = abre(layout);
+        f.CHK_MSG->setChecked(true);
+        escolhe(5);
+        if (layout == u"Brisanel"_s)
+            soFiliais({1});
+        emit f.LstMovimento->Click();
+        f.CmdRealizarPesquisa->click();
+        dialogos.Limpa();
+        for (int i = 0; i < 3; ++i)
+            dialogos.Responde(6);
+        layouts().Despacha();
+        const QByteArray bytes = arquivo(Periodo);
+        QFile::remove(final());
+        return bytes;
+    };
+    const QStringList alvos = {u"EBS"_s, u"Brisanel"_s, u"Mult"_s, u"RADAR"_s};
+    executa({u"UPDATE CTB_EXP_MOV SET CD_LANC = 1 WHERE CD_LANC = 2"_s});
+    QList<QByteArray> partilhado;
+    for (const QString& layout : alvos)
+        partilhado << gera(layout);
+    executa({u"DELETE FROM CTB_EXP_MOV WHERE CD_LANC = 1 AND TP_TRANSA = 'D'"_s});
+    for (qsizetype i = 0; i < alvos.size(); ++i) {
+        SCOPED_TRACE(alvos[i].toStdString());
+        const QByteArray umaLinha = gera(alvos[i]);
+        ASSERT_FALSE(umaLinha.isEmpty());
+        EXPECT_EQ(partilhado[i].toStdString(), umaLinha.toStdString());
+        EXPECT_EQ(partilhado[i].count("PAGTO FORNECEDOR"), alvos[i] == u"Mult"_s || alvos[i] == u"RADAR"_s ? 1 : 2);
+    }
+}

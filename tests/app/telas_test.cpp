@@ -18,11 +18,14 @@
 #include "shell/glb_relaprev.h"
 #include "shell/prc_para_bd.h"
 #include "platform/widgets/abas.h"
+#include "platform/widgets/grade_flex.h"
+#include "platform/widgets/lista_itens.h"
 #include "platform/widgets/rotulo_elidido.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -270,5 +273,56 @@ TEST_F(Telas, Dialogs)
     {
         GLB_AUTORIZA_DESC d;
         confereDialogo(&d, u"GLB_AUTORIZA_DESC"_s);
+    }
+}
+
+// The review grids of "Movimentação Contábil" on the demo month take the
+// form's free height: at least 15 rows in sight at 1280x800, maximised or not,
+// and every column in sight as wide as its texts.
+TEST_F(Telas, MovementGridsShowTheirRows)
+{
+    mostraJanela();
+    CTB_EXP_LANCTO_CONT* form = abreNoMesDoDemo();
+    ASSERT_TRUE(form);
+    form->GerarRegistros();
+    ASSERT_GT(form->LstMovimento->ListCount(), 0);
+    form->ChkTodosMovimentos->setChecked(true);
+    auto& layouts = static_cast<LayoutsContabeis&>(*form->Layouts);
+    auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    ASSERT_TRUE(sub);
+    for (const QString& layout : {u"Morvane"_s, u"KADREL"_s}) {
+        layouts.CboLayoutDestino->setCurrentText(layout);
+        form->CmdRealizarPesquisa->click();
+        GradeFlex* grade = layout == u"Morvane"_s ? form->Flex_Mov_Morvane : form->Flex_Mov_Geral;
+        ASSERT_GT(grade->Rows(), 40);
+        for (const bool maximizado : {false, true}) {
+            const QString nome = u"CTB_EXP_LANCTO_CONT-"_s + layout + (maximizado ? u"-maximizado"_s : QString());
+            SCOPED_TRACE(nome.toStdString());
+            maximizado ? sub->showMaximized() : sub->showNormal();
+            confere(form, nome);
+            const int altura = grade->viewport()->height();
+            int inteiras = 0;
+            for (int r = 0; r < grade->Rows(); ++r) {
+                const int y = grade->rowViewportPosition(r);
+                if (y >= 0 && y + grade->rowHeight(r) <= altura)
+                    ++inteiras;
+            }
+            EXPECT_GE(inteiras, 15);
+            // The texts of the rows in sight fit their columns.
+            const QFontMetrics medida(grade->font());
+            for (int c = 0; c < grade->Cols(); ++c) {
+                if (grade->columnWidth(c) == 0)
+                    continue;
+                for (int r = 0; r < grade->Rows(); ++r) {
+                    const int y = grade->rowViewportPosition(r);
+                    if (y < 0 || y + grade->rowHeight(r) > altura)
+                        continue;
+                    // The titles' padding blanks are no text to show.
+                    const QString texto = r == 0 ? grade->TextMatrix(r, c).trimmed() : grade->TextMatrix(r, c);
+                    EXPECT_LE(medida.horizontalAdvance(texto) + 6, grade->columnWidth(c))
+                        << "row " << r << " column " << c << " \"" << texto.toStdString() << "\"";
+                }
+            }
+        }
     }
 }

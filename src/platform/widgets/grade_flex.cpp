@@ -398,8 +398,13 @@ protected:
     void initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& indice) const override
     {
         QStyledItemDelegate::initStyleOption(opcao, indice);
-        if (indice.row() < grade_->FixedRows() && !indice.data(PapelFundo).isValid())
-            opcao->backgroundBrush = grade_->palette().button();
+        if (indice.row() < grade_->FixedRows()) {
+            // The blanks that pad a title set its column's first width; shown
+            // they would only cut the title in a column sized to its texts.
+            opcao->text = opcao->text.trimmed();
+            if (!indice.data(PapelFundo).isValid())
+                opcao->backgroundBrush = grade_->palette().button();
+        }
     }
 
 private:
@@ -657,6 +662,23 @@ void GradeFlex::SetColWidth(int coluna, int larguraTwips)
     setColumnHidden(coluna, larguraTwips < 1);
     if (larguraTwips >= 1)
         setColumnWidth(coluna, std::max(1, larguraTwips / TwipsPorPixel));
+}
+
+void GradeFlex::AlargaColunasAoTexto()
+{
+    const QFontMetrics medida(font());
+    for (int c = 0; c < Cols(); ++c) {
+        if (larguras_[c] < 1)
+            continue;
+        int maior = 0;
+        for (int l = 0; l < Rows(); ++l) {
+            const QString texto = TextMatrix(l, c);
+            // A title is drawn by the header, with its margins.
+            maior = std::max(maior, l < fixas_ ? medida.horizontalAdvance(texto.trimmed()) + 24
+                                               : medida.horizontalAdvance(texto) + 10);
+        }
+        SetColWidth(c, maior * TwipsPorPixel);
+    }
 }
 
 int GradeFlex::ColAlignment(int coluna) const

@@ -78,6 +78,10 @@ public:
     bool Redraw() const { return redesenha_; }
     void SetRedraw(bool ligado);
     void Refresh();
+    // Sizes each shown column (width above 0) to the widest text of its rows,
+    // its title without the blanks that pad it included: every text whole, no
+    // room of blanks.
+    void AlargaColunasAoTexto();
 
     // The table calls the forms use, addressed by row and column.
     int rowCount() const { return Rows(); }

@@ -1,0 +1,366 @@
+#pragma once
+// The demo company's March 2025 from its generation to every target's file,
+// on each engine (instantiated in demo_contabil_test.cpp for SQLite and
+// demo_contabil_pgtest.cpp for PostgreSQL): each file carries every entry of
+// the month once, its sides summing to the month's totals in CTB_EXP_MOV, and
+// the check report lists the month's entries.
+#include "../shell/sessao_fixture.h"
+
+#include "accounting_export/ctb_exp_lancto_cont.h"
+#include "accounting_export/relatorios_movimento.h"
+#include "accounting_layouts/layouts_contabeis.h"
+#include "app/demo_dados.h"
+#include "core/estado.h"
+#include "platform/relatorios/relatorio.h"
+#include "platform/texto.h"
+#include "platform/widgets/caixa_mascara.h"
+#include "platform/widgets/lista_itens.h"
+#include "shell/controles.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+namespace kadrel::teste {
+
+class DemoContabil : public TesteSessao {
+protected:
+    void SetUp() override
+    {
+        TesteSessao::SetUp();
+        if (IsSkipped())
+            return;
+        demo::Preenche(*EstadoDoCore().ConexaoBanco, 1);
+        RegistraFormularioContabil();
+        RegistraLayoutsContabeis();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        TesteSessao::TearDown();
+    }
+
+    std::unique_ptr<CTB_EXP_LANCTO_CONT> form;
+};
+
+namespace demo_contabil {
+
+// Amounts in cents.
+using Centavos = qint64;
+
+Centavos Cents(QString texto)
+{
+    texto = texto.trimmed().remove(u'"');
+    const bool negativo = texto.startsWith(u'-');
+    if (negativo)
+        texto.remove(0, 1);
+    texto.replace(u',', u'.');
+    const qsizetype ponto = texto.indexOf(u'.');
+    const QString inteiro = ponto < 0 ? texto : texto.left(ponto);
+    const QString fracao = ponto < 0 ? QString() : (texto.mid(ponto + 1) + u"00"_s).left(2);
+    const Centavos v = inteiro.toLongLong() * 100 + fracao.toLongLong();
+    return negativo ? -v : v;
+}
+
+// What a file says of each side: the sum of its amounts and how many records carry them.
+struct Lados {
+    Centavos debito = 0, credito = 0;
+    int lancamentosDebito = 0, lancamentosCredito = 0;
+    void Debito(Centavos v)
+    {
+        debito += v;
+        ++lancamentosDebito;
+    }
+    void Credito(Centavos v)
+    {
+        credito += v;
+        ++lancamentosCredito;
+    }
+    void Ambos(Centavos v)
+    {
+        Debito(v);
+        Credito(v);
+    }
+};
+
+QStringList LinhasArquivo(const QString& caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    // One byte a column, as the layouts count them.
+    QStringList r;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (!l.isEmpty() && l != "\r")
+            r << QString::fromLatin1(l.endsWith('\r') ? l.chopped(1) : l);
+    return r;
+}
+
+// Comma-separated fields, a quoted one with its commas (ALTERDATA's "1234,50").
+QStringList Campos(const QString& linha)
+{
+    QStringList r;
+    QString campo;
+    bool aspas = false;
+    for (const QChar c : linha) {
+        if (c == u'"')
+            aspas = !aspas;
+        else if (c == u',' && !aspas) {
+            r << campo;
+            campo.clear();
+        } else
+            campo += c;
+    }
+    return r << campo;
+}
+
+// The sides of a target's file.
+Lados LeArquivo(const QString& layout, const QString& caminho)
+{
+    Lados l;
+    const QStringList linhas = LinhasArquivo(caminho);
+    for (const QString& linha : linhas) {
+        if (layout == u"EBS"_s || layout == u"Brisanel"_s) {
+            if (linha.startsWith(u'L'))
+                l.Ambos(linha.mid(49, 15).toLongLong());
+        } else if (layout == u"Mult"_s) {
+            l.Ambos(Cents(Campos(linha).value(4)));
+        } else if (layout == u"RADAR"_s) {
+            const QStringList c = linha.split(u',');
+            if (c.size() >= 8)   // a value line; the cost-centre lines repeat its amount
+                l.Ambos(Cents(c[5]));
+        } else if (layout == u"KADREL"_s || layout == u"Config"_s) {
+            const QStringList c = linha.split(u'|');
+            if (c.value(1) == u"L"_s)
+                c.value(2) == u"D"_s ? l.Debito(Cents(c.value(6))) : l.Credito(Cents(c.value(6)));
+        } else if (layout == u"MM"_s) {
+            const Centavos v = Cents(linha.mid(38, 15));
+            !linha.mid(10, 14).trimmed().isEmpty() ? l.Debito(v) : l.Credito(v);
+        } else if (layout == u"FORTES"_s) {
+            if (linha.startsWith(u"10050D0"_s))
+                l.Debito(Cents(linha.mid(100, 15)));
+            else if (linha.startsWith(u"10050C0"_s))
+                l.Credito(Cents(linha.mid(100, 15)));
+        } else if (layout == u"ALTERDATA"_s) {
+            const QStringList c = Campos(linha);
+            if (!c.value(1).isEmpty())
+                l.Debito(Cents(c.value(4)));
+            if (!c.value(2).isEmpty())
+                l.Credito(Cents(c.value(4)));
+        } else if (layout == u"Prosoft"_s) {
+            if (linha.startsWith(u"LC1"_s))
+                l.Ambos(Cents(linha.mid(116, 16)));
+        }
+    }
+    return l;
+}
+
+
+// A row of the month in CTB_EXP_MOV.
+struct LinhaMes {
+    qint64 lanc = 0;
+    QString transa, tipo, origem, documento, historico;
+    int movimento = 0, filial = 0;
+    Centavos valor = 0;
+};
+
+// The entry lines of the printed check report: the amount under the "Valor"
+// heading of every line that carries a date and is no cost-centre line.
+QList<Centavos> LancamentosImpressos(const QList<relatorios::Pagina>& paginas)
+{
+    static const QRegularExpression data(u"^\\d\\d/\\d\\d/\\d\\d$"_s);
+    QList<Centavos> r;
+    for (const relatorios::Pagina& p : paginas) {
+        double valorX = -1;
+        std::map<double, QList<const relatorios::Elemento*>> porLinha;
+        for (const relatorios::Elemento& e : p.elementos) {
+            if (e.tipo != relatorios::Elemento::Texto)
+                continue;
+            if (e.texto == u"Valor"_s)
+                valorX = e.area.left();
+            porLinha[e.area.top()] << &e;
+        }
+        for (const auto& [y, elementos] : porLinha) {
+            bool temData = false, centro = false;
+            const relatorios::Elemento* valor = nullptr;
+            for (const relatorios::Elemento* e : elementos) {
+                temData = temData || data.match(e->texto).hasMatch();
+                centro = centro || e->texto.startsWith(u"Centro custo"_s);
+                if (std::abs(e->area.left() - valorX) < 1)
+                    valor = e;
+            }
+            if (temData && !centro && valor && valor->texto != u"Valor"_s)
+                r << Cents(QString(valor->texto).remove(u'.'));
+        }
+    }
+    return r;
+}
+
+} // namespace demo_contabil
+
+TEST_P(DemoContabil, EveryTargetCarriesEachEntryOnce)
+{
+    using namespace demo_contabil;
+    form = std::make_unique<CTB_EXP_LANCTO_CONT>();
+    form->resize(1280, 800);
+    form->Carrega();
+    ListaItens& grupos = *form->LST_GRP_ECO;
+    ASSERT_GT(grupos.ListCount(), 0);
+    grupos.SetSelected(0, true);
+    grupos.setCurrentRow(0);
+    emit grupos.Click();
+    ASSERT_EQ(form->LST_FILIAL->SelCount(), 3);
+    form->MskDtInicial->SetText(u"01/03/2025"_s);
+    form->MskFim->SetText(u"31/03/2025"_s);
+    form->GerarRegistros();
+    ASSERT_GT(form->LstMovimento->ListCount(), 0);
+
+    // The month as the generation left it.
+    QList<LinhaMes> mes;
+    {
+        ado::Recordset rs = EstadoDoCore().ConexaoBanco->Execute(
+            u"SELECT CD_LANC, TP_TRANSA, TIPO_LANCTO, ORIG_CONTA, NR_DOC, HIST, CD_MOVIMENTO, CD_FILIAL, VLR_LANC"
+            " FROM CTB_EXP_MOV WHERE CD_EMP = 1 AND CD_FILIAL_EXPORT IN (1,2,3)"
+            " AND DT_MOV BETWEEN '2025-03-01' AND '2025-03-31 23:59:59'"_s);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const auto t = [&](int c) {
+                const QVariant v = rs.Fields(c).Value();
+                return EhNulo(v) || EhVazio(v) ? QString() : TextoPadrao(v);
+            };
+            mes.append({rs.Fields(0).Value().toLongLong(), t(1), t(2), t(3), t(4), t(5), rs.Fields(6).Value().toInt(),
+                        rs.Fields(7).Value().toInt(), std::llround(ParaDouble(rs.Fields(8).Value()) * 100)});
+        }
+    }
+    ASSERT_GT(mes.size(), 500);
+    Centavos debitos = 0, creditos = 0;
+    int linhasDebito = 0, linhasCredito = 0;
+    std::map<qint64, std::pair<Centavos, Centavos>> lancamentos;   // code: debit and credit rows' sums
+    for (const LinhaMes& l : mes) {
+        ASSERT_GT(l.valor, 0);
+        ASSERT_NE(l.tipo, u"N"_s);
+        if (l.transa == u"C"_s) {
+            creditos += l.valor;
+            ++linhasCredito;
+            lancamentos[l.lanc].second += l.valor;
+        } else {
+            debitos += l.valor;
+            ++linhasDebito;
+            lancamentos[l.lanc].first += l.valor;
+        }
+    }
+    // Each entry: a debit and a credit of one amount; the month balances.
+    Centavos totalLancamentos = 0;
+    for (const auto& [codigo, lados] : lancamentos) {
+        EXPECT_EQ(lados.first, lados.second) << "CD_LANC " << codigo;
+        totalLancamentos += lados.first;
+    }
+    EXPECT_EQ(debitos, creditos);
+    EXPECT_EQ(totalLancamentos, debitos);
+    const int entradas = int(lancamentos.size());
+    EXPECT_EQ(entradas, linhasDebito) << "one debit row per entry";
+
+    // Prosoft's records, by the rules of its three passes: pass 1 a record at
+    // each debit row of every kind but 16 and 18; pass 2 at each kind-16 debit
+    // row, the supplier's with the title's other expenses and interest less its
+    // discount, and at each discount credit row; pass 3 at each kind-18 credit
+    // row of the lines of types X and T.
+    Centavos prosoft = 0;
+    for (const LinhaMes& l : mes) {
+        const bool debito = l.transa == u"D"_s;
+        if (l.movimento == 16) {
+            if (debito && l.origem == u"FORNECEDOR"_s) {
+                ado::Recordset t = EstadoDoCore().ConexaoBanco->Execute(
+                    u"SELECT VLR_DESP_OUTR, VLR_JUROS, VLR_DESC FROM V_PG_CRED WHERE CD_FILIAL = "_s
+                    + QString::number(l.filial) + u" AND NR_TIT = '"_s + l.documento + u"' ORDER BY CD_PG_CRED, PARC"_s);
+                Centavos ajuste = 0;
+                if (!t.Eof())
+                    for (int c : {0, 1, 2})
+                        ajuste += (c == 2 ? -1 : 1) * std::llround(ParaDouble(t.Fields(c).Value()) * 100);
+                prosoft += l.valor + ajuste;
+            } else if (debito || l.historico.startsWith(u"DESCONTOS OBTIDOS"_s)) {
+                prosoft += l.valor;
+            }
+        } else if (l.movimento == 18) {
+            if (l.transa == u"C"_s && (l.tipo == u"X"_s || l.tipo == u"T"_s))
+                prosoft += l.valor;
+        } else if (debito) {
+            prosoft += l.valor;
+        }
+    }
+
+    MarcaTodos(*form->LstMovimento, -1);
+    form->TXT_EMPRESA->setText(u"123"_s);
+    form->CHK_MSG->setChecked(true);
+    auto& layouts = static_cast<LayoutsContabeis&>(*form->Layouts);
+    for (const QString& layout : {u"EBS"_s, u"Mult"_s, u"RADAR"_s, u"Brisanel"_s, u"KADREL"_s, u"Config"_s, u"MM"_s,
+                                  u"FORTES"_s, u"ALTERDATA"_s, u"Prosoft"_s}) {
+        SCOPED_TRACE(layout.toStdString());
+        layouts.CboLayoutDestino->setCurrentText(layout);
+        ASSERT_EQ(layouts.CboLayoutDestino->currentText(), layout);
+        form->CmdRealizarPesquisa->click();
+        ASSERT_GT(form->RsMovimentos.RecordCount(), 0);
+        EXPECT_EQ(form->RsMovimentos.RecordCount(), mes.size());
+        dialogos.Limpa();
+        for (int i = 0; i < 8; ++i)
+            dialogos.Responde(6);   // start, replace the file of an earlier target
+        form->CMDEXPORTAR->click();
+        const QString arquivo = QDir::fromNativeSeparators(form->LBL_CAMINHO->text());
+        ASSERT_TRUE(QFileInfo(arquivo).isFile()) << arquivo.toStdString();
+        const Lados lados = LeArquivo(layout, arquivo);
+        // KADREL_ARQUIVOS=<folder> keeps a copy of each file there, to be looked at.
+        if (const QString copia = qEnvironmentVariable("KADREL_ARQUIVOS"); !copia.isEmpty()) {
+            QFile::remove(copia + u'/' + layout + u".txt"_s);
+            QFile::copy(arquivo, copia + u'/' + layout + u".txt"_s);
+        }
+        if (layout == u"Prosoft"_s) {
+            EXPECT_EQ(lados.debito, prosoft);
+        } else if (!LayoutsContabeis::LeGradeGeral(layout)) {
+            // One record per entry, both accounts in it.
+            EXPECT_EQ(lados.debito, totalLancamentos);
+            EXPECT_EQ(lados.lancamentosDebito, entradas);
+        } else {
+            // One record per row and side; ALTERDATA's apportioned debits in their shares.
+            EXPECT_EQ(lados.debito, debitos);
+            EXPECT_EQ(lados.credito, creditos);
+            EXPECT_EQ(lados.lancamentosCredito, linhasCredito);
+            if (layout != u"ALTERDATA"_s)
+                EXPECT_EQ(lados.lancamentosDebito, linhasDebito);
+        }
+    }
+
+    // The check report of the form's own search lists the month's entries.
+    layouts.CboLayoutDestino->setCurrentText(u"Morvane"_s);
+    form->CmdRealizarPesquisa->click();
+    QList<relatorios::Pagina> paginas;
+    dialogos.Limpa();
+    dialogos.AoMostrarModal([&](const QString&) {
+        relatorios::Relatorio& r = EST100();
+        r.ExecutaAteOFim();
+        paginas = r.Paginas();
+    });
+    form->CMD_IMPRIMIR->click();
+    form->optImprimir[0]->setChecked(true);
+    form->cmdImprimir->click();
+    dialogos.AoMostrarModal({});
+    const QList<Centavos> impressos = LancamentosImpressos(paginas);
+    EXPECT_EQ(impressos.size(), entradas);
+    Centavos soma = 0;
+    for (Centavos v : impressos)
+        soma += v;
+    EXPECT_EQ(soma, totalLancamentos);
+}
+
+} // namespace kadrel::teste
+using kadrel::teste::DemoContabil;

@@ -1,0 +1,4 @@
+#include "demo_contabil_casos.h"
+
+INSTANTIATE_TEST_SUITE_P(PostgreSQL, DemoContabil, ::testing::Values(kadrel::teste::MotorTeste::PostgreSQL),
+                         kadrel::teste::NomeMotor);
