@@ -112,26 +112,31 @@ QStringList gatilhosData(const QString& comando)
 
 } // namespace
 
-QStringList AdaptaComandos(const QString& script, ado::Motor motor)
+QStringList AdaptaComandos(const QString& script, dialeto::Motor motor)
 {
     static const QRegularExpression texto(QStringLiteral("(\\b(?:N?VARCHAR|N?CHAR)\\s*\\(\\s*\\d+\\s*\\))"),
                                           QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression dataHora(QStringLiteral("\\bDATETIME\\b"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression binario(QStringLiteral("\\bBLOB\\b"), QRegularExpression::CaseInsensitiveOption);
     QStringList comandos;
-    if (motor == ado::Motor::PostgreSQL)
+    if (motor == dialeto::Motor::PostgreSQL)
         comandos << u"CREATE EXTENSION IF NOT EXISTS citext"_s;
     for (QString c : ado::DivideComandos(script)) {
-        if (motor == ado::Motor::SQLite) {
+        switch (motor) {
+        case dialeto::Motor::SQLite:
             c.replace(texto, u"\\1 COLLATE NOCASE"_s);
             comandos << c << gatilhosEscala(c) << gatilhosData(c);
             continue;
-        } else if (motor == ado::Motor::PostgreSQL) {
+        case dialeto::Motor::PostgreSQL:
             c.replace(texto, u"CITEXT"_s);
             c.replace(dataHora, u"TIMESTAMP(0)"_s);
             c.replace(binario, u"BYTEA"_s);
-        } else if (motor == ado::Motor::SqlServer) {
-            c.replace(binario, u"VARBINARY(MAX)"_s);
+            break;
+        case dialeto::Motor::SqlServer: c.replace(binario, u"VARBINARY(MAX)"_s); break;
+        case dialeto::Motor::Oracle:
+        case dialeto::Motor::DB2:
+        case dialeto::Motor::Access:
+        case dialeto::Motor::Outro: break;
         }
         comandos << c;
     }
@@ -141,7 +146,7 @@ QStringList AdaptaComandos(const QString& script, ado::Motor motor)
 void Aplica(ado::Conexao& conexao, const QString& script)
 {
     ado::NaTransacao(conexao, [&] {
-        for (const QString& c : AdaptaComandos(script, conexao.motor()))
+        for (const QString& c : AdaptaComandos(script, conexao.motor().value_or(dialeto::Motor::Outro)))
             conexao.Execute(c, nullptr, ado::adExecuteNoRecords);
     });
 }
