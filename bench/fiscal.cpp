@@ -148,7 +148,7 @@ int exporta(const QString& tipo, const QString& conexao, const QString& pasta)
     e.ConexaoBanco = std::make_shared<ado::Conexao>();
     e.ConexaoBanco->CursorLocation = ado::adUseClient;
     e.ConexaoBanco->Open(conexao);
-    if (!qEnvironmentVariableIsEmpty("KADREL_BENCH_PERFIL") && e.ConexaoBanco->motor() == ado::Motor::SQLite) {
+    if (!qEnvironmentVariableIsEmpty("KADREL_BENCH_PERFIL") && e.ConexaoBanco->motor() == dialeto::Motor::SQLite) {
         // Each statement's time past the milliseconds the variable gives (any
         // number below 0.001 lists every statement), for finding the slow ones.
         static const double limite = qEnvironmentVariable("KADREL_BENCH_PERFIL").toDouble();

@@ -95,10 +95,8 @@ QString Linha(int i)
 
 void Preenche(ado::Conexao& c, const QString& tipo)
 {
-    const dialeto::Familia f = dialeto::FamiliaDe(tipo);
     const QString colunas = QString::fromLatin1(ColunasMov)
-                                .arg(f == dialeto::Familia::SQLite ? u"DATETIME"_s : u"TIMESTAMP(0)"_s,
-                                     f == dialeto::Familia::SQLite ? u"NUMERIC(19,4)"_s : u"NUMERIC(19,4)"_s);
+                                .arg(dialeto::TipoColuna(tipo, u"DATETIME"_s), dialeto::TipoColuna(tipo, u"MONEY"_s));
     c.Execute(dialeto::CriaTabelaTemporaria(tipo, u"#MOV"_s, colunas), nullptr, ado::adExecuteNoRecords);
     const QString mov = dialeto::NomeTabelaTemporaria(tipo, u"#MOV"_s);
     c.BeginTrans();

@@ -552,9 +552,8 @@ void CTB_CONF::limpaGrades(ListaItens* Mantida)
 
 QString CTB_CONF::TextoTiposFornecedor(const QString& TipoBanco)
 {
-    const dialeto::Familia familia = dialeto::FamiliaDe(TipoBanco);
     // SQL Server gets the text as the suite has always sent it; the other kinds an equivalent.
-    if (familia == dialeto::Familia::SqlServer || familia == dialeto::Familia::Outra)
+    if (dialeto::TextoOriginal(TipoBanco))
         return QStringLiteral("(RIGHT('0000' + CONVERT(VARCHAR(6),CD_TP_FORN),4) + ' - ' + DS_TP)  DS_TP");
     const QString codigo = dialeto::PreencheEsquerda(
         TipoBanco, dialeto::NumeroComoTexto(TipoBanco, QStringLiteral("CD_TP_FORN")), QLatin1Char('0'), 4);

@@ -83,7 +83,7 @@ struct Geracao {
     QString geracao;
     qlonglong ultimo = 0; // the last code written
 
-    bool pg() const { return c.motor() == ado::Motor::PostgreSQL; }
+    bool pg() const { return c.motor() == dialeto::Motor::PostgreSQL; }
     QString emp() const { return QString::number(empresa); }
     QString dia(const QString& coluna) const
     {

@@ -243,7 +243,7 @@ QString CTB_EXP_LANCTO_CONT::SqlPesquisa() const
     // is a count of PG_CRED rows: compared bare and counted from the table,
     // each line is one look-up by the tables' keys. SQLite cannot push the
     // line's columns into the grouped view and would group every title per line.
-    const bool servidorDaSuite = dialeto::FamiliaDe(tipo) == dialeto::Familia::SqlServer;
+    const bool servidorDaSuite = dialeto::TextoOriginal(tipo);
     const auto rateio = dialeto::AplicaExterna(
         tipo,
         u"SELECT COUNT(*) AS QTRATEIO FROM PG_DESP_RAT_PG_CRED R WHERE R.CD_EMP = CTB_EXP_MOV.CD_EMP"
@@ -276,9 +276,9 @@ QString CTB_EXP_LANCTO_CONT::SqlPesquisa() const
     sql += u" WHERE "_s + condicoesPesquisa().join(u" AND "_s);
 
     // The kind as the select gives it (PostgreSQL sorts the text folded once per row).
-    const QString tipoLancto = dialeto::FamiliaDe(tipo) == dialeto::Familia::PostgreSQL && !somenteV
-        ? dialeto::OrdemSemCaixa(tipo, Nulo(u"TIPO_LANCTO"_s, u"''"_s))
-        : u"TIPO_LANCTO"_s;
+    const QString tipoLancto = somenteV
+        ? u"TIPO_LANCTO"_s
+        : dialeto::OrdemSemCaixaDoApelido(tipo, u"TIPO_LANCTO"_s, Nulo(u"TIPO_LANCTO"_s, u"''"_s));
     if (CHK_MOV_FINAN->isChecked())
         sql += u" ORDER BY GRP.CD_GRP_ECON, PRC_FILIAL.FILIAL_MTZ_GRP_ECON DESC, CTB_EXP_MOV.CD_FILIAL,"
                " CTB_EXP_MOV.DT_MOV, CD_MOVIMENTO, "_s;
@@ -289,7 +289,7 @@ QString CTB_EXP_LANCTO_CONT::SqlPesquisa() const
     // The lines of one entry share its code: they come in the order they were
     // written (the SQL Server kind keeps the suite's text).
     return sql + tipoLancto + u" DESC, CD_LANC"_s
-        + (dialeto::FamiliaDe(tipo) == dialeto::Familia::SqlServer ? QString() : u", CTB_EXP_MOV.ID_MOV"_s);
+        + (dialeto::TextoOriginal(tipo) ? QString() : u", CTB_EXP_MOV.ID_MOV"_s);
 }
 
 QStringList CTB_EXP_LANCTO_CONT::condicoesPesquisa() const

@@ -78,12 +78,10 @@ QString listaSelecao(const QString& documento)
     const QString t = tipo();
     const QString hist = u"REPLACE(REPLACE(REPLACE(HIST,"_s + dialeto::Caractere(t, 9) + u",' '),"_s
         + dialeto::Caractere(t, 10) + u",' '),"_s + dialeto::Caractere(t, 13) + u",' ')"_s;
-    QString geracao = u" DT_GERACAO,"_s;
     // A date and time does not fit the column's 13 characters elsewhere than on SQL Server.
-    if (dialeto::FamiliaDe(t) == dialeto::Familia::PostgreSQL)
-        geracao = u" CAST(DT_GERACAO AS DATE) AS DT_GERACAO,"_s;
-    else if (dialeto::FamiliaDe(t) == dialeto::Familia::SQLite)
-        geracao = u" SUBSTR(DT_GERACAO,1,10) AS DT_GERACAO,"_s;
+    const QString dataGeracao = dialeto::DataDaDataHora(t, u"DT_GERACAO"_s);
+    const QString geracao = dataGeracao == u"DT_GERACAO" ? u" DT_GERACAO,"_s
+                                                         : u" "_s + dataGeracao + u" AS DT_GERACAO,"_s;
     return u" CTB_EXP_MOV.CD_FILIAL,"_s + u" MOVIMENTO,"_s
         + porLado(u"OPERACAO"_s, u"OPERACAO_DEBITO"_s, u"OPERACAO"_s)
         + porLado(nulo(u"CD_CNT"_s, u"''"_s), nulo(u"CD_CNT_DEBITO"_s, u"''"_s), u"CNT_CONTABIL"_s) + u" CD_LANC,"_s
@@ -115,7 +113,7 @@ QString juncoes(const CTB_EXP_LANCTO_CONT& form)
 // when a joined table has a column of that name.
 QString ordemCopia()
 {
-    if (dialeto::FamiliaDe(tipo()) == dialeto::Familia::SqlServer)
+    if (dialeto::TextoOriginal(tipo()))
         return u"  ORDER BY CD_FILIAL,CTB_EXP_MOV.DT_MOV, CD_MOVIMENTO ,NR_DOC, TP_TRANSA"_s;
     return u"  ORDER BY CTB_EXP_MOV.CD_FILIAL,CTB_EXP_MOV.DT_MOV, CD_MOVIMENTO ,NR_DOC, TP_TRANSA"_s;
 }
@@ -124,7 +122,7 @@ QString ordemCopia()
 // alike in every key come in the order of their codes, so the order in which
 // the copy wrote them does not matter and the copy is not sorted (on a month
 // of lines most of its time).
-bool copiaOrdenada() { return dialeto::FamiliaDe(tipo()) == dialeto::Familia::SqlServer; }
+bool copiaOrdenada() { return dialeto::TextoOriginal(tipo()); }
 
 QString ordemLeitura()
 {

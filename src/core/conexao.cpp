@@ -47,23 +47,27 @@ const QString TabelaDoSistema = u"GLB_FRMS"_s;
 bool existeTabela(ado::Conexao& c, const QString& tabela)
 {
     const QString tipo = EstadoDoCore().TipoBanco;
-    switch (dialeto::FamiliaDe(tipo)) {
-    case dialeto::Familia::SQLite: {
+    switch (dialeto::MotorDe(tipo)) {
+    case dialeto::Motor::SQLite: {
         ado::Recordset rs = c.Execute(u"SELECT COUNT(*) FROM sqlite_master WHERE type IN ('table','view') AND "
                                       u"upper(name) = "_s + dialeto::TextoSql(tabela));
         return !rs.Eof() && ParaLong(rs.Fields(0).Value()) > 0;
     }
-    case dialeto::Familia::PostgreSQL: {
-        ado::Recordset rs = c.Execute(u"SELECT to_regclass("_s + dialeto::TextoSql(tabela.toLower()) + u")::text"_s);
+    case dialeto::Motor::PostgreSQL: {
+        ado::Recordset rs = c.Execute(dialeto::ConsultaTabelaNoCatalogo(tipo, tabela.toLower()));
         return !rs.Eof() && !EhNulo(rs.Fields(0).Value());
     }
-    default:
-        try {
-            c.Execute(dialeto::ReescreveTop(tipo, u"SELECT TOP 1 1 FROM "_s + tabela));
-            return true;
-        } catch (const Erro&) {
-            return false;
-        }
+    case dialeto::Motor::SqlServer:
+    case dialeto::Motor::Oracle:
+    case dialeto::Motor::DB2:
+    case dialeto::Motor::Access:
+    case dialeto::Motor::Outro: break;
+    }
+    try {
+        c.Execute(dialeto::ReescreveTop(tipo, u"SELECT TOP 1 1 FROM "_s + tabela));
+        return true;
+    } catch (const Erro&) {
+        return false;
     }
 }
 
@@ -73,7 +77,7 @@ bool existeTabela(ado::Conexao& c, const QString& tabela)
 QString problemaDoBanco(ado::Conexao& c)
 {
     const EstadoCore& e = EstadoDoCore();
-    if (dialeto::FamiliaDe(e.TipoBanco) == dialeto::Familia::SQLite) {
+    if (dialeto::MotorDe(e.TipoBanco) == dialeto::Motor::SQLite) {
         const QString arquivo = QFileInfo(e.NomeBanco).absoluteFilePath();
         QFile f(e.NomeBanco);
         QByteArray cabecalho;
@@ -108,7 +112,7 @@ QString problemaDoBanco(ado::Conexao& c)
 bool repeteBancoEmUso()
 {
     const EstadoCore& e = EstadoDoCore();
-    const QString banco = dialeto::FamiliaDe(e.TipoBanco) == dialeto::Familia::SQLite
+    const QString banco = dialeto::MotorDe(e.TipoBanco) == dialeto::Motor::SQLite
         ? QDir::toNativeSeparators(QFileInfo(e.NomeBanco).absoluteFilePath())
         : e.NomeBanco;
     return DialogosAtuais().Mensagem({u"Advertência "_s + VersaoPrograma(),
@@ -210,19 +214,46 @@ bool IniTemBanco(const QString& ArquivoIni)
         && !LeIni(SecaoBanco, u"Nome"_s, ArquivoIni).trimmed().isEmpty();
 }
 
+namespace {
+
+// SQL Server through its provider or an ODBC data source, with the user's
+// password or the Windows login.
+QString stringSqlServer(const EstadoCore& e)
+{
+    if (e.ConexaoOdbc == 0 && e.AutenticaWindows == 0)
+        return u"Provider=SQLOLEDB.1;Persist Security Info=False;Initial Catalog="_s + e.NomeBanco + u";User ID="_s
+            + e.UsuarioBanco + u"; ConnectionTimeout =0 ; Network Library=DBMSSOCN;PWD="_s + e.SenhaBanco
+            + u";Data Source="_s + e.ServidorBanco + u";Application Name="_s + nomeExecutavel();
+    if (e.ConexaoOdbc == 0)
+        return u"Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info=False;Initial Catalog="_s
+            + e.NomeBanco + u";Data Source="_s + e.ServidorBanco;
+    if (e.AutenticaWindows == 0)
+        return u"Provider=MSDASQL.1;Password="_s + e.SenhaBanco + u";Persist Security Info=True;User ID="_s
+            + e.UsuarioBanco + u";Data Source="_s + e.NomeBanco;
+    return u"Provider=MSDASQL.1;Persist Security Info=False;Data Source="_s + e.NomeBanco;
+}
+
+} // namespace
+
 bool MontaStringConexao()
 {
     EstadoCore& e = EstadoDoCore();
     // MSDE and each Access version open through a provider of their own.
-    const dialeto::Familia familia = dialeto::FamiliaDe(e.TipoBanco);
     const QString tipo = e.TipoBanco.trimmed().toUpper();
     QString cs;
     QString delimitador = u"'"_s;
     QString formato;
-    if (familia == dialeto::Familia::DB2) {
+    switch (dialeto::MotorDe(tipo)) {
+    case dialeto::Motor::DB2:
         cs = u"Provider=MSDASQL.1;Persist Security Info=False;User ID=db2;Data Source=Kadr_db2"_s;
         formato = u"yyyy-mm-dd"_s;
-    } else if (dialeto::EhMsde(tipo)) {
+        break;
+    case dialeto::Motor::SqlServer:
+        if (!dialeto::EhMsde(tipo)) {
+            cs = stringSqlServer(e);
+            formato = u"mm/dd/yyyy"_s;
+            break;
+        }
         if (e.ConexaoOdbc == 0)
             cs = u"Provider=SQLOLEDB.1;Persist Security Info=False;Initial Catalog="_s + e.NomeBanco + u";User ID="_s
                 + e.UsuarioBanco + u";PWD="_s + e.SenhaBanco + u";Data Source="_s + e.ServidorBanco;
@@ -230,33 +261,23 @@ bool MontaStringConexao()
             cs = u"Provider=MSDASQL.1;Password="_s + e.SenhaBanco + u";Persist Security Info=True;User ID="_s
                 + e.UsuarioBanco + u";Data Source="_s + e.NomeBanco;
         formato = u"dd/mm/yyyy"_s;
-    } else if (familia == dialeto::Familia::SqlServer) {
-        if (e.ConexaoOdbc == 0 && e.AutenticaWindows == 0)
-            cs = u"Provider=SQLOLEDB.1;Persist Security Info=False;Initial Catalog="_s + e.NomeBanco + u";User ID="_s
-                + e.UsuarioBanco + u"; ConnectionTimeout =0 ; Network Library=DBMSSOCN;PWD="_s + e.SenhaBanco
-                + u";Data Source="_s + e.ServidorBanco + u";Application Name="_s + nomeExecutavel();
-        else if (e.ConexaoOdbc == 0)
-            cs = u"Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info=False;Initial Catalog="_s
-                + e.NomeBanco + u";Data Source="_s + e.ServidorBanco;
-        else if (e.AutenticaWindows == 0)
-            cs = u"Provider=MSDASQL.1;Password="_s + e.SenhaBanco + u";Persist Security Info=True;User ID="_s
-                + e.UsuarioBanco + u";Data Source="_s + e.NomeBanco;
-        else
-            cs = u"Provider=MSDASQL.1;Persist Security Info=False;Data Source="_s + e.NomeBanco;
-        formato = u"mm/dd/yyyy"_s;
-    } else if (tipo == u"ACCESS97") {
-        cs = u"Provider=Microsoft.Jet.OLEDB.3.51;Persist Security Info=False;Data Source="_s + e.NomeBanco;
+        break;
+    case dialeto::Motor::Access:
+        if (tipo == u"ACCESS97") {
+            cs = u"Provider=Microsoft.Jet.OLEDB.3.51;Persist Security Info=False;Data Source="_s + e.NomeBanco;
+        } else if (tipo == u"ACCESS2000") {
+            if (e.SenhaBanco.isEmpty())
+                cs = u"Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False;Data Source="_s + e.NomeBanco;
+            else
+                cs = u"Provider=Microsoft.Jet.OLEDB.4.0;Password="_s + e.SenhaBanco + u";Data Source="_s + e.NomeBanco
+                    + u";Persist Security Info=True"_s;
+        } else {
+            return false;
+        }
         delimitador = u"#"_s;
         formato = u"mm/dd/yyyy"_s;
-    } else if (tipo == u"ACCESS2000") {
-        if (e.SenhaBanco.isEmpty())
-            cs = u"Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False;Data Source="_s + e.NomeBanco;
-        else
-            cs = u"Provider=Microsoft.Jet.OLEDB.4.0;Password="_s + e.SenhaBanco + u";Data Source="_s + e.NomeBanco
-                + u";Persist Security Info=True"_s;
-        delimitador = u"#"_s;
-        formato = u"mm/dd/yyyy"_s;
-    } else if (familia == dialeto::Familia::Oracle) {
+        break;
+    case dialeto::Motor::Oracle:
         if (e.ConexaoOdbc == 0)
             cs = u"Provider=OraOLEDB.Oracle.1;Persist Security Info=False;Data Source="_s + e.NomeBanco
                 + u";User ID="_s + e.UsuarioBanco + u";Password="_s + e.SenhaBanco + u";PLSQLRSet=1;"_s;
@@ -264,15 +285,17 @@ bool MontaStringConexao()
             cs = u"Provider=MSDASQL.1;Password="_s + e.SenhaBanco + u";Persist Security Info=True;User ID="_s
                 + e.UsuarioBanco + u";Data Source="_s + e.NomeBanco;
         formato = u"dd/mm/yyyy"_s;
-    } else if (familia == dialeto::Familia::PostgreSQL) {
+        break;
+    case dialeto::Motor::PostgreSQL:
         cs = u"Provider=MSDASQL.1;Persist Security Info=False;User ID="_s + e.UsuarioBanco + u";Data Source="_s
             + e.NomeBanco;
         formato = u"yyyy-mm-dd"_s;
-    } else if (familia == dialeto::Familia::SQLite) {
+        break;
+    case dialeto::Motor::SQLite:
         cs = u"Provider=SQLite;Data Source="_s + e.NomeBanco;
         formato = u"yyyy-mm-dd"_s;
-    } else {
-        return false;
+        break;
+    case dialeto::Motor::Outro: return false;
     }
     e.StringConexao = cs;
     e.DelimitadorData = delimitador;
@@ -511,7 +534,7 @@ void Conectando::abre()
 {
     if (conexao_.State() != ado::adStateClosed)
         return;
-    if (dialeto::FamiliaDe(e_.TipoBanco) == dialeto::Familia::PostgreSQL && !PingServidor(e_.ServidorBanco)) {
+    if (dialeto::MotorDe(e_.TipoBanco) == dialeto::Motor::PostgreSQL && !PingServidor(e_.ServidorBanco)) {
         MsgInformacao(u"Servidor nao responde."_s);
         EncerraPrograma(FimServidorMudo);
     }

@@ -291,11 +291,11 @@ QString TextoDaSelecao(const QString& SqlPronto)
 
 namespace {
 
-// The setting's statement on PostgreSQL; empty elsewhere.
+// The setting's statement where the engine has one and the connection is of it; empty elsewhere.
 QString juncoesNaOrdemInicio()
 {
     const auto& conexao = EstadoDoCore().ConexaoBanco;
-    if (!conexao || conexao->motor() != ado::Motor::PostgreSQL)
+    if (!conexao || conexao->motor() != dialeto::MotorDe(EstadoDoCore().TipoBanco))
         return {};
     return dialeto::JuncoesNaOrdemInicio(EstadoDoCore().TipoBanco);
 }
@@ -563,9 +563,8 @@ bool ExisteTabela(const QString& NomeTabela)
 {
     auto c = EstadoDoCore().ConexaoBanco;
     try {
-        if (dialeto::FamiliaDe(tipoBanco()) == dialeto::Familia::PostgreSQL) {
-            // A failing probe would abort an open transaction there: ask the catalogue.
-            ado::Recordset rs = c->Execute(u"SELECT to_regclass("_s + dialeto::TextoSql(NomeTabela) + u")::text"_s);
+        if (const QString catalogo = dialeto::ConsultaTabelaNoCatalogo(tipoBanco(), NomeTabela); !catalogo.isEmpty()) {
+            ado::Recordset rs = c->Execute(catalogo);
             return !rs.Eof() && !EhNulo(rs.Fields(0).Value());
         }
         c->Execute(dialeto::ReescreveTop(tipoBanco(), u"SELECT TOP 1 1 FROM "_s + NomeTabela));

@@ -89,26 +89,33 @@ QString FormataDataBanco(const std::optional<QVariant>& Data, int16_t SomenteVal
                          int16_t FimDoDia)
 {
     const EstadoCore& e = EstadoDoCore();
-    const dialeto::Familia familia = dialeto::FamiliaDe(e.TipoBanco);
     const QString& D = e.DelimitadorData;
     const QString& P = e.FormatoDataSql;
 
-    if (familia == dialeto::Familia::Oracle) {
+    switch (dialeto::MotorDe(e.TipoBanco)) {
+    case dialeto::Motor::Oracle: {
         const QVariant valor = Data ? *Data
                                     : valorServidor(u"Select TO_CHAR(SYSDATE, "_s + D + P + D + u") FROM DUAL"_s);
         if (SomenteValor != 0)
             return textoDoValor(valor);
         return u"TO_DATE("_s + D + Formata(valor, P) + D + u',' + D + P + D + u')';
     }
-    if (familia == dialeto::Familia::SqlServer && !dialeto::EhMsde(e.TipoBanco))
-        return dataSqlServer(Data, SomenteValor, ComHora, FimDoDia);
-    if (familia == dialeto::Familia::PostgreSQL || familia == dialeto::Familia::SQLite) {
+    case dialeto::Motor::SqlServer:
+        if (!dialeto::EhMsde(e.TipoBanco))
+            return dataSqlServer(Data, SomenteValor, ComHora, FimDoDia);
+        break;
+    case dialeto::Motor::PostgreSQL:
+    case dialeto::Motor::SQLite: {
         if (Data)
             return D + Formata(*Data, P) + D;
         const QVariant valor = dataServidor(dialeto::ConsultaDataServidor(e.TipoBanco));
         if (SomenteValor != 0)
             return textoDoValor(valor);
         return D + Formata(valor, P) + D;
+    }
+    case dialeto::Motor::DB2:
+    case dialeto::Motor::Access:
+    case dialeto::Motor::Outro: break;
     }
 
     // MSDE, DB2, the Access kinds and any other: the computer's date.
@@ -125,13 +132,14 @@ QString FormataDataBanco(const std::optional<QVariant>& Data, int16_t SomenteVal
 QString FormataHoraBanco(const std::optional<QVariant>& Hora, int16_t SomenteValor, int16_t ComData)
 {
     EstadoCore& e = EstadoDoCore();
-    const dialeto::Familia familia = dialeto::FamiliaDe(e.TipoBanco);
     const QString& H = e.DelimitadorHora;
+    // The computer's date and time when none is given, so that ComData writes
+    // today rather than the runtime's day zero.
+    const auto dadaOuAgora = [&] { return Hora ? *Hora : QVariant(QDateTime::currentDateTime()); };
 
-    if (familia == dialeto::Familia::Access)
-        return H + Formata(QDateTime::currentDateTime(), u"hh.mm.ss"_s) + H;
-
-    if (familia == dialeto::Familia::Oracle) {
+    switch (dialeto::MotorDe(e.TipoBanco)) {
+    case dialeto::Motor::Access: return H + Formata(QDateTime::currentDateTime(), u"hh.mm.ss"_s) + H;
+    case dialeto::Motor::Oracle: {
         const QString mascara = u"','dd/mm/yyyy hh24:mI:ss')"_s;
         if (Hora)
             return u"TO_DATE('"_s + Formata(QDate::currentDate(), e.FormatoDataSql) + u' '
@@ -142,22 +150,21 @@ QString FormataHoraBanco(const std::optional<QVariant>& Hora, int16_t SomenteVal
             return {};
         return u"TO_DATE('"_s + textoDoValor(agora) + mascara;
     }
-
-    if (familia == dialeto::Familia::PostgreSQL || familia == dialeto::Familia::SQLite) {
+    case dialeto::Motor::PostgreSQL:
+    case dialeto::Motor::SQLite: {
         const QVariant valor = Hora ? *Hora : dataServidor(dialeto::ConsultaDataHoraServidor(e.TipoBanco));
         return H + Formata(valor, u"yyyy-mm-dd hh:mm:ss"_s) + H;
     }
-
-    // The computer's date and time when none is given, so that ComData writes
-    // today rather than the runtime's day zero.
-    const QVariant valor = Hora ? *Hora : QVariant(QDateTime::currentDateTime());
-    if (familia == dialeto::Familia::SqlServer && !dialeto::EhMsde(e.TipoBanco)) {
+    case dialeto::Motor::SqlServer:
+        if (dialeto::EhMsde(e.TipoBanco))
+            return {};
         if (SomenteValor != 0)
-            return Formata(valor, u"hh:mm:ss"_s);
-        return H + Formata(valor, ComData != 0 ? u"yyyy-mm-dd hh:mm:ss"_s : u"hh:mm:ss"_s) + H;
+            return Formata(dadaOuAgora(), u"hh:mm:ss"_s);
+        return H + Formata(dadaOuAgora(), ComData != 0 ? u"yyyy-mm-dd hh:mm:ss"_s : u"hh:mm:ss"_s) + H;
+    case dialeto::Motor::DB2: return H + Formata(dadaOuAgora(), u"hh.mm.ss"_s) + H;
+    case dialeto::Motor::Outro: return {};
     }
-    if (familia == dialeto::Familia::DB2)
-        return H + Formata(valor, u"hh.mm.ss"_s) + H;
+    Q_UNREACHABLE();
     return {};
 }
 

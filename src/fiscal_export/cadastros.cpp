@@ -43,20 +43,7 @@ QString campo(ado::Recordset& rs, const char* nome) { return Texto(rs.Fields(QSt
 // The server's current date, as the date of an account without registration date.
 QString DataServidor()
 {
-    switch (dialeto::FamiliaDe(EstadoDoCore().TipoBanco)) {
-    case dialeto::Familia::PostgreSQL:
-        return QStringLiteral("CAST(CURRENT_DATE AS TIMESTAMP)");
-    case dialeto::Familia::SQLite:
-        return QStringLiteral("date('now','localtime')");
-    case dialeto::Familia::Oracle:
-        return QStringLiteral("TRUNC(SYSDATE)");
-    case dialeto::Familia::DB2:
-        return QStringLiteral("TIMESTAMP(CURRENT DATE, '00:00:00')");
-    case dialeto::Familia::Access:
-        return QStringLiteral("Date()");
-    default:
-        return QStringLiteral("CONVERT(DATETIME, CONVERT(VARCHAR(8), GETDATE(), 112))");
-    }
+    return dialeto::HojeNoServidor(EstadoDoCore().TipoBanco);
 }
 
 // The branches, the period's date literals and what the accounts' selection needs of the engine.

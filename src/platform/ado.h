@@ -12,6 +12,7 @@
 // Values: see platform/valor.h (Empty, Null, Decimal). Failures throw kadrel::Erro
 // with the provider's number and description and fill the connection's Errors.
 // EOF/BOF are spelled Eof()/Bof(): EOF is a macro of the C library.
+#include "platform/dialeto.h"
 #include "platform/erro.h"
 #include "platform/valor.h"
 
@@ -23,6 +24,7 @@
 #include <bit>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -45,9 +47,6 @@ enum TipoDado {
     adVariant = 12, adBigInt = 20, adBinary = 128, adNumeric = 131, adDBDate = 133,
     adDBTime = 134, adDBTimeStamp = 135, adVarChar = 200, adVarWChar = 202,
 };
-
-// The engine behind an open connection.
-enum class Motor { Nenhum, SQLite, PostgreSQL, SqlServer, Oracle, OutroOdbc };
 
 // Provider error numbers as the program sees them (signed 32-bit HRESULTs).
 namespace erros {
@@ -134,7 +133,7 @@ public:
     void RollbackTrans();
     int NivelTransacao() const;
 
-    Motor motor() const;
+    std::optional<dialeto::Motor> motor() const;   // none while closed
     QSqlDatabase banco() const;   // the Qt connection (valid while open)
 
     struct Interno;

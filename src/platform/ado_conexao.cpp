@@ -290,9 +290,9 @@ int Conexao::State() const
     return d_->aberta ? adStateOpen : adStateClosed;
 }
 
-Motor Conexao::motor() const
+std::optional<Motor> Conexao::motor() const
 {
-    return d_->aberta ? d_->motor : Motor::Nenhum;
+    return d_->aberta ? d_->motor : std::nullopt;
 }
 
 QSqlDatabase Conexao::banco() const
@@ -454,7 +454,7 @@ Motor motorOdbc(Conexao::Interno& d)
         return Motor::SqlServer;
     if (sgbd.contains(u"Oracle", Qt::CaseInsensitive))
         return Motor::Oracle;
-    return Motor::OutroOdbc;
+    return Motor::Outro;
 }
 
 } // namespace
@@ -538,7 +538,7 @@ void Conexao::Close()
     d_->db = QSqlDatabase();
     QSqlDatabase::removeDatabase(d_->nome);
     d_->aberta = false;
-    d_->motor = Motor::Nenhum;
+    d_->motor = std::nullopt;
     d_->nivelTransacao = 0;
 }
 

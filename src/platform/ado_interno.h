@@ -12,10 +12,12 @@ struct sqlite3_stmt;
 
 namespace kadrel::ado {
 
+using dialeto::Motor;
+
 struct Conexao::Interno {
     QString nome;                 // Qt connection name, unique per open
     QSqlDatabase db;
-    Motor motor = Motor::Nenhum;
+    std::optional<Motor> motor;   // none while closed
     bool aberta = false;
     int nivelTransacao = 0;
     int timeoutAplicado = -1;     // PostgreSQL statement_timeout in force (seconds)
@@ -61,7 +63,7 @@ struct Conexao::Interno {
 };
 
 // Reads every row of an executed query into a table, values as platform/valor.h says.
-std::shared_ptr<const Tabela> LeTabela(QSqlQuery& q, Motor motor);
+std::shared_ptr<const Tabela> LeTabela(QSqlQuery& q, std::optional<Motor> motor);
 // The rows of a prepared SQLite statement, stepped to its end; `codigo` gets
 // the last step's result (SQLITE_DONE when all went well).
 std::shared_ptr<const Tabela> LeTabelaSqlite(sqlite3_stmt* st, int& codigo);

@@ -545,7 +545,7 @@ void tiposDasExpressoes(Tabela& t, const std::vector<Leitura>& leituras)
 
 } // namespace
 
-std::shared_ptr<const Tabela> LeTabela(QSqlQuery& q, Motor motor)
+std::shared_ptr<const Tabela> LeTabela(QSqlQuery& q, std::optional<Motor> motor)
 {
     auto t = std::make_shared<Tabela>();
     const QSqlRecord rec = q.record();

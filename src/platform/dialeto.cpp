@@ -6,22 +6,22 @@ using namespace Qt::StringLiterals;
 
 namespace kadrel::dialeto {
 
-Familia FamiliaDe(const QString& tipoBanco)
+Motor MotorDe(const QString& tipoBanco)
 {
     const QString t = tipoBanco.trimmed().toUpper();
     if (t == u"SQL SERVER" || t == u"MSDE")
-        return Familia::SqlServer;
+        return Motor::SqlServer;
     if (t == u"SQLITE")
-        return Familia::SQLite;
+        return Motor::SQLite;
     if (t == u"POSTGRESQL")
-        return Familia::PostgreSQL;
+        return Motor::PostgreSQL;
     if (t == u"ORACLE")
-        return Familia::Oracle;
+        return Motor::Oracle;
     if (t == u"DB2")
-        return Familia::DB2;
+        return Motor::DB2;
     if (t.startsWith(u"ACCESS"))
-        return Familia::Access;
-    return Familia::Outra;
+        return Motor::Access;
+    return Motor::Outro;
 }
 
 bool EhMsde(const QString& tipoBanco)
@@ -34,101 +34,131 @@ QString TextoSql(const QString& texto)
     return u'\'' + QString(texto).replace(u'\'', u"''"_s) + u'\'';
 }
 
-QString ReescreveTop(const QString& tipoBanco, const QString& sql)
+namespace {
+// The select without its "TOP n", the limit written at its end by `limite` (n's digits in %1).
+QString limitaNoFim(const QString& sql, const QString& limite)
 {
-    const Familia f = FamiliaDe(tipoBanco);
-    if (f == Familia::SqlServer || f == Familia::Access || f == Familia::Outra)
-        return sql;
     static const QRegularExpression top(QStringLiteral("^(\\s*select\\s+(?:distinct\\s+)?)top\\s+(\\d+)\\s+"),
                                         QRegularExpression::CaseInsensitiveOption);
     const auto m = top.match(sql);
     if (!m.hasMatch())
         return sql;
     QString resto = m.captured(1) + sql.mid(m.capturedEnd(0));
-    QString fim;
     while (!resto.isEmpty() && (resto.back().isSpace() || resto.back() == u';'))
         resto.chop(1);
-    if (f == Familia::SQLite || f == Familia::PostgreSQL)
-        fim = u" LIMIT "_s + m.captured(2);
-    else
-        fim = u" FETCH FIRST "_s + m.captured(2) + u" ROWS ONLY"_s;
-    return resto + fim;
+    return resto + limite.arg(m.captured(2));
+}
+} // namespace
+
+QString ReescreveTop(const QString& tipoBanco, const QString& sql)
+{
+    switch (MotorDe(tipoBanco)) {
+    case Motor::SqlServer:
+    case Motor::Access:
+    case Motor::Outro: return sql;
+    case Motor::SQLite:
+    case Motor::PostgreSQL: return limitaNoFim(sql, u" LIMIT %1"_s);
+    case Motor::Oracle:
+    case Motor::DB2: return limitaNoFim(sql, u" FETCH FIRST %1 ROWS ONLY"_s);
+    }
+    Q_UNREACHABLE();
+    return {};
 }
 
 QString SubstituiNulo(const QString& tipoBanco, const QString& expressao, const QString& valor,
                       const QString& separador)
 {
-    switch (FamiliaDe(tipoBanco)) {
-    case Familia::SqlServer:
-    case Familia::Outra: return u"ISNULL("_s + expressao + separador + valor + u')';
-    case Familia::Oracle: return u"NVL("_s + expressao + separador + valor + u')';
-    case Familia::Access: return u"IIF(ISNULL("_s + expressao + u")"_s + separador + valor + separador + expressao + u')';
-    default: return u"COALESCE("_s + expressao + separador + valor + u')';
+    switch (MotorDe(tipoBanco)) {
+    case Motor::SqlServer:
+    case Motor::Outro: return u"ISNULL("_s + expressao + separador + valor + u')';
+    case Motor::Oracle: return u"NVL("_s + expressao + separador + valor + u')';
+    case Motor::Access: return u"IIF(ISNULL("_s + expressao + u")"_s + separador + valor + separador + expressao + u')';
+    case Motor::SQLite:
+    case Motor::PostgreSQL:
+    case Motor::DB2: return u"COALESCE("_s + expressao + separador + valor + u')';
     }
+    Q_UNREACHABLE();
+    return {};
 }
 
 QString Concatena(const QString& tipoBanco, const QStringList& partes, const QString& separador)
 {
-    const Familia f = FamiliaDe(tipoBanco);
     QString sep = separador;
-    if (f == Familia::Access)
-        sep.replace(u'+', u'&');
-    else if (f != Familia::SqlServer && f != Familia::Outra)
-        sep.replace(u"+"_s, u"||"_s);
+    switch (MotorDe(tipoBanco)) {
+    case Motor::SqlServer:
+    case Motor::Outro: break;
+    case Motor::Access: sep.replace(u'+', u'&'); break;
+    case Motor::SQLite:
+    case Motor::PostgreSQL:
+    case Motor::Oracle:
+    case Motor::DB2: sep.replace(u"+"_s, u"||"_s); break;
+    }
     return partes.join(sep);
 }
 
 QString NumeroComoTexto(const QString& tipoBanco, const QString& expressao)
 {
-    switch (FamiliaDe(tipoBanco)) {
-    case Familia::SQLite: return u"CAST("_s + expressao + u" AS TEXT)"_s;
-    case Familia::PostgreSQL:
-    case Familia::Oracle:
-    case Familia::DB2: return u"CAST("_s + expressao + u" AS VARCHAR(30))"_s;
-    case Familia::Access: return u"CStr("_s + expressao + u')';
-    default: return u"convert(varchar,"_s + expressao + u",10)"_s;
+    switch (MotorDe(tipoBanco)) {
+    case Motor::SQLite: return u"CAST("_s + expressao + u" AS TEXT)"_s;
+    case Motor::PostgreSQL:
+    case Motor::Oracle:
+    case Motor::DB2: return u"CAST("_s + expressao + u" AS VARCHAR(30))"_s;
+    case Motor::Access: return u"CStr("_s + expressao + u')';
+    case Motor::SqlServer:
+    case Motor::Outro: return u"convert(varchar,"_s + expressao + u",10)"_s;
     }
+    Q_UNREACHABLE();
+    return {};
 }
 
 QString TextoComoNumero(const QString& tipoBanco, const QString& expressao)
 {
-    switch (FamiliaDe(tipoBanco)) {
-    case Familia::SQLite: {
+    switch (MotorDe(tipoBanco)) {
+    case Motor::SQLite: {
         const QString t = u"trim("_s + expressao + u")"_s;
         return u"CASE WHEN "_s + t + u" GLOB '[0-9]*' AND "_s + t + u" NOT GLOB '*[^0-9.]*' AND "_s + t
             + u" NOT GLOB '*.*.*' AND "_s + t + u" NOT GLOB '*.' THEN CAST("_s + t + u" AS NUMERIC) END"_s;
     }
-    case Familia::PostgreSQL: {
+    case Motor::PostgreSQL: {
         const QString t = u"btrim("_s + expressao + u")"_s;
         return u"CASE WHEN "_s + t + u" ~ '^[0-9]+$' OR "_s + t + u" ~ '^[0-9]+[.][0-9]+$' THEN CAST("_s + t
             + u" AS NUMERIC) END"_s;
     }
-    default: return expressao;
+    case Motor::SqlServer:
+    case Motor::Oracle:
+    case Motor::DB2:
+    case Motor::Access:
+    case Motor::Outro: return expressao;
     }
+    Q_UNREACHABLE();
+    return {};
 }
 
 QString PreencheEsquerda(const QString& tipoBanco, const QString& expressao, QChar caractere, int tamanho)
 {
     const QString c = caractere == u'\'' ? u"''"_s : QString(caractere);
     const QString n = QString::number(tamanho);
-    switch (FamiliaDe(tipoBanco)) {
-    case Familia::SQLite:
+    switch (MotorDe(tipoBanco)) {
+    case Motor::SQLite:
         return u"CASE WHEN length("_s + expressao + u") >= "_s + n + u" THEN "_s + expressao + u" ELSE substr('"_s
             + c.repeated(tamanho) + u"' || "_s + expressao + u", -"_s + n + u") END"_s;
-    case Familia::PostgreSQL:
-    case Familia::Oracle:
-    case Familia::DB2:
+    case Motor::PostgreSQL:
+    case Motor::Oracle:
+    case Motor::DB2:
         return u"CASE WHEN length("_s + expressao + u") >= "_s + n + u" THEN "_s + expressao + u" ELSE lpad("_s
             + expressao + u", "_s + n + u", '"_s + c + u"') END"_s;
-    default: return u"DBO.F_PAD_STRING("_s + expressao + u",'"_s + c + u"',"_s + n + u",0)"_s;
+    case Motor::SqlServer:
+    case Motor::Access:
+    case Motor::Outro: return u"DBO.F_PAD_STRING("_s + expressao + u",'"_s + c + u"',"_s + n + u",0)"_s;
     }
+    Q_UNREACHABLE();
+    return {};
 }
 
 QString DescontoPadraoProduto(const QString& tipoBanco, qint64 empresa, qint64 filial, qint64 produto,
                               double valorReferencia, qint64 codReferencia)
 {
-    const Familia f = FamiliaDe(tipoBanco);
-    if (f == Familia::SqlServer || f == Familia::Outra)
+    if (TextoOriginal(tipoBanco))
         return u"dbo.UFD_BUSCA_EST_PROD_TBL_DESC_PADRAO("_s + QString::number(empresa) + u',' + QString::number(filial)
             + u',' + QString::number(produto) + u',' + QString::number(valorReferencia, 'g', 15) + u','
             + QString::number(codReferencia) + u')';
@@ -138,21 +168,32 @@ QString DescontoPadraoProduto(const QString& tipoBanco, qint64 empresa, qint64 f
 }
 
 namespace {
-// The query of the server's current date and of its date and time, per family.
+// The queries of the server's current date and of its date and time, and
+// the expression of its date at midnight, per engine.
 struct ConsultasServidor {
-    QString data, dataHora;
+    QString data, dataHora, hoje;
 };
 ConsultasServidor consultasServidor(const QString& tipoBanco)
 {
-    switch (FamiliaDe(tipoBanco)) {
-    case Familia::SQLite: return {u"SELECT date('now','localtime')"_s, u"SELECT datetime('now','localtime')"_s};
-    case Familia::PostgreSQL: return {u"SELECT Current_Date"_s, u"SELECT LOCALTIMESTAMP(0)"_s};
-    case Familia::Oracle: return {u"SELECT TRUNC(SYSDATE) FROM DUAL"_s, u"SELECT SYSDATE FROM DUAL"_s};
-    case Familia::DB2:
-        return {u"SELECT CURRENT DATE FROM SYSIBM.SYSDUMMY1"_s, u"SELECT CURRENT TIMESTAMP FROM SYSIBM.SYSDUMMY1"_s};
-    case Familia::Access: return {u"SELECT Date()"_s, u"SELECT Now()"_s};
-    default: return {u"SELECT GETDATE()"_s, u"SELECT GETDATE()"_s};
+    switch (MotorDe(tipoBanco)) {
+    case Motor::SQLite:
+        return {u"SELECT date('now','localtime')"_s, u"SELECT datetime('now','localtime')"_s,
+                u"date('now','localtime')"_s};
+    case Motor::PostgreSQL:
+        return {u"SELECT Current_Date"_s, u"SELECT LOCALTIMESTAMP(0)"_s, u"CAST(CURRENT_DATE AS TIMESTAMP)"_s};
+    case Motor::Oracle:
+        return {u"SELECT TRUNC(SYSDATE) FROM DUAL"_s, u"SELECT SYSDATE FROM DUAL"_s, u"TRUNC(SYSDATE)"_s};
+    case Motor::DB2:
+        return {u"SELECT CURRENT DATE FROM SYSIBM.SYSDUMMY1"_s, u"SELECT CURRENT TIMESTAMP FROM SYSIBM.SYSDUMMY1"_s,
+                u"TIMESTAMP(CURRENT DATE, '00:00:00')"_s};
+    case Motor::Access: return {u"SELECT Date()"_s, u"SELECT Now()"_s, u"Date()"_s};
+    case Motor::SqlServer:
+    case Motor::Outro:
+        return {u"SELECT GETDATE()"_s, u"SELECT GETDATE()"_s,
+                u"CONVERT(DATETIME, CONVERT(VARCHAR(8), GETDATE(), 112))"_s};
     }
+    Q_UNREACHABLE();
+    return {};
 }
 } // namespace
 
@@ -160,15 +201,71 @@ QString ConsultaDataHoraServidor(const QString& tipoBanco) { return consultasSer
 
 QString ConsultaDataServidor(const QString& tipoBanco) { return consultasServidor(tipoBanco).data; }
 
+QString HojeNoServidor(const QString& tipoBanco) { return consultasServidor(tipoBanco).hoje; }
+
+QString ConsultaTabelaNoCatalogo(const QString& tipoBanco, const QString& tabela)
+{
+    switch (MotorDe(tipoBanco)) {
+    case Motor::PostgreSQL: return u"SELECT to_regclass("_s + TextoSql(tabela) + u")::text"_s;
+    case Motor::SqlServer:
+    case Motor::SQLite:
+    case Motor::Oracle:
+    case Motor::DB2:
+    case Motor::Access:
+    case Motor::Outro: return {};
+    }
+    Q_UNREACHABLE();
+    return {};
+}
+
+bool TextoOriginal(const QString& tipoBanco)
+{
+    switch (MotorDe(tipoBanco)) {
+    case Motor::SqlServer:
+    case Motor::Outro: return true;
+    case Motor::SQLite:
+    case Motor::PostgreSQL:
+    case Motor::Oracle:
+    case Motor::DB2:
+    case Motor::Access: return false;
+    }
+    Q_UNREACHABLE();
+    return false;
+}
+
+QString DataDaDataHora(const QString& tipoBanco, const QString& expressao)
+{
+    switch (MotorDe(tipoBanco)) {
+    case Motor::PostgreSQL: return u"CAST("_s + expressao + u" AS DATE)"_s;
+    case Motor::SQLite: return u"SUBSTR("_s + expressao + u",1,10)"_s;
+    case Motor::SqlServer:
+    case Motor::Oracle:
+    case Motor::DB2:
+    case Motor::Access:
+    case Motor::Outro: return expressao;
+    }
+    Q_UNREACHABLE();
+    return {};
+}
+
 QString DicaBloqueio(const QString& tipoBanco)
 {
-    return FamiliaDe(tipoBanco) == Familia::SqlServer ? u" WITH (TABLOCKX, HOLDLOCK) "_s : QString();
+    switch (MotorDe(tipoBanco)) {
+    case Motor::SqlServer: return u" WITH (TABLOCKX, HOLDLOCK) "_s;
+    case Motor::SQLite:
+    case Motor::PostgreSQL:
+    case Motor::Oracle:
+    case Motor::DB2:
+    case Motor::Access:
+    case Motor::Outro: return {};
+    }
+    Q_UNREACHABLE();
+    return {};
 }
 
 QString NomeTabelaTemporaria(const QString& tipoBanco, const QString& nome)
 {
-    const Familia f = FamiliaDe(tipoBanco);
-    if (f == Familia::SqlServer || f == Familia::Outra)
+    if (TextoOriginal(tipoBanco))
         return nome;
     QString n = nome;
     while (n.startsWith(u'#'))
@@ -179,57 +276,85 @@ QString NomeTabelaTemporaria(const QString& tipoBanco, const QString& nome)
 QString CriaTabelaTemporaria(const QString& tipoBanco, const QString& nome, const QString& colunas)
 {
     const QString n = NomeTabelaTemporaria(tipoBanco, nome);
-    switch (FamiliaDe(tipoBanco)) {
-    case Familia::SQLite: return u"CREATE TEMP TABLE "_s + n + u'(' + colunas + u')';
-    case Familia::PostgreSQL: return u"CREATE TEMPORARY TABLE "_s + n + u'(' + colunas + u')';
-    case Familia::Oracle: return u"CREATE GLOBAL TEMPORARY TABLE "_s + n + u'(' + colunas + u") ON COMMIT PRESERVE ROWS"_s;
-    case Familia::DB2: return u"DECLARE GLOBAL TEMPORARY TABLE "_s + n + u'(' + colunas + u") NOT LOGGED"_s;
-    default: return u"CREATE TABLE "_s + n + u'(' + colunas + u") "_s;
+    switch (MotorDe(tipoBanco)) {
+    case Motor::SQLite: return u"CREATE TEMP TABLE "_s + n + u'(' + colunas + u')';
+    case Motor::PostgreSQL: return u"CREATE TEMPORARY TABLE "_s + n + u'(' + colunas + u')';
+    case Motor::Oracle: return u"CREATE GLOBAL TEMPORARY TABLE "_s + n + u'(' + colunas + u") ON COMMIT PRESERVE ROWS"_s;
+    case Motor::DB2: return u"DECLARE GLOBAL TEMPORARY TABLE "_s + n + u'(' + colunas + u") NOT LOGGED"_s;
+    case Motor::SqlServer:
+    case Motor::Access:
+    case Motor::Outro: return u"CREATE TABLE "_s + n + u'(' + colunas + u") "_s;
     }
+    Q_UNREACHABLE();
+    return {};
 }
 
 QString ApagaTabelaTemporaria(const QString& tipoBanco, const QString& nome)
 {
     // The name in the session's own temporary schema (pg_temp on PostgreSQL), never a permanent table.
     const QString n = TabelaTemporariaDaConexao(tipoBanco, nome);
-    switch (FamiliaDe(tipoBanco)) {
-    case Familia::SQLite:
-    case Familia::PostgreSQL: return u"DROP TABLE IF EXISTS "_s + n;
-    case Familia::Oracle:
-    case Familia::DB2: return u"DROP TABLE "_s + n;
-    default: return u"IF OBJECT_ID('tempdb.."_s + n + u"') IS NOT NULL DROP TABLE "_s + n;
+    switch (MotorDe(tipoBanco)) {
+    case Motor::SQLite:
+    case Motor::PostgreSQL: return u"DROP TABLE IF EXISTS "_s + n;
+    case Motor::Oracle:
+    case Motor::DB2: return u"DROP TABLE "_s + n;
+    case Motor::SqlServer:
+    case Motor::Access:
+    case Motor::Outro: return u"IF OBJECT_ID('tempdb.."_s + n + u"') IS NOT NULL DROP TABLE "_s + n;
     }
+    Q_UNREACHABLE();
+    return {};
 }
 
 QString EsvaziaTabelaTemporaria(const QString& tipoBanco, const QString& nome)
 {
     const QString n = NomeTabelaTemporaria(tipoBanco, nome);
-    if (FamiliaDe(tipoBanco) == Familia::SQLite)
-        return u"DELETE FROM temp."_s + n;
-    return u"TRUNCATE TABLE "_s + n;
+    switch (MotorDe(tipoBanco)) {
+    case Motor::SQLite: return u"DELETE FROM temp."_s + n;
+    case Motor::SqlServer:
+    case Motor::PostgreSQL:
+    case Motor::Oracle:
+    case Motor::DB2:
+    case Motor::Access:
+    case Motor::Outro: return u"TRUNCATE TABLE "_s + n;
+    }
+    Q_UNREACHABLE();
+    return {};
 }
 
 QString TabelaTemporariaDaConexao(const QString& tipoBanco, const QString& nome)
 {
     const QString n = NomeTabelaTemporaria(tipoBanco, nome);
-    switch (FamiliaDe(tipoBanco)) {
-    case Familia::SQLite: return u"temp."_s + n;
-    case Familia::PostgreSQL: return u"pg_temp."_s + n;
-    case Familia::DB2: return u"SESSION."_s + n;
-    default: return n;
+    switch (MotorDe(tipoBanco)) {
+    case Motor::SQLite: return u"temp."_s + n;
+    case Motor::PostgreSQL: return u"pg_temp."_s + n;
+    case Motor::DB2: return u"SESSION."_s + n;
+    case Motor::SqlServer:
+    case Motor::Oracle:
+    case Motor::Access:
+    case Motor::Outro: return n;
     }
+    Q_UNREACHABLE();
+    return {};
 }
 
 QString TipoColuna(const QString& tipoBanco, const QString& tipo)
 {
-    const Familia f = FamiliaDe(tipoBanco);
-    if (f == Familia::SqlServer || f == Familia::Outra)
-        return tipo;
+    QString dataHora; // DATETIME as the engine declares it; empty where it takes the name
+    switch (MotorDe(tipoBanco)) {
+    case Motor::SqlServer:
+    case Motor::Outro: return tipo;
+    case Motor::SQLite:
+    case Motor::Access: break;
+    case Motor::Oracle: dataHora = u"DATE"_s; break;
+    case Motor::PostgreSQL:
+    case Motor::DB2: dataHora = u"TIMESTAMP(0)"_s; break;
+    }
     const QString t = tipo.trimmed().toUpper();
     if (t == u"MONEY")
         return u"NUMERIC(19,4)"_s;
-    if (t == u"DATETIME" && f != Familia::SQLite && f != Familia::Access)
-        return f == Familia::Oracle ? u"DATE"_s : u"TIMESTAMP(0)"_s;
+    if (t == u"DATETIME" && !dataHora.isEmpty())
+        return dataHora;
     return tipo;
 }
 
@@ -239,48 +364,116 @@ QString ExecutaSequencia(const QString& tipoBanco, const QString& tabelaTemporar
     const QString chamada = u" EXEC P_CONTROLE_SEQUENCIA "_s + QString::number(empresa) + u",'"_s + tabela
         + u"','"_s + campo + u"','"_s + QString(condicao).replace(u'\'', u'>') + u'\'';
     const QString destino = u"INSERT INTO "_s + NomeTabelaTemporaria(tipoBanco, tabelaTemporaria) + u"(RetValor) "_s;
-    switch (FamiliaDe(tipoBanco)) {
-    case Familia::SQLite:
-    case Familia::PostgreSQL:
+    switch (MotorDe(tipoBanco)) {
+    case Motor::SQLite:
+    case Motor::PostgreSQL:
         // Run by the connection's stand-in of the procedure, which locks on its own.
         return destino + chamada;
-    default:
+    case Motor::SqlServer:
+    case Motor::Oracle:
+    case Motor::DB2:
+    case Motor::Access:
+    case Motor::Outro:
         return u"SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED BEGIN TRAN;"_s + destino + chamada
             + u" ;COMMIT;"_s;
     }
+    Q_UNREACHABLE();
+    return {};
 }
 
 QString Semelhante(const QString& tipoBanco, const QString& expressao, const QString& literal)
 {
-    if (FamiliaDe(tipoBanco) == Familia::PostgreSQL)
-        return u"CAST("_s + expressao + u" AS TEXT) ILIKE "_s + literal;
-    return expressao + u" LIKE "_s + literal;
+    switch (MotorDe(tipoBanco)) {
+    case Motor::PostgreSQL: return u"CAST("_s + expressao + u" AS TEXT) ILIKE "_s + literal;
+    case Motor::SqlServer:
+    case Motor::SQLite:
+    case Motor::Oracle:
+    case Motor::DB2:
+    case Motor::Access:
+    case Motor::Outro: return expressao + u" LIKE "_s + literal;
+    }
+    Q_UNREACHABLE();
+    return {};
 }
 
 QString NulosPrimeiro(const QString& tipoBanco, const QString& expressao)
 {
-    const Familia f = FamiliaDe(tipoBanco);
-    return f == Familia::PostgreSQL || f == Familia::Oracle ? expressao + u" NULLS FIRST"_s : expressao;
+    switch (MotorDe(tipoBanco)) {
+    case Motor::PostgreSQL:
+    case Motor::Oracle: return expressao + u" NULLS FIRST"_s;
+    case Motor::SqlServer:
+    case Motor::SQLite:
+    case Motor::DB2:
+    case Motor::Access:
+    case Motor::Outro: return expressao;
+    }
+    Q_UNREACHABLE();
+    return {};
 }
 
 QString OrdemSemCaixa(const QString& tipoBanco, const QString& expressao)
 {
-    return FamiliaDe(tipoBanco) == Familia::PostgreSQL ? u"LOWER(CAST("_s + expressao + u" AS TEXT))"_s : expressao;
+    return OrdemSemCaixaDoApelido(tipoBanco, expressao, expressao);
+}
+
+QString OrdemSemCaixaDoApelido(const QString& tipoBanco, const QString& apelido, const QString& expressao)
+{
+    switch (MotorDe(tipoBanco)) {
+    case Motor::PostgreSQL: return u"LOWER(CAST("_s + expressao + u" AS TEXT))"_s;
+    case Motor::SqlServer:
+    case Motor::SQLite:
+    case Motor::Oracle:
+    case Motor::DB2:
+    case Motor::Access:
+    case Motor::Outro: return apelido;
+    }
+    Q_UNREACHABLE();
+    return {};
 }
 
 QString JuncaoNaOrdem(const QString& tipoBanco)
 {
-    return FamiliaDe(tipoBanco) == Familia::SQLite ? u"CROSS JOIN"_s : u"INNER JOIN"_s;
+    switch (MotorDe(tipoBanco)) {
+    case Motor::SQLite: return u"CROSS JOIN"_s;
+    case Motor::SqlServer:
+    case Motor::PostgreSQL:
+    case Motor::Oracle:
+    case Motor::DB2:
+    case Motor::Access:
+    case Motor::Outro: return u"INNER JOIN"_s;
+    }
+    Q_UNREACHABLE();
+    return {};
 }
 
 QString JuncoesNaOrdemInicio(const QString& tipoBanco)
 {
-    return FamiliaDe(tipoBanco) == Familia::PostgreSQL ? u"SET join_collapse_limit = 1"_s : QString();
+    switch (MotorDe(tipoBanco)) {
+    case Motor::PostgreSQL: return u"SET join_collapse_limit = 1"_s;
+    case Motor::SqlServer:
+    case Motor::SQLite:
+    case Motor::Oracle:
+    case Motor::DB2:
+    case Motor::Access:
+    case Motor::Outro: return {};
+    }
+    Q_UNREACHABLE();
+    return {};
 }
 
 QString JuncoesNaOrdemFim(const QString& tipoBanco)
 {
-    return FamiliaDe(tipoBanco) == Familia::PostgreSQL ? u"RESET join_collapse_limit"_s : QString();
+    switch (MotorDe(tipoBanco)) {
+    case Motor::PostgreSQL: return u"RESET join_collapse_limit"_s;
+    case Motor::SqlServer:
+    case Motor::SQLite:
+    case Motor::Oracle:
+    case Motor::DB2:
+    case Motor::Access:
+    case Motor::Outro: return {};
+    }
+    Q_UNREACHABLE();
+    return {};
 }
 
 } // namespace kadrel::dialeto
@@ -289,24 +482,34 @@ namespace kadrel::dialeto {
 
 QString Caractere(const QString& tipoBanco, int codigo)
 {
-    switch (FamiliaDe(tipoBanco)) {
-    case Familia::PostgreSQL:
-    case Familia::Oracle:
-    case Familia::DB2: return u"CHR("_s + QString::number(codigo) + u')';
-    case Familia::Access: return u"Chr("_s + QString::number(codigo) + u')';
-    default: return u"CHAR("_s + QString::number(codigo) + u')';
+    switch (MotorDe(tipoBanco)) {
+    case Motor::PostgreSQL:
+    case Motor::Oracle:
+    case Motor::DB2: return u"CHR("_s + QString::number(codigo) + u')';
+    case Motor::Access: return u"Chr("_s + QString::number(codigo) + u')';
+    case Motor::SqlServer:
+    case Motor::SQLite:
+    case Motor::Outro: return u"CHAR("_s + QString::number(codigo) + u')';
     }
+    Q_UNREACHABLE();
+    return {};
 }
 
 AplicacaoExterna AplicaExterna(const QString& tipoBanco, const QString& subconsulta, const QString& alias,
                                const QString& coluna)
 {
-    switch (FamiliaDe(tipoBanco)) {
-    case Familia::PostgreSQL:
+    switch (MotorDe(tipoBanco)) {
+    case Motor::PostgreSQL:
         return {u" LEFT JOIN LATERAL ("_s + subconsulta + u") "_s + alias + u" ON TRUE"_s, alias + u'.' + coluna};
-    case Familia::SQLite: return {QString(), u'(' + subconsulta + u')'};
-    default: return {u" OUTER APPLY ("_s + subconsulta + u") "_s + alias, alias + u'.' + coluna};
+    case Motor::SQLite: return {QString(), u'(' + subconsulta + u')'};
+    case Motor::SqlServer:
+    case Motor::Oracle:
+    case Motor::DB2:
+    case Motor::Access:
+    case Motor::Outro: return {u" OUTER APPLY ("_s + subconsulta + u") "_s + alias, alias + u'.' + coluna};
     }
+    Q_UNREACHABLE();
+    return {};
 }
 
 } // namespace kadrel::dialeto

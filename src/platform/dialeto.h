@@ -9,8 +9,11 @@
 
 namespace kadrel::dialeto {
 
-enum class Familia { SqlServer, SQLite, PostgreSQL, Oracle, DB2, Access, Outra };
-Familia FamiliaDe(const QString& tipoBanco);
+// The database engine, from the INI's kind or from an open connection. Every
+// choice by engine is a switch without default: a new engine does not compile
+// until each one says what it gets.
+enum class Motor { SqlServer, SQLite, PostgreSQL, Oracle, DB2, Access, Outro };
+Motor MotorDe(const QString& tipoBanco);
 // MSDE, of SQL Server's family, keeps ways of its own (dates from this computer).
 bool EhMsde(const QString& tipoBanco);
 
@@ -56,6 +59,22 @@ QString DescontoPadraoProduto(const QString& tipoBanco, qint64 empresa, qint64 f
 // alone (local time on every engine).
 QString ConsultaDataHoraServidor(const QString& tipoBanco);
 QString ConsultaDataServidor(const QString& tipoBanco);
+// The server's current date at midnight, as an expression of a statement.
+QString HojeNoServidor(const QString& tipoBanco);
+
+// A one-row query whose value is Null when the table is missing, where a
+// failing probe would abort the open transaction (PostgreSQL); empty where
+// the caller probes the table itself.
+QString ConsultaTabelaNoCatalogo(const QString& tipoBanco, const QString& tabela);
+
+// The kind gets the suite's statements as they were written for SQL Server
+// (SQL SERVER, MSDE and a kind the program does not know); the others get
+// statements that return the same rows.
+bool TextoOriginal(const QString& tipoBanco);
+
+// The date of a date and time column, for a text column of 10 characters:
+// the expression as it is where the engine writes the date alone.
+QString DataDaDataHora(const QString& tipoBanco, const QString& expressao);
 
 // An ORDER BY term that puts Nulls first, as SQL Server and SQLite order them:
 // PostgreSQL and Oracle are told so.
@@ -66,6 +85,9 @@ QString NulosPrimeiro(const QString& tipoBanco, const QString& expressao);
 // both sides at every comparison, most of the time of a large sort); the other
 // kinds get the expression as it is.
 QString OrdemSemCaixa(const QString& tipoBanco, const QString& expressao);
+// The same for a column of the select list named `apelido` and computed as
+// `expressao`: the name where the kind sorts it so by itself.
+QString OrdemSemCaixaDoApelido(const QString& tipoBanco, const QString& apelido, const QString& expressao);
 
 // An inner join whose left side stays the outer loop. SQLite's planner trusts
 // the row counts of its statistics, and a few products or clients lead it to

@@ -17,7 +17,7 @@ struct sqlite3;
 
 namespace kadrel::esquema {
 
-QStringList AdaptaComandos(const QString& script, ado::Motor motor);
+QStringList AdaptaComandos(const QString& script, dialeto::Motor motor);
 void Aplica(ado::Conexao& conexao, const QString& script);
 void AplicaArquivo(ado::Conexao& conexao, const QString& caminho);   // UTF-8 file
 

@@ -136,7 +136,7 @@ ado::Recordset ControleSequencia(ado::Conexao& conexao, QVariantList& argumentos
         + dialeto::TextoSql(tabela.toUpper()) + u" AND NM_CAMPO = "_s + dialeto::TextoSql(coluna.toUpper())
         + u" AND CONDICAO = "_s + dialeto::TextoSql(condicao);
     return ado::NaTransacao(conexao, [&] {
-        const bool pg = conexao.motor() == ado::Motor::PostgreSQL;
+        const bool pg = conexao.motor() == dialeto::Motor::PostgreSQL;
         // The control row is made once and then locked until the transaction ends:
         // a second connection waits here and reads the number this one stores.
         conexao.Execute(QStringLiteral("INSERT %1INTO KADREL_CONTROLE_SEQUENCIA (CD_EMP, NM_TABELA, NM_CAMPO, CONDICAO, "

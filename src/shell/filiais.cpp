@@ -27,12 +27,6 @@ QString umOuLista(const QString& igual, qint64 codigo, const QString& lista)
     return u" AND "_s + igual.left(igual.indexOf(u'=')).trimmed() + u" IN ( "_s + lista + u')';
 }
 
-bool ehSqlServer(const QString& tipoBanco)
-{
-    const auto f = dialeto::FamiliaDe(tipoBanco);
-    return f == dialeto::Familia::SqlServer || f == dialeto::Familia::Outra;
-}
-
 // A character format of "&" placeholders, filled from the right; characters
 // beyond the placeholders stand in front.
 QString formataCaracteres(const QString& texto, const QString& padrao)
@@ -103,7 +97,7 @@ void carregaNomesFiliais(ListaItens& Lista, int16_t MarcaItens, int16_t ExibeCod
         CarregaLista(Lista, c.TabelaPesquisa, texto + u" NM_FANT"_s, u"PRC_FILIAL.CD_FILIAL "_s, c.CondicaoPesquisa,
                      QString(), MarcaItens, 0, 0);
     } else {
-        const QString texto = ehSqlServer(c.TipoBanco)
+        const QString texto = dialeto::TextoOriginal(c.TipoBanco)
             ? u"ISNULL (PRC_FILIAL.NM_FILIAL_LISTA, PRC_FILIAL.NM_FANT)"_s
             : dialeto::SubstituiNulo(c.TipoBanco, u"PRC_FILIAL.NM_FILIAL_LISTA"_s, u"PRC_FILIAL.NM_FANT"_s, u", "_s);
         CarregaLista(Lista, c.TabelaPesquisa, texto + u" NM_FANT"_s,

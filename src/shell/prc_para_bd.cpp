@@ -60,11 +60,11 @@ void empilha(QWidget* pagina, std::initializer_list<QWidget*> molduras)
     v->addStretch();
 }
 
-bool ehArquivoSQLite(const QString& tipo) { return dialeto::FamiliaDe(tipo) == dialeto::Familia::SQLite; }
+bool ehArquivoSQLite(const QString& tipo) { return dialeto::MotorDe(tipo) == dialeto::Motor::SQLite; }
 
 // The server of an embedded database entry (the connection opener needs one).
 const QString ServidorLocal = u"localhost"_s;
-bool ehAccess(const QString& tipo) { return dialeto::FamiliaDe(tipo) == dialeto::Familia::Access; }
+bool ehAccess(const QString& tipo) { return dialeto::MotorDe(tipo) == dialeto::Motor::Access; }
 
 // The credential keys hold one value per entry joined by "×"; each value is
 // scrambled on its own, so the separator survives.
@@ -559,11 +559,11 @@ void PRC_PARA_BD::mostraInformacoesServidor()
         lblSysdate->setText(ehAccess(tipo) ? u"ACCESS2000 não possue data de servidor"_s
                                            : TextoPadrao(QDateTime::currentDateTime()));
         CMD_REPA_BD->setEnabled(true);
-    } else if (dialeto::FamiliaDe(tipo) == dialeto::Familia::SqlServer && !dialeto::EhMsde(tipo)) {
+    } else if (dialeto::MotorDe(tipo) == dialeto::Motor::SqlServer && !dialeto::EhMsde(tipo)) {
         lblConectadoBanco->setText(servidorLusca);
         lblNomeServidor->setText(servidorLusca);
         lblVersaoBanco->setText(tipo);
-    } else if (dialeto::FamiliaDe(tipo) == dialeto::Familia::Oracle) {
+    } else if (dialeto::MotorDe(tipo) == dialeto::Motor::Oracle) {
         lblConectadoBanco->setText(servidorLusca);
         lblNomeServidor->setText(servidorLusca);
         // Asked only of a connection already open: the dialog is often shown
