@@ -36,6 +36,7 @@ struct ListaValores {
 struct ColunaGrade {
     QString Caption;
     bool Visible = true;
+    int DataWidth = 0;         // the most characters a cell takes when typed (0: no limit)
     ListaValores ValueItems;
 };
 
