@@ -135,8 +135,7 @@ private:
         const qint64 centavos = layouts::CentavosPar(valor);
         if (centavos == 0)
             return;
-        // Mult doubles a quote inside its quoted fields; RADAR's reader takes none.
-        const QString limpo = CampoLimpo(layout::Limpa(hist), mult_ ? u"" : u"\"");
+        const QString limpo = CampoLimpo(layout::Limpa(hist));
         const QString textoValor = layouts::TextoValor(centavos);
         if (mult_) {
             const QString codigo = filialContab_.isEmpty() ? QString() : layouts::ZerosTexto(filialContab_, 3);

@@ -139,7 +139,7 @@ TEST(CampoArquivo, BarAndLineBreaksBecomeBlanks)
 // keeps its one line and its fields.
 TEST(CampoArquivo, ControlCharactersBecomeBlanksInEveryRecord)
 {
-    const QString sujo = u"A\rB\nC\tD\x01E|F\x7FG\x1FH"_s;
+    const QString sujo = u"A\rB\nC\tD\x01" u"E|F\x7FG\x1FH"_s;
     EXPECT_EQ(CampoArquivo(sujo), u"A B C D E F G H"_s);
     QTemporaryDir pasta;
     const QString caminho = QDir(pasta.path()).filePath(QStringLiteral("D.txt"));

@@ -36,8 +36,8 @@ struct ListaValores {
 struct ColunaGrade {
     QString Caption;
     bool Visible = true;
-    int DataWidth = 0;         // the most characters a cell takes when typed (0: no limit)
     ListaValores ValueItems;
+    int DataWidth = 0;         // the most characters a cell takes when typed (0: no limit)
 };
 
 // Unbound grid that shows and edits the rows of a VetorGrade: grid column c
