@@ -567,8 +567,8 @@ bool CTB_EXP_LANCTO_CONT::CriaPastaExportacao(const QString& pasta)
         if (erro.causa() == Causa::NaoEPasta)
             MsgInconsistencia(MotivoDoErro(erro));
         else
-            MsgInconsistencia(u"Não foi possível criar a pasta "_s + QDir::toNativeSeparators(pasta)
-                              + QDir::separator() + u'.');
+            MsgInconsistencia(u"Não foi possível criar a pasta "_s + QDir::toNativeSeparators(pasta) + QDir::separator()
+                              + u'.');
         return false;
     }
 }

@@ -23,8 +23,8 @@ public:
     {
         const QString inicio = entrada_.inicio.toString(u"yyyyMMdd"_s);
         const QString fim = entrada_.fim.toString(u"yyyyMMdd"_s);
-        arquivo.Linha(u"05AC        KADREL    "_s + Formata(SemBrancos(CampoLimpo(entrada_.empresa)), u"0000"_s) + inicio + fim
-                      + u" MOVIMENTO "_s + inicio + u" a "_s + fim);
+        arquivo.Linha(u"05AC        KADREL    "_s + Formata(SemBrancos(CampoLimpo(entrada_.empresa)), u"0000"_s)
+                      + inicio + fim + u" MOVIMENTO "_s + inicio + u" a "_s + fim);
     }
 
     void Prepara(const layout::LinhaGrade& l, QString& historico, QString& valor) override
@@ -45,8 +45,9 @@ public:
             ++registros_;
         }
         arquivo.Linha((l[Transacao] == u"D"_s ? u"10050D0"_s : u"10050C0"_s) + QString(9, u' ')
-                      + layout::Corta(CampoLimpo(l[Conta]), 15) + Formata(l[Filial], u"0000"_s) + u"001"_s + QString(12, u' ')
-                      + QString(10, u' ') + layout::Esquerda(historico, Pedaco) + layout::Direita(valor, 15));
+                      + layout::Corta(CampoLimpo(l[Conta]), 15) + Formata(l[Filial], u"0000"_s) + u"001"_s
+                      + QString(12, u' ') + QString(10, u' ') + layout::Esquerda(historico, Pedaco)
+                      + layout::Direita(valor, 15));
         ++registros_;
         const QString texto = l[Historico];
         for (int p = 1; p < 5; ++p) {

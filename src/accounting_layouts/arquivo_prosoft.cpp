@@ -77,8 +77,7 @@ void ArquivoProsoft::Escreve(const Registro& r)
                    + QString(33, u' ') + Esquerda(CampoLimpo(CampoConta(r.contaDebito)), 5)
                    + Esquerda(CampoLimpo(r.terceiroDebito), 14) + Esquerda(CampoLimpo(r.centroDebito), 5)
                    + Esquerda(CampoLimpo(CampoConta(r.contaCredito)), 5) + Esquerda(CampoLimpo(r.terceiroCredito), 14)
-                   + Esquerda(CampoLimpo(r.centroCredito), 5) + layout::Direita(r.valor, 16)
-                   + CampoLimpo(r.historico));
+                   + Esquerda(CampoLimpo(r.centroCredito), 5) + layout::Direita(r.valor, 16) + CampoLimpo(r.historico));
 }
 
 void ArquivoProsoft::Situacao(const QString& texto)

@@ -216,25 +216,30 @@ QString explicacaoDaCausa(const Erro& erro)
         return u"Não foi possível criar a pasta "_s + nome
             + u".\r\nVerifique se há permissão de gravação na pasta acima dela, ou escolha outra."_s;
     case Causa::PastaRemovida:
-        return u"A pasta "_s + nome + u" foi removida durante a geração.\r\nNenhum arquivo foi gravado: gere-o "
-                                      u"novamente."_s;
+        return u"A pasta "_s + nome
+            + u" foi removida durante a geração.\r\nNenhum arquivo foi gravado: gere-o "
+              u"novamente."_s;
     case Causa::NaoEPasta:
         return nome + u" não é uma pasta: é um arquivo.\r\nRemova ou renomeie o arquivo, ou escolha outra pasta."_s;
     case Causa::CaminhoEPasta:
-        return nome + u" é uma pasta: o arquivo não pode ser gravado com esse nome.\r\nRemova ou renomeie a "
-                      u"pasta."_s;
+        return nome
+            + u" é uma pasta: o arquivo não pode ser gravado com esse nome.\r\nRemova ou renomeie a "
+              u"pasta."_s;
     case Causa::SenhaRecusada:
-        return u"Senha ou usuário recusados pelo servidor"_s + (nome.isEmpty() ? QString() : u" (usuário "_s + nome + u')')
+        return u"Senha ou usuário recusados pelo servidor"_s
+            + (nome.isEmpty() ? QString() : u" (usuário "_s + nome + u')')
             + u".\r\nVerifique o usuário e a senha da conexão."_s;
     case Causa::ValorLongo:
         return u"Valor longo demais na chave "_s + nome + u" do arquivo "_s + erro.nomes().value(1)
             + u".\r\nO valor passa de 255 caracteres: corrija-o no arquivo."_s;
     case Causa::TabelaInexistente:
-        return u"A tabela "_s + nome + u" não existe no banco de dados.\r\nO banco de dados não tem a estrutura "
-                                      u"que o sistema espera."_s;
+        return u"A tabela "_s + nome
+            + u" não existe no banco de dados.\r\nO banco de dados não tem a estrutura "
+              u"que o sistema espera."_s;
     case Causa::BancoInexistente:
-        return u"O arquivo de banco de dados "_s + nome + u" não existe.\r\nVerifique o parâmetro \"Arquivo "
-                                                         u"Dados\" da seção \"Banco de Dados\" do arquivo INI."_s;
+        return u"O arquivo de banco de dados "_s + nome
+            + u" não existe.\r\nVerifique o parâmetro \"Arquivo "
+              u"Dados\" da seção \"Banco de Dados\" do arquivo INI."_s;
     case Causa::DiscoCheio:
         return u"Disco cheio: não há espaço para gravar.\r\nLibere espaço no disco e tente novamente."_s;
     case Causa::PastaSomenteLeitura:

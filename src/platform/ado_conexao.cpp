@@ -271,7 +271,7 @@ int Conexao::NivelTransacao() const
 }
 
 [[noreturn]] void Conexao::Interno::falha(Erros& erros, int numero, const QString& descricao, Causa causa,
-                                         QStringList nomes)
+                                          QStringList nomes)
 {
     ErroProvedor e;
     e.Number = numero;
@@ -648,7 +648,7 @@ void Conexao::Interno::liberaPreparadas()
         erros.Append(p);
     }
     throw Erro(itens.first().Number, itens.first().Source, itens.first().Description, itens.first().causa,
-                   itens.first().nomes);
+               itens.first().nomes);
 }
 
 QList<ErroProvedor> Conexao::Interno::diagnosticosOdbc(void* statement) const

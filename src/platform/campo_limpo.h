@@ -9,6 +9,9 @@ namespace kadrel {
 // becomes a blank, so that no stored text splits a record or shifts its fields.
 QString CampoLimpo(QString texto, QStringView separadores = {});
 
-inline bool EhControle(char16_t c) { return c < 0x20 || c == 0x7F; }
+inline bool EhControle(char16_t c)
+{
+    return c < 0x20 || c == 0x7F;
+}
 
 } // namespace kadrel

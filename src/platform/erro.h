@@ -19,14 +19,14 @@ enum class Causa {
     BancoDanificado,
     ServidorInacessivel,
     // These name what failed (Erro::nomes).
-    PastaNaoCriada,     // the folder that could not be made
-    PastaRemovida,      // the folder removed while the file was written
-    NaoEPasta,          // the path that stands where a folder should be
-    CaminhoEPasta,      // the file's path, which is a folder
-    SenhaRecusada,      // the user the server refused
-    ValorLongo,         // the key and the INI file
-    TabelaInexistente,  // the table
-    BancoInexistente,   // the database file
+    PastaNaoCriada,    // the folder that could not be made
+    PastaRemovida,     // the folder removed while the file was written
+    NaoEPasta,         // the path that stands where a folder should be
+    CaminhoEPasta,     // the file's path, which is a folder
+    SenhaRecusada,     // the user the server refused
+    ValorLongo,        // the key and the INI file
+    TabelaInexistente, // the table
+    BancoInexistente,  // the database file
 };
 
 // A runtime error as the original runtime raised it: number, source and

@@ -178,7 +178,7 @@ std::optional<QString> leValor(const QString& caminho, const QString& secao, con
     chaveDaLinha(a.linhas[linha], nome, valor);
     if (valor.size() >= 2 && (valor.front() == u'"' || valor.front() == u'\'') && valor.back() == valor.front())
         valor = valor.mid(1, valor.size() - 2);
-    return valor;   // whole: the reader cuts it
+    return valor; // whole: the reader cuts it
 }
 
 // leValor through what was found while the file stays unchanged.

@@ -406,9 +406,9 @@ TEST_P(TesteConfiguracao, AccountCellsAndBoxesTakeNoMoreThanTheirColumns)
         int coluna;
         const char* tabela;
     } grades[] = {
-        {f.TDBGCnt, 2, "PRC_FILIAL_CNT_CTB"},   {f.TDBGDoacao, 3, "EST_ENTID_DOACAO"},
-        {f.TDBGBancos, 3, "BC_CONTAS"},         {f.TDBGConvenio, 3, "RC_CLI_CONV"},
-        {f.TDBGConvenioPBM, 3, "RC_CLI_CONV"},  {f.TDBGClientes, 3, "RC_CLI_CNT_CTB"},
+        {f.TDBGCnt, 2, "PRC_FILIAL_CNT_CTB"},  {f.TDBGDoacao, 3, "EST_ENTID_DOACAO"},
+        {f.TDBGBancos, 3, "BC_CONTAS"},        {f.TDBGConvenio, 3, "RC_CLI_CONV"},
+        {f.TDBGConvenioPBM, 3, "RC_CLI_CONV"}, {f.TDBGClientes, 3, "RC_CLI_CNT_CTB"},
         {f.TDBGForn, 3, "PG_FORN_CNT_CTB"},
     };
     for (const auto& g : grades) {

@@ -658,7 +658,8 @@ TEST_P(TesteMovimentos, ControlCharactersAndSemicolonsInAHistoryKeepEachRecord)
     linhas(Exemplos());
     abre();
     escolhe({2, 3, 7, 8, 16, 21});
-    const QString sujo = u"A\rB\nC\tD\x01" u"E;F\x7FG"_s;
+    const QString sujo = u"A\rB\nC\tD\x01"
+                         u"E;F\x7FG"_s;
     const QString limpo = u"AxBxCxDxExFxG"_s;
     ASSERT_EQ(sujo.size(), limpo.size());
     for (const bool simplificado : {false, true}) {

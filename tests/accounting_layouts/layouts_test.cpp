@@ -469,13 +469,14 @@ int camposDaLinha(const QByteArray& linha, char separador, bool comAspas)
 // byte inside a line.
 TEST_P(TesteLayouts, ControlCharactersAndSeparatorsInATextKeepEachRecord)
 {
-    const QString sujo = u"A\rB\nC\tD\x01" u"E|F;G,H\"I\x7FJ"_s;
-    const QString limpo = u"AxBxCxDxExFxG,HxIxJ"_s;   // the cleaner drops the comma in both
+    const QString sujo = u"A\rB\nC\tD\x01"
+                         u"E|F;G,H\"I\x7FJ"_s;
+    const QString limpo = u"AxBxCxDxExFxG,HxIxJ"_s; // the cleaner drops the comma in both
     ASSERT_EQ(sujo.size(), limpo.size());
     const struct {
         const char* layout;
         QString arquivo;
-        char separador;   // 0: fixed columns
+        char separador; // 0: fixed columns
     } casos[] = {
         {"EBS", u"Mov_01032024_a_31032024.txt"_s, 0},
         {"Brisanel", u"Mov_01032024_a_31032024.txt"_s, 0},
@@ -555,9 +556,10 @@ TEST_P(TesteLayouts, AFolderAtTheFinalPathGivesEachWritersOpenFailure)
         dialogos.Limpa();
         exporta(QString::fromLatin1(c.layout));
         ASSERT_EQ(textosCaixas().size(), 1) << textosCaixas().join(u" / "_s).toStdString();
-        EXPECT_EQ(textosCaixas().first(), QString::fromUtf8(c.texto) + u"\r\n\r\n"_s + final(c.arquivo)
-                                             + u" é uma pasta: o arquivo não pode ser gravado com esse nome.\r\n"
-                                               u"Remova ou renomeie a pasta."_s);
+        EXPECT_EQ(textosCaixas().first(),
+                  QString::fromUtf8(c.texto) + u"\r\n\r\n"_s + final(c.arquivo)
+                      + u" é uma pasta: o arquivo não pode ser gravado com esse nome.\r\n"
+                        u"Remova ou renomeie a pasta."_s);
         EXPECT_TRUE(QFileInfo(final(c.arquivo)).isDir());
         EXPECT_EQ(QDir(final(QString())).entryList(QDir::Files | QDir::Hidden), QStringList());
         EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 0);

@@ -139,7 +139,8 @@ TEST(CampoArquivo, BarAndLineBreaksBecomeBlanks)
 // keeps its one line and its fields.
 TEST(CampoArquivo, ControlCharactersBecomeBlanksInEveryRecord)
 {
-    const QString sujo = u"A\rB\nC\tD\x01" u"E|F\x7FG\x1FH"_s;
+    const QString sujo = u"A\rB\nC\tD\x01"
+                         u"E|F\x7FG\x1FH"_s;
     EXPECT_EQ(CampoArquivo(sujo), u"A B C D E F G H"_s);
     QTemporaryDir pasta;
     const QString caminho = QDir(pasta.path()).filePath(QStringLiteral("D.txt"));
@@ -147,7 +148,7 @@ TEST(CampoArquivo, ControlCharactersBecomeBlanksInEveryRecord)
     a.Abre(caminho);
     for (int i = 0; i < 50; ++i) {
         a.Registro(u"0150"_s, {QString::number(i), sujo, sujo + sujo}, i % 3 == 0 || i == 49);
-        if (i % 30 == 0)   // after a record that ended its line
+        if (i % 30 == 0) // after a record that ended its line
             a.Registro4750({sujo, QString::number(i)});
     }
     ASSERT_TRUE(a.Conclui());

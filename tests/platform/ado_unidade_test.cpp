@@ -359,7 +359,10 @@ TEST(Conexao, ArquivoAusenteETabelaAusenteSaoNomeados)
         EXPECT_EQ(e.nomes(), QStringList{ausente});
     }
     const QString arquivo = pasta.filePath(QStringLiteral("k.db"));
-    { QFile f(arquivo); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); }
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
     c.Open(QStringLiteral("Provider=SQLite;Data Source=") + arquivo);
     for (const char* sql : {"SELECT * FROM PDV_VD_IT", "SELECT COUNT(*) FROM PDV_VD_IT WHERE 1 = 1",
                             "INSERT INTO pdv_vd_it VALUES (1)"}) {
