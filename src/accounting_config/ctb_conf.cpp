@@ -254,6 +254,14 @@ void CTB_CONF::criaPaginaFornecedores()
     CHK_TODOS_TP_FORN = caixa(s, "CHK_TODOS_TP_FORN", QString());
     CHK_EXCEL = caixa(s, "CHK_EXCEL", QString());
     TDBGForn = grade(s, "TDBGForn", colunasConta(QStringLiteral("Nome fornecedor")));
+    // The account texts take no more than their columns hold: CD_CTB_CNT is
+    // VARCHAR(30) in PRC_FILIAL_CNT_CTB and VARCHAR(50) in the other account tables.
+    TDBGCnt->Columns(2).DataWidth = 30;
+    for (GradeVetor* g : {TDBGDoacao, TDBGBancos, TDBGCartao, TDBGCartaoComissao, TDBGConvenio, TDBGConvenioPBM,
+                          TDBGClientes, TDBGForn})
+        g->Columns(3).DataWidth = 50;
+    for (QLineEdit* t : {TxtNrCntConv, TxtNrCntPbm})
+        t->setMaxLength(50);
     TXT_NR_CNT_FORN = texto(s, "TXT_NR_CNT_FORN");
     TXT_NR_CNT_RED_FORN = texto(s, "TXT_NR_CNT_RED_FORN");
     CMD_FornAplicar = botao(s, "CMD_FornAplicar", QString());

@@ -13,6 +13,7 @@
 #include "core/mensagens.h"
 #include "core/trata_erro.h"
 #include "platform/pastas.h"
+#include "platform/campo_limpo.h"
 #include "platform/texto.h"
 #include "platform/valor.h"
 #include "platform/widgets/caixa_mascara.h"
@@ -175,8 +176,8 @@ private:
 
     void lancamento(const QString& contaDebito, const QString& contaCredito)
     {
-        saida_.Linha(u"L;"_s + TextoCentavos(centavos_, false) + u';' + Conta(contaDebito) + u';'
-                     + Conta(contaCredito) + u';' + historico_);
+        saida_.Linha(u"L;"_s + TextoCentavos(centavos_, false) + u';' + CampoLimpo(Conta(contaDebito), u";") + u';'
+                     + CampoLimpo(Conta(contaCredito), u";") + u';' + historico_);
     }
 
     // The row's date texts, made again only when the date changes.
@@ -201,11 +202,11 @@ private:
         const QVariant& valorCampo = rs_.Fields(cValor_).Value();
         // Halves to the even cent.
         centavos_ = qlonglong(std::nearbyint(ParaDouble(valorCampo) * 100));
-        historico_ = CTB_EXP_LANCTO_CONT::RetiraCaracteresEspeciaisContabil(texto(cHist_));
+        historico_ = CampoLimpo(CTB_EXP_LANCTO_CONT::RetiraCaracteresEspeciaisContabil(texto(cHist_)), u";");
         const QString tipo = texto(cTipo_);
         const int movimento = int(ParaLong(rs_.Fields(cMov_).Value()));
         data();
-        filialContab_ = texto(cContab_);
+        filialContab_ = CampoLimpo(texto(cContab_), u";");
 
         if (tipo == u"X"_s && movimento != 8) {
             const QString chave = Formata(movimento, u"000"_s) + TextoPadrao(valorCampo).remove(u',').remove(u'.')
@@ -300,8 +301,8 @@ void linhasSimplificadas(const EntradaMovimento& entrada, qint32 movimento, qint
             codigo("COD_CONTA_CREDITO", "000000"),
             texto("Valor"),
             codigo("COD_HISTORICO", "000"),
-            texto("COMPLEMENTO_HISTORICO"),
-            texto("INICIA_LOTE"),
+            CampoLimpo(texto("COMPLEMENTO_HISTORICO"), u";"),
+            CampoLimpo(texto("INICIA_LOTE"), u";"),
             codigo("CODIGO_FILIAL", "000"),
             codigo("CENTRO_DE_CUSTO_DEBITO", "000"),
             codigo("CENTRO_DE_CUSTO_CREDITO", "000"),
@@ -324,8 +325,10 @@ bool AbreArquivo(ArquivoExportacao& arquivo, const QString& caminho, bool valido
         return false;
     try {
         arquivo.Abre(caminho);
-    } catch (const Erro&) {
-        MsgInconsistencia(mensagemErro);
+    } catch (const Erro& erro) {
+        // The layout's own text first, then what stands in the way when it is known.
+        const QString motivo = MotivoDoErro(erro);
+        MsgInconsistencia(motivo.isEmpty() ? mensagemErro : mensagemErro + u"\r\n\r\n"_s + motivo);
         return false;
     }
     return true;

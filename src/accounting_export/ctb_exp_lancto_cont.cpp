@@ -1,6 +1,7 @@
 #include "accounting_export/ctb_exp_lancto_cont.h"
 
 #include "accounting_export/movimento_contabil.h"
+#include "core/arquivo_exportacao.h"
 #include "core/conexao.h"
 #include "core/configuracao.h"
 #include "core/dados.h"
@@ -600,10 +601,18 @@ void CTB_EXP_LANCTO_CONT::Limpar()
 
 bool CTB_EXP_LANCTO_CONT::CriaPastaExportacao(const QString& pasta)
 {
-    if (QDir(pasta).exists() || QDir().mkpath(pasta))
+    try {
+        CriaPasta(pasta);
         return true;
-    MsgInconsistencia(u"Não foi possível criar a pasta "_s + QDir::toNativeSeparators(pasta) + QDir::separator() + u'.');
-    return false;
+    } catch (const Erro& erro) {
+        // A file in the folder's place is named as such; any other failure names the folder.
+        if (erro.causa() == Causa::NaoEPasta)
+            MsgInconsistencia(MotivoDoErro(erro));
+        else
+            MsgInconsistencia(u"Não foi possível criar a pasta "_s + QDir::toNativeSeparators(pasta) + QDir::separator()
+                              + u'.');
+        return false;
+    }
 }
 
 void CTB_EXP_LANCTO_CONT::Fechar()

@@ -7,6 +7,7 @@
 
 #include "core/configuracao.h"
 #include "core/dados.h"
+#include "platform/campo_limpo.h"
 #include "platform/texto.h"
 
 #include <QHash>
@@ -28,7 +29,8 @@ QString Campos(const QStringList& campos)
     for (const QString& c : campos) {
         if (!linha.isEmpty())
             linha += u',';
-        linha += u'"' + QString(c).replace(u'"', u"\"\""_s) + u'"';
+        // Quoted: a comma stays and a quote is doubled; a control character would break the line.
+        linha += u'"' + CampoLimpo(c).replace(u'"', u"\"\""_s) + u'"';
     }
     return linha;
 }

@@ -4,6 +4,7 @@
 #include "accounting_layouts/grade_movimento.h"
 
 #include "core/mensagens.h"
+#include "platform/campo_limpo.h"
 #include "platform/texto.h"
 
 using namespace Qt::StringLiterals;
@@ -22,13 +23,13 @@ public:
     {
         const QString inicio = entrada_.inicio.toString(u"yyyyMMdd"_s);
         const QString fim = entrada_.fim.toString(u"yyyyMMdd"_s);
-        arquivo.Linha(u"05AC        KADREL    "_s + Formata(SemBrancos(entrada_.empresa), u"0000"_s) + inicio + fim
-                      + u" MOVIMENTO "_s + inicio + u" a "_s + fim);
+        arquivo.Linha(u"05AC        KADREL    "_s + Formata(SemBrancos(CampoLimpo(entrada_.empresa)), u"0000"_s)
+                      + inicio + fim + u" MOVIMENTO "_s + inicio + u" a "_s + fim);
     }
 
     void Prepara(const layout::LinhaGrade& l, QString& historico, QString& valor) override
     {
-        historico = layout::Limpa(l[layout::coluna::Historico].left(Pedaco));
+        historico = CampoLimpo(layout::Limpa(l[layout::coluna::Historico].left(Pedaco)));
         valor = layout::PontoFixo(l[layout::coluna::Valor]);
     }
 
@@ -40,16 +41,17 @@ public:
         // ORIG_CONTA; an account-code column reading "CNT BANC" counts too.
         if (l[OrigemConta] == u"CNT BANC"_s || l[CodConta] == u"CNT BANC"_s) {
             arquivo.Linha(u"10040"_s + layout::Esquerda(layout::Data(l[Data], u"yyyymmdd"_s), 8) + QString(30, u' ')
-                          + layout::Direita(valor, 15) + QString(10, u' ') + l[Movimento]);
+                          + layout::Direita(valor, 15) + QString(10, u' ') + CampoLimpo(l[Movimento]));
             ++registros_;
         }
         arquivo.Linha((l[Transacao] == u"D"_s ? u"10050D0"_s : u"10050C0"_s) + QString(9, u' ')
-                      + layout::Corta(l[Conta], 15) + Formata(l[Filial], u"0000"_s) + u"001"_s + QString(12, u' ')
-                      + QString(10, u' ') + layout::Esquerda(historico, Pedaco) + layout::Direita(valor, 15));
+                      + layout::Corta(CampoLimpo(l[Conta]), 15) + Formata(l[Filial], u"0000"_s) + u"001"_s
+                      + QString(12, u' ') + QString(10, u' ') + layout::Esquerda(historico, Pedaco)
+                      + layout::Direita(valor, 15));
         ++registros_;
         const QString texto = l[Historico];
         for (int p = 1; p < 5; ++p) {
-            const QString pedaco = layout::Limpa(texto.mid(p * Pedaco, Pedaco));
+            const QString pedaco = CampoLimpo(layout::Limpa(texto.mid(p * Pedaco, Pedaco)));
             if (SemBrancos(pedaco).isEmpty())
                 continue;
             arquivo.Linha(u"10051"_s + pedaco);

@@ -2,6 +2,7 @@
 // credit block filled by the row's side, the value without sign.
 #include "accounting_layouts/grade_movimento.h"
 
+#include "platform/campo_limpo.h"
 #include "platform/texto.h"
 
 using namespace Qt::StringLiterals;
@@ -14,7 +15,7 @@ class EscritorMM : public layout::EscritorGrade {
 public:
     void Prepara(const layout::LinhaGrade& l, QString& historico, QString& valor) override
     {
-        historico = layout::Limpa(l[layout::coluna::Historico]).left(120);
+        historico = CampoLimpo(layout::Limpa(l[layout::coluna::Historico]).left(120));
         valor = layout::DuasDecimais(l[layout::coluna::Valor]);
     }
 

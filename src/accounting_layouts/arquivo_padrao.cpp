@@ -2,6 +2,7 @@
 // "|C|" line after a row that carries a cost-centre value.
 #include "accounting_layouts/grade_movimento.h"
 
+#include "platform/campo_limpo.h"
 #include "platform/texto.h"
 
 using namespace Qt::StringLiterals;
@@ -16,7 +17,7 @@ public:
 
     void Prepara(const layout::LinhaGrade& l, QString& historico, QString& valor) override
     {
-        historico = layout::Limpa(l[layout::coluna::Historico].left(100));
+        historico = campo(layout::Limpa(l[layout::coluna::Historico].left(100)));
         valor = layout::NumeroSimples(l[layout::coluna::Valor]);
     }
 
@@ -24,15 +25,16 @@ public:
                    layout::ArquivoLayout& arquivo) override
     {
         using namespace layout::coluna;
-        arquivo.Linha(u"|L|"_s + l[Transacao] + u'|' + Formata(l[Filial], u"0000"_s) + u'|'
-                      + layout::Data(l[Data], u"yyyymmdd"_s) + u'|' + (reduzida_ ? l[Reduzida] : l[Conta]) + u'|'
+        arquivo.Linha(u"|L|"_s + campo(l[Transacao]) + u'|' + Formata(l[Filial], u"0000"_s) + u'|'
+                      + layout::Data(l[Data], u"yyyymmdd"_s) + u'|' + campo(reduzida_ ? l[Reduzida] : l[Conta]) + u'|'
                       + valor + u'|' + historico + u'|');
         if (layout::Positivo(l[ValorCentro]))
-            arquivo.Linha(u"|C|"_s + l[CodConta] + u'|' + l[DescricaoCentro] + u'|'
+            arquivo.Linha(u"|C|"_s + campo(l[CodConta]) + u'|' + campo(l[DescricaoCentro]) + u'|'
                           + layout::NumeroSimples(l[ValorCentro]) + u'|');
     }
 
 private:
+    static QString campo(const QString& texto) { return CampoLimpo(texto, u"|"); }
     bool reduzida_;
 };
 

@@ -11,6 +11,7 @@
 #include "core/fim_programa.h"
 #include "core/mensagens.h"
 #include "platform/dialeto.h"
+#include "platform/campo_limpo.h"
 #include "platform/texto.h"
 
 #include <QSet>
@@ -76,10 +77,11 @@ void ArquivoProsoft::Escreve(const Registro& r)
     // as 9.1.01) gives its last five, as the accounts do: the record's columns
     // hold, the amount among them.
     arquivo_.Linha(u"LC1"_s + seq + u"   1"_s + Esquerda(r.data.toString(u"ddMMyyyy"_s), 8) + QString(10, u' ') + seq
-                   + QString(33, u' ') + Esquerda(CampoConta(r.contaDebito), 5) + Esquerda(r.terceiroDebito, 14)
-                   + Esquerda(CampoConta(r.centroDebito), 5) + Esquerda(CampoConta(r.contaCredito), 5)
-                   + Esquerda(r.terceiroCredito, 14) + Esquerda(CampoConta(r.centroCredito), 5)
-                   + layout::Direita(r.valor, 16) + r.historico);
+                   + QString(33, u' ') + Esquerda(CampoLimpo(CampoConta(r.contaDebito)), 5)
+                   + Esquerda(CampoLimpo(r.terceiroDebito), 14) + Esquerda(CampoLimpo(CampoConta(r.centroDebito)), 5)
+                   + Esquerda(CampoLimpo(CampoConta(r.contaCredito)), 5) + Esquerda(CampoLimpo(r.terceiroCredito), 14)
+                   + Esquerda(CampoLimpo(CampoConta(r.centroCredito)), 5) + layout::Direita(r.valor, 16)
+                   + CampoLimpo(r.historico));
 }
 
 void ArquivoProsoft::Situacao(const QString& texto)

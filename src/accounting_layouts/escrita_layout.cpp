@@ -150,7 +150,7 @@ bool EscreveMovimentos(const EntradaLayout& entrada, const QString& mensagemFalh
 {
     const QString& caminho = entrada.caminho;
     ArquivoExportacao arquivo;
-    if (!AbreArquivo(arquivo, caminho, !caminho.isEmpty() && !QFileInfo(caminho).isDir(), mensagemFalha))
+    if (!AbreArquivo(arquivo, caminho, !caminho.isEmpty(), mensagemFalha))
         return false;
     Andamento andamento(entrada.progresso);
     try {

@@ -8,6 +8,7 @@
 #include "core/estado.h"
 #include "core/mensagens.h"
 #include "platform/erro.h"
+#include "platform/campo_limpo.h"
 #include "platform/texto.h"
 
 
@@ -80,7 +81,7 @@ private:
         const QVariant v = BuscaValorCampo(u"PRC_FILIAL"_s, u"CD_FILIAL_CONTAB"_s,
                                            u"CD_EMP="_s + QString::number(EstadoDoCore().EmpresaAtual)
                                                + u" AND CD_FILIAL="_s + QString::number(filial));
-        filialContab_ = v.isValid() && !v.isNull() ? TextoPadrao(v) : QString();
+        filialContab_ = v.isValid() && !v.isNull() ? CampoLimpo(TextoPadrao(v), u",") : QString();
     }
 
     void avisaSemConta(int filial, const QDate& dia, const QString& hist, Milionesimos valor)
@@ -121,7 +122,7 @@ private:
         const qint64 centavos = layouts::CentavosPar(valor);
         if (centavos == 0)
             return;
-        const QString limpo = layout::Limpa(hist);
+        const QString limpo = CampoLimpo(layout::Limpa(hist));
         const QString textoValor = layouts::TextoValor(centavos);
         if (mult_) {
             const QString codigo = filialContab_.isEmpty() ? QString() : layouts::ZerosTexto(filialContab_, 3);
@@ -130,9 +131,11 @@ private:
                 + u",\"\",\"\",\"\",\"\"\r\n"_s;
             return;
         }
-        saida += filialContab_ + u",0,"_s + dia.toString(u"ddMMyy"_s) + u',' + TextoCampo(rs_, col_.debito).trimmed()
-            + u',' + TextoCampo(rs_, col_.credito).trimmed() + u',' + textoValor + u",1,\""_s + limpo + u"\"\r\n"_s;
-        const QString centro = TextoCampo(rs_, col_.centro);
+        saida += filialContab_ + u",0,"_s + dia.toString(u"ddMMyy"_s) + u','
+            + CampoLimpo(TextoCampo(rs_, col_.debito).trimmed(), u",") + u','
+            + CampoLimpo(TextoCampo(rs_, col_.credito).trimmed(), u",") + u',' + textoValor + u",1,\""_s + limpo
+            + u"\"\r\n"_s;
+        const QString centro = CampoLimpo(TextoCampo(rs_, col_.centro), u",");
         if (!centro.trimmed().isEmpty())
             saida += textoValor + u',' + centro + u"\r\n"_s;
     }

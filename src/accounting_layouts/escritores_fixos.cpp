@@ -6,6 +6,7 @@
 #include "core/dados.h"
 #include "core/mensagens.h"
 #include "platform/erro.h"
+#include "platform/campo_limpo.h"
 #include "platform/texto.h"
 #include "shell/filiais.h"
 
@@ -49,7 +50,7 @@ QString centroLongo(const QString& centro)
 // CNPJ digits as the files carry them: marks blanked, blanks removed, 14 characters.
 QString cnpj(const QString& cgc)
 {
-    return RemoveAcentos(cgc).remove(u' ').left(14);
+    return RemoveAcentos(CampoLimpo(cgc)).remove(u' ').left(14);
 }
 
 QString reduzida(const QVariant& v) { return layouts::Zeros(layouts::InteiroCampo(v), 6); }
@@ -194,8 +195,8 @@ private:
         const qint64 centavos = layouts::CentavosPar(layouts::LeValor(rs_.Fields(col_.valor).Value()));
         if (centavos == 0)
             return;
-        const QString hist = layouts::TextoCampo(rs_, col_.hist);
-        const QString centro = layouts::TextoCampo(rs_, col_.centro);
+        const QString hist = CampoLimpo(layouts::TextoCampo(rs_, col_.hist));
+        const QString centro = CampoLimpo(layouts::TextoCampo(rs_, col_.centro));
         r_.Em(1, u"L"_s)
             .Em(2, ebs_ ? u"00000000"_s : dia.toString(u"ddMMyyyy"_s))
             .Em(10, reduzida(rs_.Fields(col_.debito).Value()))

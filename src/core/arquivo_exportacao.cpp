@@ -43,15 +43,42 @@ struct ArquivoExportacao::Identidade {
 };
 
 namespace {
+[[noreturn]] void falhaArquivo(const QString& caminho, const QString& motivo, Causa causa, const QString& nome)
+{
+    throw Erro(erros::AcessoArquivo, QStringLiteral("Kadrel"),
+               QStringLiteral("Path/File access error: %1 (%2)").arg(caminho, motivo), causa,
+               {QDir::toNativeSeparators(nome)});
+}
+
 // `numeroErrno`: errno right after the failing call (0 when it did not touch the disk).
 [[noreturn]] void falhaArquivo(const QString& caminho, const QString& motivo, int numeroErrno = 0)
 {
+    // What the user sees first is what stands in the way: a folder at the
+    // file's name, or the file's folder gone during the run.
+    if (numeroErrno == EISDIR || QFileInfo(caminho).isDir())
+        falhaArquivo(caminho, motivo, Causa::CaminhoEPasta, caminho);
+    const QString pasta = QFileInfo(caminho).absolutePath();
+    if (numeroErrno == ENOENT && !QFileInfo(pasta).isDir())
+        falhaArquivo(caminho, motivo, Causa::PastaRemovida, pasta);
     throw Erro(erros::AcessoArquivo, QStringLiteral("Kadrel"),
                QStringLiteral("Path/File access error: %1 (%2)").arg(caminho, motivo),
                CausaDeFalhaEmArquivo(numeroErrno, caminho));
 }
 
 QString motivoSistema(int erro) { return QString::fromLocal8Bit(std::strerror(erro)); }
+
+// The nearest path at or above `pasta` that exists and is not a folder; empty when none.
+QString arquivoNoCaminho(const QString& pasta)
+{
+    for (QFileInfo info(QDir::cleanPath(QDir(pasta).absolutePath()));;) {
+        if (info.exists())
+            return info.isDir() ? QString() : info.absoluteFilePath();
+        const QString acima = info.absolutePath();
+        if (acima == info.absoluteFilePath())
+            return {};
+        info = QFileInfo(acima);
+    }
+}
 
 bool perguntaSubstituir(const QString& caminhoFinal)
 {
@@ -81,9 +108,24 @@ ArquivoExportacao::ArquivoExportacao() = default;
 
 ArquivoExportacao::~ArquivoExportacao() { Descarta(); }
 
+void CriaPasta(const QString& pasta)
+{
+    if (QFileInfo(pasta).isDir())
+        return;
+    if (const QString arquivo = arquivoNoCaminho(pasta); !arquivo.isEmpty())
+        falhaArquivo(pasta, QStringLiteral("Not a directory: %1").arg(arquivo), Causa::NaoEPasta, arquivo);
+    errno = 0;
+    if (!QDir().mkpath(pasta)) {
+        const int numero = errno;
+        falhaArquivo(pasta, numero ? motivoSistema(numero) : QStringLiteral("mkpath failed"), Causa::PastaNaoCriada,
+                     pasta);
+    }
+}
+
 bool ArquivoExportacao::PodeSubstituir(const QString& caminhoFinal)
 {
-    if (!QFileInfo::exists(caminhoFinal))
+    // A folder under the name is no file to replace: opening says so.
+    if (!QFileInfo::exists(caminhoFinal) || QFileInfo(caminhoFinal).isDir())
         return true;
     return perguntaSubstituir(caminhoFinal);
 }
@@ -93,9 +135,9 @@ void ArquivoExportacao::Abre(const QString& caminhoFinal)
     Descarta();
     final_ = caminhoFinal;
     const QFileInfo info(caminhoFinal);
-    errno = 0;
-    if (!QDir().mkpath(info.absolutePath()))
-        falhaArquivo(caminhoFinal, QStringLiteral("não foi possível criar a pasta"), errno);
+    CriaPasta(info.absolutePath());
+    if (info.isDir())
+        falhaArquivo(caminhoFinal, QStringLiteral("Is a directory"), Causa::CaminhoEPasta, caminhoFinal);
     existente_.reset();
     if (auto id = Identidade::De(caminhoFinal))
         existente_ = std::make_unique<Identidade>(*id);

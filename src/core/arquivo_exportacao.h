@@ -52,6 +52,11 @@ private:
     int limpeza_ = 0;   // the work file's removal at the program's end
 };
 
+// Makes a folder and those above it. Error 75 that names what is in the way:
+// a file standing on the path (Causa::NaoEPasta) or a folder that cannot be
+// made (Causa::PastaNaoCriada).
+void CriaPasta(const QString& pasta);
+
 // A whole export made in memory (a workbook) written the same way: work file,
 // sync, final name; error 75 when that fails; false when the user kept a file
 // that took the name meanwhile. Asking first is the caller's.

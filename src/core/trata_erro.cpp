@@ -209,9 +209,38 @@ QString GLB_ERR_SIST::Explicacao(int numero)
 namespace {
 
 // What a failure's cause asks of the user; empty when it has none.
-QString explicacaoDaCausa(Causa causa)
+QString explicacaoDaCausa(const Erro& erro)
 {
-    switch (causa) {
+    const QString nome = erro.nomes().value(0);
+    switch (erro.causa()) {
+    case Causa::PastaNaoCriada:
+        return u"Não foi possível criar a pasta "_s + nome
+            + u".\r\nVerifique se há permissão de gravação na pasta acima dela, ou escolha outra."_s;
+    case Causa::PastaRemovida:
+        return u"A pasta "_s + nome
+            + u" foi removida durante a geração.\r\nNenhum arquivo foi gravado: gere-o "
+              u"novamente."_s;
+    case Causa::NaoEPasta:
+        return nome + u" não é uma pasta: é um arquivo.\r\nRemova ou renomeie o arquivo, ou escolha outra pasta."_s;
+    case Causa::CaminhoEPasta:
+        return nome
+            + u" é uma pasta: o arquivo não pode ser gravado com esse nome.\r\nRemova ou renomeie a "
+              u"pasta."_s;
+    case Causa::SenhaRecusada:
+        return u"Senha ou usuário recusados pelo servidor"_s
+            + (nome.isEmpty() ? QString() : u" (usuário "_s + nome + u')')
+            + u".\r\nVerifique o usuário e a senha da conexão."_s;
+    case Causa::ValorLongo:
+        return u"Valor longo demais na chave "_s + nome + u" do arquivo "_s + erro.nomes().value(1)
+            + u".\r\nO valor passa de 255 caracteres: corrija-o no arquivo."_s;
+    case Causa::TabelaInexistente:
+        return u"A tabela "_s + nome
+            + u" não existe no banco de dados.\r\nO banco de dados não tem a estrutura "
+              u"que o sistema espera."_s;
+    case Causa::BancoInexistente:
+        return u"O arquivo de banco de dados "_s + nome
+            + u" não existe.\r\nVerifique o parâmetro \"Arquivo "
+              u"Dados\" da seção \"Banco de Dados\" do arquivo INI."_s;
     case Causa::DiscoCheio:
         return u"Disco cheio: não há espaço para gravar.\r\nLibere espaço no disco e tente novamente."_s;
     case Causa::PastaSomenteLeitura:
@@ -240,9 +269,14 @@ QString explicacaoDaCausa(Causa causa)
 
 } // namespace
 
+QString MotivoDoErro(const Erro& erro)
+{
+    return explicacaoDaCausa(erro);
+}
+
 QString GLB_ERR_SIST::Explicacao(const Erro& erro)
 {
-    const QString causa = explicacaoDaCausa(erro.causa());
+    const QString causa = explicacaoDaCausa(erro);
     if (causa.isEmpty())
         return Explicacao(erro.numero());
     return causa + u"\r\nClique no botão Detalhes para maiores informações."_s;

@@ -28,6 +28,10 @@ struct OpcoesErro {
 };
 bool TrataErro(const Erro& erro, const OpcoesErro& opcoes);
 
+// What stands in the way of an error whose cause is known, and what to do
+// about it (the error dialog's headline, in Portuguese); empty otherwise.
+QString MotivoDoErro(const Erro& erro);
+
 // For a catch-all: turns the current exception (std::current_exception) into
 // the runtime error the handler shows.
 Erro ErroAtual();

@@ -1,4 +1,5 @@
 #include "fiscal_export/arquivo_fiscal.h"
+#include "platform/campo_limpo.h"
 #include "platform/texto.h"
 
 namespace kadrel {
@@ -7,10 +8,7 @@ QString CampoArquivo(QString texto)
 {
     // The format has no escape: a bar would shift every later field and a line
     // break would split the record.
-    for (QChar& c : texto)
-        if (c == u'|' || c == u'\r' || c == u'\n')
-            c = u' ';
-    return texto;
+    return CampoLimpo(std::move(texto), u"|");
 }
 
 QString LinhaRegistro(const QString& tipo, const QStringList& campos)

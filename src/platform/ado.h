@@ -78,6 +78,7 @@ struct ErroProvedor {
     QString SQLState;
     int NativeError = 0;
     Causa causa = Causa::Nenhuma;
+    QStringList nomes; // what the cause names (Erro::nomes)
 };
 
 // The connection's error collection; cleared at the start of each operation.

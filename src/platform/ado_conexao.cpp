@@ -138,6 +138,27 @@ Causa causaSqlite(int codigo, int numeroErrno, const QString& arquivo)
     }
 }
 
+// A statement that names a table the database lacks, as each engine words it:
+// the error then names the table.
+void marcaTabelaInexistente(ErroProvedor& p)
+{
+    static const QRegularExpression padroes[] = {
+        QRegularExpression(QStringLiteral("no such table: ([\\w.#$]+)")),
+        QRegularExpression(QStringLiteral("relation \"([^\"]+)\" does not exist")),
+        QRegularExpression(QStringLiteral("Invalid object name '([^']+)'")),
+    };
+    if (p.causa != Causa::Nenhuma)
+        return;
+    for (const QRegularExpression& padrao : padroes) {
+        const QRegularExpressionMatch m = padrao.match(p.Description);
+        if (m.hasMatch()) {
+            p.causa = Causa::TabelaInexistente;
+            p.nomes = {m.captured(1).toUpper()};
+            return;
+        }
+    }
+}
+
 std::atomic<int> esperasBloqueio{0};
 
 // The one wait of a run: how many are alive, and where the wait ends
@@ -305,15 +326,17 @@ int Conexao::NivelTransacao() const
     return d_->nivelTransacao;
 }
 
-[[noreturn]] void Conexao::Interno::falha(Erros& erros, int numero, const QString& descricao, Causa causa)
+[[noreturn]] void Conexao::Interno::falha(Erros& erros, int numero, const QString& descricao, Causa causa,
+                                          QStringList nomes)
 {
     ErroProvedor e;
     e.Number = numero;
     e.Description = semSenha(descricao);
     e.Source = origemDe(*this);
     e.causa = causa;
+    e.nomes = std::move(nomes);
     erros.Append(e);
-    throw Erro(e.Number, e.Source, e.Description, e.causa);
+    throw Erro(e.Number, e.Source, e.Description, e.causa, e.nomes);
 }
 
 namespace {
@@ -332,7 +355,8 @@ Alvos alvosDoProvedor(Conexao::Interno& d, Erros& erros, const QHash<QString, QS
     if (provedor == u"sqlite") {
         if (fonte.isEmpty() || !QFileInfo(fonte).isFile())
             d.falha(erros, erros::FalhaGeral,
-                    QStringLiteral("Arquivo de banco de dados não encontrado: \"%1\".").arg(fonte));
+                    QStringLiteral("Arquivo de banco de dados não encontrado: \"%1\".").arg(fonte),
+                    Causa::BancoInexistente, {QFileInfo(fonte).absoluteFilePath()});
         alvos.driverQt = QStringLiteral("QSQLITE");
         alvos.tentativas << fonte;
     } else if (provedor.startsWith(u"msdasql")) {
@@ -385,12 +409,23 @@ Alvos alvosDoProvedor(Conexao::Interno& d, Erros& erros, const QHash<QString, QS
     return alvos;
 }
 
-// The first text that opens becomes the connection; the last refusal is the error.
+// A login the server refused for its user or password (SQLSTATE 28000 or 28P01).
+bool recusaSenha(const QSqlError& e)
+{
+    const QString texto = e.nativeErrorCode() + u' ' + e.databaseText() + u' ' + e.driverText();
+    return texto.contains(u"28P01") || texto.contains(u"28000")
+        || texto.contains(u"password authentication failed", Qt::CaseInsensitive)
+        || texto.contains(u"Login failed for user", Qt::CaseInsensitive);
+}
+
+// The first text that opens becomes the connection; the refused password, else the last refusal, is the error.
 void abrePrimeiro(Conexao::Interno& d, Erros& erros, const Alvos& alvos, const QString& usuario, const QString& senha,
                   int prazoLogin)
 {
     const QString& driverQt = alvos.driverQt;
     QString ultimoErro;
+    // A refused password is what the user must hear of, whatever the later texts tried answer.
+    QString senhaRecusada;
     for (const QString& alvo : alvos.tentativas) {
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(driverQt, d.nome);
@@ -411,12 +446,17 @@ void abrePrimeiro(Conexao::Interno& d, Erros& erros, const Alvos& alvos, const Q
                 }
                 const QSqlError e = db.lastError();
                 ultimoErro = e.databaseText().trimmed().isEmpty() ? e.driverText() : e.databaseText().trimmed();
+                if (senhaRecusada.isEmpty() && recusaSenha(e))
+                    senhaRecusada = ultimoErro;
             }
         }
         QSqlDatabase::removeDatabase(d.nome);
     }
-    if (!d.db.isValid() || !d.db.isOpen())
-        d.falha(erros, erros::FalhaGeral, ultimoErro);
+    if (d.db.isValid() && d.db.isOpen())
+        return;
+    if (!senhaRecusada.isEmpty())
+        d.falha(erros, erros::FalhaGeral, senhaRecusada, Causa::SenhaRecusada, {usuario});
+    d.falha(erros, erros::FalhaGeral, ultimoErro);
 }
 
 // SQLite's file brought up to date and its handlers and functions set.
@@ -591,8 +631,9 @@ void Conexao::Interno::preparaComando(int tempoLimite)
     p.Source = origemDe(*this);
     p.NativeError = codigo;
     p.causa = causaSqlite(codigo, sqlite3_system_errno(sqlite), db.databaseName());
+    marcaTabelaInexistente(p);
     erros.Append(p);
-    throw Erro(p.Number, p.Source, p.Description, p.causa);
+    throw Erro(p.Number, p.Source, p.Description, p.causa, p.nomes);
 }
 
 bool Conexao::Interno::consultaSqlite(Erros& erros, const QString& sql, Recordset& rs)
@@ -665,9 +706,12 @@ void Conexao::Interno::liberaPreparadas()
         p.causa = causa;
         itens << p;
     }
-    for (const auto& p : itens)
+    for (auto& p : itens) {
+        marcaTabelaInexistente(p);
         erros.Append(p);
-    throw Erro(itens.first().Number, itens.first().Source, itens.first().Description, itens.first().causa);
+    }
+    throw Erro(itens.first().Number, itens.first().Source, itens.first().Description, itens.first().causa,
+               itens.first().nomes);
 }
 
 QList<ErroProvedor> Conexao::Interno::diagnosticosOdbc(void* statement) const
@@ -687,6 +731,7 @@ QList<ErroProvedor> Conexao::Interno::diagnosticosOdbc(void* statement) const
         p.Number = numeroPorSqlState(p.SQLState);
         p.causa = causaPorSqlState(p.SQLState);
         p.Source = origemDe(*this);
+        marcaTabelaInexistente(p);
         itens << p;
     }
     return itens;
@@ -727,7 +772,8 @@ bool Conexao::Interno::consultaOdbc(Erros& erros, const QString& sql, Recordset&
         notaBloqueioRecusado(itens);
         for (const auto& p : itens)
             erros.Append(p);
-        throw Erro(itens.first().Number, itens.first().Source, itens.first().Description, itens.first().causa);
+        throw Erro(itens.first().Number, itens.first().Source, itens.first().Description, itens.first().causa,
+                   itens.first().nomes);
     }
     SQLSMALLINT colunas = 0;
     SQLNumResultCols(st, &colunas);

@@ -47,7 +47,8 @@ struct Conexao::Interno {
     void liberaPreparadas();
 
     QString semSenha(QString texto) const;
-    [[noreturn]] void falha(Erros& erros, int numero, const QString& descricao, Causa causa = Causa::Nenhuma);
+    [[noreturn]] void falha(Erros& erros, int numero, const QString& descricao, Causa causa = Causa::Nenhuma,
+                            QStringList nomes = {});
     [[noreturn]] void falhaComando(Erros& erros, QSqlQuery& q);
     void exigeAberta(Erros& erros);
     void terminaTransacao(Erros& erros);

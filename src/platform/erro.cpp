@@ -8,9 +8,9 @@
 
 namespace kadrel {
 
-Erro::Erro(int numero, QString origem, QString descricao, Causa causa)
+Erro::Erro(int numero, QString origem, QString descricao, Causa causa, QStringList nomes)
     : numero_(numero), origem_(std::move(origem)), descricao_(std::move(descricao)), causa_(causa),
-      texto_(QStringLiteral("%1 - %2").arg(numero_).arg(descricao_).toStdString())
+      nomes_(std::move(nomes)), texto_(QStringLiteral("%1 - %2").arg(numero_).arg(descricao_).toStdString())
 {
 }
 

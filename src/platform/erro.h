@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <exception>
 #include <string>
 
@@ -17,6 +18,15 @@ enum class Causa {
     BancoSomenteLeitura,
     BancoDanificado,
     ServidorInacessivel,
+    // These name what failed (Erro::nomes).
+    PastaNaoCriada,    // the folder that could not be made
+    PastaRemovida,     // the folder removed while the file was written
+    NaoEPasta,         // the path that stands where a folder should be
+    CaminhoEPasta,     // the file's path, which is a folder
+    SenhaRecusada,     // the user the server refused
+    ValorLongo,        // the key and the INI file
+    TabelaInexistente, // the table
+    BancoInexistente,  // the database file
 };
 
 // A runtime error as the original runtime raised it: number, source and
@@ -24,10 +34,12 @@ enum class Causa {
 // handled (mostly by TrataErro).
 class Erro : public std::exception {
 public:
-    Erro(int numero, QString origem, QString descricao, Causa causa = Causa::Nenhuma);
+    Erro(int numero, QString origem, QString descricao, Causa causa = Causa::Nenhuma, QStringList nomes = {});
 
     int numero() const { return numero_; }
     Causa causa() const { return causa_; }
+    // What the cause names (a path, a table, a key and its file).
+    const QStringList& nomes() const { return nomes_; }
     const QString& origem() const { return origem_; }
     const QString& descricao() const { return descricao_; }
     const char* what() const noexcept override { return texto_.c_str(); }
@@ -37,6 +49,7 @@ private:
     QString origem_;
     QString descricao_;
     Causa causa_;
+    QStringList nomes_;
     std::string texto_;
 };
 

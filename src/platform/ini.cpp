@@ -178,7 +178,7 @@ std::optional<QString> leValor(const QString& caminho, const QString& secao, con
     chaveDaLinha(a.linhas[linha], nome, valor);
     if (valor.size() >= 2 && (valor.front() == u'"' || valor.front() == u'\'') && valor.back() == valor.front())
         valor = valor.mid(1, valor.size() - 2);
-    return valor.left(TamanhoMaximoValor);
+    return valor; // whole: the reader cuts it
 }
 
 // leValor through what was found while the file stays unchanged.
@@ -216,7 +216,13 @@ std::optional<QString> leValorGuardado(const QString& caminho, const QString& se
 QString LePerfilPrivado(const QString& secao, const QString& chave, const QString& padrao,
                         const QString& arquivo)
 {
-    return leValorGuardado(CaminhoLocal(arquivo), secao, chave).value_or(padrao.left(TamanhoMaximoValor));
+    return leValorGuardado(CaminhoLocal(arquivo), secao, chave).value_or(padrao).left(TamanhoMaximoValor);
+}
+
+qsizetype TamanhoValorPerfil(const QString& secao, const QString& chave, const QString& arquivo)
+{
+    const std::optional<QString> valor = leValorGuardado(CaminhoLocal(arquivo), secao, chave);
+    return valor ? valor->size() : 0;
 }
 
 bool GravaPerfilPrivado(const QString& secao, const QString& chave, const QString& valor,

@@ -12,6 +12,8 @@ namespace kadrel {
 // or the key is missing.
 QString LePerfilPrivado(const QString& secao, const QString& chave, const QString& padrao,
                         const QString& arquivo);
+// The length of that value in the file before the cut (0 when it is missing).
+qsizetype TamanhoValorPerfil(const QString& secao, const QString& chave, const QString& arquivo);
 
 // Sets `chave` in `secao` to `valor`, creating the file (readable by its owner
 // only), the section (at the end) and the key (after the section's last line)

@@ -1,4 +1,5 @@
 #include "platform/texto.h"
+#include "platform/campo_limpo.h"
 #include "platform/erro.h"
 #include "platform/valor.h"
 
@@ -657,7 +658,7 @@ char* EscreveWindows1252(char* saida, QStringView texto, bool semSeparadores)
         char b = '?';
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
             b = char(u);
-            if (semSeparadores && (b == '|' || b == '\r' || b == '\n'))
+            if (semSeparadores && (b == '|' || EhControle(u)))
                 b = ' ';
         } else {
             for (int k = 0; k < 32; ++k)

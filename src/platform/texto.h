@@ -24,7 +24,7 @@ namespace kadrel {
 // code page lacks are written as "?".
 QString DeWindows1252(const QByteArray& bytes);
 QByteArray ParaWindows1252(const QString& texto);
-// The same appended to `destino`; `semSeparadores` writes "|", CR and LF as blanks.
+// The same appended to `destino`; `semSeparadores` writes "|" and the control characters as blanks.
 void AcrescentaWindows1252(QByteArray& destino, QStringView texto, bool semSeparadores = false);
 // The same written at `saida`, which has room for texto.size() bytes; returns the end.
 char* EscreveWindows1252(char* saida, QStringView texto, bool semSeparadores = false);

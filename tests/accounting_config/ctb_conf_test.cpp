@@ -20,6 +20,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStandardItemModel>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace kadrel;
@@ -370,4 +374,59 @@ TEST(TiposFornecedor, SqlServerGetsTheSuitesText)
                   QStringLiteral("(RIGHT('0000' + CONVERT(VARCHAR(6),CD_TP_FORN),4) + ' - ' + DS_TP)  DS_TP"))
             << tipo;
     EXPECT_FALSE(CTB_CONF::TextoTiposFornecedor(QStringLiteral("SQLITE")).contains(QStringLiteral("F_PAD_STRING")));
+}
+
+namespace {
+
+// The length the schema gives a text column ("VARCHAR(n)"), 0 when it has none.
+int tamanhoNoEsquema(const QString& tabela, const QString& coluna)
+{
+    QFile f(QStringLiteral(KADREL_SOURCE_DIR "/db/schema.sql"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QString texto = QString::fromUtf8(f.readAll());
+    const qsizetype inicio = texto.indexOf(u"CREATE TABLE "_s + tabela + u" ("_s);
+    if (inicio < 0)
+        return 0;
+    const QString corpo = texto.mid(inicio, texto.indexOf(u");"_s, inicio) - inicio);
+    const QRegularExpression r(u"\\n\\s*"_s + coluna + u"\\s+VARCHAR\\((\\d+)\\)"_s);
+    const QRegularExpressionMatch m = r.match(corpo);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+} // namespace
+
+// A typed account takes no more characters than the column it is saved to
+// holds: 5,000 characters typed leave 30 in a branch's account, 50 elsewhere.
+TEST_P(TesteConfiguracao, AccountCellsAndBoxesTakeNoMoreThanTheirColumns)
+{
+    FormTeste& f = abre();
+    const struct {
+        GradeVetor* grade;
+        int coluna;
+        const char* tabela;
+    } grades[] = {
+        {f.TDBGCnt, 2, "PRC_FILIAL_CNT_CTB"},  {f.TDBGDoacao, 3, "EST_ENTID_DOACAO"},
+        {f.TDBGBancos, 3, "BC_CONTAS"},        {f.TDBGConvenio, 3, "RC_CLI_CONV"},
+        {f.TDBGConvenioPBM, 3, "RC_CLI_CONV"}, {f.TDBGClientes, 3, "RC_CLI_CNT_CTB"},
+        {f.TDBGForn, 3, "PG_FORN_CNT_CTB"},
+    };
+    for (const auto& g : grades) {
+        SCOPED_TRACE(g.grade->objectName().toStdString());
+        const int tamanho = tamanhoNoEsquema(QString::fromLatin1(g.tabela), u"CD_CTB_CNT"_s);
+        ASSERT_GT(tamanho, 0);
+        EXPECT_EQ(g.grade->Columns(g.coluna).DataWidth, tamanho);
+        QStandardItemModel modelo(1, g.grade->ColumnCount());
+        std::unique_ptr<QWidget> editor(
+            g.grade->itemDelegate()->createEditor(g.grade->viewport(), {}, modelo.index(0, g.coluna)));
+        auto* caixa = qobject_cast<QLineEdit*>(editor.get());
+        ASSERT_TRUE(caixa);
+        caixa->insert(QString(5000, u'9'));
+        EXPECT_EQ(caixa->text().size(), tamanho);
+    }
+    for (QLineEdit* t : {f.TxtNrCntConv, f.TxtNrCntPbm, f.TXT_CONTA_CONTABIL_CLIENTE, f.TXT_CONTA_CONTABIL_FORN}) {
+        t->clear();
+        t->insert(QString(5000, u'9'));
+        EXPECT_EQ(t->text().size(), 50) << t->objectName().toStdString();
+    }
 }

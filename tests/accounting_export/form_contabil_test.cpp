@@ -344,14 +344,15 @@ TEST_P(TesteContabil, StandInRefusesABranchListThatIsNotCodes)
 }
 
 // A file standing where the export folder should be: the form says so once
-// and opens usable; the export names the folder when it needs it.
+// and opens usable; the export names the file when it needs the folder.
 TEST_P(TesteContabil, FolderThatCannotBeMadeLeavesTheFormUsable)
 {
     QFile arquivo(pastas.unidadeC() + u"/ExportacaoContabil"_s);
     ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
     arquivo.close();
     const QString pasta = QDir::toNativeSeparators(CaminhoLocal(u"C:\\ExportacaoContabil"_s)) + QDir::separator();
-    const QString falha = u"Não foi possível criar a pasta "_s + pasta + u"."_s;
+    const QString falha = QDir::toNativeSeparators(CaminhoLocal(u"C:\\ExportacaoContabil"_s))
+        + u" não é uma pasta: é um arquivo.\r\nRemova ou renomeie o arquivo, ou escolha outra pasta."_s;
     auto& f = abre();
     ASSERT_EQ(dialogos.Caixas().size(), 1);
     EXPECT_EQ(dialogos.Caixas().at(0).texto, falha);

@@ -10,6 +10,7 @@
 #include "accounting_export/relatorios_movimento.h"
 #include "platform/relatorios/desenho.h"
 #include "platform/relatorios/relatorio.h"
+#include "platform/dialeto.h"
 #include "platform/texto.h"
 
 #include "core/estado.h"
@@ -706,6 +707,43 @@ TEST_P(TesteMovimentos, ReturnsReport)
                                  "Total operação 120,00", "Total operação 45,90", "Página 1 de 1"})
         EXPECT_TRUE(Tem(i.texto, QString::fromUtf8(esperado))) << esperado << "\n" << i.texto.join(u'\n').toStdString();
     EXPECT_FALSE(Tem(i.texto, u"Data de Emissão"_s));
+}
+
+// A history with a CR, an LF, a tab, a byte 0x01, a 0x7F and the files' own
+// ";" goes out as blanks: the Morvane and simplified files keep the records
+// and the fields of a clean history of the same length, and no control byte.
+TEST_P(TesteMovimentos, ControlCharactersAndSemicolonsInAHistoryKeepEachRecord)
+{
+    linhas(Exemplos());
+    abre();
+    escolhe({2, 3, 7, 8, 16, 21});
+    const QString sujo = u"A\rB\nC\tD\x01"
+                         u"E;F\x7FG"_s;
+    const QString limpo = u"AxBxCxDxExFxG"_s;
+    ASSERT_EQ(sujo.size(), limpo.size());
+    for (const bool simplificado : {false, true}) {
+        SCOPED_TRACE(simplificado ? "simplified" : "Morvane");
+        QList<QByteArray> linhasDe[2];
+        for (int vez = 0; vez < 2; ++vez) {
+            executa({u"UPDATE CTB_EXP_MOV SET HIST = "_s + dialeto::TextoSql(vez ? sujo : limpo)});
+            QFile::remove(caminho(u"Mov_01032024_a_31032024.txt"_s));
+            form->CHK_LAYOUT_SIMPL->setChecked(simplificado);
+            dialogos.Limpa();
+            const QByteArray arquivo = exporta();
+            ASSERT_FALSE(arquivo.isEmpty());
+            linhasDe[vez] = arquivo.split('\n');
+        }
+        const QList<QByteArray>& l = linhasDe[1];
+        ASSERT_EQ(l.size(), linhasDe[0].size());
+        EXPECT_GT(l.size(), 2);
+        for (int i = 0; i + 1 < l.size(); ++i) {
+            ASSERT_TRUE(l[i].endsWith('\r'));
+            const QByteArray corpo = l[i].chopped(1);
+            EXPECT_EQ(corpo.count(';'), linhasDe[0][i].count(';')) << corpo.toStdString();
+            for (const char b : corpo)
+                EXPECT_FALSE(uchar(b) < 0x20 || uchar(b) == 0x7F) << corpo.toStdString();
+        }
+    }
 }
 
 } // namespace kadrel::teste

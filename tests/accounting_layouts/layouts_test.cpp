@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -442,4 +443,126 @@ TEST_P(TesteLayouts, RecordsetWritersTakeANullInEveryColumn)
     f.LBL_CAMINHO->setText(caminho);
     layouts().GerarArquivoMult();
     EXPECT_EQ(teste::PastasTemporarias::Le(caminho), "\"001\",,\"3\",\"0\",5,\"0\",\"PRIMEIRO\",\"\",\"\",\"\",\"\"\r\n");
+}
+
+namespace {
+
+// The fields of a line: its separators (outside double quotes where the layout quotes), plus one.
+int camposDaLinha(const QByteArray& linha, char separador, bool comAspas)
+{
+    int campos = 1;
+    bool aspas = false;
+    for (const char c : linha) {
+        if (c == '"' && comAspas)
+            aspas = !aspas;
+        else if (c == separador && !aspas)
+            ++campos;
+    }
+    return campos;
+}
+
+} // namespace
+
+// A stored history with a CR, an LF, a tab, a byte 0x01, a 0x7F and every
+// layout's separator goes through each writer as blanks: the same records and
+// the same fields per line as a clean text of the same length, and no control
+// byte inside a line.
+TEST_P(TesteLayouts, ControlCharactersAndSeparatorsInATextKeepEachRecord)
+{
+    const QString sujo = u"A\rB\nC\tD\x01"
+                         u"E|F;G,H\"I\x7FJ"_s;
+    const QString limpo = u"AxBxCxDxExFxG,HxIxJ"_s; // the cleaner drops the comma in both
+    ASSERT_EQ(sujo.size(), limpo.size());
+    const struct {
+        const char* layout;
+        QString arquivo;
+        char separador; // 0: fixed columns
+    } casos[] = {
+        {"EBS", u"Mov_01032024_a_31032024.txt"_s, 0},
+        {"Brisanel", u"Mov_01032024_a_31032024.txt"_s, 0},
+        {"Mult", u"Mov_01032024_a_31032024.txt"_s, ','},
+        {"RADAR", u"Mov_01032024_a_31032024.txt"_s, ','},
+        {"KADREL", u"Mov_010324.txt"_s, '|'},
+        {"Config", u"Mov_01032024_a_31032024.txt"_s, '|'},
+        {"MM", u"Mov_01032024_a_31032024.txt"_s, 0},
+        {"FORTES", u"Movimento010324.ct"_s, 0},
+        {"ALTERDATA", u"AlterdataRedeSul010324.txt"_s, ','},
+        {"Prosoft", u"CTBLCTOS00501032024_a_31032024.txt"_s, 0},
+    };
+    auto& f = abre();
+    escolhe(5);
+    f.CHK_MSG->setChecked(true);
+    f.TXT_EMPRESA->setText(u"12"_s);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.layout);
+        QList<QByteArray> linhas[2];
+        for (int vez = 0; vez < 2; ++vez) {
+            executa({u"UPDATE CTB_EXP_MOV SET HIST = "_s + dialeto::TextoSql(vez ? sujo : limpo)
+                     + u", CNT_CENTRO_CUSTO = CASE WHEN CNT_CENTRO_CUSTO IS NULL THEN NULL ELSE "_s
+                     + dialeto::TextoSql(vez ? u"1\t2|3,"_s : u"1x2x3x"_s) + u" END"_s});
+            QFile::remove(final(c.arquivo));
+            dialogos.Limpa();
+            exporta(QString::fromLatin1(c.layout));
+            const QByteArray bytes = arquivo(c.arquivo);
+            ASSERT_FALSE(bytes.isEmpty()) << textosCaixas().join(u" / "_s).toStdString();
+            linhas[vez] = bytes.split('\n');
+        }
+        const QList<QByteArray>& l = linhas[1];
+        ASSERT_EQ(l.size(), linhas[0].size());
+        EXPECT_GT(l.size(), 2);
+        EXPECT_TRUE(l.last().isEmpty());
+        for (int i = 0; i + 1 < l.size(); ++i) {
+            ASSERT_TRUE(l[i].endsWith('\r')) << l[i].toStdString();
+            const QByteArray corpo = l[i].chopped(1);
+            for (const char b : corpo)
+                EXPECT_FALSE(uchar(b) < 0x20 || uchar(b) == 0x7F) << i << ": " << corpo.toStdString();
+            if (c.separador)
+                EXPECT_EQ(camposDaLinha(corpo, c.separador, c.separador == ','),
+                          camposDaLinha(linhas[0][i].chopped(1), c.separador, c.separador == ','))
+                    << corpo.toStdString();
+            else
+                EXPECT_EQ(corpo.size(), linhas[0][i].size() - 1) << corpo.toStdString();
+        }
+    }
+}
+
+// A folder under the final name: every writer says it cannot open its file,
+// in its own words, then names the folder; nothing is written or locked.
+TEST_P(TesteLayouts, AFolderAtTheFinalPathGivesEachWritersOpenFailure)
+{
+    const struct {
+        const char* layout;
+        QString arquivo;
+        const char* texto;
+    } casos[] = {
+        {"EBS", u"Mov_01032024_a_31032024.txt"_s, "Erro ao abrir o arquivo para exportação !"},
+        {"Brisanel", u"Mov_01032024_a_31032024.txt"_s, "Erro ao abrir o arquivo para exportação !"},
+        {"Mult", u"Mov_01032024_a_31032024.txt"_s, "Erro ao abrir o arquivo para exportação."},
+        {"RADAR", u"Mov_01032024_a_31032024.txt"_s, "Erro ao abrir o arquivo para exportação."},
+        {"KADREL", u"Mov_010324.txt"_s, "Erro ao abrir o arquivo para exportação."},
+        {"Config", u"Mov_01032024_a_31032024.txt"_s, "Erro ao abrir o arquivo para exportação."},
+        {"MM", u"Mov_01032024_a_31032024.txt"_s, "Erro ao abrir o arquivo para exportação."},
+        {"FORTES", u"Movimento010324.ct"_s, "Erro ao abrir o arquivo para exportação."},
+        {"ALTERDATA", u"AlterdataRedeSul010324.txt"_s, "Erro ao abrir o arquivo para exportação."},
+        {"Prosoft", u"CTBLCTOS00501032024_a_31032024.txt"_s, "Erro ao abrir o arquivo para exportação."},
+    };
+    auto& f = abre();
+    escolhe(5);
+    f.CHK_MSG->setChecked(true);
+    f.TXT_EMPRESA->setText(u"12"_s);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.layout);
+        ASSERT_TRUE(QDir().mkpath(final(c.arquivo)));
+        dialogos.Limpa();
+        exporta(QString::fromLatin1(c.layout));
+        ASSERT_EQ(textosCaixas().size(), 1) << textosCaixas().join(u" / "_s).toStdString();
+        EXPECT_EQ(textosCaixas().first(),
+                  QString::fromUtf8(c.texto) + u"\r\n\r\n"_s + final(c.arquivo)
+                      + u" é uma pasta: o arquivo não pode ser gravado com esse nome.\r\n"
+                        u"Remova ou renomeie a pasta."_s);
+        EXPECT_TRUE(QFileInfo(final(c.arquivo)).isDir());
+        EXPECT_EQ(QDir(final(QString())).entryList(QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 0);
+        QDir(final(c.arquivo)).removeRecursively();
+    }
 }

@@ -174,6 +174,60 @@ TEST_F(ArquivoExportacaoTeste, AFolderThatCannotBeMadeIsError75)
     EXPECT_FALSE(a.Aberto());
 }
 
+// What stands in the way of the file, named in the error: a file where a
+// folder should be, a folder that cannot be made, the folder removed during
+// the run, a folder under the file's own name (not asked about, not replaced).
+TEST_F(ArquivoExportacaoTeste, EachPathFaultNamesItsPath)
+{
+    const QString arquivo = pasta.filePath(QStringLiteral("arquivo"));
+    Grava(arquivo, "x");
+    const QString longa = pasta.filePath(QString(300, u'p'));
+    const QString pastaFinal = pasta.filePath(QStringLiteral("pasta.txt"));
+    QDir().mkpath(pastaFinal);
+    const struct {
+        const char* nome;
+        std::function<void(ArquivoExportacao&)> passos;
+        Causa causa;
+        QString nomeado;
+    } casos[] = {
+        {"file on the path", [&](ArquivoExportacao& a) { a.Abre(arquivo + QStringLiteral("/sub/Mov.txt")); },
+         Causa::NaoEPasta, arquivo},
+        {"folder not made", [&](ArquivoExportacao& a) { a.Abre(longa + QStringLiteral("/Mov.txt")); },
+         Causa::PastaNaoCriada, longa},
+        {"folder removed",
+         [&](ArquivoExportacao& a) {
+             a.Abre(caminho);
+             a.Escreve(QByteArray("linha\r\n"));
+             ASSERT_TRUE(QDir(pasta.filePath(QStringLiteral("sub"))).removeRecursively());
+             (void)a.Conclui();
+         },
+         Causa::PastaRemovida, pasta.filePath(QStringLiteral("sub"))},
+        {"folder at the name", [&](ArquivoExportacao& a) { a.Abre(pastaFinal); }, Causa::CaminhoEPasta, pastaFinal},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ArquivoExportacao a;
+        std::optional<Erro> erro;
+        try {
+            c.passos(a);
+        } catch (const Erro& e) {
+            erro = e;
+        }
+        ASSERT_TRUE(erro);
+        EXPECT_EQ(erro->numero(), 75);
+        EXPECT_EQ(erro->causa(), c.causa) << erro->what();
+        EXPECT_EQ(erro->nomes(), QStringList{c.nomeado});
+        EXPECT_TRUE(GLB_ERR_SIST::Explicacao(*erro).contains(c.nomeado));
+        EXPECT_TRUE(erro->descricao().startsWith(QStringLiteral("Path/File access error")));
+        EXPECT_FALSE(a.Aberto());
+    }
+    // A folder under the final name is no file to ask about, and stays a folder.
+    EXPECT_TRUE(ArquivoExportacao::PodeSubstituir(pastaFinal));
+    EXPECT_TRUE(roteiro.Caixas().isEmpty());
+    EXPECT_TRUE(QFileInfo(pastaFinal).isDir());
+    EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files).contains(QStringLiteral("arquivo")));
+}
+
 TEST_F(ArquivoExportacaoTeste, AsksBeforeReplacingAnExistingFile)
 {
     EXPECT_TRUE(ArquivoExportacao::PodeSubstituir(caminho));

@@ -152,6 +152,76 @@ TEST_F(TrataErroTeste, CausaConhecidaDaOTituloEDetalhesGuardamOErro)
     }
 }
 
+// A cause that names what failed (a folder, a table, a key of a file, the
+// user) puts that name in the headline; the technical text stays under Detalhes.
+TEST_F(TrataErroTeste, CausaComNomeDaOTituloComONome)
+{
+    const QString detalhes = u8("\r\nClique no botão Detalhes para maiores informações.");
+    const struct {
+        int numero;
+        Causa causa;
+        QStringList nomes;
+        const char* descricao;
+        const char* titulo;
+    } casos[] = {
+        {75,
+         Causa::PastaNaoCriada,
+         {u8("/c/MORVANE")},
+         "Path/File access error: /c/MORVANE (File name too long)",
+         "Não foi possível criar a pasta /c/MORVANE.\r\nVerifique se há permissão de gravação na pasta acima dela, ou "
+         "escolha outra."},
+        {75,
+         Causa::PastaRemovida,
+         {u8("/c/MORVANE")},
+         "Path/File access error: /c/MORVANE/D01.txt (No such file or directory)",
+         "A pasta /c/MORVANE foi removida durante a geração.\r\nNenhum arquivo foi gravado: gere-o novamente."},
+        {75,
+         Causa::NaoEPasta,
+         {u8("/c/MORVANE")},
+         "Path/File access error: /c/MORVANE/x (Not a directory: /c/MORVANE)",
+         "/c/MORVANE não é uma pasta: é um arquivo.\r\nRemova ou renomeie o arquivo, ou escolha outra pasta."},
+        {75,
+         Causa::CaminhoEPasta,
+         {u8("/c/Mov.txt")},
+         "Path/File access error: /c/Mov.txt (Is a directory)",
+         "/c/Mov.txt é uma pasta: o arquivo não pode ser gravado com esse nome.\r\nRemova ou renomeie a pasta."},
+        {ado::erros::FalhaGeral,
+         Causa::SenhaRecusada,
+         {u8("kadrel")},
+         "FATAL:  password authentication failed for user \"kadrel\"",
+         "Senha ou usuário recusados pelo servidor (usuário kadrel).\r\nVerifique o usuário e a senha da conexão."},
+        {13,
+         Causa::ValorLongo,
+         {u8("Arquivo Dados"), u8("/w/VOPA2.INI")},
+         "Type mismatch: 5000 characters",
+         "Valor longo demais na chave Arquivo Dados do arquivo /w/VOPA2.INI.\r\nO valor passa de 255 caracteres: "
+         "corrija-o no arquivo."},
+        {ado::erros::ErroComando,
+         Causa::TabelaInexistente,
+         {u8("PDV_VD_IT")},
+         "no such table: PDV_VD_IT",
+         "A tabela PDV_VD_IT não existe no banco de dados.\r\nO banco de dados não tem a estrutura que o sistema "
+         "espera."},
+        {ado::erros::FalhaGeral,
+         Causa::BancoInexistente,
+         {u8("/d/kadrel.db")},
+         "Arquivo de banco de dados não encontrado: \"/d/kadrel.db\".",
+         "O arquivo de banco de dados /d/kadrel.db não existe.\r\nVerifique o parâmetro \"Arquivo Dados\" da seção "
+         "\"Banco de Dados\" do arquivo INI."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.descricao);
+        visto.reset();
+        const Erro erro(c.numero, u8("Kadrel"), u8(c.descricao), c.causa, c.nomes);
+        EXPECT_EQ(MotivoDoErro(erro), u8(c.titulo));
+        TrataErro(erro, {});
+        ASSERT_TRUE(visto);
+        EXPECT_EQ(visto->explicacao, u8(c.titulo) + detalhes);
+        EXPECT_EQ(visto->detalhes, QString::number(c.numero) + u8(" - ") + u8(c.descricao));
+    }
+    EXPECT_TRUE(MotivoDoErro(Erro(3704, u8("Kadrel"), u8("x"))).isEmpty());
+}
+
 TEST_F(TrataErroTeste, BotoesSeguemOsFlagsEOTextoSegueONumero)
 {
     struct Caso {

@@ -133,3 +133,32 @@ TEST(CampoArquivo, BarAndLineBreaksBecomeBlanks)
     EXPECT_EQ(LinhaRegistro(u"0010"_s, {u"A|B"_s, u"LINHA\r\nDOIS"_s, u"C\nD"_s, u"E\rF"_s}),
               u"|0010|A B|LINHA  DOIS|C D|E F|"_s);
 }
+
+// Every control character of a stored text, a tab or a byte 0x01 as much as a
+// line break, becomes a blank in both ways a record is written: each record
+// keeps its one line and its fields.
+TEST(CampoArquivo, ControlCharactersBecomeBlanksInEveryRecord)
+{
+    const QString sujo = u"A\rB\nC\tD\x01"
+                         u"E|F\x7FG\x1FH"_s;
+    EXPECT_EQ(CampoArquivo(sujo), u"A B C D E F G H"_s);
+    QTemporaryDir pasta;
+    const QString caminho = QDir(pasta.path()).filePath(QStringLiteral("D.txt"));
+    ArquivoFiscal a;
+    a.Abre(caminho);
+    for (int i = 0; i < 50; ++i) {
+        a.Registro(u"0150"_s, {QString::number(i), sujo, sujo + sujo}, i % 3 == 0 || i == 49);
+        if (i % 30 == 0) // after a record that ended its line
+            a.Registro4750({sujo, QString::number(i)});
+    }
+    ASSERT_TRUE(a.Conclui());
+    const QList<QByteArray> linhas = Le(caminho).split('\n');
+    ASSERT_EQ(linhas.size(), 50 + 2 + 1);
+    EXPECT_TRUE(linhas.last().isEmpty());
+    for (const QByteArray& l : linhas.mid(0, linhas.size() - 1)) {
+        ASSERT_TRUE(l.endsWith('\r')) << l.toStdString();
+        EXPECT_EQ(l.count('|'), l.startsWith("|4750|") ? 4 : 5) << l.toStdString();
+        for (const char b : l.chopped(1))
+            EXPECT_FALSE(uchar(b) < 0x20 || uchar(b) == 0x7F) << l.toStdString();
+    }
+}

@@ -343,3 +343,37 @@ TEST(Script, DivideComandosForaDeAspasEComentarios)
                                   u8("INSERT INTO A VALUES ('c''d')")};
     EXPECT_EQ(DivideComandos(script), esperado);
 }
+
+// A database file that is not there and a table the database lacks: the
+// error names the file or the table, as each engine words it.
+TEST(Conexao, ArquivoAusenteETabelaAusenteSaoNomeados)
+{
+    QTemporaryDir pasta;
+    const QString ausente = pasta.filePath(QStringLiteral("nao.db"));
+    Conexao c;
+    try {
+        c.Open(QStringLiteral("Provider=SQLite;Data Source=") + ausente);
+        ADD_FAILURE() << "opened";
+    } catch (const Erro& e) {
+        EXPECT_EQ(e.causa(), Causa::BancoInexistente);
+        EXPECT_EQ(e.nomes(), QStringList{ausente});
+    }
+    const QString arquivo = pasta.filePath(QStringLiteral("k.db"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    c.Open(QStringLiteral("Provider=SQLite;Data Source=") + arquivo);
+    for (const char* sql : {"SELECT * FROM PDV_VD_IT", "SELECT COUNT(*) FROM PDV_VD_IT WHERE 1 = 1",
+                            "INSERT INTO pdv_vd_it VALUES (1)"}) {
+        SCOPED_TRACE(sql);
+        try {
+            c.Execute(QString::fromLatin1(sql));
+            ADD_FAILURE() << "ran";
+        } catch (const Erro& e) {
+            EXPECT_EQ(e.causa(), Causa::TabelaInexistente) << e.what();
+            EXPECT_EQ(e.nomes(), QStringList{QStringLiteral("PDV_VD_IT")});
+        }
+    }
+    c.Close();
+}

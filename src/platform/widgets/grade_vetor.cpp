@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPointer>
 #include <QStyledItemDelegate>
 
@@ -133,6 +134,9 @@ public:
             novo = combo;
         } else {
             novo = QStyledItemDelegate::createEditor(pai, opcao, i);
+            // No more than the column the cell is saved to holds.
+            if (auto* texto = qobject_cast<QLineEdit*>(novo); texto && grade_->colunas_[i.column()].DataWidth > 0)
+                texto->setMaxLength(grade_->colunas_[i.column()].DataWidth);
         }
         const_cast<DelegadoVetorGrade*>(this)->editor = novo;
         return novo;

@@ -37,6 +37,7 @@ struct ColunaGrade {
     QString Caption;
     bool Visible = true;
     ListaValores ValueItems;
+    int DataWidth = 0; // the most characters a cell takes when typed (0: no limit)
 };
 
 // Unbound grid that shows and edits the rows of a VetorGrade: grid column c
