@@ -35,6 +35,14 @@ const char* nomeCausa(kadrel::Causa c)
     case Causa::BancoSomenteLeitura: return "BancoSomenteLeitura";
     case Causa::BancoDanificado: return "BancoDanificado";
     case Causa::ServidorInacessivel: return "ServidorInacessivel";
+    case Causa::PastaNaoCriada: return "PastaNaoCriada";
+    case Causa::PastaRemovida: return "PastaRemovida";
+    case Causa::NaoEPasta: return "NaoEPasta";
+    case Causa::CaminhoEPasta: return "CaminhoEPasta";
+    case Causa::SenhaRecusada: return "SenhaRecusada";
+    case Causa::ValorLongo: return "ValorLongo";
+    case Causa::TabelaInexistente: return "TabelaInexistente";
+    case Causa::BancoInexistente: return "BancoInexistente";
     }
     return "?";
 }
