@@ -83,29 +83,14 @@ struct Geracao {
     QString geracao;
     qlonglong ultimo = 0; // the last code written
 
-    bool pg() const { return c.motor() == dialeto::Motor::PostgreSQL; }
+    dialeto::Motor motor() const { return c.motor().value_or(dialeto::Motor::Outro); }
     QString emp() const { return QString::number(empresa); }
-    QString dia(const QString& coluna) const
-    {
-        return pg() ? u"CAST("_s + coluna + u" AS DATE)"_s : u"date("_s + coluna + u")"_s;
-    }
-    QString ano(const QString& data) const
-    {
-        return pg() ? u"CAST(EXTRACT(YEAR FROM "_s + data + u") AS INTEGER)"_s
-                    : u"CAST(strftime('%Y', "_s + data + u") AS INTEGER)"_s;
-    }
-    QString formata(const QString& data, bool barras) const
-    {
-        if (pg())
-            return u"to_char("_s + data + (barras ? u", 'DD/MM/YYYY')"_s : u", 'DDMMYYYY')"_s);
-        return u"strftime("_s + (barras ? u"'%d/%m/%Y', "_s : u"'%d%m%Y', "_s) + data + u")"_s;
-    }
+    QString dia(const QString& coluna) const { return dialeto::DiaDe(motor(), coluna); }
+    QString ano(const QString& data) const { return dialeto::AnoDe(motor(), data); }
+    QString formata(const QString& data, bool barras) const { return dialeto::DataComoTexto(motor(), data, barras); }
     static QString texto(const QString& numero) { return u"CAST("_s + numero + u" AS VARCHAR(20))"_s; }
     // Exactly "D", as the server compares a code of one letter.
-    QString despesaBancaria(const QString& coluna) const
-    {
-        return pg() ? u"CAST("_s + coluna + u" AS TEXT) = 'D'"_s : coluna + u" = 'D' COLLATE BINARY"_s;
-    }
+    QString despesaBancaria(const QString& coluna) const { return dialeto::IgualExato(motor(), coluna, u"'D'"_s); }
     QString escopo(const QString& data) const
     {
         return u" WHERE S.CD_EMP = "_s + emp() + u" AND S.CD_FILIAL IN ("_s + filiais + u") AND S."_s + data

@@ -512,4 +512,71 @@ AplicacaoExterna AplicaExterna(const QString& tipoBanco, const QString& subconsu
     return {};
 }
 
+QString DiaDe(Motor motor, const QString& expressao)
+{
+    switch (motor) {
+    case Motor::SQLite: return u"date("_s + expressao + u")"_s;
+    case Motor::Oracle: return u"TRUNC("_s + expressao + u")"_s;
+    case Motor::DB2: return u"DATE("_s + expressao + u")"_s;
+    case Motor::Access: return u"DATEVALUE("_s + expressao + u")"_s;
+    case Motor::SqlServer:
+    case Motor::PostgreSQL:
+    case Motor::Outro: return u"CAST("_s + expressao + u" AS DATE)"_s;
+    }
+    Q_UNREACHABLE();
+    return {};
+}
+
+QString AnoDe(Motor motor, const QString& expressao)
+{
+    switch (motor) {
+    case Motor::SQLite: return u"CAST(strftime('%Y', "_s + expressao + u") AS INTEGER)"_s;
+    case Motor::PostgreSQL: return u"CAST(EXTRACT(YEAR FROM "_s + expressao + u") AS INTEGER)"_s;
+    case Motor::Oracle: return u"EXTRACT(YEAR FROM "_s + expressao + u")"_s;
+    case Motor::SqlServer:
+    case Motor::DB2:
+    case Motor::Access:
+    case Motor::Outro: return u"YEAR("_s + expressao + u")"_s;
+    }
+    Q_UNREACHABLE();
+    return {};
+}
+
+QString DataComoTexto(Motor motor, const QString& expressao, bool barras)
+{
+    switch (motor) {
+    case Motor::SQLite:
+        return u"strftime("_s + (barras ? u"'%d/%m/%Y', "_s : u"'%d%m%Y', "_s) + expressao + u")"_s;
+    case Motor::PostgreSQL:
+    case Motor::Oracle:
+        return (motor == Motor::Oracle ? u"TO_CHAR("_s : u"to_char("_s) + expressao
+            + (barras ? u", 'DD/MM/YYYY')"_s : u", 'DDMMYYYY')"_s);
+    case Motor::DB2:
+        return u"VARCHAR_FORMAT("_s + expressao + (barras ? u", 'DD/MM/YYYY')"_s : u", 'DDMMYYYY')"_s);
+    case Motor::Access: return u"FORMAT("_s + expressao + (barras ? u", 'dd/mm/yyyy')"_s : u", 'ddmmyyyy')"_s);
+    case Motor::SqlServer:
+    case Motor::Outro: {
+        const QString texto = u"CONVERT(VARCHAR(10), "_s + expressao + u", 103)"_s;
+        return barras ? texto : u"REPLACE("_s + texto + u", '/', '')"_s;
+    }
+    }
+    Q_UNREACHABLE();
+    return {};
+}
+
+QString IgualExato(Motor motor, const QString& expressao, const QString& literal)
+{
+    switch (motor) {
+    case Motor::SQLite: return expressao + u" = "_s + literal + u" COLLATE BINARY"_s;
+    case Motor::PostgreSQL: return u"CAST("_s + expressao + u" AS TEXT) = "_s + literal;
+    case Motor::Oracle:
+    case Motor::DB2: return expressao + u" = "_s + literal;
+    case Motor::Access: return u"StrComp("_s + expressao + u", "_s + literal + u", 0) = 0"_s;
+    case Motor::SqlServer:
+    case Motor::Outro: return expressao + u" = "_s + literal + u" COLLATE Latin1_General_BIN"_s;
+    }
+    Q_UNREACHABLE();
+    return {};
+}
+
 } // namespace kadrel::dialeto

@@ -147,4 +147,13 @@ struct AplicacaoExterna {
 AplicacaoExterna AplicaExterna(const QString& tipoBanco, const QString& subconsulta, const QString& alias,
                                const QString& coluna);
 
+// What the movement generation's stand-in builds its statements from, by the
+// open connection's engine: the day of a date and time, its year, the date as
+// "dd/mm/yyyy" (or "ddmmyyyy" without barras), and a comparison with a text
+// literal that tells capitals apart.
+QString DiaDe(Motor motor, const QString& expressao);
+QString AnoDe(Motor motor, const QString& expressao);
+QString DataComoTexto(Motor motor, const QString& expressao, bool barras);
+QString IgualExato(Motor motor, const QString& expressao, const QString& literal);
+
 } // namespace kadrel::dialeto

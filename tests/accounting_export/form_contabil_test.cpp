@@ -272,8 +272,8 @@ TEST_P(TesteContabil, GenerationMovesTheBarAndAnswersAClose)
     EXPECT_EQ(conta(u"CTB_EXP_MOV"_s, u"VLR_LANC = 15.35"_s), 2);
     EXPECT_TRUE(dialogos.Caixas().isEmpty()) << dialogos.Textos().join(u'|').toStdString();
     EXPECT_EQ(f.EstadoTela, 6);
-    QTest::qWait(50);
-    EXPECT_FALSE(f.isVisible());
+    // The close is posted after the command; a loaded machine may take a while to deliver it.
+    EXPECT_TRUE(QTest::qWaitFor([&f] { return !f.isVisible(); }, 2000));
 }
 
 TEST_P(TesteContabil, GenerationStampsAndTimesTheRun)
