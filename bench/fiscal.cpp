@@ -8,6 +8,7 @@
 // so the peak memory printed is that of one export; beside it, how much of it
 // is the database file's pages that SQLite reads through its memory map.
 #include "app/demo_dados.h"
+#include "banco_pg.h"
 #include "memoria.h"
 #include "core/estado.h"
 #include "fiscal_export/glb_gera_arq.h"
@@ -126,12 +127,6 @@ double clientePsql(const QString& saida, qint64 tamanho)
         std::fprintf(stderr, "psql: %s\n", psql.readAllStandardError().constData());
     completa(saida, tamanho);
     return t.nsecsElapsed() / 1e9;
-}
-
-QString conexaoPg()
-{
-    return u"Provider=MSDASQL.1;Persist Security Info=False;User ID="_s + qEnvironmentVariable("KADREL_PG_USER")
-        + u";Data Source="_s + qEnvironmentVariable("KADREL_PG_DSN");
 }
 
 // One export in this process: prints seconds, bytes and the peak memory.
@@ -265,16 +260,14 @@ int main(int argc, char** argv)
             continue;
         {
             ado::Conexao c;
-            c.Open(conexaoPg());
-            c.Execute(u"DROP SCHEMA IF EXISTS public CASCADE"_s);
-            c.Execute(u"CREATE SCHEMA public"_s);
-            esquema::Aplica(c, demo::Esquema());
+            c.Open(ConexaoPgTeste());
+            RecriaBancoPg(c);
             c.BeginTrans();
             demo::Preenche(c, n);
             c.CommitTrans();
             c.Execute(u"ANALYZE"_s);
         }
-        const Medida pg = exportaEmProcesso(u"POSTGRESQL"_s, conexaoPg(), pasta.filePath(u"pg-%1"_s.arg(n)));
+        const Medida pg = exportaEmProcesso(u"POSTGRESQL"_s, ConexaoPgTeste(), pasta.filePath(u"pg-%1"_s.arg(n)));
         const double basePg = clientePsql(pasta.filePath(u"psql-%1.txt"_s.arg(n)), pg.bytes);
         relata("PostgreSQL", n, pg, "psql COPY + file", basePg);
         // Same bytes on both engines.

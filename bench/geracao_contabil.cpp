@@ -15,6 +15,7 @@
 #include "platform/dialogos.h"
 #include "platform/esquema.h"
 #include "platform/ini.h"
+#include "banco_pg.h"
 #include "psql.h"
 
 #include <QApplication>
@@ -117,6 +118,23 @@ void Relata(const char* motor, const char* o, double ms, double base, const QStr
     std::fflush(stdout);
 }
 
+constexpr int Rodadas = 3;
+
+// The best of the runs, reported against the client's figure.
+void MedeGeracao(const char* motor, ado::Conexao& c, const QString& filiais, double base)
+{
+    Geracao melhor;
+    melhor.ms = 1e18;
+    for (int i = 0; i < Rodadas; ++i) {
+        const Geracao g = Gera(c, filiais);
+        if (g.ms < melhor.ms)
+            melhor = g;
+    }
+    Relata(motor, "generation (P_EXP_CTB_EXP_MOV_PROC_ALL)", melhor.ms, base,
+           QString::number(melhor.linhas) + u" lines; longest step "_s + QString::number(melhor.maiorPasso, 'f', 0)
+               + u" ms ("_s + melhor.passos.join(u'/') + u")"_s);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -125,7 +143,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int escala = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 300;
     const QString so = argc > 2 ? QString::fromLocal8Bit(argv[2]).toUpper() : QString();
-    constexpr int Rodadas = 3;
     SemCaixas caixas;
     InstalaDialogos(&caixas);
     RegistraMovimentoContabil();
@@ -156,27 +173,15 @@ int main(int argc, char** argv)
             nativo = std::min(nativo, SqliteLendo(db, Fontes(filiais, false), valores));
         Relata("SQLite", "sqlite3 C API, the source rows once", nativo, nativo,
                QString::number(valores) + u" values"_s);
-        Geracao melhor{1e18, 0, 0};
-        for (int i = 0; i < Rodadas; ++i) {
-            const Geracao g = Gera(c, filiais);
-            if (g.ms < melhor.ms)
-                melhor = g;
-        }
-        Relata("SQLite", "generation (P_EXP_CTB_EXP_MOV_PROC_ALL)", melhor.ms, nativo,
-               QString::number(melhor.linhas) + u" lines; longest step "_s + QString::number(melhor.maiorPasso, 'f', 0)
-                   + u" ms ("_s + melhor.passos.join(u'/') + u")"_s);
+        MedeGeracao("SQLite", c, filiais, nativo);
         c.Close();
     }
 
     if ((so.isEmpty() || so == u"POSTGRESQL"_s) && !qEnvironmentVariable("KADREL_PG_DSN").isEmpty()) {
         e.TipoBanco = u"POSTGRESQL"_s;
         auto& pg = *e.ConexaoBanco;
-        pg.Open(u"Provider=MSDASQL.1;Persist Security Info=False;User ID=%1;Data Source=%2"_s.arg(
-            qEnvironmentVariable("KADREL_PG_USER"), qEnvironmentVariable("KADREL_PG_DSN")));
-        // The test server's database, emptied for the run.
-        pg.Execute(u"DROP SCHEMA IF EXISTS public CASCADE"_s);
-        pg.Execute(u"CREATE SCHEMA public"_s);
-        esquema::Aplica(pg, demo::Esquema());
+        pg.Open(ConexaoPgTeste());
+        RecriaBancoPg(pg);
         demo::Preenche(pg, escala);
         pg.Execute(u"ANALYZE"_s);
         const QString filiais = Filiais(pg);
@@ -184,15 +189,7 @@ int main(int argc, char** argv)
         for (int i = 0; i < Rodadas; ++i)
             qt = std::min(qt, PsqlLendo(Fontes(filiais, true).join(u";\n"_s)));
         Relata("PostgreSQL", "psql, the source rows once", qt, qt);
-        Geracao melhor{1e18, 0, 0};
-        for (int i = 0; i < Rodadas; ++i) {
-            const Geracao g = Gera(pg, filiais);
-            if (g.ms < melhor.ms)
-                melhor = g;
-        }
-        Relata("PostgreSQL", "generation (P_EXP_CTB_EXP_MOV_PROC_ALL)", melhor.ms, qt,
-               QString::number(melhor.linhas) + u" lines; longest step "_s + QString::number(melhor.maiorPasso, 'f', 0)
-                   + u" ms ("_s + melhor.passos.join(u'/') + u")"_s);
+        MedeGeracao("PostgreSQL", pg, filiais, qt);
         pg.Close();
     }
     InstalaDialogos(nullptr);

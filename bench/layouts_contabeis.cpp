@@ -18,6 +18,7 @@
 #include "platform/widgets/grade_flex.h"
 #include "platform/widgets/lista_itens.h"
 #include "memoria.h"
+#include "banco_pg.h"
 #include "psql.h"
 #include "shell/controles.h"
 
@@ -238,11 +239,8 @@ int main(int argc, char** argv)
         e.TipoBanco = u"POSTGRESQL"_s;
         e.ConexaoBanco = std::make_shared<ado::Conexao>();
         e.ConexaoBanco->CursorLocation = ado::adUseClient;
-        e.ConexaoBanco->Open(u"Provider=MSDASQL.1;Persist Security Info=False;User ID=%1;Data Source=%2"_s.arg(
-            qEnvironmentVariable("KADREL_PG_USER"), qEnvironmentVariable("KADREL_PG_DSN")));
-        e.ConexaoBanco->Execute(u"DROP SCHEMA IF EXISTS public CASCADE"_s);
-        e.ConexaoBanco->Execute(u"CREATE SCHEMA public"_s);
-        esquema::Aplica(*e.ConexaoBanco, demo::Esquema());
+        e.ConexaoBanco->Open(ConexaoPgTeste());
+        RecriaBancoPg(*e.ConexaoBanco);
         medeMotor("PostgreSQL", pasta.path(), [] { return PsqlLendo(QString::fromUtf8(SqlCliente)); },
                   "psql, the search's rows read", dialogos);
         e.ConexaoBanco->Close();

@@ -22,6 +22,7 @@
 #include "platform/widgets/caixa_mascara.h"
 #include "platform/widgets/grade_flex.h"
 #include "platform/widgets/lista_itens.h"
+#include "banco_pg.h"
 #include "psql.h"
 #include "shell/controles.h"
 
@@ -154,11 +155,8 @@ void Mede(const char* motor, const QString& tipo, const QString& conexao, int to
     e.ConexaoBanco = std::make_shared<ado::Conexao>();
     e.ConexaoBanco->CursorLocation = ado::adUseClient;
     e.ConexaoBanco->Open(e.StringConexao);
-    if (tipo == QStringLiteral("POSTGRESQL")) {
-        e.ConexaoBanco->Execute(QStringLiteral("DROP SCHEMA IF EXISTS public CASCADE"));
-        e.ConexaoBanco->Execute(QStringLiteral("CREATE SCHEMA public"));
-        esquema::Aplica(*e.ConexaoBanco, demo::Esquema());
-    }
+    if (tipo == QStringLiteral("POSTGRESQL"))
+        RecriaBancoPg(*e.ConexaoBanco);
     e.EmpresaAtual = 1;
     e.FilialAtual = 1;
     e.UsuarioAtual = 1;
@@ -281,8 +279,7 @@ int main(int argc, char** argv)
 
     if (!qEnvironmentVariable("KADREL_PG_DSN").isEmpty() && (so.isEmpty() || so == QStringLiteral("POSTGRESQL")))
         Mede("PostgreSQL", QStringLiteral("POSTGRESQL"),
-             QStringLiteral("Provider=MSDASQL.1;Persist Security Info=False;User ID=%1;Data Source=%2")
-                 .arg(qEnvironmentVariable("KADREL_PG_USER"), qEnvironmentVariable("KADREL_PG_DSN")),
+             ConexaoPgTeste(),
              total, pasta.filePath(QStringLiteral("c")), dialogos, Psql, "psql reading the search's rows");
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "platform/esquema.h"
 #include "platform/ini.h"
 #include "app/demo_dados.h"
+#include "banco_pg.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -218,12 +219,8 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariable("KADREL_PG_DSN").isEmpty()) {
         e.TipoBanco = u"POSTGRESQL"_s;
         auto& pg = *e.ConexaoBanco;
-        pg.Open(u"Provider=MSDASQL.1;Persist Security Info=False;User ID=%1;Data Source=%2"_s.arg(
-            qEnvironmentVariable("KADREL_PG_USER"), qEnvironmentVariable("KADREL_PG_DSN")));
-        // The test server's database, emptied for the run.
-        pg.Execute(u"DROP SCHEMA IF EXISTS public CASCADE"_s);
-        pg.Execute(u"CREATE SCHEMA public"_s);
-        esquema::Aplica(pg, demo::Esquema());
+        pg.Open(ConexaoPgTeste());
+        RecriaBancoPg(pg);
         Preenche(pg, e.TipoBanco);
         double arquivoPg = 1e18;
         for (int i = 0; i < 3; ++i)
