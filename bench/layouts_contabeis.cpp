@@ -20,6 +20,7 @@
 #include "memoria.h"
 #include "psql.h"
 #include "shell/controles.h"
+#include "shell/telas_qt.h"
 
 #include <QApplication>
 #include <QDir>
@@ -216,6 +217,7 @@ int main(int argc, char** argv)
     QTemporaryDir pasta;
     qputenv("KADREL_DRIVE_C", pasta.path().toUtf8());
     QApplication app(argc, argv);
+    InstalaTelasQt();
     DialogosRoteirizados dialogos;
     const QString arquivo = pasta.filePath(u"bench.db"_s);
     esquema::CriaBancoSQLite(arquivo, demo::Esquema());

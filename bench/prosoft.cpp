@@ -10,6 +10,7 @@
 #include "platform/esquema.h"
 #include "platform/ini.h"
 #include "app/demo_dados.h"
+#include "shell/telas_qt.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -166,6 +167,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    InstalaTelasQt();
     SemCaixas caixas;
     InstalaDialogos(&caixas);
     QTemporaryDir pasta;

@@ -1,44 +1,20 @@
 #include "platform/dialogos.h"
 
-#include <QApplication>
-#include <QInputDialog>
-#include <QMessageBox>
-#include <QPushButton>
-
 namespace kadrel {
 
 namespace {
 Dialogos* instalado = nullptr;
+Dialogos* doPrograma = nullptr;
 
-DialogosQt& dialogosQt()
-{
-    static DialogosQt qt;
-    return qt;
-}
-
-struct Botao {
-    int resposta;
-    QMessageBox::StandardButton padraoQt;
-    const char16_t* texto;
+// Without a screen there is no one to ask: the default answers.
+class DialogosSemTela : public Dialogos {
+public:
+    int Mensagem(const CaixaMensagem& caixa) override { return caixa.respostaPadrao(); }
+    QVariant Modal(const QString&, const std::function<QVariant()>& mostra, const QVariant&) override
+    {
+        return mostra();
+    }
 };
-
-const Botao BotoesQt[] = {
-    {respostas::OK, QMessageBox::Ok, u"OK"},
-    {respostas::Cancelar, QMessageBox::Cancel, u"Cancelar"},
-    {respostas::Abortar, QMessageBox::Abort, u"Anular"},
-    {respostas::Repetir, QMessageBox::Retry, u"Repetir"},
-    {respostas::Ignorar, QMessageBox::Ignore, u"Ignorar"},
-    {respostas::Sim, QMessageBox::Yes, u"Sim"},
-    {respostas::Nao, QMessageBox::No, u"Não"},
-};
-
-const Botao& botao(int resposta)
-{
-    for (const auto& b : BotoesQt)
-        if (b.resposta == resposta)
-            return b;
-    return BotoesQt[0];
-}
 } // namespace
 
 QList<int> RespostasDe(Botoes botoes)
@@ -63,7 +39,10 @@ int CaixaMensagem::respostaPadrao() const
 
 Dialogos& DialogosAtuais()
 {
-    return instalado ? *instalado : dialogosQt();
+    static DialogosSemTela semTela;
+    if (instalado)
+        return *instalado;
+    return doPrograma ? *doPrograma : semTela;
 }
 
 void InstalaDialogos(Dialogos* d)
@@ -71,34 +50,9 @@ void InstalaDialogos(Dialogos* d)
     instalado = d;
 }
 
-int DialogosQt::Mensagem(const CaixaMensagem& caixa)
+void InstalaDialogosDoPrograma(Dialogos* d)
 {
-    static const QMessageBox::Icon icones[] = {QMessageBox::NoIcon, QMessageBox::Critical, QMessageBox::Question,
-                                               QMessageBox::Warning, QMessageBox::Information};
-    QMessageBox box(icones[int(caixa.icone)], caixa.titulo, caixa.texto, QMessageBox::NoButton,
-                    QApplication::activeWindow());
-    const QList<int> respostasCaixa = RespostasDe(caixa.botoes);
-    for (int r : respostasCaixa) {
-        QPushButton* b = box.addButton(botao(r).padraoQt);
-        b->setText(QString::fromUtf16(botao(r).texto));
-        if (r == caixa.respostaPadrao())
-            box.setDefaultButton(b);
-    }
-    // Esc closes only a box that offers OK alone or Cancelar, as on Windows.
-    if (respostasCaixa.contains(respostas::Cancelar))
-        box.setEscapeButton(box.button(QMessageBox::Cancel));
-    else if (caixa.botoes == Botoes::OK)
-        box.setEscapeButton(box.button(QMessageBox::Ok));
-    box.exec();
-    for (int r : respostasCaixa)
-        if (box.clickedButton() == box.button(botao(r).padraoQt))
-            return r;
-    return caixa.respostaPadrao();
-}
-
-QVariant DialogosQt::Modal(const QString&, const std::function<QVariant()>& mostra, const QVariant&)
-{
-    return mostra();
+    doPrograma = d;
 }
 
 DialogosRoteirizados::DialogosRoteirizados()
@@ -146,21 +100,6 @@ QVariant DialogosRoteirizados::Modal(const QString& nomeForm, const std::functio
     if (fila == modais_.end() || fila->isEmpty())
         return padrao;
     return fila->takeFirst();
-}
-
-QString CaixaEntrada(const QString& pergunta, const QString& titulo, const QString& padrao)
-{
-    return DialogosAtuais()
-        .Modal(
-            QStringLiteral("InputBox"),
-            [&] {
-                bool ok = false;
-                const QString texto =
-                    QInputDialog::getText(QApplication::activeWindow(), titulo, pergunta, QLineEdit::Normal, padrao, &ok);
-                return QVariant(ok ? texto : QString());
-            },
-            QVariant(QString()))
-        .toString();
 }
 
 } // namespace kadrel

@@ -1,7 +1,7 @@
 #include "conexao_ini.h"
 #include "core/arquivo_ini.h"
 #include "core/conexao.h"
-#include "core/escolha_banco.h"
+#include "shell/escolha_banco.h"
 #include "core/estado.h"
 #include "core/fim_programa.h"
 #include "platform/esquema.h"

@@ -1,4 +1,4 @@
-#include "core/erro_sistema.h"
+#include "shell/erro_sistema.h"
 #include "core/estado.h"
 #include "core/fim_programa.h"
 #include "core/trata_erro.h"

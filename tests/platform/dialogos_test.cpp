@@ -1,4 +1,5 @@
 #include "platform/dialogos.h"
+#include "platform/widgets/dialogos_qt.h"
 
 #include <gtest/gtest.h>
 
