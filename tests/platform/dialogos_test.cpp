@@ -51,3 +51,22 @@ TEST(Dialogos, ScriptedRecordsBoxesAndAnswersFromItsQueue)
     }
     EXPECT_NE(dynamic_cast<DialogosQt*>(&DialogosAtuais()), nullptr);
 }
+
+TEST(Dialogos, WithoutTheProgramsImplementationBoxesGetTheirDefaultAndFormsRun)
+{
+    InstalaDialogosDoPrograma(nullptr);
+    const CaixaMensagem pergunta{QStringLiteral("Pergunta"), QStringLiteral("Substituir?"), Icone::Pergunta,
+                                 Botoes::SimNao, 2};
+    EXPECT_EQ(DialogosAtuais().Mensagem(pergunta), respostas::Nao);
+    EXPECT_EQ(DialogosAtuais().Modal(
+                  QStringLiteral("Form"), [] { return QVariant(3); }, 0),
+              QVariant(3));
+    {
+        DialogosRoteirizados roteiro;
+        EXPECT_EQ(&DialogosAtuais(), &roteiro);
+    }
+    EXPECT_EQ(dynamic_cast<DialogosQt*>(&DialogosAtuais()), nullptr);
+    // The program's implementation back, as the tests' main installs it.
+    InstalaDialogosQt();
+    EXPECT_NE(dynamic_cast<DialogosQt*>(&DialogosAtuais()), nullptr);
+}
