@@ -17,6 +17,7 @@
 #include "platform/sqlite_funcoes.h"
 #include "platform/widgets/caixa_mascara.h"
 #include "platform/widgets/lista_itens.h"
+#include "shell/telas_qt.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -233,6 +234,7 @@ void relata(const char* motor, int n, const Medida& m, const char* cliente, doub
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    InstalaTelasQt();
     QTemporaryDir pasta;
     qputenv("KADREL_WINDIR", pasta.filePath(u"windows"_s).toUtf8());
     qputenv("KADREL_HOME", pasta.filePath(u"programa"_s).toUtf8());

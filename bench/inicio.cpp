@@ -5,6 +5,7 @@
 #include "core/estado.h"
 #include "shell/mdi_menu.h"
 #include "shell/prc_para_bd.h"
+#include "shell/telas_qt.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,6 +20,7 @@ using namespace kadrel;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    InstalaTelasQt();
     const int rodadas = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     QTemporaryDir pasta;
     qputenv("KADREL_WINDIR", pasta.filePath(QStringLiteral("windows")).toUtf8());

@@ -21,6 +21,7 @@
 #include "banco_pg.h"
 #include "psql.h"
 #include "shell/controles.h"
+#include "shell/telas_qt.h"
 
 #include <QApplication>
 #include <QDir>
@@ -217,6 +218,7 @@ int main(int argc, char** argv)
     QTemporaryDir pasta;
     qputenv("KADREL_DRIVE_C", pasta.path().toUtf8());
     QApplication app(argc, argv);
+    InstalaTelasQt();
     DialogosRoteirizados dialogos;
     const QString arquivo = pasta.filePath(u"bench.db"_s);
     esquema::CriaBancoSQLite(arquivo, demo::Esquema());

@@ -25,6 +25,7 @@
 #include "banco_pg.h"
 #include "psql.h"
 #include "shell/controles.h"
+#include "shell/telas_qt.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -256,6 +257,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     std::setvbuf(stdout, nullptr, _IOLBF, 0);   // each figure as it comes, also into a file
     QApplication app(argc, argv);
+    InstalaTelasQt();
     const int total = argc > 1 ? QByteArray(argv[1]).toInt() : 200000;
     QTemporaryDir pasta;
     qputenv("KADREL_WINDIR", pasta.filePath(QStringLiteral("win")).toUtf8());

@@ -11,6 +11,7 @@
 #include "platform/ini.h"
 #include "app/demo_dados.h"
 #include "banco_pg.h"
+#include "shell/telas_qt.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -165,6 +166,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    InstalaTelasQt();
     SemCaixas caixas;
     InstalaDialogos(&caixas);
     QTemporaryDir pasta;

@@ -8,6 +8,7 @@
 #include "shell/glb_relaprev.h"
 #include "shell/mdi_menu.h"
 #include "shell/prc_para_bd.h"
+#include "shell/telas_qt.h"
 #include "suite_components/est107.h"
 #include "suite_components/glb_comum.h"
 #include "suite_components/glb_email.h"
@@ -103,6 +104,7 @@ QStringList Janelas()
 
 int AbreJanela(const QString& janela)
 {
+    InstalaTelasQt();
     InstalaParametrosConexao();
     EstadoCore& e = EstadoDoCore();
     if (janela != u"cadastro"_s) {

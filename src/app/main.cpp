@@ -6,6 +6,7 @@
 #include "platform/traducoes.h"
 #include "shell/mdi_menu.h"
 #include "shell/prc_para_bd.h"
+#include "shell/telas_qt.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -19,6 +20,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("kadrel-export"));
     kadrel::InstalaTraducoesQt();
 
+    // The message boxes, the error dialog and the database chooser the layers below ask for.
+    kadrel::InstalaTelasQt();
     // ConectaBanco shows the connection-parameters dialog through this hook.
     kadrel::InstalaParametrosConexao();
     // The working forms the menus open.

@@ -11,7 +11,7 @@
 #include "platform/dialogos.h"
 #include "platform/pastas.h"
 #include "platform/texto.h"
-#include "platform/widgets/ponteiro.h"
+#include "platform/ponteiro_tela.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -456,18 +456,7 @@ void Conectando::escolheEntrada()
     }
     const QStringList linhas = LinhasEscolhaBanco(l_.servidor, l_.arquivo, l_.usuario, l_.senha, l_.conexao,
                                                   l_.seguranca);
-    {
-        EscolhaBanco escolha(linhas);
-        e_.IndiceBanco = DialogosAtuais()
-                             .Modal(
-                                 QString::fromLatin1(EscolhaBanco::Nome),
-                                 [&] {
-                                     escolha.exec();
-                                     return QVariant(escolha.IndiceEscolhido());
-                                 },
-                                 QVariant(-1))
-                             .toInt();
-    }
+    e_.IndiceBanco = EscolheBanco(linhas);
     if (e_.IndiceBanco == -1) {
         MsgInformacao(u"Nenhum banco foi selecionado. O sistema irá fechar."_s);
         QCoreApplication::processEvents();

@@ -11,7 +11,6 @@
 #include "platform/dialeto.h"
 #include "platform/pastas.h"
 #include "platform/texto.h"
-#include "platform/widgets/lista_itens.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -536,27 +535,6 @@ QString ProximaSequencia(const QString& Tabela, const QString& CampoSequencia, c
     GravaLog(apaga);
     e.ConexaoBanco->Execute(apaga, nullptr, ado::adExecuteNoRecords);
     return resultado;
-}
-
-void CarregaLista(ListaItens& Lista, const QString& Tabela, const QString& CampoTexto, const QString& CampoDados,
-                  const QString& Condicao, const QString& Ordem, int16_t MarcaItens, int16_t SemDistinct,
-                  int16_t IniciaisMaiusculas)
-{
-    Lista.Clear();
-    const QString sql = TextoCarregaLista(tipoBanco(), Tabela, CampoTexto, CampoDados, Condicao, Ordem, SemDistinct);
-    ado::Recordset rs;
-    if (SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, sql)) {
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-            // Null text raises error 94 to the caller, as adding Null to a list did.
-            const QString texto = SemBrancos(TextoPadrao(rs.Fields(0).Value()));
-            Lista.AddItem(IniciaisMaiusculas != 0 ? PrimeiraMaiuscula(texto) : texto.toUpper());
-            if (!CampoDados.isEmpty())
-                Lista.SetItemData(Lista.NewIndex(), ParaLong(rs.Fields(1).Value()));
-            Lista.SetSelected(Lista.NewIndex(), MarcaItens != 0);
-        }
-    }
-    if (Lista.ListCount() > 0)
-        Lista.SetListIndex(0);
 }
 
 bool ExisteTabela(const QString& NomeTabela)

@@ -10,7 +10,6 @@
 
 namespace kadrel {
 
-class ListaItens;
 
 // The data layer: statements built from the shared SQL parts (or a ready
 // text), run on the shared connection after ConectaBanco, logged to the trace
@@ -80,10 +79,6 @@ QVariant BuscaValorCampo(const QString& Tabela, const QString& Campo, const QStr
 QString ProximaSequencia(const QString& Tabela, const QString& CampoSequencia,
                          const QString& CondicaoSequencia, int16_t Reservado1 = 0,
                          int16_t Reservado2 = 0);
-
-void CarregaLista(ListaItens& Lista, const QString& Tabela, const QString& CampoTexto,
-                  const QString& CampoDados, const QString& Condicao = {}, const QString& Ordem = {},
-                  int16_t MarcaItens = 0, int16_t SemDistinct = 0, int16_t IniciaisMaiusculas = 0);
 
 bool ExisteTabela(const QString& NomeTabela);
 

@@ -1,19 +1,13 @@
 #include "core/escolha_banco.h"
 #include "core/conexao.h"
+#include "platform/dialogos.h"
 #include "platform/texto.h"
-#include "platform/widgets/grade_flex.h"
 
-#include <QDialogButtonBox>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include <QVariant>
 
 using namespace Qt::StringLiterals;
 
 namespace kadrel {
-
-namespace {
-constexpr int ColunaSenha = 3;
-}
 
 QStringList LinhasEscolhaBanco(const QStringList& Servidores, const QStringList& Bancos,
                                const QStringList& Usuarios, const QStringList& Senhas,
@@ -30,44 +24,27 @@ QStringList LinhasEscolhaBanco(const QStringList& Servidores, const QStringList&
     return linhas;
 }
 
-EscolhaBanco::EscolhaBanco(const QStringList& linhas, QWidget* pai) : QDialog(pai)
+namespace {
+std::function<int32_t(const QStringList&)>& dialogoEscolha()
 {
-    setObjectName(QString::fromLatin1(Nome));
-    setWindowTitle(u"Selecione o banco de dados"_s);
-    Grid_Bancos = new GradeFlex(u"Grid_Bancos"_s, this);
-    Grid_Bancos->SetFormatString(u"<Servidor|<Banco de dados|<Usuário|<Senha|<Conexão|<Security"_s);
-    Grid_Bancos->SetColWidth(ColunaSenha, 0);
-    Grid_Bancos->setSelectionBehavior(QAbstractItemView::SelectRows);
+    static std::function<int32_t(const QStringList&)> f;
+    return f;
+}
+} // namespace
 
-    // Cleared to its title row and one blank row, one row added per entry and
-    // the blank row removed again once there are entries.
-    Grid_Bancos->SetRows(2);
-    for (int c = 0; c < Grid_Bancos->Cols(); ++c)
-        Grid_Bancos->SetTextMatrix(1, c, QString());
-    for (const QString& l : linhas)
-        Grid_Bancos->AddItem(l);
-    if (Grid_Bancos->Rows() > 2)
-        Grid_Bancos->RemoveItem(1);
-    Grid_Bancos->setCurrentCell(1, 0);
-
-    auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(botoes, &QDialogButtonBox::accepted, this, &EscolhaBanco::Escolhe);
-    connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(Grid_Bancos, &GradeFlex::cellDoubleClicked, this, [this] { Escolhe(); });
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Grid_Bancos);
-    layout->addWidget(botoes);
-    resize(640, 300);
+void DefineDialogoEscolhaBanco(std::function<int32_t(const QStringList& linhas)> escolhe)
+{
+    dialogoEscolha() = std::move(escolhe);
 }
 
-void EscolhaBanco::Escolhe()
+int32_t EscolheBanco(const QStringList& linhas)
 {
-    const int linha = Grid_Bancos->currentRow();
-    if (linha < Grid_Bancos->FixedRows())
-        return;
-    escolhido_ = linha;
-    accept();
+    if (dialogoEscolha())
+        return dialogoEscolha()(linhas);
+    return DialogosAtuais()
+        .Modal(
+            QString::fromLatin1(NomeEscolhaBanco), [] { return QVariant(-1); }, QVariant(-1))
+        .toInt();
 }
 
 } // namespace kadrel

@@ -1,32 +1,13 @@
 #pragma once
-#include <QDialog>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 namespace kadrel {
 
-class GradeFlex;
-
-// The database chooser ConectaBanco shows when the INI file lists several
-// databases: one row per entry in the grid Grid_Bancos; the chosen row's
-// number (from 1) becomes IndiceBanco, -1 when the user chose none. The
-// password column stays hidden.
-class EscolhaBanco : public QDialog {
-    Q_OBJECT
-public:
-    // The name tests answer it by through DialogosAtuais().Modal.
-    static constexpr const char* Nome = "GLB_ESCOLHE_BANCO";
-
-    explicit EscolhaBanco(const QStringList& linhas, QWidget* pai = nullptr);
-
-    GradeFlex* Grid_Bancos;
-    int32_t IndiceEscolhido() const { return escolhido_; }
-    // Takes the grid's current row (what OK and a double click do).
-    void Escolhe();
-
-private:
-    int32_t escolhido_ = -1;
-};
+// The name of the database chooser ConectaBanco shows when the INI file lists
+// several databases; tests answer it by this name through DialogosAtuais().Modal.
+inline constexpr char NomeEscolhaBanco[] = "GLB_ESCOLHE_BANCO";
 
 // The chooser's rows: server and database (descrambled where the entry's
 // "Security" is 1), then user name, password, "Conexao" and "Security" as
@@ -34,5 +15,13 @@ private:
 QStringList LinhasEscolhaBanco(const QStringList& Servidores, const QStringList& Bancos,
                                const QStringList& Usuarios, const QStringList& Senhas,
                                const QStringList& Conexoes, const QStringList& Seguranca);
+
+// The chooser is a form: the program installs it through this hook (the form
+// itself runs it modally under NomeEscolhaBanco and returns the chosen row's
+// number from 1, -1 for none).
+void DefineDialogoEscolhaBanco(std::function<int32_t(const QStringList& linhas)> escolhe);
+// The chosen row's number; without the hook, the modal form's answer by name
+// alone (-1 when none is queued).
+int32_t EscolheBanco(const QStringList& linhas);
 
 } // namespace kadrel

@@ -7,8 +7,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QScreen>
-#include <QWidget>
 #include <filesystem>
 #include <system_error>
 
@@ -76,22 +74,6 @@ void MsgRegistroNaoLocalizado()
 int MsgPergunta(const QString& Mensagem, qint16 SegundoBotaoPadrao)
 {
     return caixa(titulo(u"Pergunta"), Mensagem, Icone::Pergunta, Botoes::SimNao, SegundoBotaoPadrao != 0 ? 2 : 1);
-}
-
-void CentralizaForm(QWidget* Formulario)
-{
-    if (!Formulario || (Formulario->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
-        return;
-    // A child window is centred in its parent instead of on the screen.
-    QRect area;
-    if (!Formulario->isWindow() && Formulario->parentWidget())
-        area = Formulario->parentWidget()->rect();
-    else if (QScreen* tela = Formulario->screen())
-        area = tela->geometry();
-    else
-        return;
-    const QSize tamanho = Formulario->frameGeometry().size();
-    Formulario->move(area.x() + (area.width() - tamanho.width()) / 2, area.y() + (area.height() - tamanho.height()) / 2);
 }
 
 QString RemoveAcentos(const QString& Texto)

@@ -2,8 +2,6 @@
 #include <QString>
 #include <QVariant>
 
-class QWidget;
-
 namespace kadrel {
 
 // The version as the box titles show it: 4.11.3605 gives "04.11.36.05".
@@ -19,9 +17,6 @@ void MsgTransacaoNaoEfetuada();
 void MsgRegistroNaoLocalizado();
 // 6 for Yes, 7 for No; No is the default button when SegundoBotaoPadrao is not 0.
 int MsgPergunta(const QString& Mensagem, qint16 SegundoBotaoPadrao = 0);
-
-// Centres a top-level form on its screen, unless it is minimised or maximised.
-void CentralizaForm(QWidget* Formulario);
 
 // Accented letters replaced and special characters blanked or removed.
 QString RemoveAcentos(const QString& Texto);

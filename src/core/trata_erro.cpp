@@ -1,7 +1,6 @@
 #include "core/trata_erro.h"
 
 #include "core/dados.h"
-#include "core/erro_sistema.h"
 #include "core/estado.h"
 #include "core/execucao.h"
 #include "core/fim_programa.h"
@@ -9,32 +8,19 @@
 #include "core/versao_gerada.h"
 #include "platform/ado.h"
 #include "platform/dialogos.h"
+#include "platform/ponteiro_tela.h"
 #include "platform/texto.h"
-#include "platform/widgets/ponteiro.h"
 
-#include <QApplication>
-#include <QCloseEvent>
-#include <QFont>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QStyle>
-#include <QTimer>
-#include <memory>
+#include <QCoreApplication>
+#include <QVariant>
 #include <new>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace kadrel {
 
 namespace {
-
-const QString NomeDialogo = u"GLB_ERR_SIST"_s;
-
-int px(int twips)
-{
-    return twips / GLB_ERR_SIST::TwipsPorPixel;
-}
 
 // The default pointer, then the pending events (CursorNormal without a form).
 void cursorNormal()
@@ -43,148 +29,30 @@ void cursorNormal()
     QCoreApplication::processEvents();
 }
 
-QIcon figuraErro()
+std::function<QString(const TelaErro&)>& dialogoErro()
 {
-    return QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
-}
-
-QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, const QString& dica)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setToolTip(dica);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QFont negrito(QFont f)
-{
-    f.setBold(true);
+    static std::function<QString(const TelaErro&)> f;
     return f;
+}
+
+QString mostraDialogo(const TelaErro& tela)
+{
+    if (dialogoErro())
+        return dialogoErro()(tela);
+    return DialogosAtuais()
+        .Modal(
+            QString::fromLatin1(NomeDialogoErro), [] { return QVariant(u"CANCELAR"_s); }, u"CANCELAR"_s)
+        .toString();
 }
 
 } // namespace
 
-// ---- The dialog ---------------------------------------------------------
-
-GLB_ERR_SIST::GLB_ERR_SIST(QWidget* pai)
-    : QDialog(pai, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+void DefineDialogoErro(std::function<QString(const TelaErro&)> mostra)
 {
-    setObjectName(NomeDialogo);
-    setModal(true);
-    const QPalette azul = [&] {
-        QPalette p = palette();
-        p.setColor(QPalette::WindowText, Qt::blue);
-        return p;
-    }();
-
-    LblNmTelaProcedimento = new QLabel(this);
-    LblNmTelaProcedimento->setObjectName(u"LblNmTelaProcedimento"_s);
-    LblNmTelaProcedimento->setFont(negrito(font()));
-    LblNmTelaProcedimento->setPalette(azul);
-    LblNmTelaProcedimento->setGeometry(48, 4, 422, 18);
-
-    imgFigura = new QLabel(this);
-    imgFigura->setObjectName(u"imgFigura"_s);
-    imgFigura->setPixmap(figuraErro().pixmap(px(480), px(480)));
-    imgFigura->setGeometry(8, 8, px(480), px(480));
-
-    lblErro = new QPlainTextEdit(this);
-    lblErro->setObjectName(u"lblErro"_s);
-    lblErro->setReadOnly(true);
-    lblErro->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    lblErro->setGeometry(48, 24, 422, 98);
-
-    const VersaoNumeros v = EstadoDoCore().Versao;
-    lblVersion = new QLabel(u"Versão.: "_s + Formata(v.maior, u"00"_s) + u'.' + Formata(v.menor, u"00"_s) + u'.'
-                                + Formata(v.revisao, u"0000"_s) + u"     Versão BD: "_s + EstadoDoCore().VersaoBase,
-                            this);
-    lblVersion->setObjectName(u"lblVersion"_s);
-    lblVersion->setFont(negrito(font()));
-    lblVersion->setPalette(azul);
-    lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblVersion->setGeometry(8, 126, 462, 18);
-
-    BTN_SQL = botao(this, "BTN_SQL", u"S&ql"_s, u"Visualizar consulta banco de dados"_s);
-    btnRepetir = botao(this, "btnRepetir", u"Repe&tir"_s, u"Repetir tarefa"_s);
-    btnCancelar = botao(this, "btnCancelar", u"&Cancelar"_s, u"Cancelar Tarefa"_s);
-    btnAbortar = botao(this, "btnAbortar", u"A&bortar"_s, u"Encerrar sistema"_s);
-    btnDetalhes = botao(this, "btnDetalhes", u"D&etalhes"_s, u"Detalhes do erro"_s);
-    btnParamConexao = botao(this, "btnParamConexao", u"P&ar.Conexão"_s, QString());
-    // Each button as wide as its longest caption ("&Detalhes <<" once used);
-    // the window widens when the row needs more than its designed width.
-    int x = 8;
-    for (QPushButton* b : {BTN_SQL, btnRepetir, btnCancelar, btnAbortar, btnDetalhes, btnParamConexao}) {
-        int largura = std::max(74, b->sizeHint().width());
-        if (b == btnDetalhes)
-            largura = std::max(largura, b->fontMetrics().horizontalAdvance(u"Detalhes <<"_s) + 24);
-        b->setGeometry(x, 148, largura, 26);
-        x += largura + 4;
-    }
-    larguraPx_ = std::max(px(LarguraTwips), x + 4);
-    const int interna = larguraPx_ - 16;
-    LblNmTelaProcedimento->setGeometry(48, 4, interna - 40, 18);
-    lblErro->setGeometry(48, 24, interna - 40, 98);
-    lblVersion->setGeometry(8, 126, interna, 18);
-
-    txtErro = new QPlainTextEdit(this);
-    txtErro->setObjectName(u"txtErro"_s);
-    txtErro->setReadOnly(true);
-    txtErro->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtErro->setStyleSheet(u"QPlainTextEdit { background-color: #FFFFE1; color: blue; }"_s);
-    txtErro->setGeometry(8, 200, interna, px(AlturaAbertaTwips) - 208);
-    txtErro->setEnabled(false);
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(u"Timer1"_s);
-    Timer1->setInterval(500);
-    connect(Timer1, &QTimer::timeout, this, [this] { imgFigura->setVisible(!imgFigura->isVisible()); });
-
-    connect(BTN_SQL, &QPushButton::clicked, this,
-            [this] { lblErro->setPlainText(OcultaSenhas(EstadoDoCore().UltimoSql)); });
-    connect(btnRepetir, &QPushButton::clicked, this, [this] { responde(u"REPETIR"_s); });
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { responde(u"CANCELAR"_s); });
-    connect(btnParamConexao, &QPushButton::clicked, this, [this] { responde(u"CONEXAO"_s); });
-    connect(btnDetalhes, &QPushButton::clicked, this, [this] { AlternaDetalhes(); });
-    connect(btnAbortar, &QPushButton::clicked, this, [] {
-        EstadoDoCore().RespostaErro = u"ABORTAR"_s;
-        EncerraPrograma(0);
-    });
-
-    // Placed for its full height, so that the details open downwards on screen.
-    defineAltura(AlturaAbertaTwips);
-    lblErro->clear();
-    CentralizaForm(this);
-    defineAltura(AlturaFechadaTwips);
-    Timer1->start();
+    dialogoErro() = std::move(mostra);
 }
 
-GLB_ERR_SIST::~GLB_ERR_SIST() = default;
-
-void GLB_ERR_SIST::defineAltura(int twips)
-{
-    setFixedSize(larguraPx_, px(twips));
-}
-
-bool GLB_ERR_SIST::DetalhesAbertos() const
-{
-    return height() >= px(AlturaAbertaTwips);
-}
-
-void GLB_ERR_SIST::AlternaDetalhes()
-{
-    if (DetalhesAbertos()) {
-        txtErro->setEnabled(false);
-        defineAltura(AlturaFechadaTwips);
-        btnDetalhes->setText(u"&Detalhes >>"_s);
-    } else {
-        txtErro->setEnabled(true);
-        defineAltura(AlturaAbertaTwips);
-        btnDetalhes->setText(u"&Detalhes <<"_s);
-    }
-}
-
-QString GLB_ERR_SIST::Explicacao(int numero)
+QString ExplicacaoErro(int numero)
 {
     const QString programa = u"Código de Erro gerado pelo programa."_s;
     const QString detalhes = u"Clique no botão Detalhes para maiores informações."_s;
@@ -274,36 +142,13 @@ QString MotivoDoErro(const Erro& erro)
     return explicacaoDaCausa(erro);
 }
 
-QString GLB_ERR_SIST::Explicacao(const Erro& erro)
+QString ExplicacaoErro(const Erro& erro)
 {
     const QString causa = explicacaoDaCausa(erro);
     if (causa.isEmpty())
-        return Explicacao(erro.numero());
+        return ExplicacaoErro(erro.numero());
     return causa + u"\r\nClique no botão Detalhes para maiores informações."_s;
 }
-
-void GLB_ERR_SIST::responde(const QString& resposta)
-{
-    EstadoDoCore().RespostaErro = resposta;
-    close();
-}
-
-void GLB_ERR_SIST::showEvent(QShowEvent* evento)
-{
-    QDialog::showEvent(evento);
-    // Cancelar takes the focus only when it can (PoeFoco's rule).
-    if (btnCancelar->isVisible() && btnCancelar->isEnabled() && btnCancelar->parentWidget()->isEnabled())
-        btnCancelar->setFocus();
-}
-
-void GLB_ERR_SIST::closeEvent(QCloseEvent* evento)
-{
-    Timer1->stop();
-    cursorNormal();
-    QDialog::closeEvent(evento);
-}
-
-// ---- The handler --------------------------------------------------------
 
 bool TrataErro(const Erro& erro, int16_t OfereceCancelar, int16_t OfereceRepetir, int16_t DesfazTransacao,
                int16_t* SolicitaConexao, int16_t OfereceConexao, const QString& NomeTela)
@@ -330,22 +175,10 @@ bool TrataErro(const Erro& erro, int16_t OfereceCancelar, int16_t OfereceRepetir
         }
     };
 
-    std::unique_ptr<GLB_ERR_SIST> dialogo;
     passo([&] {
         cursorNormal();
         QCoreApplication::processEvents();
     });
-    passo([&] {
-        dialogo = std::make_unique<GLB_ERR_SIST>(QApplication::activeWindow());
-        dialogo->LblNmTelaProcedimento->setText(NomeTela.trimmed());
-    });
-    if (dialogo) {
-        passo([&] {
-            dialogo->btnCancelar->setEnabled(OfereceCancelar != 0);
-            dialogo->btnRepetir->setEnabled(OfereceRepetir != 0);
-            dialogo->btnParamConexao->setEnabled(OfereceConexao != 0);
-        });
-    }
     if (DesfazTransacao != 0) {
         passo([&] {
             try {
@@ -356,38 +189,23 @@ bool TrataErro(const Erro& erro, int16_t OfereceCancelar, int16_t OfereceRepetir
             }
         });
     }
-    if (dialogo) {
-        passo([&] {
-            dialogo->setWindowTitle(erro.origem());
-            dialogo->lblErro->setPlainText(GLB_ERR_SIST::Explicacao(erro));
-            dialogo->txtErro->setPlainText(QString::number(erro.numero()) + u" - "_s + OcultaSenhas(erro.descricao()));
-            if (erro.numero() == erros::BancoDados) {
-                dialogo->btnAbortar->setEnabled(false);
-                dialogo->AlternaDetalhes();
-            }
-        });
-        passo([&] {
-            QCoreApplication::processEvents();
-            DefinePonteiroTela(ponteiros::Padrao);
-            dialogo->setWindowIcon(figuraErro());
-        });
-    }
+    const TelaErro tela{.tela = NomeTela.trimmed(),
+                        .titulo = erro.origem(),
+                        .explicacao = ExplicacaoErro(erro),
+                        .detalhes = QString::number(erro.numero()) + u" - "_s + OcultaSenhas(erro.descricao()),
+                        .cancelar = OfereceCancelar != 0,
+                        .repetir = OfereceRepetir != 0,
+                        .conexao = OfereceConexao != 0,
+                        .dadosUsuario = erro.numero() == erros::BancoDados};
+    passo([&] {
+        QCoreApplication::processEvents();
+        DefinePonteiroTela(ponteiros::Padrao);
+    });
     passo([&] {
         e.RespostaErro = u"CANCELAR"_s;
-        if (!dialogo)
-            return;
-        GLB_ERR_SIST* d = dialogo.get();
-        const QVariant resposta = DialogosAtuais().Modal(
-            NomeDialogo,
-            [d] {
-                d->exec();
-                return QVariant(EstadoDoCore().RespostaErro);
-            },
-            u"CANCELAR"_s);
-        e.RespostaErro = resposta.toString();
+        e.RespostaErro = mostraDialogo(tela);
         QCoreApplication::processEvents();
     });
-    dialogo.reset();
 
     if (e.RespostaErro == u"ABORTAR")
         EncerraPrograma(0);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <exception>
+#include <functional>
 
 namespace kadrel {
 
@@ -31,6 +32,33 @@ bool TrataErro(const Erro& erro, const OpcoesErro& opcoes);
 // What stands in the way of an error whose cause is known, and what to do
 // about it (the error dialog's headline, in Portuguese); empty otherwise.
 QString MotivoDoErro(const Erro& erro);
+
+// What the error dialog shows and which answers it offers; TrataErro fills it.
+struct TelaErro {
+    QString tela;       // the form or procedure, over the explanation
+    QString titulo;     // the error's source
+    QString explicacao; // ExplicacaoErro
+    QString detalhes;   // number and description, passwords hidden
+    bool cancelar = false;
+    bool repetir = false;
+    bool conexao = false;
+    bool dadosUsuario = false; // error 9999: details open, no Abortar
+};
+
+// The name the error dialog is shown (and answered by tests) by.
+inline constexpr char NomeDialogoErro[] = "GLB_ERR_SIST";
+
+// The error dialog is a form: the program installs it through this hook. It
+// shows the dialog modally through DialogosAtuais().Modal under
+// NomeDialogoErro and returns the answer: "REPETIR", "CANCELAR", "CONEXAO" or
+// "ABORTAR". Without it, the modal form's answer by name alone ("CANCELAR"
+// when none is queued).
+void DefineDialogoErro(std::function<QString(const TelaErro&)> mostra);
+
+// The explanation the error dialog shows for an error number; for an error,
+// its cause's when the error knows it, else its number's.
+QString ExplicacaoErro(int numero);
+QString ExplicacaoErro(const Erro& erro);
 
 // For a catch-all: turns the current exception (std::current_exception) into
 // the runtime error the handler shows.

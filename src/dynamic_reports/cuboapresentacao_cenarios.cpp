@@ -8,6 +8,7 @@
 #include "dynamic_reports/cuboapresentacao.h"
 #include "platform/dialeto.h"
 #include "platform/dialogos.h"
+#include "platform/widgets/dialogos_qt.h"
 #include "platform/texto.h"
 #include "platform/widgets/grade_flex.h"
 #include "shell/menu_contexto.h"

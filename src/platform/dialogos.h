@@ -6,9 +6,10 @@
 #include <QVariant>
 #include <functional>
 
-// Message boxes and modal forms go through one installed implementation: the
-// Qt one shows them; the scripted one, for tests, records them and answers
-// from a queue.
+// Message boxes and modal forms go through one installed implementation,
+// declared here without widgets so that the layers below the forms can ask:
+// the program installs the Qt one (platform/widgets/dialogos_qt.h) at start;
+// the scripted one, for tests, records them and answers from a queue.
 namespace kadrel {
 
 enum class Icone { Nenhum, Critico, Pergunta, Exclamacao, Informacao };
@@ -56,18 +57,17 @@ public:
                            const QVariant& padrao) = 0;
 };
 
-// The installed implementation; the Qt one unless another is installed.
+// The installed implementation; the program's unless another is installed.
+// With none at all (a program without a screen), a box gets its default
+// button's answer and a form runs `mostra`.
 Dialogos& DialogosAtuais();
 
-// Installs `d` (not owned); nullptr puts the Qt implementation back.
+// Installs `d` (not owned); nullptr puts the program's implementation back.
 void InstalaDialogos(Dialogos* d);
 
-class DialogosQt : public Dialogos {
-public:
-    int Mensagem(const CaixaMensagem& caixa) override;
-    QVariant Modal(const QString& nomeForm, const std::function<QVariant()>& mostra,
-                   const QVariant& padrao) override;
-};
+// The program's implementation (not owned), installed once at start; the one
+// InstalaDialogos(nullptr) puts back.
+void InstalaDialogosDoPrograma(Dialogos* d);
 
 // For tests: installs itself while it lives (and puts the previous one back),
 // records every box and every modal form, and answers from queues. A box with
@@ -108,9 +108,5 @@ private:
     std::function<void(const QString&)> aoMostrar_;
     std::function<void(const CaixaMensagem&)> aoMostrarCaixa_;
 };
-
-// The runtime's input box, shown as the modal form "InputBox": the text typed,
-// "" when cancelled.
-QString CaixaEntrada(const QString& pergunta, const QString& titulo, const QString& padrao = {});
 
 } // namespace kadrel

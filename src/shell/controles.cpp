@@ -1,6 +1,7 @@
 #include "shell/controles.h"
 #include "shell/execucao_form.h"
 #include "core/dados.h"
+#include "core/estado.h"
 #include "core/fim_programa.h"
 #include "core/mensagens.h"
 #include "platform/texto.h"
@@ -165,6 +166,28 @@ void DesmarcaOutros(ListaItens& Lista, int IndiceReferencia)
     for (int i = 0; i < Lista.ListCount(); ++i)
         if (Lista.Selected(i) && Lista.ItemData(i) != referencia)
             Lista.SetSelected(i, false);
+}
+
+void CarregaLista(ListaItens& Lista, const QString& Tabela, const QString& CampoTexto, const QString& CampoDados,
+                  const QString& Condicao, const QString& Ordem, int16_t MarcaItens, int16_t SemDistinct,
+                  int16_t IniciaisMaiusculas)
+{
+    Lista.Clear();
+    const QString sql = TextoCarregaLista(EstadoDoCore().TipoBanco, Tabela, CampoTexto, CampoDados, Condicao, Ordem,
+                                          SemDistinct);
+    ado::Recordset rs;
+    if (SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, sql)) {
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            // Null text raises error 94 to the caller, as adding Null to a list did.
+            const QString texto = SemBrancos(TextoPadrao(rs.Fields(0).Value()));
+            Lista.AddItem(IniciaisMaiusculas != 0 ? PrimeiraMaiuscula(texto) : texto.toUpper());
+            if (!CampoDados.isEmpty())
+                Lista.SetItemData(Lista.NewIndex(), ParaLong(rs.Fields(1).Value()));
+            Lista.SetSelected(Lista.NewIndex(), MarcaItens != 0);
+        }
+    }
+    if (Lista.ListCount() > 0)
+        Lista.SetListIndex(0);
 }
 
 void CarregaListaVetor(ListaItens& Lista, const QList<QVariantList>& Vetor, int MarcaItens)

@@ -50,6 +50,10 @@ void MarcaTodos(ListaItens& Lista, int MarcaItens);
 void DesmarcaOutros(ListaItens& Lista, int IndiceReferencia);
 // Rows from 0: column 0 the text, column 1 the item data.
 void CarregaListaVetor(ListaItens& Lista, const QList<QVariantList>& Vetor, int MarcaItens);
+// The rows of TextoCarregaLista (core/dados.h) for the session's database.
+void CarregaLista(ListaItens& Lista, const QString& Tabela, const QString& CampoTexto, const QString& CampoDados,
+                  const QString& Condicao = {}, const QString& Ordem = {}, int16_t MarcaItens = 0,
+                  int16_t SemDistinct = 0, int16_t IniciaisMaiusculas = 0);
 
 // List views.
 bool LocalizaItemLista(ListaVisao& ListaItens, const QString& Texto);

@@ -11,6 +11,7 @@
 #include "platform/ini.h"
 #include "platform/pastas.h"
 #include "platform/texto.h"
+#include "platform/widgets/centraliza_form.h"
 #include "platform/widgets/abas.h"
 #include "platform/widgets/teclas.h"
 #include "shell/controles.h"

@@ -12,6 +12,7 @@
 #include "platform/dialogos.h"
 #include "platform/envio_email.h"
 #include "platform/texto.h"
+#include "platform/widgets/centraliza_form.h"
 #include "shell/controles.h"
 #include "shell/usuario.h"
 

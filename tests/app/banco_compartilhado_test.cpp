@@ -6,7 +6,7 @@
 #include "demo_aberto.h"
 
 #include "core/datas_sql.h"
-#include "core/erro_sistema.h"
+#include "shell/erro_sistema.h"
 #include "core/estado.h"
 #include "core/fim_programa.h"
 #include "fiscal_export/reducoes.h"

@@ -6,7 +6,7 @@
 #include "accounting_export/relatorios_movimento.h"
 #include "platform/relatorios/relatorio.h"
 #include "core/conexao.h"
-#include "core/erro_sistema.h"
+#include "shell/erro_sistema.h"
 #include "core/estado.h"
 #include "platform/ado.h"
 #include "support/bloqueio_externo.h"

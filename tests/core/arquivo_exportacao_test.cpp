@@ -1,7 +1,7 @@
 #include "core/arquivo_exportacao.h"
 #include "core/estado.h"
 #include "platform/dialogos.h"
-#include "core/erro_sistema.h"
+#include "shell/erro_sistema.h"
 #include "support/bloqueio_externo.h"
 #include "support/numero_do_erro.h"
 

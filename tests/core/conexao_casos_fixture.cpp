@@ -7,7 +7,7 @@
 #include "platform/texto.h"
 #include "core/configuracao.h"
 #include "core/datas_sql.h"
-#include "core/escolha_banco.h"
+#include "shell/escolha_banco.h"
 #include "platform/dialeto.h"
 #include "platform/pastas.h"
 #include "platform/widgets/grade_flex.h"

@@ -1,7 +1,7 @@
 #include "conexao_ini.h"
 #include "core/arquivo_ini.h"
 #include "core/conexao.h"
-#include "core/escolha_banco.h"
+#include "shell/escolha_banco.h"
 #include "core/estado.h"
 #include "core/fim_programa.h"
 #include "platform/esquema.h"
@@ -11,6 +11,7 @@
 #include "support/pastas_temporarias.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -344,6 +345,17 @@ TEST(EscolhaBanco, GradeMostraUmaLinhaPorEntradaSemSenhaEDevolveALinhaEscolhida)
     grade->setCurrentCell(2, 0);
     escolha.Escolhe();
     EXPECT_EQ(escolha.IndiceEscolhido(), 2);
+}
+
+TEST(EscolhaBanco, WithoutTheFormTheAnswerByItsNameIsTheChosenRow)
+{
+    const auto volta = qScopeGuard([] { InstalaEscolhaBanco(); });
+    DefineDialogoEscolhaBanco(nullptr);
+    DialogosRoteirizados dialogos;
+    dialogos.RespondeModal(QString::fromLatin1(NomeEscolhaBanco), 2);
+    EXPECT_EQ(EscolheBanco({u"a\tb\t"_s, u"c\td\t"_s}), 2);
+    EXPECT_EQ(EscolheBanco({u"a\tb\t"_s}), -1);
+    EXPECT_EQ(dialogos.FormsMostrados(), (QStringList(2, QString::fromLatin1(NomeEscolhaBanco))));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "platform/esquema.h"
 #include "platform/texto.h"
 #include "platform/widgets/lista_itens.h"
+#include "shell/controles.h"
 #include "platform/widgets/ponteiro.h"
 #include "support/numero_do_erro.h"
 

@@ -5,8 +5,6 @@
 #include "support/pastas_temporarias.h"
 
 #include <QFile>
-#include <QScreen>
-#include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
 #include "support/numero_do_erro.h"
@@ -232,21 +230,4 @@ TEST_F(Mensagens, CopiaArquivoAsksBeforeReplacing)
     ASSERT_EQ(roteiro.Caixas().size(), 1);
     EXPECT_EQ(roteiro.Caixas().first().texto, QStringLiteral("2"));
     EXPECT_EQ(roteiro.Caixas().first().titulo, QStringLiteral("04.11.36.05"));
-}
-
-TEST(TextoUtil, CentralizaFormCentresOnlyNormalForms)
-{
-    QWidget form;
-    form.resize(200, 100);
-    form.move(0, 0);
-    const QRect tela = form.screen()->geometry();
-    CentralizaForm(&form);
-    EXPECT_NEAR(form.frameGeometry().center().x(), tela.center().x(), 1);
-    EXPECT_NEAR(form.frameGeometry().center().y(), tela.center().y(), 1);
-
-    QWidget maximizado;
-    maximizado.move(5, 7);
-    maximizado.setWindowState(Qt::WindowMaximized);
-    CentralizaForm(&maximizado);
-    EXPECT_EQ(maximizado.pos(), QPoint(5, 7));
 }

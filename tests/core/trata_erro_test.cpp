@@ -1,4 +1,4 @@
-#include "core/erro_sistema.h"
+#include "shell/erro_sistema.h"
 #include "core/estado.h"
 #include "core/fim_programa.h"
 #include "core/trata_erro.h"
@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -408,6 +409,37 @@ TEST_F(TrataErroTeste, LimiteDeErroMostraFalhaEDeixaPassarOFim)
     EXPECT_TRUE(PassaPorCima([] {}, [&] { ++falhas; }));
     EXPECT_EQ(falhas, 1);
     EXPECT_THROW(PassaPorCima([] { throw ProgramaEncerrado{1}; }), ProgramaEncerrado);
+}
+
+TEST_F(TrataErroTeste, ShowsTheDialogThroughItsHookAndWithoutOneTakesTheAnswerByName)
+{
+    const auto volta = qScopeGuard([] { InstalaDialogoErro(); });
+    std::optional<TelaErro> pedido;
+    DefineDialogoErro([&](const TelaErro& t) {
+        pedido = t;
+        return u8("REPETIR");
+    });
+    const Erro senha(erros::BancoDados, u8("Gravar"), u8("falhou PWD=segredo;"));
+    EXPECT_TRUE(TrataErro(senha, {.cancelar = false, .repetir = true, .conexao = true, .tela = u8(" Tela1 ")}));
+    ASSERT_TRUE(pedido);
+    EXPECT_EQ(pedido->tela, u8("Tela1"));
+    EXPECT_EQ(pedido->titulo, u8("Gravar"));
+    EXPECT_EQ(pedido->explicacao, ExplicacaoErro(senha));
+    EXPECT_FALSE(pedido->detalhes.contains(u8("segredo")));
+    EXPECT_TRUE(pedido->detalhes.startsWith(QString::number(erros::BancoDados) + u8(" - ")));
+    EXPECT_FALSE(pedido->cancelar);
+    EXPECT_TRUE(pedido->repetir);
+    EXPECT_TRUE(pedido->conexao);
+    EXPECT_TRUE(pedido->dadosUsuario);
+    EXPECT_TRUE(roteiro.FormsMostrados().isEmpty());
+
+    // No dialog installed (a program without a screen): the form's name alone answers.
+    DefineDialogoErro(nullptr);
+    roteiro.AoMostrarModal({});
+    roteiro.RespondeModal(u8("GLB_ERR_SIST"), u8("REPETIR"));
+    EXPECT_TRUE(TrataErro(Erro(5, u8("X"), u8("y")), {.repetir = true}));
+    EXPECT_FALSE(TrataErro(Erro(5, u8("X"), u8("y")), {.repetir = true}));
+    EXPECT_EQ(roteiro.FormsMostrados(), (QStringList{u8("GLB_ERR_SIST"), u8("GLB_ERR_SIST")}));
 }
 
 TEST(ErroAtual, DaExcecaoCorrente)

@@ -1,4 +1,4 @@
-#include "core/erro_sistema.h"
+#include "shell/erro_sistema.h"
 #include "dynamic_reports/cuboapresentacao.h"
 #include "platform/cubo/cubo.h"
 #include "platform/cubo_fixture.h"

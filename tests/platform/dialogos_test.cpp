@@ -1,4 +1,5 @@
 #include "platform/dialogos.h"
+#include "platform/widgets/dialogos_qt.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -140,4 +141,23 @@ TEST(Dialogos, AJanelaFilhaDaCaixaFicaNaFrenteDepoisDela)
                 EXPECT_EQ(j.naFrente(), dona);
                 EXPECT_NE(j.naFrente(), outra);
             }
+}
+
+TEST(Dialogos, WithoutTheProgramsImplementationBoxesGetTheirDefaultAndFormsRun)
+{
+    InstalaDialogosDoPrograma(nullptr);
+    const CaixaMensagem pergunta{QStringLiteral("Pergunta"), QStringLiteral("Substituir?"), Icone::Pergunta,
+                                 Botoes::SimNao, 2};
+    EXPECT_EQ(DialogosAtuais().Mensagem(pergunta), respostas::Nao);
+    EXPECT_EQ(DialogosAtuais().Modal(
+                  QStringLiteral("Form"), [] { return QVariant(3); }, 0),
+              QVariant(3));
+    {
+        DialogosRoteirizados roteiro;
+        EXPECT_EQ(&DialogosAtuais(), &roteiro);
+    }
+    EXPECT_EQ(dynamic_cast<DialogosQt*>(&DialogosAtuais()), nullptr);
+    // The program's implementation back, as the tests' main installs it.
+    InstalaDialogosQt();
+    EXPECT_NE(dynamic_cast<DialogosQt*>(&DialogosAtuais()), nullptr);
 }

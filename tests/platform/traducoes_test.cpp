@@ -1,6 +1,7 @@
 // Qt's own dialogs as the program shows them (file chooser, input box,
 // standard buttons) speak Portuguese, whatever the machine's locale.
 #include "platform/dialogos.h"
+#include "platform/widgets/dialogos_qt.h"
 #include "platform/widgets/dialogo_comum.h"
 
 #include <QAbstractButton>

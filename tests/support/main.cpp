@@ -1,5 +1,6 @@
 #include "core/execucao.h"
 #include "platform/traducoes.h"
+#include "shell/telas_qt.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", plataforma);
     QApplication app(argc, argv);
     kadrel::InstalaTraducoesQt();
+    // The program's forms, as main installs them; each test scripts its own answers over them.
+    kadrel::InstalaTelasQt();
     ::testing::InitGoogleTest(&argc, argv);
     const int resultado = RUN_ALL_TESTS();
     // The shared connection is closed while Qt SQL still exists.

@@ -11,10 +11,10 @@ class QTimer;
 
 namespace kadrel {
 
-// The error dialog: the explanation of the error by its number, the number
+// The error dialog TrataErro (core/trata_erro.h) shows: the explanation of the error by its number, the number
 // and description in a details area that opens downwards, and the answers the
-// caller offers. Its controls carry their names. TrataErro fills and shows it;
-// the answer goes to EstadoDoCore().RespostaErro.
+// caller offers. Its controls carry their names. The answer goes to
+// EstadoDoCore().RespostaErro.
 class GLB_ERR_SIST : public QDialog {
     Q_OBJECT
 public:
@@ -58,5 +58,8 @@ private:
     void responde(const QString& resposta);
     void defineAltura(int twips);
 };
+
+// Installs the dialog as TrataErro's.
+void InstalaDialogoErro();
 
 } // namespace kadrel

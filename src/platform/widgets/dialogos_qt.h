@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/dialogos.h"
+
+namespace kadrel {
+
+// The Qt implementation: message boxes with the runtime's captions, modal
+// forms shown as they are.
+class DialogosQt : public Dialogos {
+public:
+    int Mensagem(const CaixaMensagem& caixa) override;
+    QVariant Modal(const QString& nomeForm, const std::function<QVariant()>& mostra, const QVariant& padrao) override;
+};
+
+// Installs the Qt implementation as the program's (at start, before any box).
+void InstalaDialogosQt();
+
+// The runtime's input box, shown as the modal form "InputBox": the text typed,
+// "" when cancelled.
+QString CaixaEntrada(const QString& pergunta, const QString& titulo, const QString& padrao = {});
+
+} // namespace kadrel
