@@ -7,7 +7,7 @@
 #include "core/datas_sql.h"
 #include "core/estado.h"
 #include "core/trata_erro.h"
-#include "core/erro_sistema.h"
+#include "shell/erro_sistema.h"
 #include "platform/dialogos.h"
 #include "platform/widgets/abas.h"
 #include "platform/widgets/caixa_mascara.h"
