@@ -17,6 +17,7 @@
 #include "platform/ini.h"
 #include "banco_pg.h"
 #include "psql.h"
+#include "sqlite_leitura.h"
 
 #include <QApplication>
 #include <QDate>
@@ -59,22 +60,6 @@ QStringList Fontes(const QString& filiais, bool pg)
             + escopo.arg(u"DT_LANC"_s),
         u"SELECT CD_FILIAL, NR_DP, ANO, CD_CENTRO_CTB, VLR_RAT FROM PG_DESP_RAT_PG_CRED WHERE CD_EMP = 1"_s,
         u"SELECT CD_BC_LANC, CD_CENTRO_CTB, VLR_DESP FROM BC_LANC_DESP_RAT WHERE CD_EMP = 1"_s};
-}
-
-double SqliteLendo(sqlite3* db, const QStringList& consultas, long& valores)
-{
-    QElapsedTimer t;
-    t.start();
-    valores = 0;
-    for (const QString& sql : consultas) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            for (int c = 0; c < sqlite3_column_count(st); ++c)
-                valores += sqlite3_column_text(st, c) != nullptr;
-        sqlite3_finalize(st);
-    }
-    return t.nsecsElapsed() / 1e6;
 }
 
 struct Geracao {

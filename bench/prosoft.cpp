@@ -11,6 +11,7 @@
 #include "platform/ini.h"
 #include "app/demo_dados.h"
 #include "banco_pg.h"
+#include "sqlite_leitura.h"
 #include "shell/telas_qt.h"
 
 #include <QApplication>
@@ -198,20 +199,8 @@ int main(int argc, char** argv)
     sqlite3* db = nullptr;
     const QVariant alca = e.ConexaoBanco->banco().driver()->handle();
     db = *static_cast<sqlite3* const*>(alca.data());
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        valores = 0;
-        for (const QString& sql : Consultas(e.TipoBanco)) {
-            sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
-            while (sqlite3_step(st) == SQLITE_ROW)
-                for (int c = 0; c < sqlite3_column_count(st); ++c)
-                    valores += sqlite3_column_text(st, c) != nullptr;
-            sqlite3_finalize(st);
-        }
-        nativo = std::min(nativo, t.nsecsElapsed() / 1e6);
-    }
+    for (int i = 0; i < 3; ++i)
+        nativo = std::min(nativo, SqliteLendo(db, Consultas(e.TipoBanco), valores));
     Relata("SQLite", "sqlite3 C API, the three queries", nativo, nativo, QString::number(valores) + u" values"_s);
     Relata("SQLite", "Prosoft file (queries, look-ups, file)", arquivo, nativo,
            QString::number(QFileInfo(saida).size()) + u" bytes, "_s + QString::number(r.consultas)
