@@ -1,5 +1,6 @@
 #include "platform/cubo/cubo_exporta.h"
 #include "platform/cubo/cubo_visao.h"
+#include "platform/cubo/numeros_xlsx.h"
 #include "platform/texto.h"
 #include "support/numero_do_erro.h"
 #include "support/pastas_temporarias.h"
@@ -134,6 +135,10 @@ TEST(CuboExporta, PlanilhaGuardaOsValoresArredondados)
         EXPECT_EQ(celulas.value(it.key()).toStdString(), it.value().toStdString()) << it.key().toStdString();
     // Still a workbook the zip tool reads without a complaint.
     EXPECT_TRUE(Executa("unzip", {"-t", "ARQ"}, xlsx, "p.xlsx").contains("No errors detected"));
+    // Bytes that are no workbook come back as they are.
+    const QByteArray outro("PK\x05\x06 cortado");
+    EXPECT_EQ(NumerosCurtosNaPlanilha(outro), outro);
+    EXPECT_EQ(NumerosCurtosNaPlanilha(xlsx.left(xlsx.size() / 2)), xlsx.left(xlsx.size() / 2));
 }
 
 TEST(CuboExporta, PlanilhaComOsDiasComoDatas)
