@@ -390,6 +390,8 @@ bool GraficoCubo::desenha3D()
         return false;
     if (!vista3D_) {
         auto* nova = new Q3DBars;
+        // Its labels default to the C locale: Brazilian numbers as on the flat chart.
+        nova->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
         barras3D_ = nova;
         vista3D_ = QWidget::createWindowContainer(nova, this);
         vista3D_->setObjectName(QStringLiteral("Barras3D"));
