@@ -90,6 +90,7 @@ bool CUBOAPRESENTACAO::CarregaApresentacao(const QString& NomeFrmChamou, ado::Re
         }
         c.DefineOpcaoExibicao(0);
         c.DefineQuebra(false);
+        MostraTroca();
         // The caller's scenarios, now that the caller is known.
         ListaCenarios();
         return true;
@@ -99,6 +100,12 @@ bool CUBOAPRESENTACAO::CarregaApresentacao(const QString& NomeFrmChamou, ado::Re
         TrataErro(ErroAtual(), {.tela = objectName()});
         return false;
     }
+}
+
+void CUBOAPRESENTACAO::MostraTroca()
+{
+    // A file or a scenario brings its own swap.
+    Botao(QStringLiteral("tbSwap"))->setChecked(ContourCubeX1->cubo().Troca());
 }
 
 void CUBOAPRESENTACAO::ConfiguraCampo(const CampoCubo& r, bool novamente)

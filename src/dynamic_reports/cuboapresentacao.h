@@ -47,6 +47,10 @@ public:
     void CampoForaDoResumo(const QString& nome, const QString& coluna, int16_t& fora);
     // The working list becomes the names of the cube's non-calculated facts.
     void RecarregaFatosEstaticos();
+    // "tbSwap" pressed as the cube is swapped (after a file or a scenario).
+    void MostraTroca();
+    // Whether a new fact's name is a fact's already, or a field's of the data (in any case).
+    bool NomeEmUso(const QString& nome);
     // True when the fact came from the recordset; error 9 for an empty list.
     bool IsStaticFact(const QString& FactName) const;
 

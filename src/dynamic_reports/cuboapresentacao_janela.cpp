@@ -515,6 +515,7 @@ void CUBOAPRESENTACAO::abreConsulta()
     if (Consultar->ShowOpen()) {
         ContourCubeX1->cubo().Abre(Consultar->FileName);
         RecarregaFatosEstaticos();
+        MostraTroca();
     }
 }
 
@@ -604,7 +605,7 @@ void CUBOAPRESENTACAO::ExportaCubo(int tipo, const QString& extensao, bool pdf)
 {
     Consultar->DialogTitle = u"Salvar como"_s;
     Consultar->DefaultExt = extensao;
-    Consultar->Filter = extensao.toUpper() + u" files|*."_s + extensao;
+    Consultar->Filter = u"Arquivos "_s + extensao.toUpper() + u"|*."_s + extensao;
     Consultar->FileName.clear();
     if (!Consultar->ShowSave())
         return;
@@ -787,11 +788,18 @@ void CUBOAPRESENTACAO::criaFato()
     DialogosAtuais().Modal(u"CUBOFORMULA"_s, [&] { return QVariant(editor.exec()); }, QVariant(0));
     if (editor.ModalResult == 0)
         return;
-    // Failures pass over silently and the next step goes on.
+    // A name in use would take over that fact's view (or the data's field): refused, the cube untouched.
     const QString nome = editor.eFieldName->text();
+    if (NomeEmUso(nome)) {
+        MsgInconsistencia(u"Já existe um fato ou campo com o nome \"%1\".\r\nO novo fato não foi criado."_s.arg(nome));
+        return;
+    }
+    // Other failures pass over silently; the view is set only for the fact just added.
     try {
         c.AdicionaFatoCalculado(nome, editor.mFormula->toPlainText()).ChaveExtra = true;
     } catch (const Erro&) {
+        c.DefineAtualizacao(true);
+        return;
     }
     try {
         VisaoFato& v = c.VisaoDeFato(nome);
@@ -802,6 +810,20 @@ void CUBOAPRESENTACAO::criaFato()
     } catch (const Erro&) {
     }
     c.DefineAtualizacao(true);
+}
+
+bool CUBOAPRESENTACAO::NomeEmUso(const QString& nome)
+{
+    const QString chave = nome.trimmed();
+    const auto igual = [&](const QString& outro) { return outro.trimmed().compare(chave, Qt::CaseInsensitive) == 0; };
+    Cubo& c = ContourCubeX1->cubo();
+    for (int i = 0; i < c.QtdeFatos(); ++i)
+        if (igual(c.FatoEm(i).Nome))
+            return true;
+    for (const CampoCubo& r : CamposApresentacao)
+        if (!r.DsCampo.isEmpty() && (igual(r.DsCampo) || igual(r.NmCampo)))
+            return true;
+    return false;
 }
 
 void CUBOAPRESENTACAO::excluiFato()

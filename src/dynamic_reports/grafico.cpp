@@ -57,7 +57,7 @@ GraficoCubo::GraficoCubo(const QString& nome, QWidget* pai) : QWidget(pai)
     setAutoFillBackground(true);
     grafico_ = new QChart;
     grafico_->legend()->setVisible(legenda_);
-    // Numbers as the user's regional settings write them ("100,0").
+    // Numbers as the Brazilian settings write them ("100,0").
     grafico_->setLocalizeNumbers(true);
     vista_ = new QChartView(grafico_);
     vista_->setRenderHint(QPainter::Antialiasing);
@@ -298,7 +298,8 @@ void GraficoCubo::desenha2D(int tipo2D)
         grafico_->removeAxis(a);
         delete a;
     }
-    grafico_->setLocale(QLocale());
+    // Brazilian numbers ("400,0") whatever the machine's locale.
+    grafico_->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     auto* eixoX = new QBarCategoryAxis;
     eixoX->setTruncateLabels(false);
     eixoX->append(Categorias());
@@ -389,6 +390,8 @@ bool GraficoCubo::desenha3D()
         return false;
     if (!vista3D_) {
         auto* nova = new Q3DBars;
+        // Its labels default to the C locale: Brazilian numbers as on the flat chart.
+        nova->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
         barras3D_ = nova;
         vista3D_ = QWidget::createWindowContainer(nova, this);
         vista3D_->setObjectName(QStringLiteral("Barras3D"));

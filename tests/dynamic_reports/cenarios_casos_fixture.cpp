@@ -317,6 +317,11 @@ TEST_P(VisorMotores, CenarioDanificadoDeixaOVisorComoEstava)
         c.AdicionaCampoFonte(u"CUSTO"_s);
         c.AdicionaFato(u"Custo"_s, u"CUSTO"_s, 1);
     });
+    // A calculated fact 40,000 parentheses deep.
+    semColuna(u"ANINHADO"_s, [](cubo::Cubo& c) {
+        c.AdicionaFatoCalculado(u"Fundo"_s, u"Valor*2"_s);
+        c.FatoPorNome(u"Fundo"_s)->Formula = QString(40000, u'(') + u"Valor"_s + QString(40000, u')');
+    });
     const QString mensagem = u"Não foi possível carregar o cenário.\r\n"
                              u"O cenário selecionado não foi criado para este relatório ou houve mudanças no layout.\r\n"
                              u"Tente novamente no relatório correto ou exclua e recrie o cenário."_s;
@@ -324,7 +329,7 @@ TEST_P(VisorMotores, CenarioDanificadoDeixaOVisorComoEstava)
     janela->show();
     const std::string antes = grade(*janela);
     const auto campos = janela->CamposApresentacao.size();
-    ASSERT_EQ(janela->Grid_Cenarios->Rows(), 7);
+    ASSERT_EQ(janela->Grid_Cenarios->Rows(), 8);
     for (int l = 1; l < janela->Grid_Cenarios->Rows(); ++l) {
         const QString nome = janela->Grid_Cenarios->TextMatrix(l, 0);
         SCOPED_TRACE(nome.toStdString());
@@ -340,6 +345,37 @@ TEST_P(VisorMotores, CenarioDanificadoDeixaOVisorComoEstava)
         EXPECT_EQ(janela->LBL_CENARIO->text(), u"Cenário: PADRÃO"_s);
         EXPECT_FALSE(janela->FRM_CENARIOS->isVisibleTo(janela.get()));
     }
+}
+
+// "tbSwap" shows whether the grid is swapped after a scenario is loaded.
+TEST_P(VisorMotores, BotaoDeTrocaMostraOCenarioCarregado)
+{
+    {
+        auto outra = abre();
+        gravaCenario(Tela, u"SIMPLES"_s, 1, outra->ContourCubeX1->cubo().BytesLayout());
+        outra->ContourCubeX1->cubo().DefineTroca(true);
+        gravaCenario(Tela, u"TROCADO"_s, 1, outra->ContourCubeX1->cubo().BytesLayout());
+    }
+    auto janela = abre();
+    cubo::Cubo& c = janela->ContourCubeX1->cubo();
+    QAction* troca = janela->Botao(u"tbSwap"_s);
+    clica(*janela, u"tbSwap"_s);
+    ASSERT_TRUE(troca->isChecked() && c.Troca());
+    for (int l = 1; l < janela->Grid_Cenarios->Rows(); ++l) {
+        const QString nome = janela->Grid_Cenarios->TextMatrix(l, 0);
+        SCOPED_TRACE(nome.toStdString());
+        clica(*janela, u"cmd_abre_cenario"_s);
+        CarregaLinha(*janela, l);
+        EXPECT_EQ(janela->CenarioAtual, nome);
+        EXPECT_EQ(c.Troca(), nome == u"TROCADO"_s);
+        EXPECT_EQ(troca->isChecked(), c.Troca());
+        // The next click turns it over.
+        const bool antes = c.Troca();
+        clica(*janela, u"tbSwap"_s);
+        EXPECT_EQ(c.Troca(), !antes);
+        EXPECT_EQ(troca->isChecked(), c.Troca());
+    }
+    EXPECT_TRUE(textos().isEmpty()) << textos().join(u" / "_s).toStdString();
 }
 
 // The end of the program during a scenario's load ends it: no "could not load"

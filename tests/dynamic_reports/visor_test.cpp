@@ -303,7 +303,7 @@ TEST_P(Visor, ExportacoesEArquivosDeCubo)
     QFile csv(pasta + u"/vendas.csv"_s);
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     EXPECT_EQ(csv.readAll(), ExportaCsv(c));
-    EXPECT_EQ(janela->Consultar->Filter, u"CSV files|*.csv"_s);
+    EXPECT_EQ(janela->Consultar->Filter, u"Arquivos CSV|*.csv"_s);
     EXPECT_EQ(janela->Consultar->DefaultExt, u"csv"_s);
     EXPECT_EQ(janela->Consultar->DialogTitle, u"Salvar como"_s);
     dialogos.RespondeModal(u"Consultar"_s, pasta + u"/vendas.xls"_s);
@@ -341,7 +341,7 @@ TEST_P(Visor, ExportacoesEArquivosDeCubo)
     dialogos.RespondeModal(u"Consultar"_s, QString());
     clica(*janela, u"cmd_salva"_s);
     EXPECT_EQ(janela->Consultar->DialogTitle, u"Salvar consulta para arquivo"_s);
-    EXPECT_EQ(janela->Consultar->Filter, u"HTML files|*.html"_s);
+    EXPECT_EQ(janela->Consultar->Filter, u"Arquivos HTML|*.html"_s);
     EXPECT_EQ(janela->Consultar->DefaultExt, u"html"_s);
     dialogos.RespondeModal(u"Consultar"_s, pasta + u"/vendas.zlt"_s);
     clica(*janela, u"cmd_salva"_s);
@@ -462,6 +462,106 @@ TEST_P(Visor, FormulaQueChegaAoProprioFatoERecusadaNoEditorENaBarra)
     EXPECT_EQ(janela->FormulaText->text(), u"Valor*2"_s);
     EXPECT_EQ(c.FatoPorNome(u"Dobro"_s)->Formula, u"Valor*2"_s);
     EXPECT_EQ(textos(), QStringList{u"Invalid fields used in formula"_s});
+    EXPECT_EQ(c.Valor(u"Dobro"_s, {}, {}), 84);
+}
+
+// A new fact named as a fact or a field of the data (in any case) is refused
+// with a message naming it; the fact of that name keeps its formula and look.
+TEST_P(Visor, NovoFatoComNomeEmUsoERecusado)
+{
+    auto janela = abre();
+    janela->show();
+    Cubo& c = janela->ContourCubeX1->cubo();
+    struct Novo {
+        QString nome, legenda, formula;
+    };
+    Novo novo;
+    dialogos.AoMostrarModal([&](const QString& nome) {
+        if (nome != u"CUBOFORMULA"_s)
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* e = qobject_cast<CUBOFORMULA*>(w)) {
+                e->eFieldName->setText(novo.nome);
+                e->eCaption->setText(novo.legenda);
+                e->mFormula->setPlainText(novo.formula);
+                e->bbOK->click();
+            }
+    });
+    novo = {u"NovoFato"_s, u"Dobro"_s, u"Valor*2"_s};
+    clica(*janela, u"tbNew"_s);
+    ASSERT_NE(c.FatoPorNome(u"NovoFato"_s), nullptr);
+    EXPECT_TRUE(textos().isEmpty());
+    const std::string antes = grade(*janela);
+    const int fatos = c.QtdeFatos();
+    const Novo casos[] = {
+        {u"NovoFato"_s, u"Triplo"_s, u"Valor*3"_s},
+        {u"Valor"_s, u"Margem"_s, u"Qtde*2"_s},
+        {u" qtde"_s, u"Margem"_s, u"Valor*2"_s},
+        {u"PRODUTO"_s, u"Margem"_s, u"Valor*2"_s}, // a field of the data, a dimension's
+    };
+    for (const Novo& caso : casos) {
+        SCOPED_TRACE(caso.nome.toStdString());
+        dialogos.Limpa();
+        novo = caso;
+        clica(*janela, u"tbNew"_s);
+        EXPECT_EQ(textos(),
+                  QStringList{u"Já existe um fato ou campo com o nome \""_s + caso.nome
+                              + u"\".\r\nO novo fato não foi criado."_s});
+        EXPECT_EQ(c.QtdeFatos(), fatos);
+        EXPECT_EQ(c.FatoPorNome(u"NovoFato"_s)->Formula, u"Valor*2"_s);
+        EXPECT_EQ(c.VisaoDeFato(u"NovoFato"_s).Legenda, u"Dobro"_s);
+        EXPECT_EQ(c.VisaoDeFato(u"Valor"_s).Cor, std::nullopt);
+        EXPECT_FALSE(c.VisaoDeFato(u"Valor"_s).Negrito);
+        EXPECT_EQ(grade(*janela), antes);
+    }
+    dialogos.AoMostrarModal({});
+}
+
+// A formula nested too deep: put back in the bar, refused by the editor's check,
+// and a cube's file holding one is refused with the viewer as it was.
+TEST_P(Visor, FormulaAninhadaDemaisRecusadaNaBarraNoEditorENoArquivo)
+{
+    auto janela = abre();
+    janela->show();
+    Cubo& c = janela->ContourCubeX1->cubo();
+    c.AdicionaFatoCalculado(u"Dobro"_s, u"Valor*2"_s);
+    selecionaFato(*janela, u"Dobro"_s);
+    janela->FormulaText->setText(QString(30000, u'('));
+    QTest::keyClick(janela->FormulaText, Qt::Key_Return);
+    EXPECT_EQ(janela->FormulaText->text(), u"Valor*2"_s);
+    EXPECT_EQ(c.Valor(u"Dobro"_s, {}, {}), 84);
+
+    const int fatos = c.QtdeFatos();
+    dialogos.AoMostrarModal([](const QString& nome) {
+        if (nome != u"CUBOFORMULA"_s)
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* e = qobject_cast<CUBOFORMULA*>(w)) {
+                e->mFormula->setPlainText(QString(30000, u'(') + u"Valor"_s + QString(30000, u')'));
+                e->bbOK->click();
+            }
+    });
+    clica(*janela, u"tbNew"_s);
+    dialogos.AoMostrarModal({});
+    EXPECT_EQ(textos(), QStringList{u"Syntax error"_s});
+    EXPECT_EQ(c.QtdeFatos(), fatos);
+
+    // A cube's file whose calculated fact is 40,000 parentheses deep.
+    Cubo fundo;
+    fundo.DeBytesCubo(c.BytesCubo());
+    fundo.AdicionaFatoCalculado(u"Fundo"_s, u"Valor*3"_s);
+    fundo.FatoPorNome(u"Fundo"_s)->Formula = QString(40000, u'(') + u"Valor"_s + QString(40000, u')');
+    const QString arquivo = pastas.unidadeC() + u"/fundo.zlt"_s;
+    QDir().mkpath(pastas.unidadeC());
+    fundo.Salva(arquivo);
+    const std::string antes = grade(*janela);
+    dialogos.Limpa();
+    dialogos.RespondeModal(u"Consultar"_s, arquivo);
+    clica(*janela, u"cmd_abre"_s);
+    ASSERT_EQ(textos().size(), 1);
+    EXPECT_TRUE(textos()[0].contains(u"aninhada em mais de 256 níveis"_s)) << textos()[0].toStdString();
+    EXPECT_EQ(grade(*janela), antes);
+    EXPECT_EQ(c.FatoPorNome(u"Fundo"_s), nullptr);
     EXPECT_EQ(c.Valor(u"Dobro"_s, {}, {}), 84);
 }
 
@@ -629,7 +729,7 @@ TEST_P(Visor, OrdenarSemCelulaEscolhidaExplicaEmPalavras)
     EXPECT_FALSE(janela->Botao(u"tbSortCols"_s)->isChecked());
 }
 
-TEST_P(Visor, GraficoComRotulosDistintosNumerosDoLocalELegendaQueRola)
+TEST_P(Visor, GraficoComRotulosDistintosNumerosBrasileirosELegendaQueRola)
 {
     // 31 branches by two facts (62 series) over 12 products named alike at the start.
     QList<QVariantList> linhas;
@@ -645,8 +745,9 @@ TEST_P(Visor, GraficoComRotulosDistintosNumerosDoLocalELegendaQueRola)
                                                   {u"VALOR"_s, ado::adNumeric},
                                                   {u"QTDE"_s, ado::adInteger}},
                                                  linhas);
+    // Under LANG=C too the axis writes "400,0".
     const QLocale antes;
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QLocale::setDefault(QLocale::c());
     estadoDinamico().CamposCubo = {campo(1, u"FILIAL"_s, u"Filial"_s), campo(1, u"PROD"_s, u"Produto"_s, 1),
                                    campo(3, u"VALOR"_s, u"Valor"_s), campo(3, u"QTDE"_s, u"Qtde"_s), CampoCubo()};
     CUBOAPRESENTACAO janela;
@@ -680,7 +781,7 @@ TEST_P(Visor, GraficoComRotulosDistintosNumerosDoLocalELegendaQueRola)
         EXPECT_TRUE(produtos[k].startsWith(partes[0]) && produtos[k].endsWith(partes[1])) << r.toStdString();
         EXPECT_GE(partes[1].size(), 3) << r.toStdString();
     }
-    // As drawn: the same labels, and the values in the locale's format.
+    // As drawn: the same labels, and the values in the Brazilian format.
     QStringList desenhados;
     for (QGraphicsItem* item : g.grafico()->scene()->items())
         if (auto* t = dynamic_cast<QGraphicsTextItem*>(item); t && t->isVisible())

@@ -1,9 +1,12 @@
 #include "platform/cubo/cubo.h"
+#include "platform/cubo/cubo_interno.h"
 #include "support/numero_do_erro.h"
 #include "support/pastas_temporarias.h"
 #include "cubo_fixture.h"
 
 #include <QDataStream>
+#include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace kadrel;
@@ -34,6 +37,43 @@ void CuboArrumado(Cubo& c, ado::Recordset& rs)
     c.DefineDecrescente(true);
     c.Ordena(EixoLinhas, 1, 0);
     c.TituloRelatorio().Texto = "Vendas";
+}
+
+// A file of the engine's format around `conteudo`, as the program writes one.
+QByteArray Envelope(char tipo, const QByteArray& conteudo)
+{
+    QByteArray r("KADRELCUBO\r\n\x1a\n");
+    QDataStream s(&r, QIODevice::WriteOnly | QIODevice::Append);
+    s.setVersion(QDataStream::Qt_6_0);
+    s << quint16(1) << quint8(tipo) << quint32(conteudo.size()) << Crc32(conteudo);
+    return r + conteudo;
+}
+
+template <typename F>
+QByteArray Escrito(F escreve)
+{
+    QByteArray b;
+    QDataStream s(&b, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_6_0);
+    escreve(s);
+    return b;
+}
+
+// The process's resident memory ("VmRSS") or its peak since the last reset ("VmHWM"), in kB.
+qint64 MemoriaKb(const char* chave)
+{
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QRegularExpression linha(QString::fromLatin1(chave) + ":\\s*(\\d+) kB");
+    return linha.match(QString::fromLatin1(f.readAll())).captured(1).toLongLong();
+}
+
+// The peak resident memory starts again from the current one.
+bool ZeraPico()
+{
+    QFile f("/proc/self/clear_refs");
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
 }
 
 } // namespace
@@ -169,4 +209,61 @@ TEST(CuboArquivo, LayoutAplicadoEntreSalvarOCuboERecarregarSeusDados)
     EXPECT_TRUE(c.Troca());
     EXPECT_EQ(c.Valor("Triplo", {}, {}), 126);
     EXPECT_EQ(c.QtdeRegistros(), 5);
+}
+
+// Counts a small file declares beyond its own size are refused before anything
+// is allocated for them: no memory taken, the cube as it was.
+TEST(CuboArquivo, QuantidadesDeclaradasAlemDoTamanhoDoArquivoRecusadas)
+{
+    const auto numerica = [](qint64 linhas) {
+        return Envelope('D', Escrito([&](QDataStream& s) {
+                            s << linhas << quint32(1) << QStringLiteral("VALOR") << false << true << quint64(linhas);
+                        }));
+    };
+    const auto categorica = [](quint32 membros, qint64 linhas) {
+        return Envelope('D', Escrito([&](QDataStream& s) {
+                            s << linhas << quint32(1) << QStringLiteral("PROD") << true << false << membros;
+                        }));
+    };
+    // A layout whose row axis declares 2^31 - 1 dimension names.
+    const QByteArray eixo = Envelope('L', Escrito([](QDataStream& s) {
+                                         const QByteArray layout = Escrito([](QDataStream& l) {
+                                             l << quint32(0) << quint32(0) << quint32(0) << quint32(0)
+                                               << quint32(0x7FFFFFFF);
+                                         });
+                                         s << quint32(1) << QStringLiteral("Cubo") << QStringLiteral("Layout")
+                                           << layout;
+                                     }));
+    struct Caso {
+        const char* nome;
+        QByteArray bytes;
+        char tipo;
+    } casos[] = {
+        {"2^27 linhas", numerica(qint64(1) << 27), 'D'},
+        {"2^40 linhas", numerica(qint64(1) << 40), 'D'},
+        {"linhas sem colunas", Envelope('D', Escrito([](QDataStream& s) { s << (qint64(1) << 40) << quint32(0); })),
+         'D'},
+        {"2^31 membros", categorica(0x80000000u, 2), 'D'},
+        {"2^31 dimensoes no eixo", eixo, 'L'},
+    };
+    auto rs = VendasCubo();
+    Cubo b;
+    MontaCuboVendas(b, rs);
+    const std::string antes = TextoGrade(b.Monta());
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        EXPECT_LT(caso.bytes.size(), 200);
+        if (!ZeraPico())
+            GTEST_SKIP() << "sem /proc/self/clear_refs";
+        const qint64 inicio = MemoriaKb("VmRSS");
+        const int erro = NumeroDoErro([&] {
+            if (caso.tipo == 'L')
+                b.AplicaLayout(Cubo::LayoutDeBytes(caso.bytes), "Cubo", "Layout");
+            else
+                b.DeBytesDados(caso.bytes);
+        });
+        EXPECT_LT(MemoriaKb("VmHWM") - inicio, 8 * 1024);
+        EXPECT_EQ(erro, cubo::erros::ArquivoInvalido);
+        EXPECT_EQ(TextoGrade(b.Monta()), antes);
+    }
 }

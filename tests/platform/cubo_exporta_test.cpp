@@ -1,5 +1,6 @@
 #include "platform/cubo/cubo_exporta.h"
 #include "platform/cubo/cubo_visao.h"
+#include "platform/cubo/numeros_xlsx.h"
 #include "platform/texto.h"
 #include "support/numero_do_erro.h"
 #include "support/pastas_temporarias.h"
@@ -109,6 +110,35 @@ TEST(CuboExporta, PlanilhaComNumerosETextos)
     };
     for (auto it = esperadas.begin(); it != esperadas.end(); ++it)
         EXPECT_EQ(celulas.value(it.key()).toStdString(), it.value().toStdString()) << it.key().toStdString();
+}
+
+// The workbook keeps each value as the grid shows it: rounded to its format's
+// places, and without the binary noise of a sum ("68.6", not "68.59999999999999").
+TEST(CuboExporta, PlanilhaGuardaOsValoresArredondados)
+{
+    const auto dec = [](const char* t) { return QVariant::fromValue(Decimal::DeTexto(QString::fromLatin1(t))); };
+    auto rs = ado::Recordset::DeLinhas({{"FILIAL", ado::adVarChar}, {"VALOR", ado::adNumeric}},
+                                       {{"F1", dec("69.6")}, {"F1", dec("-1")}, {"F2", dec("10.456")}});
+    Cubo c;
+    c.AdicionaDimensao("Filial", "FILIAL", 0, NasLinhas);
+    c.AdicionaCampoFonte("VALOR");
+    c.AdicionaFato("Valor", "VALOR", 1);
+    c.AdicionaFato("Bruto", "VALOR", 1);
+    c.VisaoDeFato("Valor").Formato = "#,##0.0";
+    c.Vincula(rs);
+    const QByteArray xlsx = Exporta(c, TipoExcel);
+    const auto celulas = CelulasPlanilha(xlsx);
+    // Rows F1, F2 and Total; columns Valor (one place) and Bruto (no format).
+    const QMap<QString, QString> esperadas{{"B2", "68.6"},   {"C2", "68.6"}, {"B3", "10.5"},
+                                           {"C3", "10.456"}, {"B4", "79.1"}, {"C4", "79.056"}};
+    for (auto it = esperadas.begin(); it != esperadas.end(); ++it)
+        EXPECT_EQ(celulas.value(it.key()).toStdString(), it.value().toStdString()) << it.key().toStdString();
+    // Still a workbook the zip tool reads without a complaint.
+    EXPECT_TRUE(Executa("unzip", {"-t", "ARQ"}, xlsx, "p.xlsx").contains("No errors detected"));
+    // Bytes that are no workbook come back as they are.
+    const QByteArray outro("PK\x05\x06 cortado");
+    EXPECT_EQ(NumerosCurtosNaPlanilha(outro), outro);
+    EXPECT_EQ(NumerosCurtosNaPlanilha(xlsx.left(xlsx.size() / 2)), xlsx.left(xlsx.size() / 2));
 }
 
 TEST(CuboExporta, PlanilhaComOsDiasComoDatas)

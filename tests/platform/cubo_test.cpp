@@ -457,3 +457,55 @@ TEST(Cubo, NomesComSimbolosNasFormulas)
         EXPECT_EQ(c.Valor(nome, {}, {}), 84);
     }
 }
+
+// Formulas nested past the parser's limit are refused as any invalid formula,
+// typed or read from a file, without running the stack out.
+TEST(Cubo, FormulaAninhadaDemaisERecusada)
+{
+    auto rs = VendasCubo();
+    Cubo c;
+    MontaCuboVendas(c, rs);
+    const auto envolta = [](int n, const QString& abre, const QString& meio, const QString& fecha) {
+        return abre.repeated(n) + meio + fecha.repeated(n);
+    };
+    struct Caso {
+        const char* nome;
+        QString formula;
+        bool aceita;
+    } casos[] = {
+        {"200 parenteses", envolta(200, "(", "Valor", ")"), true},
+        {"300 parenteses", envolta(300, "(", "Valor", ")"), false},
+        {"30000 parenteses abertos", QString(30000, u'('), false},
+        {"30000 sinais", QString(30000, u'-') + "Valor", false},
+        {"30000 potencias", envolta(30000, "Valor^", "2", ""), false},
+        {"30000 funcoes", envolta(30000, "PercentsToTotal(", "Valor", ")"), false},
+        {"100 mil somas", "Valor" + QString("+1").repeated(100000), false},
+    };
+    AnalisadorFormula a(&c);
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        EXPECT_EQ(a.VerificaSintaxe(caso.formula), caso.aceita);
+        const int erro = teste::NumeroDoErro([&] { c.AdicionaFatoCalculado("Fundo", caso.formula); });
+        EXPECT_EQ(erro, caso.aceita ? 0 : cubo::erros::FormulaInvalida);
+        if (caso.aceita) {
+            EXPECT_EQ(total(c, "Fundo"), 42);
+            c.ExcluiFato("Fundo");
+        }
+        EXPECT_EQ(c.FatoPorNome("Fundo"), nullptr);
+    }
+    a.VerificaSintaxe(QString(30000, u'('));
+    EXPECT_TRUE(a.UltimoErro().contains("aninhada em mais de 256 níveis")) << a.UltimoErro().toStdString();
+
+    // A cube's file and a layout holding one: refused, the cube as it was.
+    Cubo fundo;
+    auto rs2 = VendasCubo();
+    MontaCuboVendas(fundo, rs2);
+    fundo.AdicionaFatoCalculado("Fundo", "Valor * 2");
+    fundo.FatoPorNome("Fundo")->Formula = envolta(40000, "(", "Valor", ")");
+    const std::string antes = TextoGrade(c.Monta());
+    EXPECT_EQ(teste::NumeroDoErro([&] { c.DeBytesCubo(fundo.BytesCubo()); }), cubo::erros::FormulaInvalida);
+    EXPECT_EQ(teste::NumeroDoErro([&] { c.AplicaLayout(Cubo::LayoutDeBytes(fundo.BytesLayout()), "Cubo", "Layout"); }),
+              cubo::erros::FormulaInvalida);
+    EXPECT_EQ(TextoGrade(c.Monta()), antes);
+    EXPECT_EQ(c.FatoPorNome("Fundo"), nullptr);
+}

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 #include <array>
 
 namespace kadrel::cubo {
@@ -149,18 +150,44 @@ void EscreveVetor(QDataStream& s, const std::vector<T>& v)
     s.writeRawData(reinterpret_cast<const char*>(v.data()), int(v.size() * sizeof(T)));
 }
 
+// Whether `quantos` items of at least `tamanho` bytes each can still be in the
+// stream: a count a file declares is checked against the bytes it holds before
+// anything is allocated for it.
+bool Cabem(const QDataStream& s, quint64 quantos, quint64 tamanho)
+{
+    return quantos <= quint64(std::max<qint64>(0, s.device()->bytesAvailable())) / tamanho;
+}
+
 template <typename T>
 bool LeVetor(QDataStream& s, std::vector<T>& v, quint64 esperado)
 {
     quint64 n = 0;
     s >> n;
-    if (s.status() != QDataStream::Ok || n != esperado)
+    if (s.status() != QDataStream::Ok || n != esperado || !Cabem(s, n, sizeof(T)))
         return false;
     v.resize(size_t(n));
     return s.readRawData(reinterpret_cast<char*>(v.data()), int(n * sizeof(T))) == qint64(n * sizeof(T));
 }
 
 } // namespace
+
+// A QStringList as the stream writes it (a count, then each text), its count
+// checked first: the stream's own reading reserves room for the whole count.
+static void LeTextos(QDataStream& s, QStringList& textos)
+{
+    textos.clear();
+    quint32 n = 0;
+    s >> n;
+    if (s.status() != QDataStream::Ok)
+        return;
+    if (!Cabem(s, n, sizeof(quint32)))
+        invalido(QStringLiteral("layout danificado."));
+    for (quint32 i = 0; i < n && s.status() == QDataStream::Ok; ++i) {
+        QString t;
+        s >> t;
+        textos.append(t);
+    }
+}
 
 // Bytes written through a stream of the format's version.
 template <typename F>
@@ -273,7 +300,8 @@ static void LeLayout(QDataStream& s, LayoutLido& l)
     }
     for (int e = 0; e < 2; ++e) {
         qint32 prof = 0;
-        s >> d.eixo[e] >> prof >> d.arvore[e];
+        LeTextos(s, d.eixo[e]);
+        s >> prof >> d.arvore[e];
         d.profundidade[e] = prof;
     }
     qint32 opcao = 0, operador = 0;
@@ -342,7 +370,9 @@ static void LeDados(QDataStream& s, qint64& n, std::map<QString, ColunaDados>& d
 {
     quint32 nColunas = 0;
     s >> n >> nColunas;
-    if (s.status() != QDataStream::Ok || n < 0)
+    // Each row takes at least a byte in each column.
+    if (s.status() != QDataStream::Ok || n < 0 || (nColunas == 0 && n > 0) || !Cabem(s, quint64(n), 1)
+        || !Cabem(s, nColunas, 1))
         invalido(QStringLiteral("dados incompletos."));
     for (quint32 i = 0; i < nColunas; ++i) {
         ColunaDados c;
@@ -350,7 +380,7 @@ static void LeDados(QDataStream& s, qint64& n, std::map<QString, ColunaDados>& d
         if (c.categorica) {
             quint32 nDic = 0;
             s >> nDic;
-            if (s.status() != QDataStream::Ok)
+            if (s.status() != QDataStream::Ok || !Cabem(s, nDic, 1))
                 invalido(QStringLiteral("dados incompletos."));
             for (quint32 k = 0; k < nDic && s.status() == QDataStream::Ok; ++k)
                 c.dicionario.push_back(LeValor(s));

@@ -1,5 +1,6 @@
 #include "platform/cubo/cubo_exporta.h"
 
+#include "platform/cubo/numeros_xlsx.h"
 #include "platform/texto.h"
 
 #include <QBuffer>
@@ -27,6 +28,24 @@ namespace {
 QColor CorDe(quint32 bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
 
 bool Coberta(const CelulaGrade& c) { return c.Linhas == 0 && c.Colunas == 0; }
+
+// Decimal places a number format shows ("#,##0.00" 2, "0.0%" 3); -1 without a format.
+int CasasDoFormato(const QString& formato)
+{
+    if (formato.isEmpty())
+        return -1;
+    int casas = 0;
+    if (const qsizetype ponto = formato.indexOf(u'.'); ponto >= 0)
+        for (qsizetype i = ponto + 1; i < formato.size() && (formato[i] == u'0' || formato[i] == u'#'); ++i)
+            ++casas;
+    return formato.contains(u'%') ? casas + 2 : casas;
+}
+
+// A cell's value as the grid shows it: rounded to its format's places.
+double Arredondado(double valor, int casas)
+{
+    return casas < 0 ? valor : QString::number(valor, 'f', casas).toDouble();
+}
 
 QStringList LinhasCabecalho(Cubo& cubo)
 {
@@ -141,8 +160,10 @@ QByteArray ExportaPlanilha(Cubo& cubo)
     format_set_num_format(cabData, "dd/mm/yyyy");
     // One format per fact view (number format, colour, bold), plain and total.
     std::vector<std::array<lxw_format*, 2>> formatos(size_t(cubo.QtdeVisoesFato()));
+    std::vector<int> casas(size_t(cubo.QtdeVisoesFato()));
     for (int i = 0; i < cubo.QtdeVisoesFato(); ++i) {
         const VisaoFato& v = cubo.VisaoFatoEm(i);
+        casas[size_t(i)] = CasasDoFormato(v.Formato);
         for (int t = 0; t < 2; ++t) {
             lxw_format* f = workbook_add_format(wb);
             format_set_border(f, LXW_BORDER_THIN);
@@ -171,7 +192,7 @@ QByteArray ExportaPlanilha(Cubo& cubo)
             if (x.Tipo == CelulaGrade::Dado) {
                 lxw_format* f = formatos[size_t(x.VisaoFato)][x.Total ? 1 : 0];
                 if (x.Valor)
-                    worksheet_write_number(ws, r, k, *x.Valor, f);
+                    worksheet_write_number(ws, r, k, Arredondado(*x.Valor, casas[size_t(x.VisaoFato)]), f);
                 else
                     worksheet_write_blank(ws, r, k, f);
             } else {
@@ -193,108 +214,167 @@ QByteArray ExportaPlanilha(Cubo& cubo)
     QFile f(QFile::decodeName(caminho));
     if (!f.open(QIODevice::ReadOnly))
         throw Erro(kadrel::erros::AcessoArquivo, QStringLiteral("Cubo"), QStringLiteral("Não foi possível ler a planilha."));
-    return f.readAll();
+    return NumerosCurtosNaPlanilha(f.readAll());
 }
 
 namespace {
 
 // Draws the title, the header and the grid on pages of `dispositivo`, the
 // column headers again on each page.
-void Desenha(Cubo& cubo, QPagedPaintDevice& dispositivo, QPainter& p, bool ajustaLargura)
-{
-    const Grade& g = cubo.Monta();
-    const QRectF pagina(QPointF(0, 0), QSizeF(p.viewport().size()));
-    QFont fonte(QStringLiteral("DejaVu Sans"), 8);
-    fonte.setStyleStrategy(QFont::PreferNoShaping);   // no ligatures: the PDF's text reads as typed
-    p.setFont(fonte);
-    QFont negrito = fonte;
-    negrito.setBold(true);
-    const QFontMetricsF fm(negrito, &dispositivo);   // headers and totals are drawn bold
-    const double altura = fm.height() * 1.5;
-    const double folga = fm.horizontalAdvance(QLatin1Char('0'));
-    // Column widths from the texts of single cells.
-    std::vector<double> larguras(size_t(g.Colunas), folga * 4);
-    for (int l = 0; l < g.Linhas; ++l)
-        for (int c = 0; c < g.Colunas; ++c) {
-            const CelulaGrade& x = g.Celula(l, c);
-            if (x.Colunas == 1)
-                larguras[size_t(c)] = std::max(larguras[size_t(c)], fm.horizontalAdvance(x.Texto) + folga * (2 + x.Nivel * 2));
+class Paginas {
+public:
+    Paginas(Cubo& cubo, QPagedPaintDevice& dispositivo, QPainter& p, bool ajustaLargura)
+        : cubo_(cubo), g_(cubo.Monta()), dispositivo_(dispositivo), p_(p),
+          pagina_(QPointF(0, 0), QSizeF(p.viewport().size())), fonte_(QStringLiteral("DejaVu Sans"), 8)
+    {
+        fonte_.setStyleStrategy(QFont::PreferNoShaping); // no ligatures: the PDF's text reads as typed
+        p_.setFont(fonte_);
+        QFont negrito = fonte_;
+        negrito.setBold(true);
+        const QFontMetricsF fm(negrito, &dispositivo_); // headers and totals are drawn bold
+        altura_ = fm.height() * 1.5;
+        folga_ = fm.horizontalAdvance(QLatin1Char('0'));
+        fixas_ = std::min(g_.ColunasCabecalho, g_.Colunas);
+        medeColunas(fm);
+        divideEmFaixas(ajustaLargura);
+    }
+
+    void desenha()
+    {
+        const double topoDados = desenhaTitulo();
+        // Each band of columns from the top of a page: the column headers, then
+        // the data rows page by page.
+        for (size_t k = 0; k < faixas_.size(); ++k) {
+            if (k > 0)
+                dispositivo_.newPage();
+            desenhaFaixa(faixas_[k], k == 0 ? topoDados : 0, k == 0);
         }
-    double total = 0;
-    for (double w : larguras)
-        total += w;
-    // Fitted to the width (printing with that option) everything shrinks onto
-    // one band; otherwise columns that do not fit go on to further pages, the
-    // row headers repeated on each.
-    const int fixas = std::min(g.ColunasCabecalho, g.Colunas);
-    double escala = 1.0;
+        p_.setFont(fonte_);
+    }
+
+private:
     // Data columns [de, ate) of one band.
     struct Faixa {
         int de, ate;
     };
-    std::vector<Faixa> faixas;
-    if (ajustaLargura || total <= pagina.width()) {
-        if (ajustaLargura && total > 0)
-            escala = pagina.width() / total;
-        faixas.push_back({fixas, g.Colunas});
-    } else {
-        double cabecalho = 0;
-        for (int c = 0; c < fixas; ++c)
-            cabecalho += larguras[size_t(c)];
-        // Row headers wider than half a page are narrowed to half of it.
-        if (cabecalho > pagina.width() / 2) {
-            const double f = pagina.width() / 2 / cabecalho;
-            for (int c = 0; c < fixas; ++c)
-                larguras[size_t(c)] *= f;
-            cabecalho = pagina.width() / 2;
+
+    // Column widths from the texts of single cells.
+    void medeColunas(const QFontMetricsF& fm)
+    {
+        larguras_.assign(size_t(g_.Colunas), folga_ * 4);
+        for (int l = 0; l < g_.Linhas; ++l)
+            for (int c = 0; c < g_.Colunas; ++c) {
+                const CelulaGrade& x = g_.Celula(l, c);
+                if (x.Colunas == 1)
+                    larguras_[size_t(c)] = std::max(larguras_[size_t(c)],
+                                                    fm.horizontalAdvance(x.Texto) + folga_ * (2 + x.Nivel * 2));
+            }
+    }
+
+    // Fitted to the width (printing with that option) everything shrinks onto
+    // one band; otherwise columns that do not fit go on to further pages, the
+    // row headers repeated on each.
+    void divideEmFaixas(bool ajustaLargura)
+    {
+        double total = 0;
+        for (double w : larguras_)
+            total += w;
+        if (ajustaLargura || total <= pagina_.width()) {
+            if (ajustaLargura && total > 0)
+                escala_ = pagina_.width() / total;
+            faixas_.push_back({fixas_, g_.Colunas});
+            return;
         }
-        const double livre = pagina.width() - cabecalho;
-        for (int c = fixas; c < g.Colunas;) {
+        double cabecalho = 0;
+        for (int c = 0; c < fixas_; ++c)
+            cabecalho += larguras_[size_t(c)];
+        // Row headers wider than half a page are narrowed to half of it.
+        if (cabecalho > pagina_.width() / 2) {
+            const double f = pagina_.width() / 2 / cabecalho;
+            for (int c = 0; c < fixas_; ++c)
+                larguras_[size_t(c)] *= f;
+            cabecalho = pagina_.width() / 2;
+        }
+        const double livre = pagina_.width() - cabecalho;
+        for (int c = fixas_; c < g_.Colunas;) {
             Faixa f{c, c};
             double usado = 0;
-            while (f.ate < g.Colunas && (f.ate == f.de || usado + larguras[size_t(f.ate)] <= livre))
-                usado += std::min(larguras[size_t(f.ate++)], livre);
-            faixas.push_back(f);
+            while (f.ate < g_.Colunas && (f.ate == f.de || usado + larguras_[size_t(f.ate)] <= livre))
+                usado += std::min(larguras_[size_t(f.ate++)], livre);
+            faixas_.push_back(f);
             c = f.ate;
         }
-        if (faixas.empty())
-            faixas.push_back({fixas, g.Colunas});
+        if (faixas_.empty())
+            faixas_.push_back({fixas_, g_.Colunas});
     }
-    std::vector<double> x0(size_t(g.Colunas) + 1, 0);
-    const auto posiciona = [&](const Faixa& f) {
-        for (int c = 0; c < fixas; ++c)
-            x0[size_t(c) + 1] = x0[size_t(c)] + larguras[size_t(c)] * escala;
-        x0[size_t(f.de)] = x0[size_t(fixas)];
-        for (int c = f.de; c < f.ate; ++c)
-            x0[size_t(c) + 1] = x0[size_t(c)]
-                + std::min(larguras[size_t(c)] * escala, pagina.width() - x0[size_t(fixas)]);
-    };
 
-    double y = 0;
-    if (!cubo.TituloRelatorio().Texto.isEmpty()) {
-        QFont f = fonte;
-        f.setPointSizeF(cubo.TituloRelatorio().TamanhoFonte > 0 ? cubo.TituloRelatorio().TamanhoFonte : 12);
-        f.setBold(true);
-        p.setFont(f);
-        const double h = QFontMetricsF(f, &dispositivo).height() * 1.3;
-        p.drawText(QRectF(0, y, pagina.width(), h),
-                   (cubo.TituloRelatorio().Ajuste == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter,
-                   cubo.TituloRelatorio().Texto);
-        y += h;
-        p.setFont(fonte);
+    void posiciona(const Faixa& f)
+    {
+        x0_.assign(size_t(g_.Colunas) + 1, 0);
+        for (int c = 0; c < fixas_; ++c)
+            x0_[size_t(c) + 1] = x0_[size_t(c)] + larguras_[size_t(c)] * escala_;
+        x0_[size_t(f.de)] = x0_[size_t(fixas_)];
+        for (int c = f.de; c < f.ate; ++c)
+            x0_[size_t(c) + 1] = x0_[size_t(c)]
+                + std::min(larguras_[size_t(c)] * escala_, pagina_.width() - x0_[size_t(fixas_)]);
     }
-    for (const QString& l : LinhasCabecalho(cubo)) {
-        p.drawText(QRectF(0, y, pagina.width(), altura), Qt::AlignLeft | Qt::AlignVCenter, l);
-        y += altura;
+
+    // The title and the header lines; where the grid starts.
+    double desenhaTitulo()
+    {
+        double y = 0;
+        const Titulo& t = cubo_.TituloRelatorio();
+        if (!t.Texto.isEmpty()) {
+            QFont f = fonte_;
+            f.setPointSizeF(t.TamanhoFonte > 0 ? t.TamanhoFonte : 12);
+            f.setBold(true);
+            p_.setFont(f);
+            const double h = QFontMetricsF(f, &dispositivo_).height() * 1.3;
+            p_.drawText(QRectF(0, y, pagina_.width(), h),
+                        (t.Ajuste == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter, t.Texto);
+            y += h;
+            p_.setFont(fonte_);
+        }
+        for (const QString& l : LinhasCabecalho(cubo_)) {
+            p_.drawText(QRectF(0, y, pagina_.width(), altura_), Qt::AlignLeft | Qt::AlignVCenter, l);
+            y += altura_;
+        }
+        return y > 0 ? y + altura_ / 2 : y;
     }
-    if (y > 0)
-        y += altura / 2;
+
+    // One band from `y`: the column headers on each page, the data rows page by page.
+    void desenhaFaixa(const Faixa& faixa, double y, bool primeiraFaixa)
+    {
+        posiciona(faixa);
+        const int porPaginaLinhas = std::max(1, int((pagina_.height() - g_.LinhasCabecalho * altura_) / altura_));
+        int primeira = g_.LinhasCabecalho;
+        while (true) {
+            const int cabem = primeiraFaixa && primeira == g_.LinhasCabecalho
+                ? std::max(1, int((pagina_.height() - y - g_.LinhasCabecalho * altura_) / altura_))
+                : porPaginaLinhas;
+            const int fim = std::min(g_.Linhas, primeira + cabem);
+            for (int l = 0; l < g_.LinhasCabecalho; ++l) {
+                desenhaLinha(l, y, primeira, fim, faixa);
+                y += altura_;
+            }
+            for (int l = primeira; l < fim; ++l) {
+                desenhaLinha(l, y, primeira, fim, faixa);
+                y += altura_;
+            }
+            if (fim >= g_.Linhas)
+                break;
+            dispositivo_.newPage();
+            y = 0;
+            primeira = fim;
+        }
+    }
 
     // The cell whose span covers (l, c); {-1, -1} for none.
-    const auto origem = [&](int l, int c) -> std::pair<int, int> {
+    std::pair<int, int> origem(int l, int c) const
+    {
         for (int c0 = c; c0 >= 0; --c0)
             for (int l0 = l; l0 >= 0; --l0) {
-                const CelulaGrade& x = g.Celula(l0, c0);
+                const CelulaGrade& x = g_.Celula(l0, c0);
                 if (Coberta(x))
                     continue;
                 if (l0 + x.Linhas > l && c0 + x.Colunas > c)
@@ -302,87 +382,74 @@ void Desenha(Cubo& cubo, QPagedPaintDevice& dispositivo, QPainter& p, bool ajust
                 break;
             }
         return {-1, -1};
-    };
+    }
+
     // Row l of the grid at `topo`: each cell at the first row and column of its
     // span that this page shows (spans cut by a page or a band start again);
     // rows [primeiraDados, fimDados) are the page's data rows.
-    const auto desenhaLinha = [&](int l, double topo, int primeiraDados, int fimDados, const Faixa& faixa) {
-        const auto desenhaColuna = [&](int c, int fimRegiao) {
-            int l0 = l, c0 = c;
-            if (Coberta(g.Celula(l, c))) {
-                std::tie(l0, c0) = origem(l, c);
-                if (l0 < 0)
-                    return;
-            }
-            const CelulaGrade& y0 = g.Celula(l0, c0);
-            const int linhaVisivel = l0 < g.LinhasCabecalho ? l0 : std::max(l0, primeiraDados);
-            const int colunaVisivel = c0 < fixas ? c0 : std::max(c0, faixa.de);
-            if (linhaVisivel != l || colunaVisivel != c)
-                return;
-            const int ultimaLinha = l0 < g.LinhasCabecalho ? l0 + y0.Linhas : std::min(l0 + y0.Linhas, fimDados);
-            const int ultimaColuna = std::min(c0 + y0.Colunas, fimRegiao);
-            const QRectF r(x0[size_t(c)], topo, x0[size_t(ultimaColuna)] - x0[size_t(c)], altura * (ultimaLinha - l));
-            const bool dado = y0.Tipo == CelulaGrade::Dado;
-            if (!dado)
-                p.fillRect(r, QColor(235, 235, 235));
-            p.setPen(QColor(160, 160, 160));
-            p.drawRect(r);
-            QFont f = fonte;
-            if (dado) {
-                const VisaoFato& v = cubo.VisaoFatoEm(y0.VisaoFato);
-                f.setBold(v.Negrito || y0.Total);
-                if (v.TamanhoFonte > 0)
-                    f.setPointSizeF(v.TamanhoFonte);
-                p.setPen(v.Cor ? CorDe(*v.Cor) : QColor(Qt::black));
-            } else {
-                f.setBold(y0.Total || y0.Destacada || y0.Tipo == CelulaGrade::CabecalhoColuna);
-                p.setPen(Qt::black);
-            }
-            p.setFont(f);
-            const double recuo = y0.Tipo == CelulaGrade::CabecalhoLinha ? folga * (1 + y0.Nivel * 2) * escala : folga * escala;
-            p.drawText(r.adjusted(recuo, 0, -folga * escala, 0),
-                       (dado ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, y0.Texto);
-        };
-        for (int c = 0; c < fixas; ++c)
-            desenhaColuna(c, fixas);
+    void desenhaLinha(int l, double topo, int primeiraDados, int fimDados, const Faixa& faixa)
+    {
+        for (int c = 0; c < fixas_; ++c)
+            desenhaCelula(l, c, fixas_, topo, primeiraDados, fimDados, faixa);
         for (int c = faixa.de; c < faixa.ate; ++c)
-            desenhaColuna(c, faixa.ate);
-    };
-    // Each band of columns from the top of a page: the column headers, then
-    // the data rows page by page.
-    const double topoDados = y;
-    const int porPaginaLinhas = std::max(1, int((pagina.height() - g.LinhasCabecalho * altura) / altura));
-    for (size_t k = 0; k < faixas.size(); ++k) {
-        const Faixa& faixa = faixas[k];
-        posiciona(faixa);
-        if (k > 0) {
-            dispositivo.newPage();
-            y = 0;
-        } else {
-            y = topoDados;
-        }
-        int primeira = g.LinhasCabecalho;
-        while (true) {
-            const int cabem = k == 0 && primeira == g.LinhasCabecalho
-                ? std::max(1, int((pagina.height() - y - g.LinhasCabecalho * altura) / altura))
-                : porPaginaLinhas;
-            const int fim = std::min(g.Linhas, primeira + cabem);
-            for (int l = 0; l < g.LinhasCabecalho; ++l) {
-                desenhaLinha(l, y, primeira, fim, faixa);
-                y += altura;
-            }
-            for (int l = primeira; l < fim; ++l) {
-                desenhaLinha(l, y, primeira, fim, faixa);
-                y += altura;
-            }
-            if (fim >= g.Linhas)
-                break;
-            dispositivo.newPage();
-            y = 0;
-            primeira = fim;
-        }
+            desenhaCelula(l, c, faixa.ate, topo, primeiraDados, fimDados, faixa);
     }
-    p.setFont(fonte);
+
+    void desenhaCelula(int l, int c, int fimRegiao, double topo, int primeiraDados, int fimDados, const Faixa& faixa)
+    {
+        int l0 = l, c0 = c;
+        if (Coberta(g_.Celula(l, c))) {
+            std::tie(l0, c0) = origem(l, c);
+            if (l0 < 0)
+                return;
+        }
+        const CelulaGrade& y0 = g_.Celula(l0, c0);
+        const int linhaVisivel = l0 < g_.LinhasCabecalho ? l0 : std::max(l0, primeiraDados);
+        const int colunaVisivel = c0 < fixas_ ? c0 : std::max(c0, faixa.de);
+        if (linhaVisivel != l || colunaVisivel != c)
+            return;
+        const int ultimaLinha = l0 < g_.LinhasCabecalho ? l0 + y0.Linhas : std::min(l0 + y0.Linhas, fimDados);
+        const int ultimaColuna = std::min(c0 + y0.Colunas, fimRegiao);
+        const QRectF r(x0_[size_t(c)], topo, x0_[size_t(ultimaColuna)] - x0_[size_t(c)], altura_ * (ultimaLinha - l));
+        const bool dado = y0.Tipo == CelulaGrade::Dado;
+        if (!dado)
+            p_.fillRect(r, QColor(235, 235, 235));
+        p_.setPen(QColor(160, 160, 160));
+        p_.drawRect(r);
+        QFont f = fonte_;
+        if (dado) {
+            const VisaoFato& v = cubo_.VisaoFatoEm(y0.VisaoFato);
+            f.setBold(v.Negrito || y0.Total);
+            if (v.TamanhoFonte > 0)
+                f.setPointSizeF(v.TamanhoFonte);
+            p_.setPen(v.Cor ? CorDe(*v.Cor) : QColor(Qt::black));
+        } else {
+            f.setBold(y0.Total || y0.Destacada || y0.Tipo == CelulaGrade::CabecalhoColuna);
+            p_.setPen(Qt::black);
+        }
+        p_.setFont(f);
+        const double recuo = y0.Tipo == CelulaGrade::CabecalhoLinha ? folga_ * (1 + y0.Nivel * 2) * escala_
+                                                                    : folga_ * escala_;
+        p_.drawText(r.adjusted(recuo, 0, -folga_ * escala_, 0),
+                    (dado ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, y0.Texto);
+    }
+
+    Cubo& cubo_;
+    const Grade& g_;
+    QPagedPaintDevice& dispositivo_;
+    QPainter& p_;
+    const QRectF pagina_;
+    QFont fonte_;
+    double altura_ = 0, folga_ = 0, escala_ = 1.0;
+    int fixas_ = 0;
+    std::vector<double> larguras_;
+    std::vector<Faixa> faixas_;
+    std::vector<double> x0_;
+};
+
+void Desenha(Cubo& cubo, QPagedPaintDevice& dispositivo, QPainter& p, bool ajustaLargura)
+{
+    Paginas(cubo, dispositivo, p, ajustaLargura).desenha();
 }
 
 } // namespace

@@ -1,10 +1,19 @@
 #include "platform/cubo/cubo_interno.h"
 
+#include <algorithm>
 #include <set>
+
+using namespace Qt::StringLiterals;
 
 namespace kadrel::cubo {
 
 namespace {
+
+// Deeper formulas are refused: the parser and the evaluation recurse once per
+// level, and a file or a scenario may hold any text.
+constexpr int LimiteAninhamento = 256;
+// Long chains of operators ("1+1+...") nest in the tree without nesting in the text.
+constexpr int LimiteAltura = 4096;
 
 class Leitor {
 public:
@@ -39,11 +48,14 @@ private:
         }
         return false;
     }
-    static std::unique_ptr<NoFormula> no(NoFormula::Tipo tipo, std::unique_ptr<NoFormula> a = {},
-                                         std::unique_ptr<NoFormula> b = {})
+    std::unique_ptr<NoFormula> no(NoFormula::Tipo tipo, std::unique_ptr<NoFormula> a = {},
+                                  std::unique_ptr<NoFormula> b = {}) const
     {
         auto n = std::make_unique<NoFormula>();
         n->tipo = tipo;
+        n->altura = 1 + std::max(a ? a->altura : 0, b ? b->altura : 0);
+        if (n->altura > LimiteAltura)
+            erro(u"fórmula extensa demais"_s);
         n->a = std::move(a);
         n->b = std::move(b);
         return n;
@@ -73,6 +85,13 @@ private:
     }
     std::unique_ptr<NoFormula> unario()
     {
+        // Every way down (parentheses, functions, signs, powers) passes here.
+        struct Nivel {
+            int& n;
+            ~Nivel() { --n; }
+        } guarda{++profundidade_};
+        if (profundidade_ > LimiteAninhamento)
+            erro(u"fórmula aninhada em mais de %1 níveis"_s.arg(LimiteAninhamento));
         if (aceita(QLatin1Char('-')))
             return no(NoFormula::Negativo, unario());
         if (aceita(QLatin1Char('+')))
@@ -175,6 +194,7 @@ private:
 
     const QString& t_;
     qsizetype p_ = 0;
+    int profundidade_ = 0;
 };
 
 } // namespace

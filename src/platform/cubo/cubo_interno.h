@@ -73,9 +73,11 @@ struct NoFormula {
     Tipo tipo = Numero;
     double numero = 0;
     QString nome;
+    int altura = 1; // levels of the tree from this node down
     std::unique_ptr<NoFormula> a, b;
 };
-// Throws Erro 5 with the reason on a syntax error.
+// Throws Erro 5 with the reason on a syntax error, and on a formula nested
+// deeper than the parser takes.
 std::unique_ptr<NoFormula> AnalisaFormula(const QString& texto);
 void NomesDaFormula(const NoFormula& no, QStringList& nomes);
 quint32 Crc32(const QByteArray& dados);
