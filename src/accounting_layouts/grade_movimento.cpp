@@ -44,8 +44,8 @@ ResultadoLayout EscreveGrade(const EntradaLayout& entrada, EscritorGrade& escrit
                 andamento.Avanca();
             }
             escritor.Rodape(arquivo);
-            const bool concluido =
-                arquivo.Conclui(escritor.Bloqueia() ? entrada.gravaBloqueio : std::function<void()>());
+            const bool concluido = arquivo.Conclui(escritor.Bloqueia() ? entrada.gravaBloqueio
+                                                                       : std::function<void()>());
             andamento.Progresso(0);
             // "Não" to a file that took the name meanwhile: no file of this run, nothing locked.
             if (!concluido)

@@ -182,7 +182,10 @@ void ArquivoExportacao::Escreve(const QByteArray& bytes)
 
 void ArquivoExportacao::Escreve(const QString& texto) { Escreve(ParaWindows1252(texto)); }
 
-bool ArquivoExportacao::Conclui() { return Conclui({}); }
+bool ArquivoExportacao::Conclui()
+{
+    return Conclui({});
+}
 
 bool ArquivoExportacao::Conclui(const std::function<void()>& confirma)
 {

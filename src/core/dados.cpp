@@ -336,7 +336,10 @@ namespace {
 bool selecaoFalhou = false;
 } // namespace
 
-bool SelecaoFalhou() { return selecaoFalhou; }
+bool SelecaoFalhou()
+{
+    return selecaoFalhou;
+}
 
 bool SelecionaRegistros(ado::Recordset& Registros, const QString& Tabela, const QString& Campos,
                         const QString& Condicao, const QString& Ordem, int16_t, int16_t SemTempoLimite,

@@ -32,8 +32,8 @@
 using namespace Qt::StringLiterals;
 using namespace kadrel;
 using teste::ConfereGolden;
-using teste::TesteLayouts;
 using teste::PastasTemporarias;
+using teste::TesteLayouts;
 
 namespace {
 const QString Periodo = u"Mov_01032024_a_31032024.txt"_s;
@@ -553,14 +553,19 @@ TEST_P(TesteLayouts, AFailingLockLeavesTheOlderFileAndNoRow)
         const char* layout;
         QString arquivo;
     } destinos[] = {
-        {"EBS", Periodo},           {"Brisanel", Periodo}, {"Mult", Periodo},
-        {"RADAR", Periodo},         {"Config", Periodo},   {"KADREL", u"Mov_010324.txt"_s},
-        {"FORTES", u"Movimento010324.ct"_s}, {"ALTERDATA", u"AlterdataRedeSul010324.txt"_s},
+        {"EBS", Periodo},
+        {"Brisanel", Periodo},
+        {"Mult", Periodo},
+        {"RADAR", Periodo},
+        {"Config", Periodo},
+        {"KADREL", u"Mov_010324.txt"_s},
+        {"FORTES", u"Movimento010324.ct"_s},
+        {"ALTERDATA", u"AlterdataRedeSul010324.txt"_s},
     };
     const struct {
         const char* falha;
         QStringList comandos, desfaz;
-        QString explicacao;   // how the dialog begins
+        QString explicacao; // how the dialog begins
     } falhas[] = {
         // The second branch's row breaks a rule of the table: the first one's is rolled back.
         {"second row refused",
@@ -592,7 +597,7 @@ TEST_P(TesteLayouts, AFailingLockLeavesTheOlderFileAndNoRow)
             PastasTemporarias::Escreve(final(d.arquivo), anterior);
             dialogos.Limpa();
             explicacoes.clear();
-            dialogos.Responde(respostas::Sim);   // replace the older file
+            dialogos.Responde(respostas::Sim); // replace the older file
             exporta(QString::fromLatin1(d.layout));
             ASSERT_EQ(explicacoes.size(), 1) << explicacoes.join(u" / "_s).toStdString();
             EXPECT_TRUE(explicacoes[0].startsWith(falha.explicacao)) << explicacoes[0].toStdString();

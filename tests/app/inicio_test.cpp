@@ -108,7 +108,7 @@ TEST_F(Inicio, AConnectionThatCannotOpenIsToldOnceAndEndsTheStart)
     const struct {
         const char* chave;
         QString valor;
-        QString explicacao;   // how the headline begins
+        QString explicacao; // how the headline begins
     } casos[] = {
         {"Arquivo Dados", pastas.programa() + QStringLiteral("/nao_existe.db"),
          QStringLiteral("O arquivo de banco de dados ")},
