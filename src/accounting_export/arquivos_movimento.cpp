@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -365,7 +366,9 @@ void CTB_EXP_LANCTO_CONT::ExportarArquivo()
     const QString pasta = CaminhoLocal(PastaPadrao);
     LBL_CAMINHO->setText(QDir::toNativeSeparators(pasta) + QDir::separator());
     if (!QDir(pasta).exists()) {
-        MsgInconsistencia(u"Caminho não encontrado"_s);
+        // A file standing at the folder's path is named by the creation's own error.
+        if (!QFileInfo::exists(pasta))
+            MsgInconsistencia(u"Caminho não encontrado"_s);
         if (!CriaPastaExportacao(pasta))
             return;
     }

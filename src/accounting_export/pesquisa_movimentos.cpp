@@ -358,7 +358,9 @@ void CTB_EXP_LANCTO_CONT::PesquisarMovimentos()
 
     MarcarMovimentosVinculados();
     if (!SelecionaRegistros(RsMovimentos, QString(), QString(), QString(), QString(), 0, -1, SqlPesquisa())) {
-        MsgRegistroNaoLocalizado();
+        // A failed search has shown its error: no second message.
+        if (!SelecaoFalhou())
+            MsgRegistroNaoLocalizado();
         return;
     }
     PeriodoMovimentos = MskDtInicial->Text() + u" a "_s + MskFim->Text();

@@ -4,6 +4,7 @@
 #include "accounting_export/arquivos_movimento.h"
 #include "accounting_export/ctb_exp_lancto_cont.h"
 #include "core/arquivo_exportacao.h"
+#include "core/estado.h"
 #include "core/mensagens.h"
 #include "core/trata_erro.h"
 #include "platform/texto.h"
@@ -104,12 +105,12 @@ void ArquivoLayout::Linha(const QString& texto)
     }
 }
 
-bool ArquivoLayout::Conclui()
+bool ArquivoLayout::Conclui(const std::function<void()>& bloqueio)
 {
     if (!d_->bloco.isEmpty())
         d_->arquivo.Escreve(d_->bloco);
     d_->bloco.clear();
-    return d_->arquivo.Conclui();
+    return ConcluiComBloqueio(d_->arquivo, bloqueio);
 }
 
 const QString& ArquivoLayout::Caminho() const { return d_->arquivo.CaminhoFinal(); }
@@ -133,6 +134,35 @@ void Andamento::Avanca()
 }
 
 void MostraErro() { TrataErro(ErroAtual(), {}); }
+
+bool ConcluiComBloqueio(ArquivoExportacao& arquivo, const std::function<void()>& bloqueio)
+{
+    if (!bloqueio)
+        return arquivo.Conclui();
+    ado::Conexao& conexao = *EstadoDoCore().ConexaoBanco;
+    // A closed connection has no transaction to hold: the lock's own write reports it.
+    const bool propria = conexao.State() == ado::adStateOpen && conexao.NivelTransacao() == 0;
+    const auto desfaz = [&] {
+        if (propria && conexao.NivelTransacao() > 0)
+            PassaPorCima([&] { conexao.RollbackTrans(); });
+    };
+    try {
+        if (propria)
+            conexao.BeginTrans();
+        bloqueio();
+        const bool concluido = arquivo.Conclui([&] {
+            if (propria)
+                conexao.CommitTrans();
+        });
+        if (!concluido)
+            desfaz();
+        return concluido;
+    } catch (...) {
+        arquivo.Descarta();
+        desfaz();
+        throw;
+    }
+}
 
 bool TemMovimentos(const EntradaLayout& entrada)
 {
@@ -162,18 +192,16 @@ bool EscreveMovimentos(const EntradaLayout& entrada, const QString& mensagemFalh
         TrataErro(e, {});
         return false;
     }
-    const bool escrito = PassaPorCima([&] { resultado.gerado = arquivo.Conclui(); }, [&] {
-        andamento.Progresso(0);
-        MostraErro();
-    });
+    const bool escrito = PassaPorCima([&] { resultado.gerado = ConcluiComBloqueio(arquivo, entrada.gravaBloqueio); },
+                                      [&] {
+                                          andamento.Progresso(0);
+                                          MostraErro();
+                                      });
     if (!escrito)
         return false;
     andamento.Progresso(0);
     // "Não" to a file that took the name meanwhile: no file of this run, nothing locked.
-    return resultado.gerado && LimiteDeErro([&] {
-        if (entrada.gravaBloqueio)
-            entrada.gravaBloqueio();
-    });
+    return resultado.gerado;
 }
 
 } // namespace kadrel::layout

@@ -16,6 +16,7 @@ namespace kadrel {
 namespace ado {
 class Recordset;
 }
+class ArquivoExportacao;
 
 // The rows of the general grid Flex_Mov_Geral below its titles, read a cell at
 // a time (the form's grid is read in place, not copied).
@@ -109,7 +110,8 @@ public:
     bool Abre(const QString& caminho);
     void Linha(const QString& texto);
     // False when the user kept a file that took the name during the run.
-    [[nodiscard]] bool Conclui();
+    // With `bloqueio`, the file and the lock are one unit (ConcluiComBloqueio).
+    [[nodiscard]] bool Conclui(const std::function<void()>& bloqueio = {});
     qint64 Linhas() const { return linhas_; }
     const QString& Caminho() const;
 
@@ -137,6 +139,15 @@ private:
 
 // An error of a run: the error dialog (Cancelar only); the work file is dropped.
 void MostraErro();
+
+// The file and the lock of its branches as one unit: the lock rows are written
+// in a transaction of the shared connection, the file takes its final name,
+// then the transaction commits. When a step fails nothing of the unit stays:
+// the rows rolled back, the work file dropped, the file that had the name
+// before left as it was; the error goes on to the caller. False, with nothing
+// written either, when the user kept a file that took the name meanwhile.
+// Without `bloqueio`, Conclui alone.
+[[nodiscard]] bool ConcluiComBloqueio(ArquivoExportacao& arquivo, const std::function<void()>& bloqueio);
 } // namespace layout
 
 } // namespace kadrel

@@ -44,7 +44,8 @@ ResultadoLayout EscreveGrade(const EntradaLayout& entrada, EscritorGrade& escrit
                 andamento.Avanca();
             }
             escritor.Rodape(arquivo);
-            const bool concluido = arquivo.Conclui();
+            const bool concluido = arquivo.Conclui(escritor.Bloqueia() ? entrada.gravaBloqueio
+                                                                       : std::function<void()>());
             andamento.Progresso(0);
             // "Não" to a file that took the name meanwhile: no file of this run, nothing locked.
             if (!concluido)
@@ -54,8 +55,6 @@ ResultadoLayout EscreveGrade(const EntradaLayout& entrada, EscritorGrade& escrit
                 MsgInformacao(MensagemComArquivo(u"Arquivo gerado com sucesso!"_s, arquivo.Caminho()));
                 return;
             }
-            if (entrada.gravaBloqueio)
-                entrada.gravaBloqueio();
             MensagemFinalBloqueio(resultado.inconsistente, arquivo.Caminho());
         },
         [&] {

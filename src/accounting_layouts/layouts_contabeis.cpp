@@ -7,6 +7,7 @@
 #include "core/dados.h"
 #include "core/datas_sql.h"
 #include "core/estado.h"
+#include "core/execucao.h"
 #include "core/mensagens.h"
 #include "core/trata_erro.h"
 #include "platform/erro.h"
@@ -438,10 +439,15 @@ void LayoutsContabeis::GravarBloqueioExportacao(const QStringList& ListaFiliais)
             }
         });
     } catch (const Erro& erro) {
-        if (erro.numero() == erros::BancoDados)
-            throw;
-        throw Erro(erros::BancoDados, u"Erro banco de dados"_s,
-                   falha.descricao() + u"\r\n"_s + erro.descricao());
+        // What stands in the way (a missing table) still heads the dialog.
+        const Erro bloqueio = erro.numero() == erros::BancoDados
+            ? erro
+            : Erro(erros::BancoDados, u"Erro banco de dados"_s, falha.descricao() + u"\r\n"_s + erro.descricao(),
+                   erro.causa(), erro.nomes());
+        // A look-up whose dialog was answered ends the export without a second one.
+        if (ErroJaMostrado(erro))
+            EncerraExecucao(bloqueio);
+        throw bloqueio;
     }
 }
 

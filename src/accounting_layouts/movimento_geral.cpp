@@ -309,7 +309,9 @@ void LayoutsContabeis::PesquisarMovimentosTemporaria()
     copiaMovimentos();
     if (!SelecionaRegistros(Form.RsMovimentos, QString(), QString(), QString(), QString(), 0, -1,
                             u"SELECT  * FROM "_s + TabelaMov() + ordemLeitura())) {
-        MsgRegistroNaoLocalizado();
+        // A failed search has shown its error: no second message.
+        if (!SelecaoFalhou())
+            MsgRegistroNaoLocalizado();
         return;
     }
     Form.PeriodoMovimentos = Form.MskDtInicial->Text() + u" a "_s + Form.MskFim->Text();

@@ -184,6 +184,11 @@ void ArquivoExportacao::Escreve(const QString& texto) { Escreve(ParaWindows1252(
 
 bool ArquivoExportacao::Conclui()
 {
+    return Conclui({});
+}
+
+bool ArquivoExportacao::Conclui(const std::function<void()>& confirma)
+{
     if (!Aberto())
         falhaArquivo(final_, QStringLiteral("arquivo fechado"));
     // Every byte on the disk before the file takes its name.
@@ -202,6 +207,20 @@ bool ArquivoExportacao::Conclui()
     arquivo_->close();
     const QByteArray de = QFile::encodeName(trabalho_);
     const QByteArray para = QFile::encodeName(final_);
+    // The file a confirmed run replaces stays under a second name until the
+    // confirmation holds, to be put back when it fails.
+    QByteArray reserva;
+    const auto guardaAnterior = [&] {
+        if (!confirma)
+            return;
+        const QByteArray nome = de + ".ant";
+        if (::link(para.constData(), nome.constData()) == 0)
+            reserva = nome;
+    };
+    const auto largaReserva = [&] {
+        if (!reserva.isEmpty())
+            ::unlink(reserva.constData());
+    };
     if (!renomeiaSemSubstituir(de, para)) {
         if (errno != EEXIST) {
             const int numero = errno;
@@ -215,11 +234,26 @@ bool ArquivoExportacao::Conclui()
             Descarta();
             return false;
         }
+        guardaAnterior();
         if (::rename(de.constData(), para.constData()) != 0) {
             const int numero = errno;
+            largaReserva();
             Descarta();
             falhaArquivo(final_, motivoSistema(numero), numero);
         }
+    }
+    if (confirma) {
+        try {
+            confirma();
+        } catch (...) {
+            if (reserva.isEmpty() || ::rename(reserva.constData(), para.constData()) != 0)
+                ::unlink(para.constData());
+            largaReserva();
+            trabalho_.clear();
+            Descarta();
+            throw;
+        }
+        largaReserva();
     }
     arquivo_.reset();
     trabalho_.clear();

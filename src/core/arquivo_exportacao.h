@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QFile;
@@ -40,6 +41,11 @@ public:
     // keeps it, drops the work file and returns false (the run made no file).
     // Error 75 when a step fails (the work file is then removed).
     [[nodiscard]] bool Conclui();
+    // The same, with a step that must hold for the file to stand (a commit):
+    // it runs once the file has its final name, and when it fails the name
+    // goes back to what it was (the replaced file, or none) and its error
+    // reaches the caller.
+    [[nodiscard]] bool Conclui(const std::function<void()>& confirma);
     // Drops the work file; the final name is left as it was.
     void Descarta();
 

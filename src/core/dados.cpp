@@ -332,12 +332,22 @@ JuncoesNaOrdem::~JuncoesNaOrdem()
     });
 }
 
+namespace {
+bool selecaoFalhou = false;
+} // namespace
+
+bool SelecaoFalhou()
+{
+    return selecaoFalhou;
+}
+
 bool SelecionaRegistros(ado::Recordset& Registros, const QString& Tabela, const QString& Campos,
                         const QString& Condicao, const QString& Ordem, int16_t, int16_t SemTempoLimite,
                         const QString& SqlPronto, int16_t SomentePrimeiro)
 {
     auto& e = EstadoDoCore();
     bool resultado = false;
+    selecaoFalhou = false;
     try {
         garanteConexao();
         e.UltimoSql = SemBrancos(SqlPronto).isEmpty()
@@ -356,6 +366,7 @@ bool SelecionaRegistros(ado::Recordset& Registros, const QString& Tabela, const 
         verificaErrosConexao(*c);
     } catch (const Erro& erro) {
         resultado = false;
+        selecaoFalhou = true;
         if (ExecucaoEmCurso::Ativa()) {
             // Rows missing from a run would make a file or a save that looks whole: the
             // run ends after the dialog, and a lost connection waits for the next command.
@@ -561,9 +572,30 @@ void CriaPastaLogs()
         throw Erro(erros::AcessoArquivo, QStringLiteral(KADREL_TITULO), u"Erro de caminho/acesso ao arquivo"_s);
 }
 
+namespace {
+// The trace-log key; a value too long is shown once for its file, then taken
+// for the default (no log) rather than failing every statement.
+QString chaveLog()
+{
+    static QStringList mostrados;
+    const QString& ini = EstadoDoCore().ArquivoIni;
+    if (mostrados.contains(ini))
+        return {};
+    try {
+        return LeIni(u"Outros Parametros"_s, u"Gerar Log Consulta"_s, ini);
+    } catch (const Erro& erro) {
+        if (erro.causa() != Causa::ValorLongo)
+            throw;
+        mostrados.append(ini);
+        TrataErro(erro, {});
+        return {};
+    }
+}
+} // namespace
+
 void GravaLog(const QString& Comando)
 {
-    const QString chave = LeIni(u"Outros Parametros"_s, u"Gerar Log Consulta"_s, EstadoDoCore().ArquivoIni);
+    const QString chave = chaveLog();
     const double numero = EhNumerico(chave) ? ParaDouble(chave) : 0;
     // Rounded as CInt rounds: halves to even.
     if (std::nearbyint(numero) == 0)

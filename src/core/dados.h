@@ -20,6 +20,10 @@ bool SelecionaRegistros(ado::Recordset& Registros, const QString& Tabela, const 
                         int16_t SemTempoLimite = 0, const QString& SqlPronto = {},
                         int16_t SomentePrimeiro = 0);
 
+// True when the last SelecionaRegistros failed (its error was shown), false
+// when it ran, rows or none: a caller tells "no rows" only after the latter.
+bool SelecaoFalhou();
+
 // A ready selection (SqlPronto) the run will ask SelecionaRegistros for
 // later, read ahead where the run reads ahead (core/leituras_antecipadas.h);
 // antes/depois: session settings around it. TextoDaSelecao: the text it runs.

@@ -145,6 +145,9 @@ QString MotivoDoErro(const Erro& erro)
 QString ExplicacaoErro(const Erro& erro)
 {
     const QString causa = explicacaoDaCausa(erro);
+    // 9999 is also the data layer's number: a statement the database refused is no fault of what the user typed.
+    if (causa.isEmpty() && erro.numero() == erros::BancoDados && erro.origem() == u"Erro banco de dados")
+        return u"Erro gerado pelo banco de dados."_s + u"\r\nClique no botão Detalhes para maiores informações."_s;
     if (causa.isEmpty())
         return ExplicacaoErro(erro.numero());
     return causa + u"\r\nClique no botão Detalhes para maiores informações."_s;

@@ -21,13 +21,21 @@ bool MDI_MENU::Carrega(const QString& linhaComando)
     e.ConexaoBanco = std::make_shared<ado::Conexao>();
 
     // The first database access: the connection comes from the default INI
-    // file, since the command line has not been read yet.
-    PassaPorCima([&] { RegistraForm(this, QString(), false); });
+    // file, since the command line has not been read yet. When it cannot be
+    // opened the user has been told why (the error dialog, or the message of
+    // the connection's own check): the registration is not tried on a closed
+    // connection, and without another INI file the start ends with no second
+    // message.
+    bool conectou = false;
+    PassaPorCima([&] { conectou = ConectaBanco(*e.ConexaoBanco); });
+    if (conectou)
+        PassaPorCima([&] { RegistraForm(this, QString(), false); });
 
     if (!linhaComando.trimmed().isEmpty())
         e.IniAlternativo = linhaComando;
+    else if (!conectou)
+        return false;
 
-    bool conectou = false;
     PassaPorCima([&] { conectou = ConectaBanco(*e.ConexaoBanco); });
     if (!conectou) {
         MsgInconsistencia(QStringLiteral(

@@ -369,7 +369,8 @@ TEST_P(TesteContabil, FolderThatCannotBeMadeLeavesTheFormUsable)
     QStringList textos;
     for (const auto& c : dialogos.Caixas())
         textos << c.texto;
-    EXPECT_EQ(textos, (QStringList{u"Deseja iniciar geração do arquivo de exportação?"_s, u"Caminho não encontrado"_s, falha}));
+    // The file standing in the way is named; "Caminho não encontrado" would name nothing.
+    EXPECT_EQ(textos, (QStringList{u"Deseja iniciar geração do arquivo de exportação?"_s, falha}));
 }
 
 // Space ticks like a click: in single-group mode the second group replaces

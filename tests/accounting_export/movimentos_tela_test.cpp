@@ -154,6 +154,14 @@ TEST_P(TesteMovimentos, SearchNeedsBranchesAndKinds)
                                    u"Registro solicitado não localizado."_s}));
     EXPECT_FALSE(form->CMDEXPORTAR->isEnabled());
     EXPECT_EQ(form->Flex_Mov_Morvane->Rows(), 2);
+
+    // A search that fails is told by its error dialog alone.
+    executa({u"DROP TABLE CTB_EXP_MOV"_s});
+    dialogos.Limpa();
+    form->PesquisarMovimentos();
+    EXPECT_EQ(dialogos.FormsMostrados(), QStringList{u"GLB_ERR_SIST"_s});
+    EXPECT_TRUE(dialogos.Caixas().isEmpty());
+    EXPECT_FALSE(form->CMDEXPORTAR->isEnabled());
 }
 
 TEST_P(TesteMovimentos, GridClickCopyAndContextMenu)

@@ -8,13 +8,16 @@
 
 #include "core/datas_sql.h"
 #include "core/estado.h"
+#include "core/trata_erro.h"
 #include "platform/dialeto.h"
 #include "platform/dialogos.h"
 #include "platform/pastas.h"
 #include "platform/widgets/caixa_mascara.h"
 #include "platform/widgets/grade_flex.h"
 #include "platform/widgets/lista_itens.h"
+#include "shell/erro_sistema.h"
 #include "support/golden.h"
+#include "support/pastas_temporarias.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,10 +27,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 using namespace kadrel;
 using teste::ConfereGolden;
+using teste::PastasTemporarias;
 using teste::TesteLayouts;
 
 namespace {
@@ -536,5 +541,74 @@ TEST_P(TesteLayouts, RecordsetWritersWriteAnEntryOnce)
         ASSERT_FALSE(umaLinha.isEmpty());
         EXPECT_EQ(partilhado[i].toStdString(), umaLinha.toStdString());
         EXPECT_EQ(partilhado[i].count("PAGTO FORNECEDOR"), alvos[i] == u"Mult"_s || alvos[i] == u"RADAR"_s ? 1 : 2);
+    }
+}
+
+// The file and the lock of its branches are one unit: a lock that cannot be
+// written leaves the older file as it was, no work file and no lock row, and
+// is told in one error dialog that does not blame what the user typed.
+TEST_P(TesteLayouts, AFailingLockLeavesTheOlderFileAndNoRow)
+{
+    const struct {
+        const char* layout;
+        QString arquivo;
+    } destinos[] = {
+        {"EBS", Periodo},
+        {"Brisanel", Periodo},
+        {"Mult", Periodo},
+        {"RADAR", Periodo},
+        {"Config", Periodo},
+        {"KADREL", u"Mov_010324.txt"_s},
+        {"FORTES", u"Movimento010324.ct"_s},
+        {"ALTERDATA", u"AlterdataRedeSul010324.txt"_s},
+    };
+    const struct {
+        const char* falha;
+        QStringList comandos, desfaz;
+        QString explicacao; // how the dialog begins
+    } falhas[] = {
+        // The second branch's row breaks a rule of the table: the first one's is rolled back.
+        {"second row refused",
+         {u"CREATE UNIQUE INDEX IX_UM_POR_DIA ON CTB_CONTROLE_EXPORTACAO (CD_EMP, DT_EXPORT)"_s},
+         {u"DROP INDEX IX_UM_POR_DIA"_s},
+         u"Erro gerado pelo banco de dados.\r\n"_s},
+        {"table dropped",
+         {u"DROP TABLE CTB_CONTROLE_EXPORTACAO"_s},
+         {u"CREATE TABLE CTB_CONTROLE_EXPORTACAO (CD_EMP INTEGER NOT NULL, CD_FILIAL INTEGER NOT NULL, DT_EXPORT DATE"
+          " NOT NULL, LIBERADO CHAR(1), CD_USU_FECHAMENTO INTEGER, DT_FECHAMENTO DATE, CD_USU_LIBERACAO INTEGER,"
+          " DT_LIBERACAO DATE, PRIMARY KEY (CD_EMP, CD_FILIAL, DT_EXPORT))"_s},
+         u"A tabela CTB_CONTROLE_EXPORTACAO não existe no banco de dados."_s},
+    };
+    QStringList explicacoes;
+    const auto volta = qScopeGuard([] { InstalaDialogoErro(); });
+    DefineDialogoErro([&](const TelaErro& t) {
+        explicacoes << t.explicacao;
+        return u"CANCELAR"_s;
+    });
+    auto& f = abre();
+    escolhe(5);
+    f.CHK_MSG->setChecked(true);
+    f.TXT_EMPRESA->setText(u"12"_s);
+    const QByteArray anterior = "ARQUIVO ANTERIOR\r\n";
+    for (const auto& falha : falhas) {
+        executa(falha.comandos);
+        for (const auto& d : destinos) {
+            SCOPED_TRACE(std::string(falha.falha) + " " + d.layout);
+            PastasTemporarias::Escreve(final(d.arquivo), anterior);
+            dialogos.Limpa();
+            explicacoes.clear();
+            dialogos.Responde(respostas::Sim); // replace the older file
+            exporta(QString::fromLatin1(d.layout));
+            ASSERT_EQ(explicacoes.size(), 1) << explicacoes.join(u" / "_s).toStdString();
+            EXPECT_TRUE(explicacoes[0].startsWith(falha.explicacao)) << explicacoes[0].toStdString();
+            // The replace question alone: no end message.
+            EXPECT_EQ(textosCaixas().size(), 1) << textosCaixas().join(u" / "_s).toStdString();
+            EXPECT_EQ(arquivo(d.arquivo), anterior);
+            EXPECT_EQ(QDir(final(QString())).entryList(QDir::Files | QDir::Hidden), QStringList{d.arquivo});
+            if (QString::fromLatin1(falha.falha) != u"table dropped"_s)
+                EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 0);
+            QFile::remove(final(d.arquivo));
+        }
+        executa(falha.desfaz);
     }
 }

@@ -1,10 +1,14 @@
 #include "demo_aberto.h"
 
+#include "app/demo_dados.h"
 #include "core/arquivo_ini.h"
 #include "core/conexao.h"
 #include "core/estado.h"
 #include "core/fim_programa.h"
+#include "core/trata_erro.h"
+#include "fiscal_export/operacoes_form.h"
 #include "platform/dialogos.h"
+#include "shell/erro_sistema.h"
 #include "shell/estado.h"
 #include "shell/glb_imp_ctb.h"
 #include "shell/mdi_menu.h"
@@ -14,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QDir>
+#include <QScopeGuard>
 #include <QMdiArea>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -78,14 +83,83 @@ TEST_F(Inicio, UnknownKindEndsWithTheMessage)
     GravaIni(QStringLiteral("Banco de Dados"), QStringLiteral("Nome"), QStringLiteral("SYBASE"),
              DiretorioWindows() + QStringLiteral("\\VOPA2.INI"));
     EXPECT_FALSE(janela->Carrega(QString()));
-    // The registration's data access and the connection check each refuse the
-    // kind; then the start-up gives up.
-    ASSERT_GE(dialogos.Caixas().size(), 2);
+    // The connection refuses the kind once; the start-up then gives up without a second message.
+    ASSERT_EQ(dialogos.Caixas().size(), 1);
     EXPECT_EQ(dialogos.Caixas().first().texto, QStringLiteral("Tipo de Banco de Dados não compatível!"));
+    EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
+    EXPECT_FALSE(janela->isVisible());
+
+    // An INI file of its own on the command line is tried too; its failure ends with the message.
+    dialogos.Limpa();
+    ReiniciaEstadoCore();
+    MDI_MENU outra;
+    EXPECT_FALSE(outra.Carrega(QStringLiteral("OUTRO.INI")));
+    ASSERT_FALSE(dialogos.Caixas().isEmpty());
     EXPECT_EQ(dialogos.Caixas().last().texto,
               QStringLiteral("Não foi possivel abrir conexão com o banco de dados. Verifique os parâmetros de conexão."));
     EXPECT_EQ(dialogos.Caixas().last().icone, Icone::Critico);
-    EXPECT_FALSE(janela->isVisible());
+}
+
+// A connection that cannot be opened at start is told once, by the error
+// dialog's headline, and the start ends there.
+TEST_F(Inicio, AConnectionThatCannotOpenIsToldOnceAndEndsTheStart)
+{
+    const QString longo(5000, QLatin1Char('x'));
+    const struct {
+        const char* chave;
+        QString valor;
+        QString explicacao; // how the headline begins
+    } casos[] = {
+        {"Arquivo Dados", pastas.programa() + QStringLiteral("/nao_existe.db"),
+         QStringLiteral("O arquivo de banco de dados ")},
+        {"Arquivo Dados", longo, QStringLiteral("Valor longo demais na chave Arquivo Dados")},
+        {"Nome", longo, QStringLiteral("Valor longo demais na chave Nome")},
+    };
+    QStringList explicacoes;
+    const auto volta = qScopeGuard([] { InstalaDialogoErro(); });
+    DefineDialogoErro([&](const TelaErro& t) {
+        explicacoes << t.explicacao;
+        return QStringLiteral("CANCELAR");
+    });
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.chave);
+        ReiniciaEstadoCore();
+        reiniciaEstadoShell();
+        demo::GravaIniDemo(banco);
+        GravaIni(QStringLiteral("Banco de Dados"), QString::fromLatin1(c.chave), c.valor,
+                 DiretorioWindows() + QStringLiteral("\\VOPA2.INI"));
+        explicacoes.clear();
+        dialogos.Limpa();
+        MDI_MENU outra;
+        EXPECT_FALSE(outra.Carrega(QString()));
+        ASSERT_EQ(explicacoes.size(), 1) << explicacoes.join(QStringLiteral(" / ")).toStdString();
+        EXPECT_TRUE(explicacoes[0].startsWith(c.explicacao)) << explicacoes[0].toStdString();
+        EXPECT_TRUE(dialogos.Caixas().isEmpty()) << dialogos.Caixas().value(0).texto.toStdString();
+        EXPECT_FALSE(outra.isVisible());
+    }
+}
+
+// A trace-log key too long is told once and then read as "no log": not at
+// every statement of the start, nor again when the fiscal form opens.
+TEST_F(Inicio, ATraceLogKeyTooLongIsToldOnce)
+{
+    GravaIni(QStringLiteral("Outros Parametros"), QStringLiteral("Gerar Log Consulta"), QString(5000, QLatin1Char('1')),
+             DiretorioWindows() + QStringLiteral("\\VOPA2.INI"));
+    QStringList explicacoes;
+    const auto volta = qScopeGuard([] { InstalaDialogoErro(); });
+    DefineDialogoErro([&](const TelaErro& t) {
+        explicacoes << t.explicacao;
+        return QStringLiteral("CANCELAR");
+    });
+    ASSERT_TRUE(janela->Carrega(QString()));
+    RegistraFormularioFiscal();
+    auto* item = janela->findChild<QAction*>(QStringLiteral("MNU_CTB_MOV_FISCAL"));
+    ASSERT_TRUE(item);
+    item->trigger();
+    EXPECT_TRUE(janela->formularioAtivo());
+    ASSERT_EQ(explicacoes.size(), 1) << explicacoes.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_TRUE(explicacoes[0].startsWith(QStringLiteral("Valor longo demais na chave Gerar Log Consulta")));
+    EXPECT_FALSE(QDir(pastas.programa() + QStringLiteral("/Logs")).exists());
 }
 
 TEST_F(Inicio, ToolbarCallsTheActiveFormByName)

@@ -109,6 +109,42 @@ TEST_F(ArquivoExportacaoTeste, TheFileAskedAboutIsReplacedWithoutAskingAgain)
     EXPECT_EQ(Arquivos(), QStringList{QStringLiteral("Mov.txt")});
 }
 
+// A step that must hold for the file to stand (the lock's commit) runs once the
+// file has its name; when it fails the name goes back to what it was.
+TEST_F(ArquivoExportacaoTeste, AFailedConfirmationPutsTheNameBack)
+{
+    QDir().mkpath(pasta.filePath(QStringLiteral("sub")));
+    for (const bool anterior : {true, false}) {
+        SCOPED_TRACE(anterior);
+        if (anterior)
+            Grava(caminho, "antigo");
+        else
+            QFile::remove(caminho);
+        ArquivoExportacao a;
+        a.Abre(caminho);
+        a.Escreve(QByteArray("novo"));
+        QByteArray visto;
+        EXPECT_THROW(static_cast<void>(a.Conclui([&] {
+                         visto = Le(caminho);
+                         throw Erro(erros::BancoDados, QStringLiteral("Erro banco de dados"), QStringLiteral("commit"));
+                     })),
+                     Erro);
+        EXPECT_EQ(visto, QByteArray("novo"));
+        EXPECT_EQ(Le(caminho), anterior ? QByteArray("antigo") : QByteArray("<ausente>"));
+        EXPECT_EQ(Arquivos(), anterior ? QStringList{QStringLiteral("Mov.txt")} : QStringList());
+    }
+    // A confirmation that holds leaves the new file alone under the name.
+    Grava(caminho, "antigo");
+    ArquivoExportacao a;
+    a.Abre(caminho);
+    a.Escreve(QByteArray("novo"));
+    bool confirmado = false;
+    EXPECT_TRUE(a.Conclui([&] { confirmado = true; }));
+    EXPECT_TRUE(confirmado);
+    EXPECT_EQ(Le(caminho), QByteArray("novo"));
+    EXPECT_EQ(Arquivos(), QStringList{QStringLiteral("Mov.txt")});
+}
+
 namespace {
 // The other copy of the program, in a process of its own: the test program
 // run again for the test below, which names the file in this variable.

@@ -279,7 +279,10 @@ TEST_F(TrataErroTeste, Erro9999AbreDetalhesSemAbortar)
     EXPECT_EQ(visto->botaoDetalhes, u8("&Detalhes <<"));
     EXPECT_EQ(visto->altura, GLB_ERR_SIST::AlturaAbertaTwips / GLB_ERR_SIST::TwipsPorPixel);
     EXPECT_EQ(visto->detalhes, u8("9999 - violação de chave"));
+    // A statement the database refused is not worded as the user's fault; a form's own check still is.
     EXPECT_EQ(visto->explicacao,
+              u8("Erro gerado pelo banco de dados.\r\nClique no botão Detalhes para maiores informações."));
+    EXPECT_EQ(ExplicacaoErro(Erro(9999, u8("Parametrização de contas contábeis"), u8("Informe a conta."))),
               u8("Erro gerado por inconsistência de dados informados pelo usuário.\r\nClique no botão Detalhes para "
                  "maiores informações."));
 }
