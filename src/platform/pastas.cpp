@@ -65,4 +65,17 @@ QString CaminhoLocal(const QString& caminho)
     return resolveCaixa(QDir::cleanPath(c));
 }
 
+QString NomeArquivoSeguro(const QString& texto)
+{
+    QString nome;
+    nome.reserve(texto.size());
+    for (const QChar c : texto)
+        if (c != u'/' && c != u'\\' && c.category() != QChar::Other_Control)
+            nome += c;
+    // Until none is left: taking one out may join the dots around it into another.
+    while (nome.contains(QStringLiteral("..")))
+        nome.replace(QStringLiteral(".."), QString());
+    return nome;
+}
+
 } // namespace kadrel

@@ -48,3 +48,21 @@ TEST(Pastas, WindowsPathsMapToLocalOnes)
         EXPECT_EQ(CaminhoLocal(caso.windows), caso.local);
     }
 }
+
+TEST(Pastas, StoredTextInAFileNameStaysInItsFolder)
+{
+    struct Caso {
+        QString texto;
+        QString nome;
+    } casos[] = {
+        {QStringLiteral("RededoNorte"), QStringLiteral("RededoNorte")},
+        {QStringLiteral("X\\..\\..\\Y"), QStringLiteral("XY")},
+        {QStringLiteral("../../etc/passwd"), QStringLiteral("etcpasswd")},
+        {QStringLiteral("a...b....c"), QStringLiteral("a.bc")},
+        {QStringLiteral("..\\../.."), QString()},
+        {QStringLiteral("Loja\t1\r\n\x7f") + QChar(0x85), QStringLiteral("Loja1")},
+        {QStringLiteral("Rede Sul Ltda. - São João"), QStringLiteral("Rede Sul Ltda. - São João")},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(NomeArquivoSeguro(c.texto), c.nome) << c.texto.toStdString();
+}
