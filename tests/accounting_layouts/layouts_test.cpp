@@ -190,11 +190,11 @@ TEST_P(TesteLayouts, CompanyBoxEnabledWhileFortesIsChosen)
     f.Limpar();
     EXPECT_TRUE(habilitada());
     escolhe(5);
-    f.GerarRegistros();
-    EXPECT_TRUE(habilitada());
     f.TXT_EMPRESA->setText(u"12"_s);
     exporta(u"FORTES"_s);
     EXPECT_FALSE(arquivo(u"Movimento010324.ct"_s).isEmpty()) << textosCaixas().join(u" / "_s).toStdString();
+    f.GerarRegistros();
+    EXPECT_TRUE(habilitada());
     layouts().CboLayoutDestino->setCurrentText(u"KADREL"_s);
     f.Limpar();
     EXPECT_FALSE(f.TXT_EMPRESA->isEnabled());
