@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace kadrel {
 
 namespace {
@@ -73,8 +75,8 @@ QString NomeArquivoSeguro(const QString& texto)
         if (c != u'/' && c != u'\\' && c.category() != QChar::Other_Control)
             nome += c;
     // Until none is left: taking one out may join the dots around it into another.
-    while (nome.contains(QStringLiteral("..")))
-        nome.replace(QStringLiteral(".."), QString());
+    while (nome.contains(u".."_s))
+        nome.replace(u".."_s, QString());
     return nome;
 }
 
