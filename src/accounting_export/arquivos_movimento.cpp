@@ -215,10 +215,15 @@ private:
             if (chave != chaveAnterior_)
                 cabecalho(tipo);
             if (transa == u"C"_s && centavos_ != 0) {
-                lancamento(QString::number(debitoLembrado_), credito);
+                lancamento(debitoLembrado_, credito);
             } else {
                 // Kept after use: a credit split over rows takes its entry's debit account.
-                debitoLembrado_ = EhNumerico(debito) ? qlonglong(std::llround(ParaDouble(debito))) : 0;
+                // A ledger account that is not a number is kept as its text, not lost as 0.
+                const QString conta = debito.trimmed();
+                if (EhNumerico(conta))
+                    debitoLembrado_ = QString::number(qlonglong(std::llround(ParaDouble(conta))));
+                else
+                    debitoLembrado_ = conta.isEmpty() ? u"0"_s : debito;
             }
             chaveAnterior_ = chave;
         } else if (tipo == u"X"_s) {
@@ -259,7 +264,7 @@ private:
     QString historico_, filialContab_;
     // Kept from row to row.
     QString chaveAnterior_;
-    qlonglong debitoLembrado_ = 0;
+    QString debitoLembrado_ = u"0"_s;
     QVariant dataAnterior_;
     QString dataTexto_, dataChave_, dataPadrao_;
 };

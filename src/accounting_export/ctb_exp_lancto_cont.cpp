@@ -121,6 +121,31 @@ void LimpaGradesETotais(CTB_EXP_LANCTO_CONT& form)
         b->setEnabled(false);
 }
 
+// True when a period box's text stands for the same date as the search's:
+// the box rewritten in full ("01/03/25" as "01/03/2025") keeps the period.
+bool MesmaData(const QString& caixa, const QString& pesquisada)
+{
+    if (caixa == pesquisada)
+        return true;
+    const auto a = LeData(caixa);
+    const auto b = LeData(pesquisada);
+    return a && b && a->date() == b->date();
+}
+
+// A period box edited after a search drops the search's rows, as a new
+// generation does: the file's name, its rows and its lock all come from the
+// boxes' period, which must be the one searched.
+void PeriodoEditado(CTB_EXP_LANCTO_CONT& form)
+{
+    if (form.PeriodoMovimentos.isEmpty())
+        return;
+    // The search keeps its period as "<start> a <end>".
+    const QString inicio = form.PeriodoMovimentos.section(u" a "_s, 0, 0);
+    const QString fim = form.PeriodoMovimentos.section(u" a "_s, 1);
+    if (!MesmaData(form.MskDtInicial->Text(), inicio) || !MesmaData(form.MskFim->Text(), fim))
+        LimpaGradesETotais(form);
+}
+
 } // namespace
 
 const QList<QVariantList>& MovimentosPadrao()
@@ -226,6 +251,8 @@ CTB_EXP_LANCTO_CONT::CTB_EXP_LANCTO_CONT(QWidget* parent) : QWidget(parent)
 
     MskDtInicial->installEventFilter(this);
     MskFim->installEventFilter(this);
+    for (CaixaMascara* m : {MskDtInicial, MskFim})
+        connect(m, &QLineEdit::textChanged, this, [this] { PeriodoEditado(*this); });
     if (CriaLayouts)
         Layouts = CriaLayouts(*this);
 }
@@ -597,6 +624,8 @@ void CTB_EXP_LANCTO_CONT::Limpar()
 
     CarregarMovimentosPadrao();
     ProgressBar1->setValue(0);
+    if (Layouts)
+        Layouts->Limpa();
 }
 
 bool CTB_EXP_LANCTO_CONT::CriaPastaExportacao(const QString& pasta)

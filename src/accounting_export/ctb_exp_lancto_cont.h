@@ -42,6 +42,8 @@ public:
     virtual bool Pesquisa() = 0;
     // The end of the form's Load: the user's saved choices.
     virtual void Carrega() = 0;
+    // The end of the form's reset: the controls the chosen target asks for.
+    virtual void Limpa() {}
 };
 
 // Registers "CTB_EXP_LANCTO_CONT" with the main window ("Movimentação

@@ -49,34 +49,32 @@ struct PeriodoArquivo {
     int32_t codigoGrupo;    // its code (Prosoft)
 };
 
-const QString& pasta() { return LayoutsContabeis::PastaExportacao; }
-
+// The names below are of files in the export folder.
 QString arquivoPeriodo(const PeriodoArquivo& p)
 {
-    return pasta() + u"Mov_"_s + p.inicio.toString(u"ddMMyyyy"_s) + u"_a_"_s + p.fim.toString(u"ddMMyyyy"_s)
-        + u".txt"_s;
+    return u"Mov_"_s + p.inicio.toString(u"ddMMyyyy"_s) + u"_a_"_s + p.fim.toString(u"ddMMyyyy"_s) + u".txt"_s;
 }
 
 QString arquivoKadrel(const PeriodoArquivo& p)
 {
-    return pasta() + u"Mov_"_s + p.inicio.toString(u"ddMMyy"_s) + u".txt"_s;
+    return u"Mov_"_s + p.inicio.toString(u"ddMMyy"_s) + u".txt"_s;
 }
 
 QString arquivoFortes(const PeriodoArquivo& p)
 {
-    return pasta() + u"Movimento"_s + p.inicio.toString(u"ddMMyy"_s) + u".ct"_s;
+    return u"Movimento"_s + p.inicio.toString(u"ddMMyy"_s) + u".ct"_s;
 }
 
 QString arquivoAlterdata(const PeriodoArquivo& p)
 {
     const QString nome = PrimeiraMaiuscula(p.grupo).trimmed().remove(u' ');
-    return pasta() + u"Alterdata"_s + nome + p.inicio.toString(u"ddMMyy"_s) + u".txt"_s;
+    return u"Alterdata"_s + nome + p.inicio.toString(u"ddMMyy"_s) + u".txt"_s;
 }
 
 QString arquivoProsoft(const PeriodoArquivo& p)
 {
-    return pasta() + u"CTBLCTOS"_s + QString::number(p.codigoGrupo).rightJustified(3, u'0')
-        + p.inicio.toString(u"ddMMyyyy"_s) + u"_a_"_s + p.fim.toString(u"ddMMyyyy"_s) + u".txt"_s;
+    return u"CTBLCTOS"_s + QString::number(p.codigoGrupo).rightJustified(3, u'0') + p.inicio.toString(u"ddMMyyyy"_s)
+        + u"_a_"_s + p.fim.toString(u"ddMMyyyy"_s) + u".txt"_s;
 }
 
 // Where a target's writer reads its rows.
@@ -244,7 +242,10 @@ QString ArquivoDoLayout(const QString& layout, const QDate& inicio, const QDate&
                         int32_t codigoGrupo)
 {
     const Destino& destino = destinoDe(layout);
-    return destino.arquivo ? destino.arquivo({inicio, fim, grupo, codigoGrupo}) : QString();
+    if (!destino.arquivo)
+        return QString();
+    // A name made of stored text never leaves the export folder.
+    return LayoutsContabeis::PastaExportacao + NomeArquivoSeguro(destino.arquivo({inicio, fim, grupo, codigoGrupo}));
 }
 
 void AdicionarDataExportada(const QString& DataExportada, QStringList& ListaDatas)
@@ -315,12 +316,23 @@ void LayoutsContabeis::escolheLayout(int indice)
     if (Form.CHK_LAYOUT_SIMPL->isChecked() != (layout == Simplificado))
         Form.CHK_LAYOUT_SIMPL->setChecked(layout == Simplificado);
     sincronizando_ = false;
-    // The company code of the accounting system is asked only by FORTES.
-    const bool pedeEmpresa = destinoDe(layout).pedeEmpresa;
-    Form.TXT_EMPRESA->setEnabled(pedeEmpresa);
-    Form.LBL_EMPRESA->setEnabled(pedeEmpresa);
+    habilitaEmpresa();
     if (!carregando_)
         GravaConfiguracao(EstadoDoCore().UsuarioAtual, NomeForm, NomeEscolha, layout);
+}
+
+void LayoutsContabeis::habilitaEmpresa()
+{
+    // The company code of the accounting system is asked only by FORTES.
+    const bool pedeEmpresa = destinoDe(CboLayoutDestino->currentText()).pedeEmpresa;
+    Form.TXT_EMPRESA->setEnabled(pedeEmpresa);
+    Form.LBL_EMPRESA->setEnabled(pedeEmpresa);
+}
+
+// The form's reset disables the company box: the chosen target enables it again.
+void LayoutsContabeis::Limpa()
+{
+    habilitaEmpresa();
 }
 
 void LayoutsContabeis::Carrega()

@@ -46,6 +46,7 @@ public:
     bool Despacha() override;
     bool Pesquisa() override;
     void Carrega() override;
+    void Limpa() override;
 
     CTB_EXP_LANCTO_CONT& Form;
     // "Layout de destino": "Morvane", "LayoutSimplificado" and the identifiers of the dispatch.
@@ -93,6 +94,8 @@ public:
 private:
     void montaEscolha();
     void escolheLayout(int indice);
+    // TXT_EMPRESA and its caption, enabled while the chosen target asks for the company code.
+    void habilitaEmpresa();
     void clicaGrade();
     void menuGrade(const QPoint& posicao);
     // The general search's steps: CTB_EXP_MOV copied into #MOV, then the grid

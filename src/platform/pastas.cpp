@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace kadrel {
 
 namespace {
@@ -63,6 +65,19 @@ QString CaminhoLocal(const QString& caminho)
     if (c.isEmpty())
         return c;
     return resolveCaixa(QDir::cleanPath(c));
+}
+
+QString NomeArquivoSeguro(const QString& texto)
+{
+    QString nome;
+    nome.reserve(texto.size());
+    for (const QChar c : texto)
+        if (c != u'/' && c != u'\\' && c.category() != QChar::Other_Control)
+            nome += c;
+    // Until none is left: taking one out may join the dots around it into another.
+    while (nome.contains(u".."_s))
+        nome.replace(u".."_s, QString());
+    return nome;
 }
 
 } // namespace kadrel

@@ -21,4 +21,9 @@ QString PastaUnidadeC();
 // exists with other case is taken as it exists, since Windows paths ignore case.
 QString CaminhoLocal(const QString& caminho);
 
+// Stored text (a group's name, say) made fit to be part of a file's name:
+// path separators, ".." and control characters are taken out, so that the
+// file stays in the folder it is written to.
+QString NomeArquivoSeguro(const QString& texto);
+
 } // namespace kadrel

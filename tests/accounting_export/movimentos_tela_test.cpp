@@ -360,3 +360,44 @@ TEST_P(TesteMovimentos, ExportCommandChecksAndKeepsTheOldFile)
     EXPECT_EQ(dialogos.Caixas().last().texto, u"Não há dados para geração de arquivo, neste movimento."_s);
     EXPECT_FALSE(QFile::exists(final));
 }
+
+// A period box edited after a search drops the search's rows, so that no file
+// is named after one period and written from another's rows; the box
+// rewritten for the same date keeps them.
+TEST_P(TesteMovimentos, EditingThePeriodAfterASearchDropsItsRows)
+{
+    linhas({Linha(1, 2, "D", "10.00"), Linha(2, 2, "C", "10.00")});
+    struct Caso {
+        const char* nome;
+        bool inicio; // the start box, else the end box
+        QString texto;
+        bool descarta;
+    } casos[] = {
+        {"same end date", false, u"31/03/2024"_s, false},
+        {"same start date with a two-digit year", true, u"01/03/24"_s, false},
+        {"another end date", false, u"29/02/2024"_s, true},
+        {"another start date", true, u"01/02/2024"_s, true},
+        {"an end date being typed", false, u"3"_s, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        abre();
+        escolhe({2});
+        form->PesquisarMovimentos();
+        ASSERT_TRUE(form->CMDEXPORTAR->isEnabled());
+        (c.inicio ? form->MskDtInicial : form->MskFim)->SetText(c.texto);
+        for (QPushButton* b : {form->CMDEXPORTAR, form->CMD_IMPRIMIR, form->CmdCopiar})
+            EXPECT_EQ(b->isEnabled(), !c.descarta) << b->objectName().toStdString();
+        EXPECT_EQ(linhasGrade().join(QString()).remove(u'|').isEmpty(), c.descarta);
+        EXPECT_EQ(form->LBL_TOTAL_CRED->text().isEmpty(), c.descarta);
+        EXPECT_EQ(form->PeriodoMovimentos.isEmpty(), c.descarta);
+    }
+
+    // The export of the new period finds nothing to write: no file of March's rows under February's name.
+    dialogos.Limpa();
+    form->MskDtInicial->SetText(u"01/02/2024"_s);
+    form->MskFim->SetText(u"29/02/2024"_s);
+    form->ExportarArquivo();
+    EXPECT_EQ(dialogos.Caixas().last().texto, u"Não há dados para geração de arquivo, neste movimento."_s);
+    EXPECT_FALSE(QFile::exists(caminho(u"Mov_01022024_a_29022024.txt"_s)));
+}

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 using namespace kadrel;
@@ -44,6 +45,9 @@ TEST(Layouts, FileNamedByTheDispatch)
         {u"RADAR"_s, {}, 0, periodo},
         {u"ALTERDATA"_s, u"REDE DO NORTE"_s, 0, p + u"AlterdataRededoNorte010324.txt"_s},
         {u"ALTERDATA"_s, u"Rede Sul"_s, 0, p + u"AlterdataRedeSul010324.txt"_s},
+        // A stored name never takes the file out of the export folder.
+        {u"ALTERDATA"_s, u"X\\..\\..\\Y"_s, 0, p + u"AlterdataXy010324.txt"_s},
+        {u"ALTERDATA"_s, u"../REDE\tNORTE/"_s, 0, p + u"Alterdataredenorte010324.txt"_s},
         {u"Config"_s, {}, 0, periodo},
         {u"Morvane"_s, {}, 0, {}},
         {u"Prosoft"_s, {}, 5, p + u"CTBLCTOS00501032024_a_31032024.txt"_s},
@@ -175,6 +179,58 @@ TEST_P(TesteLayouts, RestoringTheSimplifiedChoiceKeepsTheStoredSettings)
     EXPECT_FALSE(f.CHK_CNT_REDUZIDA->isEnabled());
     EXPECT_EQ(LeConfiguracao(usuario, form, u"CHK_CNT_REDUZIDA"_s), u"1"_s);
     EXPECT_EQ(LeConfiguracao(usuario, form, u"CboLayoutDestino"_s), u"LAYOUTSIMPLIFICADO"_s);
+}
+
+// The form's reset and a generation leave the company box to the chosen target.
+TEST_P(TesteLayouts, CompanyBoxEnabledWhileFortesIsChosen)
+{
+    auto& f = abre(u"FORTES"_s);
+    const auto habilitada = [&f] { return f.TXT_EMPRESA->isEnabled() && f.LBL_EMPRESA->isEnabled(); };
+    EXPECT_TRUE(habilitada());
+    f.Limpar();
+    EXPECT_TRUE(habilitada());
+    escolhe(5);
+    f.TXT_EMPRESA->setText(u"12"_s);
+    exporta(u"FORTES"_s);
+    EXPECT_FALSE(arquivo(u"Movimento010324.ct"_s).isEmpty()) << textosCaixas().join(u" / "_s).toStdString();
+    f.GerarRegistros();
+    EXPECT_TRUE(habilitada());
+    layouts().CboLayoutDestino->setCurrentText(u"KADREL"_s);
+    f.Limpar();
+    EXPECT_FALSE(f.TXT_EMPRESA->isEnabled());
+}
+
+// A group named to climb out of the folder: the file is still written in it.
+TEST_P(TesteLayouts, GroupNameWithPathPartsStaysInTheExportFolder)
+{
+    executa({u"UPDATE PRC_GRP_ECON SET NM_GRP_ECON = "_s + dialeto::TextoSql(u"X\\..\\..\\Y"_s)
+             + u" WHERE CD_GRP_ECON = 5"_s});
+    auto& f = abre();
+    escolhe(5);
+    f.CHK_MSG->setChecked(true);
+    exporta(u"ALTERDATA"_s);
+    EXPECT_FALSE(arquivo(u"AlterdataXy010324.txt"_s).isEmpty()) << textosCaixas().join(u" / "_s).toStdString();
+    EXPECT_EQ(QDir::fromNativeSeparators(f.LBL_CAMINHO->text()), final(u"AlterdataXy010324.txt"_s));
+    EXPECT_EQ(QDir(pastas.unidadeC()).entryList(QDir::Files), QStringList());
+}
+
+// The general search dropped by an edited period: no file of one period's
+// rows under another's name, and no branch locked at the edited end date.
+TEST_P(TesteLayouts, EditingThePeriodDropsTheGeneralSearch)
+{
+    auto& f = abre(u"KADREL"_s);
+    escolhe(5);
+    layouts().PesquisarMovimentosTemporaria();
+    ASSERT_FALSE(f.Flex_Mov_Geral->TextMatrix(1, 0).isEmpty());
+    f.MskFim->SetText(u"31/03/24"_s);
+    EXPECT_FALSE(f.Flex_Mov_Geral->TextMatrix(1, 0).isEmpty());
+    EXPECT_TRUE(f.CMDEXPORTAR->isEnabled());
+    f.MskDtInicial->SetText(u"01/02/2024"_s);
+    f.MskFim->SetText(u"29/02/2024"_s);
+    EXPECT_LE(f.Flex_Mov_Geral->Rows(), 2);
+    EXPECT_TRUE(f.Flex_Mov_Geral->TextMatrix(1, 0).isEmpty());
+    EXPECT_FALSE(f.CMDEXPORTAR->isEnabled());
+    EXPECT_TRUE(f.LBL_TOTAL_CRED->text().isEmpty());
 }
 
 TEST_P(TesteLayouts, DispatchOfUnknownAndFortesWithoutCompany)

@@ -78,3 +78,30 @@ TEST_F(LayoutsDemo, EachTargetWritesItsFile)
     }
     EXPECT_GT(consulta(u"SELECT COUNT(*) FROM CTB_CONTROLE_EXPORTACAO WHERE LIBERADO = 'N'"_s).toInt(), 0);
 }
+
+// March searched, then the period boxes changed to February: the search is
+// dropped, so no February file is written from March's rows and no branch is
+// locked at February's end.
+TEST_F(LayoutsDemo, AnEditedPeriodExportsAndLocksNothing)
+{
+    CTB_EXP_LANCTO_CONT* form = abreNoMesDoDemo();
+    ASSERT_TRUE(form);
+    form->GerarRegistros();
+    MarcaTodos(*form->LstMovimento, -1);
+    auto& layouts = static_cast<LayoutsContabeis&>(*form->Layouts);
+    layouts.CboLayoutDestino->setCurrentText(u"KADREL"_s);
+    form->CmdRealizarPesquisa->click();
+    ASSERT_TRUE(form->CMDEXPORTAR->isEnabled());
+
+    form->MskDtInicial->SetText(u"01/02/2025"_s);
+    form->MskFim->SetText(u"28/02/2025"_s);
+    EXPECT_FALSE(form->CMDEXPORTAR->isEnabled());
+    EXPECT_TRUE(form->Flex_Mov_Geral->TextMatrix(1, 0).isEmpty());
+    EXPECT_TRUE(form->LBL_TOTAL_CRED->text().isEmpty());
+    dialogos.Limpa();
+    dialogos.Responde(6);
+    form->CMDEXPORTAR->click();
+    EXPECT_TRUE(dialogos.Caixas().isEmpty());
+    EXPECT_FALSE(QFile::exists(pastas.unidadeC() + u"/ExportacaoContabil/Mov_010225.txt"_s));
+    EXPECT_EQ(consulta(u"SELECT COUNT(*) FROM CTB_CONTROLE_EXPORTACAO"_s).toInt(), 0);
+}

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
 using namespace kadrel;
 using kadrel::teste::PastasTemporarias;
 
@@ -47,4 +48,22 @@ TEST(Pastas, WindowsPathsMapToLocalOnes)
         SCOPED_TRACE(caso.windows.toStdString());
         EXPECT_EQ(CaminhoLocal(caso.windows), caso.local);
     }
+}
+
+TEST(Pastas, StoredTextInAFileNameStaysInItsFolder)
+{
+    struct Caso {
+        QString texto;
+        QString nome;
+    } casos[] = {
+        {u"RededoNorte"_s, u"RededoNorte"_s},
+        {u"X\\..\\..\\Y"_s, u"XY"_s},
+        {u"../../etc/passwd"_s, u"etcpasswd"_s},
+        {u"a...b....c"_s, u"a.bc"_s},
+        {u"..\\../.."_s, QString()},
+        {u"Loja\t1\r\n\x7f"_s + QChar(0x85), u"Loja1"_s},
+        {u"Rede Sul Ltda. - São João"_s, u"Rede Sul Ltda. - São João"_s},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(NomeArquivoSeguro(c.texto), c.nome) << c.texto.toStdString();
 }
