@@ -3,6 +3,8 @@
 // and the simplified writer's calls (SQLite).
 #include "movimentos.h"
 
+#include "core/estado.h"
+#include "platform/ado.h"
 #include "platform/erro.h"
 #include "platform/pastas.h"
 #include "platform/procedimentos.h"
@@ -16,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -351,4 +354,28 @@ TEST_P(TesteMovimentos, ExportCommandChecksAndKeepsTheOldFile)
     form->ExportarArquivo();
     EXPECT_EQ(dialogos.Caixas().last().texto, u"Não há dados para geração de arquivo, neste movimento."_s);
     EXPECT_FALSE(QFile::exists(final));
+}
+
+// While the search reads its rows the form says so under the busy pointer;
+// both go when it ends.
+TEST_P(TesteMovimentos, SearchShowsItIsWorkingUntilItEnds)
+{
+    linhas({Linha(1, 2, "D", "10.00"), Linha(2, 2, "C", "10.00")});
+    abre();
+    escolhe({2});
+    ado::Conexao& conexao = *EstadoDoCore().ConexaoBanco;
+    QStringList vistos;
+    conexao.AoExecutar = [&](const QString& sql) {
+        if (sql.startsWith(u"SELECT CTB_EXP_MOV.CD_EMP"_s))
+            vistos << form->LBL_STATUS->text()
+                    + (QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor
+                           ? u" (busy)"_s
+                           : QString());
+    };
+    form->PesquisarMovimentos();
+    conexao.AoExecutar = nullptr;
+    EXPECT_EQ(vistos, QStringList{u"Pesquisando movimentos... (busy)"_s});
+    EXPECT_TRUE(form->LBL_STATUS->text().isEmpty());
+    EXPECT_FALSE(QGuiApplication::overrideCursor());
+    EXPECT_EQ(form->Flex_Mov_Morvane->Rows(), 4);
 }
