@@ -149,6 +149,9 @@ public:
             for (int l = n; l < antes && daFonte_ > 0; ++l)
                 daFonte_ -= linhas_[l].origem >= 0;
             linhas_.resize(n);
+            // A grid emptied after a long list gives its memory back.
+            if (linhas_.capacity() > 2 * size_t(n) + 1024)
+                linhas_.shrink_to_fit();
             anunciadas_ = n;
             endRemoveRows();
             SoltaFonte();
