@@ -26,6 +26,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include <array>
@@ -360,19 +361,28 @@ void CTB_EXP_LANCTO_CONT::PesquisarMovimentos()
     }
 
     MarcarMovimentosVinculados();
-    // A month of lines takes seconds: the form says so, with the busy pointer,
-    // and repaints while the rows are read apart and the grid is filled.
+    // A month of lines takes seconds: the form's bar says so, under the busy
+    // pointer, and the form repaints while the rows are read apart (no input
+    // taken meanwhile). The bar is given back as the search found it.
     struct Aguarde {
         CTB_EXP_LANCTO_CONT& form;
-        explicit Aguarde(CTB_EXP_LANCTO_CONT& f) : form(f)
+        const int minimo, maximo, valor;
+        const QString formato;
+        explicit Aguarde(CTB_EXP_LANCTO_CONT& f)
+            : form(f), minimo(f.ProgressBar1->minimum()), maximo(f.ProgressBar1->maximum()),
+              valor(f.ProgressBar1->value()), formato(f.ProgressBar1->format())
         {
             CursorAmpulheta(&form);
-            form.LBL_STATUS->setText(u"Pesquisando movimentos..."_s);
-            form.LBL_STATUS->repaint();
+            form.ProgressBar1->setRange(0, 1);
+            form.ProgressBar1->setValue(0);
+            form.ProgressBar1->setFormat(u"Pesquisando..."_s);
+            form.ProgressBar1->repaint();
         }
         ~Aguarde()
         {
-            form.LBL_STATUS->clear();
+            form.ProgressBar1->setFormat(formato);
+            form.ProgressBar1->setRange(minimo, maximo);
+            form.ProgressBar1->setValue(valor);
             CursorNormal(&form);
         }
     };
@@ -489,9 +499,7 @@ void CTB_EXP_LANCTO_CONT::PreencheGrade()
         textos[7] = TextoPadraoValor(valor);
         g.AdicionaLinha(textos, 8);
     };
-    EventosDeTempoEmTempo eventos(this);
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        eventos.Passo();
         const QString dataMov = data(v(cData));
         if (dataMov != dataAnterior && !dataAnterior.isEmpty()) {
             subtotal(dataAnterior, dia);

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -356,8 +357,8 @@ TEST_P(TesteMovimentos, ExportCommandChecksAndKeepsTheOldFile)
     EXPECT_FALSE(QFile::exists(final));
 }
 
-// While the search reads its rows the form says so under the busy pointer;
-// both go when it ends.
+// While the search reads its rows the form's bar says so under the busy
+// pointer; both go when it ends, the bar as it was.
 TEST_P(TesteMovimentos, SearchShowsItIsWorkingUntilItEnds)
 {
     linhas({Linha(1, 2, "D", "10.00"), Linha(2, 2, "C", "10.00")});
@@ -367,15 +368,17 @@ TEST_P(TesteMovimentos, SearchShowsItIsWorkingUntilItEnds)
     QStringList vistos;
     conexao.AoExecutar = [&](const QString& sql) {
         if (sql.startsWith(u"SELECT CTB_EXP_MOV.CD_EMP"_s))
-            vistos << form->LBL_STATUS->text()
+            vistos << form->ProgressBar1->text()
                     + (QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor
                            ? u" (busy)"_s
                            : QString());
     };
+    form->ProgressBar1->setValue(0);
+    const QString antes = form->ProgressBar1->text();
     form->PesquisarMovimentos();
     conexao.AoExecutar = nullptr;
-    EXPECT_EQ(vistos, QStringList{u"Pesquisando movimentos... (busy)"_s});
-    EXPECT_TRUE(form->LBL_STATUS->text().isEmpty());
+    EXPECT_EQ(vistos, QStringList{u"Pesquisando... (busy)"_s});
+    EXPECT_EQ(form->ProgressBar1->text(), antes);
     EXPECT_FALSE(QGuiApplication::overrideCursor());
     EXPECT_EQ(form->Flex_Mov_Morvane->Rows(), 4);
 }
