@@ -15,6 +15,7 @@
 #include "core/dados.h"
 #include "memoria.h"
 #include "core/estado.h"
+#include "core/leituras_antecipadas.h"
 #include "platform/dialogos.h"
 #include "platform/esquema.h"
 #include "platform/ini.h"
@@ -162,10 +163,11 @@ void Mede(const char* motor, const QString& tipo, const QString& conexao, int to
     e.FilialAtual = 1;
     e.UsuarioAtual = 1;
     Preenche(*e.ConexaoBanco, total);
-    // The server's statistics and row visibility settled, as on a database in use
-    // (else the first reader of the new rows pays for both).
-    if (tipo == QStringLiteral("POSTGRESQL"))
-        e.ConexaoBanco->Execute(QStringLiteral("VACUUM ANALYZE"), nullptr, ado::adExecuteNoRecords);
+    // The engine's statistics (and the server's row visibility) settled, as on a
+    // database in use (else the first reader of the new rows pays for them).
+    e.ConexaoBanco->Execute(tipo == QStringLiteral("POSTGRESQL") ? QStringLiteral("VACUUM ANALYZE")
+                                                                 : QStringLiteral("ANALYZE"),
+                            nullptr, ado::adExecuteNoRecords);
     QFile::remove(pastaC + QStringLiteral("/ExportacaoContabil/Mov_01032025_a_31032025.txt"));
 
     CTB_EXP_LANCTO_CONT form;
@@ -205,7 +207,9 @@ void Mede(const char* motor, const QString& tipo, const QString& conexao, int to
                 pesquisa / base, form.Flex_Mov_Morvane->Rows());
     std::printf("%-44s %9.1f ms  %5.2fx\n", "  the first search (an empty grid before it)", primeira, primeira / base);
     std::printf("%-44s %9.1f ms  %5.2fx\n", "  the slowest (a full grid cleared first)", pior, pior / base);
-    // The grid's own share: what the process gives back when the rows go.
+    // The grid's own share: what the process gives back when the rows go (what
+    // the read freed before, in its thread's heap too, given back first).
+    malloc_trim(0);
     const long comGrade = MemoriaKb("VmRSS:");
     int duas = 2;
     LimpaGrid(*form.Flex_Mov_Morvane, duas);
@@ -215,12 +219,15 @@ void Mede(const char* motor, const QString& tipo, const QString& conexao, int to
                 "  memory of the first search (rows + grid)", vazia, cheia, pico, pico - vazia);
     std::printf("%-44s %6ld kB\n", "  the filled grid alone (freed when emptied)", comGrade - semGrade);
     form.PesquisarMovimentos();
-    // The search's select alone, read into a recordset as the search reads it.
+    // The search's select alone, read into a recordset as the search reads it
+    // (on a connection of its own).
     const QString sql = e.UltimoSql;
     double leitura = 1e18;
     for (int r = 0; r < 3; ++r) {
         ado::Recordset rs;
         t.restart();
+        LeiturasAntecipadas apartada(*e.ConexaoBanco, 1);
+        AntecipaSelecao(sql, -1);
         SelecionaRegistros(rs, QString(), QString(), QString(), QString(), 0, -1, sql);
         leitura = std::min(leitura, t.nsecsElapsed() / 1e6);
     }

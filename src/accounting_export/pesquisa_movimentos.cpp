@@ -7,6 +7,7 @@
 #include "core/dados.h"
 #include "core/datas_sql.h"
 #include "core/estado.h"
+#include "core/leituras_antecipadas.h"
 #include "core/mensagens.h"
 #include "platform/dialeto.h"
 #include "platform/texto.h"
@@ -25,10 +26,13 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
+#include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -357,7 +361,41 @@ void CTB_EXP_LANCTO_CONT::PesquisarMovimentos()
     }
 
     MarcarMovimentosVinculados();
-    if (!SelecionaRegistros(RsMovimentos, QString(), QString(), QString(), QString(), 0, -1, SqlPesquisa())) {
+    // A month of lines takes seconds: the form's bar says so, under the busy
+    // pointer, and the form repaints while the rows are read apart (no input
+    // taken meanwhile). The bar is given back as the search found it.
+    struct Aguarde {
+        CTB_EXP_LANCTO_CONT& form;
+        const int minimo, maximo, valor;
+        const QString formato;
+        explicit Aguarde(CTB_EXP_LANCTO_CONT& f)
+            : form(f), minimo(f.ProgressBar1->minimum()), maximo(f.ProgressBar1->maximum()),
+              valor(f.ProgressBar1->value()), formato(f.ProgressBar1->format())
+        {
+            CursorAmpulheta(&form);
+            form.ProgressBar1->setRange(0, 1);
+            form.ProgressBar1->setValue(0);
+            form.ProgressBar1->setFormat(u"Pesquisando..."_s);
+            form.ProgressBar1->repaint();
+        }
+        ~Aguarde()
+        {
+            form.ProgressBar1->setFormat(formato);
+            form.ProgressBar1->setRange(minimo, maximo);
+            form.ProgressBar1->setValue(valor);
+            CursorNormal(&form);
+        }
+    };
+    std::optional<Aguarde> aguarde(std::in_place, *this);
+    const QString sql = SqlPesquisa();
+    bool achou = false;
+    {
+        LeiturasAntecipadas apartada(*EstadoDoCore().ConexaoBanco, 1);
+        AntecipaSelecao(sql, -1);
+        achou = SelecionaRegistros(RsMovimentos, QString(), QString(), QString(), QString(), 0, -1, sql);
+    }
+    if (!achou) {
+        aguarde.reset();
         // A failed search has shown its error: no second message.
         if (!SelecaoFalhou())
             MsgRegistroNaoLocalizado();
@@ -370,6 +408,58 @@ void CTB_EXP_LANCTO_CONT::PesquisarMovimentos()
     for (QPushButton* b : {CMD_IMPRIMIR, CMDEXPORTAR, CmdCopiar})
         b->setEnabled(true);
 }
+
+namespace {
+
+// The search's columns each grid column shows, in the grid's order.
+constexpr const char* ColunasDaGrade[] = {"CD_FILIAL",
+                                          "TP_TRANSA",
+                                          "TIPO_LANCTO",
+                                          "OPERACAO",
+                                          "DT_MOV",
+                                          "CNT_CONTABIL",
+                                          "CNT_REDUZIDA",
+                                          "HIST",
+                                          "VLR_LANC",
+                                          "CD_LANC",
+                                          "MOVIMENTO",
+                                          "NM_PROCEDURE",
+                                          "COD_CONTA",
+                                          "CNT_CENTRO_CUSTO",
+                                          "DS_CENTRO_CUSTO",
+                                          "VLR_CENTRO_CUSTO",
+                                          "CD_FILIAL_CONTAB",
+                                          "CD_EVENTO",
+                                          "CD_GRP_ECON",
+                                          "FILIAL_MTZ_GRP_ECON",
+                                          "NR_DOC",
+                                          "RATEIO_CENTRO_CUSTO",
+                                          "NR_DP",
+                                          "ANO",
+                                          "CD_BC_LANC",
+                                          "RATEIO_CENTRO_CUSTO",
+                                          "DT_GERACAO",
+                                          "CD_CENTRO_CTB_REDU"};
+constexpr int ColunasMovimento = int(std::size(ColunasDaGrade));
+using PosicoesDaGrade = std::array<int, ColunasMovimento>;
+
+// A line's cell as the grid shows it, read from the current row of the search.
+QString CelulaMovimento(const ado::Recordset& rs, const PosicoesDaGrade& posicoes, int coluna)
+{
+    if (coluna >= ColunasMovimento)
+        return {};
+    const QVariant v = rs.Fields(posicoes[size_t(coluna)]).Value();
+    switch (coluna) {
+    case 0: return EhNulo(v) ? QString() : QString::number(v.toLongLong()).rightJustified(3, u'0');
+    case 4:
+    case 26: return DataCelula(v);
+    case 8: return EhNulo(v) ? QString() : TextoPadraoValor(ParaDouble(v));
+    case 25: return !EhNulo(v) && !EhVazio(v) && ParaDouble(v) == 1 ? u"Sim"_s : u"Não"_s;
+    default: return TextoCelula(v);
+    }
+}
+
+} // namespace
 
 void CTB_EXP_LANCTO_CONT::PreencheGrade()
 {
@@ -384,20 +474,21 @@ void CTB_EXP_LANCTO_CONT::PreencheGrade()
                 return i;
         return -1;
     };
-    const int cFilial = coluna("CD_FILIAL"), cTransa = coluna("TP_TRANSA"), cTipo = coluna("TIPO_LANCTO"),
-              cOperacao = coluna("OPERACAO"), cData = coluna("DT_MOV"), cConta = coluna("CNT_CONTABIL"),
-              cReduzida = coluna("CNT_REDUZIDA"), cHist = coluna("HIST"), cValor = coluna("VLR_LANC"),
-              cLanc = coluna("CD_LANC"), cMov = coluna("MOVIMENTO"), cProc = coluna("NM_PROCEDURE"),
-              cCodConta = coluna("COD_CONTA"), cCntCC = coluna("CNT_CENTRO_CUSTO"),
-              cDsCC = coluna("DS_CENTRO_CUSTO"), cVlrCC = coluna("VLR_CENTRO_CUSTO"),
-              cContab = coluna("CD_FILIAL_CONTAB"), cEvento = coluna("CD_EVENTO"), cGrupo = coluna("CD_GRP_ECON"),
-              cMatriz = coluna("FILIAL_MTZ_GRP_ECON"), cDoc = coluna("NR_DOC"), cRateio = coluna("RATEIO_CENTRO_CUSTO"),
-              cDp = coluna("NR_DP"), cAno = coluna("ANO"), cBcLanc = coluna("CD_BC_LANC"),
-              cGeracao = coluna("DT_GERACAO"), cCentro = coluna("CD_CENTRO_CTB_REDU");
+    PosicoesDaGrade posicoes;
+    for (int c = 0; c < ColunasMovimento; ++c)
+        posicoes[size_t(c)] = coluna(ColunasDaGrade[c]);
+    const int cTransa = posicoes[1], cData = posicoes[4], cValor = posicoes[8];
     const auto v = [&rs](int c) -> QVariant { return rs.Fields(c).Value(); };
     // Dates repeat from row to row: each text is read once.
     TextosRepetidos datas;
     const auto data = [&datas](const QVariant& valor) { return datas(valor, DataCelula); };
+
+    // The grid keeps no texts of the lines: it reads the cells it draws or is
+    // asked for from the search's rows, which the form keeps anyway.
+    g.SetFonte([linhas = rs.Clone(), posicoes](qint32 origem, int c) mutable {
+        linhas.setAbsolutePosition(origem);
+        return CelulaMovimento(linhas, posicoes, c);
+    });
 
     // The titles and the empty row of the clearing stay; the lines and the
     // day totals follow them, the view told of them once, when redrawing is back on.
@@ -416,40 +507,9 @@ void CTB_EXP_LANCTO_CONT::PreencheGrade()
             subtotal(dataAnterior, dia);
             dia = 0;
         }
-        const QVariant& filial = v(cFilial);
-        const QString textos[28] = {
-            EhNulo(filial) ? QString() : QString::number(filial.toLongLong()).rightJustified(3, u'0'),
-            TextoCelula(v(cTransa)),
-            TextoCelula(v(cTipo)),
-            TextoCelula(v(cOperacao)),
-            dataMov,
-            TextoCelula(v(cConta)),
-            TextoCelula(v(cReduzida)),
-            TextoCelula(v(cHist)),
-            EhNulo(v(cValor)) ? QString() : TextoPadraoValor(ParaDouble(v(cValor))),
-            TextoCelula(v(cLanc)),
-            TextoCelula(v(cMov)),
-            TextoCelula(v(cProc)),
-            TextoCelula(v(cCodConta)),
-            TextoCelula(v(cCntCC)),
-            TextoCelula(v(cDsCC)),
-            TextoCelula(v(cVlrCC)),
-            TextoCelula(v(cContab)),
-            TextoCelula(v(cEvento)),
-            TextoCelula(v(cGrupo)),
-            TextoCelula(v(cMatriz)),
-            TextoCelula(v(cDoc)),
-            TextoCelula(v(cRateio)),
-            TextoCelula(v(cDp)),
-            TextoCelula(v(cAno)),
-            TextoCelula(v(cBcLanc)),
-            !EhNulo(v(cRateio)) && !EhVazio(v(cRateio)) && ParaDouble(v(cRateio)) == 1 ? u"Sim"_s : u"Não"_s,
-            data(v(cGeracao)),
-            TextoCelula(v(cCentro)),
-        };
-        g.AdicionaLinha(textos, 28);
+        g.AdicionaLinhaDaFonte(qint32(rs.AbsolutePosition()));
         const double valor = EhNulo(v(cValor)) ? 0 : ParaDouble(v(cValor));
-        if (textos[1] == u"C"_s) {
+        if (TextoCelula(v(cTransa)) == u"C"_s) {
             creditos += valor;
             dia += valor;
         } else {

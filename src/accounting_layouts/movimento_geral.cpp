@@ -289,9 +289,17 @@ void LayoutsContabeis::PesquisarMovimentosTemporaria()
     for (QPushButton* b : {Form.CmdCopiar, Form.CMD_IMPRIMIR, Form.CMDEXPORTAR})
         b->setEnabled(false);
     if (grade.Cols() != ColunasGrade) {
+        // The titles give every column its width: those the reset hid stay hidden.
+        QList<int> ocultas;
+        for (int c = 0; c < grade.Cols(); ++c)
+            if (grade.ColWidth(c) < 1)
+                ocultas << c;
         grade.SetFormatString(FormatoGradeGeral());
         grade.SetCols(ColunasGrade);
         grade.SetColWidth(layout::coluna::OrigemConta, 0);
+        for (int c : ocultas)
+            if (c < grade.Cols())
+                grade.SetColWidth(c, 0);
     }
     int linhas = 0;
     LimpaGrid(grade, linhas);

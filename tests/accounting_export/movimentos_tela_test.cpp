@@ -3,6 +3,8 @@
 // and the simplified writer's calls (SQLite).
 #include "movimentos.h"
 
+#include "core/estado.h"
+#include "platform/ado.h"
 #include "platform/erro.h"
 #include "platform/pastas.h"
 #include "platform/procedimentos.h"
@@ -16,10 +18,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -400,4 +404,30 @@ TEST_P(TesteMovimentos, EditingThePeriodAfterASearchDropsItsRows)
     form->ExportarArquivo();
     EXPECT_EQ(dialogos.Caixas().last().texto, u"Não há dados para geração de arquivo, neste movimento."_s);
     EXPECT_FALSE(QFile::exists(caminho(u"Mov_01022024_a_29022024.txt"_s)));
+}
+
+// While the search reads its rows the form's bar says so under the busy
+// pointer; both go when it ends, the bar as it was.
+TEST_P(TesteMovimentos, SearchShowsItIsWorkingUntilItEnds)
+{
+    linhas({Linha(1, 2, "D", "10.00"), Linha(2, 2, "C", "10.00")});
+    abre();
+    escolhe({2});
+    ado::Conexao& conexao = *EstadoDoCore().ConexaoBanco;
+    QStringList vistos;
+    conexao.AoExecutar = [&](const QString& sql) {
+        if (sql.startsWith(u"SELECT CTB_EXP_MOV.CD_EMP"_s))
+            vistos << form->ProgressBar1->text()
+                    + (QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor
+                           ? u" (busy)"_s
+                           : QString());
+    };
+    form->ProgressBar1->setValue(0);
+    const QString antes = form->ProgressBar1->text();
+    form->PesquisarMovimentos();
+    conexao.AoExecutar = nullptr;
+    EXPECT_EQ(vistos, QStringList{u"Pesquisando... (busy)"_s});
+    EXPECT_EQ(form->ProgressBar1->text(), antes);
+    EXPECT_FALSE(QGuiApplication::overrideCursor());
+    EXPECT_EQ(form->Flex_Mov_Morvane->Rows(), 4);
 }

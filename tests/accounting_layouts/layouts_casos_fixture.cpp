@@ -60,6 +60,11 @@ TEST_P(TesteLayouts, GeneralSearchFillsTheGridWithDayTotals)
     EXPECT_FALSE(f.Flex_Mov_Morvane->isVisibleTo(&f));
     ASSERT_EQ(g.Rows(), 9);
     EXPECT_EQ(g.Cols(), 34);   // the titled columns and ORIG_CONTA, hidden
+    // The columns the form's reset hid stay hidden under the titles of the first search.
+    for (const int c : {8, 11, 12, 13, 14, 15, 16, 17, 18, 20, 22, 23, 27, 28, 29, 33})
+        EXPECT_EQ(g.ColWidth(c), 0) << c;
+    for (const int c : {0, 1, 6, 7, 9})
+        EXPECT_GT(g.ColWidth(c), 0) << c;
     const QStringList coluna8{u"CdLanc"_s, u"1"_s, u"2"_s, QString(), u"3"_s, u"4"_s, QString(), u"5"_s, QString()};
     for (int r = 0; r < g.Rows(); ++r)
         EXPECT_EQ(g.TextMatrix(r, 8).trimmed(), coluna8[r]) << r;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <memory>
 #include <gtest/gtest.h>
 
 using namespace kadrel;
@@ -201,4 +202,62 @@ TEST(GradeFlexModelo, CliqueESelecaoDaCelulaAtual)
     g.SetRows(4);
     EXPECT_EQ(g.model()->rowCount(), 4);
     EXPECT_EQ(g.Row(), 3);
+}
+
+// Rows read from a source keep no texts of their own: the grid and the view
+// read their cells from it; a written cell makes its row's texts the row's own,
+// the neighbours kept; the source goes once no row reads from it, and a long
+// list is sized to its texts on a sample, with every row of the grid's own.
+TEST(GradeFlexModelo, LinhasDaFonteLidasSobPedidoEFonteSoltaNoFim)
+{
+    GradeFlex g(QStringLiteral("Flex"));
+    g.SetFormatString(QStringLiteral("<A|>B|<C"));
+    g.SetRows(1);
+    auto vida = std::make_shared<int>(0);
+    const std::weak_ptr<int> fonteViva = vida;
+    int pedidos = 0;
+    g.SetFonte([vida = std::move(vida), &pedidos](qint32 origem, int coluna) {
+        ++pedidos;
+        return coluna == 2 ? QString() : QStringLiteral("%1.%2").arg(origem).arg(coluna);
+    });
+    g.SetRedraw(false);
+    for (int i = 1; i <= 20000; ++i)
+        g.AdicionaLinhaDaFonte(i, i % 2 ? Credito : 0);
+    const QString dia[] = {QString(), QString(), QStringLiteral("Valor total do dia: 31/03/2025 com um texto longo")};
+    g.AdicionaLinha(dia, 3);
+    g.SetRedraw(true);
+    EXPECT_EQ(pedidos, 0); // nothing read before it is needed
+    EXPECT_EQ(g.Rows(), 20002);
+    EXPECT_EQ(g.model()->rowCount(), 20002);
+    EXPECT_EQ(teste::LinhasDaGrade(g, 1, 3).mid(0, 2), QStringList({"1.0|1.1|", "2.0|2.1|"}));
+    EXPECT_EQ(g.model()->index(3, 1).data().toString(), "3.1");
+    EXPECT_EQ(g.model()->index(3, 1).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(Fundo(g, 1, 2), Credito);
+    EXPECT_EQ(Fundo(g, 2, 2), 0);
+
+    pedidos = 0;
+    g.AlargaColunasAoTexto();
+    EXPECT_LT(pedidos, 3 * 5000);
+    const QFontMetrics medida(g.font());
+    EXPECT_GE(g.ColWidth(0), medida.horizontalAdvance(QStringLiteral("20000.0")) * 15);
+    EXPECT_GE(g.ColWidth(2), medida.horizontalAdvance(dia[2]) * 15);
+
+    g.SetTextMatrix(5, 1, QStringLiteral("escrito"));
+    EXPECT_EQ(teste::LinhasDaGrade(g, 5, 3)[0], "5.0|escrito|");
+    EXPECT_EQ(Fundo(g, 5, 0), Credito);
+    g.RemoveItem(6);
+    EXPECT_EQ(g.TextMatrix(6, 0), "7.0");
+
+    // The source goes with the last row that reads from it (emptied or cut away).
+    g.SetRows(6);
+    EXPECT_FALSE(fonteViva.expired());
+    EXPECT_EQ(teste::LinhasDaGrade(g, 1, 3),
+              QStringList({"1.0|1.1|", "2.0|2.1|", "3.0|3.1|", "4.0|4.1|", "5.0|escrito|"}));
+    g.Clear();
+    EXPECT_TRUE(fonteViva.expired());
+    EXPECT_EQ(teste::LinhasDaGrade(g, 1, 3)[0], "||");
+    g.SetFonte([](qint32 origem, int) { return QString::number(origem); });
+    g.AdicionaLinhaDaFonte(9);
+    g.SetRows(2);
+    EXPECT_EQ(g.TextMatrix(1, 0), QString());
 }

@@ -58,12 +58,14 @@ size_t qHash(const Estilo& e, size_t semente = 0)
 }
 
 // One row: its cells' texts one after the other in one string, where each
-// ends, and each cell's look; cells past either list are empty / plain.
+// ends, and each cell's look; cells past either list are empty / plain. A row
+// of the source holds no texts: its cells are the source's row `origem`.
 struct Linha {
     QString texto;
     QList<quint32> fins;
     QList<quint32> estilos;
     qint32 dado = 0;
+    qint32 origem = -1;
 
     QStringView celula(int c) const
     {
@@ -92,15 +94,18 @@ public:
         const Linha& l = linhas_[i.row()];
         switch (papel) {
         case Qt::DisplayRole:
-        case Qt::EditRole:
-            return l.celula(i.column()).toString();
+        case Qt::EditRole: return Texto(i.row(), i.column());
         case Qt::TextAlignmentRole: {
             Qt::Alignment h = Qt::AlignLeft;
             switch (alinhamentos_[i.column()]) {
             case GradeFlex::AlinhaCentro: h = Qt::AlignHCenter; break;
             case GradeFlex::AlinhaDireita: h = Qt::AlignRight; break;
             case GradeFlex::AlinhaEsquerda: break;
-            default: h = EhNumeroTexto(l.celula(i.column())) ? Qt::AlignRight : Qt::AlignLeft; break;
+            default:
+                h = (l.origem >= 0 ? EhNumeroTexto(Texto(i.row(), i.column())) : EhNumeroTexto(l.celula(i.column())))
+                    ? Qt::AlignRight
+                    : Qt::AlignLeft;
+                break;
             }
             return int(h | Qt::AlignVCenter);
         }
@@ -141,9 +146,15 @@ public:
             endInsertRows();
         } else if (n < antes) {
             beginRemoveRows({}, n, antes - 1);
+            for (int l = n; l < antes && daFonte_ > 0; ++l)
+                daFonte_ -= linhas_[l].origem >= 0;
             linhas_.resize(n);
+            // A grid emptied after a long list gives its memory back.
+            if (linhas_.capacity() > 2 * size_t(n) + 1024)
+                linhas_.shrink_to_fit();
             anunciadas_ = n;
             endRemoveRows();
+            SoltaFonte();
         }
     }
 
@@ -185,18 +196,32 @@ public:
     {
         Anuncia();
         beginRemoveRows({}, indice, indice);
+        daFonte_ -= linhas_[indice].origem >= 0;
         linhas_.erase(linhas_.begin() + indice);
         anunciadas_ = Linhas();
         endRemoveRows();
+        SoltaFonte();
     }
 
     // A row at the end; the view hears of it now, or with the others when redrawing comes back.
-    void AcrescentaLinha()
+    void AcrescentaLinha(qint32 origem = -1)
     {
-        linhas_.emplace_back();
+        linhas_.emplace_back().origem = origem;
+        daFonte_ += origem >= 0;
         if (!silencioso_)
             Anuncia();
     }
+
+    // Rows of the source before keep their texts as their own.
+    void SetFonte(GradeFlex::FonteTextos fonte)
+    {
+        for (Linha& l : linhas_)
+            if (daFonte_ > 0 && l.origem >= 0)
+                Materializa(l);
+        fonte_ = std::move(fonte);
+    }
+    bool DaFonte(int l) const { return linhas_[l].origem >= 0; }
+    int LinhasDaFonte() const { return daFonte_; }
 
     // The view is told of the rows added since it last heard.
     void Anuncia()
@@ -220,7 +245,13 @@ public:
         mudou_ = false;
     }
 
-    QStringView Texto(int l, int c) const { return linhas_[l].celula(c); }
+    QString Texto(int l, int c) const
+    {
+        const Linha& linha = linhas_[l];
+        if (linha.origem >= 0)
+            return c < colunas_ && fonte_ ? fonte_(linha.origem, c) : QString();
+        return linha.celula(c).toString();
+    }
     Linha& Dados(int l) { return linhas_[l]; }
     const Linha& Dados(int l) const { return linhas_[l]; }
     const Estilo& EstiloDe(int l, int c) const { return estilos_[linhas_[l].estilo(c)]; }
@@ -228,6 +259,7 @@ public:
     void SetTexto(int l, int c, const QString& t)
     {
         Linha& linha = linhas_[l];
+        Materializa(linha);
         if (c >= linha.fins.size()) {
             if (t.isEmpty())
                 return;
@@ -254,8 +286,10 @@ public:
         Linha& linha = linhas_[l];
         if (std::all_of(textos, textos + n, [](const QString& t) { return t.isEmpty(); }))
             n = 0;   // only the colour: the texts stay as they are
-        if (n > 0)
+        if (n > 0) {
+            Materializa(linha);
             Textos(linha, textos, n);
+        }
         if (corFundo != 0)
             PintaLinha(linha, corFundo);
         Mudou(l, l, 0, colunas_ - 1);
@@ -335,6 +369,7 @@ public:
     void Limpa()
     {
         for (Linha& l : linhas_) {
+            l.origem = -1;
             l.texto.clear();
             l.fins.clear();
             for (quint32& e : l.estilos)
@@ -344,10 +379,35 @@ public:
                     e = Indice(semFigura);
                 }
         }
+        daFonte_ = 0;
+        SoltaFonte();
         Mudou(0, Linhas() - 1, 0, colunas_ - 1);
     }
 
 private:
+    // A row of the source takes its texts as its own, before one of them changes.
+    void Materializa(Linha& linha)
+    {
+        if (linha.origem < 0)
+            return;
+        std::vector<QString> textos(size_t(std::max(colunas_, 0)));
+        for (int c = 0; c < colunas_ && fonte_; ++c)
+            textos[size_t(c)] = fonte_(linha.origem, c);
+        linha.origem = -1;
+        --daFonte_;
+        Textos(linha, textos.data(), colunas_);
+        SoltaFonte();
+    }
+
+    // The source goes (with the rows it holds) once no row reads from it.
+    void SoltaFonte()
+    {
+        if (daFonte_ <= 0) {
+            daFonte_ = 0;
+            fonte_ = {};
+        }
+    }
+
     static Estilo ComFundo(Estilo e, qint32 cor)
     {
         e.fundo = cor;
@@ -385,6 +445,8 @@ private:
     qint32 corPintada_ = 0;
     bool silencioso_ = false;
     bool mudou_ = false;
+    GradeFlex::FonteTextos fonte_;
+    int daFonte_ = 0; // rows that read from fonte_
 };
 
 namespace {
@@ -547,9 +609,9 @@ QString GradeFlex::TextMatrix(int linha, int coluna) const
     confere_(linha, coluna);
     const Linha& l = modelo_->Dados(linha);
     // A row of one cell hands its own text out, without a copy.
-    if (l.fins.size() == 1 && coluna == 0)
+    if (l.fins.size() == 1 && coluna == 0 && l.origem < 0)
         return l.texto;
-    return modelo_->Texto(linha, coluna).toString();
+    return modelo_->Texto(linha, coluna);
 }
 
 void GradeFlex::SetTextMatrix(int linha, int coluna, const QString& texto)
@@ -568,6 +630,18 @@ void GradeFlex::AdicionaLinha(const QString* textos, int n, qint32 corFundo)
 {
     modelo_->AcrescentaLinha();
     modelo_->PreencheLinha(Rows() - 1, textos, n, corFundo);
+}
+
+void GradeFlex::SetFonte(FonteTextos fonte)
+{
+    modelo_->SetFonte(std::move(fonte));
+}
+
+void GradeFlex::AdicionaLinhaDaFonte(qint32 origem, qint32 corFundo)
+{
+    modelo_->AcrescentaLinha(origem);
+    if (corFundo != 0)
+        modelo_->PreencheLinha(Rows() - 1, nullptr, 0, corFundo);
 }
 
 void GradeFlex::SetRow(int linha)
@@ -667,11 +741,16 @@ void GradeFlex::SetColWidth(int coluna, int larguraTwips)
 void GradeFlex::AlargaColunasAoTexto()
 {
     const QFontMetrics medida(font());
+    // Measuring every cell of a hundred thousand rows would take seconds.
+    constexpr int Amostra = 4000;
+    const int passo = std::max(1, modelo_->LinhasDaFonte() / Amostra);
     for (int c = 0; c < Cols(); ++c) {
         if (larguras_[c] < 1)
             continue;
         int maior = 0;
         for (int l = 0; l < Rows(); ++l) {
+            if (passo > 1 && l % passo != 0 && modelo_->DaFonte(l))
+                continue;
             const QString texto = TextMatrix(l, c);
             // A title is drawn by the header, with its margins.
             maior = std::max(maior, l < fixas_ ? medida.horizontalAdvance(texto.trimmed()) + 24

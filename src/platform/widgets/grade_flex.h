@@ -1,6 +1,7 @@
 #pragma once
 #include <QTableView>
 #include <QVector>
+#include <functional>
 
 namespace kadrel {
 
@@ -17,7 +18,8 @@ class ModeloGrade;
 // The cells live in a model of their own (a row's texts in one string, styles
 // shared between cells that look alike), so a grid of many thousand rows costs
 // little; while redrawing is off the view hears of the changes once, when it
-// comes back on.
+// comes back on. Rows of a long list can keep no texts at all: their cells are
+// asked of the list's source (a search's rows) when they are drawn or read.
 class GradeFlex : public QTableView {
     Q_OBJECT
 public:
@@ -70,6 +72,14 @@ public:
     // Adds a row at the end with the texts of its first `n` cells, painted as
     // PreencheLinha paints; the cheap way to fill a long grid with redrawing off.
     void AdicionaLinha(const QString* textos, int n, qint32 corFundo = 0);
+    // The texts of rows kept elsewhere, by the row's number there and the column.
+    using FonteTextos = std::function<QString(qint32 origem, int coluna)>;
+    // The source of the rows added by AdicionaLinhaDaFonte; the rows of the one
+    // before keep their texts. Dropped once no row reads from it.
+    void SetFonte(FonteTextos fonte);
+    // Adds a row at the end that shows the source's row `origem`, painted as
+    // PreencheLinha paints. Its texts become its own once a cell is written.
+    void AdicionaLinhaDaFonte(qint32 origem, qint32 corFundo = 0);
     // Adds a row from a TAB-separated text, at `indice` or at the end.
     void AddItem(const QString& linha, int indice = -1);
     void RemoveItem(int linha);
@@ -80,7 +90,8 @@ public:
     void Refresh();
     // Sizes each shown column (width above 0) to the widest text of its rows,
     // its title without the blanks that pad it included: every text whole, no
-    // room of blanks.
+    // room of blanks. Of many rows from a source, a sample spread over them is
+    // measured (with every row of the grid's own).
     void AlargaColunasAoTexto();
 
     // The table calls the forms use, addressed by row and column.
