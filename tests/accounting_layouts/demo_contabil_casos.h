@@ -450,6 +450,41 @@ TEST_P(DemoContabil, EveryTargetCarriesEachEntryOnce)
         }
     }
 
+    // The form's own file, Morvane: "L;value;debit;credit;history" lines on reduced accounts.
+    {
+        layouts.CboLayoutDestino->setCurrentText(u"Morvane"_s);
+        form->CmdRealizarPesquisa->click();
+        dialogos.Limpa();
+        for (int i = 0; i < 8; ++i)
+            dialogos.Responde(6);
+        form->CMDEXPORTAR->click();
+        const QString arquivo = QDir::fromNativeSeparators(form->LBL_CAMINHO->text());
+        ASSERT_TRUE(QFileInfo(arquivo).isFile()) << arquivo.toStdString();
+        if (const QString copia = qEnvironmentVariable("KADREL_ARQUIVOS"); !copia.isEmpty()) {
+            QFile::remove(copia + u"/Morvane.txt"_s);
+            QFile::copy(arquivo, copia + u"/Morvane.txt"_s);
+        }
+        Saldos lidos;
+        int semConta = 0;
+        for (const QString& linha : LinhasArquivo(arquivo)) {
+            const QStringList c = linha.split(u';');
+            if (c.value(0) != u"L"_s)
+                continue;
+            const Centavos v = Cents(c.value(1));
+            if (!c.value(2).isEmpty())
+                lidos[Reduzida(c.value(2)).toStdString()] += v;
+            if (!c.value(3).isEmpty())
+                lidos[Reduzida(c.value(3)).toStdString()] -= v;
+            if (c.value(2).isEmpty() && c.value(3).isEmpty())
+                ++semConta;
+        }
+        EXPECT_EQ(semConta, 0);
+        Saldos mesSaldos = SaldosMes(u"Morvane"_s, mes, true);
+        std::erase_if(mesSaldos, [](const auto& p) { return p.second == 0; });
+        std::erase_if(lidos, [](const auto& p) { return p.second == 0; });
+        EXPECT_EQ(lidos, mesSaldos);
+    }
+
     // Full mode: the demo's full accounts do not fit Prosoft's five columns, so
     // the export ends before the file is written, naming the account.
     {
