@@ -450,9 +450,12 @@ TEST_P(DemoContabil, EveryTargetCarriesEachEntryOnce)
         }
     }
 
-    // The form's own file, Morvane: "L;value;debit;credit;history" lines on reduced accounts.
-    {
+    // The form's own files on reduced accounts: Morvane ("L;value;debit;credit;history"
+    // lines, one side each or both) and the simplified layout ("date;debit;credit;value;...").
+    for (const bool simplificado : {false, true}) {
+        SCOPED_TRACE(simplificado ? "simplified" : "Morvane");
         layouts.CboLayoutDestino->setCurrentText(u"Morvane"_s);
+        form->CHK_LAYOUT_SIMPL->setChecked(simplificado);
         form->CmdRealizarPesquisa->click();
         dialogos.Limpa();
         for (int i = 0; i < 8; ++i)
@@ -460,14 +463,17 @@ TEST_P(DemoContabil, EveryTargetCarriesEachEntryOnce)
         form->CMDEXPORTAR->click();
         const QString arquivo = QDir::fromNativeSeparators(form->LBL_CAMINHO->text());
         ASSERT_TRUE(QFileInfo(arquivo).isFile()) << arquivo.toStdString();
+        const QString nome = simplificado ? u"/Simplificado.txt"_s : u"/Morvane.txt"_s;
         if (const QString copia = qEnvironmentVariable("KADREL_ARQUIVOS"); !copia.isEmpty()) {
-            QFile::remove(copia + u"/Morvane.txt"_s);
-            QFile::copy(arquivo, copia + u"/Morvane.txt"_s);
+            QFile::remove(copia + nome);
+            QFile::copy(arquivo, copia + nome);
         }
         Saldos lidos;
         int semConta = 0;
         for (const QString& linha : LinhasArquivo(arquivo)) {
-            const QStringList c = linha.split(u';');
+            QStringList c = linha.split(u';');
+            if (simplificado)
+                c = {u"L"_s, c.value(3), c.value(1), c.value(2)};
             if (c.value(0) != u"L"_s)
                 continue;
             const Centavos v = Cents(c.value(1));
@@ -484,6 +490,7 @@ TEST_P(DemoContabil, EveryTargetCarriesEachEntryOnce)
         std::erase_if(lidos, [](const auto& p) { return p.second == 0; });
         EXPECT_EQ(lidos, mesSaldos);
     }
+    form->CHK_LAYOUT_SIMPL->setChecked(false);
 
     // Full mode: the demo's full accounts do not fit Prosoft's five columns, so
     // the export ends before the file is written, naming the account.
