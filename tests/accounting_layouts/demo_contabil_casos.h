@@ -500,6 +500,8 @@ TEST_P(DemoContabil, EveryTargetCarriesEachEntryOnce)
         form->CmdRealizarPesquisa->click();
         const QString arquivo = QDir::fromNativeSeparators(form->LBL_CAMINHO->text());
         ASSERT_TRUE(QFile::remove(arquivo)) << arquivo.toStdString();
+        const QDir pasta = QFileInfo(arquivo).dir();
+        const QStringList antes = pasta.entryList(QDir::Files | QDir::Hidden);
         dialogos.Limpa();
         for (int i = 0; i < 8; ++i)
             dialogos.Responde(6);
@@ -511,8 +513,7 @@ TEST_P(DemoContabil, EveryTargetCarriesEachEntryOnce)
         EXPECT_TRUE(texto.contains(u"Conta Reduzida"_s)) << texto.toStdString();
         for (const auto& caixa : dialogos.Caixas())
             EXPECT_FALSE(caixa.texto.contains(u"sucesso"_s)) << caixa.texto.toStdString();
-        QDir pasta = QFileInfo(arquivo).dir();
-        EXPECT_TRUE(pasta.entryList(QDir::Files).filter(QFileInfo(arquivo).completeBaseName()).isEmpty());
+        EXPECT_EQ(pasta.entryList(QDir::Files | QDir::Hidden), antes) << "no file, not even a work file";
     }
 
     // The check report of the form's own search lists the month's entries.
