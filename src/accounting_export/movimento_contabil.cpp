@@ -109,6 +109,13 @@ struct Geracao {
     {
         return primeiraConta(u"PRC_FILIAL_CNT_CTB"_s, u"CD_FILIAL"_s, u" AND TP_CNT_CTB = 0"_s, u"CD_FILIAL"_s);
     }
+    // The branch's account of a type (16 interest paid, 17 discounts obtained,
+    // 27 bank charges of payments).
+    QString contaFilial(int tipo) const
+    {
+        return primeiraConta(u"PRC_FILIAL_CNT_CTB"_s, u"CD_FILIAL"_s, u" AND TP_CNT_CTB = "_s + QString::number(tipo),
+                             u"CD_FILIAL"_s);
+    }
     QString terceiro(const QString& tabela, const QString& chave) const
     {
         return primeiraConta(tabela, chave, QString(), u"TP_CNT_CTB"_s);
@@ -141,8 +148,11 @@ struct Geracao {
     }
 
     // The entries a select gives, a debit line and then a credit line each,
-    // under codes after the last one in the order of `ordem` (its keys).
-    void Entradas(const QString& selecao, const QString& ordem)
+    // under codes after the last one in the order of `ordem` (its keys). With
+    // `segundoCredito` the select also gives ORIG_C (the credit line's origin)
+    // and a second credit line (VLR_C2, CNT_C2, RED_C2, OPC_C2, HIST_C2,
+    // ORIG_C2), written when VLR_C2 is there and taken off the first credit.
+    void Entradas(const QString& selecao, const QString& ordem, bool segundoCredito = false)
     {
         QString movimentos = u"CASE E.MOV"_s;
         for (const QVariantList& m : MovimentosPadrao())
@@ -152,23 +162,39 @@ struct Geracao {
         const auto doDebito = [](const QString& coluna) {
             return u"CASE WHEN L.TP = 'D' THEN E."_s + coluna + u" END"_s;
         };
+        // A column of the line: the second credit's own, else the entry's.
+        const auto daLinha = [&](const QString& coluna, const QString& segunda) {
+            return segundoCredito ? u"CASE WHEN L.N = 1 THEN E."_s + segunda + u" ELSE E."_s + coluna + u" END"_s
+                                  : u"E."_s + coluna;
+        };
+        const QString valor = segundoCredito ? u"CASE WHEN L.N = 1 THEN E.VLR_C2 WHEN L.TP = 'C'"
+                                               " THEN E.VLR - COALESCE(E.VLR_C2, 0) ELSE E.VLR END"_s
+                                             : u"E.VLR"_s;
+        const QString origem = segundoCredito
+            ? u"CASE WHEN L.N = 1 THEN E.ORIG_C2 WHEN L.TP = 'C' THEN E.ORIG_C ELSE E.ORIG END"_s
+            : u"E.ORIG"_s;
+        const QString linhas = segundoCredito
+            ? u"(SELECT 'D' AS TP, 0 AS N UNION ALL SELECT 'C' AS TP, 0 AS N UNION ALL SELECT 'C' AS TP, 1 AS N) L"_s
+            : u"(SELECT 'D' AS TP, 0 AS N UNION ALL SELECT 'C' AS TP, 0 AS N) L"_s;
         c.Execute(
             u"INSERT INTO CTB_EXP_MOV (CD_LANC, CD_EMP, CD_FILIAL, CD_FILIAL_EXPORT, CD_FILIAL_CONTAB, DT_MOV,"
             " CD_MOVIMENTO, MOVIMENTO, OPERACAO, OPERACAO_DEBITO, TP_TRANSA, TIPO_LANCTO, CD_CNT, CD_CNT_RED,"
             " CD_CNT_DEBITO, CD_CNT_RED_DEBITO, HIST, VLR_LANC, RATEIO_CENTRO_CUSTO, NM_PROCEDURE, NR_DOC, ANO,"
             " DT_GERACAO, DT_CONTABILIZAR, ORIG_CONTA, COD_CONTA, NR_DP, CD_BC_LANC, CD_BC, DS_CENTRO_CUSTO,"
             " CNT_CENTRO_CUSTO, VLR_CENTRO_CUSTO, CD_CENTRO_CTB_REDU) SELECT E.LANC, "_s
-                + emp() + u", E.FILIAL, E.FILIAL, F.CD_FILIAL_CONTAB, E.DIA, E.MOV, "_s + movimentos
-                + u", E.OPC, E.OPD, L.TP, E.TIPO, E.CNT_C, E.RED_C, E.CNT_D, E.RED_D, E.HIST, E.VLR,"
-                  " CASE WHEN L.TP = 'D' THEN E.RAT ELSE 0 END, CASE WHEN L.TP = 'C' THEN E.PROC_C ELSE E.PROC_D END,"
+                + emp() + u", E.FILIAL, E.FILIAL, F.CD_FILIAL_CONTAB, E.DIA, E.MOV, "_s + movimentos + u", "_s
+                + daLinha(u"OPC"_s, u"OPC_C2"_s) + u", E.OPD, L.TP, E.TIPO, "_s + daLinha(u"CNT_C"_s, u"CNT_C2"_s)
+                + u", "_s + daLinha(u"RED_C"_s, u"RED_C2"_s) + u", E.CNT_D, E.RED_D, "_s
+                + daLinha(u"HIST"_s, u"HIST_C2"_s) + u", "_s + valor
+                + u", CASE WHEN L.TP = 'D' THEN E.RAT ELSE 0 END, CASE WHEN L.TP = 'C' THEN E.PROC_C ELSE E.PROC_D END,"
                   " E.NR_DOC, E.ANO, "_s
-                + geracao + u", E.DIA, E.ORIG, E.COD_CONTA, E.NR_DP, E.CD_BC_LANC, E.CD_BC, "_s + doDebito(u"DS_CC"_s)
-                + u", "_s + doDebito(u"CNT_CC"_s) + u", "_s + doDebito(u"VLR_CC"_s) + u", "_s + doDebito(u"RED_CC"_s)
-                + u" FROM (SELECT "_s + QString::number(ultimo) + u" + ROW_NUMBER() OVER (ORDER BY "_s + ordem
-                + u") AS LANC, X.* FROM ("_s + selecao
-                + u") X) E CROSS JOIN (SELECT 'D' AS TP UNION ALL SELECT 'C' AS TP) L"
-                  " LEFT JOIN PRC_FILIAL F ON F.CD_EMP = "_s
-                + emp() + u" AND F.CD_FILIAL = E.FILIAL ORDER BY E.LANC, L.TP DESC"_s,
+                + geracao + u", E.DIA, "_s + origem + u", E.COD_CONTA, E.NR_DP, E.CD_BC_LANC, E.CD_BC, "_s
+                + doDebito(u"DS_CC"_s) + u", "_s + doDebito(u"CNT_CC"_s) + u", "_s + doDebito(u"VLR_CC"_s) + u", "_s
+                + doDebito(u"RED_CC"_s) + u" FROM (SELECT "_s + QString::number(ultimo)
+                + u" + ROW_NUMBER() OVER (ORDER BY "_s + ordem + u") AS LANC, X.* FROM ("_s + selecao
+                + u") X) E CROSS JOIN "_s + linhas + u" LEFT JOIN PRC_FILIAL F ON F.CD_EMP = "_s + emp()
+                + u" AND F.CD_FILIAL = E.FILIAL WHERE L.N = 0"_s
+                + (segundoCredito ? u" OR E.VLR_C2 IS NOT NULL"_s : QString()) + u" ORDER BY E.LANC, L.TP DESC, L.N"_s,
             nullptr, ado::adExecuteNoRecords);
         ultimo = maiorCodigo();
     }
@@ -257,39 +283,86 @@ struct Geracao {
             u"X.K1, X.K2, X.K3, X.K4, X.K5"_s);
     }
 
-    // Kind 16: payables paid (supplier / bank account), each followed by its
-    // interest (expense item / bank account, the credit line from another
-    // procedure); a title spread over cost centres gets its shares.
+    // Kind 16: per payable paid, the entries its Prosoft records pair up (per
+    // title: the bank's credit lines first, then the supplier's debit line, then
+    // the rest in code order): the payment (supplier's debit of the instalment,
+    // bank's credit of it less the discount, and the discount obtained as a
+    // second credit line), then its other expenses as bank charges, then its
+    // interest (the credit line from another procedure). The discount,
+    // interest and charges accounts are the branch's of types 17, 16 and 27
+    // (the interest's else the title's expense item); a title spread over cost
+    // centres gets its shares on the payment.
     void Pagamentos()
     {
         const qlonglong antes = ultimo;
         const QString d = dia(u"S.DT_PGTO"_s);
-        const auto parte = [&](bool juros) {
-            return u"SELECT S.CD_FILIAL AS FILIAL, "_s + d + u" AS DIA, 16 AS MOV, 'V' AS TIPO, 'BANCOS' AS OPC, "_s
-                + (juros ? u"'JUROS PAGOS'"_s : u"'FORNECEDORES'"_s)
-                + u" AS OPD, B.CD_CTB_CNT AS CNT_C, B.CD_CTB_CNT_RED AS RED_C, "_s
-                + (juros ? u"DR.NR_CNT AS CNT_D, DR.CD_CNT_CTB_RED AS RED_D, 'JUROS TITULO ' || "_s
-                         : u"T.CD_CTB_CNT AS CNT_D, T.CD_CTB_CNT_RED AS RED_D, 'PAGTO. TITULO ' || "_s)
-                + texto(u"S.NR_DP"_s) + u" || '/' || "_s + texto(u"S.NR_PARC"_s) + u" AS HIST, ROUND(COALESCE("_s
-                + (juros ? u"S.VLR_JUROS"_s : u"S.VLR_PARC"_s)
+        const QString titulo = texto(u"S.NR_DP"_s) + u" || '/' || "_s + texto(u"S.NR_PARC"_s);
+        const QString semSegundo = u"CAST(NULL AS NUMERIC(15,2)) AS VLR_C2, CAST(NULL AS VARCHAR(50)) AS CNT_C2,"
+                                   " CAST(NULL AS INTEGER) AS RED_C2, CAST(NULL AS VARCHAR(60)) AS OPC_C2,"
+                                   " CAST(NULL AS VARCHAR(100)) AS HIST_C2, CAST(NULL AS VARCHAR(30)) AS ORIG_C2"_s;
+        enum Parte { Pagamento, Despesas, Juros };
+        const auto parte = [&](Parte p) {
+            const QString valor = p == Pagamento ? u"S.VLR_PARC"_s
+                : p == Despesas                  ? u"S.VLR_DESP_OUTR"_s
+                                                 : u"S.VLR_JUROS"_s;
+            const QString debito = p == Pagamento ? u"T"_s : p == Despesas ? u"TX"_s : u"JR"_s;
+            // Without an interest account of its branch, the interest goes on the title's expense item.
+            const QString contaDebito = p == Juros
+                ? u"COALESCE(JR.CD_CTB_CNT, DR.NR_CNT) AS CNT_D,"
+                  " COALESCE(JR.CD_CTB_CNT_RED, DR.CD_CNT_CTB_RED) AS RED_D, "_s
+                : debito + u".CD_CTB_CNT AS CNT_D, "_s + debito + u".CD_CTB_CNT_RED AS RED_D, "_s;
+            QString r = u"SELECT S.CD_FILIAL AS FILIAL, "_s + d
+                + u" AS DIA, 16 AS MOV, 'V' AS TIPO, 'BANCOS' AS OPC, "_s
+                + (p == Pagamento      ? u"'FORNECEDORES'"_s
+                       : p == Despesas ? u"'DESPESAS BANCARIAS'"_s
+                                       : u"'JUROS PAGOS'"_s)
+                + u" AS OPD, B.CD_CTB_CNT AS CNT_C, B.CD_CTB_CNT_RED AS RED_C, "_s + contaDebito
+                + (p == Pagamento      ? u"'PAGTO FORNECEDOR TITULO '"_s
+                       : p == Despesas ? u"'DESPESAS BANCARIAS TITULO '"_s
+                                       : u"'JUROS S/ DUPL. TITULO '"_s)
+                + u" || "_s + titulo + u" AS HIST, ROUND(COALESCE("_s + valor
                 + u", 0), 2) AS VLR, 'P_EXP_CTB_MOV_PG_CRED' AS PROC_D, "_s
-                + (juros ? u"'P_EXP_CTB_MOV_PG_CRED_JUROS'"_s : u"'P_EXP_CTB_MOV_PG_CRED'"_s)
-                + u" AS PROC_C, COALESCE(S.NR_DOC, '') AS NR_DOC, S.ANO AS ANO, 'FORNECEDOR' AS ORIG,"
-                  " S.CD_DESP_REC AS COD_CONTA, (S.ANO % 100) * 1000000 + S.NR_DP AS NR_DP,"
+                + (p == Juros ? u"'P_EXP_CTB_MOV_PG_CRED_JUROS'"_s : u"'P_EXP_CTB_MOV_PG_CRED'"_s)
+                + u" AS PROC_C, COALESCE(S.NR_DOC, '') AS NR_DOC, S.ANO AS ANO, "_s
+                + (p == Pagamento      ? u"'FORNECEDOR'"_s
+                       : p == Despesas ? u"'DESPESAS BANCARIAS'"_s
+                                       : u"'JUROS'"_s)
+                + u" AS ORIG, 'CNT BANC' AS ORIG_C, S.CD_DESP_REC AS COD_CONTA, (S.ANO % 100) * 1000000 + S.NR_DP AS NR_DP,"
                   " CAST(NULL AS INTEGER) AS CD_BC_LANC, CAST(NULL AS INTEGER) AS CD_BC, "_s
-                + (juros ? SemRateio : comRateio(u"MR"_s))
+                + (p == Pagamento ? comRateio(u"MR"_s) : SemRateio) + u", "_s
+                + (p == Pagamento
+                       ? u"CASE WHEN COALESCE(S.VLR_DESC, 0) >= 0.005 THEN ROUND(S.VLR_DESC, 2) END AS VLR_C2,"
+                         " DS.CD_CTB_CNT AS CNT_C2, DS.CD_CTB_CNT_RED AS RED_C2,"
+                         " 'DESCONTOS OBTIDOS' AS OPC_C2, 'DESCONTOS OBTIDOS TITULO ' || "_s
+                           + titulo + u" AS HIST_C2, 'DESCONTOS' AS ORIG_C2"_s
+                       : semSegundo)
                 + u", S.CD_FILIAL AS K1, S.DT_PGTO AS K2, S.ANO AS K3, S.NR_DP AS K4, S.NR_PARC AS K5, "_s
-                + (juros ? u"1"_s : u"0"_s)
-                + u" AS K6 FROM PG_CRED S LEFT JOIN BC_CONTAS B ON B.CD_EMP = S.CD_EMP AND B.CD_CNT = S.CD_CNT"_s
-                + (juros ? u" LEFT JOIN GLB_DESP_REC DR ON DR.CD_EMP = S.CD_EMP AND DR.CD_DESP_REC = S.CD_DESP_REC"_s
-                         : u" LEFT JOIN "_s + terceiro(u"PG_FORN_CNT_CTB"_s, u"CD_FORN"_s)
-                           + u" T ON T.CHAVE = S.CD_FORN LEFT JOIN "_s
-                           + maiorRateio(u"PG_DESP_RAT_PG_CRED"_s, u"CD_FILIAL, NR_DP, ANO"_s, u"VLR_RAT"_s)
-                           + u" MR ON MR.CD_FILIAL = S.CD_FILIAL AND MR.NR_DP = S.NR_DP AND MR.ANO = S.ANO"_s
-                           + centro(u"MR"_s))
-                + escopo(u"DT_PGTO"_s) + (juros ? u" AND COALESCE(S.VLR_JUROS, 0) >= 0.005"_s : QString());
+                + QString::number(int(p))
+                + u" AS K6 FROM PG_CRED S LEFT JOIN BC_CONTAS B ON B.CD_EMP = S.CD_EMP AND B.CD_CNT = S.CD_CNT"_s;
+            switch (p) {
+            case Pagamento:
+                r += u" LEFT JOIN "_s + terceiro(u"PG_FORN_CNT_CTB"_s, u"CD_FORN"_s)
+                    + u" T ON T.CHAVE = S.CD_FORN LEFT JOIN "_s + contaFilial(17)
+                    + u" DS ON DS.CHAVE = S.CD_FILIAL LEFT JOIN "_s
+                    + maiorRateio(u"PG_DESP_RAT_PG_CRED"_s, u"CD_FILIAL, NR_DP, ANO"_s, u"VLR_RAT"_s)
+                    + u" MR ON MR.CD_FILIAL = S.CD_FILIAL AND MR.NR_DP = S.NR_DP AND MR.ANO = S.ANO"_s + centro(u"MR"_s)
+                    + escopo(u"DT_PGTO"_s);
+                break;
+            case Despesas:
+                r += u" LEFT JOIN "_s + contaFilial(27) + u" TX ON TX.CHAVE = S.CD_FILIAL"_s + escopo(u"DT_PGTO"_s)
+                    + u" AND COALESCE(S.VLR_DESP_OUTR, 0) >= 0.005"_s;
+                break;
+            case Juros:
+                r += u" LEFT JOIN "_s + contaFilial(16)
+                    + u" JR ON JR.CHAVE = S.CD_FILIAL LEFT JOIN GLB_DESP_REC DR ON DR.CD_EMP = S.CD_EMP"
+                      " AND DR.CD_DESP_REC = S.CD_DESP_REC"_s
+                    + escopo(u"DT_PGTO"_s) + u" AND COALESCE(S.VLR_JUROS, 0) >= 0.005"_s;
+                break;
+            }
+            return r;
         };
-        Entradas(parte(false) + u" UNION ALL "_s + parte(true), u"X.K1, X.K2, X.K3, X.K4, X.K5, X.K6"_s);
+        Entradas(parte(Pagamento) + u" UNION ALL "_s + parte(Despesas) + u" UNION ALL "_s + parte(Juros),
+                 u"X.K1, X.K2, X.K3, X.K4, X.K5, X.K6"_s, true);
         avanca(5, Passos);
         Rateios(antes, u"PG_DESP_RAT_PG_CRED"_s,
                 u"R.CD_FILIAL = M.CD_FILIAL AND R.ANO = M.ANO AND R.NR_DP = M.NR_DP - (M.ANO % 100) * 1000000"_s,

@@ -3,17 +3,22 @@
 // P_EXP_CTB_EXP_MOV_PROC_ALL (company; branch codes "1,2,3"; first day; last
 // day). It replaces the company's CTB_EXP_MOV lines of those branches and days
 // (and their cost-centre rows) by one entry, a debit and a credit line that
-// share its code CD_LANC, for each of:
+// share its code CD_LANC (a payment with a discount has two credit lines),
+// for each of:
 //  - kind 2 "V": the day's sales of each branch, the coupons of PDV_VD with
 //    ST_VD 0 summed, on the accounts of the sales nature (CD_MOV_OP 1);
 //  - kind 8 "X": each till expense of PDV_CX_DESP (expense item / branch cash
 //    account of PRC_FILIAL_CNT_CTB type 0);
 //  - kind 3 "X" and kind 18 "V": client instalments of RC_DP received at the
 //    till (cash / client) or at the bank (bank account / client);
-//  - kind 16 "V": payables of PG_CRED paid (supplier / bank account, from
-//    "P_EXP_CTB_MOV_PG_CRED"), their interest as a further pair whose credit
-//    line comes from "P_EXP_CTB_MOV_PG_CRED_JUROS"; a title spread over cost
-//    centres in PG_DESP_RAT_PG_CRED marks its debit line apportioned and gives
+//  - kind 16 "V": payables of PG_CRED paid, as the Prosoft payment records
+//    read them: the payment "PAGTO FORNECEDOR" (the supplier's debit of the
+//    instalment, the bank's credit of it less its discount, origin 'CNT BANC',
+//    and a second credit line "DESCONTOS OBTIDOS" of the discount), its other
+//    expenses "DESPESAS BANCARIAS" and its interest "JUROS S/ DUPL." (each a
+//    debit / bank account pair, the interest's credit line from
+//    "P_EXP_CTB_MOV_PG_CRED_JUROS"); a title spread over cost centres in
+//    PG_DESP_RAT_PG_CRED marks the payment's debit line apportioned and gives
 //    it its CTB_EXP_MOV_CENTRO_CUSTO rows;
 //  - kinds 20 and 21 "V": bank entries of BC_LANC, expenses with the shares of
 //    BC_LANC_DESP_RAT.

@@ -70,6 +70,16 @@ QString Historico(const QVariant& historico) { return layout::Limpa(Texto(histor
 
 void ArquivoProsoft::Escreve(const Registro& r)
 {
+    if (!contaGrande_.isEmpty())
+        return;
+    // A full account cut to its last five characters would name another
+    // account ("3.1.01.001" and "4.1.01.001" both "1.001").
+    if (!entrada.contaReduzida)
+        for (const QString* conta : {&r.contaDebito, &r.contaCredito})
+            if (conta->size() > 5) {
+                contaGrande_ = *conta;
+                return;
+            }
     ++sequencia_;
     const QString seq = Formata(sequencia_, u"00000"_s);
     using layout::Esquerda;
@@ -239,7 +249,7 @@ bool Passada(const QString& sql, const QString& mensagem, ArquivoProsoft& arquiv
     arquivo.andamento.Progresso(0, int(rs.RecordCount()));
     arquivo.NovaPassada();
     escritor(rs, arquivo);
-    return true;
+    return arquivo.ContaGrande().isEmpty();
 }
 
 } // namespace
@@ -354,6 +364,8 @@ void GerarRegistrosDiversosProsoft(ado::Recordset& rs, ArquivoProsoft& NumeroArq
             r.valor = valor;
             r.historico = historico;
             arquivo.Escreve(r);
+            if (!arquivo.ContaGrande().isEmpty())
+                return;
         }
         arquivo.andamento.Avanca();
     }
@@ -387,6 +399,13 @@ ResultadoLayout GerarArquivoProsoft(const EntradaLayout& entrada)
                            u"Gerando registros de recebimento de duplicata Cliente..."_s, NumeroArquivoProsoft,
                            GerarRegistrosRecebimentoProsoft);
             termina();
+            if (const QString& conta = NumeroArquivoProsoft.ContaGrande(); !conta.isEmpty()) {
+                MsgInconsistencia(
+                    u"A conta contábil "_s + conta
+                    + u" não cabe nas 5 posições da conta do arquivo Prosoft.\r\nMarque \"Gerar arquivo com"
+                      " Conta Reduzida, ignorar Conta Contábil\" para gerar o arquivo com as contas reduzidas."_s);
+                return;
+            }
             if (!ok)
                 return;
             // "Não" to a file that took the name meanwhile: no file of this run.

@@ -50,8 +50,12 @@ public:
     }
     const EntradaLayout& entrada;
     layout::Andamento andamento;
-    // Writes the record with the next sequence number of the pass.
+    // Writes the record with the next sequence number of the pass. In full
+    // mode an account longer than its five columns writes nothing and stops
+    // the file (`ContaGrande`).
     void Escreve(const Registro& r);
+    // The first full account that did not fit, "" while all did.
+    const QString& ContaGrande() const { return contaGrande_; }
     void NovaPassada() { sequencia_ = 0; }
     // Per-row values: the row's date and branch go to the export lists.
     void Exporta(CamposLinha& c);
@@ -64,6 +68,7 @@ private:
     layout::ArquivoLayout& arquivo_;
     qint64 sequencia_ = 0;
     std::optional<QString> situacao_;
+    QString contaGrande_;
 };
 
 // Field values (the same in the three writers).

@@ -92,8 +92,9 @@ void GerarRegistrosPagamentoProsoft(ado::Recordset& rs, ArquivoProsoft& NumeroAr
     ArquivoProsoft& arquivo = NumeroArquivoProsoft;
     const bool reduzida = arquivo.entrada.contaReduzida;
     const Titulos titulos(rs, EstadoDoCore().TipoBanco, arquivo.consultas);
-    // Kept from row to row.
+    // Kept from row to row; the full accounts beside the reduced ones, for full mode.
     QString debBancaria, debito, credDespesa, fornecedor, debCompleta, debCentro, pagadora, desconto, credCentro;
+    QString debitoCompleta, credDespesaCompleta, fornecedorCompleta, pagadoraCompleta, descontoCompleta;
     CamposLinha c(rs);
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         arquivo.Exporta(c);
@@ -108,24 +109,32 @@ void GerarRegistrosPagamentoProsoft(ado::Recordset& rs, ArquivoProsoft& NumeroAr
         const bool bancaria = historico.startsWith(u"DESPESAS BANCARIAS"_s);
         const bool ehDesconto = historico.startsWith(u"DESCONTOS OBTIDOS"_s);
         const QString reduzidaLinha = Conta(c[u"CNT_REDUZIDA"_s]);
+        const QString completaLinha = Conta(c[u"CNT_CONTABIL"_s]);
         if (ehDebito) {
             if (bancaria) {
                 debBancaria = reduzidaLinha;
             } else {
                 debito = reduzidaLinha;
                 credDespesa = reduzidaLinha;
-                if (doFornecedor)
+                debitoCompleta = credDespesaCompleta = completaLinha;
+                if (doFornecedor) {
                     fornecedor = reduzidaLinha;
+                    fornecedorCompleta = completaLinha;
+                }
             }
-            debCompleta = Conta(c[u"CNT_CONTABIL"_s]);
+            debCompleta = completaLinha;
             debCentro = CentroCusto(c);
         } else {
-            if (historico.startsWith(u"PAGTO FORNECEDOR"_s))
+            if (historico.startsWith(u"PAGTO FORNECEDOR"_s)) {
                 pagadora = reduzidaLinha;
-            else if (ehDesconto)
+                pagadoraCompleta = completaLinha;
+            } else if (ehDesconto) {
                 desconto = reduzidaLinha;
-            else
+                descontoCompleta = completaLinha;
+            } else {
                 credDespesa = debito;
+                credDespesaCompleta = debitoCompleta;
+            }
             credCentro = CentroCusto(c);
         }
         if (ehDebito || ehDesconto) {
@@ -135,17 +144,22 @@ void GerarRegistrosPagamentoProsoft(ado::Recordset& rs, ArquivoProsoft& NumeroAr
             r.contaDebito = reduzida ? (bancaria ? debBancaria : debito) : debCompleta;
             r.terceiroDebito = (ehDebito && doFornecedor) || (!ehDebito && ehDesconto) ? terceiro : QString();
             r.centroDebito = debCentro;
-            // Full mode keeps no credit account for payments: the field stays blank.
+            // Full mode takes the full account of the row that reduced mode takes.
+            const bool juros = historico.startsWith(u"JUROS S/ DUPL."_s);
             if (reduzida)
-                r.contaCredito = ehDesconto ? desconto
-                    : bancaria               ? credDespesa
-                    : historico.startsWith(u"JUROS S/ DUPL."_s) ? fornecedor
-                                                                : pagadora;
+                r.contaCredito = ehDesconto ? desconto : bancaria ? credDespesa : juros ? fornecedor : pagadora;
+            else
+                r.contaCredito = ehDesconto ? descontoCompleta
+                    : bancaria              ? credDespesaCompleta
+                    : juros                 ? fornecedorCompleta
+                                            : pagadoraCompleta;
             r.terceiroCredito = ehDebito && bancaria ? terceiro : QString();
             r.centroCredito = credCentro;
             r.valor = Valor(valor);
             r.historico = historico;
             arquivo.Escreve(r);
+            if (!arquivo.ContaGrande().isEmpty())
+                return;
         }
         arquivo.andamento.Avanca();
     }
@@ -184,6 +198,8 @@ void GerarRegistrosRecebimentoProsoft(ado::Recordset& rs, ArquivoProsoft& Numero
             r.valor = Valor(c[u"VLR_LANC"_s]);
             r.historico = Historico(c[u"HIST"_s]);
             arquivo.Escreve(r);
+            if (!arquivo.ContaGrande().isEmpty())
+                return;
         }
         andamento.Avanca();
     }

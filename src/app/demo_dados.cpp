@@ -391,6 +391,11 @@ void PreencheContabil(ado::Conexao& c, int escala)
                        " WHERE CD_EMP = 1"),
         QStringLiteral("UPDATE GLB_MOV_OP SET TP_MOV = 11, TP_MOV_OP_TRANSA = 0 WHERE CD_MOV_OP = 3"),
     });
+    // The accounts of the payables' interest, discounts and bank charges, the same in every branch.
+    Executa(c, {QStringLiteral("INSERT INTO PRC_FILIAL_CNT_CTB (CD_EMP, CD_FILIAL, TP_CNT_CTB, CD_CTB_CNT, CD_CTB_CNT_RED)"
+                               " SELECT 1, F.CD_FILIAL, T.TP, T.CNT, T.RED FROM (SELECT 1 AS CD_FILIAL UNION ALL SELECT 2"
+                               " UNION ALL SELECT 3) F CROSS JOIN (SELECT 16 AS TP, '3401' AS CNT, 3401 AS RED UNION ALL"
+                               " SELECT 17, '4402', 4402 UNION ALL SELECT 27, '3402', 3402) T")});
     Lote despesas(c, QStringLiteral("INSERT INTO PDV_CX_DESP (CD_EMP, CD_FILIAL, CD_DESP, DT_DESP, CD_DESP_REC, VLR_DESP, HIST)"));
     Lote recebidos(c, QStringLiteral("INSERT INTO RC_DP (CD_EMP, CD_FILIAL, NR_DP, ANO, NR_PARC, CD_CLI, TP_RECEB, CD_CNT, VLR_PARC,"
                                      " DT_RECEB)"));

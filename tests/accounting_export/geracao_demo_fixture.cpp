@@ -109,7 +109,11 @@ TEST_P(GeracaoDemo, DemoMonthGivesTheLinesOfEveryEntry)
         EXPECT_TRUE(geracao == hoje || geracao == hoje.addDays(-1)) << geracao.toString().toStdString();
     }
     ASSERT_GT(linhas, 100);
-    EXPECT_EQ(linhas, 2 * entradas.size());
+    // A debit and a credit line per entry; a payment with a discount has a second credit line.
+    rs = c.Execute(u"SELECT COUNT(*) FROM CTB_EXP_MOV WHERE HIST LIKE 'DESCONTOS OBTIDOS%'"_s);
+    const int descontos = rs.Fields(0).Value().toInt();
+    EXPECT_GT(descontos, 0);
+    EXPECT_EQ(linhas, 2 * entradas.size() + descontos);
     texto += "ENTRADA|CD_CENTRO_CTB|VLR_CENTRO_CUSTO\n";
     rs = c.Execute(u"SELECT CD_LANC, CD_CENTRO_CTB, VLR_CENTRO_CUSTO FROM CTB_EXP_MOV_CENTRO_CUSTO"
                    " ORDER BY CD_LANC, CD_CENTRO_CTB"_s);

@@ -138,8 +138,8 @@ TEST_P(TesteContabil, SimplifiedStandInReadsAccountingBranchAndCostCentre)
         int filial, movimento;
         QStringList linhas;
     } casos[] = {
-        {1, 16, {u"06/06/2024|2120|1305|100.00|16|PAGTO. TITULO 9/1|S|11|902|0"_s,
-                 u"06/06/2024|3303|1305|2.00|16|JUROS TITULO 9/1|N|11|0|0"_s}},
+        {1, 16, {u"06/06/2024|2120|1305|100.00|16|PAGTO FORNECEDOR TITULO 9/1|S|11|902|0"_s,
+                 u"06/06/2024|3303|1305|2.00|16|JUROS S/ DUPL. TITULO 9/1|N|11|0|0"_s}},
         {2, 20, {u"07/06/2024|3302|1305|20.00|20|TARIFA|S|12|903|0"_s}},
         {2, 2, {u"04/06/2024|1101|4101|7.00|2|VENDAS DO DIA 04/06/2024|S|12|0|0"_s}},
     };

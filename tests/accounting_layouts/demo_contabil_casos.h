@@ -167,6 +167,83 @@ Lados LeArquivo(const QString& layout, const QString& caminho)
     return l;
 }
 
+// Per account, debits less credits.
+using Saldos = std::map<std::string, Centavos>;
+
+// How a target's file names its accounts, and whether it can carry the
+// month's movement account by account.
+struct ContasDestino {
+    const char* layout;
+    bool reduzidas;    // reduced accounts (as numbers), else the full ones
+    const char* regra; // why the file cannot carry every account's balance; null when it can
+};
+
+const ContasDestino ContasDosDestinos[] = {
+    {"EBS", true, "one record per entry, with the entry's one credit account"},
+    {"Mult", true, "one record per entry, with the entry's one credit account"},
+    {"RADAR", true, "one record per entry, with the entry's one credit account"},
+    {"Brisanel", true, "one record per entry, with the entry's one credit account"},
+    {"KADREL", false, nullptr},
+    {"Config", false, nullptr},
+    {"MM", true, nullptr},
+    {"FORTES", false, nullptr},
+    {"ALTERDATA", false, "a document apportioned over cost centres debits its shares' accounts"},
+    {"Prosoft", true, nullptr},
+};
+
+const ContasDestino& ContasDe(const QString& layout)
+{
+    for (const ContasDestino& c : ContasDosDestinos)
+        if (layout == QLatin1String(c.layout))
+            return c;
+    static const ContasDestino nenhum{"", false, "unknown target"};
+    return nenhum;
+}
+
+QString Reduzida(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    return t.isEmpty() ? QString() : QString::number(t.toLongLong());
+}
+
+// The balance of each account as a target's file writes it; `semConta`
+// counts the records that leave a side's account blank.
+Saldos SaldosArquivo(const QString& layout, const QString& caminho, int& semConta)
+{
+    Saldos s;
+    const auto lado = [&](const QString& conta, Centavos v) {
+        if (conta.trimmed().isEmpty())
+            ++semConta;
+        s[conta.trimmed().toStdString()] += v;
+    };
+    for (const QString& linha : LinhasArquivo(caminho)) {
+        if (layout == u"KADREL"_s || layout == u"Config"_s) {
+            const QStringList c = linha.split(u'|');
+            if (c.value(1) == u"L"_s)
+                lado(c.value(5), (c.value(2) == u"D"_s ? 1 : -1) * Cents(c.value(6)));
+        } else if (layout == u"MM"_s) {
+            const Centavos v = Cents(linha.mid(38, 15));
+            const QString debito = linha.mid(10, 14);
+            debito.trimmed().isEmpty() ? lado(Reduzida(linha.mid(24, 6)), -v) : lado(Reduzida(debito.left(6)), v);
+        } else if (layout == u"FORTES"_s) {
+            if (linha.startsWith(u"10050D0"_s) || linha.startsWith(u"10050C0"_s))
+                lado(linha.mid(16, 15), (linha[5] == u'D' ? 1 : -1) * Cents(linha.mid(100, 15)));
+        } else if (layout == u"ALTERDATA"_s) {
+            const QStringList c = Campos(linha);
+            if (!c.value(1).isEmpty())
+                lado(c.value(1), Cents(c.value(4)));
+            if (!c.value(2).isEmpty())
+                lado(c.value(2), -Cents(c.value(4)));
+        } else if (layout == u"Prosoft"_s) {
+            if (linha.startsWith(u"LC1"_s)) {
+                const Centavos v = Cents(linha.mid(116, 16));
+                lado(Reduzida(linha.mid(68, 5)), v);
+                lado(Reduzida(linha.mid(92, 5)), -v);
+            }
+        }
+    }
+    return s;
+}
 
 // A row of the month in CTB_EXP_MOV.
 struct LinhaMes {
@@ -174,7 +251,24 @@ struct LinhaMes {
     QString transa, tipo, origem, documento, historico;
     int movimento = 0, filial = 0;
     Centavos valor = 0;
+    QString reduzida, completa; // the account of the row's side
 };
+
+// Whether a target's file carries a row of the month: Prosoft's passes leave
+// out the receipts (kind 18) of types other than X and T.
+bool Exporta(const QString& layout, const LinhaMes& l)
+{
+    return layout != u"Prosoft"_s || l.movimento != 18 || l.tipo == u"X"_s || l.tipo == u"T"_s;
+}
+
+Saldos SaldosMes(const QString& layout, const QList<LinhaMes>& mes, bool reduzidas)
+{
+    Saldos s;
+    for (const LinhaMes& l : mes)
+        if (Exporta(layout, l))
+            s[(reduzidas ? l.reduzida : l.completa).toStdString()] += (l.transa == u"D"_s ? 1 : -1) * l.valor;
+    return s;
+}
 
 // The entry lines of the printed check report: the amount under the "Valor"
 // heading of every line that carries a date and is no cost-centre line.
@@ -231,8 +325,9 @@ TEST_P(DemoContabil, EveryTargetCarriesEachEntryOnce)
     QList<LinhaMes> mes;
     {
         ado::Recordset rs = EstadoDoCore().ConexaoBanco->Execute(
-            u"SELECT CD_LANC, TP_TRANSA, TIPO_LANCTO, ORIG_CONTA, NR_DOC, HIST, CD_MOVIMENTO, CD_FILIAL, VLR_LANC"
-            " FROM CTB_EXP_MOV WHERE CD_EMP = 1 AND CD_FILIAL_EXPORT IN (1,2,3)"
+            u"SELECT CD_LANC, TP_TRANSA, TIPO_LANCTO, ORIG_CONTA, NR_DOC, HIST, CD_MOVIMENTO, CD_FILIAL, VLR_LANC,"
+            " CASE WHEN TP_TRANSA = 'D' THEN CD_CNT_RED_DEBITO ELSE CD_CNT_RED END,"
+            " CASE WHEN TP_TRANSA = 'D' THEN CD_CNT_DEBITO ELSE CD_CNT END FROM CTB_EXP_MOV WHERE CD_EMP = 1 AND CD_FILIAL_EXPORT IN (1,2,3)"
             " AND DT_MOV BETWEEN '2025-03-01' AND '2025-03-31 23:59:59'"_s);
         for (; !rs.Eof(); rs.MoveNext()) {
             const auto t = [&](int c) {
@@ -240,7 +335,8 @@ TEST_P(DemoContabil, EveryTargetCarriesEachEntryOnce)
                 return EhNulo(v) || EhVazio(v) ? QString() : TextoPadrao(v);
             };
             mes.append({rs.Fields(0).Value().toLongLong(), t(1), t(2), t(3), t(4), t(5), rs.Fields(6).Value().toInt(),
-                        rs.Fields(7).Value().toInt(), std::llround(ParaDouble(rs.Fields(8).Value()) * 100)});
+                        rs.Fields(7).Value().toInt(), std::llround(ParaDouble(rs.Fields(8).Value()) * 100),
+                        Reduzida(t(9)), t(10)});
         }
     }
     ASSERT_GT(mes.size(), 500);
@@ -309,6 +405,8 @@ TEST_P(DemoContabil, EveryTargetCarriesEachEntryOnce)
         SCOPED_TRACE(layout.toStdString());
         layouts.CboLayoutDestino->setCurrentText(layout);
         ASSERT_EQ(layouts.CboLayoutDestino->currentText(), layout);
+        // Prosoft's full accounts do not fit its five columns: reduced mode.
+        form->CHK_CNT_REDUZIDA->setChecked(layout == u"Prosoft"_s);
         form->CmdRealizarPesquisa->click();
         ASSERT_GT(form->RsMovimentos.RecordCount(), 0);
         EXPECT_EQ(form->RsMovimentos.RecordCount(), mes.size());
@@ -324,6 +422,18 @@ TEST_P(DemoContabil, EveryTargetCarriesEachEntryOnce)
             QFile::remove(copia + u'/' + layout + u".txt"_s);
             QFile::copy(arquivo, copia + u'/' + layout + u".txt"_s);
         }
+        // Account by account, the file moves what the month's rows move.
+        const ContasDestino& contas = ContasDe(layout);
+        if (!contas.regra) {
+            int semConta = 0;
+            const Saldos arquivoSaldos = SaldosArquivo(layout, arquivo, semConta);
+            EXPECT_EQ(semConta, 0) << "records without an account";
+            Saldos mesSaldos = SaldosMes(layout, mes, contas.reduzidas);
+            std::erase_if(mesSaldos, [](const auto& p) { return p.second == 0; });
+            Saldos lidos = arquivoSaldos;
+            std::erase_if(lidos, [](const auto& p) { return p.second == 0; });
+            EXPECT_EQ(lidos, mesSaldos);
+        }
         if (layout == u"Prosoft"_s) {
             EXPECT_EQ(lados.debito, prosoft);
         } else if (!LayoutsContabeis::LeGradeGeral(layout)) {
@@ -338,6 +448,72 @@ TEST_P(DemoContabil, EveryTargetCarriesEachEntryOnce)
             if (layout != u"ALTERDATA"_s)
                 EXPECT_EQ(lados.lancamentosDebito, linhasDebito);
         }
+    }
+
+    // The form's own files on reduced accounts: Morvane ("L;value;debit;credit;history"
+    // lines, one side each or both) and the simplified layout ("date;debit;credit;value;...").
+    for (const bool simplificado : {false, true}) {
+        SCOPED_TRACE(simplificado ? "simplified" : "Morvane");
+        layouts.CboLayoutDestino->setCurrentText(u"Morvane"_s);
+        form->CHK_LAYOUT_SIMPL->setChecked(simplificado);
+        form->CmdRealizarPesquisa->click();
+        dialogos.Limpa();
+        for (int i = 0; i < 8; ++i)
+            dialogos.Responde(6);
+        form->CMDEXPORTAR->click();
+        const QString arquivo = QDir::fromNativeSeparators(form->LBL_CAMINHO->text());
+        ASSERT_TRUE(QFileInfo(arquivo).isFile()) << arquivo.toStdString();
+        const QString nome = simplificado ? u"/Simplificado.txt"_s : u"/Morvane.txt"_s;
+        if (const QString copia = qEnvironmentVariable("KADREL_ARQUIVOS"); !copia.isEmpty()) {
+            QFile::remove(copia + nome);
+            QFile::copy(arquivo, copia + nome);
+        }
+        Saldos lidos;
+        int semConta = 0;
+        for (const QString& linha : LinhasArquivo(arquivo)) {
+            QStringList c = linha.split(u';');
+            if (simplificado)
+                c = {u"L"_s, c.value(3), c.value(1), c.value(2)};
+            if (c.value(0) != u"L"_s)
+                continue;
+            const Centavos v = Cents(c.value(1));
+            if (!c.value(2).isEmpty())
+                lidos[Reduzida(c.value(2)).toStdString()] += v;
+            if (!c.value(3).isEmpty())
+                lidos[Reduzida(c.value(3)).toStdString()] -= v;
+            if (c.value(2).isEmpty() && c.value(3).isEmpty())
+                ++semConta;
+        }
+        EXPECT_EQ(semConta, 0);
+        Saldos mesSaldos = SaldosMes(u"Morvane"_s, mes, true);
+        std::erase_if(mesSaldos, [](const auto& p) { return p.second == 0; });
+        std::erase_if(lidos, [](const auto& p) { return p.second == 0; });
+        EXPECT_EQ(lidos, mesSaldos);
+    }
+    form->CHK_LAYOUT_SIMPL->setChecked(false);
+
+    // Full mode: the demo's full accounts do not fit Prosoft's five columns, so
+    // the export ends before the file is written, naming the account.
+    {
+        layouts.CboLayoutDestino->setCurrentText(u"Prosoft"_s);
+        form->CHK_CNT_REDUZIDA->setChecked(false);
+        form->CmdRealizarPesquisa->click();
+        const QString arquivo = QDir::fromNativeSeparators(form->LBL_CAMINHO->text());
+        ASSERT_TRUE(QFile::remove(arquivo)) << arquivo.toStdString();
+        const QDir pasta = QFileInfo(arquivo).dir();
+        const QStringList antes = pasta.entryList(QDir::Files | QDir::Hidden);
+        dialogos.Limpa();
+        for (int i = 0; i < 8; ++i)
+            dialogos.Responde(6);
+        form->CMDEXPORTAR->click();
+        EXPECT_FALSE(QFileInfo::exists(arquivo));
+        ASSERT_FALSE(dialogos.Caixas().isEmpty());
+        const QString texto = dialogos.Caixas().last().texto;
+        EXPECT_TRUE(texto.contains(u"3.1.01.001"_s)) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(u"Conta Reduzida"_s)) << texto.toStdString();
+        for (const auto& caixa : dialogos.Caixas())
+            EXPECT_FALSE(caixa.texto.contains(u"sucesso"_s)) << caixa.texto.toStdString();
+        EXPECT_EQ(pasta.entryList(QDir::Files | QDir::Hidden), antes) << "no file, not even a work file";
     }
 
     // The check report of the form's own search lists the month's entries.

@@ -306,6 +306,7 @@ TEST_P(TesteLayouts, EveryValueFilterKindRunsInTheSearchAndProsoft)
              + FormataDataBanco(QVariant(QDate(2024, 3, 20))) + u", 2, 'C', 'V', 10, '77', 5, 'DOC 77'), (21, 1, 1, 1, "_s
              + FormataDataBanco(QVariant(QDate(2024, 3, 21))) + u", 2, 'D', 'V', 20, '077', 5, 'DOC 077')"_s});
     auto& f = abre(u"Prosoft"_s);
+    f.CHK_CNT_REDUZIDA->setChecked(true);
     escolhe(5);
     const struct {
         int indice;

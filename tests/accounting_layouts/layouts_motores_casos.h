@@ -45,6 +45,16 @@ TEST_P(TesteLayoutsMotores, ProsoftThreePasses)
     const QByteArray reduzida = gera(u"Prosoft"_s);
     EXPECT_TRUE(teste::ConfereGolden(reduzida, u"layouts/prosoft_reduzida.txt"_s));
     form->CHK_CNT_REDUZIDA->setChecked(false);
+    // Full mode: an account longer than the five columns ("1.1.01") ends the
+    // export before the file is written, naming the account.
+    dialogos.Limpa();
+    EXPECT_TRUE(gera(u"Prosoft"_s).isEmpty());
+    EXPECT_EQ(dialogos.Caixas().last().texto,
+              u"A conta contábil 1.1.01 não cabe nas 5 posições da conta do arquivo Prosoft.\r\nMarque \"Gerar"
+              " arquivo com Conta Reduzida, ignorar Conta Contábil\" para gerar o arquivo com as contas reduzidas."_s);
+    // Full accounts of five characters: every payment record names its credit account too.
+    executa({u"UPDATE CTB_EXP_MOV SET CD_CNT = SUBSTR(REPLACE(CD_CNT, '.', ''), 1, 5),"
+             " CD_CNT_DEBITO = SUBSTR(REPLACE(CD_CNT_DEBITO, '.', ''), 1, 5)"_s});
     EXPECT_TRUE(teste::ConfereGolden(gera(u"Prosoft"_s), u"layouts/prosoft_completa.txt"_s));
     // The message names the file written.
     EXPECT_EQ(dialogos.Caixas().last().texto, u"Arquivo gerado com sucesso!\r\n"_s + CaminhoLocal(form->LBL_CAMINHO->text()));
@@ -150,6 +160,8 @@ TEST_P(TesteLayoutsMotores, EveryTargetOfTheDispatchWritesItsGolden)
         auto& f = abre(id);
         f.TXT_EMPRESA->setText(u" 12 "_s);
         f.CHK_MSG->setChecked(true);
+        // Prosoft's five account columns take no full account with points.
+        f.CHK_CNT_REDUZIDA->setChecked(id == u"Prosoft"_s);
         escolhe(5);
         emit f.LstMovimento->Click();   // enables the search button
         f.CmdRealizarPesquisa->click();

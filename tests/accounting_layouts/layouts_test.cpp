@@ -551,6 +551,8 @@ TEST_P(TesteLayouts, ControlCharactersAndSeparatorsInATextKeepEachRecord)
     f.TXT_EMPRESA->setText(u"12"_s);
     for (const auto& c : casos) {
         SCOPED_TRACE(c.layout);
+        // Prosoft's five account columns take no full account with points.
+        f.CHK_CNT_REDUZIDA->setChecked(QLatin1String(c.layout) == u"Prosoft"_s);
         QList<QByteArray> linhas[2];
         for (int vez = 0; vez < 2; ++vez) {
             executa({u"UPDATE CTB_EXP_MOV SET HIST = "_s + dialeto::TextoSql(vez ? sujo : limpo)

@@ -55,6 +55,8 @@ TEST_F(LayoutsDemo, EachTargetWritesItsFile)
         if (ArquivoDoLayout(layout, {}, {}, {}, 0).isEmpty())
             continue;
         layouts.CboLayoutDestino->setCurrentText(layout);
+        // The demo's full accounts do not fit Prosoft's five columns.
+        form->CHK_CNT_REDUZIDA->setChecked(layout == u"Prosoft"_s);
         form->CmdRealizarPesquisa->click();
         ASSERT_EQ(form->RsMovimentos.State(), ado::adStateOpen) << layout.toStdString();
         ASSERT_GT(form->RsMovimentos.RecordCount(), 0) << layout.toStdString();
