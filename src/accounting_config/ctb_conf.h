@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -308,6 +309,19 @@ private:
     bool gravaContasLinhas(GradeVetor& Grade, VetorGrade& Vetor, const QString& Tabela, const QString& Chave,
                            bool apagaBrancos);
     QString condicaoContaCaixa() const;
+
+public:
+    // A save refused for missing input: the box to fill in and the message.
+    struct Falta {
+        QWidget* caixa;
+        QString mensagem;
+    };
+
+private:
+    std::optional<Falta> faltaNaAbaAtual() const;
+    std::optional<Falta> faltaContaCaixa() const;
+    std::optional<Falta> faltaContaCliente() const;
+    std::optional<Falta> faltaContaFornecedor() const;
 
 private:
     void montaAbas();

@@ -17,6 +17,7 @@
 #include "platform/widgets/grade_vetor.h"
 #include "platform/widgets/lista_itens.h"
 #include "shell/controles.h"
+#include "shell/execucao_form.h"
 #include "shell/estado.h"
 #include "shell/filiais.h"
 #include "shell/pesquisa.h"
@@ -300,7 +301,7 @@ void CTB_CONF::AplicaCentroCustoFiliais()
         return;
     }
     CursorAmpulheta();
-    setEnabled(false);
+    const FormDesabilitado desabilitado(this);
     AtualizaCelulaGrid(*TDBGCnt);
     const QString codigo = Formata(codigoDigitado(TXT_CdCentroCusto->text()), QStringLiteral("000000"));
     for (int i = 1; i <= VetorContasFiliais.UpperBound(1); ++i) {
@@ -312,7 +313,6 @@ void CTB_CONF::AplicaCentroCustoFiliais()
     }
     TDBGCnt->Refresh();
     CursorNormal();
-    setEnabled(true);
 }
 
 bool CTB_CONF::ExcluiContasFiliais(ListaItens& Lista)
@@ -404,14 +404,14 @@ void CTB_CONF::GravaReplicacao()
     PassaPorCima(
         [&] {
             CursorAmpulheta();
-            setEnabled(false);
+            FormDesabilitado desabilitado(this);
             conexao.BeginTrans();
             aberta = true;
             const int origem = LST_FILIAIS_ORIGEM->ListIndex();
             // Without an origin or a destination nothing is replaced.
             if (origem < 0 || !ExcluiContasFiliais(*LST_FILIAIS_DESTINO)) {
                 conexao.RollbackTrans();
-                setEnabled(true);
+                desabilitado.Reabilita();
                 CursorNormal();
                 MsgTransacaoNaoEfetuada();
                 return;
@@ -430,7 +430,7 @@ void CTB_CONF::GravaReplicacao()
             }
             conexao.CommitTrans();
             aberta = false;
-            setEnabled(true);
+            desabilitado.Reabilita();
             CursorNormal();
             MsgTransacaoEfetuada();
         },
