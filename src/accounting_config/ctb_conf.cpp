@@ -292,10 +292,7 @@ void CTB_CONF::poeLegendas()
     using namespace disposicao;
     legendaAcima(TDBGDoacao, QStringLiteral("Entidades de doação"));
 
-    legendaAcima(LST_FILIAIS_ORIGEM, QStringLiteral("Filial de origem"));
-    legendaAcima(LST_FILIAIS_DESTINO, QStringLiteral("Filial de destino"));
-    legendaAcima(TXT_CdCentroCustoFiliais, QStringLiteral("Código reduzido"));
-    legendaAcima(TXT_DsCentroCustoFiliais, QStringLiteral("Descrição do centro de custo"));
+    dispoeAbaFiliais();
 
     legendaAcima(LST_GRP_ECON_CNTS_BANC, QStringLiteral("Grupo econômico"));
 

@@ -345,6 +345,8 @@ private:
                           QPushButton* Aplicar);
     void conectaBotoes();
     void poeLegendas();
+    // The branch tab in rows, so that its grid keeps most of the page.
+    void dispoeAbaFiliais();
     void executaGravador();
     QList<GradeVetor*> grades() const;
     // LimparGrids keeping the branch chosen in Mantida (the list whose grid is refilled next).
