@@ -19,6 +19,7 @@
 #include "platform/widgets/grade_vetor.h"
 #include "platform/widgets/lista_itens.h"
 #include "shell/controles.h"
+#include "shell/execucao_form.h"
 #include "shell/filiais.h"
 #include "shell/estado.h"
 #include "shell/pesquisa.h"
@@ -112,7 +113,7 @@ void CTB_CONF::montaAbasCaixa()
     });
     connect(CmdDescAplicar, &QPushButton::clicked, this, [this] {
         CursorAmpulheta();
-        setEnabled(false);
+        const FormDesabilitado desabilitado(this);
         AtualizaCelulaGrid(*TdbgCntCx);
         const QString centro = CBO_CENTRO_CUSTO->BoundText();
         for (int r = 1; r <= VetorCentroCustoCaixa.UpperBound(1); ++r)
@@ -120,7 +121,6 @@ void CTB_CONF::montaAbasCaixa()
                 VetorCentroCustoCaixa.SetValue(r, 5, centro);
         TdbgCntCx->Refresh();
         CursorNormal();
-        setEnabled(true);
     });
 }
 
@@ -137,8 +137,7 @@ void CTB_CONF::VerificaFilialCaixa()
     } fim{VerificandoFilialCaixa};
     // A refused current branch must not send the check round for ever.
     for (int volta = 0; volta < 2; ++volta) {
-        if (TXT_FILIAL->text().trimmed().isEmpty())
-            TXT_FILIAL->setText(QStringLiteral("0"));
+        // An empty box stays empty: the save asks for the branch.
         const qint64 filial = qint64(ValorNumerico(TXT_FILIAL->text()));
         if (filial == 0)
             return;
@@ -162,7 +161,7 @@ void CTB_CONF::VerificaFilialCaixa()
 
 void CTB_CONF::BuscaContaCaixa()
 {
-    if (!EhNumerico(TXT_CD_CNT->text()))
+    if (!TXT_CD_CNT->text().trimmed().isEmpty() && !EhNumerico(TXT_CD_CNT->text()))
         TXT_CD_CNT->setText(QStringLiteral("0"));
     if (ValorNumerico(TXT_CD_CNT->text()) == 0)
         return;
@@ -210,17 +209,22 @@ QString CTB_CONF::condicaoContaCaixa() const
         + QStringLiteral(" AND CD_DESP_REC = ") + numero(TXT_CD_CNT) + QStringLiteral(" AND TP_LANC = 0");
 }
 
-bool CTB_CONF::GravaContaCaixaFilial()
+std::optional<CTB_CONF::Falta> CTB_CONF::faltaContaCaixa() const
 {
     // An empty or zero box (as after a save, which empties both) would store
     // branch or account 0, a row the grid's joins never show.
     const std::pair<QLineEdit*, QString> caixas[] = {{TXT_FILIAL, u"Informe a filial."_s},
                                                      {TXT_CD_CNT, u"Informe a conta contábil."_s}};
     for (const auto& [caixa, mensagem] : caixas)
-        if (qint64(ValorNumerico(caixa->text())) == 0) {
-            PoeFoco(caixa);
-            throw Erro(erros::BancoDados, FonteErro, mensagem);
-        }
+        if (qint64(ValorNumerico(caixa->text())) == 0)
+            return Falta{caixa, mensagem};
+    return std::nullopt;
+}
+
+bool CTB_CONF::GravaContaCaixaFilial()
+{
+    if (const auto falta = faltaContaCaixa())
+        throw Erro(erros::BancoDados, FonteErro, falta->mensagem);
     if (!ExcluiRegistro(QStringLiteral("PRC_FILIAL_GLB_DESP_REC_PARAM"), condicaoContaCaixa()))
         return false;
     EstadoCore& e = EstadoDoCore();

@@ -162,18 +162,16 @@ void aplicaVetor(QWidget* form, GradeVetor& grade, VetorGrade& vetor, const QStr
 {
     const TrabalhoDoForm trabalho(form);
     CursorAmpulheta();
-    form->setEnabled(false);
+    const FormDesabilitado desabilitado(form);
     struct Volta {
-        QWidget* f;
         QProgressBar* b;
         ~Volta()
         {
             if (b)
                 b->setValue(0);
-            f->setEnabled(true);
             CursorNormal();
         }
-    } volta{form, barra};
+    } volta{barra};
     AtualizaCelulaGrid(grade);
     const int ultima = vetor.UpperBound(1);
     if (barra) {
@@ -218,7 +216,7 @@ struct Listagem {
 void comandoListagem(CTB_CONF* form, const Listagem& l, const std::function<bool()>& lista)
 {
     comandoLista(form, [&] {
-        form->setEnabled(false);
+        FormDesabilitado desabilitado(form);
         CursorAmpulheta();
         DeixaEventosRodarem(form);
         l.total->setText(QStringLiteral("0"));
@@ -231,7 +229,7 @@ void comandoListagem(CTB_CONF* form, const Listagem& l, const std::function<bool
             l.aplicar->setEnabled(true);
             l.grade->Refresh();
         }
-        form->setEnabled(true);
+        desabilitado.Reabilita();
         CursorNormal();
     });
 }
@@ -496,22 +494,32 @@ void CTB_CONF::ClicaPesquisarFornecedor()
 namespace {
 struct ContaIndividual {
     QString tabela, campoCodigo;
-    const QLineEdit *codigo, *conta, *reduzida;
+    QLineEdit *codigo, *conta, *reduzida;
     bool nova;
     QString quem;   // "do fornecedor", "do cliente"
     QString flag;   // the supplier's third-party flag, empty for clients
 };
 
+// The single save's checks of tabs 9 and 6, in order: the first box left empty.
+std::optional<CTB_CONF::Falta> faltaContaIndividual(QLineEdit* codigo, QLineEdit* conta, QLineEdit* reduzida,
+                                                    const QString& quem)
+{
+    const QString codigoTexto = codigo->text().trimmed();
+    if (codigoTexto.isEmpty() || codigoDe(codigoTexto) == 0)
+        return CTB_CONF::Falta{codigo, u"Informe o código "_s + quem + u'.'};
+    if (conta->text().trimmed().isEmpty())
+        return CTB_CONF::Falta{conta, u"Informe a conta contábil "_s + quem + u'.'};
+    if (reduzida->text().trimmed().isEmpty())
+        return CTB_CONF::Falta{reduzida, u"Informe a conta reduzida "_s + quem + u'.'};
+    return std::nullopt;
+}
+
 // The single save of tabs 9 and 6: checks, then insert or update of the type-0 row.
 bool gravaContaIndividual(const ContaIndividual& c)
 {
+    if (const auto falta = faltaContaIndividual(c.codigo, c.conta, c.reduzida, c.quem))
+        falhaValidacao(falta->mensagem);
     const QString codigoTexto = c.codigo->text().trimmed();
-    if (codigoTexto.isEmpty() || codigoDe(codigoTexto) == 0)
-        falhaValidacao(QStringLiteral("Informe o código ") + c.quem + QLatin1Char('.'));
-    if (c.conta->text().trimmed().isEmpty())
-        falhaValidacao(QStringLiteral("Informe a conta contábil ") + c.quem + QLatin1Char('.'));
-    if (c.reduzida->text().trimmed().isEmpty())
-        falhaValidacao(QStringLiteral("Informe a conta reduzida ") + c.quem + QLatin1Char('.'));
     const QString codigo = QString::number(codigoDe(codigoTexto));
     QVariantList nomes{QStringLiteral("CD_CTB_CNT"), QStringLiteral("CD_CTB_CNT_RED")};
     QVariantList valores{dialeto::TextoSql(c.conta->text()), reduzidaSql(c.reduzida->text())};
@@ -527,6 +535,17 @@ bool gravaContaIndividual(const ContaIndividual& c)
                               + QStringLiteral(" AND TP_CNT_CTB = 0"));
 }
 } // namespace
+
+std::optional<CTB_CONF::Falta> CTB_CONF::faltaContaFornecedor() const
+{
+    return faltaContaIndividual(TXT_CD_FORN, TXT_CONTA_CONTABIL_FORN, TXT_CONTA_REDUZIDA_FORN, u"do fornecedor"_s);
+}
+
+std::optional<CTB_CONF::Falta> CTB_CONF::faltaContaCliente() const
+{
+    return faltaContaIndividual(TXT_CD_CLIENTE, TXT_CONTA_CONTABIL_CLIENTE, TXT_CONTA_REDUZIDA_CLIENTE,
+                                u"do cliente"_s);
+}
 
 bool CTB_CONF::GravaContaFornecedor()
 {

@@ -193,7 +193,7 @@ void CTB_CONF::AplicaContaTodos(GradeVetor& Grade, VetorGrade& Vetor, const QStr
 {
     const TrabalhoDoForm trabalho(this);
     CursorAmpulheta();
-    setEnabled(false);
+    FormDesabilitado desabilitado(this);
     AtualizaCelulaGrid(Grade);
     for (int r = 1; r <= Vetor.UpperBound(1); ++r) {
         if (ValorNumerico(celula(Vetor, r, 1)) == 0)
@@ -203,7 +203,7 @@ void CTB_CONF::AplicaContaTodos(GradeVetor& Grade, VetorGrade& Vetor, const QStr
         DeixaEventosRodarem(this);
     }
     Grade.Refresh();
-    setEnabled(true);
+    desabilitado.Reabilita();
     CursorNormal();
 }
 

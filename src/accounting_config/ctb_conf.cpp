@@ -292,10 +292,7 @@ void CTB_CONF::poeLegendas()
     using namespace disposicao;
     legendaAcima(TDBGDoacao, QStringLiteral("Entidades de doação"));
 
-    legendaAcima(LST_FILIAIS_ORIGEM, QStringLiteral("Filial de origem"));
-    legendaAcima(LST_FILIAIS_DESTINO, QStringLiteral("Filial de destino"));
-    legendaAcima(TXT_CdCentroCustoFiliais, QStringLiteral("Código reduzido"));
-    legendaAcima(TXT_DsCentroCustoFiliais, QStringLiteral("Descrição do centro de custo"));
+    dispoeAbaFiliais();
 
     legendaAcima(LST_GRP_ECON_CNTS_BANC, QStringLiteral("Grupo econômico"));
 
@@ -622,32 +619,48 @@ void CTB_CONF::GravaAbaAtual()
                                      QStringLiteral("\r\n deseja prosseguir?")))
                     return;
             }
+            // Missing input is the user's to fill in, not a failure of the system.
+            if (const auto falta = faltaNaAbaAtual()) {
+                MsgAdvertencia(falta->mensagem);
+                PoeFoco(falta->caixa);
+                return;
+            }
             CursorAmpulheta();
             DeixaEventosRodarem(this);
-            // No other command of the form runs while the transaction is open.
-            setEnabled(false);
-            struct Reabilita {
-                QWidget* w;
-                ~Reabilita() { w->setEnabled(true); }
-            } reabilita{this};
-            EstadoDoCore().ConexaoBanco->BeginTrans();
-            GravacaoEfetuada = false;
-            if (!VerificaPermissao(EstadoDoCore().UsuarioAtual, 2, objectName()))
-                throw Erro(erros::BancoDados, QStringLiteral("Permissão Usuário"),
-                           QStringLiteral("Usuário não Autorizado."));
-            executaGravador();
+            {
+                // No other command of the form runs while the transaction is open.
+                FormDesabilitado desabilitado(this);
+                EstadoDoCore().ConexaoBanco->BeginTrans();
+                GravacaoEfetuada = false;
+                if (!VerificaPermissao(EstadoDoCore().UsuarioAtual, 2, objectName()))
+                    throw Erro(erros::BancoDados, QStringLiteral("Permissão Usuário"),
+                               QStringLiteral("Usuário não Autorizado."));
+                executaGravador();
+                if (GravacaoEfetuada)
+                    EstadoDoCore().ConexaoBanco->CommitTrans();
+                else
+                    EstadoDoCore().ConexaoBanco->RollbackTrans();
+            }
             if (GravacaoEfetuada) {
-                EstadoDoCore().ConexaoBanco->CommitTrans();
                 if (SSTab1->Tab() == AbaContasCaixa)
                     MostraContasCaixa();
                 MsgInformacao(QStringLiteral("Informações atualizadas com sucesso."));
             } else {
-                EstadoDoCore().ConexaoBanco->RollbackTrans();
                 MsgTransacaoNaoEfetuada();
             }
             CursorNormal();
         },
         {.desfazTransacao = true});
+}
+
+std::optional<CTB_CONF::Falta> CTB_CONF::faltaNaAbaAtual() const
+{
+    switch (SSTab1->Tab()) {
+    case AbaContasCaixa: return faltaContaCaixa();
+    case AbaClientes: return SSTabCliente->Tab() == 0 ? faltaContaCliente() : std::nullopt;
+    case AbaFornecedores: return SSTab_forn->Tab() == 0 ? faltaContaFornecedor() : std::nullopt;
+    default: return std::nullopt;
+    }
 }
 
 bool CTB_CONF::confirmaFiliais(ListaItens& Lista, const QString& Antes, const QString& Depois)

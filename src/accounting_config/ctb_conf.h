@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -309,6 +310,19 @@ private:
                            bool apagaBrancos);
     QString condicaoContaCaixa() const;
 
+public:
+    // A save refused for missing input: the box to fill in and the message.
+    struct Falta {
+        QWidget* caixa;
+        QString mensagem;
+    };
+
+private:
+    std::optional<Falta> faltaNaAbaAtual() const;
+    std::optional<Falta> faltaContaCaixa() const;
+    std::optional<Falta> faltaContaCliente() const;
+    std::optional<Falta> faltaContaFornecedor() const;
+
 private:
     void montaAbas();
     void criaPaginasContas();
@@ -331,6 +345,8 @@ private:
                           QPushButton* Aplicar);
     void conectaBotoes();
     void poeLegendas();
+    // The branch tab in rows, so that its grid keeps most of the page.
+    void dispoeAbaFiliais();
     void executaGravador();
     QList<GradeVetor*> grades() const;
     // LimparGrids keeping the branch chosen in Mantida (the list whose grid is refilled next).

@@ -17,6 +17,7 @@
 #include "platform/widgets/grade_vetor.h"
 #include "platform/widgets/lista_itens.h"
 #include "shell/controles.h"
+#include "shell/execucao_form.h"
 #include "shell/estado.h"
 #include "shell/filiais.h"
 #include "shell/pesquisa.h"
@@ -24,6 +25,8 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <functional>
 #include <QLabel>
@@ -300,7 +303,7 @@ void CTB_CONF::AplicaCentroCustoFiliais()
         return;
     }
     CursorAmpulheta();
-    setEnabled(false);
+    const FormDesabilitado desabilitado(this);
     AtualizaCelulaGrid(*TDBGCnt);
     const QString codigo = Formata(codigoDigitado(TXT_CdCentroCusto->text()), QStringLiteral("000000"));
     for (int i = 1; i <= VetorContasFiliais.UpperBound(1); ++i) {
@@ -312,7 +315,76 @@ void CTB_CONF::AplicaCentroCustoFiliais()
     }
     TDBGCnt->Refresh();
     CursorNormal();
-    setEnabled(true);
+}
+
+void CTB_CONF::dispoeAbaFiliais()
+{
+    QWidget* p = SSTab1->Pagina(AbaFiliais);
+    const auto titulado = [](const QString& titulo, QWidget* c) {
+        auto* coluna = new QVBoxLayout;
+        coluna->addWidget(new QLabel(titulo, c->parentWidget()));
+        coluna->addWidget(c);
+        return coluna;
+    };
+    const int linha = fontMetrics().height();
+    const auto estreito = [](QWidget* c, const QString& modelo) {
+        c->setFixedWidth(c->fontMetrics().horizontalAdvance(modelo) + 16);
+    };
+
+    // The replication panel: origin, destinations and cost centre side by side.
+    delete pformReplica->layout();
+    auto* replica = new QGridLayout(pformReplica);
+    const auto legenda = [this](const QString& texto) { return new QLabel(texto, pformReplica); };
+    replica->addWidget(legenda(QStringLiteral("Filial de origem")), 0, 0);
+    replica->addWidget(legenda(QStringLiteral("Filial de destino")), 0, 1);
+    replica->addWidget(legenda(QStringLiteral("Código reduzido")), 0, 2);
+    replica->addWidget(LST_FILIAIS_ORIGEM, 1, 0, 4, 1);
+    replica->addWidget(LST_FILIAIS_DESTINO, 1, 1, 4, 1);
+    replica->addWidget(TXT_CdCentroCustoFiliais, 1, 2, Qt::AlignLeft);
+    replica->addWidget(legenda(QStringLiteral("Descrição do centro de custo")), 2, 2);
+    auto* descricao = new QHBoxLayout;
+    descricao->addWidget(TXT_DsCentroCustoFiliais, 1);
+    descricao->addWidget(CmdPesqCentroCusto);
+    replica->addLayout(descricao, 3, 2);
+    auto* botoesReplica = new QHBoxLayout;
+    botoesReplica->addStretch();
+    botoesReplica->addWidget(CMD_GravaReplicacao);
+    botoesReplica->addWidget(CMD_Fecha);
+    replica->addLayout(botoesReplica, 4, 2);
+    replica->setColumnStretch(0, 1);
+    replica->setColumnStretch(1, 1);
+    replica->setColumnStretch(2, 1);
+    for (ListaItens* l : {LST_FILIAIS_ORIGEM, LST_FILIAIS_DESTINO})
+        l->setFixedHeight(linha * 5 + 8);
+    estreito(TXT_CdCentroCustoFiliais, QStringLiteral("0000000000"));
+
+    // The page: the two lists in one row, the cost centre in one row, the
+    // grid, the commands in one row.
+    delete p->layout();
+    auto* pagina = new QVBoxLayout(p);
+    auto* listas = new QHBoxLayout;
+    listas->addLayout(titulado(QStringLiteral("Grupo econômico"), LST_GRP_ECON), 1);
+    listas->addLayout(titulado(QStringLiteral("Filiais"), LST_FILIAIS), 1);
+    for (ListaItens* l : {LST_GRP_ECON, LST_FILIAIS})
+        l->setFixedHeight(linha * 5 + 8);
+    pagina->addLayout(listas);
+    auto* centro = new QHBoxLayout;
+    centro->addWidget(CHK_FiliaisSemConta);
+    centro->addSpacing(linha * 2);
+    centro->addWidget(new QLabel(QStringLiteral("Centro de custo:"), p));
+    centro->addWidget(TXT_CdCentroCusto);
+    centro->addWidget(TXT_DsCentroCusto, 1);
+    centro->addWidget(CmdPesqCentroCusto1);
+    centro->addWidget(CMD_AplicaCentroCusto);
+    estreito(TXT_CdCentroCusto, QStringLiteral("0000000"));
+    pagina->addLayout(centro);
+    pagina->addWidget(TDBGCnt, 1);
+    auto* comandos = new QHBoxLayout;
+    for (QPushButton* b : {CMD_GRAVAR_FILIAIS, CmdCopiarFiliais, CMD_LIMPAR_FILIAIS, CMD_Replica})
+        comandos->addWidget(b);
+    comandos->addStretch();
+    pagina->addLayout(comandos);
+    pagina->addWidget(pformReplica);
 }
 
 bool CTB_CONF::ExcluiContasFiliais(ListaItens& Lista)
@@ -404,14 +476,14 @@ void CTB_CONF::GravaReplicacao()
     PassaPorCima(
         [&] {
             CursorAmpulheta();
-            setEnabled(false);
+            FormDesabilitado desabilitado(this);
             conexao.BeginTrans();
             aberta = true;
             const int origem = LST_FILIAIS_ORIGEM->ListIndex();
             // Without an origin or a destination nothing is replaced.
             if (origem < 0 || !ExcluiContasFiliais(*LST_FILIAIS_DESTINO)) {
                 conexao.RollbackTrans();
-                setEnabled(true);
+                desabilitado.Reabilita();
                 CursorNormal();
                 MsgTransacaoNaoEfetuada();
                 return;
@@ -430,7 +502,7 @@ void CTB_CONF::GravaReplicacao()
             }
             conexao.CommitTrans();
             aberta = false;
-            setEnabled(true);
+            desabilitado.Reabilita();
             CursorNormal();
             MsgTransacaoEfetuada();
         },

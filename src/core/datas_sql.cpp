@@ -22,6 +22,15 @@ QVariant valorServidor(const QString& sql)
     return r.Fields(0).Value();
 }
 
+// D + text + D. Formata hands a text that is no date back as it stands, so its
+// quotes are doubled as in any other text put into SQL.
+QString literal(const QString& D, const QString& texto)
+{
+    if (D == u"'"_s)
+        return dialeto::TextoSql(texto);
+    return D + QString(texto).replace(u'\'', u"''"_s) + D;
+}
+
 // The server's date or date and time. An engine that answers with a text
 // (SQLite) has it read as the date it holds, so that every kind hands back a
 // date.
@@ -66,7 +75,7 @@ QString dataSqlServer(const std::optional<QVariant>& Data, int16_t SomenteValor,
         QString texto = textoDoValor(*Data);
         if (texto.trimmed().size() <= 10)
             texto += u' ' + hora;
-        return D + Formata(texto, padrao) + D;
+        return literal(D, Formata(texto, padrao));
     }
 
     const QVariant valor = dataServidor(consulta);
@@ -80,7 +89,7 @@ QString dataSqlServer(const std::optional<QVariant>& Data, int16_t SomenteValor,
     const QString padrao = ComHora == -1 ? u"mm/dd/yyyy hh:mm:ss"_s
         : FimDoDia != 0                  ? u"mm/dd/yyyy 23:59:59"_s
                                          : u"mm/dd/yyyy"_s;
-    return D + Formata(valor, padrao) + D;
+    return literal(D, Formata(valor, padrao));
 }
 
 } // namespace
@@ -98,7 +107,7 @@ QString FormataDataBanco(const std::optional<QVariant>& Data, int16_t SomenteVal
                                     : valorServidor(u"Select TO_CHAR(SYSDATE, "_s + D + P + D + u") FROM DUAL"_s);
         if (SomenteValor != 0)
             return textoDoValor(valor);
-        return u"TO_DATE("_s + D + Formata(valor, P) + D + u',' + D + P + D + u')';
+        return u"TO_DATE("_s + literal(D, Formata(valor, P)) + u',' + D + P + D + u')';
     }
     case dialeto::Motor::SqlServer:
         if (!dialeto::EhMsde(e.TipoBanco))
@@ -107,11 +116,11 @@ QString FormataDataBanco(const std::optional<QVariant>& Data, int16_t SomenteVal
     case dialeto::Motor::PostgreSQL:
     case dialeto::Motor::SQLite: {
         if (Data)
-            return D + Formata(*Data, P) + D;
+            return literal(D, Formata(*Data, P));
         const QVariant valor = dataServidor(dialeto::ConsultaDataServidor(e.TipoBanco));
         if (SomenteValor != 0)
             return textoDoValor(valor);
-        return D + Formata(valor, P) + D;
+        return literal(D, Formata(valor, P));
     }
     case dialeto::Motor::DB2:
     case dialeto::Motor::Access:
@@ -126,7 +135,7 @@ QString FormataDataBanco(const std::optional<QVariant>& Data, int16_t SomenteVal
         valor = QDate::currentDate();
     if (SomenteValor != 0)
         return textoDoValor(valor);
-    return D + Formata(valor, P) + D;
+    return literal(D, Formata(valor, P));
 }
 
 QString FormataHoraBanco(const std::optional<QVariant>& Hora, int16_t SomenteValor, int16_t ComData)

@@ -24,14 +24,16 @@ QByteArray Base64Linhas(const QByteArray& dados)
     return r;
 }
 
-// A header word in UTF-8 when it is not plain ASCII.
-QByteArray Cabecalho(const QString& texto)
+// A header word in UTF-8 when it is not plain ASCII. Inside a quoted
+// parameter a quote or a backslash would end or bend the value, so
+// `entreAspas` encodes those too.
+QByteArray Cabecalho(const QString& texto, bool entreAspas = false)
 {
     const QByteArray utf8 = texto.toUtf8();
-    bool ascii = true;
+    bool simples = true;
     for (char c : utf8)
-        ascii = ascii && uchar(c) >= 32 && uchar(c) < 127;
-    return ascii ? utf8 : "=?UTF-8?B?" + utf8.toBase64() + "?=";
+        simples = simples && uchar(c) >= 32 && uchar(c) < 127 && !(entreAspas && (c == '"' || c == '\\'));
+    return simples ? utf8 : "=?UTF-8?B?" + utf8.toBase64() + "?=";
 }
 
 QString UrlDoHost(const QString& host)
@@ -159,7 +161,7 @@ QByteArray EnvioEmail::MontaMensagem(const QStringList& destinatarios, const QDa
         return m + texto;
     QFile arquivo(anexo);
     arquivo.open(QIODevice::ReadOnly);
-    const QByteArray nome = Cabecalho(QFileInfo(anexo).fileName());
+    const QByteArray nome = Cabecalho(QFileInfo(anexo).fileName(), true);
     m += "Content-Type: multipart/mixed; boundary=\"" + fronteira + "\"\r\n\r\n";
     m += "--" + fronteira + "\r\n" + texto;
     m += "--" + fronteira + "\r\n";

@@ -1,6 +1,7 @@
 #include "shell/execucao_form.h"
 #include "platform/ado.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMdiSubWindow>
@@ -112,6 +113,28 @@ void PoeNoCanto(QWidget& form)
         if (auto* janela = qobject_cast<QMdiSubWindow*>(f->parentWidget()))
             janela->move(0, 0);
     });
+}
+
+FormDesabilitado::FormDesabilitado(QWidget* form) : form_(form)
+{
+    // The window's own focus widget: just after a message box the window may
+    // not be active again yet, and the application then has no focus widget.
+    QWidget* foco = QApplication::focusWidget();
+    if (!foco || !form->isAncestorOf(foco))
+        foco = form->window()->focusWidget();
+    if (foco && (foco == form || form->isAncestorOf(foco)))
+        foco_ = foco;
+    form->setEnabled(false);
+}
+
+void FormDesabilitado::Reabilita()
+{
+    if (!form_)
+        return;
+    form_->setEnabled(true);
+    form_ = nullptr;
+    if (foco_ && foco_->isEnabled() && foco_->isVisible())
+        foco_->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace kadrel

@@ -49,6 +49,25 @@ private:
     QPointer<QObject> guarda_;
 };
 
+// Keeps a form disabled while a command runs, so that no other command of it
+// runs meanwhile, and gives the focus back where it was when the form is
+// enabled again: disabling drops the focus, and a main window left without
+// one hands it, once activated again, to another child form, which then comes
+// to the front.
+class FormDesabilitado {
+public:
+    explicit FormDesabilitado(QWidget* form);
+    ~FormDesabilitado() { Reabilita(); }
+    FormDesabilitado(const FormDesabilitado&) = delete;
+    FormDesabilitado& operator=(const FormDesabilitado&) = delete;
+    // Enables the form before the end of the scope (once).
+    void Reabilita();
+
+private:
+    QPointer<QWidget> form_;
+    QPointer<QWidget> foco_;
+};
+
 // True once the user has closed the form during the current work: a run that
 // can stop cleanly stops.
 bool FechamentoPedido(QObject* origem);

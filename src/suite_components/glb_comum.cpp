@@ -236,6 +236,7 @@ void GLB_COMUM::Limpar()
         move(0, 0);
     ConectaBanco(*EstadoDoCore().ConexaoBanco);
     TXT_DS->clear();
+    naoMostrados_.clear();
     EstadoTela = 1;
     AtualizaBarraFerramentas(1, 0);
     TXT_DS->setMaxLength(cfg_.TamanhoDescricao.trimmed().isEmpty() ? 60 : ParaLong(cfg_.TamanhoDescricao));
@@ -405,9 +406,17 @@ void GLB_COMUM::BuscaCodigo()
         const auto campo = [this](const QString& nome) { return RsCadastro.Fields(nome).Value(); };
         MSK_CD->setText(Texto(campo(cfg_.CampoCodigo)));
         TXT_DS->setText(Texto(campo(cfg_.CampoDescricao)));
-        const auto escolhe = [](QComboBox* lista, const QVariant& valor) {
-            if (!lista->isHidden())
-                lista->setCurrentIndex(Posicao(valor));
+        naoMostrados_.clear();
+        const auto escolhe = [this](QComboBox* lista, const QVariant& valor) {
+            if (lista->isHidden())
+                return;
+            const int posicao = Posicao(valor);
+            lista->setCurrentIndex(posicao);
+            // A value the list has no line for shows no choice and is saved back as stored.
+            if (posicao < 0 || posicao >= lista->count()) {
+                lista->setCurrentIndex(-1);
+                naoMostrados_.insert(lista, Numero(Texto(valor)));
+            }
         };
         if (extras("PG_TP_FORN"))
             escolhe(CBO_TP_FORN, campo(u"TP_FORN"_s));
@@ -614,7 +623,10 @@ void GLB_COMUM::preparaGravacao(bool inclusao)
         campos.append(campo);
         valores.append(valor);
     };
-    const auto indice = [](QComboBox* lista) { return QString::number(lista->currentIndex()); };
+    const auto indice = [this](QComboBox* lista) {
+        return lista->currentIndex() < 0 && naoMostrados_.contains(lista) ? naoMostrados_.value(lista)
+                                                                          : QString::number(lista->currentIndex());
+    };
     const QString dataAtual = FormataDataBanco();
     const bool semEmpresa = cfg_.SemEmpresa != 0;
     if (inclusao) {
@@ -630,7 +642,10 @@ void GLB_COMUM::preparaGravacao(bool inclusao)
             poe(u"FLAG_PRECO_GRATUITO"_s, u"0"_s);
         }
     } else if (extras("PG_TP_FORN")) {
-        poe(inclusao ? u"Tp_Forn"_s : u"TP_FORN"_s, Numero(CBO_TP_FORN->currentText().left(1)));
+        poe(inclusao ? u"Tp_Forn"_s : u"TP_FORN"_s,
+            CBO_TP_FORN->currentIndex() < 0 && naoMostrados_.contains(CBO_TP_FORN)
+                ? naoMostrados_.value(CBO_TP_FORN)
+                : Numero(CBO_TP_FORN->currentText().left(1)));
     } else if (extras("BC_BANCO")) {
         poe(u"STS_BANCO"_s, indice(CboStsBanco));
         poe(u"QTD_NF_IMPRESSAO_BOLETO"_s, Numero(txtQtdNfImpressaoBoleto->text()));

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/ado.h"
 
+#include <QHash>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -116,6 +117,8 @@ private:
 
     ConfiguracaoCadastro cfg_;
     PreVisaoTeclas* teclas_ = nullptr;
+    // The loaded record's stored values its lists have no line for, as SQL numbers.
+    QHash<const QComboBox*, QString> naoMostrados_;
 };
 
 } // namespace kadrel

@@ -276,11 +276,12 @@ TEST_P(Contas, SingleSaveChecksComeInOrder)
             EXPECT_EQ(e.numero(), 9999);
         }
     }
-    // A check failing inside the dispatcher writes nothing.
+    // Through the dispatcher the same check is a plain message box, and nothing is written.
     f.TXT_CD_FORN->setText(u"11"_s);
     f.TXT_CONTA_CONTABIL_FORN->clear();
     grava(f);
-    EXPECT_TRUE(dialogos.FormsMostrados().contains(u"GLB_ERR_SIST"_s));
+    EXPECT_FALSE(dialogos.FormsMostrados().contains(u"GLB_ERR_SIST"_s));
+    EXPECT_EQ(ultimaCaixa(), u"Informe a conta contábil do fornecedor."_s);
     EXPECT_EQ(conta(u"PG_FORN_CNT_CTB"_s), 2);
 }
 

@@ -153,8 +153,10 @@ TEST_P(TesteConfiguracao, DispatcherRunsTheSaverOfTheTabShown)
         f.SSTab1->SetTab(c.aba);
         f.SSTabCliente->SetTab(c.subAba);
         f.SSTab_forn->SetTab(c.subAba);
-        for (QLineEdit* t : {f.TxtNrCntCart, f.TxtNrCntRedCartAdm, f.TXT_FILIAL, f.TXT_CD_FORN, f.TXT_NR_CNT_FORN,
-                             f.TXT_CD_CLIENTE, f.TXT_NR_CNT_CLIENTE, f.TxtNrCntConv, f.TxtNrCntPbm})
+        for (QLineEdit* t : {f.TxtNrCntCart, f.TxtNrCntRedCartAdm, f.TXT_FILIAL, f.TXT_CD_CNT, f.TXT_CD_FORN,
+                             f.TXT_CONTA_CONTABIL_FORN, f.TXT_CONTA_REDUZIDA_FORN, f.TXT_NR_CNT_FORN, f.TXT_CD_CLIENTE,
+                             f.TXT_CONTA_CONTABIL_CLIENTE, f.TXT_CONTA_REDUZIDA_CLIENTE, f.TXT_NR_CNT_CLIENTE,
+                             f.TxtNrCntConv, f.TxtNrCntPbm})
             t->setText(u"123"_s);
         f.VetorCentroCustoCaixa.SetValue(1, 1, 5);
         f.chamadas.clear();
@@ -269,6 +271,8 @@ TEST_P(TesteConfiguracao, CashAccountsRefreshAfterTheCommitAndBeforeTheMessage)
     f.SSTab1->SetTab(8);
     EXPECT_EQ(f.chamadas, QStringList{u"MostraContasCaixa"_s});
     f.chamadas.clear();
+    f.TXT_FILIAL->setText(u"1"_s);
+    f.TXT_CD_CNT->setText(u"1"_s);
     qint64 gravadas = -1;
     int caixas = -1;
     f.aoMostrarContasCaixa = [&] {

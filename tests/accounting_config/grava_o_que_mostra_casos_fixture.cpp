@@ -182,17 +182,13 @@ TEST_P(CorrecoesConf, EmptiedGridsLeaveNoBranchForTab1ToReplace)
     }
 }
 
-// Tab 8 refuses a save with an empty or zero box, naming it, also the
+// Tab 8 refuses a save with an empty or zero box, naming it in a plain
+// message box (not the error dialog) and leaving the box as typed, also the
 // second save that follows a first one (which empties both boxes).
 TEST_P(CorrecoesConf, CashAccountSaveRefusesEmptyBoxes)
 {
     CTB_CONF& f = abreTela();
     f.SSTab1->SetTab(CTB_CONF::AbaContasCaixa);
-    QString erro;
-    dialogos.AoMostrarModal([&](const QString& nome) {
-        if (auto* d = qobject_cast<GLB_ERR_SIST*>(teste::FormAberto(nome)))
-            erro = d->txtErro->toPlainText();
-    });
     const struct {
         const char *filial, *conta, *mensagem;
     } casos[] = {
@@ -210,12 +206,16 @@ TEST_P(CorrecoesConf, CashAccountSaveRefusesEmptyBoxes)
             f.TXT_FILIAL->setText(QString::fromLatin1(c.filial));
             f.TXT_CD_CNT->setText(QString::fromLatin1(c.conta));
         }
-        erro.clear();
+        const QString filial = f.TXT_FILIAL->text(), contaCaixa = f.TXT_CD_CNT->text();
         dialogos.Limpa();
         f.GravaAbaAtual();
+        EXPECT_FALSE(dialogos.FormsMostrados().contains(u"GLB_ERR_SIST"_s));
         if (c.mensagem) {
-            EXPECT_EQ(erro, u"9999 - "_s + QString::fromUtf8(c.mensagem));
-            EXPECT_FALSE(textos().contains(u"Informações atualizadas com sucesso."_s));
+            ASSERT_EQ(dialogos.Caixas().size(), 2);
+            EXPECT_EQ(dialogos.Caixas().at(1).texto, QString::fromUtf8(c.mensagem));
+            EXPECT_EQ(dialogos.Caixas().at(1).icone, Icone::Exclamacao);
+            EXPECT_EQ(f.TXT_FILIAL->text(), filial);
+            EXPECT_EQ(f.TXT_CD_CNT->text(), contaCaixa);
         } else {
             EXPECT_TRUE(textos().contains(u"Informações atualizadas com sucesso."_s));
         }

@@ -7,10 +7,17 @@
 #include "platform/dialogos.h"
 #include "platform/widgets/abas.h"
 #include "platform/widgets/data_combo.h"
+#include "platform/widgets/dialogos_qt.h"
 #include "platform/widgets/lista_itens.h"
 #include "shell/mdi_menu.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -129,4 +136,75 @@ TEST_F(Configuracao, TextBoxesTakeNoMoreThanTheirLengthAndColumn)
     descricao->clear();
     descricao->insert(QString(124, u'A'));
     EXPECT_EQ(descricao->text().size(), 100);
+}
+
+// With the movement form also open, the configuration form's boxes leave it in
+// front with its focus: after a save, and after a refusal for missing input,
+// which is a plain warning box with the focus then on the empty box.
+TEST_F(Configuracao, FormStaysInFrontAfterItsBoxes)
+{
+    janela->showMaximized();
+    RegistraFormularioContabil();
+    QApplication::setActiveWindow(janela.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    ASSERT_TRUE(abreNoMesDoDemo());
+    QWidget* movimento = janela->formularioAtivo();
+    janela->findChild<QAction*>(u"Mnu_Confg"_s)->trigger();
+    auto* form = qobject_cast<CTB_CONF*>(janela->formularioAtivo());
+    ASSERT_TRUE(form);
+    ASSERT_NE(form, movimento);
+    auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    form->SSTab1->SetTab(CTB_CONF::AbaContasCaixa);
+    QApplication::processEvents();
+
+    DialogosQt qt;
+    InstalaDialogos(&qt);
+    QStringList vistas;
+    QTimer fecha;
+    fecha.setInterval(20);
+    QObject::connect(&fecha, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* caixa = qobject_cast<QMessageBox*>(modal)) {
+            vistas << caixa->text() + (caixa->icon() == QMessageBox::Warning ? u" (!)"_s : QString());
+            QTest::keyClick(caixa, Qt::Key_Return);
+        } else if (modal) {
+            vistas << modal->objectName();
+            modal->close();
+        } else if (QApplication::activeWindow() != janela.get()) {
+            // The window system activates the main window again once a box has closed.
+            QApplication::setActiveWindow(janela.get());
+        }
+    });
+    fecha.start();
+    const struct {
+        QString filial, conta;
+        QStringList caixas;
+        QLineEdit* foco; // nullptr: Gravar's button
+    } casos[] = {
+        {u"1"_s, u"101"_s, {u"Deseja Salvar o Registro Atual?"_s, u"Informações atualizadas com sucesso."_s}, nullptr},
+        {QString(), u"101"_s, {u"Deseja Salvar o Registro Atual?"_s, u"Informe a filial. (!)"_s}, form->TXT_FILIAL},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caixas.constLast().toStdString());
+        vistas.clear();
+        form->TXT_CD_CNT->setFocus();
+        form->TXT_CD_CNT->clear();
+        QTest::keyClicks(form->TXT_CD_CNT, c.conta);
+        form->TXT_FILIAL->setFocus();
+        form->TXT_FILIAL->clear();
+        QTest::keyClicks(form->TXT_FILIAL, c.filial);
+        QTest::mouseClick(form->cmd_Gravar_param_contas, Qt::LeftButton);
+        for (int i = 0; i < 10; ++i)
+            QTest::qWait(20);
+        EXPECT_EQ(vistas, c.caixas);
+        EXPECT_EQ(janela->formularioAtivo(), form);
+        EXPECT_EQ(janela->areaMdi()->subWindowList(QMdiArea::StackingOrder).constLast(), sub);
+        QWidget* foco = c.foco ? static_cast<QWidget*>(c.foco) : form->cmd_Gravar_param_contas;
+        EXPECT_EQ(QApplication::focusWidget(), foco)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        if (c.foco)
+            EXPECT_EQ(c.foco->text(), QString());
+    }
+    fecha.stop();
+    InstalaDialogos(&dialogos);
 }

@@ -19,6 +19,7 @@
 #include "shell/prc_para_bd.h"
 #include "platform/widgets/abas.h"
 #include "platform/widgets/grade_flex.h"
+#include "platform/widgets/grade_vetor.h"
 #include "platform/widgets/lista_itens.h"
 #include "platform/widgets/rotulo_elidido.h"
 
@@ -177,6 +178,33 @@ TEST_F(Telas, MainWindowAndItsForms)
         QWidget* form = abre(f);
         ASSERT_TRUE(form);
         confereFormulario(form, QString::fromLatin1(f));
+    }
+}
+
+// The configuration form's branch tab keeps most of the page for its grid,
+// with the replication panel closed and open.
+TEST_F(Telas, BranchTabGridShowsItsRows)
+{
+    auto* form = qobject_cast<CTB_CONF*>(abre("CTB_CONF"));
+    ASSERT_TRUE(form);
+    form->SSTab1->SetTab(CTB_CONF::AbaFiliais);
+    const auto linhasVisiveis = [form] {
+        QApplication::processEvents();
+        return form->TDBGCnt->viewport()->height() / std::max(1, form->TDBGCnt->rowHeight(0));
+    };
+    for (const bool maximizado : {false, true}) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+        if (maximizado)
+            sub->showMaximized();
+        else
+            sub->showNormal();
+        const QString nome = maximizado ? u"CTB_CONF-maximizado-filiais"_s : u"CTB_CONF-filiais"_s;
+        EXPECT_GE(linhasVisiveis(), 8) << nome.toStdString();
+        confere(form, nome);
+        form->AbreReplicacao();
+        EXPECT_GE(linhasVisiveis(), 3) << nome.toStdString();
+        confere(form, nome + u"-replicacao"_s);
+        form->FechaReplicacao();
     }
 }
 

@@ -116,6 +116,30 @@ TEST_F(DatasSql, LiteralDeDataDeCadaTipo)
     }
 }
 
+// A text that is no date is quoted as any text put into SQL: it cannot end its literal early.
+TEST_F(DatasSql, TextoQueNaoEDataTemAsAspasDobradas)
+{
+    const QVariant texto = u"x' OR '1'='1"_s;
+    const struct {
+        const char* tipo;
+        int16_t comHora, fimDoDia;
+        QString esperado;
+    } casos[] = {
+        {"SQLITE", 0, 0, u"'x'' OR ''1''=''1'"_s},
+        {"POSTGRESQL", 0, 0, u"'x'' OR ''1''=''1'"_s},
+        {"SQL SERVER", 0, 0, u"'x'' OR ''1''=''1'"_s},
+        {"SQL SERVER", -1, 1, u"'x'' OR ''1''=''1'"_s},
+        {"ORACLE", 0, 0, u"TO_DATE('x'' OR ''1''=''1','dd/mm/yyyy')"_s},
+        {"MSDE", 0, 0, u"'x'' OR ''1''=''1'"_s},
+        {"ACCESS2000", 0, 0, u"#x'' OR ''1''=''1#"_s},
+    };
+    for (const auto& c : casos) {
+        tipo(c.tipo);
+        SCOPED_TRACE(c.tipo);
+        EXPECT_EQ(FormataDataBanco(texto, 0, c.comHora, c.fimDoDia), c.esperado);
+    }
+}
+
 TEST_F(DatasSql, LiteralDeHoraDeCadaTipo)
 {
     const QVariant hora = u"14:35:20"_s;

@@ -520,3 +520,71 @@ TEST_P(CadastroMotores, TelaDoCadastro)
     EXPECT_TRUE(form->grab().save(png));
     EXPECT_TRUE(problemas.isEmpty()) << problemas.join(u"\n"_s).toStdString();
 }
+
+TEST_P(CadastroMotores, ValorSemLinhaNaListaFicaComoGravado)
+{
+    executa({u"INSERT INTO BC_BANCO (CD_EMP, CD_BANCO, NM_BANCO, STS_BANCO) VALUES (1, 1, 'ITAU', 7)"_s,
+             u"INSERT INTO BC_BANCO (CD_EMP, CD_BANCO, NM_BANCO, STS_BANCO) VALUES (1, 2, 'BRADESCO', 2)"_s,
+             u"INSERT INTO EST_ARV_MERC_PAPEL (CD_EMP, CD_PAPEL, DS_PAPEL, TP_PAPEL) VALUES (1, 1, 'A4', 2)"_s,
+             u"INSERT INTO PG_TP_FORN (CD_EMP, CD_TP_FORN, DS_TP, TP_FORN) VALUES (1, 1, 'REVENDA', 12)"_s,
+             u"INSERT INTO PRC_REGIAO_FISCAL (CD_REGIAO_FISCAL, DS_REGIAO_FISCAL, TIPO_REGIME_EMPRESA,"
+             u" FLAG_FRETE_BASE_ICMS, FLAG_GERAR_IMPOSTO_RETIDO) VALUES (1, 'SUL', 9, 5, 2)"_s});
+    const struct {
+        QString configuracao;
+        QString codigo;
+        QStringList semEscolha; // lists that show no choice after the lookup
+        QString mudanca;        // list=index chosen before the save, if any
+        QString consulta;
+        QString esperado;
+    } casos[] = {
+        {u"banco,Bancos,o,BC_BANCO,CD_BANCO,####,NM_BANCO,,0,-1"_s,
+         u"1"_s,
+         {u"CboStsBanco"_s},
+         {},
+         u"SELECT STS_BANCO FROM BC_BANCO WHERE CD_BANCO = 1"_s,
+         u"7"_s},
+        {u"banco,Bancos,o,BC_BANCO,CD_BANCO,####,NM_BANCO,,0,-1"_s,
+         u"2"_s,
+         {u"CboStsBanco"_s},
+         u"CboStsBanco=1"_s,
+         u"SELECT STS_BANCO FROM BC_BANCO WHERE CD_BANCO = 2"_s,
+         u"1"_s},
+        {u"papel,Papéis,o,EST_ARV_MERC_PAPEL,CD_PAPEL,####,DS_PAPEL,,0,-1"_s,
+         u"1"_s,
+         {u"CBO_TP_FORN"_s},
+         {},
+         u"SELECT TP_PAPEL FROM EST_ARV_MERC_PAPEL"_s,
+         u"2"_s},
+        {u"tipo,Tipos,o,PG_TP_FORN,CD_TP_FORN,####,DS_TP,,0,-1"_s,
+         u"1"_s,
+         {u"CBO_TP_FORN"_s},
+         {},
+         u"SELECT TP_FORN FROM PG_TP_FORN"_s,
+         u"12"_s},
+        {u"região,Regiões,a,PRC_REGIAO_FISCAL,CD_REGIAO_FISCAL,####,DS_REGIAO_FISCAL,,1,-1"_s,
+         u"1"_s,
+         {u"CBO_TP_FORN"_s, u"CboStsBanco"_s, u"CBO_STS"_s},
+         u"CboStsBanco=1"_s,
+         u"SELECT TIPO_REGIME_EMPRESA, FLAG_FRETE_BASE_ICMS, FLAG_GERAR_IMPOSTO_RETIDO FROM PRC_REGIAO_FISCAL"_s,
+         u"9|1|2"_s},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE((c.configuracao + u" "_s + c.codigo).toStdString());
+        auto form = abre(c.configuracao);
+        digitaCodigo(*form, c.codigo);
+        ASSERT_EQ(form->EstadoTela, 4);
+        for (const QString& nome : c.semEscolha)
+            EXPECT_EQ(form->findChild<QComboBox*>(nome)->currentIndex(), -1) << nome.toStdString();
+        if (!c.mudanca.isEmpty())
+            form->findChild<QComboBox*>(c.mudanca.section(u'=', 0, 0))
+                ->setCurrentIndex(c.mudanca.section(u'=', 1).toInt());
+        form->TXT_DS->setText(u"Outro nome"_s);
+        form->Acao_momento();
+        EXPECT_EQ(form->EstadoTela, 1);
+        ado::Recordset rs = EstadoDoCore().ConexaoBanco->Execute(c.consulta);
+        QStringList obtido;
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            obtido << QVariant(rs.Fields(i).Value()).toString();
+        EXPECT_EQ(obtido.join(u'|'), c.esperado);
+    }
+}

@@ -371,4 +371,43 @@ TEST_P(Email, TelasDoVisorEDoEnvio)
     envio.Timer1->stop();
 }
 
+// The attachment's name in the part's header: a quote or a backslash in it
+// cannot end the quoted value early; a mail reader gets the name back whole.
+TEST_P(Email, NomeDoAnexoComAspasChegaInteiro)
+{
+    QTemporaryDir pasta;
+    const QString nomes[] = {u"plano.txt"_s, u"a\"b.txt"_s, u"c\\\".txt"_s, u"relatório \"final\".txt"_s};
+    for (const QString& nome : nomes) {
+        SCOPED_TRACE(nome.toStdString());
+        const QString caminho = pasta.filePath(nome);
+        {
+            QFile f(caminho);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("dados");
+        }
+        EnvioEmail envio;
+        envio.from = u"loja@kadrel.com.br"_s;
+        envio.Attachment = caminho;
+        const QByteArray m = envio.MontaMensagem({u"compras@kadrel.com.br"_s}, QDateTime::currentDateTime());
+        // Each header line of the part holds its two delimiting quotes and no other.
+        for (const QByteArray& linha : m.split('\n'))
+            if (linha.startsWith("Content-Disposition: attachment") || linha.contains("; name="))
+                EXPECT_EQ(linha.count('"'), 2) << linha.toStdString();
+        if (nome == u"plano.txt"_s)
+            EXPECT_TRUE(m.contains("filename=\"plano.txt\"\r\n"));
+        QProcess leitor;
+        leitor.start(u"/usr/bin/python3"_s,
+                     {u"-c"_s,
+                      u"import email, email.policy, sys\n"
+                      u"m = email.message_from_bytes(sys.stdin.buffer.read(), policy=email.policy.default)\n"
+                      u"for p in m.walk():\n"
+                      u"    if p.get_filename(): sys.stdout.buffer.write(p.get_filename().encode())\n"_s});
+        ASSERT_TRUE(leitor.waitForStarted(5000));
+        leitor.write(m);
+        leitor.closeWriteChannel();
+        ASSERT_TRUE(leitor.waitForFinished(10000));
+        EXPECT_EQ(QString::fromUtf8(leitor.readAllStandardOutput()), nome);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(SQLite, Email, ::testing::Values(teste::MotorTeste::SQLite), teste::NomeMotor);
