@@ -3,8 +3,13 @@
 #include "core/estado.h"
 #include "core/fim_programa.h"
 #include "platform/ado.h"
+#include "platform/dialeto.h"
 
+#include <exception>
 #include <optional>
+#include <utility>
+
+using namespace Qt::StringLiterals;
 
 namespace kadrel {
 
@@ -19,6 +24,7 @@ struct EstadoExecucoes {
     int ultima = 0;
     bool reconexaoPendente = false;
     int execucaoDaPerda = 0;
+    bool testaConexao = false; // a run failed: the next one tries the connection first
     std::optional<Erro> mostrado;
 };
 
@@ -37,6 +43,35 @@ bool conexaoPerdida(const Erro& erro)
 
 namespace {
 
+// A server's connection that no longer answers is closed, for the next
+// command to open it again (ConectaBanco); an embedded file cannot be dropped.
+void testaConexaoCompartilhada()
+{
+    const auto& c = EstadoDoCore().ConexaoBanco;
+    if (!c || c->State() != ado::adStateOpen || c->NivelTransacao() > 0)
+        return;
+    switch (c->motor().value_or(dialeto::Motor::Outro)) {
+    case dialeto::Motor::SQLite:
+    case dialeto::Motor::Access: return;
+    case dialeto::Motor::SqlServer:
+    case dialeto::Motor::PostgreSQL:
+    case dialeto::Motor::Oracle:
+    case dialeto::Motor::DB2:
+    case dialeto::Motor::Outro: break;
+    }
+    const bool responde = PassaPorCima([&] {
+        const int tempo = std::exchange(c->CommandTimeout, 10);
+        const struct Volta {
+            ado::Conexao& c;
+            int tempo;
+            ~Volta() { c.CommandTimeout = tempo; }
+        } volta{*c, tempo};
+        c->Execute(u"SELECT 1"_s);
+    });
+    if (!responde)
+        PassaPorCima([&] { c->Close(); });
+}
+
 void comecaExecucao()
 {
     auto& e = execucoes();
@@ -44,12 +79,15 @@ void comecaExecucao()
         e.atual = ++e.ultima;
         // A new run: an error of an earlier one is no longer on its way.
         e.mostrado.reset();
+        if (std::exchange(e.testaConexao, false))
+            testaConexaoCompartilhada();
     }
 }
 
-void acabaExecucao()
+void acabaExecucao(bool falhou)
 {
     auto& e = execucoes();
+    e.testaConexao = e.testaConexao || falhou;
     if (e.ativas > 0 && --e.ativas == 0)
         e.atual = 0;
 }
@@ -64,14 +102,14 @@ std::optional<ado::EsperaUnicaBloqueio>& esperaSemBloco()
 
 } // namespace
 
-ExecucaoEmCurso::ExecucaoEmCurso()
+ExecucaoEmCurso::ExecucaoEmCurso() : excecoes_(std::uncaught_exceptions())
 {
     comecaExecucao();
 }
 
 ExecucaoEmCurso::~ExecucaoEmCurso()
 {
-    acabaExecucao();
+    acabaExecucao(std::uncaught_exceptions() > excecoes_);
 }
 
 bool ExecucaoEmCurso::Ativa()
@@ -87,11 +125,11 @@ void IniciaExecucao()
     comecaExecucao();
 }
 
-void TerminaExecucao()
+void TerminaExecucao(bool falhou)
 {
     if (semBloco > 0 && --semBloco == 0)
         esperaSemBloco().reset();
-    acabaExecucao();
+    acabaExecucao(falhou);
 }
 
 void EncerraExecucao(const Erro& erro)
