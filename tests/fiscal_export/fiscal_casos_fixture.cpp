@@ -641,11 +641,12 @@ TEST_P(SessaoFiscal, ConnectionDroppedMidRunEndsItAndTheNextRunWorks)
     };
     const struct {
         const char* nome;
+        bool reinicia;
         std::function<void()> derruba;
-    } casos[] = {{"sessions ended", terminaSessoes}, {"server restarted", reiniciaServidor}};
+    } casos[] = {{"sessions ended", false, terminaSessoes}, {"server restarted", true, reiniciaServidor}};
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        if (caso.nome == std::string("server restarted") && qEnvironmentVariable("KADREL_PG_CTL").isEmpty()) {
+        if (caso.reinicia && qEnvironmentVariable("KADREL_PG_CTL").isEmpty()) {
             ADD_FAILURE() << "scripts/pg-server's KADREL_PG_CTL not set";
             continue;
         }
