@@ -244,7 +244,7 @@ QString MensagemComArquivo(const QString& mensagem, const QString& caminho)
 void ArquivoExportacao::Descarta()
 {
     if (limpeza_ != 0) {
-        TerminaExecucao(true);
+        TerminaExecucao();
         RemoveAoEncerrar(std::exchange(limpeza_, 0));
     }
     if (!arquivo_ && trabalho_.isEmpty())

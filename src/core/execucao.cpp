@@ -5,7 +5,7 @@
 #include "platform/ado.h"
 #include "platform/dialeto.h"
 
-#include <exception>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -24,7 +24,6 @@ struct EstadoExecucoes {
     int ultima = 0;
     bool reconexaoPendente = false;
     int execucaoDaPerda = 0;
-    bool testaConexao = false; // a run failed: the next one tries the connection first
     std::optional<Erro> mostrado;
 };
 
@@ -44,28 +43,34 @@ bool conexaoPerdida(const Erro& erro)
 namespace {
 
 // A server's connection that no longer answers is closed, for the next
-// command to open it again (ConectaBanco); an embedded file cannot be dropped.
+// command to open it again (ConectaBanco); an embedded file is never dropped.
 void testaConexaoCompartilhada()
 {
     const auto& c = EstadoDoCore().ConexaoBanco;
     if (!c || c->State() != ado::adStateOpen || c->NivelTransacao() > 0)
         return;
+    // The servers whose "SELECT 1" needs no table.
     switch (c->motor().value_or(dialeto::Motor::Outro)) {
-    case dialeto::Motor::SQLite:
-    case dialeto::Motor::Access: return;
     case dialeto::Motor::SqlServer:
-    case dialeto::Motor::PostgreSQL:
+    case dialeto::Motor::PostgreSQL: break;
+    case dialeto::Motor::SQLite:
+    case dialeto::Motor::Access:
     case dialeto::Motor::Oracle:
     case dialeto::Motor::DB2:
-    case dialeto::Motor::Outro: break;
+    case dialeto::Motor::Outro: return;
     }
+    // Not a statement of the work: no hook sees it.
     const bool responde = PassaPorCima([&] {
-        const int tempo = std::exchange(c->CommandTimeout, 10);
         const struct Volta {
             ado::Conexao& c;
             int tempo;
-            ~Volta() { c.CommandTimeout = tempo; }
-        } volta{*c, tempo};
+            std::function<void(const QString&)> gancho;
+            ~Volta()
+            {
+                c.CommandTimeout = tempo;
+                c.AoExecutar = std::move(gancho);
+            }
+        } volta{*c, std::exchange(c->CommandTimeout, 10), std::exchange(c->AoExecutar, nullptr)};
         c->Execute(u"SELECT 1"_s);
     });
     if (!responde)
@@ -79,15 +84,13 @@ void comecaExecucao()
         e.atual = ++e.ultima;
         // A new run: an error of an earlier one is no longer on its way.
         e.mostrado.reset();
-        if (std::exchange(e.testaConexao, false))
-            testaConexaoCompartilhada();
+        testaConexaoCompartilhada();
     }
 }
 
-void acabaExecucao(bool falhou)
+void acabaExecucao()
 {
     auto& e = execucoes();
-    e.testaConexao = e.testaConexao || falhou;
     if (e.ativas > 0 && --e.ativas == 0)
         e.atual = 0;
 }
@@ -102,14 +105,14 @@ std::optional<ado::EsperaUnicaBloqueio>& esperaSemBloco()
 
 } // namespace
 
-ExecucaoEmCurso::ExecucaoEmCurso() : excecoes_(std::uncaught_exceptions())
+ExecucaoEmCurso::ExecucaoEmCurso()
 {
     comecaExecucao();
 }
 
 ExecucaoEmCurso::~ExecucaoEmCurso()
 {
-    acabaExecucao(std::uncaught_exceptions() > excecoes_);
+    acabaExecucao();
 }
 
 bool ExecucaoEmCurso::Ativa()
@@ -125,11 +128,11 @@ void IniciaExecucao()
     comecaExecucao();
 }
 
-void TerminaExecucao(bool falhou)
+void TerminaExecucao()
 {
     if (semBloco > 0 && --semBloco == 0)
         esperaSemBloco().reset();
-    acabaExecucao(falhou);
+    acabaExecucao();
 }
 
 void EncerraExecucao(const Erro& erro)

@@ -25,18 +25,17 @@ public:
 
 private:
     ado::EsperaUnicaBloqueio espera_;
-    int excecoes_; // exceptions under way at its start: more at its end means the run failed
 };
 
 // The same for a scope that is no block (ArquivoExportacao): every Inicia is
-// followed by one Termina (`falhou` when the run did not end well).
+// followed by one Termina.
 //
-// After a run that failed, the next run first tries the shared connection of a
-// server: one the server dropped (a restart, a lost network) meanwhile is
+// A run first tries the shared connection to a server: one the server dropped
+// since its last command (a restart, also under a run that failed on it) is
 // closed there, for the run's first command to open it again, rather than
-// failing that run too.
+// failing the run.
 void IniciaExecucao();
-void TerminaExecucao(bool falhou = false);
+void TerminaExecucao();
 
 // Ends the run with an error whose dialog was answered: throws it, and
 // TrataErro then passes it over once (ErroJaMostrado).
