@@ -570,7 +570,8 @@ void CriaBancoOdbc(const QString& fonte, const QString& usuario, const QString& 
     if (c.motor() != dialeto::Motor::PostgreSQL)
         throw Erro(ado::erros::FalhaGeral, QStringLiteral("kadrel-demo"),
                    QStringLiteral("A fonte de dados \"%1\" não é de um banco PostgreSQL.").arg(fonte));
-    ado::Recordset rs = c.Execute(dialeto::ConsultaTabelaNoCatalogo(QStringLiteral("POSTGRESQL"), QStringLiteral("glb_frms")));
+    ado::Recordset rs = c.Execute(
+        dialeto::ConsultaTabelaNoCatalogo(QStringLiteral("POSTGRESQL"), QStringLiteral("glb_frms")));
     if (!rs.Eof() && !EhNulo(rs.Fields(0).Value()))
         throw Erro(ado::erros::FalhaGeral, QStringLiteral("kadrel-demo"),
                    QStringLiteral("O banco da fonte de dados \"%1\" já tem as tabelas do sistema: a empresa de "

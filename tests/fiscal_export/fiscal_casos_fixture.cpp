@@ -635,8 +635,9 @@ TEST_P(SessaoFiscal, ConnectionDroppedMidRunEndsItAndTheNextRunWorks)
     };
     // pg_ctl of scripts/pg-server's server, as its owner; back up when it returns.
     const auto reiniciaServidor = [] {
-        const QString comando = qEnvironmentVariable("KADREL_PG_COMO") + u" \"$KADREL_PG_CTL\" -D \"$KADREL_PG_DATA\""
-                                                                         " -l \"$KADREL_PG_LOG\" -m fast -w restart"_s;
+        const QString comando = qEnvironmentVariable("KADREL_PG_COMO")
+            + u" \"$KADREL_PG_CTL\" -D \"$KADREL_PG_DATA\""
+              " -l \"$KADREL_PG_LOG\" -m fast -w restart"_s;
         EXPECT_EQ(QProcess::execute(u"sh"_s, {u"-c"_s, comando + u" >/dev/null"_s}), 0);
     };
     const struct {
@@ -651,13 +652,13 @@ TEST_P(SessaoFiscal, ConnectionDroppedMidRunEndsItAndTheNextRunWorks)
             continue;
         }
         bool derrubada = false;
-        const QMetaObject::Connection ligacao = QObject::connect(
-            form->ProgressBar1, &QProgressBar::valueChanged, form.get(), [&](int valor) {
-                if (derrubada || valor <= 0)
-                    return;
-                derrubada = true;
-                caso.derruba();
-            });
+        const QMetaObject::Connection ligacao = QObject::connect(form->ProgressBar1, &QProgressBar::valueChanged,
+                                                                 form.get(), [&](int valor) {
+                                                                     if (derrubada || valor <= 0)
+                                                                         return;
+                                                                     derrubada = true;
+                                                                     caso.derruba();
+                                                                 });
         dialogos.Limpa();
         dialogos.Responde(respostas::Sim);
         form->ClicaGerar();
