@@ -122,6 +122,11 @@ double clientePsql(const QString& saida, qint64 tamanho)
     for (const QString& sql : selecoes())
         args << u"-c"_s << u"COPY ("_s + sql + u") TO STDOUT WITH (DELIMITER '|')"_s;
     QProcess psql;
+    // The server asks the user's password over TCP.
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    if (!ambiente.contains(u"PGPASSWORD"_s))
+        ambiente.insert(u"PGPASSWORD"_s, qEnvironmentVariable("KADREL_PG_PASSWORD"));
+    psql.setProcessEnvironment(ambiente);
     psql.start(qEnvironmentVariable("KADREL_PSQL", u"psql"_s), args);
     psql.waitForFinished(-1);
     if (psql.exitCode() != 0)

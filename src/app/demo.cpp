@@ -1,6 +1,8 @@
 // kadrel-demo: writes a small, plausible company into a new SQLite database
-// and an INI file in the Windows directory that points the program at it.
+// (or an empty PostgreSQL database named by an ODBC data source) and an INI
+// file in the Windows directory that points the program at it.
 //   kadrel-demo [--banco FILE] [--escala N] [--sem-ini] [--janela cadastro|email|relatorio|cubo]
+//   kadrel-demo --odbc DSN --usuario USER [--servidor HOST] [--escala N] [--sem-ini]   (password in PGPASSWORD)
 // --escala multiplies the movement rows (for benchmarks); the master data
 // stays the same size.
 #include "platform/ado.h"
@@ -50,7 +52,16 @@ int main(int argc, char** argv)
                               QStringLiteral("Abre uma janela dos componentes sobre a empresa de demonstração (")
                                   + demo::Janelas().join(QStringLiteral(", ")) + QStringLiteral(")."),
                               QStringLiteral("nome"));
-    p.addOptions({banco, escala, semIni, janela});
+    QCommandLineOption odbc(QStringLiteral("odbc"),
+                            QStringLiteral("Fonte de dados ODBC de um banco PostgreSQL vazio (em vez do SQLite); a "
+                                           "senha, se o servidor pedir, vem de PGPASSWORD."),
+                            QStringLiteral("fonte"));
+    QCommandLineOption usuario(QStringLiteral("usuario"), QStringLiteral("Usuário do banco PostgreSQL."),
+                               QStringLiteral("nome"));
+    QCommandLineOption servidor(QStringLiteral("servidor"),
+                                QStringLiteral("Endereço do servidor PostgreSQL, para o VOPA2.INI."),
+                                QStringLiteral("endereco"), QStringLiteral("localhost"));
+    p.addOptions({banco, escala, semIni, janela, odbc, usuario, servidor});
     p.process(app);
 
     bool ok = false;
@@ -64,7 +75,19 @@ int main(int argc, char** argv)
         QTextStream(stderr) << "kadrel-demo: --janela deve ser " << demo::Janelas().join(QStringLiteral(", ")) << ".\n";
         return 2;
     }
+    if (p.isSet(odbc) && p.isSet(janela)) {
+        QTextStream(stderr) << "kadrel-demo: --janela usa o banco SQLite, não --odbc.\n";
+        return 2;
+    }
     try {
+        if (p.isSet(odbc)) {
+            const QString senha = qEnvironmentVariable("PGPASSWORD");
+            demo::CriaBancoOdbc(p.value(odbc), p.value(usuario), senha, n);
+            if (!p.isSet(semIni))
+                demo::GravaIniDemoOdbc(p.value(servidor), p.value(odbc), p.value(usuario), senha);
+            QTextStream(stdout) << "Banco de demonstração: fonte de dados ODBC " << p.value(odbc) << "\n";
+            return 0;
+        }
         QDir().mkpath(QFileInfo(arquivo).absolutePath());
         // Built under a temporary name and renamed when complete: a failed run
         // never leaves a half-made database under the final name.

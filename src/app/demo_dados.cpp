@@ -1,6 +1,9 @@
 #include "app/demo_dados.h"
 #include "core/arquivo_ini.h"
+#include "platform/dialeto.h"
 #include "platform/esquema.h"
+#include "platform/pastas.h"
+#include "platform/valor.h"
 
 #include <QDate>
 #include <QFile>
@@ -531,18 +534,59 @@ void CriaBanco(const QString& arquivo, int escala)
                    QStringLiteral("Não foi possível gravar \"%1\".").arg(arquivo));
 }
 
-void GravaIniDemo(const QString& arquivo)
+namespace {
+
+void gravaEntrada(const QString& nome, const QString& servidor, const QString& arquivo, const QString& usuario,
+                  const QString& senha)
 {
     const QString ini = DiretorioWindows() + QStringLiteral("\\VOPA2.INI");
     const QString secao = QStringLiteral("Banco de Dados");
-    GravaIni(secao, QStringLiteral("Nome"), QStringLiteral("SQLITE"), ini);
-    GravaIni(secao, QStringLiteral("Servidor"), QStringLiteral("localhost"), ini);
+    GravaIni(secao, QStringLiteral("Nome"), nome, ini);
+    GravaIni(secao, QStringLiteral("Servidor"), servidor, ini);
     GravaIni(secao, QStringLiteral("Arquivo Dados"), arquivo, ini);
-    GravaIni(secao, QStringLiteral("User Name"), QString(), ini);
-    GravaIni(secao, QStringLiteral("Password"), QString(), ini);
+    GravaIni(secao, QStringLiteral("User Name"), usuario, ini);
+    GravaIni(secao, QStringLiteral("Password"), senha, ini);
     GravaIni(secao, QStringLiteral("Conexao"), QStringLiteral("0"), ini);
     GravaIni(secao, QStringLiteral("Security"), QStringLiteral("0"), ini);
     GravaIni(QStringLiteral("Outros Parametros"), QStringLiteral("Gerar Log Consulta"), QStringLiteral("0"), ini);
+    // The password is in it until the program's first connection scrambles it.
+    QFile::setPermissions(CaminhoLocal(ini), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+} // namespace
+
+void GravaIniDemo(const QString& arquivo)
+{
+    gravaEntrada(QStringLiteral("SQLITE"), QStringLiteral("localhost"), arquivo, QString(), QString());
+}
+
+void GravaIniDemoOdbc(const QString& servidor, const QString& fonte, const QString& usuario, const QString& senha)
+{
+    gravaEntrada(QStringLiteral("POSTGRESQL"), servidor, fonte, usuario, senha);
+}
+
+void CriaBancoOdbc(const QString& fonte, const QString& usuario, const QString& senha, int escala)
+{
+    ado::Conexao c;
+    c.CursorLocation = ado::adUseClient;
+    c.Open(QStringLiteral("Provider=MSDASQL.1;Persist Security Info=False;User ID=") + usuario
+               + QStringLiteral(";Data Source=") + fonte,
+           QString(), senha);
+    if (c.motor() != dialeto::Motor::PostgreSQL)
+        throw Erro(ado::erros::FalhaGeral, QStringLiteral("kadrel-demo"),
+                   QStringLiteral("A fonte de dados \"%1\" não é de um banco PostgreSQL.").arg(fonte));
+    ado::Recordset rs = c.Execute(
+        dialeto::ConsultaTabelaNoCatalogo(QStringLiteral("POSTGRESQL"), QStringLiteral("glb_frms")));
+    if (!rs.Eof() && !EhNulo(rs.Fields(0).Value()))
+        throw Erro(ado::erros::FalhaGeral, QStringLiteral("kadrel-demo"),
+                   QStringLiteral("O banco da fonte de dados \"%1\" já tem as tabelas do sistema: a empresa de "
+                                  "demonstração vai para um banco vazio.")
+                       .arg(fonte));
+    ado::NaTransacao(c, [&] {
+        esquema::Aplica(c, Esquema());
+        Preenche(c, escala);
+    });
+    c.Close();
 }
 
 } // namespace kadrel::demo

@@ -528,7 +528,10 @@ void Conectando::abre()
         EncerraPrograma(FimServidorMudo);
     }
     conexao_.CursorLocation = ado::adUseClient;
-    conexao_.Open(e_.StringConexao, QString(), QString());
+    // The suite's PostgreSQL text names the user only: the entry's password goes
+    // beside it, so that the data source's own never stands in for it.
+    const bool senhaAParte = dialeto::MotorDe(e_.TipoBanco) == dialeto::Motor::PostgreSQL;
+    conexao_.Open(e_.StringConexao, QString(), senhaAParte ? e_.SenhaBanco : QString());
     abriu_ = true;
 }
 

@@ -3,8 +3,13 @@
 #include "core/estado.h"
 #include "core/fim_programa.h"
 #include "platform/ado.h"
+#include "platform/dialeto.h"
 
+#include <functional>
 #include <optional>
+#include <utility>
+
+using namespace Qt::StringLiterals;
 
 namespace kadrel {
 
@@ -37,6 +42,41 @@ bool conexaoPerdida(const Erro& erro)
 
 namespace {
 
+// A server's connection that no longer answers is closed, for the next
+// command to open it again (ConectaBanco); an embedded file is never dropped.
+void testaConexaoCompartilhada()
+{
+    const auto& c = EstadoDoCore().ConexaoBanco;
+    if (!c || c->State() != ado::adStateOpen || c->NivelTransacao() > 0)
+        return;
+    // The servers whose "SELECT 1" needs no table.
+    switch (c->motor().value_or(dialeto::Motor::Outro)) {
+    case dialeto::Motor::SqlServer:
+    case dialeto::Motor::PostgreSQL: break;
+    case dialeto::Motor::SQLite:
+    case dialeto::Motor::Access:
+    case dialeto::Motor::Oracle:
+    case dialeto::Motor::DB2:
+    case dialeto::Motor::Outro: return;
+    }
+    // Not a statement of the work: no hook sees it.
+    const bool responde = PassaPorCima([&] {
+        const struct Volta {
+            ado::Conexao& c;
+            int tempo;
+            std::function<void(const QString&)> gancho;
+            ~Volta()
+            {
+                c.CommandTimeout = tempo;
+                c.AoExecutar = std::move(gancho);
+            }
+        } volta{*c, std::exchange(c->CommandTimeout, 10), std::exchange(c->AoExecutar, nullptr)};
+        c->Execute(u"SELECT 1"_s);
+    });
+    if (!responde)
+        PassaPorCima([&] { c->Close(); });
+}
+
 void comecaExecucao()
 {
     auto& e = execucoes();
@@ -44,6 +84,7 @@ void comecaExecucao()
         e.atual = ++e.ultima;
         // A new run: an error of an earlier one is no longer on its way.
         e.mostrado.reset();
+        testaConexaoCompartilhada();
     }
 }
 

@@ -29,6 +29,11 @@ private:
 
 // The same for a scope that is no block (ArquivoExportacao): every Inicia is
 // followed by one Termina.
+//
+// A run first tries the shared connection to a server: one the server dropped
+// since its last command (a restart, also under a run that failed on it) is
+// closed there, for the run's first command to open it again, rather than
+// failing the run.
 void IniciaExecucao();
 void TerminaExecucao();
 

@@ -363,14 +363,10 @@ Alvos alvosDoProvedor(Conexao::Interno& d, Erros& erros, const QHash<QString, QS
         if (fonte.isEmpty())
             d.falha(erros, erros::FalhaGeral, QStringLiteral("Fonte de dados ODBC não informada."));
         alvos.driverQt = QStringLiteral("QODBC");
-        // A bare data source name (user and password apart) first, then the keyword form.
+        // The data source's name alone: Qt's driver adds the user and the password given
+        // (UID, PWD), which the driver takes over the data source's own. A keyword text
+        // here would reach the driver as "DSN=DSN=...", a source that does not exist.
         alvos.tentativas << fonte;
-        QString cs = u"DSN="_s + valorOdbc(fonte) + u';';
-        if (!usuario.isEmpty())
-            cs += u"UID="_s + valorOdbc(usuario) + u';';
-        if (!senha.isEmpty())
-            cs += u"PWD="_s + valorOdbc(senha) + u';';
-        alvos.tentativas << cs;
     } else if (provedor.startsWith(u"sqloledb")) {
         alvos.driverQt = QStringLiteral("QODBC");
         QString servidor = fonte, porta = QStringLiteral("1433");

@@ -1,5 +1,6 @@
 #include "shell/mdi_menu.h"
 #include "shell/barra_ferramentas.h"
+#include "shell/execucao_form.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -75,8 +77,16 @@ MDI_MENU::MDI_MENU(QWidget* parent) : QMainWindow(parent)
 void MDI_MENU::closeEvent(QCloseEvent* evento)
 {
     mdi_->closeAllSubWindows();
-    if (!mdi_->subWindowList().isEmpty()) {
+    const QList<QMdiSubWindow*> abertas = mdi_->subWindowList();
+    if (!abertas.isEmpty()) {
         evento->ignore();
+        // A form under a run refused its close and stops that run as at its own
+        // close: the program ends once the run is over and the form has gone.
+        const bool emExecucao = std::ranges::any_of(abertas, [](QMdiSubWindow* sub) {
+            return sub->widget() && FechamentoPedido(sub->widget());
+        });
+        if (emExecucao)
+            QTimer::singleShot(50, this, &QWidget::close);
         return;
     }
     QMainWindow::closeEvent(evento);

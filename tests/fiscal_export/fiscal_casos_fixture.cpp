@@ -21,9 +21,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace kadrel;
@@ -602,9 +604,10 @@ TEST_P(SessaoFiscal, WriterFailureEndsTheRunWithoutFileOrSuccess)
     EXPECT_FALSE(log.contains(u"FROM EST_PROD_UN_MED"_s, Qt::CaseInsensitive));
 }
 
-// The server ends the run's sessions in the middle of the run: the run ends
-// after its error dialog (no file, no success message) instead of writing what
-// it read before; the next run opens a new connection and writes its file.
+// The server ends the run's sessions in the middle of the run, or restarts:
+// the run ends after its error dialog (no file, no success message) instead
+// of writing what it read before; the next run finds working connections and
+// writes its file.
 TEST_P(SessaoFiscal, ConnectionDroppedMidRunEndsItAndTheNextRunWorks)
 {
     if (GetParam() != teste::MotorTeste::PostgreSQL)
@@ -623,29 +626,56 @@ TEST_P(SessaoFiscal, ConnectionDroppedMidRunEndsItAndTheNextRunWorks)
     EstadoDoCore().TipoBanco.clear();
     ASSERT_TRUE(ConectaBanco(*EstadoDoCore().ConexaoBanco));
     const EncerramentoSimulado fim;
-    bool derrubada = false;
-    QObject::connect(form->ProgressBar1, &QProgressBar::valueChanged, form.get(), [&](int valor) {
-        if (derrubada || valor <= 0)
-            return;
-        derrubada = true;
+    const auto terminaSessoes = [] {
         ado::Conexao outra;
         outra.AbreComo(EstadoDoCore().ConexaoBanco->abertura());
         outra.Execute(u"SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database()"
                       " AND pid <> pg_backend_pid()"_s);
         outra.Close();
-    });
-    dialogos.Responde(respostas::Sim);
-    form->ClicaGerar();
-    EXPECT_TRUE(derrubada);
-    EXPECT_EQ(dialogos.FormsMostrados(), QStringList{u"GLB_ERR_SIST"_s});
-    EXPECT_EQ(dialogos.Caixas().size(), 1); // the confirmation only
-    EXPECT_FALSE(form->ArquivoGerado);
-    EXPECT_TRUE(QDir(form->TXT_CAM->text()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    };
+    // pg_ctl of scripts/pg-server's server, as its owner; back up when it returns.
+    const auto reiniciaServidor = [] {
+        const QString comando = qEnvironmentVariable("KADREL_PG_COMO")
+            + u" \"$KADREL_PG_CTL\" -D \"$KADREL_PG_DATA\""
+              " -l \"$KADREL_PG_LOG\" -m fast -w restart"_s;
+        EXPECT_EQ(QProcess::execute(u"sh"_s, {u"-c"_s, comando + u" >/dev/null"_s}), 0);
+    };
+    const struct {
+        const char* nome;
+        bool reinicia;
+        std::function<void()> derruba;
+    } casos[] = {{"sessions ended", false, terminaSessoes}, {"server restarted", true, reiniciaServidor}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        if (caso.reinicia && qEnvironmentVariable("KADREL_PG_CTL").isEmpty()) {
+            ADD_FAILURE() << "scripts/pg-server's KADREL_PG_CTL not set";
+            continue;
+        }
+        bool derrubada = false;
+        const QMetaObject::Connection ligacao = QObject::connect(form->ProgressBar1, &QProgressBar::valueChanged,
+                                                                 form.get(), [&](int valor) {
+                                                                     if (derrubada || valor <= 0)
+                                                                         return;
+                                                                     derrubada = true;
+                                                                     caso.derruba();
+                                                                 });
+        dialogos.Limpa();
+        dialogos.Responde(respostas::Sim);
+        form->ClicaGerar();
+        QObject::disconnect(ligacao);
+        EXPECT_TRUE(derrubada);
+        EXPECT_EQ(dialogos.FormsMostrados(), QStringList{u"GLB_ERR_SIST"_s});
+        EXPECT_EQ(dialogos.Caixas().size(), 1); // the confirmation only
+        EXPECT_FALSE(form->ArquivoGerado);
+        EXPECT_TRUE(QDir(form->TXT_CAM->text()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 
-    dialogos.Limpa();
-    dialogos.Responde(respostas::Sim);
-    form->ClicaGerar();
-    EXPECT_TRUE(dialogos.FormsMostrados().isEmpty()) << dialogos.Textos().join(u" | "_s).toStdString();
-    EXPECT_TRUE(form->ArquivoGerado);
-    EXPECT_EQ(QDir(form->TXT_CAM->text()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        dialogos.Limpa();
+        dialogos.Responde(respostas::Sim);
+        form->ClicaGerar();
+        EXPECT_TRUE(dialogos.FormsMostrados().isEmpty()) << dialogos.Textos().join(u" | "_s).toStdString();
+        EXPECT_TRUE(form->ArquivoGerado);
+        EXPECT_EQ(QDir(form->TXT_CAM->text()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        for (const QString& f : QDir(form->TXT_CAM->text()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(QDir(form->TXT_CAM->text()).filePath(f));
+    }
 }

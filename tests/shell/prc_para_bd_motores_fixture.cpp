@@ -114,12 +114,15 @@ TEST_P(DialogoNoBanco, UmaEntradaExistenteApareceClaraEVoltaCodificada)
 {
     const Campos c = campos();
     const QString ini = caminhoIni();
+    // The entry's password is the one the connection opens with: the server's user's.
+    const QString senha = banco().motor() == MotorTeste::PostgreSQL ? qEnvironmentVariable("KADREL_PG_PASSWORD")
+                                                                    : QStringLiteral("senha");
     GravaIni("Banco de Dados", "Nome", c.tipo, ini);
     GravaIni("Banco de Dados", "Servidor", CodificaTexto(c.servidor), ini);
     GravaIni("Banco de Dados", "Formato Data", "dd/mm/yyyy", ini);
     GravaIni("Banco de Dados", "Arquivo Dados", CodificaTexto(c.local), ini);
     GravaIni("Banco de Dados", "User Name", CodificaTexto(c.usuario), ini);
-    GravaIni("Banco de Dados", "Password", CodificaTexto("senha"), ini);
+    GravaIni("Banco de Dados", "Password", CodificaTexto(senha), ini);
     GravaIni("Banco de Dados", "Security", "1", ini);
     GravaIni("Banco de Dados", "Conexao", "1", ini);
     const QStringList chaves{"Servidor", "Arquivo Dados", "User Name", "Password"};
@@ -133,7 +136,7 @@ TEST_P(DialogoNoBanco, UmaEntradaExistenteApareceClaraEVoltaCodificada)
     EXPECT_EQ(Filho<QLineEdit>(&d, "Txt_Servidor")->text(), c.servidor);
     EXPECT_EQ(Filho<QLineEdit>(&d, "Txt_Local_BD")->text(), c.local);
     EXPECT_EQ(Filho<QLineEdit>(&d, "Txt_User")->text(), c.usuario);
-    EXPECT_EQ(Filho<QLineEdit>(&d, "Txt_Senha")->text(), "senha");
+    EXPECT_EQ(Filho<QLineEdit>(&d, "Txt_Senha")->text(), senha);
     EXPECT_EQ(Filho<QComboBox>(&d, "CBO_TP_CON")->currentText(), "ODBC");
 
     Filho<QPushButton>(&d, "Cmd_Grv")->click();
