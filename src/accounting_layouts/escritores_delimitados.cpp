@@ -39,11 +39,13 @@ struct Colunas {
 // A double quote inside a field is doubled, as comma-separated readers expect.
 QString aspas(QString t) { return u'"' + t.replace(u"\""_s, u"\"\""_s) + u'"'; }
 
-// The walk over the search result, one record (and RADAR's cost-centre line) per entry.
+// The walk over the search result, one record (and RADAR's cost-centre line)
+// per entry, or per credit row of an entry whose credit side has several.
 class EscritaDelimitada {
 public:
     EscritaDelimitada(const EntradaLayout& entrada, bool mult)
-        : entrada_(entrada), rs_(*entrada.movimentos), col_(rs_), mult_(mult), repetido_(rs_)
+        : entrada_(entrada), rs_(*entrada.movimentos), col_(rs_), mult_(mult),
+          registros_(rs_, {col_.redDebito, col_.debito, col_.centro})
     {
     }
 
@@ -58,7 +60,7 @@ public:
         long antes = 0;
         for (rs_.MoveFirst(); !rs_.Eof(); rs_.MoveNext(), ++antes) {
             andamento.Progresso(int(100 * antes / total));
-            if (repetido_(rs_))
+            if (!registros_.Escreve(rs_))
                 continue;
             registro(saida);
             if (saida.size() >= (1 << 20)) {
@@ -114,9 +116,10 @@ private:
         const QString hist = TextoCampo(rs_, col_.hist);
 
         const qint32 credito = layouts::InteiroCampo(rs_.Fields(col_.red).Value());
-        const qint32 debito = layouts::InteiroCampo(rs_.Fields(col_.redDebito).Value());
+        const qint32 debito = layouts::InteiroCampo(registros_.Debito(rs_, col_.redDebito));
+        const QString contaDebito = layouts::TextoDe(registros_.Debito(rs_, col_.debito));
         const bool semConta = mult_ ? credito == 0 && debito == 0
-                                    : TextoCampo(rs_, col_.debito).isEmpty() && TextoCampo(rs_, col_.credito).isEmpty();
+                                    : contaDebito.isEmpty() && TextoCampo(rs_, col_.credito).isEmpty();
         if (semConta)
             avisaSemConta(filial, dia, hist, valor);
         const qint64 centavos = layouts::CentavosPar(valor);
@@ -131,11 +134,10 @@ private:
                 + u",\"\",\"\",\"\",\"\"\r\n"_s;
             return;
         }
-        saida += filialContab_ + u",0,"_s + dia.toString(u"ddMMyy"_s) + u','
-            + CampoLimpo(TextoCampo(rs_, col_.debito).trimmed(), u",") + u','
-            + CampoLimpo(TextoCampo(rs_, col_.credito).trimmed(), u",") + u',' + textoValor + u",1,\""_s + limpo
+        saida += filialContab_ + u",0,"_s + dia.toString(u"ddMMyy"_s) + u',' + CampoLimpo(contaDebito.trimmed(), u",")
+            + u',' + CampoLimpo(TextoCampo(rs_, col_.credito).trimmed(), u",") + u',' + textoValor + u",1,\""_s + limpo
             + u"\"\r\n"_s;
-        const QString centro = CampoLimpo(TextoCampo(rs_, col_.centro), u",");
+        const QString centro = CampoLimpo(layouts::TextoDe(registros_.Debito(rs_, col_.centro)), u",");
         if (!centro.trimmed().isEmpty())
             saida += textoValor + u',' + centro + u"\r\n"_s;
     }
@@ -144,8 +146,7 @@ private:
     ado::Recordset& rs_;
     const Colunas col_;
     const bool mult_;
-    // An entry is written once, however many rows it has (its debit and its credit row).
-    layouts::MesmoLancamento repetido_;
+    const layouts::RegistrosLancamento registros_;
     bool avisos_ = true, pergunta_ = true;
     int ultimaFilial_ = 0;
     QString filialContab_;

@@ -94,9 +94,9 @@ bool AceitaNegativos(ado::Recordset& rs)
     const Colunas col(rs);
     int negativos = 0;
     QString primeiro;
-    layouts::MesmoLancamento repetido(rs);
+    const layouts::RegistrosLancamento registros(rs, {});
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        if (repetido(rs))
+        if (!registros.Escreve(rs))
             continue;
         const Milionesimos valor = layouts::LeValor(rs.Fields(col.valor).Value());
         if (layouts::CentavosPar(valor) >= 0)
@@ -126,7 +126,8 @@ public:
     EscritaFixa(const EntradaLayout& entrada, Fixo layout, const QString& matriz)
         : entrada_(entrada), rs_(*entrada.movimentos), col_(rs_), ebs_(layout == Fixo::EBS),
           filiais_(layout == Fixo::CordilheiraFiliais), largura_(filiais_ ? 150 : 100),
-          colunaSequencia_(filiais_ ? 147 : 96), digitosSequencia_(filiais_ ? 4 : 5), matriz_(matriz)
+          colunaSequencia_(filiais_ ? 147 : 96), digitosSequencia_(filiais_ ? 4 : 5), matriz_(matriz),
+          registros_(rs_, {col_.debito, col_.centro})
     {
     }
 
@@ -143,9 +144,8 @@ public:
         };
         cabecalho(saida);
         andamento.Progresso(andamento.Valor(), int(rs_.RecordCount()) + 2);
-        layouts::MesmoLancamento repetido(rs_);
         for (rs_.MoveFirst(); !rs_.Eof(); rs_.MoveNext()) {
-            if (!repetido(rs_))
+            if (registros_.Escreve(rs_))
                 lancamento(saida);
             despeja(false);
             andamento.Avanca();
@@ -156,13 +156,12 @@ public:
 private:
     QString seq() const { return layouts::Zeros(sequencia_, digitosSequencia_); }
 
-    // The header record: the total of the entries (each once) and the date of the file.
+    // The header record: the total of the records written and the date of the file.
     void cabecalho(QString& saida)
     {
         Milionesimos total = 0;
-        layouts::MesmoLancamento repetido(rs_);
         for (rs_.MoveFirst(); !rs_.Eof(); rs_.MoveNext())
-            if (!repetido(rs_))
+            if (registros_.Escreve(rs_))
                 total += layouts::LeValor(rs_.Fields(col_.valor).Value());
         QString dataCabecalho;
         if (ebs_) {
@@ -181,8 +180,7 @@ private:
         sequencia_ = 2;
     }
 
-    // An entry of a non-zero amount: its record and its history records. The
-    // further rows of an entry (its credit row after its debit row) write nothing.
+    // A record of a non-zero amount and its history records.
     void lancamento(QString& saida)
     {
         const QDate dia = DataCampo(rs_.Fields(col_.data).Value());
@@ -196,10 +194,10 @@ private:
         if (centavos == 0)
             return;
         const QString hist = CampoLimpo(layouts::TextoCampo(rs_, col_.hist));
-        const QString centro = CampoLimpo(layouts::TextoCampo(rs_, col_.centro));
+        const QString centro = CampoLimpo(layouts::TextoDe(registros_.Debito(rs_, col_.centro)));
         r_.Em(1, u"L"_s)
             .Em(2, ebs_ ? u"00000000"_s : dia.toString(u"ddMMyyyy"_s))
-            .Em(10, reduzida(rs_.Fields(col_.debito).Value()))
+            .Em(10, reduzida(registros_.Debito(rs_, col_.debito)))
             .Em(16, reduzida(rs_.Fields(col_.credito).Value()))
             .Em(22, u"003"_s)
             .Em(25, hist.left(25).leftJustified(25, u' '))
@@ -230,6 +228,7 @@ private:
     const bool ebs_, filiais_;
     const int largura_, colunaSequencia_, digitosSequencia_;
     const QString matriz_;
+    const layouts::RegistrosLancamento registros_;
     int sequencia_ = 1;
     RegistroFixo r_;
     QHash<int, QString> cnpjFiliais_;

@@ -3,6 +3,9 @@
 #include "platform/texto.h"
 #include "platform/valor.h"
 
+#include <algorithm>
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace kadrel::layouts {
@@ -126,9 +129,11 @@ QString ZerosTexto(const QString& texto, int largura)
 
 QString TextoCampo(const ado::Recordset& rs, int indice)
 {
-    if (indice < 0)
-        return {};
-    const QVariant& v = rs.Fields(indice).Value();
+    return indice < 0 ? QString() : TextoDe(rs.Fields(indice).Value());
+}
+
+QString TextoDe(const QVariant& v)
+{
     return v.isValid() && !v.isNull() ? TextoPadrao(v) : QString();
 }
 
@@ -155,16 +160,81 @@ QString RegistroFixo::Linha(int largura)
     return r;
 }
 
-MesmoLancamento::MesmoLancamento(const ado::Recordset& rs) : coluna_(rs.IndiceCampo(u"Cd_Lanc"_s)) {}
-
-bool MesmoLancamento::operator()(const ado::Recordset& rs)
+RegistrosLancamento::RegistrosLancamento(ado::Recordset& rs, QList<int> colunasDebito)
+    : colunas_(std::move(colunasDebito))
 {
-    if (coluna_ < 0)
-        return false;
-    const qlonglong codigo = rs.Fields(coluna_).Value().toLongLong();
-    const bool mesmo = anterior_ && *anterior_ == codigo;
-    anterior_ = codigo;
-    return mesmo;
+    const int codigo = rs.IndiceCampo(u"Cd_Lanc"_s), transa = rs.IndiceCampo(u"TP_TRANSA"_s),
+              valor = rs.IndiceCampo(u"vlr_lanc"_s);
+    const long total = rs.RecordCount();
+    escreve_.assign(std::size_t(std::max(total, 0L)), false);
+    debito_.assign(escreve_.size(), -1);
+    // The rows of the entry in hand: positions, sides and amounts in hundredths.
+    struct Linha {
+        long pos;
+        bool credito;
+        qint64 centavos;
+        QList<QVariant> debito;
+    };
+    QList<Linha> entrada;
+    const auto fecha = [&] {
+        if (entrada.isEmpty())
+            return;
+        int debitos = 0, creditos = 0;
+        qint64 saldo = 0;
+        for (const Linha& l : entrada) {
+            l.credito ? ++creditos : ++debitos;
+            saldo += l.credito ? -l.centavos : l.centavos;
+        }
+        if (debitos == 1 && creditos > 1 && saldo == 0) {
+            const auto d = std::find_if(entrada.cbegin(), entrada.cend(), [](const Linha& l) { return !l.credito; });
+            debitos_ << d->debito;
+            for (const Linha& l : entrada)
+                if (l.credito) {
+                    escreve_[std::size_t(l.pos)] = true;
+                    debito_[std::size_t(l.pos)] = int(debitos_.size() - 1);
+                }
+        } else {
+            escreve_[std::size_t(entrada.first().pos)] = true;
+        }
+        entrada.clear();
+    };
+    std::optional<qlonglong> anterior;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        const long pos = linha(rs);
+        if (pos < 0 || pos >= long(escreve_.size()))
+            continue;
+        const std::optional<qlonglong> atual = codigo < 0 ? std::nullopt
+                                                          : std::optional(rs.Fields(codigo).Value().toLongLong());
+        if (!atual || atual != anterior)
+            fecha();
+        anterior = atual;
+        Linha l{pos,
+                transa >= 0 && TextoCampo(rs, transa).trimmed() == u"C"_s,
+                valor < 0 ? 0 : CentavosPar(LeValor(rs.Fields(valor).Value())),
+                {}};
+        if (!l.credito)
+            for (int c : colunas_)
+                l.debito << (c < 0 ? QVariant() : rs.Fields(c).Value());
+        entrada << l;
+    }
+    fecha();
+    rs.MoveFirst();
+}
+
+bool RegistrosLancamento::Escreve(const ado::Recordset& rs) const
+{
+    const long pos = linha(rs);
+    return pos >= 0 && pos < long(escreve_.size()) && escreve_[std::size_t(pos)];
+}
+
+QVariant RegistrosLancamento::Debito(const ado::Recordset& rs, int coluna) const
+{
+    const long pos = linha(rs);
+    const int d = pos >= 0 && pos < long(debito_.size()) ? debito_[std::size_t(pos)] : -1;
+    const qsizetype i = colunas_.indexOf(coluna);
+    if (d < 0 || i < 0 || coluna < 0)
+        return coluna < 0 ? QVariant() : rs.Fields(coluna).Value();
+    return debitos_[d].value(i);
 }
 
 } // namespace kadrel::layouts

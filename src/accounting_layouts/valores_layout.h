@@ -6,7 +6,8 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
-#include <optional>
+#include <QList>
+#include <vector>
 
 namespace kadrel::layouts {
 
@@ -33,24 +34,39 @@ QString ZerosTexto(const QString& texto, int largura);
 // The text of a recordset column of the current row; "" for Null, Empty or
 // a column the recordset lacks (index below 0).
 QString TextoCampo(const ado::Recordset& rs, int indice);
+// The same for a value read before.
+QString TextoDe(const QVariant& valor);
 // A value of a column that may hold Null or Empty: then SemValor, the number
 // 0 and no date (a date field left blank).
 bool SemValor(const QVariant& valor);
 qint32 InteiroCampo(const QVariant& valor);
 QDate DataCampo(const QVariant& valor);
 
-// The writers whose one record carries both accounts of an entry write it
-// once: a row whose entry code (Cd_Lanc) equals the row's before it is a
-// further row of the same entry (the first row never is).
-class MesmoLancamento {
+// The records of the writers whose one record carries both accounts of an
+// entry. The rows of an entry share its code (Cd_Lanc) and come one after the
+// other. An entry is written once, from its first row; but one whose one debit
+// row is met by several credit rows adding up to it (a payment less its
+// discount) is written once per credit row, with the debit side (the debit
+// account, the cost centre) of its debit row, so that each account's balance
+// comes out. Without Cd_Lanc every row is an entry; without TP_TRANSA no entry
+// is split.
+class RegistrosLancamento {
 public:
-    explicit MesmoLancamento(const ado::Recordset& rs);
-    // True for a further row of the entry before; call once per row, in order.
-    bool operator()(const ado::Recordset& rs);
+    // Reads the rows once (the recordset is left at its first row);
+    // `colunasDebito` are the columns a record takes from the entry's debit row.
+    RegistrosLancamento(ado::Recordset& rs, QList<int> colunasDebito);
+    // Whether the current row writes a record.
+    bool Escreve(const ado::Recordset& rs) const;
+    // The value of a debit-side column for the current row's record.
+    QVariant Debito(const ado::Recordset& rs, int coluna) const;
 
 private:
-    int coluna_;
-    std::optional<qlonglong> anterior_;
+    long linha(const ado::Recordset& rs) const { return rs.AbsolutePosition() - 1; }
+
+    QList<int> colunas_;
+    std::vector<bool> escreve_;
+    std::vector<int> debito_;        // per row: index into debitos_, -1 for the row's own
+    QList<QList<QVariant>> debitos_; // the debit rows' values of colunas_
 };
 
 // A fixed-column record: each field starts at its column (counted from 1), the

@@ -179,10 +179,10 @@ struct ContasDestino {
 };
 
 const ContasDestino ContasDosDestinos[] = {
-    {"EBS", true, "one record per entry, with the entry's one credit account"},
-    {"Mult", true, "one record per entry, with the entry's one credit account"},
-    {"RADAR", true, "one record per entry, with the entry's one credit account"},
-    {"Brisanel", true, "one record per entry, with the entry's one credit account"},
+    {"EBS", true, nullptr},
+    {"Mult", true, nullptr},
+    {"RADAR", false, nullptr},
+    {"Brisanel", true, nullptr},
     {"KADREL", false, nullptr},
     {"Config", false, nullptr},
     {"MM", true, nullptr},
@@ -216,8 +216,23 @@ Saldos SaldosArquivo(const QString& layout, const QString& caminho, int& semCont
             ++semConta;
         s[conta.trimmed().toStdString()] += v;
     };
+    // A record of both accounts: its amount debits the one and credits the other.
+    const auto ambos = [&](const QString& debito, const QString& credito, Centavos v) {
+        lado(debito, v);
+        lado(credito, -v);
+    };
     for (const QString& linha : LinhasArquivo(caminho)) {
-        if (layout == u"KADREL"_s || layout == u"Config"_s) {
+        if (layout == u"EBS"_s || layout == u"Brisanel"_s) {
+            if (linha.startsWith(u'L'))
+                ambos(Reduzida(linha.mid(9, 6)), Reduzida(linha.mid(15, 6)), linha.mid(49, 15).toLongLong());
+        } else if (layout == u"Mult"_s) {
+            const QStringList c = Campos(linha);
+            ambos(Reduzida(c.value(2)), Reduzida(c.value(3)), Cents(c.value(4)));
+        } else if (layout == u"RADAR"_s) {
+            const QStringList c = linha.split(u',');
+            if (c.size() >= 8)
+                ambos(c[3], c[4], Cents(c[5]));
+        } else if (layout == u"KADREL"_s || layout == u"Config"_s) {
             const QStringList c = linha.split(u'|');
             if (c.value(1) == u"L"_s)
                 lado(c.value(5), (c.value(2) == u"D"_s ? 1 : -1) * Cents(c.value(6)));
@@ -366,6 +381,7 @@ TEST_P(DemoContabil, EveryTargetCarriesEachEntryOnce)
     EXPECT_EQ(totalLancamentos, debitos);
     const int entradas = int(lancamentos.size());
     EXPECT_EQ(entradas, linhasDebito) << "one debit row per entry";
+    EXPECT_GT(linhasCredito, entradas) << "payments less a discount: two credit rows";
 
     // Prosoft's records, by the rules of its three passes: pass 1 a record at
     // each debit row of every kind but 16 and 18; pass 2 at each kind-16 debit
@@ -437,9 +453,10 @@ TEST_P(DemoContabil, EveryTargetCarriesEachEntryOnce)
         if (layout == u"Prosoft"_s) {
             EXPECT_EQ(lados.debito, prosoft);
         } else if (!LayoutsContabeis::LeGradeGeral(layout)) {
-            // One record per entry, both accounts in it.
+            // One record per entry, both accounts in it; an entry of several
+            // credit rows (a payment less its discount) one per credit row.
             EXPECT_EQ(lados.debito, totalLancamentos);
-            EXPECT_EQ(lados.lancamentosDebito, entradas);
+            EXPECT_EQ(lados.lancamentosDebito, linhasCredito);
         } else {
             // One record per row and side; ALTERDATA's apportioned debits in their shares.
             EXPECT_EQ(lados.debito, debitos);

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace kadrel;
@@ -354,6 +355,89 @@ TEST_P(TesteLayouts, MultSkipsRepeatedEntriesAndWarnsAsAnswered)
         EXPECT_EQ(teste::PastasTemporarias::Le(f.LBL_CAMINHO->text()),
                   "\"001\",05/01/25,\"0\",\"0\",1,\"0\",\"VENDA A VISTA\",\"\",\"\",\"\",\"\"\r\n"
                   "\"001\",05/01/25,\"0\",\"0\",2,\"0\",\"A \"\"B\"\"\",\"\",\"\",\"\",\"\"\r\n");
+    }
+}
+
+// An entry whose credit side has several rows (a payment less its discount)
+// goes out once per credit row, with its debit row's account and cost centre;
+// one of a debit and a credit row, or whose credit rows do not add up to its
+// debit (a repeated row), once, as before. The header total counts the records.
+TEST_P(TesteLayouts, RecordsetWritersSplitAnEntryOfSeveralCreditRows)
+{
+    std::vector<ado::Coluna> colunas;
+    for (const char* n : {"Cd_Lanc", "CD_FILIAL", "Dt_Mov", "CD_CNT_RED_DEBITO", "CD_CNT_RED", "CD_CNT_DEBITO",
+                          "Cd_Cnt", "vlr_lanc", "Hist", "CNT_CENTRO_CUSTO", "TP_TRANSA"})
+        colunas.push_back({QString::fromLatin1(n), ado::adVariant});
+    const auto l = [](int lanc, const char* lado, int debito, int credito, const char* valor, const QString& hist,
+                      const QVariant& centro = {}) -> QVariantList {
+        return {lanc,
+                1,
+                QDate(2025, 1, 5),
+                debito,
+                credito,
+                debito ? u"D%1"_s.arg(debito) : QString(),
+                u"C%1"_s.arg(credito),
+                QString::fromLatin1(valor),
+                hist,
+                centro,
+                QString::fromLatin1(lado)};
+    };
+    const QString pagto = u"PAGTO FORNECEDOR TITULO 1/1"_s;
+    const QList<QVariantList> linhas = {
+        l(1, "D", 2101, 1201, "100.00", pagto, u"15"_s),
+        l(1, "C", 0, 1201, "95.00", pagto),
+        l(1, "C", 0, 4401, "5.00", u"DESCONTOS OBTIDOS TITULO 1/1"_s),
+        l(2, "D", 3301, 1201, "30.00", u"JUROS"_s),
+        l(2, "C", 3301, 1201, "30.00", u"JUROS"_s),
+        l(3, "D", 3401, 1201, "10.00", u"TARIFA"_s, u"7"_s),
+        l(3, "C", 3401, 1201, "10.00", u"TARIFA"_s),
+        l(3, "C", 3401, 1201, "10.00", u"TARIFA"_s),
+    };
+    // Debit, credit, amount and short cost centre of each fixed-column record.
+    const QStringList fixos = {u"002101 001201 000000000009500 015"_s, u"002101 004401 000000000000500 015"_s,
+                               u"003301 001201 000000000003000 000"_s, u"003401 001201 000000000001000 007"_s};
+    const struct {
+        const char* layout;
+        std::function<void(LayoutsContabeis&)> gera;
+        QByteArray arquivo; // whole, for the delimited files
+    } casos[] = {
+        {"EBS", [](LayoutsContabeis& x) { x.GerarArquivoEBS(); }, {}},
+        {"Brisanel", [](LayoutsContabeis& x) { x.GerarArquivoCordilheira(false); }, {}},
+        {"Mult", [](LayoutsContabeis& x) { x.GerarArquivoMult(); },
+         "\"001\",05/01/25,\"2101\",\"1201\",95,\"0\",\"PAGTO FORNECEDOR TITULO 1/1\",\"\",\"\",\"\",\"\"\r\n"
+         "\"001\",05/01/25,\"2101\",\"4401\",5,\"0\",\"DESCONTOS OBTIDOS TITULO 1/1\",\"\",\"\",\"\",\"\"\r\n"
+         "\"001\",05/01/25,\"3301\",\"1201\",30,\"0\",\"JUROS\",\"\",\"\",\"\",\"\"\r\n"
+         "\"001\",05/01/25,\"3401\",\"1201\",10,\"0\",\"TARIFA\",\"\",\"\",\"\",\"\"\r\n"},
+        {"RADAR", [](LayoutsContabeis& x) { x.GerarArquivoRadar(); },
+         "1,0,050125,D2101,C1201,95,1,\"PAGTO FORNECEDOR TITULO 1/1\"\r\n95,15\r\n"
+         "1,0,050125,D2101,C4401,5,1,\"DESCONTOS OBTIDOS TITULO 1/1\"\r\n5,15\r\n"
+         "1,0,050125,D3301,C1201,30,1,\"JUROS\"\r\n"
+         "1,0,050125,D3401,C1201,10,1,\"TARIFA\"\r\n10,7\r\n"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.layout);
+        auto& f = abre();
+        escolhe(5);
+        f.CHK_MSG->setChecked(true);
+        dialogos.Limpa();
+        f.LBL_CAMINHO->setText(QDir(pastas.unidadeC()).filePath(QString::fromLatin1(c.layout) + u".txt"_s));
+        f.RsMovimentos = ado::Recordset::DeLinhas(colunas, linhas);
+        c.gera(layouts());
+        const QByteArray bytes = teste::PastasTemporarias::Le(f.LBL_CAMINHO->text());
+        if (!c.arquivo.isEmpty()) {
+            EXPECT_EQ(bytes.toStdString(), c.arquivo.toStdString());
+            continue;
+        }
+        const QList<QByteArray> registros = bytes.split('\n');
+        ASSERT_FALSE(registros.isEmpty());
+        EXPECT_EQ(registros[0].mid(10, 15), "000000000014000") << "header total";
+        QStringList lidos;
+        for (const QByteArray& r : registros)
+            if (r.startsWith('L'))
+                lidos << QString::fromLatin1(r.mid(9, 6) + ' ' + r.mid(15, 6) + ' ' + r.mid(49, 15) + ' '
+                                             + r.mid(64, 3));
+        EXPECT_EQ(lidos, fixos);
+        EXPECT_EQ(bytes.count("HDESCONTOS OBTIDOS TITULO 1/1"), 1);
     }
 }
 
