@@ -73,6 +73,16 @@ namespace {
 
 const QString Bancos = u"banco,Bancos,o,BC_BANCO,CD_BANCO,####,NM_BANCO, ,0,0"_s;
 
+// The first row of `consulta` on the shared connection, its fields joined by "|".
+QString primeiraLinha(const QString& consulta)
+{
+    ado::Recordset rs = kadrel::EstadoDoCore().ConexaoBanco->Execute(consulta);
+    QStringList campos;
+    for (int i = 0; i < rs.FieldCount(); ++i)
+        campos << QVariant(rs.Fields(i).Value()).toString();
+    return campos.join(u'|');
+}
+
 } // namespace
 
 TEST_P(CadastroMotores, TextoDeConfiguracao)
@@ -296,11 +306,7 @@ TEST_P(CadastroMotores, ExtrasDasSeisTabelas)
         aplica(c.mudanca, false);
         form->Acao_momento();
         EXPECT_EQ(form->EstadoTela, 1);
-        ado::Recordset rs = EstadoDoCore().ConexaoBanco->Execute(c.consulta);
-        QStringList obtido;
-        for (int i = 0; i < rs.FieldCount(); ++i)
-            obtido << QVariant(rs.Fields(i).Value()).toString();
-        EXPECT_EQ(obtido.join(u'|'), c.esperado);
+        EXPECT_EQ(primeiraLinha(c.consulta), c.esperado);
     }
 }
 
@@ -581,10 +587,6 @@ TEST_P(CadastroMotores, ValorSemLinhaNaListaFicaComoGravado)
         form->TXT_DS->setText(u"Outro nome"_s);
         form->Acao_momento();
         EXPECT_EQ(form->EstadoTela, 1);
-        ado::Recordset rs = EstadoDoCore().ConexaoBanco->Execute(c.consulta);
-        QStringList obtido;
-        for (int i = 0; i < rs.FieldCount(); ++i)
-            obtido << QVariant(rs.Fields(i).Value()).toString();
-        EXPECT_EQ(obtido.join(u'|'), c.esperado);
+        EXPECT_EQ(primeiraLinha(c.consulta), c.esperado);
     }
 }
