@@ -1,5 +1,7 @@
 #include "platform/planilha.h"
 
+#include "platform/numeros_xlsx.h"
+
 #include "platform/pastas.h"
 #include "platform/texto.h"
 #include "platform/valor.h"
@@ -400,7 +402,7 @@ QByteArray Planilha::Conteudo(const QString& senha, const QString& senhaGravacao
     QFile lido(temporario.fileName());
     if (!lido.open(QIODevice::ReadOnly))
         falha(erros::AcessoArquivo, QStringLiteral("Path/File access error"));
-    return lido.readAll();
+    return NumerosCurtosNaPlanilha(lido.readAll());
 }
 
 void Planilha::SalvaComo(const QString& arquivo, const QString& senha, const QString& senhaGravacao,

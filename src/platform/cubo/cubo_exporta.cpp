@@ -1,6 +1,6 @@
 #include "platform/cubo/cubo_exporta.h"
 
-#include "platform/cubo/numeros_xlsx.h"
+#include "platform/numeros_xlsx.h"
 #include "platform/texto.h"
 
 #include <QBuffer>

@@ -1,5 +1,6 @@
-#include "platform/cubo/numeros_xlsx.h"
+#include "platform/numeros_xlsx.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QString>
 #include <optional>
@@ -8,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace kadrel::cubo {
+namespace kadrel {
 
 namespace {
 
@@ -82,7 +83,7 @@ QByteArray NumerosCurtos(const QByteArray& folha)
         if (!ok)
             continue;
         r += QStringView(texto).mid(fim, m.capturedStart(1) - fim);
-        r += QString::number(v, 'g', 15);
+        r += QString::number(v, 'g', QLocale::FloatingPointShortest);
         fim = m.capturedEnd(1);
     }
     r += QStringView(texto).mid(fim);
@@ -177,6 +178,8 @@ QByteArray NumerosCurtosNaPlanilha(const QByteArray& xlsx)
     auto entradas = Entradas(xlsx);
     if (!entradas)
         return xlsx;
+    // A workbook whose numbers are short already keeps its bytes.
+    bool mudou = false;
     for (Entrada& e : *entradas) {
         if (!e.nome.startsWith("xl/worksheets/") || !e.nome.endsWith(".xml") || e.metodo != Z_DEFLATED)
             continue;
@@ -184,6 +187,9 @@ QByteArray NumerosCurtosNaPlanilha(const QByteArray& xlsx)
         if (!folha)
             return xlsx;
         const QByteArray nova = NumerosCurtos(*folha);
+        if (nova == *folha)
+            continue;
+        mudou = true;
         const auto dados = Comprime(nova);
         if (!dados)
             return xlsx;
@@ -191,7 +197,7 @@ QByteArray NumerosCurtosNaPlanilha(const QByteArray& xlsx)
         e.tamanhoOriginal = quint32(nova.size());
         e.crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(nova.constData()), uInt(nova.size())));
     }
-    return Arquivo(*entradas);
+    return mudou ? Arquivo(*entradas) : xlsx;
 }
 
-} // namespace kadrel::cubo
+} // namespace kadrel
