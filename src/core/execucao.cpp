@@ -1,5 +1,6 @@
 #include "core/execucao.h"
 
+#include "core/conexao.h"
 #include "core/estado.h"
 #include "core/fim_programa.h"
 #include "platform/ado.h"
@@ -42,8 +43,8 @@ bool conexaoPerdida(const Erro& erro)
 
 namespace {
 
-// A server's connection that no longer answers is closed, for the next
-// command to open it again (ConectaBanco); an embedded file is never dropped.
+// A server's connection that no longer answers (a restart) is opened again
+// before the run starts; an embedded file is never dropped.
 void testaConexaoCompartilhada()
 {
     const auto& c = EstadoDoCore().ConexaoBanco;
@@ -73,8 +74,12 @@ void testaConexaoCompartilhada()
         } volta{*c, std::exchange(c->CommandTimeout, 10), std::exchange(c->AoExecutar, nullptr)};
         c->Execute(u"SELECT 1"_s);
     });
-    if (!responde)
-        PassaPorCima([&] { c->Close(); });
+    if (responde)
+        return;
+    // Opened again now, before the run's work: the run's first command may be
+    // one (a transaction, a generation step) that does not open it itself.
+    PassaPorCima([&] { c->Close(); });
+    ConectaBanco(*c);
 }
 
 void comecaExecucao()

@@ -62,7 +62,8 @@ TEST_P(ConexaoIniMotores, TheEntrysUserAndPasswordOpenTheDataSource)
 
 // A run that fails on a connection the server dropped, past the data layer
 // (an error it never saw): the next run finds a working connection at its
-// first command, whether the server ended the session or restarted.
+// first command, also one past the data layer, whether the server ended the
+// session or restarted.
 TEST_P(ConexaoIniMotores, TheRunAfterARunOnADroppedConnectionWorks)
 {
     escreveEntrada(entradaDoBanco());
@@ -101,6 +102,8 @@ TEST_P(ConexaoIniMotores, TheRunAfterARunOnADroppedConnectionWorks)
         QVariant n;
         try {
             const ExecucaoEmCurso execucao;
+            // A first command straight on the connection, as a generation's transaction is.
+            e.ConexaoBanco->Execute(u"SELECT COUNT(*) FROM PRC_EMP"_s);
             n = BuscaValorCampo(u"PRC_EMP"_s, u"COUNT(*)"_s, QString());
         } catch (const Erro& erro) {
             ADD_FAILURE() << erro.descricao().toStdString();
