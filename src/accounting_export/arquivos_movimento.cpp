@@ -359,8 +359,12 @@ void CTB_EXP_LANCTO_CONT::ClicaLayoutSimplificado()
 
 void CTB_EXP_LANCTO_CONT::ExportarArquivo()
 {
+    // Rows of another scope than the boxes' are no rows to write.
+    ConfereEscopo();
     if (MsgPergunta(u"Deseja iniciar geração do arquivo de exportação?"_s) != 6)
         return;
+    // From the answer to the end the run shows it works, the question's box gone from the form.
+    const FormTrabalhando trabalhando(*this);
     const QString caminho = LBL_CAMINHO->text();
     if (caminho == u"C:\\"_s || caminho.isEmpty()) {
         MsgInconsistencia(u"Por favor, escolha o caminho do arquivo."_s);
@@ -464,6 +468,9 @@ void CTB_EXP_LANCTO_CONT::MostraProgresso(int valor, int maximo)
     if (maximo >= 0)
         ProgressBar1->setMaximum(maximo);
     ProgressBar1->setValue(valor);
+    // A long run keeps its window painted, every few milliseconds, not at every row.
+    if (trabalhos_ > 0 && pintura_.isValid() && pintura_.elapsed() >= 50)
+        FormTrabalhando::Repinta(*this);
 }
 
 void CTB_EXP_LANCTO_CONT::GerarArquivoMorvane() { kadrel::GerarArquivoMorvane(entradaArquivo()); }

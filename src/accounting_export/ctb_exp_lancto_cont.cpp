@@ -12,12 +12,14 @@
 #include "core/mensagens.h"
 #include "core/trata_erro.h"
 #include "platform/dialeto.h"
+#include "platform/dialogos.h"
 #include "platform/erro.h"
 #include "platform/pastas.h"
 #include "platform/texto.h"
 #include "platform/widgets/caixa_mascara.h"
 #include "platform/widgets/grade_flex.h"
 #include "platform/widgets/lista_itens.h"
+#include "platform/widgets/ponteiro.h"
 #include "platform/widgets/rotulo_elidido.h"
 #include "platform/widgets/teclas.h"
 #include "shell/execucao_form.h"
@@ -104,23 +106,6 @@ QTime HoraServidor()
     return lida ? lida->time() : QTime::currentTime();
 }
 
-// Both movement grids emptied and their totals cleared. The search's rows go
-// with them: a report or an export of rows no longer shown (of another
-// generation or group) would pass for the screen's.
-void LimpaGradesETotais(CTB_EXP_LANCTO_CONT& form)
-{
-    int linhas = 0;
-    LimpaGrid(*form.Flex_Mov_Geral, linhas);
-    linhas = 0;
-    LimpaGrid(*form.Flex_Mov_Morvane, linhas);
-    form.LBL_TOTAL_CRED->clear();
-    form.LBL_TOTAL_DEB->clear();
-    form.RsMovimentos = ado::Recordset();
-    form.PeriodoMovimentos.clear();
-    for (QPushButton* b : {form.CmdCopiar, form.CMD_IMPRIMIR, form.CMDEXPORTAR})
-        b->setEnabled(false);
-}
-
 // True when a period box's text stands for the same date as the search's:
 // the box rewritten in full ("01/03/25" as "01/03/2025") keeps the period.
 bool MesmaData(const QString& caixa, const QString& pesquisada)
@@ -132,21 +117,61 @@ bool MesmaData(const QString& caixa, const QString& pesquisada)
     return a && b && a->date() == b->date();
 }
 
-// A period box edited after a search drops the search's rows, as a new
-// generation does: the file's name, its rows and its lock all come from the
-// boxes' period, which must be the one searched.
-void PeriodoEditado(CTB_EXP_LANCTO_CONT& form)
+} // namespace
+
+// Both movement grids emptied and their totals cleared. The search's rows go
+// with them: a report or an export of rows no longer shown (of another
+// generation, group, period or grid) would pass for the screen's.
+void CTB_EXP_LANCTO_CONT::DescartaPesquisa()
 {
-    if (form.PeriodoMovimentos.isEmpty())
-        return;
-    // The search keeps its period as "<start> a <end>".
-    const QString inicio = form.PeriodoMovimentos.section(u" a "_s, 0, 0);
-    const QString fim = form.PeriodoMovimentos.section(u" a "_s, 1);
-    if (!MesmaData(form.MskDtInicial->Text(), inicio) || !MesmaData(form.MskFim->Text(), fim))
-        LimpaGradesETotais(form);
+    pesquisa_.reset();
+    int linhas = 0;
+    LimpaGrid(*Flex_Mov_Geral, linhas);
+    linhas = 0;
+    LimpaGrid(*Flex_Mov_Morvane, linhas);
+    for (QLabel* l : {LBL_TOTAL_CRED, LBL_TOTAL_DEB, LBL_DIF})
+        l->clear();
+    RsMovimentos = ado::Recordset();
+    PeriodoMovimentos.clear();
+    for (QPushButton* b : {CmdCopiar, CMD_IMPRIMIR, CMDEXPORTAR})
+        b->setEnabled(false);
 }
 
-} // namespace
+CTB_EXP_LANCTO_CONT::Escopo CTB_EXP_LANCTO_CONT::escopoAtual() const
+{
+    return {Layouts && Layouts->LeGradeGeral(),
+            MskDtInicial->Text(),
+            MskFim->Text(),
+            ItensSelecionados(*LST_GRP_ECO, 1),
+            ItensSelecionados(*LST_FILIAL, 1),
+            ItensSelecionados(*LstMovimento, 1)};
+}
+
+bool CTB_EXP_LANCTO_CONT::mesmoEscopo(const Escopo& pesquisado) const
+{
+    const Escopo agora = escopoAtual();
+    return agora.gradeGeral == pesquisado.gradeGeral && MesmaData(agora.inicio, pesquisado.inicio)
+        && MesmaData(agora.fim, pesquisado.fim) && agora.grupos == pesquisado.grupos
+        && agora.filiais == pesquisado.filiais && agora.movimentos == pesquisado.movimentos;
+}
+
+void CTB_EXP_LANCTO_CONT::RegistraPesquisa(bool gradeGeral)
+{
+    Escopo e = escopoAtual();
+    e.gradeGeral = gradeGeral;
+    pesquisa_ = e;
+}
+
+bool CTB_EXP_LANCTO_CONT::PesquisaVale() const
+{
+    return pesquisa_ && mesmoEscopo(*pesquisa_);
+}
+
+void CTB_EXP_LANCTO_CONT::ConfereEscopo()
+{
+    if (pesquisa_ && !mesmoEscopo(*pesquisa_))
+        DescartaPesquisa();
+}
 
 const QList<QVariantList>& MovimentosPadrao()
 {
@@ -251,8 +276,16 @@ CTB_EXP_LANCTO_CONT::CTB_EXP_LANCTO_CONT(QWidget* parent) : QWidget(parent)
 
     MskDtInicial->installEventFilter(this);
     MskFim->installEventFilter(this);
+    // The scope's boxes, ticked by the user or from code, reloaded or edited.
     for (CaixaMascara* m : {MskDtInicial, MskFim})
-        connect(m, &QLineEdit::textChanged, this, [this] { PeriodoEditado(*this); });
+        connect(m, &QLineEdit::textChanged, this, [this] { ConfereEscopo(); });
+    for (ListaItens* l : {LST_GRP_ECO, LST_FILIAL, LstMovimento}) {
+        QAbstractItemModel* m = l->model();
+        connect(m, &QAbstractItemModel::dataChanged, this, [this] { ConfereEscopo(); });
+        connect(m, &QAbstractItemModel::rowsInserted, this, [this] { ConfereEscopo(); });
+        connect(m, &QAbstractItemModel::rowsRemoved, this, [this] { ConfereEscopo(); });
+        connect(m, &QAbstractItemModel::modelReset, this, [this] { ConfereEscopo(); });
+    }
     if (CriaLayouts)
         Layouts = CriaLayouts(*this);
 }
@@ -403,6 +436,10 @@ void CTB_EXP_LANCTO_CONT::dispoeControles(QVBoxLayout& raiz, QGridLayout& g)
     g.addWidget(new QLabel(u"Caminho do arquivo gerado"_s, this), linha, 0);
     g.addWidget(LBL_CAMINHO, linha, 1, 1, 2);
     g.addWidget(LBL_TEMP, linha, 3, 1, 2);
+    // The status takes the room its column has, whatever its text: a long
+    // history clicked in a grid is cut there, never moving the controls above.
+    LBL_STATUS->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    LBL_STATUS->setMinimumWidth(fontMetrics().averageCharWidth() * 12);
     g.addWidget(LBL_STATUS, linha, 5);
     g.addWidget(ProgressBar1, linha++, 6);
     for (int c : {0, 1})
@@ -653,7 +690,7 @@ void CTB_EXP_LANCTO_CONT::ClicaGrupo()
 {
     if (!CHK_GRUPOS_ECON->isChecked())
         DesmarcaOutros(*LST_GRP_ECO, LST_GRP_ECO->ListIndex());
-    LimpaGradesETotais(*this);
+    DescartaPesquisa();
 
     if (CHK_GRUPOS_ECON->isChecked()) {
         const QString grupos = ItensSelecionados(*LST_GRP_ECO, 1);
@@ -845,7 +882,7 @@ void CTB_EXP_LANCTO_CONT::GerarRegistros()
         });
         return;
     }
-    PassaPorCima([&] { LimpaGradesETotais(*this); });
+    PassaPorCima([&] { DescartaPesquisa(); });
     PassaPorCima([&] { Marca(CHK_CARREGA_MOV, false); });
     PassaPorCima([&] { CarregarMovimentosGerados(); });
     PassaPorCima([&] {
@@ -861,6 +898,75 @@ void CTB_EXP_LANCTO_CONT::GerarRegistros()
         CursorNormal();
         PoeFoco(LST_FILIAL);
     });
+}
+
+// The boxes shown during a work.
+class FormTrabalhando::Caixas : public Dialogos {
+public:
+    explicit Caixas(CTB_EXP_LANCTO_CONT& form) : form_(form), anteriores_(DialogosAtuais()) { InstalaDialogos(this); }
+    ~Caixas() override { InstalaDialogos(&anteriores_); }
+    Caixas(const Caixas&) = delete;
+    Caixas& operator=(const Caixas&) = delete;
+
+    // Each box with the normal pointer; the form repainted under the busy one once it has closed.
+    template <typename F>
+    auto aparte(F&& mostra) -> decltype(mostra())
+    {
+        DefinePonteiroTela(ponteiros::Padrao);
+        DefinePonteiroFormulario(&form_, ponteiros::Padrao);
+        auto resposta = mostra();
+        CursorAmpulheta(&form_);
+        FormTrabalhando::Repinta(form_);
+        return resposta;
+    }
+
+    int Mensagem(const CaixaMensagem& caixa) override
+    {
+        return aparte([&] { return anteriores_.Mensagem(caixa); });
+    }
+    QVariant Modal(const QString& nomeForm, const std::function<QVariant()>& mostra, const QVariant& padrao) override
+    {
+        return aparte([&] { return anteriores_.Modal(nomeForm, mostra, padrao); });
+    }
+
+private:
+    CTB_EXP_LANCTO_CONT& form_;
+    Dialogos& anteriores_;
+};
+
+FormTrabalhando::FormTrabalhando(CTB_EXP_LANCTO_CONT& form, const QString& texto)
+    : form_(form), texto_(!texto.isEmpty()), minimo_(form.ProgressBar1->minimum()),
+      maximo_(form.ProgressBar1->maximum()), valor_(form.ProgressBar1->value()), formato_(form.ProgressBar1->format()),
+      caixas_(std::make_unique<Caixas>(form))
+{
+    ++form_.trabalhos_;
+    CursorAmpulheta(&form_);
+    if (texto_) {
+        form_.ProgressBar1->setRange(0, 1);
+        form_.ProgressBar1->setValue(0);
+        form_.ProgressBar1->setFormat(texto);
+    }
+    Repinta(form_);
+}
+
+FormTrabalhando::~FormTrabalhando()
+{
+    caixas_.reset();
+    --form_.trabalhos_;
+    if (texto_) {
+        form_.ProgressBar1->setFormat(formato_);
+        form_.ProgressBar1->setRange(minimo_, maximo_);
+        form_.ProgressBar1->setValue(valor_);
+    }
+    CursorNormal(&form_);
+}
+
+void FormTrabalhando::Repinta(CTB_EXP_LANCTO_CONT& form)
+{
+    // A close meanwhile is refused and done once the work has ended.
+    const TrabalhoDoForm trabalho(&form);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    form.pintura_.restart();
 }
 
 void RegistraFormularioContabil()

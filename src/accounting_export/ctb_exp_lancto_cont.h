@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/ado.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <QVariantList>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -44,6 +46,8 @@ public:
     virtual void Carrega() = 0;
     // The end of the form's reset: the controls the chosen target asks for.
     virtual void Limpa() {}
+    // True when the chosen target reads the general grid's search.
+    virtual bool LeGradeGeral() const { return false; }
 };
 
 // Registers "CTB_EXP_LANCTO_CONT" with the main window ("Movimentação
@@ -118,7 +122,24 @@ public:
     void ExportarArquivo();
     QString LayoutDestino;
     // ProgressBar1 as the runs report it: the value, and the maximum unless -1.
+    // While the form works (FormTrabalhando) the form repaints now and then.
     void MostraProgresso(int valor, int maximo = -1);
+
+    // ---- The standing search. The rows of RsMovimentos, the grids and the
+    // totals belong to the search made for one grid with the period, groups,
+    // branches and kinds of the boxes; a change of any of them, or of the
+    // target to the other grid, drops them, so that no file is named after
+    // one scope and written from another's rows.
+    // Called by a search that ran (rows found or none) for its grid.
+    void RegistraPesquisa(bool gradeGeral);
+    // Drops the rows when the boxes or the chosen target's grid no longer
+    // match the search's.
+    void ConfereEscopo();
+    // Both grids and the totals emptied, the rows dropped, Exportar, Imprimir
+    // and Copiar disabled.
+    void DescartaPesquisa();
+    // True when a search stands for the chosen target's grid and the boxes.
+    bool PesquisaVale() const;
 
     // ---- Check reports.
     Q_INVOKABLE void Imprimir();
@@ -223,6 +244,44 @@ private:
     void PreencheGrade();
 
     PreVisaoTeclas* teclas_ = nullptr;
+
+    // The scope of a search: its grid and the boxes it read.
+    struct Escopo {
+        bool gradeGeral = false;
+        QString inicio, fim, grupos, filiais, movimentos;
+    };
+    Escopo escopoAtual() const;
+    bool mesmoEscopo(const Escopo& pesquisado) const;
+    std::optional<Escopo> pesquisa_;
+
+    friend class FormTrabalhando;
+    int trabalhos_ = 0;
+    QElapsedTimer pintura_;
+};
+
+// While it lives the form shows that it works, as its searches do: the busy
+// pointer, `texto` on the bar when given ("Pesquisando..."), the form
+// repainted at once (no ghost of a box just closed) and then while the work
+// reports its progress; the user's input waits until it ends. A message box
+// shown meanwhile has the normal pointer, and the form is repainted when it
+// closes. The bar and the pointer are given back at the end.
+class FormTrabalhando {
+public:
+    explicit FormTrabalhando(CTB_EXP_LANCTO_CONT& form, const QString& texto = {});
+    ~FormTrabalhando();
+    FormTrabalhando(const FormTrabalhando&) = delete;
+    FormTrabalhando& operator=(const FormTrabalhando&) = delete;
+
+    // The form repainted, user input left waiting.
+    static void Repinta(CTB_EXP_LANCTO_CONT& form);
+
+private:
+    class Caixas;
+    CTB_EXP_LANCTO_CONT& form_;
+    const bool texto_;
+    const int minimo_, maximo_, valor_;
+    const QString formato_;
+    std::unique_ptr<Caixas> caixas_;
 };
 
 } // namespace kadrel

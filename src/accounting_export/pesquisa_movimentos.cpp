@@ -326,10 +326,8 @@ QStringList CTB_EXP_LANCTO_CONT::condicoesPesquisa() const
 
 void CTB_EXP_LANCTO_CONT::PesquisarMovimentos()
 {
-    RsMovimentos = ado::Recordset();
-    PeriodoMovimentos.clear();
-    for (QPushButton* b : {CmdCopiar, CMD_IMPRIMIR, CMDEXPORTAR})
-        b->setEnabled(false);
+    // Any search drops the rows of the one before, the other grid's too.
+    DescartaPesquisa();
     int linhas = 2;
     LimpaGrid(*Flex_Mov_Morvane, linhas);
     for (QLabel* l : {LBL_TOTAL_CRED, LBL_TOTAL_DEB, LBL_DIF})
@@ -364,29 +362,7 @@ void CTB_EXP_LANCTO_CONT::PesquisarMovimentos()
     // A month of lines takes seconds: the form's bar says so, under the busy
     // pointer, and the form repaints while the rows are read apart (no input
     // taken meanwhile). The bar is given back as the search found it.
-    struct Aguarde {
-        CTB_EXP_LANCTO_CONT& form;
-        const int minimo, maximo, valor;
-        const QString formato;
-        explicit Aguarde(CTB_EXP_LANCTO_CONT& f)
-            : form(f), minimo(f.ProgressBar1->minimum()), maximo(f.ProgressBar1->maximum()),
-              valor(f.ProgressBar1->value()), formato(f.ProgressBar1->format())
-        {
-            CursorAmpulheta(&form);
-            form.ProgressBar1->setRange(0, 1);
-            form.ProgressBar1->setValue(0);
-            form.ProgressBar1->setFormat(u"Pesquisando..."_s);
-            form.ProgressBar1->repaint();
-        }
-        ~Aguarde()
-        {
-            form.ProgressBar1->setFormat(formato);
-            form.ProgressBar1->setRange(minimo, maximo);
-            form.ProgressBar1->setValue(valor);
-            CursorNormal(&form);
-        }
-    };
-    std::optional<Aguarde> aguarde(std::in_place, *this);
+    std::optional<FormTrabalhando> aguarde(std::in_place, *this, u"Pesquisando..."_s);
     const QString sql = SqlPesquisa();
     bool achou = false;
     {
@@ -397,12 +373,15 @@ void CTB_EXP_LANCTO_CONT::PesquisarMovimentos()
     if (!achou) {
         aguarde.reset();
         // A failed search has shown its error: no second message.
-        if (!SelecaoFalhou())
+        if (!SelecaoFalhou()) {
+            RegistraPesquisa(false);
             MsgRegistroNaoLocalizado();
+        }
         return;
     }
     PeriodoMovimentos = MskDtInicial->Text() + u" a "_s + MskFim->Text();
     PreencheGrade();
+    RegistraPesquisa(false);
     // Every column as wide as its texts: a value or a day's total never cut.
     Flex_Mov_Morvane->AlargaColunasAoTexto();
     for (QPushButton* b : {CMD_IMPRIMIR, CMDEXPORTAR, CmdCopiar})

@@ -1,6 +1,6 @@
 // The FORTES layout: header, per movement row an entry record and up to four
 // history records (the history in pieces of 40), and a trailer with the line
-// count and the credit total.
+// count and the total of the credit entries written.
 #include "accounting_layouts/grade_movimento.h"
 
 #include "core/mensagens.h"
@@ -17,7 +17,7 @@ constexpr int Pedaco = 40;
 
 class EscritorFortes : public layout::EscritorGrade {
 public:
-    EscritorFortes(const EntradaLayout& entrada, double totalCreditos) : entrada_(entrada), total_(totalCreditos) {}
+    explicit EscritorFortes(const EntradaLayout& entrada) : entrada_(entrada) {}
 
     void Cabecalho(layout::ArquivoLayout& arquivo) override
     {
@@ -44,7 +44,10 @@ public:
                           + layout::Direita(valor, 15) + QString(10, u' ') + CampoLimpo(l[Movimento]));
             ++registros_;
         }
-        arquivo.Linha((l[Transacao] == u"D"_s ? u"10050D0"_s : u"10050C0"_s) + QString(9, u' ')
+        const bool debito = l[Transacao] == u"D"_s;
+        if (!debito && !l[Valor].trimmed().isEmpty())
+            creditos_ += qRound64(ParaDouble(l[Valor]) * 100);
+        arquivo.Linha((debito ? u"10050D0"_s : u"10050C0"_s) + QString(9, u' ')
                       + layout::Corta(CampoLimpo(l[Conta]), 15) + Formata(l[Filial], u"0000"_s) + u"001"_s
                       + QString(12, u' ') + QString(10, u' ') + layout::Esquerda(historico, Pedaco)
                       + layout::Direita(valor, 15));
@@ -62,13 +65,14 @@ public:
     void Rodape(layout::ArquivoLayout& arquivo) override
     {
         // The count fills nine columns, so the total starts at the same column whatever its length.
+        // The total is of the credit entries this file holds, in whole cents.
         arquivo.Linha(u"9"_s + layout::Esquerda(QString::number(registros_ + 2), 9)
-                      + layout::Direita(TextoFixo(total_), 15));
+                      + layout::Direita(TextoFixo(double(creditos_) / 100), 15));
     }
 
 private:
     const EntradaLayout& entrada_;
-    double total_;
+    qint64 creditos_ = 0;
     qint64 registros_ = 0;
 };
 
@@ -81,7 +85,7 @@ ResultadoLayout GerarArquivoFortes(const EntradaLayout& entrada)
                           + u"Faça a pesquisa do movimento antes de gerar o arquivo."_s);
         return {};
     }
-    EscritorFortes escritor(entrada, ParaDouble(entrada.totalCreditos));
+    EscritorFortes escritor(entrada);
     return layout::EscreveGrade(entrada, escritor);
 }
 

@@ -317,6 +317,8 @@ void LayoutsContabeis::escolheLayout(int indice)
         Form.CHK_LAYOUT_SIMPL->setChecked(layout == Simplificado);
     sincronizando_ = false;
     habilitaEmpresa();
+    // A target of the other grid does not write the rows shown.
+    Form.ConfereEscopo();
     if (!carregando_)
         GravaConfiguracao(EstadoDoCore().UsuarioAtual, NomeForm, NomeEscolha, layout);
 }
@@ -365,6 +367,8 @@ bool LayoutsContabeis::LeGradeGeral(const QString& layout)
     return fonte == Fonte::GradeGeral || fonte == Fonte::Mov;
 }
 
+bool LayoutsContabeis::LeGradeGeral() const { return LeGradeGeral(LayoutEscolhido()); }
+
 bool LayoutsContabeis::Pesquisa()
 {
     if (!LeGradeGeral(LayoutEscolhido())) {
@@ -406,6 +410,12 @@ void LayoutsContabeis::DespachaLayout()
     if (destino.pedeEmpresa && Form.TXT_EMPRESA->text().trimmed().isEmpty()) {
         MsgAdvertencia(u"Informe o codigo da empresa no AC contábil"_s);
         PoeFoco(Form.TXT_EMPRESA);
+        return;
+    }
+    // The general grid and #MOV hold rows of the general search only while it
+    // stands for the boxes: without it there is nothing of this scope to write.
+    if (LeGradeGeral(layout) && !Form.PesquisaVale()) {
+        MsgInformacao(u"Não há dados para geração de arquivo, neste movimento."_s);
         return;
     }
     escreve(*this, destino);

@@ -47,6 +47,7 @@ public:
     bool Pesquisa() override;
     void Carrega() override;
     void Limpa() override;
+    bool LeGradeGeral() const override;
 
     CTB_EXP_LANCTO_CONT& Form;
     // "Layout de destino": "Morvane", "LayoutSimplificado" and the identifiers of the dispatch.

@@ -26,6 +26,7 @@
 #include <QPushButton>
 
 #include <cmath>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -284,10 +285,8 @@ void LayoutsContabeis::PesquisaMovimento()
 void LayoutsContabeis::PesquisarMovimentosTemporaria()
 {
     GradeFlex& grade = *Form.Flex_Mov_Geral;
-    Form.RsMovimentos = ado::Recordset();
-    Form.PeriodoMovimentos.clear();
-    for (QPushButton* b : {Form.CmdCopiar, Form.CMD_IMPRIMIR, Form.CMDEXPORTAR})
-        b->setEnabled(false);
+    // Any search drops the rows of the one before, the other grid's too.
+    Form.DescartaPesquisa();
     if (grade.Cols() != ColunasGrade) {
         // The titles give every column its width: those the reset hid stay hidden.
         QList<int> ocultas;
@@ -314,16 +313,25 @@ void LayoutsContabeis::PesquisarMovimentosTemporaria()
         return;
     }
     Form.MarcarMovimentosVinculados();
+    // The copy and the read take seconds on a server: the form says it
+    // searches, as the review search does, and gives the bar back at the end.
+    std::optional<FormTrabalhando> aguarde(std::in_place, Form, u"Pesquisando..."_s);
     copiaMovimentos();
+    FormTrabalhando::Repinta(Form);
     if (!SelecionaRegistros(Form.RsMovimentos, QString(), QString(), QString(), QString(), 0, -1,
                             u"SELECT  * FROM "_s + TabelaMov() + ordemLeitura())) {
+        aguarde.reset();
         // A failed search has shown its error: no second message.
-        if (!SelecaoFalhou())
+        if (!SelecaoFalhou()) {
+            Form.RegistraPesquisa(true);
             MsgRegistroNaoLocalizado();
+        }
         return;
     }
+    FormTrabalhando::Repinta(Form);
     Form.PeriodoMovimentos = Form.MskDtInicial->Text() + u" a "_s + Form.MskFim->Text();
     preencheGradeGeral();
+    Form.RegistraPesquisa(true);
 }
 
 void LayoutsContabeis::copiaMovimentos()

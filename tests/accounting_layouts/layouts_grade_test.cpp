@@ -151,26 +151,55 @@ TEST_F(TesteLayoutsGrade, ExamplesOfTheLayouts)
     EXPECT_TRUE(fortes.value(6).startsWith("10050C0"));   // 40 characters: no history record
     EXPECT_TRUE(fortes.value(7).startsWith("10050D0"));
     EXPECT_EQ(fortes.value(8), "10051BBBBBBBBBB\r");   // 50 characters: one history record
-    // The count in nine columns, then the total right-aligned in fifteen.
-    EXPECT_EQ(fortes.value(9), "910       " + QByteArray(9, ' ') + "1384.5\r");
+    // The count in nine columns, then the total of the credit entries written
+    // (100,00 and -50,00; not the caption's 1.384,50) right-aligned in fifteen.
+    EXPECT_EQ(fortes.value(9), "910       " + QByteArray(13, ' ') + "50\r");
 }
 
 TEST_F(TesteLayoutsGrade, FortesTrailerKeepsItsColumnsWhateverTheCount)
 {
     // One row of 50 characters: header, entry, one history record, trailer.
-    linha({{col::Filial, u"001"_s}, {col::Transacao, u"D"_s}, {col::Data, u"05/03/2024"_s}, {col::Conta, u"1.1.01"_s},
+    linha({{col::Filial, u"001"_s}, {col::Transacao, u"C"_s}, {col::Data, u"05/03/2024"_s}, {col::Conta, u"1.1.01"_s},
            {col::Historico, Historico(50)}, {col::Valor, u"1,00"_s}});
     entrada.totalCreditos = u"1,00"_s;
     gera(GerarArquivoFortes);
     const QList<QByteArray> curto = arquivo().split('\n');
     EXPECT_EQ(curto.value(3), "94        " + QByteArray(14, ' ') + "1\r");
     for (int i = 0; i < 12; ++i)
-        linha({{col::Filial, u"001"_s}, {col::Transacao, u"C"_s}, {col::Data, u"05/03/2024"_s},
+        linha({{col::Filial, u"001"_s}, {col::Transacao, u"D"_s}, {col::Data, u"05/03/2024"_s},
                {col::Conta, u"1.1.01"_s}, {col::Historico, u"X"_s}, {col::Valor, u"1,00"_s}});
     gera(GerarArquivoFortes);
     const QList<QByteArray> longo = arquivo().split('\n');
     EXPECT_EQ(longo.value(15), "916       " + QByteArray(14, ' ') + "1\r");
     EXPECT_EQ(longo.value(15).indexOf('1', 3), curto.value(3).indexOf('1', 3));
+}
+
+// The trailer's total is of the credit entries the file holds, whatever the
+// caption says: a caption of another search's rows never goes into the file.
+TEST_F(TesteLayoutsGrade, FortesTrailerTotalsTheCreditsWritten)
+{
+    struct Caso {
+        const char* nome;
+        QList<std::pair<QString, QString>> linhas;   // transaction, value
+        QByteArray total;
+    } casos[] = {
+        {"no entry", {}, "0"},
+        {"debits only", {{u"D"_s, u"5,00"_s}}, "0"},
+        {"cents that a double would blur", {{u"C"_s, u"0,10"_s}, {u"C"_s, u"0,20"_s}, {u"D"_s, u"0,30"_s}}, "0.3"},
+        {"thousands", {{u"C"_s, u"22.754,44"_s}, {u"C"_s, u"1.000,01"_s}}, "23754.45"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        linhas->linhas.clear();
+        for (const auto& [transacao, valor] : c.linhas)
+            linha({{col::Filial, u"001"_s}, {col::Transacao, transacao}, {col::Data, u"05/03/2024"_s},
+                   {col::Conta, u"1.1.01"_s}, {col::Historico, u"X"_s}, {col::Valor, valor}});
+        entrada.totalCreditos = u"22.754,44"_s;   // the caption of another search
+        gera(GerarArquivoFortes);
+        const QList<QByteArray> l = arquivo().split('\n');
+        ASSERT_GE(l.size(), 2);
+        EXPECT_TRUE(l.value(l.size() - 2).endsWith(" " + c.total + "\r")) << l.value(l.size() - 2).toStdString();
+    }
 }
 
 TEST_F(TesteLayoutsGrade, FortesWithoutCreditTotalWritesNoFile)

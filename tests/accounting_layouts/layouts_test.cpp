@@ -17,6 +17,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QProgressBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -707,4 +710,131 @@ TEST_P(TesteLayouts, AFolderAtTheFinalPathGivesEachWritersOpenFailure)
         EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 0);
         QDir(final(c.arquivo)).removeRecursively();
     }
+}
+
+// One scope per export: a file is written only from the search made for the
+// chosen target's grid with the boxes as they are. The other grid's search, a
+// box changed or the target switched to the other grid leaves no rows to
+// write: no file of one search's rows under another scope's name.
+TEST_P(TesteLayouts, EveryExportWritesTheRowsOfItsOwnSearch)
+{
+    const QStringList gradeGeral = {u"KADREL"_s, u"MM"_s, u"FORTES"_s, u"ALTERDATA"_s, u"Config"_s, u"Prosoft"_s};
+    const QStringList gradeMorvane = {u"Morvane"_s, u"EBS"_s, u"Mult"_s, u"RADAR"_s, u"Brisanel"_s};
+    enum class Evento { Nenhum, OutraPesquisa, Periodo, Grupo, Filial, Movimento, OutraGrade };
+    const std::pair<Evento, const char*> eventos[] = {
+        {Evento::Nenhum, "the target's own search"},
+        {Evento::OutraPesquisa, "the other grid's search"},
+        {Evento::Periodo, "the start date changed"},
+        {Evento::Grupo, "another group chosen"},
+        {Evento::Filial, "a branch unticked"},
+        {Evento::Movimento, "a kind unticked"},
+        {Evento::OutraGrade, "the target switched to the other grid and back"},
+    };
+    const QDir pasta(QDir(pastas.unidadeC()).filePath(u"ExportacaoContabil"_s));
+    const auto pesquisa = [&](bool geral) {
+        if (geral)
+            layouts().PesquisarMovimentosTemporaria();
+        else
+            form->PesquisarMovimentos();
+    };
+    const auto marca = [](ListaItens& l, int codigo, bool marcado) {
+        for (int i = 0; i < l.ListCount(); ++i)
+            if (l.ItemData(i) == codigo) {
+                l.SetSelected(i, marcado);
+                l.setCurrentRow(i);
+                emit l.Click();
+            }
+    };
+    for (const QString& alvo : gradeGeral + gradeMorvane) {
+        const bool geral = gradeGeral.contains(alvo);
+        for (const auto& [evento, nome] : eventos) {
+            SCOPED_TRACE(alvo.toStdString() + ", " + nome);
+            for (const QString& f : pasta.entryList(QDir::Files))
+                QFile::remove(pasta.filePath(f));
+            auto& f = abre(alvo);
+            f.TXT_EMPRESA->setText(u"12"_s);
+            f.CHK_CNT_REDUZIDA->setChecked(true);   // Prosoft's accounts
+            escolhe(5);
+            pesquisa(geral);
+            ASSERT_TRUE(f.CMDEXPORTAR->isEnabled());
+            switch (evento) {
+            case Evento::Nenhum: break;
+            case Evento::OutraPesquisa: pesquisa(!geral); break;
+            case Evento::Periodo: f.MskDtInicial->SetText(u"02/03/2024"_s); break;
+            case Evento::Grupo: marca(*f.LST_GRP_ECO, 6, true); break;
+            case Evento::Filial: marca(*f.LST_FILIAL, 7, false); break;
+            case Evento::Movimento: marca(*f.LstMovimento, 16, false); break;
+            case Evento::OutraGrade:
+                layouts().CboLayoutDestino->setCurrentText(geral ? u"Morvane"_s : u"KADREL"_s);
+                layouts().CboLayoutDestino->setCurrentText(alvo);
+                break;
+            }
+            const bool descartada = evento != Evento::Nenhum;
+            // A box changed or a switch drops the rows at once; the other
+            // grid's search (which the button never runs for this target) at the export.
+            if (evento != Evento::OutraPesquisa) {
+                for (QPushButton* b : {f.CMDEXPORTAR, f.CMD_IMPRIMIR, f.CmdCopiar})
+                    EXPECT_EQ(b->isEnabled(), !descartada) << b->objectName().toStdString();
+                EXPECT_EQ(f.LBL_TOTAL_CRED->text().isEmpty(), descartada);
+            }
+            dialogos.Limpa();
+            dialogos.Responde(6);
+            f.ExportarArquivo();
+            EXPECT_EQ(pasta.entryList(QDir::Files).isEmpty(), descartada) << textosCaixas().join(u" / "_s).toStdString();
+            if (!descartada)
+                continue;
+            EXPECT_TRUE(textosCaixas().contains(u"Não há dados para geração de arquivo, neste movimento."_s))
+                << textosCaixas().join(u" / "_s).toStdString();
+            for (GradeFlex* g : {f.Flex_Mov_Morvane, f.Flex_Mov_Geral})
+                EXPECT_TRUE(g->Rows() < 2 || g->TextMatrix(1, 0).isEmpty()) << g->objectName().toStdString();
+            for (QPushButton* b : {f.CMDEXPORTAR, f.CMD_IMPRIMIR, f.CmdCopiar})
+                EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+            EXPECT_EQ(f.RsMovimentos.State(), 0);
+        }
+    }
+}
+
+// A switch between targets of the same grid keeps the search: its rows are the ones both write.
+TEST_P(TesteLayouts, SwitchingWithinAGridKeepsTheSearch)
+{
+    auto& f = abre(u"KADREL"_s);
+    escolhe(5);
+    layouts().PesquisarMovimentosTemporaria();
+    const QString total = f.LBL_TOTAL_CRED->text();
+    layouts().CboLayoutDestino->setCurrentText(u"Prosoft"_s);
+    EXPECT_TRUE(f.CMDEXPORTAR->isEnabled());
+    EXPECT_EQ(f.LBL_TOTAL_CRED->text(), total);
+    auto& g = abre(u"EBS"_s);
+    escolhe(5);
+    g.PesquisarMovimentos();
+    layouts().CboLayoutDestino->setCurrentText(u"Morvane"_s);
+    layouts().CboLayoutDestino->setCurrentText(u"LayoutSimplificado"_s);
+    EXPECT_TRUE(g.CMDEXPORTAR->isEnabled());
+}
+
+// The general search says it searches, as the review search does: the bar
+// reads "Pesquisando..." under the busy pointer while the rows are copied and
+// read; both go when it ends, the bar as it was.
+TEST_P(TesteLayouts, GeneralSearchShowsItIsWorkingUntilItEnds)
+{
+    auto& f = abre(u"KADREL"_s);
+    escolhe(5);
+    ado::Conexao& conexao = *EstadoDoCore().ConexaoBanco;
+    QStringList vistos;
+    conexao.AoExecutar = [&](const QString& sql) {
+        const QString s = sql.trimmed();
+        if (s.startsWith(u"INSERT INTO"_s) || s.startsWith(u"SELECT  * FROM"_s))
+            vistos << f.ProgressBar1->text()
+                    + (QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor
+                           ? u" (busy)"_s
+                           : QString());
+    };
+    f.ProgressBar1->setValue(0);
+    const QString antes = f.ProgressBar1->text();
+    layouts().PesquisarMovimentosTemporaria();
+    conexao.AoExecutar = nullptr;
+    EXPECT_EQ(vistos, QStringList(2, u"Pesquisando... (busy)"_s));
+    EXPECT_EQ(f.ProgressBar1->text(), antes);
+    EXPECT_FALSE(QGuiApplication::overrideCursor());
+    EXPECT_FALSE(f.Flex_Mov_Geral->TextMatrix(1, 0).isEmpty());
 }
