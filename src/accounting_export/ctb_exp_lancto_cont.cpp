@@ -435,12 +435,15 @@ void CTB_EXP_LANCTO_CONT::dispoeControles(QVBoxLayout& raiz, QGridLayout& g)
     g.addWidget(CMDEXPORTAR, linha++, 5, 1, 2);
     g.addWidget(new QLabel(u"Caminho do arquivo gerado"_s, this), linha, 0);
     g.addWidget(LBL_CAMINHO, linha, 1, 1, 2);
-    g.addWidget(LBL_TEMP, linha, 3, 1, 2);
-    // The status takes the room its column has, whatever its text: a long
-    // history clicked in a grid is cut there, never moving the controls above.
-    LBL_STATUS->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    LBL_STATUS->setMinimumWidth(fontMetrics().averageCharWidth() * 12);
-    g.addWidget(LBL_STATUS, linha, 5);
+    // The timing and the status take the room their columns have, whatever
+    // their texts: a long history clicked in a grid is cut there, never
+    // moving or resizing the controls above.
+    for (QLabel* l : {LBL_TEMP, LBL_STATUS}) {
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        l->setMinimumWidth(fontMetrics().averageCharWidth() * 12);
+    }
+    g.addWidget(LBL_TEMP, linha, 3);
+    g.addWidget(LBL_STATUS, linha, 4, 1, 2);
     g.addWidget(ProgressBar1, linha++, 6);
     for (int c : {0, 1})
         g.setColumnStretch(c, 2);

@@ -5,6 +5,7 @@
 
 #include "core/estado.h"
 #include "platform/ado.h"
+#include "platform/dialogos.h"
 #include "platform/erro.h"
 #include "platform/pastas.h"
 #include "platform/procedimentos.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -26,6 +28,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using namespace kadrel;
@@ -430,4 +434,63 @@ TEST_P(TesteMovimentos, SearchShowsItIsWorkingUntilItEnds)
     EXPECT_EQ(form->ProgressBar1->text(), antes);
     EXPECT_FALSE(QGuiApplication::overrideCursor());
     EXPECT_EQ(form->Flex_Mov_Morvane->Rows(), 4);
+}
+
+namespace {
+
+bool PonteiroOcupado()
+{
+    return QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+}
+
+// The boxes shown, each with whether the pointer was busy over it.
+class CaixasComPonteiro : public Dialogos {
+public:
+    explicit CaixasComPonteiro(Dialogos& base) : base_(base) { InstalaDialogos(this); }
+    ~CaixasComPonteiro() override { InstalaDialogos(&base_); }
+    int Mensagem(const CaixaMensagem& caixa) override
+    {
+        ocupados << PonteiroOcupado();
+        return base_.Mensagem(caixa);
+    }
+    QVariant Modal(const QString& nome, const std::function<QVariant()>& mostra, const QVariant& padrao) override
+    {
+        ocupados << PonteiroOcupado();
+        return base_.Modal(nome, mostra, padrao);
+    }
+    QList<bool> ocupados;
+
+private:
+    Dialogos& base_;
+};
+
+} // namespace
+
+// From the answer to the question to the end, an export shows what the
+// searches show: the busy pointer, the window's events run (the form
+// repainted, the question's box gone from it) while the bar moves, and each
+// box of the run shown with the normal pointer; all as before at the end.
+TEST_P(TesteMovimentos, ExportRunShowsItIsWorkingUntilItEnds)
+{
+    linhas({Linha(1, 2, "D", "10.00"), Linha(2, 2, "C", "10.00")});
+    abre();
+    escolhe({2});
+    form->PesquisarMovimentos();
+    QList<bool> passos;
+    QObject::connect(form->ProgressBar1, &QProgressBar::valueChanged, form.get(),
+                     [&] { passos << PonteiroOcupado(); });
+    CaixasComPonteiro caixas(dialogos);
+    dialogos.Responde(6);
+    // Posted before the run: it runs only where the run lets the window's events run.
+    std::optional<bool> eventosNaExecucao;
+    QTimer::singleShot(0, form.get(), [&] { eventosNaExecucao = PonteiroOcupado(); });
+    form->ExportarArquivo();
+    EXPECT_EQ(eventosNaExecucao, std::optional<bool>(true));
+    ASSERT_FALSE(passos.isEmpty());
+    EXPECT_FALSE(passos.contains(false));
+    // The question, then the end message.
+    EXPECT_EQ(caixas.ocupados, (QList<bool>{false, false}));
+    EXPECT_TRUE(dialogos.Caixas().last().texto.startsWith(u"Arquivo gerado com sucesso!"_s));
+    EXPECT_FALSE(PonteiroOcupado());
+    EXPECT_TRUE(QFile::exists(caminho(u"Mov_01032024_a_31032024.txt"_s)));
 }

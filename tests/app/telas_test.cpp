@@ -354,3 +354,48 @@ TEST_F(Telas, MovementGridsShowTheirRows)
         }
     }
 }
+
+// A grid row clicked with a long history: the status shows what fits of it,
+// the whole on its tool tip, and no control above the grids moves or changes
+// size, in either grid.
+TEST_F(Telas, RowClickWithALongHistoryMovesNoControl)
+{
+    mostraJanela();
+    CTB_EXP_LANCTO_CONT* form = abreNoMesDoDemo();
+    ASSERT_TRUE(form);
+    form->GerarRegistros();
+    form->ChkTodosMovimentos->setChecked(true);
+    auto& layouts = static_cast<LayoutsContabeis&>(*form->Layouts);
+    const QString historico = u"FEV VENDAS DO DIA 03/02/2025 - LOJA UM - CUPONS 1 A 999 - "_s.repeated(6) + u"FIM"_s;
+    const auto geometrias = [form] {
+        QStringList g;
+        for (QWidget* w : form->Frame1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w != form->LBL_STATUS)
+                g << w->objectName() + u" "_s + QString::number(w->x()) + u","_s + QString::number(w->y()) + u" "_s
+                        + medida(w->size());
+        return g;
+    };
+    for (const QString& layout : {u"Morvane"_s, u"KADREL"_s}) {
+        SCOPED_TRACE(layout.toStdString());
+        layouts.CboLayoutDestino->setCurrentText(layout);
+        form->CmdRealizarPesquisa->click();
+        QApplication::processEvents();
+        const bool morvane = layout == u"Morvane"_s;
+        GradeFlex* grade = morvane ? form->Flex_Mov_Morvane : form->Flex_Mov_Geral;
+        const int coluna = morvane ? 7 : 6;
+        ASSERT_GT(grade->Rows(), 2);
+        const QStringList antes = geometrias();
+        const QRect status = form->LBL_STATUS->geometry();
+        grade->SetTextMatrix(1, coluna, historico);
+        grade->setCurrentCell(1, coluna);
+        emit grade->cellClicked(1, coluna);
+        QApplication::processEvents();
+        ASSERT_EQ(form->LBL_STATUS->text(), historico);
+        confere(form, u"CTB_EXP_LANCTO_CONT-historico-longo-"_s + layout);
+        EXPECT_EQ(geometrias(), antes);
+        EXPECT_EQ(form->LBL_STATUS->geometry(), status);
+        EXPECT_EQ(form->LBL_STATUS->toolTip(), historico);
+        const QString visivel = static_cast<RotuloElidido*>(form->LBL_STATUS)->TextoVisivel();
+        EXPECT_TRUE(visivel.startsWith(u"FEV VENDAS DO DIA"_s) && visivel.endsWith(u"…"_s)) << visivel.toStdString();
+    }
+}
