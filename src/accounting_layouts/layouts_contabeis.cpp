@@ -367,7 +367,10 @@ bool LayoutsContabeis::LeGradeGeral(const QString& layout)
     return fonte == Fonte::GradeGeral || fonte == Fonte::Mov;
 }
 
-bool LayoutsContabeis::LeGradeGeral() const { return LeGradeGeral(LayoutEscolhido()); }
+bool LayoutsContabeis::LeGradeGeral() const
+{
+    return LeGradeGeral(LayoutEscolhido());
+}
 
 bool LayoutsContabeis::Pesquisa()
 {

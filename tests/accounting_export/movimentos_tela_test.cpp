@@ -477,8 +477,7 @@ TEST_P(TesteMovimentos, ExportRunShowsItIsWorkingUntilItEnds)
     escolhe({2});
     form->PesquisarMovimentos();
     QList<bool> passos;
-    QObject::connect(form->ProgressBar1, &QProgressBar::valueChanged, form.get(),
-                     [&] { passos << PonteiroOcupado(); });
+    QObject::connect(form->ProgressBar1, &QProgressBar::valueChanged, form.get(), [&] { passos << PonteiroOcupado(); });
     CaixasComPonteiro caixas(dialogos);
     dialogos.Responde(6);
     // Posted before the run: it runs only where the run lets the window's events run.

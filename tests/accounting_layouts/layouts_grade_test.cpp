@@ -159,15 +159,23 @@ TEST_F(TesteLayoutsGrade, ExamplesOfTheLayouts)
 TEST_F(TesteLayoutsGrade, FortesTrailerKeepsItsColumnsWhateverTheCount)
 {
     // One row of 50 characters: header, entry, one history record, trailer.
-    linha({{col::Filial, u"001"_s}, {col::Transacao, u"C"_s}, {col::Data, u"05/03/2024"_s}, {col::Conta, u"1.1.01"_s},
-           {col::Historico, Historico(50)}, {col::Valor, u"1,00"_s}});
+    linha({{col::Filial, u"001"_s},
+           {col::Transacao, u"C"_s},
+           {col::Data, u"05/03/2024"_s},
+           {col::Conta, u"1.1.01"_s},
+           {col::Historico, Historico(50)},
+           {col::Valor, u"1,00"_s}});
     entrada.totalCreditos = u"1,00"_s;
     gera(GerarArquivoFortes);
     const QList<QByteArray> curto = arquivo().split('\n');
     EXPECT_EQ(curto.value(3), "94        " + QByteArray(14, ' ') + "1\r");
     for (int i = 0; i < 12; ++i)
-        linha({{col::Filial, u"001"_s}, {col::Transacao, u"D"_s}, {col::Data, u"05/03/2024"_s},
-               {col::Conta, u"1.1.01"_s}, {col::Historico, u"X"_s}, {col::Valor, u"1,00"_s}});
+        linha({{col::Filial, u"001"_s},
+               {col::Transacao, u"D"_s},
+               {col::Data, u"05/03/2024"_s},
+               {col::Conta, u"1.1.01"_s},
+               {col::Historico, u"X"_s},
+               {col::Valor, u"1,00"_s}});
     gera(GerarArquivoFortes);
     const QList<QByteArray> longo = arquivo().split('\n');
     EXPECT_EQ(longo.value(15), "916       " + QByteArray(14, ' ') + "1\r");
@@ -180,7 +188,7 @@ TEST_F(TesteLayoutsGrade, FortesTrailerTotalsTheCreditsWritten)
 {
     struct Caso {
         const char* nome;
-        QList<std::pair<QString, QString>> linhas;   // transaction, value
+        QList<std::pair<QString, QString>> linhas; // transaction, value
         QByteArray total;
     } casos[] = {
         {"no entry", {}, "0"},
@@ -192,9 +200,13 @@ TEST_F(TesteLayoutsGrade, FortesTrailerTotalsTheCreditsWritten)
         SCOPED_TRACE(c.nome);
         linhas->linhas.clear();
         for (const auto& [transacao, valor] : c.linhas)
-            linha({{col::Filial, u"001"_s}, {col::Transacao, transacao}, {col::Data, u"05/03/2024"_s},
-                   {col::Conta, u"1.1.01"_s}, {col::Historico, u"X"_s}, {col::Valor, valor}});
-        entrada.totalCreditos = u"22.754,44"_s;   // the caption of another search
+            linha({{col::Filial, u"001"_s},
+                   {col::Transacao, transacao},
+                   {col::Data, u"05/03/2024"_s},
+                   {col::Conta, u"1.1.01"_s},
+                   {col::Historico, u"X"_s},
+                   {col::Valor, valor}});
+        entrada.totalCreditos = u"22.754,44"_s; // the caption of another search
         gera(GerarArquivoFortes);
         const QList<QByteArray> l = arquivo().split('\n');
         ASSERT_GE(l.size(), 2);

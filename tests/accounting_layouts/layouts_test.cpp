@@ -753,7 +753,7 @@ TEST_P(TesteLayouts, EveryExportWritesTheRowsOfItsOwnSearch)
                 QFile::remove(pasta.filePath(f));
             auto& f = abre(alvo);
             f.TXT_EMPRESA->setText(u"12"_s);
-            f.CHK_CNT_REDUZIDA->setChecked(true);   // Prosoft's accounts
+            f.CHK_CNT_REDUZIDA->setChecked(true); // Prosoft's accounts
             escolhe(5);
             pesquisa(geral);
             ASSERT_TRUE(f.CMDEXPORTAR->isEnabled());
@@ -780,7 +780,8 @@ TEST_P(TesteLayouts, EveryExportWritesTheRowsOfItsOwnSearch)
             dialogos.Limpa();
             dialogos.Responde(6);
             f.ExportarArquivo();
-            EXPECT_EQ(pasta.entryList(QDir::Files).isEmpty(), descartada) << textosCaixas().join(u" / "_s).toStdString();
+            EXPECT_EQ(pasta.entryList(QDir::Files).isEmpty(), descartada)
+                << textosCaixas().join(u" / "_s).toStdString();
             if (!descartada)
                 continue;
             EXPECT_TRUE(textosCaixas().contains(u"Não há dados para geração de arquivo, neste movimento."_s))
