@@ -1,6 +1,7 @@
 // Tab 7: the export date locks of the accounting movement and of the fiscal
 // bookkeeping, shown by group and day, and the panel that locks or releases
 // a period for chosen branches.
+#include "accounting_config/caixa_numerica.h"
 #include "accounting_config/ctb_conf.h"
 #include "core/dados.h"
 #include "core/datas_sql.h"
@@ -27,6 +28,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QProgressBar>
@@ -36,6 +39,8 @@
 #include <QVBoxLayout>
 
 #include "accounting_config/disposicao.h"
+
+using namespace Qt::StringLiterals;
 
 namespace kadrel {
 
@@ -162,6 +167,95 @@ void CTB_CONF::montaAbaBloqueios()
     connect(CHK_TODAS, &QCheckBox::toggled, this,
             [this](bool marcado) { PassaPorCima([&] { MarcaTodos(*LST_FILIAIS_BLOQ, marcado ? -1 : 0); }); });
     connect(CMD_EFETUAR_BLOQUEIO, &QPushButton::clicked, this, [this] { EfetuaBloqueio(); });
+    // GotFocus of the period boxes: a click too selects the whole date, so that typing replaces it.
+    for (QWidget* caixa : {MSK_DT_INI, MSK_DT_FIM, MSK_DATA_BLOQ_INI, MSK_DATA_BLOQ_FIM})
+        SelecionaAoEntrar(caixa);
+    dispoePainelBloqueio();
+    // The open panel follows the page when the form is resized (its tabs then may take another row).
+    new ReacaoEvento(SSTab1->Pagina(AbaBloqueios), QEvent::Resize, [this] {
+        if (PFDataControle->isVisible())
+            poePainelBloqueio();
+    });
+}
+
+void CTB_CONF::dispoePainelBloqueio()
+{
+    delete PFDataControle->layout();
+    PFDataControle->setFrameShape(QFrame::Panel);
+    PFDataControle->setFrameShadow(QFrame::Raised);
+    PFDataControle->setAutoFillBackground(true);
+    const auto legenda = [this](const QString& texto) { return new QLabel(texto, PFDataControle); };
+    auto* painel = new QVBoxLayout(PFDataControle);
+
+    auto* cabeca = new QHBoxLayout;
+    QLabel* titulo = legenda(PFDataControle->windowTitle());
+    QFont negrito = titulo->font();
+    negrito.setBold(true);
+    titulo->setFont(negrito);
+    cabeca->addWidget(titulo, 1);
+    Image1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    cabeca->addWidget(Image1);
+    painel->addLayout(cabeca);
+
+    auto* tipo = new QHBoxLayout;
+    tipo->addWidget(legenda(u"Tipo de bloqueio"_s));
+    tipo->addWidget(CboTipoBloqueio);
+    tipo->addStretch(1);
+    painel->addLayout(tipo);
+
+    auto* listas = new QGridLayout;
+    listas->addWidget(legenda(u"Grupo econômico"_s), 0, 0);
+    auto* filiais = new QHBoxLayout;
+    filiais->addWidget(legenda(u"Filiais"_s), 1);
+    filiais->addWidget(CHK_TODAS);
+    listas->addLayout(filiais, 0, 1);
+    listas->addWidget(LST_GRP_ECO_BLQ, 1, 0);
+    listas->addWidget(LST_FILIAIS_BLOQ, 1, 1);
+    listas->setColumnStretch(0, 1);
+    listas->setColumnStretch(1, 1);
+    listas->setRowStretch(1, 1);
+    // Room for a few groups and branches, whatever the page leaves.
+    for (ListaItens* l : {LST_GRP_ECO_BLQ, LST_FILIAIS_BLOQ})
+        l->setMinimumHeight(l->fontMetrics().height() * 4 + 12);
+    painel->addLayout(listas, 1);
+
+    // Both captions as wide as their longer text, so that the boxes stay in place from one mode to the other.
+    const auto rotuloData = [](QLabel* l, const QString& maisLonga) {
+        l->setMinimumWidth(l->fontMetrics().horizontalAdvance(maisLonga) + 4);
+    };
+    rotuloData(Label7, u"Data inicial p/ desbloqueio"_s);
+    rotuloData(Label31, u"Data final p/ desbloqueio"_s);
+    auto* datas = new QHBoxLayout;
+    for (CaixaMascara* c : {MSK_DATA_BLOQ_INI, MSK_DATA_BLOQ_FIM})
+        c->setFixedWidth(c->fontMetrics().horizontalAdvance(u"00/00/00000"_s) + 16);
+    datas->addWidget(Label7);
+    datas->addWidget(MSK_DATA_BLOQ_INI);
+    datas->addSpacing(fontMetrics().height());
+    datas->addWidget(Label31);
+    datas->addWidget(MSK_DATA_BLOQ_FIM);
+    datas->addStretch(1);
+    // Its caption changes with the mode: as wide as the longer one.
+    CMD_EFETUAR_BLOQUEIO->setMinimumWidth(
+        CMD_EFETUAR_BLOQUEIO->fontMetrics().horizontalAdvance(u"Efetuar desbloqueio"_s) + 24);
+    datas->addWidget(CMD_EFETUAR_BLOQUEIO);
+    painel->addLayout(datas);
+
+    painel->addWidget(ProgressBar1);
+    painel->addWidget(LblFiial);
+}
+
+void CTB_CONF::poePainelBloqueio()
+{
+    // Over the page of the tabs, inside the form: as large as its controls
+    // ask, at least three quarters of the page, never past it.
+    QWidget* pagina = SSTab1->Pagina(AbaBloqueios);
+    const QRect area(pagina->mapTo(this, QPoint(0, 0)), pagina->size());
+    const QSize tamanho = PFDataControle->sizeHint()
+                              .expandedTo(QSize(area.width() * 3 / 4, area.height() * 3 / 4))
+                              .boundedTo(area.size());
+    QRect lugar(QPoint(0, 0), tamanho);
+    lugar.moveCenter(area.center());
+    PFDataControle->setGeometry(lugar);
 }
 
 void CTB_CONF::MontaArvoreBloqueios(const QString& Grupo)
@@ -308,8 +402,8 @@ void CTB_CONF::AbrePainelBloqueio(bool Bloqueio)
     CMD_EFETUAR_BLOQUEIO->setText(QStringLiteral("E&fetuar ") + acao);
     Label7->setText(QStringLiteral("Data inicial p/ ") + acao);
     Label31->setText(QStringLiteral("Data final p/ ") + acao);
-    // The panel stays usable while the tabs are disabled.
-    PFDataControle->setParent(this);
+    // The panel, a child of the form, stays usable while the tabs are disabled.
+    poePainelBloqueio();
     PFDataControle->raise();
     PFDataControle->show();
     Cmd_Eft_Bloq->hide();

@@ -7,7 +7,6 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTimer>
 #include <functional>
 
 namespace kadrel {
@@ -18,6 +17,7 @@ public:
     CaixaNumerica(QLineEdit* caixa, int soDigitos, std::function<void()> aoSair)
         : QObject(caixa), soDigitos_(soDigitos), aoSair_(std::move(aoSair))
     {
+        SelecionaAoEntrar(caixa);
         caixa->installEventFilter(this);
     }
 
@@ -25,10 +25,7 @@ public:
     {
         // Only QWidget's part: a box being destroyed still sends its FocusOut from ~QWidget.
         auto* caixa = static_cast<QWidget*>(o);
-        if (e->type() == QEvent::FocusIn) {
-            // After the box's own focus handling, which would drop the selection.
-            QTimer::singleShot(0, caixa, [caixa] { SelecionaTexto(caixa); });
-        } else if (e->type() == QEvent::FocusOut) {
+        if (e->type() == QEvent::FocusOut) {
             // Another window taking the focus (a message box) is no exit from
             // the box; nor is the form going away.
             const Qt::FocusReason motivo = static_cast<QFocusEvent*>(e)->reason();

@@ -52,6 +52,25 @@ QString textoCampo(const ado::Recordset& rs, const QString& nome)
 // The boxes of tab 8 as digits for SQL (their key filter lets "," and "." pass).
 QString numero(const QLineEdit* caixa) { return QString::number(qint64(ValorNumerico(caixa->text()))); }
 
+constexpr int TwipsPorPixel = 15;
+
+// The columns shown as wide as their texts, the last of them taking what
+// width the grid has left.
+void ajustaColunas(GradeFlex& grade)
+{
+    grade.AlargaColunasAoTexto();
+    int ultima = -1;
+    int soma = 0;
+    for (int c = 0; c < grade.Cols(); ++c)
+        if (grade.ColWidth(c) >= 1) {
+            ultima = c;
+            soma += grade.columnWidth(c);
+        }
+    const int sobra = grade.viewport()->width() - soma;
+    if (ultima >= 0 && sobra > 0)
+        grade.SetColWidth(ultima, grade.ColWidth(ultima) + sobra * TwipsPorPixel);
+}
+
 } // namespace
 
 void CTB_CONF::montaAbasCaixa()
@@ -95,6 +114,7 @@ void CTB_CONF::montaAbasCaixa()
         BuscaContaCaixa();
     });
     connect(cmd_excluir_param_contas, &QPushButton::clicked, this, [this] { ExcluiContaCaixaFilial(); });
+    new ReacaoEvento(MSHCNTPARAM->viewport(), QEvent::Resize, [this] { ajustaColunas(*MSHCNTPARAM); });
     connect(LST_GRP_ECON_FECHA, &ListaItens::Click, this, [this] {
         const int i = LST_GRP_ECON_FECHA->ListIndex();
         if (i >= 0)
@@ -201,6 +221,7 @@ void CTB_CONF::MostraContasCaixa()
                              + textoCampo(rs, QStringLiteral("NM_FANT")) + QLatin1Char('\t') + textoCampo(rs, QStringLiteral("DS_CNT"))
                              + QLatin1Char('\t') + textoCampo(rs, QStringLiteral("CD_DESP_REC")));
     MSHCNTPARAM->RemoveItem(1);
+    ajustaColunas(*MSHCNTPARAM);
 }
 
 QString CTB_CONF::condicaoContaCaixa() const

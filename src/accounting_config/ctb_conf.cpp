@@ -204,8 +204,11 @@ void CTB_CONF::criaPaginaBloqueios()
     flxDatasBloqueio = poe<GradeFlex>(p, "flxDatasBloqueio", QStringLiteral("flxDatasBloqueio"));
     trvParametroCont = poe<QTreeWidget>(p, "trvParametroCont");
     CmdCopiarBloqueios = botao(p, "CmdCopiarBloqueios", Copiar);
-    PFDataControle = poe<QFrame>(p, "PFDataControle");
+    // A child of the form, over the tabs: it stays usable while they are disabled.
+    PFDataControle = new QFrame(this);
+    PFDataControle->setObjectName(QStringLiteral("PFDataControle"));
     PFDataControle->setWindowTitle(QStringLiteral("Controle de datas"));
+    PFDataControle->hide();
     CboTipoBloqueio = poe<QComboBox>(PFDataControle, "CboTipoBloqueio");
     LST_GRP_ECO_BLQ = lista(PFDataControle, "LST_GRP_ECO_BLQ", 1, true);
     LST_FILIAIS_BLOQ = lista(PFDataControle, "LST_FILIAIS_BLOQ", 1, true);
@@ -223,10 +226,9 @@ void CTB_CONF::criaPaginaContasCaixa()
     TXT_CD_CNT = texto(p, "TXT_CD_CNT");
     LBL_CNT_HIST = rotulo(p, "LBL_CNT_HIST");
     MSHCNTPARAM = poe<GradeFlex>(p, "MSHCNTPARAM", QStringLiteral("MSHCNTPARAM"));
-    MSHCNTPARAM->SetCols(4);
+    // The fourth column, the account's code, has no title: Limpar hides it.
+    MSHCNTPARAM->SetFormatString(QStringLiteral(">Código|<Filial|<Conta Contabil|"));
     MSHCNTPARAM->SetRows(2);
-    for (int c = 0; c < 4; ++c)
-        MSHCNTPARAM->SetColWidth(c, 1500);
     cmd_Gravar_param_contas = botao(p, "cmd_Gravar_param_contas", Gravar);
     CmdCopiarCtb = botao(p, "CmdCopiarCtb", Copiar);
 }
@@ -315,7 +317,6 @@ void CTB_CONF::poeLegendas()
     moldura(QStringLiteral("Período da Consulta: "), {MSK_DT_INI, MSK_DT_FIM});
     legendaAoLado(MSK_DT_INI, QStringLiteral("Início: "));
     legendaAoLado(MSK_DT_FIM, QStringLiteral("Fim: "));
-    legendaAoLado(CboTipoBloqueio, QStringLiteral("Tipo de bloqueio"));
 
     legendaAcima(TXT_FILIAL, QStringLiteral("Conta contábil que representa a conta caixa."));
     // The names the save's messages give the two boxes.

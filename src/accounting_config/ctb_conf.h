@@ -436,6 +436,9 @@ public:
 private:
     void montaAbaFiliais();
     void montaAbaBloqueios();
+    // The lock panel's controls in rows under its title, and its place over the page.
+    void dispoePainelBloqueio();
+    void poePainelBloqueio();
 };
 
 } // namespace kadrel

@@ -27,7 +27,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -177,17 +176,17 @@ void tornaExclusivas(const QList<QRadioButton*>& opcoes)
 // GotFocus and LostFocus of the accumulator code.
 class FocoCodigo : public QObject {
 public:
-    FocoCodigo(GLB_GERA_ARQ& f, QLineEdit* campo) : QObject(campo), f_(f) { campo->installEventFilter(this); }
+    FocoCodigo(GLB_GERA_ARQ& f, QLineEdit* campo) : QObject(campo), f_(f)
+    {
+        SelecionaAoEntrar(campo);
+        campo->installEventFilter(this);
+    }
 
 protected:
-    bool eventFilter(QObject* alvo, QEvent* evento) override
+    bool eventFilter(QObject*, QEvent* evento) override
     {
-        if (evento->type() == QEvent::FocusIn) {
-            auto* w = static_cast<QWidget*>(alvo);
-            QTimer::singleShot(0, w, [w] { SelecionaTexto(w); });
-        } else if (evento->type() == QEvent::FocusOut) {
+        if (evento->type() == QEvent::FocusOut)
             SaiCodigoAcumulador(f_);
-        }
         return false;
     }
 

@@ -29,10 +29,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -55,21 +53,6 @@ const QString MsgSemCst = QStringLiteral(
     "Não foram encontrados códigos CST Pis e Cofins para esta filial. Faça a configuração no Kadrel "
     "configuração >> Cadastros especiais >>  vinculo da lista de produto ao CST PIS/COFINS"
     "\r\nNenhum arquivo foi gerado.");
-
-// GotFocus of the date fields and of the CFOP choice: the whole text is selected.
-class SelecaoAoEntrar : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* alvo, QEvent* evento) override
-    {
-        if (evento->type() == QEvent::FocusIn)
-            if (auto* w = qobject_cast<QWidget*>(alvo))
-                QTimer::singleShot(0, w, [w] { SelecionaTexto(w); });
-        return false;
-    }
-};
 
 QCheckBox* caixa(const char* nome, const QString& legenda, QWidget* pai)
 {
@@ -98,10 +81,10 @@ GLB_GERA_ARQ::GLB_GERA_ARQ(QWidget* parent) : QWidget(parent)
         if (controle && controle->objectName() == QLatin1String("MSK_ACUM_CFOP") && codigo != 0)
             ValidaTeclaNumerica(codigo, 0);
     });
-    auto* selecao = new SelecaoAoEntrar(this);
+    // GotFocus of the date fields and of the CFOP choice: the whole text is selected.
     for (QWidget* w : {static_cast<QWidget*>(CBO_CFOP->lineEdit()), static_cast<QWidget*>(MSK_DT_INI),
                        static_cast<QWidget*>(MSK_DT_FIM)})
-        w->installEventFilter(selecao);
+        SelecionaAoEntrar(w);
 
     connect(LST_FILIAL, &ListaItens::Click, this, [this] {
         FilialEscolhida = int32_t(ValorNumerico(ItensSelecionados(*LST_FILIAL, 1)));

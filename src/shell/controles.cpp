@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWidget>
 
 #include <cmath>
@@ -87,6 +88,30 @@ void SelecionaTexto(QWidget* Controle)
         else if (auto* simples = qobject_cast<QPlainTextEdit*>(Controle))
             simples->selectAll();
     });
+}
+
+namespace {
+
+class SelecaoAoEntrar : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::FocusIn)
+            if (auto* w = qobject_cast<QWidget*>(alvo))
+                QTimer::singleShot(0, w, [w] { SelecionaTexto(w); });
+        return false;
+    }
+};
+
+} // namespace
+
+void SelecionaAoEntrar(QWidget* Controle)
+{
+    if (Controle)
+        Controle->installEventFilter(new SelecaoAoEntrar(Controle));
 }
 
 // ---- Key handling

@@ -32,6 +32,10 @@ inline const QString MsgDadosCopiados = QStringLiteral("Os dados foram copiados 
 // Focus and text selection.
 void PoeFoco(QWidget* Controle);
 void SelecionaTexto(QWidget* Controle);
+// GotFocus that selects the whole text (SelecionaTexto), also when a click
+// gave the focus: the selection is made once the control's own handling of the
+// click, which places the cursor, is done.
+void SelecionaAoEntrar(QWidget* Controle);
 
 // Key handling, called from key-press handlers (see PreVisaoTeclas) with the
 // key code, which they may set to 0 to swallow the key.

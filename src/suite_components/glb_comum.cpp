@@ -10,6 +10,7 @@
 #include "core/fim_programa.h"
 #include "core/mensagens.h"
 #include "core/trata_erro.h"
+#include "platform/campo_limpo.h"
 #include "platform/dialeto.h"
 #include "platform/dialogos.h"
 #include "platform/texto.h"
@@ -374,7 +375,7 @@ void GLB_COMUM::CarregaRegistros()
 
 QString GLB_COMUM::literalCodigo() const
 {
-    return textoCodigo() ? dialeto::TextoSql(MSK_CD->text()) : Numero(MSK_CD->text());
+    return textoCodigo() ? dialeto::TextoSql(CampoLimpo(MSK_CD->text())) : Numero(MSK_CD->text());
 }
 
 void GLB_COMUM::BuscaCodigo()
@@ -584,7 +585,7 @@ void GLB_COMUM::Valida()
         if (cfg_.TabelaCadastro != QLatin1String(t.tabela))
             continue;
         if (SelecionaRegistros(RsCadastro, cfg_.TabelaCadastro, QLatin1String(t.codigo),
-                               QLatin1String(t.descricao) + u" = "_s + dialeto::TextoSql(TXT_DS->text()))) {
+                               QLatin1String(t.descricao) + u" = "_s + dialeto::TextoSql(CampoLimpo(TXT_DS->text())))) {
             const QString codigo = Texto(RsCadastro.Fields(0).Value());
             if (ValorNumerico(codigo) != ValorNumerico(MSK_CD->text())) {
                 MsgInformacao(u"Descrição já existente no cadastro de código: "_s + codigo + u"."_s);
@@ -634,7 +635,9 @@ void GLB_COMUM::preparaGravacao(bool inclusao)
             poe(u"CD_EMP"_s, QString::number(e.EmpresaAtual));
         poe(cfg_.CampoCodigo, literalCodigo());
     }
-    poe(cfg_.CampoDescricao, dialeto::TextoSql(TXT_DS->text()));
+    // A pasted text keeps no control character (TAB, ESC, CR LF): each is stored
+    // as a blank, as the files write it, so that the grid and its copy show it whole.
+    poe(cfg_.CampoDescricao, dialeto::TextoSql(CampoLimpo(TXT_DS->text())));
     if (!cfg_.CamposExtras) {
         if (inclusao && semEmpresa && cfg_.TabelaCadastro == u"EST_PROD_PRECO_DESC_CLAS_CLIENTE"_s) {
             poe(u"CD_USU"_s, QString::number(e.UsuarioAtual));
@@ -658,7 +661,7 @@ void GLB_COMUM::preparaGravacao(bool inclusao)
         poe(u"FLAG_FRETE_BASE_ICMS"_s, indice(CboStsBanco));
         poe(u"FLAG_GERAR_IMPOSTO_RETIDO"_s, indice(CBO_STS));
     } else if (extras("GLB_ESPECIALIDADES") && semEmpresa) {
-        poe(u"SIGLA"_s, dialeto::TextoSql(txtSiglaEspecialidade->text()));
+        poe(u"SIGLA"_s, dialeto::TextoSql(CampoLimpo(txtSiglaEspecialidade->text())));
         poe(inclusao ? u"DT_CAD"_s : u"DT_ULT_ALT"_s, dataAtual);
     }
     // Any other configuration writes the code and the description alone.

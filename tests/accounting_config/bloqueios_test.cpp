@@ -9,9 +9,14 @@
 #include "platform/widgets/caixa_mascara.h"
 #include "platform/widgets/grade_flex.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
@@ -179,6 +184,60 @@ TEST_P(Bloqueios, GroupWithoutLocksInThePeriodGivesTheRootAlone)
     arvore(f, 0, Dia, Dia);
     ASSERT_EQ(f.trvParametroCont->topLevelItemCount(), 1);
     EXPECT_EQ(f.trvParametroCont->topLevelItem(0)->childCount(), 0);
+}
+
+// The panel as a user works it, every step a click or keys on its own
+// controls (sent through the window, so that only a control in sight and
+// enabled gets them): a period locked for every branch of the first group,
+// the panel closed, opened to unlock and the period released.
+TEST_P(Bloqueios, LockAndReleaseFromThePanelsControls)
+{
+    CTB_CONF& f = abreNaAba();
+    f.resize(940, 560);
+    f.show();
+    QApplication::processEvents();
+    const auto clica = [](QWidget* w, QPoint ponto = {}) {
+        ASSERT_TRUE(w->isVisible() && w->isEnabled()) << w->objectName().toStdString();
+        QTest::mouseClick(w, Qt::LeftButton, {}, ponto.isNull() ? w->rect().center() : ponto);
+        QApplication::processEvents();
+    };
+    const auto marcaItem = [&](ListaItens& l, int i) {
+        QStyleOptionViewItem opcao;
+        opcao.initFrom(l.viewport());
+        opcao.rect = l.visualItemRect(l.item(i));
+        opcao.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        opcao.text = l.List(i);
+        clica(l.viewport(), l.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opcao, &l).center());
+    };
+    // A click in the middle of the box, where the cursor would land after "__/_".
+    const auto digitaData = [&](CaixaMascara* c, const QDate& d) {
+        clica(c, QPoint(c->width() / 2, c->height() / 2));
+        QTest::keyClicks(c, d.toString(u"ddMMyyyy"_s));
+        EXPECT_EQ(c->Text(), dia(d)) << c->objectName().toStdString();
+    };
+    const QDate fim = Dia.addDays(1);
+    for (const bool bloqueio : {true, false}) {
+        SCOPED_TRACE(bloqueio);
+        clica(bloqueio ? f.Cmd_Eft_Bloq : f.Cmd_Eft_Desb);
+        ASSERT_TRUE(f.PFDataControle->isVisible());
+        EXPECT_FALSE(f.SSTab1->isEnabled());
+        EXPECT_TRUE(f.Cmd_Eft_Bloq->isHidden() && f.Cmd_Eft_Desb->isHidden());
+        marcaItem(*f.LST_GRP_ECO_BLQ, 0);
+        ASSERT_GT(f.LST_FILIAIS_BLOQ->ListCount(), 0);
+        clica(f.CHK_TODAS, QPoint(6, f.CHK_TODAS->height() / 2));
+        EXPECT_EQ(f.LST_FILIAIS_BLOQ->SelCount(), f.LST_FILIAIS_BLOQ->ListCount());
+        digitaData(f.MSK_DATA_BLOQ_INI, Dia);
+        digitaData(f.MSK_DATA_BLOQ_FIM, fim);
+        clica(f.CMD_EFETUAR_BLOQUEIO);
+        EXPECT_EQ(textos().last(),
+                  bloqueio ? u"Bloqueio efetuado com sucesso !"_s : u"Desbloqueio efetuado com sucesso !"_s);
+        const int dias = 2 * f.LST_FILIAIS_BLOQ->ListCount();
+        EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), dias);
+        EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s, bloqueio ? u"LIBERADO = 'N'"_s : u"LIBERADO = 'S'"_s), dias);
+        clica(f.Image1);
+        EXPECT_TRUE(f.PFDataControle->isHidden());
+        EXPECT_TRUE(f.SSTab1->isEnabled());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, Bloqueios, ::testing::Values(teste::MotorTeste::SQLite), teste::NomeMotor);

@@ -333,14 +333,17 @@ TEST_P(TesteConfiguracao, CopyButtonsLeaveHiddenColumnsOut)
     FormTeste& f = abre();
     // The branch list's first item has filled tab 1 with its account types.
     f.CMD_LIMPAR_FILIAIS->click();
-    // Empty grids: the warning and an empty clipboard.
-    for (QPushButton* b : {f.CmdCopiarFiliais, f.CmdCopiarCtb}) {
-        QApplication::clipboard()->setText(u"x"_s);
-        dialogos.Limpa();
-        b->click();
-        EXPECT_EQ(textos(dialogos), QStringList{u"Grid não possui registros para serem copiados para a memória."_s});
-        EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
-    }
+    // An empty grid: the warning and an empty clipboard.
+    QApplication::clipboard()->setText(u"x"_s);
+    dialogos.Limpa();
+    f.CmdCopiarFiliais->click();
+    EXPECT_EQ(textos(dialogos), QStringList{u"Grid não possui registros para serem copiados para a memória."_s});
+    EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
+    // A flex grid's titles are text of its own: with no rows they are copied.
+    dialogos.Limpa();
+    f.CmdCopiarCtb->click();
+    EXPECT_EQ(textos(dialogos), QStringList{u"Os dados foram copiados para memória."_s});
+    EXPECT_EQ(QApplication::clipboard()->text(), u"Código\tFilial\tConta Contabil\r\n\t\t\r\n"_s);
     for (int c = 0; c < 4; ++c) {
         f.MSHCNTPARAM->SetTextMatrix(0, c, u"C%1"_s.arg(c));
         f.MSHCNTPARAM->SetTextMatrix(1, c, u"V%1"_s.arg(c));

@@ -8,6 +8,8 @@
 #include "accounting_config/ctb_conf.h"
 #include "accounting_export/ctb_exp_lancto_cont.h"
 #include "accounting_layouts/layouts_contabeis.h"
+#include "core/estado.h"
+#include "platform/ado.h"
 #include "shell/erro_sistema.h"
 #include "shell/escolha_banco.h"
 #include "fiscal_export/glb_gera_arq.h"
@@ -18,6 +20,7 @@
 #include "shell/glb_relaprev.h"
 #include "shell/prc_para_bd.h"
 #include "platform/widgets/abas.h"
+#include "platform/widgets/caixa_mascara.h"
 #include "platform/widgets/grade_flex.h"
 #include "platform/widgets/grade_vetor.h"
 #include "platform/widgets/lista_itens.h"
@@ -34,11 +37,14 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
@@ -397,5 +403,83 @@ TEST_F(Telas, RowClickWithALongHistoryMovesNoControl)
         EXPECT_EQ(form->LBL_STATUS->toolTip(), historico);
         const QString visivel = static_cast<RotuloElidido*>(form->LBL_STATUS)->TextoVisivel();
         EXPECT_TRUE(visivel.startsWith(u"FEV VENDAS DO DIA"_s) && visivel.endsWith(u"…"_s)) << visivel.toStdString();
+    }
+}
+
+// The configuration form's lock panel, opened by its buttons, lies inside the
+// form over the page, every control of it in sight at its full height and
+// above the disabled tabs; tab 8 shows its grid's titles and each column as
+// wide as its texts, the grid taking its page's width. As the form opens and
+// maximised.
+TEST_F(Telas, LockPanelAndCashAccountGrid)
+{
+    auto* form = qobject_cast<CTB_CONF*>(abre("CTB_CONF"));
+    ASSERT_TRUE(form);
+    EstadoDoCore().ConexaoBanco->Execute(
+        u"INSERT INTO PRC_FILIAL_GLB_DESP_REC_PARAM (CD_EMP, CD_FILIAL, CD_DESP_REC, TP_LANC) VALUES"
+        u" (1, 1, 101, 0), (1, 2, 102, 0), (1, 3, 201, 0)"_s,
+        nullptr, ado::adExecuteNoRecords);
+    auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    for (const bool maximizado : {false, true}) {
+        maximizado ? sub->showMaximized() : sub->showNormal();
+        const QString nome = maximizado ? u"CTB_CONF-maximizado"_s : u"CTB_CONF"_s;
+        form->SSTab1->SetTab(CTB_CONF::AbaBloqueios);
+        for (QPushButton* abre : {form->Cmd_Eft_Bloq, form->Cmd_Eft_Desb}) {
+            const QString aqui = nome + u"-"_s + abre->objectName();
+            SCOPED_TRACE(aqui.toStdString());
+            QTest::mouseClick(abre, Qt::LeftButton);
+            QApplication::processEvents();
+            QFrame* painel = form->PFDataControle;
+            ASSERT_TRUE(painel->isVisible());
+            if (!pasta_.isEmpty())
+                form->grab().save(QDir(pasta_).filePath(aqui + u".png"_s));
+            EXPECT_TRUE(form->rect().contains(painel->geometry()));
+            EXPECT_TRUE(form->SSTab1->geometry().contains(painel->geometry()));
+            // Above every other control of the form, the tabs disabled under it.
+            for (const QPoint& ponto : {painel->geometry().center(), painel->geometry().topLeft() + QPoint(4, 4),
+                                        painel->geometry().bottomRight() - QPoint(4, 4)}) {
+                QWidget* aqui = form->childAt(ponto);
+                EXPECT_TRUE(aqui == painel || painel->isAncestorOf(aqui));
+            }
+            EXPECT_FALSE(form->SSTab1->isEnabled());
+            const QStringList problemas = teste::ProblemasDeTela(painel);
+            EXPECT_TRUE(problemas.isEmpty()) << problemas.join(u"\n"_s).toStdString();
+            for (QWidget* c :
+                 std::initializer_list<QWidget*>{form->CboTipoBloqueio, form->LST_GRP_ECO_BLQ, form->CHK_TODAS,
+                                                 form->LST_FILIAIS_BLOQ, form->Label7, form->MSK_DATA_BLOQ_INI,
+                                                 form->Label31, form->MSK_DATA_BLOQ_FIM, form->CMD_EFETUAR_BLOQUEIO,
+                                                 form->ProgressBar1, form->Image1}) {
+                EXPECT_TRUE(c->isVisible() && c->isEnabled()) << c->objectName().toStdString();
+                EXPECT_GE(c->height(), c->minimumSizeHint().height()) << c->objectName().toStdString();
+                EXPECT_TRUE(painel->rect().contains(QRect(c->mapTo(painel, QPoint(0, 0)), c->size())))
+                    << c->objectName().toStdString();
+            }
+            QTest::mouseClick(form->Image1, Qt::LeftButton);
+            QApplication::processEvents();
+            EXPECT_TRUE(painel->isHidden());
+            EXPECT_TRUE(form->SSTab1->isEnabled());
+        }
+
+        form->SSTab1->SetTab(CTB_CONF::AbaContasCaixa);
+        QApplication::processEvents();
+        confere(form, nome + u"-contas-caixa"_s);
+        GradeFlex& g = *form->MSHCNTPARAM;
+        ASSERT_EQ(g.Rows(), 4);
+        EXPECT_EQ(g.TextMatrix(0, 0), u"Código"_s);
+        EXPECT_EQ(g.TextMatrix(0, 1), u"Filial"_s);
+        EXPECT_EQ(g.TextMatrix(0, 2), u"Conta Contabil"_s);
+        EXPECT_EQ(g.TextMatrix(1, 1), u"KADREL CENTRO"_s);
+        EXPECT_EQ(g.ColWidth(3), 0);
+        const QFontMetrics medida(g.font());
+        int largura = 0;
+        for (int c = 0; c < 3; ++c) {
+            largura += g.columnWidth(c);
+            for (int r = 0; r < g.Rows(); ++r)
+                EXPECT_LE(medida.horizontalAdvance(g.TextMatrix(r, c)) + 6, g.columnWidth(c))
+                    << "row " << r << " column " << c << " \"" << g.TextMatrix(r, c).toStdString() << "\"";
+        }
+        EXPECT_GE(largura, g.viewport()->width());
+        EXPECT_EQ(g.horizontalScrollBar()->maximum(), 0);
+        EXPECT_GE(g.height(), form->SSTab1->currentWidget()->height() / 3);
     }
 }

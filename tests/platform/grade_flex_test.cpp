@@ -5,6 +5,7 @@
 #include "support/numero_do_erro.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -202,6 +203,34 @@ TEST(GradeFlexModelo, CliqueESelecaoDaCelulaAtual)
     g.SetRows(4);
     EXPECT_EQ(g.model()->rowCount(), 4);
     EXPECT_EQ(g.Row(), 3);
+}
+
+// A click on a cell of a column wider than the grid selects it and scrolls
+// nothing, also once no double-click can follow; the keys still bring the
+// current cell into view.
+TEST(GradeFlexModelo, CliqueNaoRolaETeclasAindaRolam)
+{
+    GradeFlex g(QStringLiteral("Flex"));
+    g.SetFormatString(QStringLiteral("Código |< Descrição") + QString(244, u' '));
+    for (int i = 1; i <= 40; ++i)
+        g.AddItem(QString::number(i) + QStringLiteral("\tdescrição ") + QString::number(i));
+    g.resize(400, 200);
+    g.show();
+    QApplication::processEvents();
+    ASSERT_GT(g.columnWidth(1), g.viewport()->width());
+    const QRect celula = g.visualRect(g.model()->index(3, 1));
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, celula.topLeft() + QPoint(30, celula.height() / 2));
+    QTest::qWait(QApplication::doubleClickInterval() + 150);
+    EXPECT_EQ(g.currentRow(), 3);
+    EXPECT_EQ(g.currentColumn(), 1);
+    EXPECT_EQ(g.horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(g.verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(g.hasAutoScroll());
+    g.setFocus();
+    for (int i = 0; i < 30; ++i)
+        QTest::keyClick(&g, Qt::Key_Down);
+    EXPECT_EQ(g.currentRow(), 33);
+    EXPECT_GT(g.verticalScrollBar()->value(), 0);
 }
 
 // Rows read from a source keep no texts of their own: the grid and the view

@@ -10,11 +10,13 @@
 #include "shell/estado.h"
 #include "support/telas.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QDir>
 #include <QFrame>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace kadrel;
@@ -510,6 +512,79 @@ TEST_P(CadastroMotores, TeclasEmMaiusculasSemApostrofo)
     form->TXT_DS->setFocus();
     QTest::keyClicks(form->TXT_DS, u"d'ab"_s);
     EXPECT_EQ(form->TXT_DS->text(), u"DAB"_s);
+}
+
+// A text pasted with control characters (TAB, ESC, CR LF) is stored with a
+// blank for each, as the files write them: the grid and its copy show it
+// whole. A text code and the extra text take the same.
+TEST_P(CadastroMotores, ControlesColadosGravadosComoBrancos)
+{
+    const struct {
+        QString configuracao;
+        QString codigo, descricao, sigla; // pasted; an empty code draws the next number
+        QString consulta, esperado;
+        QString linhaGrade;
+    } casos[] = {
+        {Bancos, QString(), u"Banco\tdo\033Brasil\r\nS.A."_s, QString(), u"SELECT NM_BANCO FROM BC_BANCO"_s,
+         u"BANCO DO BRASIL  S.A."_s, u"0001\tBANCO DO BRASIL  S.A."_s},
+        {u"especialidade,Especialidades,a,GLB_ESPECIALIDADES,CD_ESPECIALIDADE,&&&,DS_ESPECIALIDADE,,1,-1"_s, u"7\tA"_s,
+         u"Cardio\tlogia"_s, u"C\x1bR"_s, u"SELECT CD_ESPECIALIDADE, DS_ESPECIALIDADE, SIGLA FROM GLB_ESPECIALIDADES"_s,
+         u"7 A|CARDIO LOGIA|C R"_s, u"7 A\tCARDIO LOGIA"_s},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.configuracao.toStdString());
+        auto form = abre(c.configuracao);
+        form->Acao_momento();
+        ASSERT_EQ(form->EstadoTela, 2);
+        const auto cola = [](QLineEdit* caixa, const QString& texto) {
+            DefineTextoAreaTransferencia(texto);
+            caixa->selectAll();
+            caixa->paste();
+            ASSERT_EQ(caixa->text(), texto) << "the box keeps what was pasted";
+        };
+        if (!c.codigo.isEmpty())
+            cola(form->MSK_CD, c.codigo);
+        cola(form->TXT_DS, c.descricao);
+        if (!c.sigla.isEmpty())
+            cola(form->txtSiglaEspecialidade, c.sigla);
+        form->Acao_momento();
+        EXPECT_EQ(primeiraLinha(c.consulta), c.esperado);
+        EXPECT_EQ(form->EstadoTela, 1);
+        form->CopiaGrid();
+        EXPECT_TRUE(TextoAreaTransferencia().contains(u"\r\n"_s + c.linhaGrade + u"\r\n"_s))
+            << TextoAreaTransferencia().toStdString();
+    }
+}
+
+// A click on a row of the bank register selects it and moves nothing: the
+// code column and the titles stay in sight, the descriptions whole from their
+// first letter.
+TEST_P(CadastroMotores, CliqueNaLinhaNaoRolaAGrade)
+{
+    if (GetParam() != teste::MotorTeste::SQLite)
+        GTEST_SKIP();
+    executa({u"INSERT INTO BC_BANCO (CD_EMP, CD_BANCO, NM_BANCO) VALUES (1, 1, 'BANCO DO BRASIL'),"
+             u" (1, 104, 'CAIXA ECONOMICA FEDERAL'), (1, 237, 'BRADESCO')"_s});
+    auto form = abre(Bancos);
+    form->show();
+    QApplication::processEvents();
+    GradeFlex& g = *form->MSHFlexGridRegistros;
+    ASSERT_EQ(g.Rows(), 4);
+    ASSERT_GT(g.columnWidth(1), g.viewport()->width()); // the description column is wider than the grid
+    for (const auto& [linha, coluna] : {std::pair{2, 1}, std::pair{3, 1}, std::pair{1, 0}}) {
+        const QRect celula = g.visualRect(g.model()->index(linha, coluna));
+        const QPoint ponto(coluna == 1 ? celula.left() + 40 : celula.center().x(), celula.center().y());
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, ponto);
+        // What the view would do once no double-click can follow.
+        QTest::qWait(QApplication::doubleClickInterval() + 150);
+        EXPECT_EQ(g.currentRow(), linha);
+        EXPECT_TRUE(g.selectionModel()->isSelected(g.model()->index(linha, coluna)));
+        EXPECT_EQ(g.horizontalScrollBar()->value(), 0);
+        EXPECT_EQ(g.columnViewportPosition(0), 0);
+        EXPECT_EQ(g.rowViewportPosition(0), 0);
+    }
+    if (const QString pasta = qEnvironmentVariable("KADREL_TELAS"); !pasta.isEmpty())
+        form->grab().save(pasta + u"/GLB_COMUM-clique.png"_s);
 }
 
 TEST_P(CadastroMotores, TelaDoCadastro)

@@ -554,6 +554,18 @@ void GradeFlex::scrollContentsBy(int dx, int dy)
         viewport()->update();
 }
 
+void GradeFlex::mousePressEvent(QMouseEvent* evento)
+{
+    // The clicked cell is in sight already. Left on, the view would bring it
+    // into view a moment after the click: a cell wider than the grid (the
+    // register's description) would go to the left edge, taking the columns
+    // before it and the titles out of sight.
+    const bool rola = hasAutoScroll();
+    setAutoScroll(false);
+    QTableView::mousePressEvent(evento);
+    setAutoScroll(rola);
+}
+
 QModelIndex GradeFlex::indexAt(const QPoint& ponto) const
 {
     const int altura = alturaFixas_();

@@ -115,6 +115,8 @@ signals:
 protected:
     void paintEvent(QPaintEvent* evento) override;
     void scrollContentsBy(int dx, int dy) override;
+    // A click selects the cell it lands on and scrolls nothing.
+    void mousePressEvent(QMouseEvent* evento) override;
 
 private:
     int alturaFixas_() const;   // the height of the fixed rows pinned at the top, 0 when they show in place
