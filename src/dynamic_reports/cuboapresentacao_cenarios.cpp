@@ -30,7 +30,7 @@ namespace {
 
 const QString Origem = u"CUBOAPRESENTACAO"_s;
 const QString Tabela = u"GLB_CONSULTA_DINAMICA_CENARIOS"_s;
-constexpr int TamanhoNomeCenario = 100;   // NM_CENARIO VARCHAR(100)
+constexpr int TamanhoNomeCenario = 100; // NM_CENARIO VARCHAR(100)
 
 QString FormatoGrade()
 {
@@ -223,7 +223,8 @@ void CUBOAPRESENTACAO::GravaCenario(int16_t novo, const QString& nome)
                     + dialeto::TextoSql(DataHoraServidor()) + u", ?)"_s;
                 p.Append(
                     ado::Comando::CreateParameter(u"NM_FRM"_s, ado::adVarChar, ado::adParamInput, 100, FormChamador));
-                p.Append(ado::Comando::CreateParameter(u"NM_CENARIO"_s, ado::adVarChar, ado::adParamInput, TamanhoNomeCenario, nome));
+                p.Append(ado::Comando::CreateParameter(u"NM_CENARIO"_s, ado::adVarChar, ado::adParamInput,
+                                                       TamanhoNomeCenario, nome));
                 p.Append(ado::Comando::CreateParameter(u"CD_USU"_s, ado::adInteger, ado::adParamInput, 4,
                                                        int(e.UsuarioAtual)));
                 p.Append(ado::Comando::CreateParameter(u"ARQUIVO_CENARIO"_s, ado::adBinary, ado::adParamInput,

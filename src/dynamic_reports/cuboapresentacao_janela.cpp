@@ -147,9 +147,8 @@ void CUBOAPRESENTACAO::montaJanela()
     Chart2 = new GraficoCubo(u"Chart2"_s, this);
     Chart2->hide();
     for (GraficoCubo* g : {Chart1, Chart2})
-        connect(g, &GraficoCubo::Tecla, this, [this](int tecla, int shift) {
-            LimiteDeErro([&] { Chart_KeyDown(tecla, shift); }, {.tela = Origem});
-        });
+        connect(g, &GraficoCubo::Tecla, this,
+                [this](int tecla, int shift) { LimiteDeErro([&] { Chart_KeyDown(tecla, shift); }, {.tela = Origem}); });
 
     connect(ContourCubeX1, &ControleCubo::BotaoMouse, this,
             [this](int botao, QPoint) { ContourCubeX1_BotaoMouse(botao); });

@@ -65,8 +65,7 @@ protected:
     {
         const QString texto = evento->text();
         const bool insere = !texto.isEmpty()
-                            && (texto[0] >= QLatin1Char(' ') ? texto[0] != QChar(0x7F)
-                                                             : texto[0] == u'\r' || texto[0] == u'\t');
+            && (texto[0] >= QLatin1Char(' ') ? texto[0] != QChar(0x7F) : texto[0] == u'\r' || texto[0] == u'\t');
         if (insere && !(evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && espaco() < texto.size()) {
             evento->accept();
             return;

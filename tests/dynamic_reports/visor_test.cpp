@@ -21,6 +21,7 @@
 #include <QChart>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QFile>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
@@ -581,7 +582,7 @@ TEST_P(Visor, ArquivoComCampoAusenteRecusadoEBotoesDoGraficoSemExcecao)
     Cubo& c = janela->ContourCubeX1->cubo();
     Cubo molde;
     molde.DeBytesCubo(c.BytesCubo());
-    molde.DimensaoEm(0).Coluna = u"NAO_EXISTE"_s;   // Filial, on the rows
+    molde.DimensaoEm(0).Coluna = u"NAO_EXISTE"_s; // Filial, on the rows
     const QString arquivo = pastas.unidadeC() + u"/sem_campo.zlt"_s;
     QDir().mkpath(pastas.unidadeC());
     molde.Salva(arquivo);
@@ -595,7 +596,7 @@ TEST_P(Visor, ArquivoComCampoAusenteRecusadoEBotoesDoGraficoSemExcecao)
     dialogos.Limpa();
     clica(*janela, u"tbLegend"_s);
     EXPECT_TRUE(janela->Chart1->isVisible());
-    EXPECT_EQ(janela->Chart1->Categorias(), (QStringList{u"A"_s, u"B"_s}));
+    EXPECT_EQ(janela->Chart1->Categorias(), (QStringList{u"B"_s, u"A"_s})); // Produto descending
     EXPECT_TRUE(dialogos.FormsMostrados().isEmpty()) << dialogos.FormsMostrados().join(u' ').toStdString();
 
     // The cube put past its data by hand: the chart's failure goes to the error dialog.
@@ -613,8 +614,9 @@ TEST_P(Visor, ArquivoComCampoAusenteRecusadoEBotoesDoGraficoSemExcecao)
 // dimensions, as in a viewer just loaded.
 TEST_P(Visor, NovoFatoRecusaCamposEDimensoesDepoisDeAbrirArquivo)
 {
-    auto janela = abre(u"PDV_RESUMO_FILIAL"_s, {campo(1, u"FILIAL"_s, u"Loja"_s), campo(1, u"PROD"_s, u"Produto"_s, 1),
-                                               campo(3, u"VALOR"_s, u"Vendido"_s), campo(3, u"QTDE"_s, u"Itens"_s)});
+    auto janela = abre(u"PDV_RESUMO_FILIAL"_s,
+                       {campo(1, u"FILIAL"_s, u"Loja"_s), campo(1, u"PROD"_s, u"Produto"_s, 1),
+                        campo(3, u"VALOR"_s, u"Vendido"_s), campo(3, u"QTDE"_s, u"Itens"_s)});
     janela->show();
     Cubo& c = janela->ContourCubeX1->cubo();
     const QString arquivo = pastas.unidadeC() + u"/vendas.zlt"_s;
@@ -637,7 +639,7 @@ TEST_P(Visor, NovoFatoRecusaCamposEDimensoesDepoisDeAbrirArquivo)
         if (aberto) {
             dialogos.RespondeModal(u"Consultar"_s, arquivo);
             clica(*janela, u"cmd_abre"_s);
-            ASSERT_EQ(janela->CamposApresentacao.size(), 3u);   // the two facts' names and the spare record
+            ASSERT_EQ(janela->CamposApresentacao.size(), 3u); // the two facts' names and the spare record
         }
         const int fatos = c.QtdeFatos();
         for (const QString& emUso : {u"valor"_s, u"Qtde"_s, u"filial"_s, u"Loja"_s, u"PRODUTO"_s, u"prod"_s}) {
@@ -645,8 +647,9 @@ TEST_P(Visor, NovoFatoRecusaCamposEDimensoesDepoisDeAbrirArquivo)
             dialogos.Limpa();
             nome = emUso;
             clica(*janela, u"tbNew"_s);
-            EXPECT_EQ(textos(), QStringList{u"Já existe um fato ou campo com o nome \""_s + emUso
-                                            + u"\".\r\nO novo fato não foi criado."_s});
+            EXPECT_EQ(textos(),
+                      QStringList{u"Já existe um fato ou campo com o nome \""_s + emUso
+                                  + u"\".\r\nO novo fato não foi criado."_s});
             EXPECT_EQ(c.QtdeFatos(), fatos);
         }
         // A name of no field goes in.
@@ -967,7 +970,7 @@ TEST_P(EditorFormula, CaixaDaFormulaLimitadaComoABarra)
     e->mFormula->paste();
     QApplication::processEvents();
     EXPECT_EQ(e->mFormula->toPlainText().size(), 32767);
-    EXPECT_LT(relogio.elapsed(), 20000);   // minutes before
+    EXPECT_LT(relogio.elapsed(), 20000); // minutes before
     QTest::keyClicks(e->mFormula, u"12"_s);
     EXPECT_EQ(e->mFormula->toPlainText().size(), 32767);
     // Room made by a selection takes what fits.
@@ -1111,23 +1114,27 @@ TEST_P(EditorFormula, ChecagemESuasTresMensagens)
 }
 
 // The demo's products on the chart's axis, from its first drawing: side by
-// side when they fit, else upright; each drawn once, as after a later drawing.
+// side when they fit, else upright, none over another and none left out; as a
+// later drawing shows them. The narrow window is one where they fit beside
+// each other until the list of the series takes its place beside the chart.
 TEST_P(Visor, GraficoDaDemonstracaoComProdutosLegiveisDesdeOPrimeiroDesenho)
 {
     executa({u"DELETE FROM GLB_USU"_s});
     demo::Preenche(*EstadoDoCore().ConexaoBanco, 1);
-    for (const QSize tamanho : {QSize(1280, 800), QSize(900, 600)}) {
-        SCOPED_TRACE(tamanho.width());
+    int estreita = 0;
+    for (const int largura : {1280, 0}) {
         std::unique_ptr<CUBOAPRESENTACAO> janela(demo::AbreCubo());
         ASSERT_NE(janela, nullptr);
         janela->setAttribute(Qt::WA_DeleteOnClose, false);
-        janela->resize(tamanho);
+        GraficoCubo& g = *janela->Chart1;
+        janela->resize(largura ? largura : estreita, 800);
+        SCOPED_TRACE(janela->width());
         janela->show();
         QApplication::processEvents();
-        GraficoCubo& g = *janela->Chart1;
-        // The axis's labels as drawn, in order from the left, and whether they stand apart.
+        // The axis and its labels as drawn, from the left, and whether any lies over the one before.
         const auto desenho = [&] {
             QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QBarCategoryAxis* eixo = nullptr;
             for (QAbstractAxis* a : g.grafico()->axes(Qt::Horizontal))
                 eixo = qobject_cast<QBarCategoryAxis*>(a);
@@ -1140,23 +1147,34 @@ TEST_P(Visor, GraficoDaDemonstracaoComProdutosLegiveisDesdeOPrimeiroDesenho)
                 return a->sceneBoundingRect().center().x() < b->sceneBoundingRect().center().x();
             });
             QStringList textos;
-            bool apartados = true;
+            bool sobrepostos = false;
             for (size_t i = 0; i < itens.size(); ++i) {
                 textos << itens[i]->toPlainText();
-                if (i > 0 && itens[i]->sceneBoundingRect().intersects(itens[i - 1]->sceneBoundingRect()))
-                    apartados = false;
+                sobrepostos |= i > 0 && itens[i]->sceneBoundingRect().intersects(itens[i - 1]->sceneBoundingRect());
             }
-            return std::pair{textos, apartados};
+            return std::tuple{textos, sobrepostos, eixo ? eixo->labelsAngle() : 1};
         };
         clica(*janela, u"tbLegend"_s);
-        const auto [primeiro, apartados] = desenho();
+        const auto [primeiro, sobrepostos, angulo] = desenho();
         if (const QString destino = qEnvironmentVariable("KADREL_CAPTURAS"); !destino.isEmpty())
-            janela->grab().save(destino + u"/visor_grafico_primeiro_%1.png"_s.arg(tamanho.width()));
+            janela->grab().save(destino + u"/visor_grafico_primeiro_%1.png"_s.arg(janela->width()));
+        EXPECT_TRUE(g.ListaLegenda()->isVisible());
         EXPECT_EQ(primeiro, g.RotulosCategorias());
-        EXPECT_GE(primeiro.size(), 4);
-        EXPECT_TRUE(apartados) << primeiro.join(u" | "_s).toStdString();
+        EXPECT_EQ(primeiro.size(), g.ColunasDados());
+        EXPECT_FALSE(sobrepostos) << primeiro.join(u" | "_s).toStdString();
+        EXPECT_EQ(angulo, largura ? 0 : -90);
+        if (largura) {
+            // Wide enough for the products side by side with the chart alone, not beside the list.
+            QFontMetricsF medida(QFont{});
+            for (QAbstractAxis* a : g.grafico()->axes(Qt::Horizontal))
+                medida = QFontMetricsF(a->labelsFont());
+            double maior = 0;
+            for (const QString& t : g.Categorias())
+                maior = std::max(maior, medida.horizontalAdvance(t));
+            estreita = int(120 + (maior + 8) * g.ColunasDados() + 120);
+        }
         clica(*janela, u"tbMarks"_s);
-        EXPECT_EQ(desenho().first, primeiro);
+        EXPECT_EQ(std::get<0>(desenho()), primeiro);
     }
 }
 

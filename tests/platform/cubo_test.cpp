@@ -534,7 +534,7 @@ TEST(Cubo, CadeiaDeFatosCalculadosSemEstourarAPilha)
     d.DeBytesCubo(arquivo);
     EXPECT_EQ(total(d, "C20"), 42 + 80000);
     const Grade& g = d.Monta();
-    EXPECT_EQ(g.Celula(g.Linhas - 1, g.Colunas - 1).Valor, 42 + 80000);   // C20 at the grand total
+    EXPECT_EQ(g.Celula(g.Linhas - 1, g.Colunas - 1).Valor, 42 + 80000); // C20 at the grand total
 }
 
 // Thousands of chained facts: added, written and opened in time that grows
@@ -544,7 +544,7 @@ TEST(Cubo, MilharesDeFatosEmCadeiaAcrescentadosEAbertosEmTempoLinear)
 {
     struct Caso {
         const char* nome;
-        bool adiante;   // each fact names the next, added after it
+        bool adiante; // each fact names the next, added after it
     } casos[] = {{"cada um cita o anterior", false}, {"cada um cita o seguinte", true}};
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -589,8 +589,9 @@ TEST(Cubo, PercentualAninhadoCalculadoUmaVezPorCelula)
         const QString nome = QStringLiteral("P%1").arg(niveis);
         QElapsedTimer relogio;
         relogio.start();
-        c.AdicionaFatoCalculado(nome, QStringLiteral("PercentsToTotal(").repeated(niveis) + "Valor"
-                                          + QStringLiteral(")").repeated(niveis));
+        c.AdicionaFatoCalculado(nome,
+                                QStringLiteral("PercentsToTotal(").repeated(niveis) + "Valor"
+                                    + QStringLiteral(")").repeated(niveis));
         // x over the total of its column, at every level: F1's 30 of 42, F2's 12 of 22 of A.
         EXPECT_DOUBLE_EQ(*c.Valor(nome, {0}, {}), 30.0 / 42);
         EXPECT_DOUBLE_EQ(*c.Valor(nome, {1}, {0}), 12.0 / 22);

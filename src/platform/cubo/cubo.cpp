@@ -328,7 +328,7 @@ const ColunaDados& Cubo::Interno::colunaDoFato(const Fato& f, int& agregacao)
 
 void Cubo::Interno::agrega(const std::vector<quint8>* mascara)
 {
-    esqueceCalculos();   // their cells are made again
+    esqueceCalculos(); // their cells are made again
     for (int e = 0; e < 2; ++e)
         arv[e].limpa();
     celulas = MapaPlano();

@@ -241,7 +241,7 @@ public:
     // ---- source fields
     CampoFonte& AdicionaCampoFonte(const QString& nome, const QString& coluna = {});
     CampoFonte* CampoFontePorNome(const QString& nome);
-    std::vector<const CampoFonte*> CamposFonte() const;   // in the order added
+    std::vector<const CampoFonte*> CamposFonte() const; // in the order added
 
     // ---- facts (the third argument of a fact: 1 aggregates its source field by the field's code)
     Fato& AdicionaFato(const QString& nome, const QString& campoFonte, int modo = 1);
@@ -354,7 +354,7 @@ private:
     friend class AnalisadorFormula;
     void alterado(bool dados = true);
     [[noreturn]] static void falhaLayout(const QString& nome, const QString& sub);
-    void instalaLayout(LayoutLido& layout);   // a layout read whole, taken without telling
+    void instalaLayout(LayoutLido& layout); // a layout read whole, taken without telling
     std::unique_ptr<Interno> d_;
     Eixo linhas_, colunas_;
     Titulo titulo_;

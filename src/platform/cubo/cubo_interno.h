@@ -212,7 +212,7 @@ struct Cubo::Interno {
         bool emCurso = true;
         std::optional<double> valor;
     };
-    std::unordered_map<ChaveCalculo, Calculo, HashCalculo> calculos;   // of the aggregation in place
+    std::unordered_map<ChaveCalculo, Calculo, HashCalculo> calculos; // of the aggregation in place
     // PercentsToTotal's results by node and cell: its argument is asked at the
     // cell and at the column's total, and nested calls would double per level.
     struct ChavePercentual {

@@ -124,7 +124,8 @@ QString CaixaEntrada(const QString& pergunta, const QString& titulo, const QStri
                                       caixa.setTextValue(padrao);
                                       if (auto* linha = caixa.findChild<QLineEdit*>(); linha && tamanhoMaximo > 0)
                                           linha->setMaxLength(tamanhoMaximo);
-                                      return QVariant(caixa.exec() == QDialog::Accepted ? caixa.textValue() : QString());
+                                      return QVariant(caixa.exec() == QDialog::Accepted ? caixa.textValue()
+                                                                                        : QString());
                                   },
                                   QVariant(QString()))
                               .toString();
