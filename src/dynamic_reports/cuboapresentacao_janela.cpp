@@ -296,8 +296,11 @@ void CUBOAPRESENTACAO::montaPaineis()
     LblCenarios->setWordWrap(true);
     Grid_Cenarios = new GradeFlex(u"Grid_Cenarios"_s, FRM_CENARIOS);
     Grid_Cenarios->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Grid_Cenarios, &GradeFlex::cellDoubleClicked, this,
-            [this] { LimiteDeErro([this] { Grid_Cenarios_DblClick(); }, {.tela = Origem}); });
+    connect(Grid_Cenarios, &GradeFlex::cellDoubleClicked, this, [this] {
+        // The load disables the window while it runs.
+        if (!LimiteDeErro([this] { Grid_Cenarios_DblClick(); }, {.tela = Origem}))
+            setEnabled(true);
+    });
     connect(Grid_Cenarios, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         LimiteDeErro(
             [&] {
