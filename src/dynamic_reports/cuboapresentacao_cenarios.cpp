@@ -30,6 +30,7 @@ namespace {
 
 const QString Origem = u"CUBOAPRESENTACAO"_s;
 const QString Tabela = u"GLB_CONSULTA_DINAMICA_CENARIOS"_s;
+constexpr int TamanhoNomeCenario = 100; // NM_CENARIO VARCHAR(100)
 
 QString FormatoGrade()
 {
@@ -140,7 +141,10 @@ QVariantList CUBOAPRESENTACAO::ConsultaCenario(const QString& nome)
 void CUBOAPRESENTACAO::PedeNomeCenario(QString& nome, QVariantList& consulta)
 {
     const auto pergunta = [] {
-        return CaixaEntrada(u"Digite um nome para o novo cenário"_s, u"Cenário"_s).trimmed().toUpper();
+        // No longer than NM_CENARIO holds.
+        return CaixaEntrada(u"Digite um nome para o novo cenário"_s, u"Cenário"_s, {}, TamanhoNomeCenario)
+            .trimmed()
+            .toUpper();
     };
     nome = pergunta();
     consulta.clear();
@@ -219,7 +223,8 @@ void CUBOAPRESENTACAO::GravaCenario(int16_t novo, const QString& nome)
                     + dialeto::TextoSql(DataHoraServidor()) + u", ?)"_s;
                 p.Append(
                     ado::Comando::CreateParameter(u"NM_FRM"_s, ado::adVarChar, ado::adParamInput, 100, FormChamador));
-                p.Append(ado::Comando::CreateParameter(u"NM_CENARIO"_s, ado::adVarChar, ado::adParamInput, 100, nome));
+                p.Append(ado::Comando::CreateParameter(u"NM_CENARIO"_s, ado::adVarChar, ado::adParamInput,
+                                                       TamanhoNomeCenario, nome));
                 p.Append(ado::Comando::CreateParameter(u"CD_USU"_s, ado::adInteger, ado::adParamInput, 4,
                                                        int(e.UsuarioAtual)));
                 p.Append(ado::Comando::CreateParameter(u"ARQUIVO_CENARIO"_s, ado::adBinary, ado::adParamInput,

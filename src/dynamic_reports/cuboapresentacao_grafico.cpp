@@ -1,5 +1,6 @@
 // The viewer's chart: start-up, the chart tool bar and its type menu, Esc,
 // and the page operations that copy the cube as shown into the chart's grid.
+#include "core/trata_erro.h"
 #include "dynamic_reports/cuboapresentacao.h"
 #include "dynamic_reports/grafico.h"
 
@@ -164,11 +165,15 @@ void CUBOAPRESENTACAO::ligaBotoesGrafico()
     };
     for (const auto& [chave, executa] : comandos)
         connect(Botao(chave), &QAction::triggered, this, [this, executa](bool pressionado) {
-            GraficoAtual->show();
-            Chart1->raise();
-            GraficoAtual->setFocus();
-            MostraCuboNoGrafico();
-            executa(pressionado);
+            LimiteDeErro(
+                [&] {
+                    GraficoAtual->show();
+                    Chart1->raise();
+                    GraficoAtual->setFocus();
+                    MostraCuboNoGrafico();
+                    executa(pressionado);
+                },
+                {.tela = u"CUBOAPRESENTACAO"_s});
         });
 }
 

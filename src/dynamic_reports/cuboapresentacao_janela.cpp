@@ -147,13 +147,17 @@ void CUBOAPRESENTACAO::montaJanela()
     Chart2 = new GraficoCubo(u"Chart2"_s, this);
     Chart2->hide();
     for (GraficoCubo* g : {Chart1, Chart2})
-        connect(g, &GraficoCubo::Tecla, this, &CUBOAPRESENTACAO::Chart_KeyDown);
+        connect(g, &GraficoCubo::Tecla, this,
+                [this](int tecla, int shift) { LimiteDeErro([&] { Chart_KeyDown(tecla, shift); }, {.tela = Origem}); });
 
     connect(ContourCubeX1, &ControleCubo::BotaoMouse, this,
             [this](int botao, QPoint) { ContourCubeX1_BotaoMouse(botao); });
     connect(ContourCubeX1, &ControleCubo::MenuCabecalho, this, [this](QPoint) { ContourCubeX1_MenuCabecalho(); });
-    connect(ContourCubeX1, &ControleCubo::Detalhamento, this, &CUBOAPRESENTACAO::ContourCubeX1_Detalhamento);
-    connect(ContourCubeX1, &ControleCubo::SelecaoFato, this, &CUBOAPRESENTACAO::ShowFormula);
+    connect(ContourCubeX1, &ControleCubo::Detalhamento, this, [this](const std::vector<MembroCaminho>& membros) {
+        LimiteDeErro([&] { ContourCubeX1_Detalhamento(membros); }, {.tela = Origem});
+    });
+    connect(ContourCubeX1, &ControleCubo::SelecaoFato, this,
+            [this](VisaoFato* visao) { LimiteDeErro([&] { ShowFormula(visao); }, {.tela = Origem}); });
 
     montaPaineis();
     resize(1100, 700);
@@ -210,7 +214,8 @@ void CUBOAPRESENTACAO::montaBarraGrafico()
     if (auto* b = qobject_cast<QToolButton*>(ChartToolBar->widgetForAction(estilo)))
         b->setPopupMode(QToolButton::MenuButtonPopup);
     ligaBotoesGrafico();
-    connect(MenuEstilo, &QMenu::triggered, this, &CUBOAPRESENTACAO::ChartToolBar_ButtonMenuClick);
+    connect(MenuEstilo, &QMenu::triggered, this,
+            [this](QAction* item) { LimiteDeErro([&] { ChartToolBar_ButtonMenuClick(item); }, {.tela = Origem}); });
 }
 
 // The description and the scenario's name beside the chart bar, below the grid bar.
@@ -254,11 +259,13 @@ void CUBOAPRESENTACAO::montaBarraFormula()
     Toolbar1->setIconSize(QSize(22, 20));
     NovoBotao(Toolbar1, u"tbNew"_s, u"Create new fact"_s, u"ƒ+"_s, false);
     NovoBotao(Toolbar1, u"tbDelete"_s, u"Delete fact"_s, u"ƒ−"_s, false);
-    connect(Botao(u"tbNew"_s), &QAction::triggered, this, &CUBOAPRESENTACAO::criaFato);
-    connect(Botao(u"tbDelete"_s), &QAction::triggered, this, &CUBOAPRESENTACAO::excluiFato);
+    // Their failures pass over without a message.
+    connect(Botao(u"tbNew"_s), &QAction::triggered, this, [this] { PassaPorCima([this] { criaFato(); }); });
+    connect(Botao(u"tbDelete"_s), &QAction::triggered, this, [this] { PassaPorCima([this] { excluiFato(); }); });
     FormulaText = new QLineEdit(u"FormulaText"_s, Frame1);
     FormulaText->setObjectName(u"FormulaText"_s);
-    connect(FormulaText, &QLineEdit::returnPressed, this, &CUBOAPRESENTACAO::FormulaText_Enter);
+    connect(FormulaText, &QLineEdit::returnPressed, this,
+            [this] { LimiteDeErro([this] { FormulaText_Enter(); }, {.tela = Origem}); });
     auto* formula = new QHBoxLayout(Frame1);
     formula->setContentsMargins(2, 0, 2, 0);
     formula->addWidget(Toolbar1);
@@ -278,7 +285,8 @@ void CUBOAPRESENTACAO::montaPaineis()
     CMD_FECHA_PFORM = new QToolButton(FRM_CENARIOS);
     CMD_FECHA_PFORM->setObjectName(u"CMD_FECHA_PFORM"_s);
     CMD_FECHA_PFORM->setText(u"X"_s);
-    connect(CMD_FECHA_PFORM, &QToolButton::clicked, this, &CUBOAPRESENTACAO::CMD_FECHA_PFORM_Click);
+    connect(CMD_FECHA_PFORM, &QToolButton::clicked, this,
+            [this] { LimiteDeErro([this] { CMD_FECHA_PFORM_Click(); }, {.tela = Origem}); });
     LblCenarios = new QLabel(u"Para exclusão do cenário, selecione  o  desejado  e    click com o botão direito do mouse"_s,
                              FRM_CENARIOS);
     LblCenarios->setObjectName(u"LblCenarios"_s);
@@ -288,12 +296,20 @@ void CUBOAPRESENTACAO::montaPaineis()
     LblCenarios->setWordWrap(true);
     Grid_Cenarios = new GradeFlex(u"Grid_Cenarios"_s, FRM_CENARIOS);
     Grid_Cenarios->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Grid_Cenarios, &GradeFlex::cellDoubleClicked, this, [this] { Grid_Cenarios_DblClick(); });
+    connect(Grid_Cenarios, &GradeFlex::cellDoubleClicked, this, [this] {
+        // The load disables the window while it runs.
+        if (!LimiteDeErro([this] { Grid_Cenarios_DblClick(); }, {.tela = Origem}))
+            setEnabled(true);
+    });
     connect(Grid_Cenarios, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        const int linha = Grid_Cenarios->rowAt(p.y());
-        if (linha >= Grid_Cenarios->FixedRows())
-            Grid_Cenarios->setCurrentCell(linha, std::max(0, Grid_Cenarios->columnAt(p.x())));
-        Grid_Cenarios_MouseDown(2);
+        LimiteDeErro(
+            [&] {
+                const int linha = Grid_Cenarios->rowAt(p.y());
+                if (linha >= Grid_Cenarios->FixedRows())
+                    Grid_Cenarios->setCurrentCell(linha, std::max(0, Grid_Cenarios->columnAt(p.x())));
+                Grid_Cenarios_MouseDown(2);
+            },
+            {.tela = Origem});
     });
     auto* topo = new QHBoxLayout;
     topo->addWidget(titulo, 1);
@@ -329,16 +345,17 @@ void CUBOAPRESENTACAO::montaPaineis()
             return;
         static const int operadores[] = {FiltroIgual, FiltroMaior, FiltroMenor};
         Cubo& c = ContourCubeX1->cubo();
-        try {
-            const int i = CBO_FILTROS->currentIndex();
-            const QString dimensao = c.Colunas().QtdeDimensoes() > 0 ? c.Colunas().Dimensao(0) : QString();
-            c.FiltraValor(dimensao, c.ColunaSelecionada(), 0, QString(TXT_VALOR_FILTRO->text()).replace(u',', u'.').toDouble(),
-                          i >= 0 && i < 3 ? operadores[i] : 0);
-            if (OrdemColuna != 0)
-                OrdenaPorColuna(OrdemColuna);
-        } catch (const Erro& e) {
-            MsgInconsistencia(e.descricao());
-        }
+        PassaPorCima(
+            [&] {
+                const int i = CBO_FILTROS->currentIndex();
+                const QString dimensao = c.Colunas().QtdeDimensoes() > 0 ? c.Colunas().Dimensao(0) : QString();
+                c.FiltraValor(dimensao, c.ColunaSelecionada(), 0,
+                              QString(TXT_VALOR_FILTRO->text()).replace(u',', u'.').toDouble(),
+                              i >= 0 && i < 3 ? operadores[i] : 0);
+                if (OrdemColuna != 0)
+                    OrdenaPorColuna(OrdemColuna);
+            },
+            [] { MsgInconsistencia(ErroAtual().descricao()); });
     });
     connect(CMD_FECHA_FILTRO, &QToolButton::clicked, this, [this] {
         FRM_FILTRO->hide();
@@ -382,7 +399,8 @@ void CUBOAPRESENTACAO::Form_Load()
 void CUBOAPRESENTACAO::resizeEvent(QResizeEvent* evento)
 {
     QWidget::resizeEvent(evento);
-    posiciona();
+    // A placing that fails is skipped.
+    PassaPorCima([this] { posiciona(); });
 }
 
 void CUBOAPRESENTACAO::posiciona()
@@ -822,6 +840,16 @@ bool CUBOAPRESENTACAO::NomeEmUso(const QString& nome)
             return true;
     for (const CampoCubo& r : CamposApresentacao)
         if (!r.DsCampo.isEmpty() && (igual(r.DsCampo) || igual(r.NmCampo)))
+            return true;
+    // The definitions' names and columns as the cube keeps them: after a file or a
+    // scenario the list holds the facts' names only.
+    for (int i = 0; i < c.QtdeDimensoes(); ++i) {
+        const Dimensao& d = c.DimensaoEm(i);
+        if (d.ParteData == SemParte && (igual(d.Nome) || igual(d.Coluna)))
+            return true;
+    }
+    for (const CampoFonte* campo : c.CamposFonte())
+        if (igual(campo->Nome) || igual(campo->Coluna))
             return true;
     return false;
 }

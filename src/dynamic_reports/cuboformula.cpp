@@ -8,14 +8,17 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kadrel {
 
@@ -29,6 +32,51 @@ QToolButton* Botao(QWidget* pai, const QString& nome, const QString& texto, cons
     b->setToolTip(dica);
     return b;
 }
+
+// The formula box holds no more than the viewer's formula bar (a line box's
+// 32,767 characters): a paste or a drop is cut to the room left before the box
+// lays it out, typing stops at the limit, and text set otherwise is cut after.
+class CaixaFormula : public QPlainTextEdit {
+public:
+    static constexpr int Limite = 32767;
+
+    explicit CaixaFormula(QWidget* pai) : QPlainTextEdit(pai)
+    {
+        connect(this, &QPlainTextEdit::textChanged, this, [this] {
+            if (tamanho() <= Limite)
+                return;
+            QTextCursor c(document());
+            c.setPosition(Limite);
+            c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+            c.removeSelectedText();
+        });
+    }
+
+protected:
+    bool canInsertFromMimeData(const QMimeData* dados) const override { return dados->hasText(); }
+    void insertFromMimeData(const QMimeData* dados) override
+    {
+        if (!dados->hasText())
+            return;
+        textCursor().insertText(dados->text().left(std::max(0, espaco())));
+        ensureCursorVisible();
+    }
+    void keyPressEvent(QKeyEvent* evento) override
+    {
+        const QString texto = evento->text();
+        const bool insere = !texto.isEmpty()
+            && (texto[0] >= QLatin1Char(' ') ? texto[0] != QChar(0x7F) : texto[0] == u'\r' || texto[0] == u'\t');
+        if (insere && !(evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && espaco() < texto.size()) {
+            evento->accept();
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(evento);
+    }
+
+private:
+    int tamanho() const { return document()->characterCount() - 1; }
+    int espaco() const { return Limite - tamanho() + int(textCursor().selectedText().size()); }
+};
 
 } // namespace
 
@@ -61,7 +109,7 @@ CUBOFORMULA::CUBOFORMULA(QWidget* pai) : QDialog(pai)
     eFieldName->setToolTip(QStringLiteral("Novo fato"));
     lblFormula = new QLabel(QStringLiteral("Formula:"), framFormula);
     lblFormula->setObjectName(QStringLiteral("lblFormula"));
-    mFormula = new QPlainTextEdit(framFormula);
+    mFormula = new CaixaFormula(framFormula);
     mFormula->setObjectName(QStringLiteral("mFormula"));
     mFormula->setToolTip(QStringLiteral("\"<DataField1>+5000\" Where <DataField1> is in the list of available fields below. [NO SPACES]"));
     mFormula->setFixedHeight(60);

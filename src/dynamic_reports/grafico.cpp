@@ -62,6 +62,9 @@ GraficoCubo::GraficoCubo(const QString& nome, QWidget* pai) : QWidget(pai)
     vista_ = new QChartView(grafico_);
     vista_->setRenderHint(QPainter::Antialiasing);
     vista_->setFocusPolicy(Qt::NoFocus);
+    // The labels are fitted again whenever the view's room changes: the list
+    // beside it may come or go after the drawing, the chart's own size staying.
+    vista_->installEventFilter(this);
     // More series than the chart's own legend can show are listed beside it,
     // with a scroll bar when they do not fit.
     painel2D_ = new QWidget(this);
@@ -108,6 +111,13 @@ void GraficoCubo::resizeEvent(QResizeEvent* evento)
 {
     QWidget::resizeEvent(evento);
     ajustaRotulos();
+}
+
+bool GraficoCubo::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == vista_ && evento->type() == QEvent::Resize)
+        ajustaRotulos();
+    return QWidget::eventFilter(objeto, evento);
 }
 
 QStringList GraficoCubo::RotulosCategorias() const

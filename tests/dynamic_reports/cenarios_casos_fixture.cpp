@@ -456,3 +456,17 @@ TEST_P(VisorMotores, DataAparecePelosMesesEDimensoesMovidasPeloCabecalhoFicamNoC
     terceira->ContourCubeX1->cubo().DeBytesCubo(arquivo);
     EXPECT_EQ(grade(*terceira), movida);
 }
+
+// A name longer than NM_CENARIO holds is cut to the column's 100 characters,
+// as the box takes them (the blanks before it count), on every engine alike.
+TEST_P(VisorMotores, NomeDoCenarioCortadoNoTamanhoDaColuna)
+{
+    auto janela = abre();
+    dialogos.RespondeModal(u"InputBox"_s, u"  "_s + QString(4995, u'v'));
+    clica(*janela, u"cmd_salva_cenario"_s);
+    EXPECT_TRUE(textos().isEmpty()) << textos().join(u" / "_s).toStdString();
+    const QString nome = QString(98, u'V');
+    EXPECT_EQ(janela->CenarioAtual, nome);
+    EXPECT_EQ(valor(u"SELECT NM_CENARIO FROM GLB_CONSULTA_DINAMICA_CENARIOS"_s).toString(), nome);
+    EXPECT_EQ(Arquivo(Tela, nome), janela->ContourCubeX1->cubo().BytesLayout());
+}

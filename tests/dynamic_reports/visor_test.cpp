@@ -14,14 +14,19 @@
 #include "shell/estado.h"
 
 #include <QAbstractBarSeries>
+#include <QBarCategoryAxis>
 #include <QApplication>
 #include <QBarSet>
+#include <QClipboard>
 #include <QChart>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QFile>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -35,6 +40,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 
 using namespace kadrel;
@@ -565,6 +572,123 @@ TEST_P(Visor, FormulaAninhadaDemaisRecusadaNaBarraNoEditorENoArquivo)
     EXPECT_EQ(c.Valor(u"Dobro"_s, {}, {}), 84);
 }
 
+// A cube's file whose row dimension names a column its data lacks: refused
+// naming it, the cube shown before kept; the chart opens on that cube. A
+// failure inside a chart button is shown, and the program goes on.
+TEST_P(Visor, ArquivoComCampoAusenteRecusadoEBotoesDoGraficoSemExcecao)
+{
+    auto janela = abre();
+    janela->show();
+    Cubo& c = janela->ContourCubeX1->cubo();
+    Cubo molde;
+    molde.DeBytesCubo(c.BytesCubo());
+    molde.DimensaoEm(0).Coluna = u"NAO_EXISTE"_s; // Filial, on the rows
+    const QString arquivo = pastas.unidadeC() + u"/sem_campo.zlt"_s;
+    QDir().mkpath(pastas.unidadeC());
+    molde.Salva(arquivo);
+    const std::string antes = grade(*janela);
+    const ListaCampos campos = janela->CamposApresentacao;
+    dialogos.RespondeModal(u"Consultar"_s, arquivo);
+    clica(*janela, u"cmd_abre"_s);
+    EXPECT_EQ(textos(), QStringList{u"Arquivo inválido: campo NAO_EXISTE ausente dos dados."_s});
+    EXPECT_EQ(grade(*janela), antes);
+    EXPECT_EQ(janela->CamposApresentacao.size(), campos.size());
+    dialogos.Limpa();
+    clica(*janela, u"tbLegend"_s);
+    EXPECT_TRUE(janela->Chart1->isVisible());
+    EXPECT_EQ(janela->Chart1->Categorias(), (QStringList{u"B"_s, u"A"_s})); // Produto descending
+    EXPECT_TRUE(dialogos.FormsMostrados().isEmpty()) << dialogos.FormsMostrados().join(u' ').toStdString();
+
+    // The cube put past its data by hand: the chart's failure goes to the error dialog.
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(janela->Chart1, &esc);
+    c.DimensaoEm(0).Coluna = u"NAO_EXISTE"_s;
+    c.DeBytesDados(c.BytesDados());
+    clica(*janela, u"tbMarks"_s);
+    EXPECT_EQ(dialogos.FormsMostrados().count(u"GLB_ERR_SIST"_s), 1)
+        << dialogos.FormsMostrados().join(u' ').toStdString();
+}
+
+// After a cube's file is opened the definition list holds the facts' names
+// only; a new fact is still refused the names of the data's fields and of the
+// dimensions, as in a viewer just loaded.
+TEST_P(Visor, NovoFatoRecusaCamposEDimensoesDepoisDeAbrirArquivo)
+{
+    auto janela = abre(u"PDV_RESUMO_FILIAL"_s,
+                       {campo(1, u"FILIAL"_s, u"Loja"_s), campo(1, u"PROD"_s, u"Produto"_s, 1),
+                        campo(3, u"VALOR"_s, u"Vendido"_s), campo(3, u"QTDE"_s, u"Itens"_s)});
+    janela->show();
+    Cubo& c = janela->ContourCubeX1->cubo();
+    const QString arquivo = pastas.unidadeC() + u"/vendas.zlt"_s;
+    QDir().mkpath(pastas.unidadeC());
+    c.Salva(arquivo);
+    QString nome;
+    dialogos.AoMostrarModal([&](const QString& form) {
+        if (form != u"CUBOFORMULA"_s)
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* e = qobject_cast<CUBOFORMULA*>(w)) {
+                e->eFieldName->setText(nome);
+                e->eCaption->setText(u"Novo"_s);
+                e->mFormula->setPlainText(u"Vendido*2"_s);
+                e->bbOK->click();
+            }
+    });
+    for (const bool aberto : {false, true}) {
+        SCOPED_TRACE(aberto ? "depois de abrir o arquivo" : "recem carregado");
+        if (aberto) {
+            dialogos.RespondeModal(u"Consultar"_s, arquivo);
+            clica(*janela, u"cmd_abre"_s);
+            ASSERT_EQ(janela->CamposApresentacao.size(), 3u); // the two facts' names and the spare record
+        }
+        const int fatos = c.QtdeFatos();
+        for (const QString& emUso : {u"valor"_s, u"Qtde"_s, u"filial"_s, u"Loja"_s, u"PRODUTO"_s, u"prod"_s}) {
+            SCOPED_TRACE(emUso.toStdString());
+            dialogos.Limpa();
+            nome = emUso;
+            clica(*janela, u"tbNew"_s);
+            EXPECT_EQ(textos(),
+                      QStringList{u"Já existe um fato ou campo com o nome \""_s + emUso
+                                  + u"\".\r\nO novo fato não foi criado."_s});
+            EXPECT_EQ(c.QtdeFatos(), fatos);
+        }
+        // A name of no field goes in.
+        dialogos.Limpa();
+        nome = aberto ? u"Margem2"_s : u"Margem1"_s;
+        clica(*janela, u"tbNew"_s);
+        EXPECT_TRUE(textos().isEmpty()) << textos().join(u" / "_s).toStdString();
+        EXPECT_EQ(c.Valor(nome, {}, {}), 84);
+    }
+    dialogos.AoMostrarModal({});
+}
+
+// A cube's file of 3,000 facts each naming the one before opens at once.
+TEST_P(Visor, ArquivoDeMilharesDeFatosEmCadeiaAbreSemDemora)
+{
+    auto janela = abre();
+    janela->resize(1280, 800);
+    janela->show();
+    Cubo molde;
+    molde.DeBytesCubo(janela->ContourCubeX1->cubo().BytesCubo());
+    molde.AdicionaFatoCalculado(u"H0"_s, u"Valor"_s);
+    for (int i = 1; i < 3000; ++i)
+        molde.AdicionaFatoCalculado(u"H%1"_s.arg(i), u"H%1 + 1"_s.arg(i - 1));
+    const QString arquivo = pastas.unidadeC() + u"/cadeia.zlt"_s;
+    QDir().mkpath(pastas.unidadeC());
+    molde.Salva(arquivo);
+    dialogos.RespondeModal(u"Consultar"_s, arquivo);
+    QElapsedTimer relogio;
+    relogio.start();
+    clica(*janela, u"cmd_abre"_s);
+    QApplication::processEvents();
+    const qint64 ms = relogio.elapsed();
+    std::printf("[ tempos   ] 3000 fatos em cadeia abertos no visor em %lld ms\n", qint64(ms));
+    EXPECT_TRUE(textos().isEmpty()) << textos().join(u" / "_s).toStdString();
+    EXPECT_EQ(janela->ContourCubeX1->cubo().Valor(u"H2999"_s, {}, {}), 42 + 2999);
+    // Minutes before.
+    EXPECT_LT(ms, 20000);
+}
+
 TEST_P(Visor, GraficoTiposCodigos3DEEsc)
 {
     auto janela = abre();
@@ -832,6 +956,38 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(SQLite, EditorFormula, ::testing::Values(teste::MotorTeste::SQLite), teste::NomeMotor);
 
+// The formula box holds what the formula bar holds, 32,767 characters: a
+// 10 MB paste is cut before the box lays it out, typing stops at the limit.
+TEST_P(EditorFormula, CaixaDaFormulaLimitadaComoABarra)
+{
+    auto janela = abre();
+    auto e = editor(*janela);
+    EXPECT_EQ(janela->FormulaText->maxLength(), 32767);
+    QElapsedTimer relogio;
+    relogio.start();
+    QApplication::clipboard()->setText(u"Valor+"_s.repeated(10 * 1024 * 1024 / 6));
+    e->mFormula->setFocus();
+    e->mFormula->paste();
+    QApplication::processEvents();
+    EXPECT_EQ(e->mFormula->toPlainText().size(), 32767);
+    EXPECT_LT(relogio.elapsed(), 20000); // minutes before
+    QTest::keyClicks(e->mFormula, u"12"_s);
+    EXPECT_EQ(e->mFormula->toPlainText().size(), 32767);
+    // Room made by a selection takes what fits.
+    seleciona(e->mFormula, 0, 6);
+    QApplication::clipboard()->setText(u"Qtde+Qtde+"_s);
+    e->mFormula->paste();
+    EXPECT_EQ(e->mFormula->toPlainText().size(), 32767);
+    EXPECT_TRUE(e->mFormula->toPlainText().startsWith(u"Qtde+QValor+"_s));
+    // Text set otherwise is cut too; below the limit typing goes on.
+    e->mFormula->setPlainText(QString(40000, u'1'));
+    EXPECT_EQ(e->mFormula->toPlainText().size(), 32767);
+    e->mFormula->setPlainText(u"Valor"_s);
+    e->mFormula->moveCursor(QTextCursor::End);
+    QTest::keyClicks(e->mFormula, u"*2"_s);
+    EXPECT_EQ(e->mFormula->toPlainText(), u"Valor*2"_s);
+}
+
 TEST_P(EditorFormula, ListasEHabilitacao)
 {
     auto janela = abre();
@@ -955,6 +1111,71 @@ TEST_P(EditorFormula, ChecagemESuasTresMensagens)
     e->show();
     e->bbCancel->click();
     EXPECT_EQ(e->ModalResult, 0);
+}
+
+// The demo's products on the chart's axis, from its first drawing: side by
+// side when they fit, else upright, none over another and none left out; as a
+// later drawing shows them. The narrow window is one where they fit beside
+// each other until the list of the series takes its place beside the chart.
+TEST_P(Visor, GraficoDaDemonstracaoComProdutosLegiveisDesdeOPrimeiroDesenho)
+{
+    executa({u"DELETE FROM GLB_USU"_s});
+    demo::Preenche(*EstadoDoCore().ConexaoBanco, 1);
+    int estreita = 0;
+    for (const int largura : {1280, 0}) {
+        std::unique_ptr<CUBOAPRESENTACAO> janela(demo::AbreCubo());
+        ASSERT_NE(janela, nullptr);
+        janela->setAttribute(Qt::WA_DeleteOnClose, false);
+        GraficoCubo& g = *janela->Chart1;
+        janela->resize(largura ? largura : estreita, 800);
+        SCOPED_TRACE(janela->width());
+        janela->show();
+        QApplication::processEvents();
+        // The axis and its labels as drawn, from the left, and whether any lies over the one before.
+        const auto desenho = [&] {
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QBarCategoryAxis* eixo = nullptr;
+            for (QAbstractAxis* a : g.grafico()->axes(Qt::Horizontal))
+                eixo = qobject_cast<QBarCategoryAxis*>(a);
+            std::vector<QGraphicsTextItem*> itens;
+            for (QGraphicsItem* item : g.grafico()->scene()->items())
+                if (auto* t = dynamic_cast<QGraphicsTextItem*>(item);
+                    t && t->isVisible() && eixo && eixo->categories().contains(t->toPlainText()))
+                    itens.push_back(t);
+            std::sort(itens.begin(), itens.end(), [](auto* a, auto* b) {
+                return a->sceneBoundingRect().center().x() < b->sceneBoundingRect().center().x();
+            });
+            QStringList textos;
+            bool sobrepostos = false;
+            for (size_t i = 0; i < itens.size(); ++i) {
+                textos << itens[i]->toPlainText();
+                sobrepostos |= i > 0 && itens[i]->sceneBoundingRect().intersects(itens[i - 1]->sceneBoundingRect());
+            }
+            return std::tuple{textos, sobrepostos, eixo ? eixo->labelsAngle() : 1};
+        };
+        clica(*janela, u"tbLegend"_s);
+        const auto [primeiro, sobrepostos, angulo] = desenho();
+        if (const QString destino = qEnvironmentVariable("KADREL_CAPTURAS"); !destino.isEmpty())
+            janela->grab().save(destino + u"/visor_grafico_primeiro_%1.png"_s.arg(janela->width()));
+        EXPECT_TRUE(g.ListaLegenda()->isVisible());
+        EXPECT_EQ(primeiro, g.RotulosCategorias());
+        EXPECT_EQ(primeiro.size(), g.ColunasDados());
+        EXPECT_FALSE(sobrepostos) << primeiro.join(u" | "_s).toStdString();
+        EXPECT_EQ(angulo, largura ? 0 : -90);
+        if (largura) {
+            // Wide enough for the products side by side with the chart alone, not beside the list.
+            QFontMetricsF medida(QFont{});
+            for (QAbstractAxis* a : g.grafico()->axes(Qt::Horizontal))
+                medida = QFontMetricsF(a->labelsFont());
+            double maior = 0;
+            for (const QString& t : g.Categorias())
+                maior = std::max(maior, medida.horizontalAdvance(t));
+            estreita = int(120 + (maior + 8) * g.ColunasDados() + 120);
+        }
+        clica(*janela, u"tbMarks"_s);
+        EXPECT_EQ(std::get<0>(desenho()), primeiro);
+    }
 }
 
 TEST_P(Visor, DemonstracaoAbreOVisorComDados)

@@ -267,3 +267,70 @@ TEST(CuboArquivo, QuantidadesDeclaradasAlemDoTamanhoDoArquivoRecusadas)
         EXPECT_EQ(TextoGrade(b.Monta()), antes);
     }
 }
+
+// A cube's file whose layout names a column its data lacks (the row
+// dimension's, a fact's source field's): refused naming the column, the cube as
+// it was. The file is put together from a layout made without data and the
+// data of the sales.
+TEST(CuboArquivo, ColunaAusenteDosDadosRecusadaAoAbrir)
+{
+    const auto layoutDe = [](Cubo& c) {
+        QDataStream s(c.BytesLayout().mid(25));
+        s.setVersion(QDataStream::Qt_6_0);
+        quint32 n = 0;
+        QString nome, sub;
+        QByteArray layout;
+        s >> n >> nome >> sub >> layout;
+        return layout;
+    };
+    auto rs = VendasCubo();
+    Cubo vendas;
+    MontaCuboVendas(vendas, rs);
+    const QByteArray dados = vendas.BytesDados().mid(25);
+    const auto define = [](Cubo& c, const QString& filial, const QString& valor) {
+        c.AdicionaDimensao("Filial", filial, 0, NasLinhas);
+        c.AdicionaDimensao("Produto", "PROD", 0, NasColunas);
+        c.AdicionaCampoFonte("VALOR", valor);
+        c.AdicionaCampoFonte("QTDE");
+        c.AdicionaFato("Valor", "VALOR", 1);
+        c.AdicionaFato("Qtde", "QTDE", 1);
+        c.AdicionaFatoCalculado("Dobro", "Valor * 2");
+    };
+    struct Caso {
+        const char* nome;
+        QString filial, valor;
+        bool aceito;
+    } casos[] = {
+        {"dimensao das linhas", "NAO_EXISTE", "VALOR", false},
+        {"campo fonte do fato", "FILIAL", "NAO_EXISTE", false},
+        {"nomes em outra caixa", "filial", "valor", true},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        Cubo molde;
+        define(molde, caso.filial, caso.valor);
+        const QByteArray arquivo = Envelope('C', Escrito([&](QDataStream& s) { s << layoutDe(molde); }) + dados);
+        auto rs2 = VendasCubo();
+        Cubo c;
+        MontaCuboVendas(c, rs2);
+        c.AdicionaFatoCalculado("Triplo", "Valor * 3");
+        const std::string antes = TextoGrade(c.Monta());
+        try {
+            c.DeBytesCubo(arquivo);
+            EXPECT_TRUE(caso.aceito);
+            EXPECT_EQ(c.Valor("Dobro", {}, {}), 84);
+        } catch (const Erro& e) {
+            EXPECT_FALSE(caso.aceito) << e.descricao().toStdString();
+            EXPECT_EQ(e.numero(), cubo::erros::ArquivoInvalido);
+            EXPECT_EQ(e.descricao(), "Arquivo inválido: campo NAO_EXISTE ausente dos dados.");
+            EXPECT_EQ(TextoGrade(c.Monta()), antes);
+            EXPECT_NE(c.FatoPorNome("Triplo"), nullptr);
+        }
+    }
+    // A cube never bound holds no data to hold its names against.
+    Cubo vazio;
+    define(vazio, "NAO_EXISTE", "VALOR");
+    Cubo c;
+    EXPECT_NO_THROW(c.DeBytesCubo(vazio.BytesCubo()));
+    EXPECT_EQ(c.QtdeFatos(), 3);
+}

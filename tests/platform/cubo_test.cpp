@@ -4,6 +4,7 @@
 #include "cubo_fixture.h"
 
 #include <QElapsedTimer>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -508,4 +509,100 @@ TEST(Cubo, FormulaAninhadaDemaisERecusada)
               cubo::erros::FormulaInvalida);
     EXPECT_EQ(TextoGrade(c.Monta()), antes);
     EXPECT_EQ(c.FatoPorNome("Fundo"), nullptr);
+}
+
+// Facts each within the limits, chained: 20 facts each naming the one before
+// plus 4,000 "+1" nest 80,000 levels deep together. Worked out on the engine's
+// own stack, through the API and from the cube's file alike.
+TEST(Cubo, CadeiaDeFatosCalculadosSemEstourarAPilha)
+{
+    auto rs = VendasCubo();
+    Cubo c;
+    MontaCuboVendas(c, rs);
+    const QString uns = QStringLiteral("+1").repeated(4000);
+    c.AdicionaFatoCalculado("C1", "Valor" + uns);
+    for (int i = 2; i <= 20; ++i)
+        c.AdicionaFatoCalculado(QStringLiteral("C%1").arg(i), QStringLiteral("C%1").arg(i - 1) + uns);
+    EXPECT_EQ(total(c, "C20"), 42 + 80000);
+    EXPECT_EQ(c.Valor("C20", {0}, {1}), 20 + 80000);
+
+    const QByteArray arquivo = c.BytesCubo();
+    EXPECT_GT(arquivo.size(), 320000);
+    auto rs2 = VendasCubo();
+    Cubo d;
+    MontaCuboVendas(d, rs2);
+    d.DeBytesCubo(arquivo);
+    EXPECT_EQ(total(d, "C20"), 42 + 80000);
+    const Grade& g = d.Monta();
+    EXPECT_EQ(g.Celula(g.Linhas - 1, g.Colunas - 1).Valor, 42 + 80000); // C20 at the grand total
+}
+
+// Thousands of chained facts: added, written and opened in time that grows
+// with their number (each a name lookup and one pass over the formulas), not
+// with its square or cube.
+TEST(Cubo, MilharesDeFatosEmCadeiaAcrescentadosEAbertosEmTempoLinear)
+{
+    struct Caso {
+        const char* nome;
+        bool adiante; // each fact names the next, added after it
+    } casos[] = {{"cada um cita o anterior", false}, {"cada um cita o seguinte", true}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        constexpr int N = 5000;
+        auto rs = VendasCubo();
+        Cubo c;
+        MontaCuboVendas(c, rs);
+        QElapsedTimer relogio;
+        relogio.start();
+        for (int i = 0; i < N; ++i) {
+            const int citado = caso.adiante ? i + 1 : i - 1;
+            const bool ultimo = caso.adiante ? i == N - 1 : i == 0;
+            c.AdicionaFatoCalculado(QStringLiteral("G%1").arg(i),
+                                    ultimo ? QStringLiteral("Valor") : QStringLiteral("g%1 + 1").arg(citado));
+        }
+        const qint64 acrescimo = relogio.restart();
+        const QByteArray arquivo = c.BytesCubo();
+        Cubo d;
+        d.DeBytesCubo(arquivo);
+        const qint64 abertura = relogio.restart();
+        EXPECT_EQ(total(d, caso.adiante ? QStringLiteral("G0") : QStringLiteral("G%1").arg(N - 1)), 42 + N - 1);
+        EXPECT_NO_THROW(d.Monta());
+        const qint64 grade = relogio.elapsed();
+        std::printf("[ tempos   ] %s: %d fatos acrescentados em %lld ms, abertos em %lld ms, grade em %lld ms\n",
+                    caso.nome, N, qint64(acrescimo), qint64(abertura), qint64(grade));
+        // Before, 3,000 took minutes to open and 5,000 did not end in 200 s.
+        EXPECT_LT(acrescimo, 20000);
+        EXPECT_LT(abertura, 20000);
+        EXPECT_LT(grade, 20000);
+    }
+}
+
+// PercentsToTotal nested: each level asks its argument at the cell and at the
+// column's total; worked out once per cell, 200 levels take no longer than one.
+TEST(Cubo, PercentualAninhadoCalculadoUmaVezPorCelula)
+{
+    auto rs = VendasCubo();
+    Cubo c;
+    MontaCuboVendas(c, rs);
+    for (int niveis : {1, 2, 40, 200}) {
+        SCOPED_TRACE(niveis);
+        const QString nome = QStringLiteral("P%1").arg(niveis);
+        QElapsedTimer relogio;
+        relogio.start();
+        c.AdicionaFatoCalculado(nome,
+                                QStringLiteral("PercentsToTotal(").repeated(niveis) + "Valor"
+                                    + QStringLiteral(")").repeated(niveis));
+        // x over the total of its column, at every level: F1's 30 of 42, F2's 12 of 22 of A.
+        EXPECT_DOUBLE_EQ(*c.Valor(nome, {0}, {}), 30.0 / 42);
+        EXPECT_DOUBLE_EQ(*c.Valor(nome, {1}, {0}), 12.0 / 22);
+        EXPECT_DOUBLE_EQ(*total(c, nome), 1.0);
+        EXPECT_NO_THROW(c.Monta());
+        // Doubling per level, 40 levels never ended.
+        EXPECT_LT(relogio.elapsed(), 5000);
+    }
+    // A chain of facts each the percent of the one before, the same.
+    c.AdicionaFatoCalculado("Q0", "Valor");
+    for (int i = 1; i <= 60; ++i)
+        c.AdicionaFatoCalculado(QStringLiteral("Q%1").arg(i), QStringLiteral("PercentsToTotal(Q%1)").arg(i - 1));
+    EXPECT_DOUBLE_EQ(*c.Valor("Q60", {0}, {}), 30.0 / 42);
 }

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -78,4 +79,27 @@ TEST(TraducoesQt, FileChooserInputBoxAndStandardButtonsInPortuguese)
     for (const QStringList* textos : {&arquivo, &entrada, &caixa})
         for (const QString& ingles : {u"Open"_s, u"Cancel"_s, u"Look in:"_s, u"File name:"_s, u"Yes"_s, u"No"_s})
             EXPECT_FALSE(textos->contains(ingles)) << ingles.toStdString();
+}
+
+// The input box with a limit takes no more characters than it.
+TEST(TraducoesQt, CaixaEntradaTomaNoMaximoOTamanhoPedido)
+{
+    ASSERT_EQ(typeid(DialogosAtuais()), typeid(DialogosQt));
+    int maximo = -1;
+    QTimer espera;
+    espera.setInterval(10);
+    QObject::connect(&espera, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible())
+            return;
+        espera.stop();
+        if (auto* linha = d->findChild<QLineEdit*>()) {
+            maximo = linha->maxLength();
+            linha->insert(QString(4995, u'x'));
+        }
+        d->accept();
+    });
+    espera.start();
+    EXPECT_EQ(CaixaEntrada(u"Digite um nome para o novo cenário"_s, u"Cenário"_s, {}, 100), QString(100, u'x'));
+    EXPECT_EQ(maximo, 100);
 }

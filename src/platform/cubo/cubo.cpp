@@ -193,6 +193,17 @@ int ArvoreEixo::doCaminho(const std::vector<quint32>& caminho) const
 
 // ---- Interno
 
+namespace {
+
+// An index of names keeps the first fact of each.
+void PrimeiroDoNome(QHash<QString, int>& indice, const QString& nome, int posicao)
+{
+    if (!indice.contains(nome))
+        indice.insert(nome, posicao);
+}
+
+} // namespace
+
 ColunaDados* Cubo::Interno::coluna(const QString& nome)
 {
     auto it = dados.find(nome.toUpper());
@@ -207,21 +218,54 @@ Dimensao* Cubo::Interno::dimensao(const QString& nome)
     return nullptr;
 }
 
+void Cubo::Interno::refazNomes() const
+{
+    porNome.clear();
+    porNomeSemCaixa.clear();
+    porNome.reserve(qsizetype(fatos.size()));
+    porNomeSemCaixa.reserve(qsizetype(fatos.size()));
+    // The first fact of a name wins, as a search from the first would find it.
+    for (size_t i = 0; i < fatos.size(); ++i) {
+        PrimeiroDoNome(porNome, fatos[i]->Nome, int(i));
+        PrimeiroDoNome(porNomeSemCaixa, ChaveSemCaixa(fatos[i]->Nome), int(i));
+    }
+    nomesFeitos = true;
+}
+
 int Cubo::Interno::indiceFato(const QString& nome) const
 {
-    for (size_t i = 0; i < fatos.size(); ++i)
-        if (fatos[i]->Nome == nome)
-            return int(i);
-    return -1;
+    if (!nomesFeitos)
+        refazNomes();
+    return porNome.value(nome, -1);
 }
 
 int Cubo::Interno::indiceFatoSemCaixa(const QString& nome) const
 {
-    const QString n = nome.trimmed();
-    for (size_t i = 0; i < fatos.size(); ++i)
-        if (fatos[i]->Nome.trimmed().compare(n, Qt::CaseInsensitive) == 0)
-            return int(i);
-    return -1;
+    if (!nomesFeitos)
+        refazNomes();
+    return porNomeSemCaixa.value(ChaveSemCaixa(nome), -1);
+}
+
+void Cubo::Interno::cita(const NoFormula& arvore, int vezes)
+{
+    QStringList nomes;
+    NomesDaFormula(arvore, nomes);
+    for (const QString& nome : nomes) {
+        const QString chave = ChaveSemCaixa(nome);
+        const int n = citacoes.value(chave) + vezes;
+        if (n > 0)
+            citacoes.insert(chave, n);
+        else
+            citacoes.remove(chave);
+    }
+}
+
+void Cubo::Interno::refazCitacoes()
+{
+    citacoes.clear();
+    for (const auto& [nome, arvore] : formulas)
+        if (arvore)
+            cita(*arvore, 1);
 }
 
 const Membros& Cubo::Interno::membrosDe(const Dimensao& d)
@@ -284,6 +328,7 @@ const ColunaDados& Cubo::Interno::colunaDoFato(const Fato& f, int& agregacao)
 
 void Cubo::Interno::agrega(const std::vector<quint8>* mascara)
 {
+    esqueceCalculos(); // their cells are made again
     for (int e = 0; e < 2; ++e)
         arv[e].limpa();
     celulas = MapaPlano();
@@ -397,6 +442,7 @@ void Cubo::Interno::calcula()
         }
     }
     if (!ativo) {
+        esqueceCalculos();
         for (int e = 0; e < 2; ++e)
             arv[e].limpa();
         celulas = MapaPlano();
@@ -455,28 +501,20 @@ std::optional<double> Cubo::Interno::valor(int fato, int noLinha, int noColuna)
 {
     if (fato < 0 || size_t(fato) >= fatos.size() || noLinha < 0 || noColuna < 0)
         return std::nullopt;
-    const Fato& f = *fatos[size_t(fato)];
-    if (f.Calculado) {
-        auto it = formulas.find(f.Nome);
-        if (it == formulas.end() || !it->second)
-            return std::nullopt;
-        // Each calculated fact once per cell: a formula naming another twice
-        // costs no more than naming it once.
-        if (avaliando == 0)
-            calculos.clear();
-        const ChaveCalculo chave{fato, noLinha, noColuna};
-        const auto [pos, novo] = calculos.try_emplace(chave);
-        if (!novo)
-            return pos->second.emCurso ? std::nullopt : pos->second.valor;   // in progress: a formula that reaches itself
-        const std::shared_ptr<NoFormula> arvore = it->second;
-        ++avaliando;
-        const std::optional<double> r = avalia(*arvore, noLinha, noColuna);
-        --avaliando;
-        Calculo& c = calculos[chave];
-        c.emCurso = false;
-        c.valor = r;
-        return r;
+    if (!fatos[size_t(fato)]->Calculado)
+        return valorBase(fato, noLinha, noColuna);
+    try {
+        return avaliaCalculado(fato, noLinha, noColuna);
+    } catch (...) {
+        // Results left half done would read as loops later.
+        esqueceCalculos();
+        throw;
     }
+}
+
+std::optional<double> Cubo::Interno::valorBase(int fato, int noLinha, int noColuna) const
+{
+    const Fato& f = *fatos[size_t(fato)];
     const int base = fatoBase[size_t(fato)];
     const int cel = celulas.busca((quint64(quint32(noLinha)) << 32) | quint32(noColuna));
     if (base < 0 || cel < 0)
@@ -499,30 +537,14 @@ std::optional<double> Cubo::Interno::valor(int fato, int noLinha, int noColuna)
     }
 }
 
-std::optional<double> Cubo::Interno::avalia(const NoFormula& f, int noLinha, int noColuna)
+namespace {
+
+std::optional<double> Opera(NoFormula::Tipo tipo, std::optional<double> a, std::optional<double> b)
 {
-    switch (f.tipo) {
-    case NoFormula::Numero: return f.numero;
-    case NoFormula::Nome: return valor(indiceFatoSemCaixa(f.nome), noLinha, noColuna);
-    case NoFormula::Negativo: {
-        const auto a = avalia(*f.a, noLinha, noColuna);
-        return a ? std::optional<double>(-*a) : std::nullopt;
-    }
-    case NoFormula::Percentual: {
-        const auto a = avalia(*f.a, noLinha, noColuna);
-        const auto t = avalia(*f.a, 0, noColuna);
-        if (!a || !t || *t == 0)
-            return std::nullopt;
-        return *a / *t;
-    }
-    default: break;
-    }
-    const auto a = avalia(*f.a, noLinha, noColuna);
-    const auto b = avalia(*f.b, noLinha, noColuna);
     if (!a || !b)
         return std::nullopt;
     double r = 0;
-    switch (f.tipo) {
+    switch (tipo) {
     case NoFormula::Soma: r = *a + *b; break;
     case NoFormula::Subtracao: r = *a - *b; break;
     case NoFormula::Produto: r = *a * *b; break;
@@ -538,6 +560,110 @@ std::optional<double> Cubo::Interno::avalia(const NoFormula& f, int noLinha, int
     if (!std::isfinite(r))
         return std::nullopt;
     return r;
+}
+
+} // namespace
+
+std::optional<double> Cubo::Interno::avaliaCalculado(int fatoInicial, int linhaInicial, int colunaInicial)
+{
+    // A step enters a node (its operands pushed after it), combines its
+    // operands' values once they are on `valores`, or closes a fact's result.
+    enum Fase { Entra, Combina, FechaFato };
+    struct Passo {
+        Fase fase;
+        const NoFormula* no;
+        int linha, coluna;
+        int fato;
+    };
+    std::vector<Passo> pilha;
+    std::vector<std::optional<double>> valores;
+    const auto entraFato = [&](int fato, int linha, int coluna) {
+        if (fato < 0) {
+            valores.push_back(std::nullopt);
+            return;
+        }
+        if (!fatos[size_t(fato)]->Calculado) {
+            valores.push_back(valorBase(fato, linha, coluna));
+            return;
+        }
+        const auto it = formulas.find(fatos[size_t(fato)]->Nome);
+        if (it == formulas.end() || !it->second) {
+            valores.push_back(std::nullopt);
+            return;
+        }
+        const auto [pos, novo] = calculos.try_emplace(ChaveCalculo{fato, linha, coluna});
+        if (!novo) {
+            // in progress: a formula that reaches itself
+            valores.push_back(pos->second.emCurso ? std::nullopt : pos->second.valor);
+            return;
+        }
+        pilha.push_back({FechaFato, nullptr, linha, coluna, fato});
+        pilha.push_back({Entra, it->second.get(), linha, coluna, -1});
+    };
+    const auto tira = [&] {
+        const std::optional<double> v = valores.back();
+        valores.pop_back();
+        return v;
+    };
+    entraFato(fatoInicial, linhaInicial, colunaInicial);
+    while (!pilha.empty()) {
+        const Passo p = pilha.back();
+        pilha.pop_back();
+        if (p.fase == FechaFato) {
+            Calculo& c = calculos[ChaveCalculo{p.fato, p.linha, p.coluna}];
+            c.emCurso = false;
+            c.valor = valores.back();
+            continue;
+        }
+        const NoFormula& n = *p.no;
+        if (p.fase == Entra) {
+            switch (n.tipo) {
+            case NoFormula::Numero: valores.push_back(n.numero); break;
+            case NoFormula::Nome: entraFato(indiceFatoSemCaixa(n.nome), p.linha, p.coluna); break;
+            case NoFormula::Percentual: {
+                const auto it = percentuais.find(ChavePercentual{&n, p.linha, p.coluna});
+                if (it != percentuais.end()) {
+                    valores.push_back(it->second);
+                    break;
+                }
+                // the column's total first, then the cell
+                pilha.push_back({Combina, &n, p.linha, p.coluna, -1});
+                pilha.push_back({Entra, n.a.get(), p.linha, p.coluna, -1});
+                pilha.push_back({Entra, n.a.get(), 0, p.coluna, -1});
+                break;
+            }
+            default:
+                pilha.push_back({Combina, &n, p.linha, p.coluna, -1});
+                if (n.b)
+                    pilha.push_back({Entra, n.b.get(), p.linha, p.coluna, -1});
+                pilha.push_back({Entra, n.a.get(), p.linha, p.coluna, -1});
+                break;
+            }
+            continue;
+        }
+        switch (n.tipo) {
+        case NoFormula::Negativo: {
+            const auto a = tira();
+            valores.push_back(a ? std::optional<double>(-*a) : std::nullopt);
+            break;
+        }
+        case NoFormula::Percentual: {
+            const auto a = tira();
+            const auto t = tira();
+            const std::optional<double> r = !a || !t || *t == 0 ? std::nullopt : std::optional<double>(*a / *t);
+            percentuais.emplace(ChavePercentual{&n, p.linha, p.coluna}, r);
+            valores.push_back(r);
+            break;
+        }
+        default: {
+            const auto b = tira();
+            const auto a = tira();
+            valores.push_back(Opera(n.tipo, a, b));
+            break;
+        }
+        }
+    }
+    return valores.empty() ? std::nullopt : valores.back();
 }
 
 // The positions of a displayed axis at its expanded depth, sorted.
@@ -996,6 +1122,14 @@ CampoFonte* Cubo::CampoFontePorNome(const QString& nome)
     return nullptr;
 }
 
+std::vector<const CampoFonte*> Cubo::CamposFonte() const
+{
+    std::vector<const CampoFonte*> r;
+    for (const auto& c : d_->campos)
+        r.push_back(c.get());
+    return r;
+}
+
 void Cubo::Interno::confereNomeNovoFato(const QString& nome) const
 {
     if (nome.trimmed().isEmpty())
@@ -1008,6 +1142,10 @@ void Cubo::Interno::acrescentaFato(std::unique_ptr<Fato> f)
 {
     auto v = std::make_unique<VisaoFato>();
     v->Nome = f->Nome;
+    if (nomesFeitos) {
+        PrimeiroDoNome(porNome, f->Nome, int(fatos.size()));
+        PrimeiroDoNome(porNomeSemCaixa, ChaveSemCaixa(f->Nome), int(fatos.size()));
+    }
     fatos.push_back(std::move(f));
     visoesFato.push_back(std::move(v));
 }
@@ -1037,6 +1175,7 @@ Fato& Cubo::AdicionaFatoCalculado(const QString& nome, const QString& formula)
     f->Calculado = true;
     f->Formula = formula;
     d_->acrescentaFato(std::move(f));
+    d_->cita(*arvore, 1);
     d_->formulas[nome] = std::move(arvore);
     alterado();
     return *d_->fatos.back();
@@ -1070,7 +1209,12 @@ void Cubo::DefineFormula(const QString& fato, const QString& formula)
     if (!analisador.VerificaCampos(formula, fato))
         falha(erros::FormulaInvalida, analisador.UltimoErro());
     f->Formula = formula;
-    d_->formulas[fato] = std::move(arvore);
+    std::shared_ptr<NoFormula>& atual = d_->formulas[fato];
+    if (atual)
+        d_->cita(*atual, -1);
+    d_->cita(*arvore, 1);
+    atual = std::move(arvore);
+    d_->esqueceCalculos();
     alterado(false);
 }
 
@@ -1083,7 +1227,13 @@ void Cubo::ExcluiFato(const QString& nomeFato)
         falha(erros::ItemInexistente, QStringLiteral("Fato inexistente: %1").arg(nome));
     d_->fatos.erase(d_->fatos.begin() + i);
     d_->visoesFato.erase(d_->visoesFato.begin() + i);
-    d_->formulas.erase(nome);
+    d_->nomesAlterados();
+    const auto formula = d_->formulas.find(nome);
+    if (formula != d_->formulas.end()) {
+        if (formula->second)
+            d_->cita(*formula->second, -1);
+        d_->formulas.erase(formula);
+    }
     alterado();
 }
 

@@ -18,7 +18,7 @@
 // What the viewer calls, and where it is:
 //   dimensions        AdicionaDimensao, AdicionaNivelData, QtdeDimensoes, DimensaoEm,
 //                     Dimensao::Configuracao (two switches), MoveDimensao
-//   source fields     AdicionaCampoFonte, CampoFonte::Agregacao
+//   source fields     AdicionaCampoFonte, CampoFonte::Agregacao, CamposFonte
 //   facts             AdicionaFato, AdicionaFatoCalculado, QtdeFatos, FatoEm, FatoPorNome,
 //                     DefineFormula (refuses a bad formula), Fato::ChaveExtra, ExcluiFato
 //   fact views        VisaoDeFato(name), QtdeVisoesFato, VisaoFatoEm
@@ -165,6 +165,7 @@ struct Grade {
 
 // An axis as the viewer sees it (after the swap switch).
 class Cubo;
+struct LayoutLido;
 class Eixo {
 public:
     int QtdeDimensoes() const;
@@ -240,6 +241,7 @@ public:
     // ---- source fields
     CampoFonte& AdicionaCampoFonte(const QString& nome, const QString& coluna = {});
     CampoFonte* CampoFontePorNome(const QString& nome);
+    std::vector<const CampoFonte*> CamposFonte() const; // in the order added
 
     // ---- facts (the third argument of a fact: 1 aggregates its source field by the field's code)
     Fato& AdicionaFato(const QString& nome, const QString& campoFonte, int modo = 1);
@@ -352,6 +354,7 @@ private:
     friend class AnalisadorFormula;
     void alterado(bool dados = true);
     [[noreturn]] static void falhaLayout(const QString& nome, const QString& sub);
+    void instalaLayout(LayoutLido& layout); // a layout read whole, taken without telling
     std::unique_ptr<Interno> d_;
     Eixo linhas_, colunas_;
     Titulo titulo_;

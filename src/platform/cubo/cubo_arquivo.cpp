@@ -341,9 +341,40 @@ static void LeLayout(QDataStream& s, LayoutLido& l)
         if (x->ParteData != SemParte && !d.dimensao(x->Base))
             invalido(QStringLiteral("dimensão de data %1 ausente do layout.").arg(x->Base));
     // A formula that leads back to its own fact is refused as when it is typed.
-    for (const auto& f : d.fatos)
+    d.recusaCiclos();
+}
+
+// Every dimension on an axis and every non-calculated fact finds its column
+// in the data, as the grid and the chart ask for them (a dimension at hand may
+// have been added after the data). Data without columns (a cube never bound)
+// has nothing to check.
+static void ConfereColunas(Cubo::Interno& d, const std::map<QString, ColunaDados>& dados)
+{
+    if (dados.empty())
+        return;
+    const auto exige = [&](const QString& coluna, bool numerica) {
+        const auto it = dados.find(coluna.toUpper());
+        if (it == dados.end() || !(numerica ? it->second.numerica : it->second.categorica))
+            invalido(QStringLiteral("campo %1 ausente dos dados.").arg(coluna));
+    };
+    for (const QStringList& eixo : d.eixo)
+        for (const QString& nome : eixo) {
+            const Dimensao* x = d.dimensao(nome);
+            if (x && x->ParteData != SemParte)
+                x = d.dimensao(x->Base);
+            if (x)
+                exige(x->Coluna, false);
+        }
+    for (const auto& f : d.fatos) {
         if (f->Calculado)
-            d.recusaCiclo(*d.formulas[f->Nome], f->Nome);
+            continue;
+        const QString nomeCampo = f->CampoFonte.isEmpty() ? f->Nome : f->CampoFonte;
+        const CampoFonte* campo = nullptr;
+        for (const auto& c : d.campos)
+            if (c->Nome == nomeCampo)
+                campo = c.get();
+        exige(campo ? campo->Coluna : nomeCampo, true);
+    }
 }
 
 // ---- data
@@ -462,6 +493,12 @@ void Cubo::AplicaLayout(const ObjetoLayout& layout, const QString& nome, const Q
     QDataStream s(item->layout);
     s.setVersion(VersaoStream);
     LeLayout(s, l);
+    instalaLayout(l);
+    alterado();
+}
+
+void Cubo::instalaLayout(LayoutLido& l)
+{
     // All read: now the cube takes it.
     d_->dims = std::move(l.d.dims);
     d_->campos = std::move(l.d.campos);
@@ -469,6 +506,8 @@ void Cubo::AplicaLayout(const ObjetoLayout& layout, const QString& nome, const Q
     d_->visoesFato = std::move(l.d.visoesFato);
     d_->visoesDim = std::move(l.d.visoesDim);
     d_->formulas = std::move(l.d.formulas);
+    d_->nomesAlterados();
+    d_->refazCitacoes();
     for (int e = 0; e < 2; ++e) {
         d_->eixo[e] = l.d.eixo[e];
         d_->profundidade[e] = l.d.profundidade[e];
@@ -486,7 +525,6 @@ void Cubo::AplicaLayout(const ObjetoLayout& layout, const QString& nome, const Q
     titulo_ = l.titulo;
     cabecalho_ = l.cabecalho;
     impressao_ = l.impressao;
-    alterado();
 }
 
 void Cubo::falhaLayout(const QString& nome, const QString& sub)
@@ -539,21 +577,14 @@ QByteArray Cubo::BytesCubo() const
 void Cubo::DeBytesCubo(const QByteArray& bytes)
 {
     CuboLido lido = LeCubo(bytes, 'C');
-    const QByteArray& layout = lido.layout;
-    ObjetoLayout o;
-    o.itens_.push_back(ObjetoLayout::Item{QStringLiteral("Cubo"), QStringLiteral("Layout"), layout});
-    {
-        // the layout first (it may refuse), then the data
-        LayoutLido teste;
-        QDataStream t(layout);
-        t.setVersion(VersaoStream);
-        LeLayout(t, teste);
-    }
-    const bool atualizacao = d_->atualizacao;
-    d_->atualizacao = false;
-    AplicaLayout(o, QStringLiteral("Cubo"), QStringLiteral("Layout"));
+    // The layout read once, checked against the data, then both taken.
+    LayoutLido l;
+    QDataStream t(lido.layout);
+    t.setVersion(VersaoStream);
+    LeLayout(t, l);
+    ConfereColunas(l.d, lido.dados);
+    instalaLayout(l);
     d_->instalaDados(lido.n, std::move(lido.dados));
-    d_->atualizacao = atualizacao;
     alterado();
 }
 

@@ -1,7 +1,7 @@
 #include "platform/cubo/cubo_interno.h"
 
 #include <algorithm>
-#include <set>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -247,11 +247,12 @@ QString Cubo::Interno::falhaDosNomes(const NoFormula& arvore, const QString& fat
 {
     QStringList nomes;
     NomesDaFormula(arvore, nomes);
+    const QString proprio = fato.isEmpty() ? QString() : ChaveSemCaixa(fato);
     // Each calculated fact on the way followed once.
-    std::set<QString> vistos;
-    while (!nomes.isEmpty()) {
-        const QString nome = nomes.takeFirst();
-        if (!fato.isEmpty() && nome.trimmed().compare(fato.trimmed(), Qt::CaseInsensitive) == 0) {
+    std::vector<quint8> vistos(fatos.size(), 0);
+    for (qsizetype k = 0; k < nomes.size(); ++k) {
+        const QString nome = nomes[k];
+        if (!proprio.isEmpty() && ChaveSemCaixa(nome) == proprio) {
             propria = true;
             return nome;
         }
@@ -263,7 +264,8 @@ QString Cubo::Interno::falhaDosNomes(const NoFormula& arvore, const QString& fat
             return nome;
         }
         const Fato& f = *fatos[size_t(i)];
-        if (f.Calculado && vistos.insert(f.Nome.toUpper()).second) {
+        if (f.Calculado && !vistos[size_t(i)]) {
+            vistos[size_t(i)] = 1;
             auto it = formulas.find(f.Nome);
             if (it != formulas.end() && it->second)
                 NomesDaFormula(*it->second, nomes);
@@ -276,14 +278,74 @@ namespace {
 
 QString MensagemPropria(const QString& nome) { return QStringLiteral("A fórmula refere-se a ela mesma: %1").arg(nome); }
 
+[[noreturn]] void recusaPropria(const QString& nome)
+{
+    throw Erro(erros::FormulaInvalida, QStringLiteral("Cubo"), MensagemPropria(nome));
+}
+
 } // namespace
 
 void Cubo::Interno::recusaCiclo(const NoFormula& arvore, const QString& fato) const
 {
+    // A loop back to `fato` passes through a formula naming it: with none
+    // (this one aside), the facts need not be followed.
+    const QString chave = ChaveSemCaixa(fato);
+    if (!citacoes.contains(chave)) {
+        QStringList nomes;
+        NomesDaFormula(arvore, nomes);
+        for (const QString& nome : std::as_const(nomes))
+            if (ChaveSemCaixa(nome) == chave)
+                recusaPropria(nome);
+        return;
+    }
     bool propria = false;
     const QString nome = falhaDosNomes(arvore, fato, false, propria);
     if (propria)
-        throw Erro(erros::FormulaInvalida, QStringLiteral("Cubo"), MensagemPropria(nome));
+        recusaPropria(nome);
+}
+
+void Cubo::Interno::recusaCiclos() const
+{
+    // Depth first over the calculated facts, on a stack of our own: 0 not
+    // reached, 1 on the way down, 2 done (no loop below it).
+    std::vector<quint8> estado(fatos.size(), 0);
+    struct Quadro {
+        int fato;
+        QStringList nomes;
+        qsizetype proximo = 0;
+    };
+    const auto nomesDe = [&](int i) {
+        QStringList nomes;
+        const auto it = formulas.find(fatos[size_t(i)]->Nome);
+        if (it != formulas.end() && it->second)
+            NomesDaFormula(*it->second, nomes);
+        return nomes;
+    };
+    std::vector<Quadro> pilha;
+    for (size_t raiz = 0; raiz < fatos.size(); ++raiz) {
+        if (!fatos[raiz]->Calculado || estado[raiz] != 0)
+            continue;
+        estado[raiz] = 1;
+        pilha.push_back({int(raiz), nomesDe(int(raiz))});
+        while (!pilha.empty()) {
+            Quadro& q = pilha.back();
+            if (q.proximo == q.nomes.size()) {
+                estado[size_t(q.fato)] = 2;
+                pilha.pop_back();
+                continue;
+            }
+            const QString nome = q.nomes[q.proximo++];
+            if (ChaveSemCaixa(nome) == ChaveSemCaixa(fatos[size_t(q.fato)]->Nome))
+                recusaPropria(nome);
+            const int i = indiceFatoSemCaixa(nome);
+            if (i < 0 || !fatos[size_t(i)]->Calculado || estado[size_t(i)] == 2)
+                continue;
+            if (estado[size_t(i)] == 1)
+                recusaPropria(nome);
+            estado[size_t(i)] = 1;
+            pilha.push_back({i, nomesDe(i)});
+        }
+    }
 }
 
 bool AnalisadorFormula::VerificaCampos(const QString& formula, const QString& fato) const

@@ -152,8 +152,21 @@ struct Cubo::Interno {
     }
     const Membros& membrosDe(const Dimensao& d);
     Dimensao* dimensao(const QString& nome);
+    // A fact's position by its exact name, or by its name regardless of case and of blanks
+    // around it (the first such fact); -1 when absent. Both through indexes of the names.
     int indiceFato(const QString& nome) const;
     int indiceFatoSemCaixa(const QString& nome) const;
+    static QString ChaveSemCaixa(const QString& nome) { return nome.trimmed().toCaseFolded(); }
+    // The facts were added, removed or replaced: the indexes are made again when next asked.
+    void nomesAlterados() { nomesFeitos = false; }
+    mutable bool nomesFeitos = false;
+    mutable QHash<QString, int> porNome, porNomeSemCaixa;
+    void refazNomes() const;
+    // How many formulas name each name (by ChaveSemCaixa): a new fact that no formula
+    // names cannot close a loop, and is taken without following the formulas.
+    QHash<QString, int> citacoes;
+    void cita(const NoFormula& arvore, int vezes);
+    void refazCitacoes();
     // A new fact: its name given and not in use; appended with its view.
     void confereNomeNovoFato(const QString& nome) const;
     void acrescentaFato(std::unique_ptr<Fato> f);
@@ -179,10 +192,15 @@ struct Cubo::Interno {
     void montaLegendasFatos(int nivC);
     void montaCabecalhoLinhas(int nivL, bool arvL);
     void montaDados();
-    // A fact's value in a cell; a calculated fact is worked out at most once
-    // per cell within one call, and one met again on its own way is empty.
+    // A fact's value in a cell. A calculated fact is worked out once per cell
+    // until the cube changes, and one met again on its own way is empty.
     std::optional<double> valor(int fato, int noLinha, int noColuna);
-    std::optional<double> avalia(const NoFormula& f, int noLinha, int noColuna);
+    // A non-calculated fact's aggregate in a cell.
+    std::optional<double> valorBase(int fato, int noLinha, int noColuna) const;
+    // A calculated fact's value, its formula and the facts it names worked out
+    // on a stack of our own: a chain of facts, each within the limits, may
+    // together nest deeper than the program's stack.
+    std::optional<double> avaliaCalculado(int fato, int noLinha, int noColuna);
     struct ChaveCalculo {
         int fato, linha, coluna;
         bool operator==(const ChaveCalculo&) const = default;
@@ -194,14 +212,32 @@ struct Cubo::Interno {
         bool emCurso = true;
         std::optional<double> valor;
     };
-    std::unordered_map<ChaveCalculo, Calculo, HashCalculo> calculos;   // of the call under way
-    int avaliando = 0;
+    std::unordered_map<ChaveCalculo, Calculo, HashCalculo> calculos; // of the aggregation in place
+    // PercentsToTotal's results by node and cell: its argument is asked at the
+    // cell and at the column's total, and nested calls would double per level.
+    struct ChavePercentual {
+        const NoFormula* no;
+        int linha, coluna;
+        bool operator==(const ChavePercentual&) const = default;
+    };
+    struct HashPercentual {
+        size_t operator()(const ChavePercentual& c) const { return qHashMulti(0, quintptr(c.no), c.linha, c.coluna); }
+    };
+    std::unordered_map<ChavePercentual, std::optional<double>, HashPercentual> percentuais;
+    void esqueceCalculos()
+    {
+        calculos.clear();
+        percentuais.clear();
+    }
     // The first name on the way from `arvore` through the calculated facts
     // that is `fato` itself; with `exigeFatos` also the first that names no
     // fact. Empty when there is none; `propria` tells which it is.
     QString falhaDosNomes(const NoFormula& arvore, const QString& fato, bool exigeFatos, bool& propria) const;
     // Refuses (error 5) a formula for `fato` that reaches back to it.
     void recusaCiclo(const NoFormula& arvore, const QString& fato) const;
+    // Refuses (error 5) the first calculated fact that reaches back to itself:
+    // all the facts in one pass.
+    void recusaCiclos() const;
     int dadoColuna(int coluna, int& visao) const;   // column position of a data column
 };
 

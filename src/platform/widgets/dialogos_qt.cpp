@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -110,19 +111,25 @@ QVariant DialogosQt::Modal(const QString&, const std::function<QVariant()>& most
     return mostra();
 }
 
-QString CaixaEntrada(const QString& pergunta, const QString& titulo, const QString& padrao)
+QString CaixaEntrada(const QString& pergunta, const QString& titulo, const QString& padrao, int tamanhoMaximo)
 {
-    return DialogosAtuais()
-        .Modal(
-            QStringLiteral("InputBox"),
-            [&] {
-                bool ok = false;
-                const QString texto = QInputDialog::getText(QApplication::activeWindow(), titulo, pergunta,
-                                                            QLineEdit::Normal, padrao, &ok);
-                return QVariant(ok ? texto : QString());
-            },
-            QVariant(QString()))
-        .toString();
+    const QString texto = DialogosAtuais()
+                              .Modal(
+                                  QStringLiteral("InputBox"),
+                                  [&] {
+                                      QInputDialog caixa(QApplication::activeWindow());
+                                      caixa.setWindowTitle(titulo);
+                                      caixa.setLabelText(pergunta);
+                                      caixa.setInputMode(QInputDialog::TextInput);
+                                      caixa.setTextValue(padrao);
+                                      if (auto* linha = caixa.findChild<QLineEdit*>(); linha && tamanhoMaximo > 0)
+                                          linha->setMaxLength(tamanhoMaximo);
+                                      return QVariant(caixa.exec() == QDialog::Accepted ? caixa.textValue()
+                                                                                        : QString());
+                                  },
+                                  QVariant(QString()))
+                              .toString();
+    return tamanhoMaximo > 0 ? texto.left(tamanhoMaximo) : texto;
 }
 
 } // namespace kadrel

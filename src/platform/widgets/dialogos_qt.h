@@ -15,7 +15,8 @@ public:
 void InstalaDialogosQt();
 
 // The runtime's input box, shown as the modal form "InputBox": the text typed,
-// "" when cancelled.
-QString CaixaEntrada(const QString& pergunta, const QString& titulo, const QString& padrao = {});
+// "" when cancelled. With `tamanhoMaximo` the box takes no more characters
+// than that, and no longer text comes back.
+QString CaixaEntrada(const QString& pergunta, const QString& titulo, const QString& padrao = {}, int tamanhoMaximo = 0);
 
 } // namespace kadrel
