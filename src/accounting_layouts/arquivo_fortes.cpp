@@ -45,7 +45,7 @@ public:
             ++registros_;
         }
         arquivo.Linha((l[Transacao] == u"D"_s ? u"10050D0"_s : u"10050C0"_s) + QString(9, u' ')
-                      + layout::Corta(CampoLimpo(l[Conta]), 15) + Formata(l[Filial], u"0000"_s) + u"001"_s
+                      + layout::Corta(CampoLimpo(l[Conta]), 15) + layout::Zeros(l[Filial], u"0000"_s) + u"001"_s
                       + QString(12, u' ') + QString(10, u' ') + layout::Esquerda(historico, Pedaco)
                       + layout::Direita(valor, 15));
         ++registros_;
