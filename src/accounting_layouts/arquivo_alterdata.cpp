@@ -342,7 +342,12 @@ public:
 
     bool SemConta(const layout::LinhaGrade& l) const override
     {
-        return l[Reduzida].isEmpty() || ValorNumerico(l[Reduzida]) == 0;
+        const QString reduzida = l[Reduzida];
+        // An account of digits alone is zero when every digit is: read without Val's general reader.
+        if (!reduzida.isEmpty()
+            && std::all_of(reduzida.begin(), reduzida.end(), [](QChar c) { return c.isDigit() && c.unicode() < 0x80; }))
+            return std::all_of(reduzida.begin(), reduzida.end(), [](QChar c) { return c == u'0'; });
+        return reduzida.isEmpty() || ValorNumerico(reduzida) == 0;
     }
 
     void Prepara(const layout::LinhaGrade& l, QString& historico, QString& valor) override

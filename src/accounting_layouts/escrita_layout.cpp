@@ -88,6 +88,36 @@ double numeroCelula(const QString& celula)
     return celula.trimmed().isEmpty() ? 0.0 : ParaDouble(celula);
 }
 
+// The parts of a money cell as the grid writes it ("-1.234,50"): its sign, its
+// whole digits (no leading zero but a lone one) and its decimals; none for any
+// other text, a zero, or one too long to be read exactly.
+struct PartesValor {
+    bool negativo = false;
+    QString inteiro, decimais;
+};
+std::optional<PartesValor> valorSimples(const QString& celula)
+{
+    if (!numeroSimples(celula))
+        return std::nullopt;
+    PartesValor p;
+    QString t = celula;
+    if (t.startsWith(u'-')) {
+        p.negativo = true;
+        t.remove(0, 1);
+    }
+    const qsizetype virgula = t.indexOf(u',');
+    p.inteiro = (virgula < 0 ? t : t.left(virgula)).remove(u'.');
+    p.decimais = virgula < 0 ? QString() : t.mid(virgula + 1);
+    if (p.inteiro.size() > 13 || p.decimais.size() > 2 || (p.inteiro.size() > 1 && p.inteiro.startsWith(u'0')))
+        return std::nullopt;
+    const auto zero = [](const QString& x) {
+        return std::all_of(x.begin(), x.end(), [](QChar c) { return c == u'0'; });
+    };
+    if (zero(p.inteiro) && zero(p.decimais))
+        return std::nullopt;
+    return p;
+}
+
 // A cell of digits alone as a whole number; none for any other text.
 std::optional<qint64> inteiroSimples(const QString& celula)
 {
@@ -109,11 +139,28 @@ bool soZeros(const QString& padrao)
 }
 } // namespace
 
-QString NumeroSimples(const QString& celula) { return TextoPadrao(numeroCelula(celula)); }
+QString NumeroSimples(const QString& celula)
+{
+    // A money cell: its digits as the default text of its number writes them
+    // (no grouping, no zeros after the last decimal).
+    if (const auto p = valorSimples(celula)) {
+        QString decimais = p->decimais;
+        while (decimais.endsWith(u'0'))
+            decimais.chop(1);
+        return (p->negativo ? u"-"_s : QString()) + p->inteiro + (decimais.isEmpty() ? QString() : u',' + decimais);
+    }
+    return TextoPadrao(numeroCelula(celula));
+}
 
 QString DuasDecimais(double valor) { return Formata(valor, PadraoDuasDecimais).remove(u'.'); }
 
-QString DuasDecimais(const QString& celula) { return DuasDecimais(numeroCelula(celula)); }
+QString DuasDecimais(const QString& celula)
+{
+    // A money cell: its digits with two decimals, without sign or grouping, as the pattern writes them.
+    if (const auto p = valorSimples(celula))
+        return p->inteiro + u',' + p->decimais.leftJustified(2, u'0');
+    return DuasDecimais(numeroCelula(celula));
+}
 
 QString PontoFixo(const QString& celula) { return TextoFixo(numeroCelula(celula)); }
 
