@@ -29,11 +29,14 @@ using namespace layout::coluna;
 QString Campos(const QStringList& campos)
 {
     QString linha;
+    linha.reserve(256);
     for (const QString& c : campos) {
         if (!linha.isEmpty())
             linha += u',';
         // Quoted: a comma stays and a quote is doubled; a control character would break the line.
-        linha += u'"' + CampoLimpo(c).replace(u'"', u"\"\""_s) + u'"';
+        linha += u'"';
+        linha += c.contains(u'"') ? CampoLimpo(c).replace(u'"', u"\"\""_s) : CampoLimpo(c);
+        linha += u'"';
     }
     return linha;
 }
@@ -42,6 +45,10 @@ QString Campos(const QStringList& campos)
 // which finds no share.
 QString Inteiro(const QString& texto)
 {
+    // Digits alone (nearly every cell) read without the general reader.
+    if (!texto.isEmpty() && texto.size() <= 15
+        && std::all_of(texto.begin(), texto.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return QString::number(texto.toLongLong());
     return EhNumerico(texto) ? QString::number(qint64(std::llround(ParaDouble(texto)))) : u"0"_s;
 }
 
