@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
@@ -61,24 +62,36 @@ private:
 };
 
 // The bar moves in steps of about one per cent, so it is not repainted per row.
+// With `intervalo` (ms), a step comes no sooner than that after the one before.
 class Progresso {
 public:
-    Progresso(const std::function<void(int, int)>& informa, long maximo)
-        : informa_(informa), passo_(std::max(1L, maximo / 100)), maximo_(int(std::min<long>(maximo, 2147483647)))
+    Progresso(const std::function<void(int, int)>& informa, long maximo, int intervalo = 0)
+        : informa_(informa), passo_(std::max(1L, maximo / 100)), maximo_(int(std::min<long>(maximo, 2147483647))),
+          intervalo_(intervalo)
     {
         if (informa_)
             informa_(0, maximo_);
+        if (intervalo_ > 0)
+            relogio_.start();
     }
     void Avanca()
     {
-        if (++valor_ % passo_ == 0 && informa_)
-            informa_(int(std::min<long>(valor_, maximo_)), -1);
+        if (++valor_ % passo_ != 0 || !informa_)
+            return;
+        if (intervalo_ > 0) {
+            if (relogio_.elapsed() < intervalo_)
+                return;
+            relogio_.restart();
+        }
+        informa_(int(std::min<long>(valor_, maximo_)), -1);
     }
 
 private:
     const std::function<void(int, int)>& informa_;
     long passo_;
     int maximo_;
+    int intervalo_;
+    QElapsedTimer relogio_;
     long valor_ = 0;
 };
 
@@ -295,23 +308,43 @@ void linhasSimplificadas(const EntradaMovimento& entrada, qint32 movimento, qint
             throw FalhaJaMostrada{};
         return;
     }
-    Progresso progresso(entrada.progresso, rs.RecordCount() + 1);
-    const auto texto = [&rs](const char* nome) { return TextoPadrao(rs.Fields(QString::fromLatin1(nome)).Value()); };
-    const auto codigo = [&rs](const char* nome, const char* padrao) {
-        return Formata(rs.Fields(QString::fromLatin1(nome)).Value(), QString::fromLatin1(padrao));
+    // The bar of each call moves at most a few times a second: with a call
+    // per kind and branch, its steps of one per cent repainted it thousands of times.
+    Progresso progresso(entrada.progresso, rs.RecordCount() + 1, 50);
+    // The columns found once per call, not by name in every row.
+    const auto coluna = [&rs](const char* nome) {
+        const QString n = QString::fromLatin1(nome);
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            if (rs.Fields(i).Name().compare(n, Qt::CaseInsensitive) == 0)
+                return i;
+        (void)rs.Fields(n); // raises 3265
+        return -1;
+    };
+    const int cData = coluna("Dt_Mov"), cDebito = coluna("COD_CONTA_DEBITO"), cCredito = coluna("COD_CONTA_CREDITO"),
+              cValor = coluna("Valor"), cHistorico = coluna("COD_HISTORICO"),
+              cComplemento = coluna("COMPLEMENTO_HISTORICO"), cLote = coluna("INICIA_LOTE"),
+              cFilial = coluna("CODIGO_FILIAL"), cCentroDebito = coluna("CENTRO_DE_CUSTO_DEBITO"),
+              cCentroCredito = coluna("CENTRO_DE_CUSTO_CREDITO");
+    const auto texto = [&rs](int c) { return TextoPadrao(rs.Fields(c).Value()); };
+    const auto codigo = [&rs](int c, int digitos) {
+        const QVariant& v = rs.Fields(c).Value();
+        // A whole number not below 0 in the zeros pattern, as Formata writes it.
+        if ((v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) && v.toLongLong() >= 0)
+            return QString::number(v.toLongLong()).rightJustified(digitos, u'0');
+        return Formata(v, QString(digitos, u'0'));
     };
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         const QStringList campos = {
-            texto("Dt_Mov"),
-            codigo("COD_CONTA_DEBITO", "000000"),
-            codigo("COD_CONTA_CREDITO", "000000"),
-            texto("Valor"),
-            codigo("COD_HISTORICO", "000"),
-            CampoLimpo(texto("COMPLEMENTO_HISTORICO"), u";"),
-            CampoLimpo(texto("INICIA_LOTE"), u";"),
-            codigo("CODIGO_FILIAL", "000"),
-            codigo("CENTRO_DE_CUSTO_DEBITO", "000"),
-            codigo("CENTRO_DE_CUSTO_CREDITO", "000"),
+            texto(cData),
+            codigo(cDebito, 6),
+            codigo(cCredito, 6),
+            texto(cValor),
+            codigo(cHistorico, 3),
+            CampoLimpo(texto(cComplemento), u";"),
+            CampoLimpo(texto(cLote), u";"),
+            codigo(cFilial, 3),
+            codigo(cCentroDebito, 3),
+            codigo(cCentroCredito, 3),
         };
         saida.Linha(campos.join(u';') + u';');
         ++escritas;

@@ -48,7 +48,7 @@ public:
         if (!debito && !l[Valor].trimmed().isEmpty())
             creditos_ += qRound64(ParaDouble(l[Valor]) * 100);
         arquivo.Linha((debito ? u"10050D0"_s : u"10050C0"_s) + QString(9, u' ')
-                      + layout::Corta(CampoLimpo(l[Conta]), 15) + Formata(l[Filial], u"0000"_s) + u"001"_s
+                      + layout::Corta(CampoLimpo(l[Conta]), 15) + layout::Zeros(l[Filial], u"0000"_s) + u"001"_s
                       + QString(12, u' ') + QString(10, u' ') + layout::Esquerda(historico, Pedaco)
                       + layout::Direita(valor, 15));
         ++registros_;

@@ -25,7 +25,7 @@ public:
                    layout::ArquivoLayout& arquivo) override
     {
         using namespace layout::coluna;
-        arquivo.Linha(u"|L|"_s + campo(l[Transacao]) + u'|' + Formata(l[Filial], u"0000"_s) + u'|'
+        arquivo.Linha(u"|L|"_s + campo(l[Transacao]) + u'|' + layout::Zeros(l[Filial], u"0000"_s) + u'|'
                       + layout::Data(l[Data], u"yyyymmdd"_s) + u'|' + campo(reduzida_ ? l[Reduzida] : l[Conta]) + u'|'
                       + valor + u'|' + historico + u'|');
         if (layout::Positivo(l[ValorCentro]))

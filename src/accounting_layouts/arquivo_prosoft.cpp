@@ -105,7 +105,13 @@ void ArquivoProsoft::Situacao(const QString& texto)
 
 void ArquivoProsoft::Exporta(CamposLinha& c)
 {
-    const QString data = Formata(c[u"DT_MOV"_s], u"dd/mm/yyyy"_s);
+    const QVariant dia = c[u"DT_MOV"_s];
+    // A date value as the pattern writes it, without the general formatter.
+    const QString data = dia.typeId() == QMetaType::QDate && dia.toDate().isValid()
+        ? dia.toDate().toString(u"dd/MM/yyyy"_s)
+        : dia.typeId() == QMetaType::QDateTime && dia.toDateTime().isValid()
+        ? dia.toDateTime().date().toString(u"dd/MM/yyyy"_s)
+        : Formata(dia, u"dd/mm/yyyy"_s);
     if (entrada.adicionaData && !data.isEmpty())
         entrada.adicionaData(data);
     const QVariant filial = c[u"CD_FILIAL"_s];

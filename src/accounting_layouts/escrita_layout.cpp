@@ -12,6 +12,10 @@
 #include <QApplication>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace kadrel::layout {
@@ -23,26 +27,183 @@ constexpr qsizetype TamanhoBloco = 1 << 16;
 } // namespace
 
 namespace {
+bool digito(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The number of a cell in the plain forms the grid writes ("-1.234,56", "12",
+// "0,5"), read without the general reader (the same double); none for any other text.
+std::optional<double> numeroSimples(const QString& celula)
+{
+    const qsizetype n = celula.size();
+    qsizetype i = 0;
+    QByteArray c;
+    c.reserve(n + 1);
+    if (i < n && celula[i] == u'-') {
+        c += '-';
+        ++i;
+    }
+    // The whole part: groups of three after the first when points part them.
+    int grupos = 0, tamanho = 0;
+    while (i < n) {
+        if (digito(celula[i])) {
+            c += char(celula[i].unicode());
+            ++tamanho;
+        } else if (celula[i] == u'.') {
+            if ((grupos == 0 ? (tamanho < 1 || tamanho > 3) : tamanho != 3))
+                return std::nullopt;
+            ++grupos;
+            tamanho = 0;
+        } else {
+            break;
+        }
+        ++i;
+    }
+    if (tamanho == 0 || (grupos > 0 && tamanho != 3))
+        return std::nullopt;
+    if (i < n && celula[i] == u',') {
+        c += '.';
+        ++i;
+        const qsizetype inicio = i;
+        for (; i < n && digito(celula[i]); ++i)
+            c += char(celula[i].unicode());
+        if (i == inicio)
+            return std::nullopt;
+    }
+    if (i != n)
+        return std::nullopt;
+    bool ok = false;
+    const double v = c.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v == 0 ? 0.0 : v;
+}
+
 // An empty cell (a Null of the search) counts as 0.
-double numeroCelula(const QString& celula) { return celula.trimmed().isEmpty() ? 0.0 : ParaDouble(celula); }
+double numeroCelula(const QString& celula)
+{
+    if (const auto v = numeroSimples(celula))
+        return *v;
+    return celula.trimmed().isEmpty() ? 0.0 : ParaDouble(celula);
+}
+
+// The parts of a money cell as the grid writes it ("-1.234,50"): its sign, its
+// whole digits (no leading zero but a lone one) and its decimals; none for any
+// other text, a zero, or one too long to be read exactly.
+struct PartesValor {
+    bool negativo = false;
+    QString inteiro, decimais;
+};
+std::optional<PartesValor> valorSimples(const QString& celula)
+{
+    if (!numeroSimples(celula))
+        return std::nullopt;
+    PartesValor p;
+    QString t = celula;
+    if (t.startsWith(u'-')) {
+        p.negativo = true;
+        t.remove(0, 1);
+    }
+    const qsizetype virgula = t.indexOf(u',');
+    p.inteiro = (virgula < 0 ? t : t.left(virgula)).remove(u'.');
+    p.decimais = virgula < 0 ? QString() : t.mid(virgula + 1);
+    if (p.inteiro.size() > 13 || p.decimais.size() > 2 || (p.inteiro.size() > 1 && p.inteiro.startsWith(u'0')))
+        return std::nullopt;
+    const auto zero = [](const QString& x) {
+        return std::all_of(x.begin(), x.end(), [](QChar c) { return c == u'0'; });
+    };
+    if (zero(p.inteiro) && zero(p.decimais))
+        return std::nullopt;
+    return p;
+}
+
+// A cell of digits alone as a whole number; none for any other text.
+std::optional<qint64> inteiroSimples(const QString& celula)
+{
+    if (celula.isEmpty() || celula.size() > 15)
+        return std::nullopt;
+    qint64 v = 0;
+    for (const QChar c : celula) {
+        if (!digito(c))
+            return std::nullopt;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    return v;
+}
+
+// A pattern of zeros alone ("0000").
+bool soZeros(const QString& padrao)
+{
+    return !padrao.isEmpty() && std::all_of(padrao.begin(), padrao.end(), [](QChar c) { return c == u'0'; });
+}
 } // namespace
 
-QString NumeroSimples(const QString& celula) { return TextoPadrao(numeroCelula(celula)); }
+QString NumeroSimples(const QString& celula)
+{
+    // A money cell: its digits as the default text of its number writes them
+    // (no grouping, no zeros after the last decimal).
+    if (const auto p = valorSimples(celula)) {
+        QString decimais = p->decimais;
+        while (decimais.endsWith(u'0'))
+            decimais.chop(1);
+        return (p->negativo ? u"-"_s : QString()) + p->inteiro + (decimais.isEmpty() ? QString() : u',' + decimais);
+    }
+    return TextoPadrao(numeroCelula(celula));
+}
 
 QString DuasDecimais(double valor) { return Formata(valor, PadraoDuasDecimais).remove(u'.'); }
 
-QString DuasDecimais(const QString& celula) { return DuasDecimais(numeroCelula(celula)); }
+QString DuasDecimais(const QString& celula)
+{
+    // A money cell: its digits with two decimals, without sign or grouping, as the pattern writes them.
+    if (const auto p = valorSimples(celula))
+        return p->inteiro + u',' + p->decimais.leftJustified(2, u'0');
+    return DuasDecimais(numeroCelula(celula));
+}
 
 QString PontoFixo(const QString& celula) { return TextoFixo(numeroCelula(celula)); }
 
 QString Numero(const QString& celula, const QString& padrao)
 {
+    // A cell of digits in a pattern of zeros: the digits, padded on the left.
+    if (soZeros(padrao))
+        if (const auto v = inteiroSimples(celula))
+            return QString::number(*v).rightJustified(padrao.size(), u'0');
     return celula.trimmed().isEmpty() ? Formata(0, padrao) : Formata(celula, padrao);
 }
 
-bool Positivo(const QString& celula) { return EhNumerico(celula) && ParaDouble(celula) > 0; }
+QString Zeros(const QString& celula, const QString& padrao)
+{
+    if (soZeros(padrao))
+        if (const auto v = inteiroSimples(celula))
+            return QString::number(*v).rightJustified(padrao.size(), u'0');
+    return Formata(celula, padrao);
+}
 
-QString Data(const QString& celula, const QString& padrao) { return Formata(celula, padrao); }
+// An empty cell (most of the optional columns) is no number: answered without the parse.
+bool Positivo(const QString& celula)
+{
+    return !celula.isEmpty() && EhNumerico(celula) && ParaDouble(celula) > 0;
+}
+
+QString Data(const QString& celula, const QString& padrao)
+{
+    // A cell as the grid writes a date ("05/03/2025") in the two patterns the
+    // layouts use, without the general date reader.
+    if (celula.size() == 10 && celula[2] == u'/' && celula[5] == u'/') {
+        bool ok = true;
+        for (int i : {0, 1, 3, 4, 6, 7, 8, 9})
+            ok = ok && digito(celula[i]);
+        if (ok && QDate(celula.mid(6, 4).toInt(), celula.mid(3, 2).toInt(), celula.left(2).toInt()).isValid()) {
+            if (padrao == u"dd/mm/yyyy"_s)
+                return celula;
+            if (padrao == u"yyyymmdd"_s)
+                return celula.mid(6, 4) + celula.mid(3, 2) + celula.left(2);
+        }
+    }
+    return Formata(celula, padrao);
+}
 
 QString Esquerda(const QString& texto, int largura)
 {
@@ -129,7 +290,9 @@ void Andamento::Avanca()
     if (valor_ >= maximo_)
         return;
     ++valor_;
-    if (informa_)
+    // The bar moves in steps of about one per cent: a bar told of every row
+    // measured its text each time.
+    if (informa_ && (valor_ % std::max(1, maximo_ / 100) == 0 || valor_ == maximo_))
         informa_(valor_, -1);
 }
 

@@ -81,6 +81,8 @@ QString PontoFixo(const QString& celula);         // " 1234.5"
 bool Positivo(const QString& celula);
 // A number cell in a pattern ("0000"); an empty cell (a Null of the search) as 0.
 QString Numero(const QString& celula, const QString& padrao);
+// A cell in a pattern as Formata writes it ("0000"; a cell of digits padded without the general reader).
+QString Zeros(const QString& celula, const QString& padrao);
 // A date cell ("dd/mm/yyyy") in another pattern ("yyyymmdd").
 QString Data(const QString& celula, const QString& padrao);
 

@@ -5,11 +5,21 @@
 #include "core/mensagens.h"
 #include "platform/texto.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace kadrel::layout {
 
-int16_t LinhaGrade::Filial() const { return ParaInteiro(ValorNumerico((*this)[coluna::Filial])); }
+int16_t LinhaGrade::Filial() const
+{
+    const QString celula = (*this)[coluna::Filial];
+    // A branch code of digits alone (every row's) is read without Val's general reader.
+    if (!celula.isEmpty() && celula.size() <= 9
+        && std::all_of(celula.begin(), celula.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return ParaInteiro(double(celula.toLongLong()));
+    return ParaInteiro(ValorNumerico(celula));
+}
 
 ResultadoLayout EscreveGrade(const EntradaLayout& entrada, EscritorGrade& escritor)
 {

@@ -5,6 +5,7 @@
 #include "layouts_motores.h"
 
 #include "accounting_layouts/layouts_grade.h"
+#include "core/estado.h"
 #include "platform/pastas.h"
 #include "platform/widgets/grade_flex.h"
 #include "platform/widgets/lista_itens.h"
@@ -125,6 +126,24 @@ TEST_P(TesteLayoutsMotores, AlterdataApportionedDocuments)
     for (const QByteArray& linha : Linhas(semCentros))
         EXPECT_EQ(linha.count("\",\""), 7);
     EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s, u"CD_FILIAL = 21 AND LIBERADO = 'N'"_s), 1);
+}
+
+// The shares of every apportioned document of the run come from three
+// statements on the apportionment views, however many documents the run holds
+// (a statement per row read the views again for each).
+TEST_P(TesteLayoutsMotores, AlterdataReadsTheSharesOncePerRun)
+{
+    movimentoAlterdata();
+    abre();
+    QStringList rateios;
+    EstadoDoCore().ConexaoBanco->AoExecutar = [&rateios](const QString& sql) {
+        if (sql.contains(u"V_PG_DESP_RAT_"_s))
+            rateios << sql;
+    };
+    const QByteArray arquivo = gera(u"ALTERDATA"_s);
+    EstadoDoCore().ConexaoBanco->AoExecutar = nullptr;
+    EXPECT_TRUE(teste::ConfereGolden(arquivo, u"layouts/alterdata.txt"_s));
+    EXPECT_EQ(rateios.size(), 3) << rateios.join(u"\n"_s).toStdString();
 }
 
 TEST_P(TesteLayoutsMotores, GridLayoutsFromTheSearch)

@@ -1,0 +1,212 @@
+// Every target's file ("Exportar" after its search) from the demo company's
+// month, generated at the scale that gives about `lines` movement lines (the
+// demo at scale 300: 156,662), against the engine's own client reading that
+// target's search rows in the same run: the sqlite3 C API on the program's own
+// connection (the general search's rows live in its temporary table), or psql
+// (over a copy of that table its own session can see).
+// Each target in the chooser's order, its search made as the form makes it
+// (reduced accounts for Prosoft, whose full accounts do not fit), then its
+// export timed once; one line per target:
+//   export <target> <ms> ms <ratio>x
+// Usage: bench_exportacoes [lines [SQLITE|POSTGRESQL]] (default 156662 SQLITE)
+#include "accounting_export/ctb_exp_lancto_cont.h"
+#include "accounting_export/movimento_contabil.h"
+#include "accounting_layouts/layouts_contabeis.h"
+#include "app/demo_dados.h"
+#include "core/estado.h"
+#include "platform/dialeto.h"
+#include "platform/dialogos.h"
+#include "platform/esquema.h"
+#include "platform/ini.h"
+#include "platform/widgets/caixa_mascara.h"
+#include "platform/widgets/lista_itens.h"
+#include "banco_pg.h"
+#include "psql.h"
+#include "sqlite_leitura.h"
+#include "shell/controles.h"
+#include "shell/telas_qt.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QLabel>
+#include <QSqlDriver>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+using namespace kadrel;
+
+namespace {
+
+// Every question answered "Sim" (the start, the replacement of an earlier
+// target's file), every box kept for the report of the last one.
+class Caixas : public Dialogos {
+public:
+    int Mensagem(const CaixaMensagem& c) override
+    {
+        ultima = c.texto;
+        return 6;
+    }
+    QVariant Modal(const QString&, const std::function<QVariant()>&, const QVariant& padrao) override { return padrao; }
+    QString ultima;
+};
+
+QString Filiais(ado::Conexao& c)
+{
+    QStringList r;
+    for (ado::Recordset f = c.Execute(u"SELECT CD_FILIAL FROM PRC_FILIAL WHERE CD_EMP = 1 ORDER BY CD_FILIAL"_s);
+         !f.Eof(); f.MoveNext())
+        r << f.Fields(0).Value().toString();
+    return r.join(u',');
+}
+
+double Mede(const std::function<void()>& f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.nsecsElapsed() / 1e6;
+}
+
+// The client's read of the rows of `sql` (the best of two).
+double Cliente(const QString& tipo, const QString& sql)
+{
+    auto& c = *EstadoDoCore().ConexaoBanco;
+    double melhor = 1e18;
+    if (tipo == u"SQLITE"_s) {
+        sqlite3* db = *static_cast<sqlite3* const*>(c.banco().driver()->handle().data());
+        long valores = 0;
+        for (int i = 0; i < 2; ++i)
+            melhor = std::min(melhor, SqliteLendo(db, {sql}, valores));
+        return melhor;
+    }
+    // psql's own session cannot see the temporary table: it reads a copy.
+    const QString mov = dialeto::NomeTabelaTemporaria(tipo, u"#MOV"_s);
+    QString texto = sql;
+    const bool temporaria =
+        QRegularExpression(u"\\b"_s + mov + u"\\b"_s, QRegularExpression::CaseInsensitiveOption).match(sql).hasMatch();
+    if (temporaria) {
+        c.Execute(u"DROP TABLE IF EXISTS MOV_BENCH"_s);
+        c.Execute(u"CREATE TABLE MOV_BENCH AS SELECT * FROM pg_temp."_s + mov);
+        texto.replace(QRegularExpression(u"\\b"_s + mov + u"\\b"_s, QRegularExpression::CaseInsensitiveOption),
+                      u"MOV_BENCH"_s);
+    }
+    for (int i = 0; i < 2; ++i)
+        melhor = std::min(melhor, PsqlLendo(texto));
+    if (temporaria)
+        c.Execute(u"DROP TABLE MOV_BENCH"_s);
+    return melhor;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QApplication app(argc, argv);
+    InstalaTelasQt();
+    const int linhas = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 156662;
+    const QString tipo = argc > 2 ? QString::fromLocal8Bit(argv[2]).toUpper() : u"SQLITE"_s;
+    const int escala = std::max(1, int(std::lround(linhas * 300.0 / 156662)));
+    Caixas caixas;
+    InstalaDialogos(&caixas);
+    RegistraMovimentoContabil();
+    RegistraLayoutsContabeis();
+
+    QTemporaryDir pasta;
+    qputenv("KADREL_WINDIR", pasta.filePath(u"win"_s).toUtf8());
+    qputenv("KADREL_HOME", pasta.filePath(u"home"_s).toUtf8());
+    qputenv("KADREL_DRIVE_C", pasta.filePath(u"c"_s).toUtf8());
+    QDir().mkpath(pasta.filePath(u"win"_s));
+    auto& e = EstadoDoCore();
+    e.ArquivoIni = pasta.filePath(u"win/VOPA2.INI"_s);
+    GravaPerfilPrivado(u"Outros Parametros"_s, u"Gerar Log Consulta"_s, u"0"_s, e.ArquivoIni);
+    GravaPerfilPrivado(u"Banco de Dados"_s, u"Nome"_s, tipo, e.ArquivoIni);
+    e.EmpresaAtual = e.FilialAtual = 1;
+    e.UsuarioAtual = 1;
+    e.DelimitadorData = e.DelimitadorHora = u"'"_s;
+    e.FormatoDataSql = u"yyyy-mm-dd"_s;
+    e.TipoBanco = tipo;
+    e.ConexaoBanco = std::make_shared<ado::Conexao>();
+    e.ConexaoBanco->CursorLocation = ado::adUseClient;
+    if (tipo == u"POSTGRESQL"_s) {
+        if (qEnvironmentVariable("KADREL_PG_DSN").isEmpty()) {
+            std::printf("KADREL_PG_DSN is not set (source scripts/pg-server && pg_server_start)\n");
+            return 1;
+        }
+        e.StringConexao = ConexaoPgTeste();
+        e.ConexaoBanco->Open(e.StringConexao);
+        RecriaBancoPg(*e.ConexaoBanco);
+    } else {
+        const QString banco = pasta.filePath(u"bench.db"_s);
+        esquema::CriaBancoSQLite(banco, demo::Esquema());
+        e.StringConexao = u"Provider=SQLite;Data Source="_s + banco;
+        e.ConexaoBanco->Open(e.StringConexao);
+    }
+    auto& c = *e.ConexaoBanco;
+    std::printf("The demo at scale %d on %s: filling and generating 01/03/2025-31/03/2025...\n", escala,
+                qPrintable(tipo));
+    demo::Preenche(c, escala);
+    QVariantList argumentos{1, Filiais(c), QDate(2025, 3, 1), QDate(2025, 3, 31)};
+    GeraMovimentoContabil(c, argumentos);
+    c.Execute(tipo == u"POSTGRESQL"_s ? u"VACUUM ANALYZE"_s : u"ANALYZE"_s, nullptr, ado::adExecuteNoRecords);
+    std::printf("%lld movement lines\n",
+                c.Execute(u"SELECT COUNT(*) FROM CTB_EXP_MOV"_s).Fields(0).Value().toLongLong());
+
+    CTB_EXP_LANCTO_CONT form;
+    form.resize(1280, 800);
+    form.show();
+    form.Carrega();
+    form.LST_GRP_ECO->SetSelected(0, true);
+    form.LST_GRP_ECO->setCurrentRow(0);
+    emit form.LST_GRP_ECO->Click();
+    form.MskDtInicial->SetText(u"01/03/2025"_s);
+    form.MskFim->SetText(u"31/03/2025"_s);
+    MarcaTodos(*form.LstMovimento, -1);
+    form.TXT_EMPRESA->setText(u"123"_s);
+    form.CHK_MSG->setChecked(true);
+    auto& layouts = static_cast<LayoutsContabeis&>(*form.Layouts);
+    // A target named on the command line after the engine runs alone.
+    const QString so = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+
+    for (int i = 0; i < layouts.CboLayoutDestino->count(); ++i) {
+        const QString alvo = layouts.CboLayoutDestino->itemText(i);
+        if (!so.isEmpty() && alvo.compare(so, Qt::CaseInsensitive) != 0)
+            continue;
+        layouts.CboLayoutDestino->setCurrentIndex(i);
+        form.CHK_CNT_REDUZIDA->setChecked(alvo == u"Prosoft"_s);
+        const double pesquisa = Mede([&] { form.CmdRealizarPesquisa->click(); });
+        const QString sql = e.UltimoSql;
+        const long registros = form.RsMovimentos.RecordCount();
+        const double cliente = Cliente(tipo, sql);
+        caixas.ultima.clear();
+        const double ms = Mede([&] { form.CMDEXPORTAR->click(); });
+        const QString arquivo = QDir::fromNativeSeparators(form.LBL_CAMINHO->text());
+        // KADREL_ARQUIVOS=<folder> keeps a copy of each file there, to be compared.
+        if (const QString copia = qEnvironmentVariable("KADREL_ARQUIVOS"); !copia.isEmpty()) {
+            QFile::remove(copia + u'/' + alvo + u".txt"_s);
+            QFile::copy(arquivo, copia + u'/' + alvo + u".txt"_s);
+        }
+        std::printf("export %s %.0f ms %.2fx\n", qPrintable(alvo), ms, ms / cliente);
+        std::printf("    search %.0f ms, %ld rows; client %.0f ms; %s, %lld bytes; \"%s\"\n", pesquisa, registros,
+                    cliente, qPrintable(QFileInfo(arquivo).fileName()), QFileInfo(arquivo).size(),
+                    qPrintable(caixas.ultima.left(60).replace(u"\r\n"_s, u" "_s)));
+    }
+    form.close();
+    c.Close();
+    InstalaDialogos(nullptr);
+    return 0;
+}
