@@ -317,8 +317,10 @@ void LayoutsContabeis::escolheLayout(int indice)
         Form.CHK_LAYOUT_SIMPL->setChecked(layout == Simplificado);
     sincronizando_ = false;
     habilitaEmpresa();
+    // A choice that cannot be remembered is told, and stays in effect.
     if (!carregando_)
-        GravaConfiguracao(EstadoDoCore().UsuarioAtual, NomeForm, NomeEscolha, layout);
+        LimiteDeErro([&] { GravaConfiguracao(EstadoDoCore().UsuarioAtual, NomeForm, NomeEscolha, layout); },
+                     {.tela = NomeForm});
 }
 
 void LayoutsContabeis::habilitaEmpresa()
