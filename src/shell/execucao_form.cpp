@@ -89,7 +89,10 @@ TrabalhoDoForm::~TrabalhoDoForm()
 void DeixaEventosRodarem(QObject* origem)
 {
     const TrabalhoDoForm trabalho(origem);
-    QCoreApplication::processEvents();
+    // A window-system event (the main window's close) is read in one pass of
+    // the loop and delivered in the next: the loop runs until nothing is left
+    // (a few ms at most), so a stop check after it sees a close sent before.
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 bool FechamentoPedido(QObject* origem)
