@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Passos, FechaGeracao, ::testing::Values(false, true),
 // boxes, answered by a timer; the message and success boxes of the two forms.
 struct CasoCaixa {
     const char* nome;
-    const char* texto;   // the box the close comes under
+    const char* texto; // the box the close comes under
 };
 
 class FechaSobCaixa : public FechaDuranteExecucao, public ::testing::WithParamInterface<CasoCaixa> {};

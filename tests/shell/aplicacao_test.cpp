@@ -23,7 +23,7 @@ namespace {
 struct CasoExcecao {
     const char* nome;
     void (*lanca)();
-    const char* texto;   // what the dialog's details name
+    const char* texto; // what the dialog's details name
 };
 
 class ExcecaoEmEvento : public ::testing::TestWithParam<CasoExcecao> {};
@@ -53,10 +53,9 @@ TEST_P(ExcecaoEmEvento, IsShownAndTheProgramGoesOn)
 
 INSTANTIATE_TEST_SUITE_P(
     Excecoes, ExcecaoEmEvento,
-    ::testing::Values(CasoExcecao{"Erro", [] { throw Erro(5, u"Teste"_s, u"Falha do manipulador"_s); },
-                                  "Falha do manipulador"},
-                      CasoExcecao{"StdException", [] { throw std::runtime_error("falha da biblioteca"); },
-                                  "falha da biblioteca"}),
+    ::testing::Values(
+        CasoExcecao{"Erro", [] { throw Erro(5, u"Teste"_s, u"Falha do manipulador"_s); }, "Falha do manipulador"},
+        CasoExcecao{"StdException", [] { throw std::runtime_error("falha da biblioteca"); }, "falha da biblioteca"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // The program's end (as tests simulate it) is no error: it leaves the handler.
