@@ -4,6 +4,7 @@
 #include "accounting_export/ctb_exp_lancto_cont.h"
 #include "accounting_layouts/layouts_contabeis.h"
 #include "app/demo_dados.h"
+#include "core/dados.h"
 #include "core/estado.h"
 #include "core/fim_programa.h"
 #include "platform/ado.h"
@@ -57,10 +58,11 @@ TEST(FechaDuranteExecucaoPg, ASettingSavedAfterAServerRestartKeepsOneRow)
     ASSERT_TRUE(form);
     auto& layouts = static_cast<LayoutsContabeis&>(*form->Layouts);
     layouts.CboLayoutDestino->setCurrentText(u"EBS"_s);
+    // Read through the data layer, which opens a lost connection again.
     const auto guardadas = [] {
-        ado::Recordset r = EstadoDoCore().ConexaoBanco->Execute(
-            u"SELECT COUNT(*) || ':' || MAX(VALOR) FROM GLB_KADREL_SETTING WHERE NM_CTRL <> 'CHK_CNT_REDUZIDA'"_s);
-        return r.Fields(0).Value().toString();
+        return BuscaValorCampo(u"GLB_KADREL_SETTING"_s, u"COUNT(*) || ':' || MAX(VALOR)"_s,
+                               u"NM_CTRL <> 'CHK_CNT_REDUZIDA'"_s)
+            .toString();
     };
     ASSERT_EQ(guardadas(), u"1:EBS"_s);
 
@@ -75,7 +77,9 @@ TEST(FechaDuranteExecucaoPg, ASettingSavedAfterAServerRestartKeepsOneRow)
     EXPECT_EQ(layouts.CboLayoutDestino->currentText(), u"KADREL"_s);
     const int erros = int(dialogos.FormsMostrados().count(u"GLB_ERR_SIST"_s));
     EXPECT_LE(erros, 1) << dialogos.Textos().join(u" | "_s).toStdString();
-    // Saved on the connection opened again, or told and left as it was: one row either way.
+    // Saved on the connection opened again, or told and left as it was: one row either way
+    // (read on a connection opened anew).
+    EstadoDoCore().ConexaoBanco->Close();
     EXPECT_EQ(guardadas(), erros == 0 ? u"1:KADREL"_s : u"1:EBS"_s);
     janela.reset();
     EstadoDoCore().ConexaoBanco->Close();
