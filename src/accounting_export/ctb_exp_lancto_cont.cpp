@@ -259,8 +259,13 @@ CTB_EXP_LANCTO_CONT::CTB_EXP_LANCTO_CONT(QWidget* parent) : QWidget(parent)
         ExportarArquivo();
     });
     connect(CHK_CNT_REDUZIDA, &QCheckBox::toggled, this, [this](bool marcada) {
-        GravaConfiguracao(EstadoDoCore().UsuarioAtual, u"CTB_EXP_LANCTO_CONT"_s, u"CHK_CNT_REDUZIDA"_s,
-                          marcada ? u"1"_s : u"0"_s);
+        // A value that cannot be remembered is told, and the box keeps it.
+        LimiteDeErro(
+            [&] {
+                GravaConfiguracao(EstadoDoCore().UsuarioAtual, u"CTB_EXP_LANCTO_CONT"_s, u"CHK_CNT_REDUZIDA"_s,
+                                  marcada ? u"1"_s : u"0"_s);
+            },
+            {.tela = objectName()});
     });
     connect(CHK_LAYOUT_SIMPL, &QCheckBox::toggled, this, [this] { ClicaLayoutSimplificado(); });
     connect(CMD_FecharConfigPont, &QPushButton::clicked, PF_RateioCentroCusto, &QWidget::hide);

@@ -319,8 +319,10 @@ void LayoutsContabeis::escolheLayout(int indice)
     habilitaEmpresa();
     // A target of the other grid does not write the rows shown.
     Form.ConfereEscopo();
+    // A choice that cannot be remembered is told, and stays in effect.
     if (!carregando_)
-        GravaConfiguracao(EstadoDoCore().UsuarioAtual, NomeForm, NomeEscolha, layout);
+        LimiteDeErro([&] { GravaConfiguracao(EstadoDoCore().UsuarioAtual, NomeForm, NomeEscolha, layout); },
+                     {.tela = NomeForm});
 }
 
 void LayoutsContabeis::habilitaEmpresa()

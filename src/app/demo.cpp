@@ -22,6 +22,7 @@
 #include "app/demo_dados.h"
 #include "app/demo_janelas.h"
 #include "app/fim_sessao.h"
+#include "shell/aplicacao.h"
 
 #include <memory>
 
@@ -33,7 +34,7 @@ int main(int argc, char** argv)
     bool janelas = false;
     for (int i = 1; i < argc; ++i)
         janelas = janelas || QByteArray(argv[i]).startsWith("--janela");
-    std::unique_ptr<QCoreApplication> aplicacao(janelas ? new QApplication(argc, argv) : new QCoreApplication(argc, argv));
+    std::unique_ptr<QCoreApplication> aplicacao(janelas ? new Aplicacao(argc, argv) : new QCoreApplication(argc, argv));
     QCoreApplication& app = *aplicacao;
     // The windows' connection and state go before the application object.
     const FimDaSessao fim;

@@ -5,6 +5,7 @@
 #include "fiscal_export/operacoes_form.h"
 #include "platform/traducoes.h"
 #include "shell/mdi_menu.h"
+#include "shell/aplicacao.h"
 #include "shell/prc_para_bd.h"
 #include "shell/telas_qt.h"
 
@@ -14,7 +15,7 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    kadrel::Aplicacao app(argc, argv);
     // Goes after the main window and before the application: the connection is closed while Qt SQL still exists.
     const kadrel::FimDaSessao fim;
     QApplication::setApplicationName(QStringLiteral("kadrel-export"));

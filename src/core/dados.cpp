@@ -334,6 +334,9 @@ JuncoesNaOrdem::~JuncoesNaOrdem()
 
 namespace {
 bool selecaoFalhou = false;
+// The last selection failed on a lost connection, which it then opened again
+// without a word.
+bool selecaoReconectou = false;
 } // namespace
 
 bool SelecaoFalhou()
@@ -348,6 +351,7 @@ bool SelecionaRegistros(ado::Recordset& Registros, const QString& Tabela, const 
     auto& e = EstadoDoCore();
     bool resultado = false;
     selecaoFalhou = false;
+    selecaoReconectou = false;
     try {
         garanteConexao();
         e.UltimoSql = SemBrancos(SqlPronto).isEmpty()
@@ -395,6 +399,7 @@ bool SelecionaRegistros(ado::Recordset& Registros, const QString& Tabela, const 
                 throw;
             }
             reconectando = false;
+            selecaoReconectou = true;
         } else {
             TrataErro(erro, {});
         }
@@ -445,7 +450,16 @@ bool GravaRegistro(const QString& Tabela, const QString& Condicao, const QVarian
 {
     ado::Recordset rs;
     const QString campo = NomesChave.isEmpty() ? u"*"_s : NomesChave.first().toString();
-    if (SelecionaRegistros(rs, Tabela, campo, Condicao, QString(), 0, 0, QString(), -1))
+    const auto existe = [&] { return SelecionaRegistros(rs, Tabela, campo, Condicao, QString(), 0, 0, QString(), -1); };
+    bool achou = existe();
+    // A lost connection opened again under the selection: ask once more.
+    if (!achou && selecaoFalhou && selecaoReconectou)
+        achou = existe();
+    // A selection that failed (and said so) tells nothing of the row: an
+    // insert then could add the row a second time.
+    if (!achou && selecaoFalhou)
+        return false;
+    if (achou)
         return AlteraRegistro(Tabela, NomesCampos, ValoresCampos, Condicao, nullptr, 0, MantemCaixa);
     return InsereRegistro(Tabela, NomesChave + NomesCampos, ValoresChave + ValoresCampos, MantemCaixa);
 }

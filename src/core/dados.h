@@ -63,7 +63,8 @@ bool AlteraRegistro(const QString& Tabela, const QVariantList& NomesCampos,
 
 // Updates NomesCampos of the row Condicao picks; where there is no such row,
 // inserts it with the key fields (NomesChave) before NomesCampos. Values are
-// SQL literals, as for InsereRegistro and AlteraRegistro.
+// SQL literals, as for InsereRegistro and AlteraRegistro. When the selection
+// fails (after its own dialog) nothing is written and the answer is false.
 bool GravaRegistro(const QString& Tabela, const QString& Condicao, const QVariantList& NomesChave,
                    const QVariantList& ValoresChave, const QVariantList& NomesCampos,
                    const QVariantList& ValoresCampos, int16_t MantemCaixa = 0);

@@ -89,7 +89,13 @@ TrabalhoDoForm::~TrabalhoDoForm()
 void DeixaEventosRodarem(QObject* origem)
 {
     const TrabalhoDoForm trabalho(origem);
-    QCoreApplication::processEvents();
+    // The window system gets what the window painted (the bar the user reads)
+    // and hands over what it holds; an event it sent (the main window's close)
+    // is read in one pass of the loop and delivered in a later one. So a stop
+    // check after this sees a close the user made on the step shown.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::sync();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 bool FechamentoPedido(QObject* origem)

@@ -133,8 +133,9 @@ void MDI_MENU::montaMenus()
     QAction* sair = arquivo->addAction(QStringLiteral("Sai&r") + QString(24, QLatin1Char(' ')) +
                                        QStringLiteral("Alt + F4"));
     sair->setObjectName(QStringLiteral("MNU_Arq1_1"));
-    // Ends the program at once, without closing the forms one by one.
-    connect(sair, &QAction::triggered, this, [] { QCoreApplication::exit(0); });
+    // As closing the main window: a run under way stops as at its form's close,
+    // then the program ends (leaving the main loop alone would wait for the run).
+    connect(sair, &QAction::triggered, this, &QWidget::close);
 
     QMenu* exportacao = menuBar()->addMenu(QStringLiteral("&Exportação Contábil"));
     exportacao->setObjectName(QStringLiteral("MNU_EXP_CTB"));

@@ -1,5 +1,6 @@
 #include "core/execucao.h"
 #include "platform/traducoes.h"
+#include "shell/aplicacao.h"
 #include "shell/telas_qt.h"
 
 #include <QApplication>
@@ -14,7 +15,7 @@ int main(int argc, char** argv)
     if (plataforma.isEmpty() || plataforma == "offscreen")
         plataforma = "offscreen:configfile=" KADREL_TESTS_DIR "/support/tela_1280x800.json";
     qputenv("QT_QPA_PLATFORM", plataforma);
-    QApplication app(argc, argv);
+    kadrel::Aplicacao app(argc, argv);
     kadrel::InstalaTraducoesQt();
     // The program's forms, as main installs them; each test scripts its own answers over them.
     kadrel::InstalaTelasQt();

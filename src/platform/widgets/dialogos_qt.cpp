@@ -1,6 +1,9 @@
 #include "platform/widgets/dialogos_qt.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -8,6 +11,11 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
+
+#include <cstdint>
+#include <cstdlib>
+#include <dlfcn.h>
 
 namespace kadrel {
 
@@ -69,12 +77,130 @@ private:
     QPointer<QMdiSubWindow> filha_;
     QPointer<QWidget> foco_;
 };
+int caixasAbertas = 0;
+QPointer<QWidget> fechamentoAdiado;
+
+// Held while a box or a modal form is open: a close of a window it blocked is
+// carried out once the last one is answered.
+class CaixaAberta {
+public:
+    CaixaAberta() { ++caixasAbertas; }
+    ~CaixaAberta()
+    {
+        if (--caixasAbertas > 0 || !fechamentoAdiado)
+            return;
+        // Posted, as the user's own close would come: the command that showed
+        // the box goes on first and refuses it until its work is over.
+        const QPointer<QWidget> janela = std::exchange(fechamentoAdiado, nullptr);
+        QTimer::singleShot(0, janela.data(), [janela] {
+            if (janela)
+                janela->close();
+        });
+    }
+    CaixaAberta(const CaixaAberta&) = delete;
+    CaixaAberta& operator=(const CaixaAberta&) = delete;
+};
+
+// X11: Qt drops the window manager's close (WM_PROTOCOLS / WM_DELETE_WINDOW)
+// of a window a modal box blocks. The filter sees it first and notes it. The
+// atoms come from the xcb library the platform plugin has loaded: the program
+// itself links no X library.
+class FechamentoX11 : public QAbstractNativeEventFilter {
+public:
+    // The event as the protocol lays it out (xcb_client_message_event_t).
+    struct MensagemCliente {
+        uint8_t tipoResposta;
+        uint8_t formato;
+        uint16_t sequencia;
+        uint32_t janela;
+        uint32_t tipo;
+        uint32_t dados[5];
+    };
+
+    static void Instala()
+    {
+        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        if (!x11 || !x11->connection())
+            return;
+        static FechamentoX11 filtro;
+        if (filtro.protocolos_ != 0)
+            return;
+        filtro.protocolos_ = atomo(x11->connection(), "WM_PROTOCOLS");
+        filtro.fecha_ = atomo(x11->connection(), "WM_DELETE_WINDOW");
+        if (filtro.protocolos_ != 0 && filtro.fecha_ != 0)
+            qApp->installNativeEventFilter(&filtro);
+    }
+
+    bool nativeEventFilter(const QByteArray& tipo, void* mensagem, qintptr*) override
+    {
+        if (caixasAbertas == 0 || tipo != "xcb_generic_event_t")
+            return false;
+        const auto* m = static_cast<const MensagemCliente*>(mensagem);
+        constexpr uint8_t ClientMessage = 33;
+        if ((m->tipoResposta & 0x7f) != ClientMessage || m->formato != 32 || m->tipo != protocolos_
+            || m->dados[0] != fecha_)
+            return false;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->internalWinId() == m->janela)
+                FechamentoSobCaixa(w);
+        // Qt still sees it: a box's own close goes on as before.
+        return false;
+    }
+
+private:
+    static uint32_t atomo(xcb_connection_t* conexao, const char* nome)
+    {
+        struct Cookie {
+            unsigned int sequencia;
+        };
+        struct Resposta {
+            uint8_t tipoResposta;
+            uint8_t pad;
+            uint16_t sequencia;
+            uint32_t tamanho;
+            uint32_t atomo;
+        };
+        using Pede = Cookie (*)(xcb_connection_t*, uint8_t, uint16_t, const char*);
+        using Recebe = Resposta* (*)(xcb_connection_t*, Cookie, void**);
+        void* biblioteca = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD);
+        if (!biblioteca)
+            return 0;
+        uint32_t valor = 0;
+        auto pede = reinterpret_cast<Pede>(dlsym(biblioteca, "xcb_intern_atom"));
+        auto recebe = reinterpret_cast<Recebe>(dlsym(biblioteca, "xcb_intern_atom_reply"));
+        if (pede && recebe) {
+            if (Resposta* r = recebe(conexao, pede(conexao, 1, uint16_t(qstrlen(nome)), nome), nullptr)) {
+                valor = r->atomo;
+                std::free(r);
+            }
+        }
+        dlclose(biblioteca);
+        return valor;
+    }
+
+    uint32_t protocolos_ = 0;
+    uint32_t fecha_ = 0;
+};
+
 } // namespace
+
+void FechamentoSobCaixa(QWidget* janela)
+{
+    // A box's own close is its answer: only the windows under it wait.
+    if (!janela || qobject_cast<QDialog*>(janela))
+        return;
+    fechamentoAdiado = janela;
+    if (caixasAbertas == 0) {
+        // Answered meanwhile: carried out now.
+        const CaixaAberta fim;
+    }
+}
 
 void InstalaDialogosQt()
 {
     static DialogosQt qt;
     InstalaDialogosDoPrograma(&qt);
+    FechamentoX11::Instala();
 }
 
 int DialogosQt::Mensagem(const CaixaMensagem& caixa)
@@ -97,6 +223,7 @@ int DialogosQt::Mensagem(const CaixaMensagem& caixa)
         box.setEscapeButton(box.button(QMessageBox::Ok));
     {
         FormEmUso emUso;
+        const CaixaAberta aberta;
         box.exec();
     }
     for (int r : respostasCaixa)
@@ -108,6 +235,7 @@ int DialogosQt::Mensagem(const CaixaMensagem& caixa)
 QVariant DialogosQt::Modal(const QString&, const std::function<QVariant()>& mostra, const QVariant&)
 {
     FormEmUso emUso;
+    const CaixaAberta aberta;
     return mostra();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/dialogos.h"
 
+class QWidget;
+
 namespace kadrel {
 
 // The Qt implementation: message boxes with the runtime's captions, modal
@@ -13,6 +15,11 @@ public:
 
 // Installs the Qt implementation as the program's (at start, before any box).
 void InstalaDialogosQt();
+
+// The window system asked to close `janela` while a box or a modal form
+// blocked it (Qt drops such a close): the close is carried out once the last
+// box open is answered. The program notes it itself under X11.
+void FechamentoSobCaixa(QWidget* janela);
 
 // The runtime's input box, shown as the modal form "InputBox": the text typed,
 // "" when cancelled. With `tamanhoMaximo` the box takes no more characters
