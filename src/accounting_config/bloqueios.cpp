@@ -5,6 +5,7 @@
 #include "core/dados.h"
 #include "core/datas_sql.h"
 #include "core/estado.h"
+#include "core/execucao.h"
 #include "core/fim_programa.h"
 #include "core/mensagens.h"
 #include "core/trata_erro.h"
@@ -357,6 +358,7 @@ void CTB_CONF::EfetuaBloqueio()
     PassaPorCima(
         [&] {
             CursorAmpulheta();
+            ConfereConexaoCompartilhada();
             conexao.BeginTrans();
             aberta = true;
             const qint64 dias = inicio->daysTo(ultimo);

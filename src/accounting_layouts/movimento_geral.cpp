@@ -8,6 +8,7 @@
 #include "core/dados.h"
 #include "core/datas_sql.h"
 #include "core/estado.h"
+#include "core/execucao.h"
 #include "core/mensagens.h"
 #include "platform/dialeto.h"
 #include "platform/erro.h"
@@ -313,6 +314,8 @@ void LayoutsContabeis::PesquisarMovimentosTemporaria()
         PoeFoco(Form.LstMovimento);
         return;
     }
+    // A connection the server dropped since the last command is opened again first.
+    ConfereConexaoCompartilhada();
     Form.MarcarMovimentosVinculados();
     copiaMovimentos();
     if (!SelecionaRegistros(Form.RsMovimentos, QString(), QString(), QString(), QString(), 0, -1,
@@ -348,7 +351,8 @@ void LayoutsContabeis::copiaMovimentos()
         conexao.Execute(copia, nullptr, ado::adExecuteNoRecords);
     } catch (const Erro& e) {
         // The search ends with the empty grid; the error goes to the caller's dialog.
-        throw Erro(e.numero(), e.origem(), u"Erro ao pesquisar os movimentos.\r\n"_s + e.descricao(), e.causa());
+        throw Erro(e.numero(), e.origem(), u"Erro ao pesquisar os movimentos.\r\n"_s + e.descricao(), e.causa(),
+                   e.nomes());
     }
 }
 
