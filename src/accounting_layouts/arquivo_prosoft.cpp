@@ -371,15 +371,49 @@ void GerarRegistrosDiversosProsoft(ado::Recordset& rs, ArquivoProsoft& NumeroArq
     }
 }
 
+std::optional<QString> ContaQueNaoCabe(const QString& tipoBanco, const QString& filtro)
+{
+    // The full accounts of the rows the three passes read (CNT_CONTABIL is
+    // the row's side: CD_CNT on a credit row), each once.
+    const QString sql = u"SELECT M.CNT_CONTABIL, MIN(CASE WHEN M.CD_MOVIMENTO = 16 THEN 1 WHEN M.CD_MOVIMENTO = 18"
+                        " THEN 2 ELSE 0 END) AS PASSADA FROM "_s
+        + Mov(tipoBanco) + u" M WHERE (M.CD_MOVIMENTO <> 18 OR M.TIPO_LANCTO IN ('X','T'))"_s + filtro
+        + u" GROUP BY M.CNT_CONTABIL ORDER BY 2, 1"_s;
+    ado::Recordset rs;
+    const bool linhas = SelecionaRegistros(rs, {}, {}, {}, {}, -1, -1, sql, 0);
+    if (rs.State() != ado::adStateOpen)
+        return std::nullopt;
+    for (; linhas && !rs.Eof(); rs.MoveNext())
+        if (const QString conta = Conta(rs.Fields(0).Value()); conta.size() > 5)
+            return conta;
+    return QString();
+}
+
 } // namespace prosoft
 
 ResultadoLayout GerarArquivoProsoft(const EntradaLayout& entrada)
 {
     ResultadoLayout resultado;
+    using namespace prosoft;
+    const auto recusaConta = [](const QString& conta) {
+        MsgInconsistencia(
+            u"A conta contábil "_s + conta
+            + u" não cabe nas 5 posições da conta do arquivo Prosoft.\r\nMarque \"Gerar arquivo com"
+              " Conta Reduzida, ignorar Conta Contábil\" para gerar o arquivo com as contas reduzidas."_s);
+    };
+    // Full mode: an account that does not fit is refused before any file is made.
+    if (!entrada.contaReduzida) {
+        const std::optional<QString> conta = ContaQueNaoCabe(EstadoDoCore().TipoBanco, entrada.filtroValores);
+        if (!conta)
+            return resultado;
+        if (!conta->isEmpty()) {
+            recusaConta(*conta);
+            return resultado;
+        }
+    }
     layout::ArquivoLayout arquivo;
     if (!arquivo.Abre(entrada.caminho))
         return resultado;
-    using namespace prosoft;
     ArquivoProsoft NumeroArquivoProsoft(entrada, arquivo);
     const auto termina = [&] {
         NumeroArquivoProsoft.andamento.Progresso(0);
@@ -400,10 +434,7 @@ ResultadoLayout GerarArquivoProsoft(const EntradaLayout& entrada)
                            GerarRegistrosRecebimentoProsoft);
             termina();
             if (const QString& conta = NumeroArquivoProsoft.ContaGrande(); !conta.isEmpty()) {
-                MsgInconsistencia(
-                    u"A conta contábil "_s + conta
-                    + u" não cabe nas 5 posições da conta do arquivo Prosoft.\r\nMarque \"Gerar arquivo com"
-                      " Conta Reduzida, ignorar Conta Contábil\" para gerar o arquivo com as contas reduzidas."_s);
+                recusaConta(conta);
                 return;
             }
             if (!ok)
