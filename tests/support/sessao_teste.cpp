@@ -44,6 +44,20 @@ void SessaoTeste::abreSessao()
 
 QString SessaoTeste::caminhoIni() const { return pastas.windows() + u"/VOPA2.INI"_s; }
 
+void SessaoTeste::gravaEntradaDoServidor()
+{
+    if (banco().motor() != MotorTeste::PostgreSQL)
+        return;
+    const QList<QPair<QString, QString>> entrada = {{u"Servidor"_s, qEnvironmentVariable("KADREL_PG_HOST")},
+                                                    {u"Arquivo Dados"_s, qEnvironmentVariable("KADREL_PG_DSN")},
+                                                    {u"User Name"_s, qEnvironmentVariable("KADREL_PG_USER")},
+                                                    {u"Password"_s, qEnvironmentVariable("KADREL_PG_PASSWORD")},
+                                                    {u"Conexao"_s, u"0"_s},
+                                                    {u"Security"_s, u"0"_s}};
+    for (const auto& [chave, valor] : entrada)
+        GravaPerfilPrivado(u"Banco de Dados"_s, chave, valor, caminhoIni());
+}
+
 void SessaoTeste::ligaLog()
 {
     GravaPerfilPrivado(u"Outros Parametros"_s, u"Gerar Log Consulta"_s, u"1"_s, caminhoIni());

@@ -27,6 +27,9 @@ protected:
     void abreSessao();
 
     QString caminhoIni() const;   // "VOPA2.INI" in the Windows directory
+    // The INI entry that opens the test server's database again (ConectaBanco
+    // after the server dropped the connection); nothing on SQLite.
+    void gravaEntradaDoServidor();
     // The trace log switch of the INI file.
     void ligaLog();
     // Statements straight on the shared connection (fixture rows).
