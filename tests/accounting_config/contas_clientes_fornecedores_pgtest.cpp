@@ -58,7 +58,7 @@ TEST_P(ContasPg, AListingAndASaveRightAfterAServerRestartWork)
 {
     if (qEnvironmentVariableIsEmpty("KADREL_PG_CTL"))
         GTEST_SKIP() << "scripts/pg-server's KADREL_PG_CTL";
-    gravaEntradaDoServidor();
+    conectaPeloIni();
     CTB_CONF& f = abreTela();
     f.SSTab1->SetTab(CTB_CONF::AbaFornecedores);
     marcaTipos(f, {1, 3});

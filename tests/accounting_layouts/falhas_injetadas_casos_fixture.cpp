@@ -201,7 +201,9 @@ TEST_P(TesteLayouts, InjectedFaultsLoseNothingAndTheProgramGoesOn)
 
     // A search right after the server restarted finds its rows, no dialog.
     const auto servidorReiniciado = [&] {
-        gravaEntradaDoServidor();
+        conectaPeloIni();
+        // Chosen first: the choice is a setting saved at once.
+        layouts().CboLayoutDestino->setCurrentText(u"KADREL"_s);
         ASSERT_TRUE(ReiniciaPostgreSql());
         pesquisa(u"KADREL"_s);
         EXPECT_TRUE(explicacoes.isEmpty()) << explicacoes.join(u" / "_s).toStdString();

@@ -1,5 +1,6 @@
 #include "support/sessao_teste.h"
 
+#include "core/conexao.h"
 #include "core/estado.h"
 #include "platform/ini.h"
 #include "platform/texto.h"
@@ -44,7 +45,7 @@ void SessaoTeste::abreSessao()
 
 QString SessaoTeste::caminhoIni() const { return pastas.windows() + u"/VOPA2.INI"_s; }
 
-void SessaoTeste::gravaEntradaDoServidor()
+void SessaoTeste::conectaPeloIni()
 {
     if (banco().motor() != MotorTeste::PostgreSQL)
         return;
@@ -56,6 +57,10 @@ void SessaoTeste::gravaEntradaDoServidor()
                                                     {u"Security"_s, u"0"_s}};
     for (const auto& [chave, valor] : entrada)
         GravaPerfilPrivado(u"Banco de Dados"_s, chave, valor, caminhoIni());
+    auto& e = EstadoDoCore();
+    e.ConexaoBanco->Close();
+    e.TipoBanco.clear();
+    ASSERT_TRUE(ConectaBanco(*e.ConexaoBanco));
 }
 
 void SessaoTeste::ligaLog()
