@@ -6,6 +6,7 @@
 #include "core/dados.h"
 #include "core/datas_sql.h"
 #include "core/estado.h"
+#include "core/execucao.h"
 #include "core/fim_programa.h"
 #include "core/mensagens.h"
 #include "core/trata_erro.h"
@@ -451,6 +452,7 @@ void CTB_CONF::EfetuaBloqueio()
     PassaPorCima(
         [&] {
             CursorAmpulheta();
+            ConfereConexaoCompartilhada();
             conexao.BeginTrans();
             aberta = true;
             const qint64 dias = inicio->daysTo(ultimo);

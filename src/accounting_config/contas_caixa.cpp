@@ -5,6 +5,7 @@
 #include "accounting_config/ctb_conf.h"
 #include "core/dados.h"
 #include "core/estado.h"
+#include "core/execucao.h"
 #include "core/fim_programa.h"
 #include "core/mensagens.h"
 #include "core/trata_erro.h"
@@ -260,6 +261,7 @@ void CTB_CONF::ExcluiContaCaixaFilial()
         [&] {
             if (MsgPergunta(QStringLiteral("Deseja excluir o registro Atual?")) != respostas::Sim)
                 return;
+            ConfereConexaoCompartilhada();
             EstadoDoCore().ConexaoBanco->BeginTrans();
             GravacaoEfetuada = false;
             if (ExcluiRegistro(QStringLiteral("PRC_FILIAL_GLB_DESP_REC_PARAM"), condicaoContaCaixa()))

@@ -5,6 +5,7 @@
 #include "core/dados.h"
 #include "core/datas_sql.h"
 #include "core/estado.h"
+#include "core/execucao.h"
 #include "core/fim_programa.h"
 #include "core/mensagens.h"
 #include "core/trata_erro.h"
@@ -224,6 +225,7 @@ void comandoListagem(CTB_CONF* form, const Listagem& l, const std::function<bool
         l.gravar->setEnabled(false);
         l.aplicar->setEnabled(false);
         form->LimparGrids();
+        ConfereConexaoCompartilhada();
         if (lista()) {
             l.gravar->setEnabled(true);
             l.aplicar->setEnabled(true);

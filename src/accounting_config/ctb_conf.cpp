@@ -5,6 +5,7 @@
 #include "core/conexao.h"
 #include "core/dados.h"
 #include "core/estado.h"
+#include "core/execucao.h"
 #include "core/fim_programa.h"
 #include "core/mensagens.h"
 #include "core/trata_erro.h"
@@ -393,6 +394,7 @@ bool CTB_CONF::Carrega()
         CursorAmpulheta();
         RegistraForm(this, QString());
         ConectaBanco(*EstadoDoCore().ConexaoBanco);
+        ConfereConexaoCompartilhada();
         Limpar();
         CarregaFiliais(*LST_FILIAIS);
         QList<QVariantList> filiais;
@@ -631,6 +633,7 @@ void CTB_CONF::GravaAbaAtual()
             {
                 // No other command of the form runs while the transaction is open.
                 FormDesabilitado desabilitado(this);
+                ConfereConexaoCompartilhada();
                 EstadoDoCore().ConexaoBanco->BeginTrans();
                 GravacaoEfetuada = false;
                 if (!VerificaPermissao(EstadoDoCore().UsuarioAtual, 2, objectName()))

@@ -5,6 +5,7 @@
 #include "accounting_config/ctb_conf.h"
 #include "core/dados.h"
 #include "core/estado.h"
+#include "core/execucao.h"
 #include "core/fim_programa.h"
 #include "core/mensagens.h"
 #include "core/trata_erro.h"
@@ -477,6 +478,7 @@ void CTB_CONF::GravaReplicacao()
         [&] {
             CursorAmpulheta();
             FormDesabilitado desabilitado(this);
+            ConfereConexaoCompartilhada();
             conexao.BeginTrans();
             aberta = true;
             const int origem = LST_FILIAIS_ORIGEM->ListIndex();

@@ -7,6 +7,7 @@
 #include "core/dados.h"
 #include "core/datas_sql.h"
 #include "core/estado.h"
+#include "core/execucao.h"
 #include "core/leituras_antecipadas.h"
 #include "core/mensagens.h"
 #include "platform/dialeto.h"
@@ -358,6 +359,8 @@ void CTB_EXP_LANCTO_CONT::PesquisarMovimentos()
         }
     }
 
+    // A connection the server dropped since the last command is opened again first.
+    ConfereConexaoCompartilhada();
     MarcarMovimentosVinculados();
     // A month of lines takes seconds: the form's bar says so, under the busy
     // pointer, and the form repaints while the rows are read apart (no input

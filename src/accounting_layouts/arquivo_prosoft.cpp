@@ -377,15 +377,63 @@ void GerarRegistrosDiversosProsoft(ado::Recordset& rs, ArquivoProsoft& NumeroArq
     }
 }
 
+std::optional<QString> ContaQueNaoCabe(const QString& tipoBanco, const QString& filtro)
+{
+    // The full accounts of the rows the three passes read (CNT_CONTABIL is
+    // the row's side: CD_CNT on a credit row), pass by pass in the general
+    // movements' order, so that the one named is the one the passes meet first.
+    const QString sql = u"SELECT M.CNT_CONTABIL, M.TP_TRANSA, CASE WHEN M.CD_MOVIMENTO = 16 THEN 1"
+                        " WHEN M.CD_MOVIMENTO = 18 THEN 2 ELSE 0 END AS PASSADA FROM "_s
+        + Mov(tipoBanco) + u" M WHERE (M.CD_MOVIMENTO <> 18 OR M.TIPO_LANCTO IN ('X','T'))"_s + filtro
+        + u" ORDER BY PASSADA, M.CD_FILIAL, M.DT_MOV, M.CD_MOVIMENTO, COALESCE(M.NR_DOC,''), M.VLR_LANC DESC,"
+          " M.TP_TRANSA, M.CD_LANC"_s;
+    ado::Recordset rs;
+    const bool linhas = SelecionaRegistros(rs, {}, {}, {}, {}, -1, -1, sql, 0);
+    if (rs.State() != ado::adStateOpen)
+        return std::nullopt;
+    // The general movements write at a debit row, its own account first, then
+    // the credit account kept from the rows before it.
+    QString credito;
+    for (; linhas && !rs.Eof(); rs.MoveNext()) {
+        const QString conta = Conta(rs.Fields(0).Value());
+        const bool geral = ParaInteiro(rs.Fields(2).Value()) == 0;
+        if (geral && Texto(rs.Fields(1).Value()) != u"D"_s) {
+            credito = conta;
+            continue;
+        }
+        if (conta.size() > 5)
+            return conta;
+        if (geral && credito.size() > 5)
+            return credito;
+    }
+    return QString();
+}
+
 } // namespace prosoft
 
 ResultadoLayout GerarArquivoProsoft(const EntradaLayout& entrada)
 {
     ResultadoLayout resultado;
+    using namespace prosoft;
+    const auto recusaConta = [](const QString& conta) {
+        MsgInconsistencia(
+            u"A conta contábil "_s + conta
+            + u" não cabe nas 5 posições da conta do arquivo Prosoft.\r\nMarque \"Gerar arquivo com"
+              " Conta Reduzida, ignorar Conta Contábil\" para gerar o arquivo com as contas reduzidas."_s);
+    };
+    // Full mode: an account that does not fit is refused before any file is made.
+    if (!entrada.contaReduzida) {
+        const std::optional<QString> conta = ContaQueNaoCabe(EstadoDoCore().TipoBanco, entrada.filtroValores);
+        if (!conta)
+            return resultado;
+        if (!conta->isEmpty()) {
+            recusaConta(*conta);
+            return resultado;
+        }
+    }
     layout::ArquivoLayout arquivo;
     if (!arquivo.Abre(entrada.caminho))
         return resultado;
-    using namespace prosoft;
     ArquivoProsoft NumeroArquivoProsoft(entrada, arquivo);
     const auto termina = [&] {
         NumeroArquivoProsoft.andamento.Progresso(0);
@@ -406,10 +454,7 @@ ResultadoLayout GerarArquivoProsoft(const EntradaLayout& entrada)
                            GerarRegistrosRecebimentoProsoft);
             termina();
             if (const QString& conta = NumeroArquivoProsoft.ContaGrande(); !conta.isEmpty()) {
-                MsgInconsistencia(
-                    u"A conta contábil "_s + conta
-                    + u" não cabe nas 5 posições da conta do arquivo Prosoft.\r\nMarque \"Gerar arquivo com"
-                      " Conta Reduzida, ignorar Conta Contábil\" para gerar o arquivo com as contas reduzidas."_s);
+                recusaConta(conta);
                 return;
             }
             if (!ok)

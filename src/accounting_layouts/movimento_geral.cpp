@@ -8,6 +8,7 @@
 #include "core/dados.h"
 #include "core/datas_sql.h"
 #include "core/estado.h"
+#include "core/execucao.h"
 #include "core/mensagens.h"
 #include "platform/dialeto.h"
 #include "platform/erro.h"
@@ -312,6 +313,8 @@ void LayoutsContabeis::PesquisarMovimentosTemporaria()
         PoeFoco(Form.LstMovimento);
         return;
     }
+    // A connection the server dropped since the last command is opened again first.
+    ConfereConexaoCompartilhada();
     Form.MarcarMovimentosVinculados();
     // The copy and the read take seconds on a server: the form says it
     // searches, as the review search does, and gives the bar back at the end.
@@ -356,7 +359,8 @@ void LayoutsContabeis::copiaMovimentos()
         conexao.Execute(copia, nullptr, ado::adExecuteNoRecords);
     } catch (const Erro& e) {
         // The search ends with the empty grid; the error goes to the caller's dialog.
-        throw Erro(e.numero(), e.origem(), u"Erro ao pesquisar os movimentos.\r\n"_s + e.descricao(), e.causa());
+        throw Erro(e.numero(), e.origem(), u"Erro ao pesquisar os movimentos.\r\n"_s + e.descricao(), e.causa(),
+                   e.nomes());
     }
 }
 

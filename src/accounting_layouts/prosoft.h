@@ -87,6 +87,9 @@ void GerarRegistrosRecebimentoProsoft(ado::Recordset& rs, ArquivoProsoft& arquiv
 
 // The three queries of the driver over #MOV, with the value filter.
 QString ConsultaDiversos(const QString& tipoBanco, const QString& filtro);
+// The first full account of the passes' rows longer than its five columns, ""
+// when all fit; nothing when the read failed (its error shown).
+std::optional<QString> ContaQueNaoCabe(const QString& tipoBanco, const QString& filtro);
 QString ConsultaPagamentos(const QString& tipoBanco, const QString& filtro);
 QString ConsultaRecebimentos(const QString& tipoBanco, const QString& filtro);
 

@@ -89,18 +89,27 @@ bool perguntaSubstituir(const QString& caminhoFinal)
 
 // Gives the work file the final name only when no file holds it, in one step,
 // so nothing that appears there meanwhile is replaced; where the file system
-// lacks that rename, a hard link does the same. False with errno EEXIST when
-// the name is taken.
+// lacks that rename, a hard link does the same, and where it has no links
+// either the name is taken when it is free. False with errno EEXIST when the
+// name is taken.
 bool renomeiaSemSubstituir(const QByteArray& de, const QByteArray& para)
 {
     if (::renameat2(AT_FDCWD, de.constData(), AT_FDCWD, para.constData(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
         return false;
-    if (::link(de.constData(), para.constData()) != 0)
+    if (::link(de.constData(), para.constData()) == 0) {
+        ::unlink(de.constData());
+        return true;
+    }
+    if (errno != EPERM && errno != ENOSYS && errno != ENOTSUP)
         return false;
-    ::unlink(de.constData());
-    return true;
+    struct stat st {};
+    if (::lstat(para.constData(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(de.constData(), para.constData()) == 0;
 }
 } // namespace
 
@@ -208,14 +217,30 @@ bool ArquivoExportacao::Conclui(const std::function<void()>& confirma)
     const QByteArray de = QFile::encodeName(trabalho_);
     const QByteArray para = QFile::encodeName(final_);
     // The file a confirmed run replaces stays under a second name until the
-    // confirmation holds, to be put back when it fails.
+    // confirmation holds, to be put back when it fails: the names are
+    // exchanged in one step, or where the file system cannot (FAT, exFAT) it
+    // is renamed aside first. No hard link: not every file system has them.
     QByteArray reserva;
-    const auto guardaAnterior = [&] {
+    const auto substitui = [&] {
         if (!confirma)
-            return;
+            return ::rename(de.constData(), para.constData()) == 0;
+        if (::renameat2(AT_FDCWD, de.constData(), AT_FDCWD, para.constData(), RENAME_EXCHANGE) == 0) {
+            reserva = de;
+            return true;
+        }
+        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+            return false;
         const QByteArray nome = de + ".ant";
-        if (::link(para.constData(), nome.constData()) == 0)
-            reserva = nome;
+        if (::rename(para.constData(), nome.constData()) != 0)
+            return false;
+        if (::rename(de.constData(), para.constData()) != 0) {
+            const int numero = errno;
+            ::rename(nome.constData(), para.constData());
+            errno = numero;
+            return false;
+        }
+        reserva = nome;
+        return true;
     };
     const auto largaReserva = [&] {
         if (!reserva.isEmpty())
@@ -234,22 +259,23 @@ bool ArquivoExportacao::Conclui(const std::function<void()>& confirma)
             Descarta();
             return false;
         }
-        guardaAnterior();
-        if (::rename(de.constData(), para.constData()) != 0) {
+        if (!substitui()) {
             const int numero = errno;
-            largaReserva();
             Descarta();
             falhaArquivo(final_, motivoSistema(numero), numero);
         }
     }
+    // The work file has its final name: what may stand at its path now is the
+    // older file, never removed as a work file.
+    trabalho_.clear();
     if (confirma) {
         try {
             confirma();
         } catch (...) {
+            // The older file back under its name (over the new one), or no file.
             if (reserva.isEmpty() || ::rename(reserva.constData(), para.constData()) != 0)
                 ::unlink(para.constData());
             largaReserva();
-            trabalho_.clear();
             Descarta();
             throw;
         }

@@ -70,7 +70,7 @@ void verificaErrosConexao(ado::Conexao& c)
 {
     if (c.Errors().Count() > 0)
         throw Erro(erros::BancoDados, u"Erro banco de dados"_s, c.Errors().Item(0).Description,
-                   c.Errors().Item(0).causa);
+                   c.Errors().Item(0).causa, c.Errors().Item(0).nomes);
 }
 
 const QString& tipoBanco()

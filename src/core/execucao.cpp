@@ -110,6 +110,14 @@ std::optional<ado::EsperaUnicaBloqueio>& esperaSemBloco()
 
 } // namespace
 
+void ConfereConexaoCompartilhada()
+{
+    // Under a run its own start has tried it; a statement may not be reopened under it.
+    if (execucoes().ativas > 0)
+        return;
+    testaConexaoCompartilhada();
+}
+
 ExecucaoEmCurso::ExecucaoEmCurso()
 {
     comecaExecucao();

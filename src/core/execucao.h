@@ -30,12 +30,16 @@ private:
 // The same for a scope that is no block (ArquivoExportacao): every Inicia is
 // followed by one Termina.
 //
-// A run first tries the shared connection to a server: one the server dropped
-// since its last command (a restart, also under a run that failed on it) is
-// closed there, for the run's first command to open it again, rather than
-// failing the run.
+// A run first tries the shared connection (ConfereConexaoCompartilhada).
 void IniciaExecucao();
 void TerminaExecucao();
+
+// What a run, a search, a save and a form's read that starts work do first:
+// the shared connection to a server is tried, and one the server dropped
+// since its last command (a restart, also under a run that failed on it) is
+// opened again now, rather than failing the work. Nothing is done inside a
+// run or a transaction, nor for an embedded file.
+void ConfereConexaoCompartilhada();
 
 // Ends the run with an error whose dialog was answered: throws it, and
 // TrataErro then passes it over once (ErroJaMostrado).

@@ -3,6 +3,7 @@
 #include "core/conexao.h"
 #include "core/dados.h"
 #include "core/estado.h"
+#include "core/execucao.h"
 #include "core/fim_programa.h"
 #include "core/mensagens.h"
 #include "core/trata_erro.h"
@@ -501,6 +502,7 @@ bool EmTransacao(GLB_GERA_ARQ& form, const std::function<bool()>& passos)
     PassaPorCima(
         [&] {
             ConectaBanco(conexao);
+            ConfereConexaoCompartilhada();
             conexao.BeginTrans();
             if (!passos()) {
                 desfaz();

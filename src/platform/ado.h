@@ -130,6 +130,8 @@ public:
     Recordset Execute(const QString& sql, long* registrosAfetados = nullptr, int opcoes = adOptionUnspecified);
 
     int BeginTrans();   // the new nesting level (1)
+    // A commit the engine refuses rolls the transaction back before its error
+    // passes on: no transaction stays open after it.
     void CommitTrans();
     void RollbackTrans();
     int NivelTransacao() const;

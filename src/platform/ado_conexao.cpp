@@ -969,11 +969,42 @@ void Conexao::Interno::terminaTransacao(Erros& lista)
 void Conexao::CommitTrans()
 {
     d_->terminaTransacao(erros_);
-    if (d_->motor == Motor::SQLite)
-        d_->executaUm(erros_, QStringLiteral("COMMIT"), nullptr, adExecuteNoRecords, CommandTimeout, nullptr,
-                      nullptr);
-    else if (!d_->db.commit())
-        d_->falha(erros_, erros::FalhaGeral, d_->db.lastError().text());
+    try {
+        if (d_->motor == Motor::SQLite)
+            d_->executaUm(erros_, QStringLiteral("COMMIT"), nullptr, adExecuteNoRecords, CommandTimeout, nullptr,
+                          nullptr);
+        else if (!d_->db.commit())
+            d_->falha(erros_, erros::FalhaGeral, d_->db.lastError().text());
+    } catch (const Erro&) {
+        // A refused commit (SQLite busy) can leave the transaction open in the
+        // engine, where nobody would end it: it is rolled back here, and the
+        // level kept follows what the engine says.
+        d_->desfazCommitRecusado();
+        throw;
+    }
+}
+
+void Conexao::Interno::desfazCommitRecusado()
+{
+    if (motor == Motor::SQLite) {
+        if (sqlite && !sqlite3_get_autocommit(sqlite))
+            sqlite3_exec(sqlite, "ROLLBACK", nullptr, nullptr, nullptr);
+        nivelTransacao = sqlite && !sqlite3_get_autocommit(sqlite) ? 1 : 0;
+        return;
+    }
+    // Qt's driver leaves the manual-commit mode on after a failed commit: a
+    // rollback ends the transaction and turns it off.
+    timeoutAplicado = -1;
+    db.rollback();
+    nivelTransacao = emTransacaoOdbc() ? 1 : 0;
+}
+
+bool Conexao::Interno::emTransacaoOdbc() const
+{
+    const SQLHANDLE hdbc = handleOdbc(db.driver() ? db.driver()->handle() : QVariant());
+    SQLULEN modo = SQL_AUTOCOMMIT_ON;
+    return hdbc && SQL_SUCCEEDED(SQLGetConnectAttr(hdbc, SQL_ATTR_AUTOCOMMIT, &modo, 0, nullptr))
+        && modo == SQL_AUTOCOMMIT_OFF;
 }
 
 void Conexao::RollbackTrans()

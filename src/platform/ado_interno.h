@@ -52,6 +52,10 @@ struct Conexao::Interno {
     [[noreturn]] void falhaComando(Erros& erros, QSqlQuery& q);
     void exigeAberta(Erros& erros);
     void terminaTransacao(Erros& erros);
+    // After a commit the engine refused: no transaction stays open, and the
+    // level kept is the engine's.
+    void desfazCommitRecusado();
+    bool emTransacaoOdbc() const;
     void preparaComando(int tempoLimite);
     bool servidorTemProcedimento(const QString& nome);
     QVariant paraBind(const QVariant& v) const;

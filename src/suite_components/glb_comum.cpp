@@ -7,6 +7,7 @@
 #include "core/dados.h"
 #include "core/datas_sql.h"
 #include "core/estado.h"
+#include "core/execucao.h"
 #include "core/fim_programa.h"
 #include "core/mensagens.h"
 #include "core/trata_erro.h"
@@ -691,6 +692,7 @@ void GLB_COMUM::Gravar()
         CursorAmpulheta();
         AtualizaBarraFerramentas(0, 0);
         QCoreApplication::processEvents();
+        ConfereConexaoCompartilhada();
         e.ConexaoBanco->BeginTrans();
         const auto novoCodigo = [&] {
             if (!textoCodigo() && ParaDouble(MSK_CD->text()) == 0)
@@ -733,6 +735,7 @@ void GLB_COMUM::Excluir()
         CursorAmpulheta();
         AtualizaBarraFerramentas(0, 0);
         QCoreApplication::processEvents();
+        ConfereConexaoCompartilhada();
         e.ConexaoBanco->BeginTrans();
         const bool prateleira = cfg_.TabelaCadastro == u"EST_PROD_PRT"_s;
         if (prateleira || cfg_.TabelaCadastro == u"EST_PROD_GVT"_s) {

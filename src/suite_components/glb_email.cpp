@@ -5,6 +5,7 @@
 #include "core/configuracao.h"
 #include "core/dados.h"
 #include "core/estado.h"
+#include "core/execucao.h"
 #include "core/fim_programa.h"
 #include "core/mensagens.h"
 #include "core/trata_erro.h"
@@ -133,6 +134,7 @@ void GLB_EMAIL::ClicaMarca()
     bool transacao = false;
     // A failed write is told as a transaction not done.
     PassaPorCima([&] {
+        ConfereConexaoCompartilhada();
         e.ConexaoBanco->BeginTrans();
         transacao = true;
         e.CamposGravacao = {u"STS_MSG"_s};

@@ -49,7 +49,15 @@ TEST_P(TesteLayoutsMotores, ProsoftThreePasses)
     // Full mode: an account longer than the five columns ("1.1.01") ends the
     // export before the file is written, naming the account.
     dialogos.Limpa();
+    // Refused before any file is made: no work file while the refusal is shown.
+    QStringList naRecusa{u"(no refusal)"_s};
+    dialogos.AoMostrarCaixa([&](const CaixaMensagem& c) {
+        if (c.texto.startsWith(u"A conta contábil"_s))
+            naRecusa = QFileInfo(CaminhoLocal(form->LBL_CAMINHO->text())).dir().entryList(QDir::Files | QDir::Hidden);
+    });
     EXPECT_TRUE(gera(u"Prosoft"_s).isEmpty());
+    dialogos.AoMostrarCaixa({});
+    EXPECT_EQ(naRecusa, QStringList());
     EXPECT_EQ(dialogos.Caixas().last().texto,
               u"A conta contábil 1.1.01 não cabe nas 5 posições da conta do arquivo Prosoft.\r\nMarque \"Gerar"
               " arquivo com Conta Reduzida, ignorar Conta Contábil\" para gerar o arquivo com as contas reduzidas."_s);

@@ -695,6 +695,9 @@ TEST_P(TesteLayouts, AFolderAtTheFinalPathGivesEachWritersOpenFailure)
     escolhe(5);
     f.CHK_MSG->setChecked(true);
     f.TXT_EMPRESA->setText(u"12"_s);
+    // Reduced accounts: in full mode these accounts do not fit Prosoft's five
+    // columns, a refusal that comes before any file.
+    f.CHK_CNT_REDUZIDA->setChecked(true);
     for (const auto& c : casos) {
         SCOPED_TRACE(c.layout);
         ASSERT_TRUE(QDir().mkpath(final(c.arquivo)));

@@ -112,6 +112,8 @@ TEST_P(TabelaQueFalta, EndsTheRunWithoutFileOrSuccess)
                 auto& layouts = static_cast<LayoutsContabeis&>(*form->Layouts);
                 form->TXT_EMPRESA->setText(u"123"_s);
                 form->CHK_MSG->setChecked(true);
+                // Reduced accounts: the demo's full accounts are refused before the run.
+                form->CHK_CNT_REDUZIDA->setChecked(true);
                 layouts.CboLayoutDestino->setCurrentText(QString::fromLatin1(caso.nome));
             }
             form->ChkTodosMovimentos->setChecked(false);

@@ -25,6 +25,25 @@ std::unique_ptr<BloqueioExterno> BloqueioExterno::SQLite(const QString& arquivo,
     return b;
 }
 
+std::unique_ptr<BloqueioExterno> BloqueioExterno::LeituraSQLite(const QString& arquivo)
+{
+    std::unique_ptr<BloqueioExterno> b(new BloqueioExterno);
+    b->inicia(QStringLiteral("sqlite3"), {arquivo},
+              QByteArray(".bail on\nBEGIN;\nSELECT COUNT(*) FROM sqlite_master;\n.print ") + Pronto + "\n");
+    return b;
+}
+
+bool ReiniciaPostgreSql()
+{
+    if (qEnvironmentVariableIsEmpty("KADREL_PG_CTL"))
+        return false;
+    const QString comando =
+        qEnvironmentVariable("KADREL_PG_COMO")
+        + QStringLiteral(
+            " \"$KADREL_PG_CTL\" -D \"$KADREL_PG_DATA\" -l \"$KADREL_PG_LOG\" -m fast -w restart >/dev/null");
+    return QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), comando}) == 0;
+}
+
 std::unique_ptr<BloqueioExterno> BloqueioExterno::PostgreSQL(const QString& tabela)
 {
     std::unique_ptr<BloqueioExterno> b(new BloqueioExterno);

@@ -21,6 +21,9 @@ class BloqueioExterno {
 public:
     // `soEscrita`: BEGIN IMMEDIATE, which lets others read and holds their writes.
     static std::unique_ptr<BloqueioExterno> SQLite(const QString& arquivo, bool soEscrita = false);
+    // A reader in the middle of a transaction (BEGIN; SELECT): others may
+    // write, but no commit ends while it holds the file (rollback journal).
+    static std::unique_ptr<BloqueioExterno> LeituraSQLite(const QString& arquivo);
     static std::unique_ptr<BloqueioExterno> PostgreSQL(const QString& tabela);
     ~BloqueioExterno();
 
@@ -43,6 +46,10 @@ private:
     std::condition_variable parar_;
     bool fim_ = false;
 };
+
+// Restarts the server of scripts/pg-server (pg_ctl restart, fast) and waits
+// until it is back; false without KADREL_PG_CTL or when the restart failed.
+bool ReiniciaPostgreSql();
 
 // A tmpfs of `kb` kilobytes mounted on a fresh folder while it lives (the
 // tests run as root in CI); disponivel() is false when mounting is not allowed.

@@ -1,5 +1,6 @@
 #include "support/sessao_teste.h"
 
+#include "core/conexao.h"
 #include "core/estado.h"
 #include "platform/ini.h"
 #include "platform/texto.h"
@@ -43,6 +44,24 @@ void SessaoTeste::abreSessao()
 }
 
 QString SessaoTeste::caminhoIni() const { return pastas.windows() + u"/VOPA2.INI"_s; }
+
+void SessaoTeste::conectaPeloIni()
+{
+    if (banco().motor() != MotorTeste::PostgreSQL)
+        return;
+    const QList<QPair<QString, QString>> entrada = {{u"Servidor"_s, qEnvironmentVariable("KADREL_PG_HOST")},
+                                                    {u"Arquivo Dados"_s, qEnvironmentVariable("KADREL_PG_DSN")},
+                                                    {u"User Name"_s, qEnvironmentVariable("KADREL_PG_USER")},
+                                                    {u"Password"_s, qEnvironmentVariable("KADREL_PG_PASSWORD")},
+                                                    {u"Conexao"_s, u"0"_s},
+                                                    {u"Security"_s, u"0"_s}};
+    for (const auto& [chave, valor] : entrada)
+        GravaPerfilPrivado(u"Banco de Dados"_s, chave, valor, caminhoIni());
+    auto& e = EstadoDoCore();
+    e.ConexaoBanco->Close();
+    e.TipoBanco.clear();
+    ASSERT_TRUE(ConectaBanco(*e.ConexaoBanco));
+}
 
 void SessaoTeste::ligaLog()
 {

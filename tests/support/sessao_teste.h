@@ -27,6 +27,10 @@ protected:
     void abreSessao();
 
     QString caminhoIni() const;   // "VOPA2.INI" in the Windows directory
+    // On PostgreSQL, the shared connection opened again as the program opens
+    // it, from an INI entry naming the test server, so that the program can
+    // open it again after the server dropped it; nothing on SQLite.
+    void conectaPeloIni();
     // The trace log switch of the INI file.
     void ligaLog();
     // Statements straight on the shared connection (fixture rows).

@@ -1,0 +1,243 @@
+// Faults injected as a user meets them under the general search and the
+// exports that lock what they wrote (instantiated for each engine with the
+// layouts' cases): one table, each row checking the dialogs, the files of the
+// export folder and the rows afterwards.
+#include "layouts.h"
+
+#include "core/estado.h"
+#include "core/trata_erro.h"
+#include "platform/ado.h"
+#include "platform/dialogos.h"
+#include "platform/espera_bloqueio.h"
+#include "platform/widgets/grade_flex.h"
+#include "platform/widgets/lista_itens.h"
+#include "shell/erro_sistema.h"
+#include "support/bloqueio_externo.h"
+#include "support/pastas_temporarias.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <atomic>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// A file system without hard links (FAT, exFAT), and one whose renames take
+// no flags either (no exchange of names, no rename that never replaces): the
+// export folder's calls fail as there.
+std::atomic<bool> semLigacoes{false};
+std::atomic<bool> semTroca{false};
+} // namespace
+
+extern "C" int link(const char* de, const char* para) noexcept
+{
+    if (semLigacoes) {
+        errno = EPERM;
+        return -1;
+    }
+    return int(syscall(SYS_linkat, AT_FDCWD, de, AT_FDCWD, para, 0));
+}
+
+extern "C" int renameat2(int pastaDe, const char* de, int pastaPara, const char* para, unsigned int opcoes) noexcept
+{
+    if (semTroca && opcoes != 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    return int(syscall(SYS_renameat2, pastaDe, de, pastaPara, para, opcoes));
+}
+
+namespace kadrel::teste {
+
+namespace {
+
+enum class Falha {
+    CommitRecusado,     // SQLite: a reader holds the file; PostgreSQL: a deferred rule fails at COMMIT
+    TabelaRenomeada,    // CTB_EXP_MOV renamed under the search
+    ServidorReiniciado, // the server restarted before the search
+};
+
+struct CasoFalha {
+    const char* nome;
+    Falha falha;
+    bool semLigacoes = false;
+    bool semTroca = false;
+};
+
+const QString Arquivo = u"Mov_01032024_a_31032024.txt"_s;
+const QByteArray Anterior = "ARQUIVO ANTERIOR\r\n";
+
+} // namespace
+
+// Each row from a fresh form on the shared connection; the error dialogs'
+// explanations, the boxes, the export folder and the rows checked after it.
+TEST_P(TesteLayouts, InjectedFaultsLoseNothingAndTheProgramGoesOn)
+{
+    const bool sqlite = banco().motor() == MotorTeste::SQLite;
+    QStringList explicacoes;
+    DefineDialogoErro([&](const TelaErro& t) {
+        explicacoes << t.explicacao;
+        return u"CANCELAR"_s;
+    });
+    const auto volta = qScopeGuard([] {
+        semLigacoes = false;
+        semTroca = false;
+        InstalaDialogoErro();
+    });
+    const auto pasta = [&] { return QDir(final(QString())).entryList(QDir::Files | QDir::Hidden); };
+    const auto sucesso = [&] {
+        for (const QString& t : textosCaixas())
+            if (t.startsWith(u"Arquivo gerado com sucesso!"_s))
+                return true;
+        return false;
+    };
+    const auto limpa = [&] {
+        dialogos.Limpa();
+        explicacoes.clear();
+    };
+    // The EBS export (the general search, then the dispatch) over the older
+    // file, its replacement answered "Sim".
+    const auto exportaEbs = [&] {
+        limpa();
+        dialogos.Responde(respostas::Sim);
+        exporta(u"EBS"_s);
+    };
+    // "Pesquisar" with a target chosen.
+    const auto pesquisa = [&](const QString& layout) {
+        limpa();
+        layouts().CboLayoutDestino->setCurrentText(layout);
+        emit form->LstMovimento->Click(); // as a kind ticked by the user enables the command
+        ASSERT_TRUE(form->CmdRealizarPesquisa->isEnabled());
+        form->CmdRealizarPesquisa->click();
+    };
+
+    // The commit of the lock rows refused: one dialog, the older file as it
+    // was, no work file, no row, no transaction left open; once the fault is
+    // gone another connection writes at once, the next export's save lands
+    // and stays after the close.
+    const auto commitRecusado = [&] {
+        std::unique_ptr<BloqueioExterno> leitor;
+        const int espera = std::exchange(ado::EsperaBloqueioSemTempoLimite(), 2);
+        const auto voltaEspera = qScopeGuard([&] { ado::EsperaBloqueioSemTempoLimite() = espera; });
+        // Chosen first: the choice is a setting saved at once.
+        layouts().CboLayoutDestino->setCurrentText(u"EBS"_s);
+        if (sqlite) {
+            leitor = BloqueioExterno::LeituraSQLite(EstadoDoCore().ConexaoBanco->banco().databaseName());
+            ASSERT_TRUE(leitor->disponivel()) << leitor->motivo().toStdString();
+        } else {
+            executa({u"CREATE OR REPLACE FUNCTION KADREL_RECUSA() RETURNS trigger LANGUAGE plpgsql AS"
+                     " 'BEGIN RAISE EXCEPTION ''recusado no commit''; END'"_s,
+                     u"CREATE CONSTRAINT TRIGGER TR_RECUSA AFTER INSERT ON CTB_CONTROLE_EXPORTACAO DEFERRABLE"
+                     " INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION KADREL_RECUSA()"_s});
+        }
+        PastasTemporarias::Escreve(final(Arquivo), Anterior);
+        exportaEbs();
+        EXPECT_EQ(explicacoes.size(), 1) << explicacoes.join(u" / "_s).toStdString();
+        if (sqlite && !explicacoes.isEmpty()) {
+            EXPECT_TRUE(explicacoes[0].startsWith(u"Banco de dados em uso"_s)) << explicacoes[0].toStdString();
+        }
+        EXPECT_FALSE(sucesso()) << textosCaixas().join(u" / "_s).toStdString();
+        EXPECT_EQ(arquivo(Arquivo), Anterior);
+        EXPECT_EQ(pasta(), QStringList{Arquivo});
+        EXPECT_EQ(EstadoDoCore().ConexaoBanco->NivelTransacao(), 0);
+
+        // The fault gone: the reader ends, the rule is dropped.
+        if (sqlite)
+            leitor->Libera();
+        else
+            executa({u"DROP TRIGGER TR_RECUSA ON CTB_CONTROLE_EXPORTACAO"_s});
+        EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 0);
+        {
+            auto outra = banco().abre();
+            outra->CommandTimeout = 2;
+            EXPECT_NO_THROW(
+                outra->Execute(u"UPDATE PRC_EMP SET NM_FANT = NM_FANT"_s, nullptr, ado::adExecuteNoRecords));
+            outra->Close();
+        }
+        exportaEbs();
+        EXPECT_TRUE(explicacoes.isEmpty()) << explicacoes.join(u" / "_s).toStdString();
+        EXPECT_TRUE(sucesso()) << textosCaixas().join(u" / "_s).toStdString();
+        EXPECT_NE(arquivo(Arquivo), Anterior);
+        EXPECT_EQ(pasta(), QStringList{Arquivo});
+
+        // The program closes: its save is in the database, another connection writes.
+        form.reset();
+        EstadoDoCore().ConexaoBanco->Close();
+        auto depois = banco().abre();
+        depois->CommandTimeout = 2;
+        ado::Recordset rs = depois->Execute(u"SELECT COUNT(*) FROM CTB_CONTROLE_EXPORTACAO"_s);
+        EXPECT_EQ(rs.Fields(0).Value().toInt(), 2);
+        EXPECT_NO_THROW(depois->Execute(u"DELETE FROM CTB_CONTROLE_EXPORTACAO"_s, nullptr, ado::adExecuteNoRecords));
+        depois->Close();
+    };
+
+    // The general search and the EBS target's search name the table that is missing.
+    const auto tabelaRenomeada = [&] {
+        executa({u"ALTER TABLE CTB_EXP_MOV RENAME TO CTB_EXP_MOV_ANTIGA"_s});
+        const auto voltaTabela = qScopeGuard(
+            [&] { executa({u"ALTER TABLE CTB_EXP_MOV_ANTIGA RENAME TO CTB_EXP_MOV"_s}); });
+        for (const QString& layout : {u"KADREL"_s, u"EBS"_s}) {
+            SCOPED_TRACE(layout.toStdString());
+            pesquisa(layout);
+            ASSERT_EQ(explicacoes.size(), 1) << explicacoes.join(u" / "_s).toStdString();
+            EXPECT_TRUE(explicacoes[0].startsWith(u"A tabela CTB_EXP_MOV não existe no banco de dados."_s))
+                << explicacoes[0].toStdString();
+            EXPECT_TRUE(dialogos.Caixas().isEmpty()) << textosCaixas().join(u" / "_s).toStdString();
+            EXPECT_FALSE(form->CMDEXPORTAR->isEnabled());
+            EXPECT_NE(form->RsMovimentos.State(), ado::adStateOpen);
+        }
+        EXPECT_TRUE(pasta().isEmpty()) << pasta().join(u", "_s).toStdString();
+        EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 0);
+    };
+
+    // A search right after the server restarted finds its rows, no dialog.
+    const auto servidorReiniciado = [&] {
+        conectaPeloIni();
+        // Chosen first: the choice is a setting saved at once.
+        layouts().CboLayoutDestino->setCurrentText(u"KADREL"_s);
+        ASSERT_TRUE(ReiniciaPostgreSql());
+        pesquisa(u"KADREL"_s);
+        EXPECT_TRUE(explicacoes.isEmpty()) << explicacoes.join(u" / "_s).toStdString();
+        EXPECT_TRUE(dialogos.Caixas().isEmpty()) << textosCaixas().join(u" / "_s).toStdString();
+        EXPECT_GT(form->Flex_Mov_Geral->Rows(), 2);
+        EXPECT_EQ(form->RsMovimentos.State(), ado::adStateOpen);
+    };
+
+    const CasoFalha casos[] = {
+        {"commit refused", Falha::CommitRecusado},
+        {"commit refused, no hard links", Falha::CommitRecusado, true},
+        {"commit refused, no hard links nor rename flags", Falha::CommitRecusado, true, true},
+        {"table renamed", Falha::TabelaRenomeada},
+        {"server restarted before the general search", Falha::ServidorReiniciado},
+    };
+    for (const CasoFalha& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        if (caso.falha == Falha::ServidorReiniciado && (sqlite || qEnvironmentVariableIsEmpty("KADREL_PG_CTL")))
+            continue;
+        if (EstadoDoCore().ConexaoBanco->State() != ado::adStateOpen)
+            abreSessao();
+        abre();
+        escolhe(5);
+        semLigacoes = caso.semLigacoes;
+        semTroca = caso.semTroca;
+        switch (caso.falha) {
+        case Falha::CommitRecusado: commitRecusado(); break;
+        case Falha::TabelaRenomeada: tabelaRenomeada(); break;
+        case Falha::ServidorReiniciado: servidorReiniciado(); break;
+        }
+        semLigacoes = false;
+        semTroca = false;
+        QFile::remove(final(Arquivo));
+    }
+}
+
+} // namespace kadrel::teste
