@@ -40,6 +40,7 @@ namespace {
 struct Previa {
     double ms = 0; // until the last page was made
     long paginas = 0, pico = 0, aberta = 0, fechada = 0;
+    long picoAoAbrir = 0, aoAbrir = 0; // the report's rows made, its first page shown
 };
 
 Previa Mostra(CTB_EXP_LANCTO_CONT& form, DialogosRoteirizados& dialogos)
@@ -50,6 +51,8 @@ Previa Mostra(CTB_EXP_LANCTO_CONT& form, DialogosRoteirizados& dialogos)
         if (nome != u"GLB_RELAPREV"_s)
             return;
         relatorios::Relatorio& rel = EST100();
+        r.picoAoAbrir = MemoriaKb("VmHWM:");
+        r.aoAbrir = MemoriaKb("VmRSS:");
         while (rel.Executando())
             QApplication::processEvents();
         r.ms = t.nsecsElapsed() / 1e6;
@@ -138,6 +141,8 @@ int main(int argc, char** argv)
         const Previa p = Mostra(form, dialogos);
         std::printf("preview %d: %ld pages in %.0f ms; peak %ld kB (+%ld kB), open %ld kB, closed %ld kB (+%ld kB)\n",
                     i, p.paginas, p.ms, p.pico, p.pico - antes, p.aberta, p.fechada, p.fechada - antes);
+        std::printf("  its first page shown: %ld kB (+%ld kB), peak so far %ld kB (+%ld kB)\n", p.aoAbrir,
+                    p.aoAbrir - antes, p.picoAoAbrir, p.picoAoAbrir - antes);
     }
     e.ConexaoBanco->Close();
     return 0;

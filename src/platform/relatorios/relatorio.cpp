@@ -101,13 +101,14 @@ void Pagina::Adiciona(const Elemento& e)
         estilo = estilos_.size() - 1;
     }
     qint32 valor = -1;
-    if (e.valor.isValid()) {
+    if (e.valor.isValid() && e.valor.typeId() != QMetaType::QString) {
         valor = qint32(valores_.size());
         valores_.append(e.valor);
     }
+    const QByteArray texto = e.texto.toUtf8();
     itens_.append(Compacto{float(e.area.x()), float(e.area.y()), float(e.area.width()), float(e.area.height()),
-                           quint32(estilo), valor, quint32(textos_.size()), quint32(e.texto.size())});
-    textos_ += e.texto;
+                           quint32(estilo), valor, quint32(textos_.size()), quint32(texto.size())});
+    textos_ += texto;
 }
 
 Elemento Pagina::ElementoEm(qsizetype indice) const
@@ -117,7 +118,7 @@ Elemento Pagina::ElementoEm(qsizetype indice) const
     Elemento e;
     e.tipo = x.tipo;
     e.area = QRectF(c.x, c.y, c.largura, c.altura);
-    e.texto = textos_.mid(c.inicio, c.tamanho);
+    e.texto = QString::fromUtf8(textos_.constData() + c.inicio, c.tamanho);
     if (c.valor >= 0)
         e.valor = valores_.at(c.valor);
     e.formato = x.formato;

@@ -107,7 +107,8 @@ struct Elemento {
 
 // A laid-out page, kept compact (a report of thousands of pages stays small
 // while it is shown): the looks its elements share are kept once, the texts
-// in one string; an element is made again when it is read.
+// in one string, a value only where the workbook takes it (a number or a
+// date: a text is its own value); an element is made again when it is read.
 class Pagina {
 public:
     Pagina() = default;
@@ -139,7 +140,7 @@ private:
         quint32 inicio, tamanho; // the text in textos_
     };
     QList<Compacto> itens_;
-    QString textos_;
+    QByteArray textos_; // UTF-8: half the room of the screen's texts
     QList<QVariant> valores_;
     QList<Estilo> estilos_;
 };
