@@ -339,39 +339,57 @@ ado::Recordset LancamentosDoRelatorio(ado::Recordset rs)
             l << rs.Fields(c).Value();
         return l;
     };
-    QList<QVariantList> linhas;
+    QVariantList entrada; // the entry being gathered
+    bool temEntrada = false;
     QVariant anterior;
-    bool comCentro = false;   // the entry's line already names a share
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        const QVariant codigo = lanc >= 0 ? rs.Fields(lanc).Value() : QVariant();
-        const bool mesmo = !linhas.isEmpty() && !EhNulo(codigo) && !EhVazio(codigo) && anterior.isValid()
-            && ParaDouble(anterior) == ParaDouble(codigo);
-        anterior = codigo;
-        const bool partilha = valorCentro >= 0 && Numero(rs.Fields(valorCentro).Value()) > 0;
-        if (!mesmo) {
-            linhas << linha();
-            comCentro = partilha;
-            continue;
-        }
-        // A further row of the same entry: its debit row stands for the entry,
-        // and a share of any of its rows goes on the entry's line.
-        QVariantList& entrada = linhas.last();
-        if (transa >= 0 && rs.Fields(transa).Value().toString() == u"D"_s
-            && entrada.value(transa).toString() != u"D"_s) {
-            QVariantList debito = linha();
-            if (comCentro && !partilha)
+    bool comCentro = false; // the entry's line already names a share
+    rs.MoveFirst();
+    // Each entry is handed on when the next one starts: the report's rows are
+    // never held twice (a list of them beside their table).
+    return ado::Recordset::DeLinhas(std::move(colunas), [&](QVariantList& saida) {
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QVariant codigo = lanc >= 0 ? rs.Fields(lanc).Value() : QVariant();
+            const bool mesmo = temEntrada && !EhNulo(codigo) && !EhVazio(codigo) && anterior.isValid()
+                && ParaDouble(anterior) == ParaDouble(codigo);
+            anterior = codigo;
+            const bool partilha = valorCentro >= 0 && Numero(rs.Fields(valorCentro).Value()) > 0;
+            if (!mesmo) {
+                const bool pronta = temEntrada;
+                if (pronta)
+                    saida = std::move(entrada);
+                entrada = linha();
+                temEntrada = true;
+                comCentro = partilha;
+                if (pronta) {
+                    rs.MoveNext();
+                    return true;
+                }
+                continue;
+            }
+            // A further row of the same entry: its debit row stands for the entry,
+            // and a share of any of its rows goes on the entry's line.
+            if (transa >= 0 && rs.Fields(transa).Value().toString() == u"D"_s
+                && entrada.value(transa).toString() != u"D"_s) {
+                QVariantList debito = linha();
+                if (comCentro && !partilha)
+                    for (int c : centro)
+                        debito[c] = entrada[c];
+                entrada = debito;
+                comCentro = comCentro || partilha;
+            } else if (!comCentro && partilha) {
+                const QVariantList l = linha();
                 for (int c : centro)
-                    debito[c] = entrada[c];
-            entrada = debito;
-            comCentro = comCentro || partilha;
-        } else if (!comCentro && partilha) {
-            const QVariantList l = linha();
-            for (int c : centro)
-                entrada[c] = l[c];
-            comCentro = true;
+                    entrada[c] = l[c];
+                comCentro = true;
+            }
         }
-    }
-    return ado::Recordset::DeLinhas(std::move(colunas), linhas);
+        if (!temEntrada)
+            return false;
+        saida = std::move(entrada);
+        entrada = {};
+        temEntrada = false;
+        return true;
+    });
 }
 
 void CTB_EXP_LANCTO_CONT::Imprimir()
@@ -397,6 +415,7 @@ void CTB_EXP_LANCTO_CONT::ImprimirEscolhido()
             r.dados().Recordset = LancamentosDoRelatorio(RsMovimentos.Clone());
             RsMovimentos.MoveFirst();
             VisualizaRelatorio(r, windowTitle(), 1);
+            r.dados().Recordset = ado::Recordset(); // the layout outlives the print: its rows go now
         } else if (optImprimir[1]->isChecked()) {
             ImprimirSaldo();
         } else if (optImprimir[2]->isChecked()) {
@@ -428,6 +447,7 @@ void CTB_EXP_LANCTO_CONT::ImprimirSaldo()
         r.dados().Recordset = rs;
         CursorNormal();
         VisualizaRelatorio(r, u"Movimentos com saldo"_s, 1);
+        r.dados().Recordset = ado::Recordset();
     } else {
         MsgRegistroNaoLocalizado();
     }
@@ -458,6 +478,7 @@ void CTB_EXP_LANCTO_CONT::ImprimirDevolucao()
         r.dados().ConnectionString = EstadoDoCore().StringConexao;
         r.dados().Recordset = rs;
         VisualizaRelatorio(r, u"Movimentos de devolução de vendas"_s, 1);
+        r.dados().Recordset = ado::Recordset();
     } else {
         MsgRegistroNaoLocalizado();
     }

@@ -309,6 +309,9 @@ public:
     Recordset();
     // A recordset over rows made in memory (the procedures' stand-ins return these).
     static Recordset DeLinhas(std::vector<Coluna> colunas, const QList<QVariantList>& linhas);
+    // The same, the rows handed one at a time (`proxima` fills the next and
+    // returns false when there is none): no list of every row is held beside them.
+    static Recordset DeLinhas(std::vector<Coluna> colunas, const std::function<bool(QVariantList&)>& proxima);
 
     void Open(const QString& sql, Conexao& conexao, int tipoCursor = adOpenForwardOnly,
               int tipoBloqueio = adLockReadOnly, int opcoes = adCmdText);

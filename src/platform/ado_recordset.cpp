@@ -913,6 +913,24 @@ Recordset Recordset::DeLinhas(std::vector<Coluna> colunas, const QList<QVariantL
     return rs;
 }
 
+Recordset Recordset::DeLinhas(std::vector<Coluna> colunas, const std::function<bool(QVariantList&)>& proxima)
+{
+    auto t = std::make_shared<Tabela>();
+    t->colunas = std::move(colunas);
+    QVariantList l;
+    qsizetype n = 0;
+    while (proxima(l)) {
+        for (size_t i = 0; i < t->colunas.size(); ++i)
+            t->guarda(qsizetype(i) < l.size() ? l[qsizetype(i)] : Nulo());
+        ++n;
+    }
+    t->nLinhas = t->colunas.empty() ? 0 : n;
+    Recordset rs;
+    rs.t_ = t;
+    rs.aplicaVisao();
+    return rs;
+}
+
 void Recordset::Open(const QString& sql, Conexao& conexao, int, int, int opcoes)
 {
     if (t_)

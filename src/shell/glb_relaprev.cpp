@@ -14,11 +14,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
-#include <QStyle>
+#include <QPolygonF>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
@@ -44,6 +46,21 @@ QPixmap figuraExportar()
     return p;
 }
 
+// A red octagon with a white bar: the stop sign, unlike any other tool's picture.
+QPixmap figuraParar()
+{
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter t(&p);
+    t.setRenderHint(QPainter::Antialiasing);
+    t.setBrush(QColor(200, 30, 30));
+    t.setPen(Qt::NoPen);
+    t.drawPolygon(QPolygonF({{5, 1}, {11, 1}, {15, 5}, {15, 11}, {11, 15}, {5, 15}, {1, 11}, {1, 5}}));
+    t.setBrush(Qt::white);
+    t.drawRect(QRectF(4, 6.5, 8, 3));
+    return p;
+}
+
 } // namespace
 
 GLB_RELAPREV::GLB_RELAPREV(QWidget* parent)
@@ -58,7 +75,7 @@ GLB_RELAPREV::GLB_RELAPREV(QWidget* parent)
     Picture1_->setGeometry(0, 0, 16, 16);
     Picture2_ = new QLabel(this);
     Picture2_->setObjectName(u"Picture2"_s);
-    Picture2_->setPixmap(style()->standardIcon(QStyle::SP_BrowserStop).pixmap(16, 16));
+    Picture2_->setPixmap(figuraParar());
     Picture2_->setGeometry(16, 0, 16, 16);
     Picture1_->hide();
     Picture2_->hide();
@@ -125,9 +142,11 @@ void GLB_RELAPREV::ConfiguraForm()
     const std::pair<int, QLabel*> figuras[] = {{1, Picture1_}, {22, Picture2_}};
     for (const auto& [posicao, quadro] : figuras) {
         QPixmap figura = quadro->pixmap();
-        QPixmap lida;
+        // Read as an image: QPixmap::load answers from its cache by name and
+        // time, which would give the second tool the first one's picture.
+        QImage lida;
         if (figura.save(arquivo, "BMP") && lida.load(arquivo, "BMP"))
-            figura = lida;
+            figura = QPixmap::fromImage(lida);
         Arv_->ferramenta(posicao).setPicture(QIcon(figura));
     }
 
@@ -172,6 +191,12 @@ void GLB_RELAPREV::exporta()
                 throw Erro(erros::AcessoArquivo, u"ExportacaoExcel"_s, u"Path/File access error"_s);
             if (!ArquivoExportacao::PodeSubstituir(destino))
                 return;
+            // A workbook holds the whole report: the pages still to come are made first.
+            if (relatorios::Relatorio* r = Arv_->ReportSource(); r && !r->Completo()) {
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+                const auto volta = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+                r->Completa();
+            }
             // "Não" to a file that took the name meanwhile keeps that file: nothing more to do.
             if (GravaArquivoExportacao(destino, filtro.Conteudo(Arv_->Pages())))
                 MsgInformacao(MensagemComArquivo(u"Arquivo gerado com sucesso!"_s, destino));
@@ -191,6 +216,11 @@ void VisualizaRelatorio(relatorios::Relatorio& Relatorio, const QString& Titulo,
     }
     form->Arv()->setReportSource(nullptr);
     form->Arv()->setReportSource(&Relatorio);
+    // The busy pointer says pages are still coming; "Parar" or the end puts it back.
+    if (Relatorio.Executando()) {
+        form->setCursor(Qt::BusyCursor);
+        QObject::connect(&Relatorio, &relatorios::Relatorio::terminou, form, [form] { form->unsetCursor(); });
+    }
     form->Arv()->setZoom(100);
     form->setWindowTitle(Titulo);
     if (ModoExibicao == 1) {

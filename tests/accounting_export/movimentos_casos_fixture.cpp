@@ -640,7 +640,7 @@ TEST_P(TesteMovimentos, MovementReport)
     // The "Sem" account marks its entry's line.
     int alertas = 0;
     for (const auto& p : i.paginas)
-        for (const auto& e : p.elementos)
+        for (const auto& e : p.Elementos())
             alertas += e.tipo == relatorios::Elemento::Retangulo && e.cor == QColor(255, 255, 192);
     EXPECT_EQ(alertas, 1);
 }
@@ -671,7 +671,7 @@ TEST_P(TesteMovimentos, BalanceReport)
     ASSERT_EQ(i.paginas.size(), 1);
     QStringList pesos;
     QList<double> faixas;
-    for (const auto& e : i.paginas[0].elementos) {
+    for (const auto& e : i.paginas[0].Elementos()) {
         if (e.texto == u"KIND 2"_s || e.texto == u"KIND 3"_s)
             pesos << e.texto + (e.negrito ? u" negrito"_s : u" normal"_s);
         if (e.tipo == relatorios::Elemento::Retangulo && e.cor == QColor(224, 224, 224))
@@ -679,7 +679,7 @@ TEST_P(TesteMovimentos, BalanceReport)
     }
     EXPECT_EQ(pesos, (QStringList{u"KIND 2 normal"_s, u"KIND 3 negrito"_s, u"KIND 2 negrito"_s}));
     ASSERT_EQ(faixas.size(), 2);
-    for (const auto& e : i.paginas[0].elementos)
+    for (const auto& e : i.paginas[0].Elementos())
         if (e.texto == u"KIND 2"_s && !e.negrito) {
             for (double topo : faixas)
                 EXPECT_GT(std::abs(topo - e.area.top()), 50) << "a band behind the zero-balance line";

@@ -274,7 +274,7 @@ TEST_P(TesteMovimentos, SimplifiedCallsKindsThenBranchesAndAsksHeadOfficesOnly)
     }
     // No rows at all: the file is there, empty, and says so.
     procedimentos::Registra(u"P_GERA_MOV_VENDAS_MORVANE"_s, [](ado::Conexao&, QVariantList&) {
-        return ado::Recordset::DeLinhas({{u"Dt_Mov"_s}, {u"Valor"_s}}, {});
+        return ado::Recordset::DeLinhas({{u"Dt_Mov"_s}, {u"Valor"_s}}, QList<QVariantList>{});
     });
     QFile::remove(caminho(u"Mov_01032024_a_31032024.txt"_s));
     abre();

@@ -294,7 +294,8 @@ QList<Centavos> LancamentosImpressos(const QList<relatorios::Pagina>& paginas)
     for (const relatorios::Pagina& p : paginas) {
         double valorX = -1;
         std::map<double, QList<const relatorios::Elemento*>> porLinha;
-        for (const relatorios::Elemento& e : p.elementos) {
+        const QList<relatorios::Elemento> daPagina = p.Elementos();
+        for (const relatorios::Elemento& e : daPagina) {
             if (e.tipo != relatorios::Elemento::Texto)
                 continue;
             if (e.texto == u"Valor"_s)

@@ -124,7 +124,7 @@ TEST_F(MovimentacaoContabil, DemoFromGenerationToEachFile)
         est100.ExecutaAteOFim();
         int linhasCentro = 0;
         for (const auto& p : est100.Paginas())
-            for (const auto& e : p.elementos)
+            for (const auto& e : p.Elementos())
                 linhasCentro += e.texto == u"Centro custo..:"_s;
         est100.Encerra();
         EXPECT_GT(linhasCentro, 0);

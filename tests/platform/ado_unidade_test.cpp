@@ -277,15 +277,24 @@ TEST(Recordset, TabelaGrandeAchaCadaValorNoSeuLugar)
     for (int i = 0; i < linhas; ++i)
         dados.append({i, QString(i % 97 + 1, QChar(u'a' + i % 26))});
     dados[linhas / 2][1] = QString(300000, u'x');   // 600 KB in UTF-16
-    Recordset rs = Recordset::DeLinhas({Coluna{QStringLiteral("N"), adVariant, -1}, Coluna{QStringLiteral("T"), adVariant, -1}},
-                                       dados);
-    ASSERT_EQ(rs.RecordCount(), linhas);
-    int i = 0;
-    for (; !rs.Eof(); rs.MoveNext(), ++i) {
-        ASSERT_EQ(rs.Fields(0).Value().toInt(), i);
-        ASSERT_EQ(rs.Fields(1).Value().toString(), dados[i][1].toString()) << i;
+    const std::vector<Coluna> colunas{Coluna{QStringLiteral("N"), adVariant, -1},
+                                      Coluna{QStringLiteral("T"), adVariant, -1}};
+    // From a list of every row, and from rows handed one at a time.
+    int proxima = 0;
+    for (Recordset rs : {Recordset::DeLinhas(colunas, dados), Recordset::DeLinhas(colunas, [&](QVariantList& l) {
+                             if (proxima == linhas)
+                                 return false;
+                             l = dados[proxima++];
+                             return true;
+                         })}) {
+        ASSERT_EQ(rs.RecordCount(), linhas);
+        int i = 0;
+        for (; !rs.Eof(); rs.MoveNext(), ++i) {
+            ASSERT_EQ(rs.Fields(0).Value().toInt(), i);
+            ASSERT_EQ(rs.Fields(1).Value().toString(), dados[i][1].toString()) << i;
+        }
+        EXPECT_EQ(i, linhas);
     }
-    EXPECT_EQ(i, linhas);
 }
 
 TEST(Valor, NuloVazioEValoresSaoDistintos)

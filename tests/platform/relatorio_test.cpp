@@ -32,7 +32,7 @@ QStringList Linhas(const QList<Pagina>& paginas, int total = -1)
         total = int(paginas.size());
     for (const Pagina& p : paginas) {
         QMap<double, QMap<double, QString>> porAltura;
-        for (const Elemento& e : p.elementos)
+        for (const Elemento& e : p.Elementos())
             if (e.tipo == Elemento::Texto)
                 porAltura[e.area.top()][e.area.left()] = TextoElemento(e, total);
         for (const auto& linha : porAltura) {
@@ -177,7 +177,7 @@ TEST(Relatorio, QuebraDePaginaRepeteCabecalhoERodapeComTotalDePaginas)
             EXPECT_EQ(linhas.last(), u"%1 %2"_s.arg(p + 1).arg(c.paginas)) << c.linhas;
             detalhes += int(linhas.size()) - 2;
             // The footer sits at the foot of every page.
-            const Elemento& ultimo = r.Paginas()[p].elementos.last();
+            const Elemento ultimo = r.Paginas()[p].Elementos().last();
             EXPECT_NEAR(ultimo.area.bottom(), r.pagina.fullRect(QPageLayout::Point).height() * 20 - 720, 0.01);
         }
         EXPECT_EQ(detalhes, c.linhas);
@@ -209,7 +209,7 @@ TEST(Relatorio, TratadorDeFormatacaoLeOCampoEEscondeOuRealca)
         {1, u"Z"_s, QDate(2024, 3, 1), Dec(u"-3.10"_s)},
     });
     r.ExecutaAteOFim();
-    const QList<Elemento>& e = r.Paginas().at(0).elementos;
+    const QList<Elemento> e = r.Paginas().at(0).Elementos();
     // X: two texts in normal weight, no band; Y: nothing; Z: band and two bold texts, right under X.
     ASSERT_EQ(e.size(), 5);
     EXPECT_EQ(e[0].texto, u"X"_s);
@@ -304,6 +304,45 @@ TEST(Relatorio, ParaGuardaAsPaginasFeitasEEInofensivoDepoisDoFim)
     EXPECT_EQ(Linhas(r.Paginas()), feitas);
 }
 
+TEST(Relatorio, CompletaFazOQueFaltaDoRelatorioEEncerraLiberaAsPaginas)
+{
+    Relatorio inteiro(u"TESTE"_s);
+    MontaConferencia(inteiro);
+    inteiro.dados().Recordset = Movimento(LinhasNumeradas(600));
+    inteiro.ExecutaAteOFim();
+    const QStringList todas = Linhas(inteiro.Paginas());
+    ASSERT_GT(inteiro.Paginas().size(), 10);
+    EXPECT_TRUE(inteiro.Completo());
+
+    enum Estado { Executando, Parado, Terminado };
+    for (const Estado estado : {Executando, Parado, Terminado}) {
+        Relatorio r(u"TESTE"_s);
+        MontaConferencia(r);
+        r.dados().Recordset = Movimento(LinhasNumeradas(600));
+        QSignalSpy fim(&r, &Relatorio::terminou);
+        if (estado == Terminado)
+            r.ExecutaAteOFim();
+        else
+            r.Executa();
+        if (estado == Parado)
+            r.Para();
+        EXPECT_EQ(r.Completo(), estado == Terminado) << estado;
+        const int sinais = int(fim.count());
+        r.Completa();
+        EXPECT_TRUE(r.Completo()) << estado;
+        EXPECT_FALSE(r.Executando()) << estado;
+        EXPECT_EQ(Linhas(r.Paginas()), todas) << estado;
+        EXPECT_EQ(fim.count(), estado == Terminado ? sinais : sinais + 1) << estado;
+        // The turns asked for before find nothing more to do.
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(Linhas(r.Paginas()), todas) << estado;
+        r.Encerra();
+        EXPECT_TRUE(r.Paginas().isEmpty()) << estado;
+        EXPECT_FALSE(r.Completo()) << estado;
+    }
+}
+
 TEST(Relatorio, FalhaNaPrimeiraPaginaChegaAQuemExecutaENasOutrasAoEncerrar)
 {
     for (int linhaQueFalha : {1, 200}) {
@@ -356,13 +395,12 @@ TEST(ExportacaoExcel, TextosDaMesmaAlturaFormamUmaLinhaEAsPaginasSeSeguem)
         e.texto = t;
         return e;
     };
-    Pagina p1, p2;
-    p1.elementos = {texto(720, 720, u"Filial"_s), texto(2740, 740, u"Valor"_s), texto(720, 1000, u"01"_s),
-                    texto(2700, 1000, u"10,00"_s)};
-    p2.elementos = {texto(720, 720, u"02"_s), texto(2720, 720, u"5,00"_s)};
+    Pagina p1{texto(720, 720, u"Filial"_s), texto(2740, 740, u"Valor"_s), texto(720, 1000, u"01"_s),
+              texto(2700, 1000, u"10,00"_s)};
+    Pagina p2{texto(720, 720, u"02"_s), texto(2720, 720, u"5,00"_s)};
     Elemento paginas = texto(4000, 1000, QString());
     paginas.totalPaginas = true;
-    p2.elementos.append(paginas);
+    p2.Adiciona(paginas);
     const Planilha f = MontaPlanilha({p1, p2});
     QStringList celulas;
     for (int l = 1; l <= f.UltimaLinha(); ++l)
@@ -385,9 +423,8 @@ TEST(ExportacaoExcel, TextosDaMesmaCelulaSeJuntamComOAspectoDoPrimeiro)
         e.alinhamento = alinhamento;
         return e;
     };
-    Pagina p;
-    p.elementos = {texto(720, u"Total"_s, true, Qt::AlignLeft), texto(750, u"geral"_s, false, Qt::AlignRight),
-                   texto(2700, u"1,00"_s, false, Qt::AlignRight)};
+    Pagina p{texto(720, u"Total"_s, true, Qt::AlignLeft), texto(750, u"geral"_s, false, Qt::AlignRight),
+             texto(2700, u"1,00"_s, false, Qt::AlignRight)};
     const Planilha f = MontaPlanilha({p});
     EXPECT_EQ(f.Valor(1, 1).toString(), u"Total geral"_s);
     EXPECT_TRUE(f.FonteDe(1, 1).negrito);
@@ -459,6 +496,49 @@ TEST(ExportacaoExcel, NumerosEDatasDosCamposFicamNumerosEDatasNoLivro)
     };
     for (auto it = esperadas.begin(); it != esperadas.end(); ++it)
         EXPECT_EQ(celulas.value(it.key()).toStdString(), it.value().toStdString()) << it.key().toStdString();
+}
+
+TEST(ExportacaoExcel, SomasDeDinheiroSaoExatasNoLivro)
+{
+    // Amounts whose sum as doubles carries noise (721.3500000000001, 3769.099999999999).
+    struct Caso {
+        QList<QVariant> valores;
+        const char* soma; // the sheet's <v> of the group's and the report's sum
+    };
+    const Caso casos[] = {
+        {{700.1, 21.15, 0.1}, "721.35"},
+        {{3000.3, 768.7, 0.1, -0.01, 0.01}, "3769.1"},
+        {{0.1, 0.2}, "0.3"},
+        {{Dec(u"8000.05"_s), 228.2, Dec(u"-0.000001"_s), Dec(u"0.000001"_s)}, "8228.25"},
+        {{Dec(u"1.10"_s), 2, Nulo()}, "3.1"},
+    };
+    for (const Caso& c : casos) {
+        Relatorio r(u"TESTE"_s);
+        MontaConferencia(r);
+        QList<QVariantList> linhas;
+        for (const QVariant& v : c.valores)
+            linhas.append({1, u"A"_s, QDate(2024, 3, 5), v});
+        r.dados().Recordset = Movimento(linhas);
+        r.ExecutaAteOFim();
+        QTemporaryDir pasta;
+        ExportacaoExcel f;
+        f.FileName = pasta.filePath(u"Soma.xlsx"_s);
+        f.Export(r.Paginas());
+        QProcess unzip;
+        unzip.start(u"unzip"_s, {u"-p"_s, f.FileName, u"xl/worksheets/sheet1.xml"_s});
+        ASSERT_TRUE(unzip.waitForFinished(30000));
+        const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
+        // The three sums (operation, branch, report) in column D, after the lines.
+        static const QRegularExpression celula(uR"x(<c r="D(\d+)"[^>]*><v>([^<]*)</v>)x"_s);
+        QStringList somas;
+        for (auto it = celula.globalMatch(xml); it.hasNext();) {
+            const auto m = it.next();
+            if (m.captured(1).toInt() > int(c.valores.size()) + 3)
+                somas << m.captured(2);
+        }
+        const QString esperada = QString::fromLatin1(c.soma);
+        EXPECT_EQ(somas, (QStringList{esperada, esperada, esperada})) << c.soma << "\n" << xml.toStdString();
+    }
 }
 
 TEST(ExportacaoExcel, PastaInexistenteEErro75ENadaFica)

@@ -319,7 +319,7 @@ TEST_F(ExportacaoTest, ShowSaveDeixaPassarOFimDoPrograma)
 
 TEST_F(ExportacaoTest, RecordsetVazioDaSoOsTitulos)
 {
-    rs = ado::Recordset::DeLinhas({{"A"}, {"B"}}, {});
+    rs = ado::Recordset::DeLinhas({{"A"}, {"B"}}, QList<QVariantList>{});
     Ouvinte ouvinte(exportador);
     exportador.setFilePath(arquivo("vazio.csv"));
     exportador.ExportToCSV(true);

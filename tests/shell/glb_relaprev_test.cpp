@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -109,6 +112,9 @@ TEST_F(PreVisualizacao, BarraDoVisorEmPortuguesComAsDuasFerramentasProprias)
     EXPECT_EQ(arv->ferramenta(22).acao(), Ferramenta::DoUsuario);
     EXPECT_FALSE(arv->ferramenta(1).Picture().isNull());
     EXPECT_FALSE(arv->ferramenta(22).Picture().isNull());
+    // Each tool its own picture, though both go through the same file.
+    EXPECT_NE(arv->ferramenta(1).Picture().pixmap(16, 16).toImage(),
+              arv->ferramenta(22).Picture().pixmap(16, 16).toImage());
     EXPECT_EQ(arv->Zoom(), 100);
     EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);
     // The picture file lives only while the toolbar is set up.
@@ -231,7 +237,100 @@ TEST_F(PreVisualizacao, PararDetemORelatorioQueAindaProduzPaginas)
     VisualizaRelatorio(relatorio, u"Movimento contábil"_s, 1);
     EXPECT_GE(paginas, 1);
     EXPECT_LT(paginas, 50);   // 3000 lines make 51 pages
-    EXPECT_EQ(relatorio.Paginas().size(), paginas);
+    // The window closed, the report lets its pages go.
+    EXPECT_TRUE(relatorio.Paginas().isEmpty());
+}
+
+TEST_F(PreVisualizacao, ExportarEnquantoAsPaginasSaoFeitasGravaORelatorioInteiro)
+{
+    QTemporaryDir pasta;
+    for (const bool parado : {false, true}) {
+        RelatorioContado relatorio(3000); // 51 pages
+        dialogos.Limpa();
+        const QString arquivo = pasta.filePath(parado ? u"Parado.xlsx"_s : u"Executando.xlsx"_s);
+        dialogos.RespondeModal(u"Cdlg"_s, arquivo);
+        qsizetype paginas = 0;
+        int caixa = 0;
+        Qt::CursorShape antes = Qt::ArrowCursor, depois = Qt::BusyCursor;
+        dialogos.AoMostrarModal([&](const QString& nome) {
+            if (nome != u"GLB_RELAPREV"_s)
+                return;
+            GLB_RELAPREV* form = Janela();
+            ASSERT_TRUE(relatorio.Executando());
+            antes = form->cursor().shape(); // pages are still coming
+            if (parado)
+                form->Arv()->Clica(22);
+            form->Arv()->Clica(1);
+            paginas = form->Arv()->Pages().size();
+            caixa = form->findChild<QSpinBox*>()->maximum();
+            depois = form->cursor().shape();
+        });
+        VisualizaRelatorio(relatorio, u"Movimento contábil"_s, 1);
+        EXPECT_EQ(antes, Qt::BusyCursor);
+        EXPECT_EQ(depois, Qt::ArrowCursor);
+        EXPECT_EQ(paginas, 51) << parado;
+        EXPECT_EQ(caixa, 51) << parado;
+        // Every line of the report is in the workbook, once.
+        QProcess unzip;
+        unzip.start(u"unzip"_s, {u"-p"_s, arquivo, u"xl/worksheets/sheet1.xml"_s});
+        ASSERT_TRUE(unzip.waitForFinished(30000));
+        const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
+        static const QRegularExpression numero(uR"x(<c r="[A-Z]+\d+"( s="\d+")?><v>(\d+)</v>)x"_s);
+        QList<int> linhas;
+        for (auto it = numero.globalMatch(xml); it.hasNext();)
+            linhas << it.next().captured(2).toInt();
+        ASSERT_EQ(linhas.size(), 3000) << parado;
+        EXPECT_EQ(linhas.first(), 1);
+        EXPECT_EQ(linhas.last(), 3000);
+        EXPECT_EQ(dialogos.Textos(), QStringList{u"Arquivo gerado com sucesso!\r\n"_s + arquivo}) << parado;
+    }
+}
+
+TEST_F(PreVisualizacao, CadaPaginaDeUmRelatorioDeMilharesDePaginasSeAlcanca)
+{
+    RelatorioContado relatorio(72000); // 59 lines a page: 1,221 pages
+    int total = 0;
+    dialogos.AoMostrarModal([&](const QString& nome) {
+        if (nome != u"GLB_RELAPREV"_s)
+            return;
+        GLB_RELAPREV* form = Janela();
+        form->resize(1280, 800);
+        form->show();
+        relatorio.Completa();
+        QApplication::processEvents();
+        VisorRelatorio* arv = form->Arv();
+        total = int(arv->Pages().size());
+        ASSERT_GT(total, 999);
+        auto* caixa = form->findChild<QSpinBox*>();
+        ASSERT_TRUE(caixa);
+        EXPECT_EQ(caixa->maximum(), total);
+        // The box shows the report's page count whole.
+        EXPECT_GE(caixa->width(), caixa->fontMetrics().horizontalAdvance(QString::number(total)) + 16);
+        caixa->setValue(total);
+        EXPECT_EQ(arv->PaginaAtual(), total);
+        arv->Clica(21); // "Avançar" on the last page stays there
+        EXPECT_EQ(arv->PaginaAtual(), total);
+        arv->Clica(20);
+        EXPECT_EQ(arv->PaginaAtual(), total - 1);
+        EXPECT_EQ(caixa->value(), total - 1);
+        QWidget* previa = arv->findChild<QWidget*>(u"previa"_s);
+        ASSERT_TRUE(previa);
+        QTest::keyClick(previa, Qt::Key_Home);
+        EXPECT_EQ(arv->PaginaAtual(), 1);
+        QTest::keyClick(previa, Qt::Key_End);
+        EXPECT_EQ(arv->PaginaAtual(), total);
+        EXPECT_EQ(caixa->value(), total);
+        for (int p = 1000; p < total; p += 97) {
+            arv->MostraPagina(p);
+            EXPECT_EQ(caixa->value(), p);
+        }
+        arv->MostraPagina(total);
+        QApplication::processEvents();
+        if (const QByteArray telas = qgetenv("KADREL_TELAS"); !telas.isEmpty())
+            form->grab().save(QString::fromLocal8Bit(telas) + u"/glb_relaprev_ultima.png"_s);
+    });
+    VisualizaRelatorio(relatorio, u"Movimento contábil"_s, 1);
+    EXPECT_EQ(total, 1221);
 }
 
 TEST_F(PreVisualizacao, PararNumRelatorioTerminadoChamaAParadaSemMudarNada)

@@ -14,7 +14,8 @@ void DesenhaPagina(QPainter& painter, const Pagina& pagina, int totalPaginas)
     const double sx = d->logicalDpiX() / TwipsPorPolegada, sy = d->logicalDpiY() / TwipsPorPolegada;
     const auto emPontos = [&](const QRectF& r) { return QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy); };
     painter.save();
-    for (const Elemento& e : pagina.elementos) {
+    for (qsizetype i = 0; i < pagina.NumeroElementos(); ++i) {
+        const Elemento e = pagina.ElementoEm(i);
         const QRectF r = emPontos(e.area);
         switch (e.tipo) {
         case Elemento::Retangulo:

@@ -50,8 +50,8 @@ Planilha MontaPlanilha(const QList<Pagina>& paginas)
     const int total = int(paginas.size());
     std::vector<double> esquerdas;
     for (const Pagina& p : paginas)
-        for (const Elemento& e : p.elementos)
-            if (e.tipo == Elemento::Texto && !TextoElemento(e, total).isEmpty())
+        for (qsizetype i = 0; i < p.NumeroElementos(); ++i)
+            if (const Elemento e = p.ElementoEm(i); e.tipo == Elemento::Texto && !TextoElemento(e, total).isEmpty())
                 esquerdas.push_back(e.area.left());
     std::sort(esquerdas.begin(), esquerdas.end());
     std::vector<double> colunas;   // left edge of each column
@@ -73,8 +73,9 @@ Planilha MontaPlanilha(const QList<Pagina>& paginas)
     std::map<std::pair<int, int>, QString> textos; // what each cell shows, for joining
     int linha = 0;   // the sheet's last row so far; rows count from 1
     for (const Pagina& p : paginas) {
+        const QList<Elemento> elementos = p.Elementos();
         QList<const Elemento*> daPagina;
-        for (const Elemento& e : p.elementos)
+        for (const Elemento& e : elementos)
             if (e.tipo == Elemento::Texto && !TextoElemento(e, total).isEmpty())
                 daPagina.append(&e);
         std::stable_sort(daPagina.begin(), daPagina.end(),

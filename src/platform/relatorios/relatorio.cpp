@@ -5,6 +5,8 @@
 
 #include <QTimer>
 
+#include <cmath>
+
 namespace kadrel::relatorios {
 
 namespace {
@@ -32,7 +34,120 @@ bool mesmoValor(const QVariant& a, const QVariant& b)
 
 constexpr double TwipsPorPonto = 20.0;
 
+__extension__ typedef __int128 Milionesimos;
+
+// A value to add, in millionths: a Decimal and an integer exactly, any other
+// number rounded to the millionth (a money column read as a double).
+Milionesimos emMilionesimos(const QVariant& v)
+{
+    if (v.typeId() == qMetaTypeId<Decimal>()) {
+        qint64 mantissa = 0;
+        int escala = 0;
+        if (v.value<Decimal>().partes(mantissa, escala) && escala <= 6) {
+            Milionesimos r = mantissa;
+            for (int i = escala; i < 6; ++i)
+                r *= 10;
+            return r;
+        }
+    } else if (EhTipoInteiro(v)) {
+        return Milionesimos(v.toLongLong()) * 1000000;
+    }
+    return Milionesimos(std::llround(ParaDouble(v) * 1e6));
+}
+
+// The sum as an exact Decimal, with no zeros at the end of its fraction.
+QVariant somaExata(Milionesimos total)
+{
+    const bool negativo = total < 0;
+    Milionesimos a = negativo ? -total : total;
+    QString digitos;
+    do {
+        digitos.prepend(QChar(u'0' + int(a % 10)));
+        a /= 10;
+    } while (a > 0);
+    digitos = digitos.rightJustified(7, u'0');
+    QString fracao = digitos.right(6);
+    while (fracao.endsWith(u'0'))
+        fracao.chop(1);
+    const QString texto = (negativo ? QStringLiteral("-") : QString()) + digitos.left(digitos.size() - 6)
+        + (fracao.isEmpty() ? QString() : QLatin1Char('.') + fracao);
+    return QVariant::fromValue(Decimal::DeTexto(texto));
+}
+
 } // namespace
+
+// ---- Pagina ---------------------------------------------------------------
+
+Pagina::Pagina(std::initializer_list<Elemento> elementos)
+{
+    for (const Elemento& e : elementos)
+        Adiciona(e);
+}
+
+void Pagina::Adiciona(const Elemento& e)
+{
+    // A page has a few looks: the last ones used are the likely ones.
+    qsizetype estilo = estilos_.size() - 1;
+    for (; estilo >= 0; --estilo) {
+        const Estilo& x = estilos_[estilo];
+        if (x.tipo == e.tipo && x.totalPaginas == e.totalPaginas && x.negrito == e.negrito && x.tracejada == e.tracejada
+            && x.tamanhoFonte == e.tamanhoFonte && x.alinhamento == e.alinhamento && x.cor == e.cor
+            && x.formato == e.formato && x.fonte == e.fonte)
+            break;
+    }
+    if (estilo < 0) {
+        estilos_.append(Estilo{e.tipo, e.formato, e.totalPaginas, e.negrito, e.tracejada, e.tamanhoFonte, e.fonte,
+                               e.alinhamento, e.cor});
+        estilo = estilos_.size() - 1;
+    }
+    qint32 valor = -1;
+    if (e.valor.isValid() && e.valor.typeId() != QMetaType::QString) {
+        valor = qint32(valores_.size());
+        valores_.append(e.valor);
+    }
+    const QByteArray texto = e.texto.toUtf8();
+    itens_.append(Compacto{float(e.area.x()), float(e.area.y()), float(e.area.width()), float(e.area.height()),
+                           quint32(estilo), valor, quint32(textos_.size()), quint32(texto.size())});
+    textos_ += texto;
+}
+
+Elemento Pagina::ElementoEm(qsizetype indice) const
+{
+    const Compacto& c = itens_.at(indice);
+    const Estilo& x = estilos_.at(c.estilo);
+    Elemento e;
+    e.tipo = x.tipo;
+    e.area = QRectF(c.x, c.y, c.largura, c.altura);
+    e.texto = QString::fromUtf8(textos_.constData() + c.inicio, c.tamanho);
+    if (c.valor >= 0)
+        e.valor = valores_.at(c.valor);
+    e.formato = x.formato;
+    e.totalPaginas = x.totalPaginas;
+    e.negrito = x.negrito;
+    e.tamanhoFonte = x.tamanhoFonte;
+    e.fonte = x.fonte;
+    e.alinhamento = x.alinhamento;
+    e.cor = x.cor;
+    e.tracejada = x.tracejada;
+    return e;
+}
+
+QList<Elemento> Pagina::Elementos() const
+{
+    QList<Elemento> r;
+    r.reserve(itens_.size());
+    for (qsizetype i = 0; i < itens_.size(); ++i)
+        r.append(ElementoEm(i));
+    return r;
+}
+
+void Pagina::Compacta()
+{
+    itens_.squeeze();
+    textos_.squeeze();
+    valores_.squeeze();
+    estilos_.squeeze();
+}
 
 QString TextoElemento(const Elemento& e, int totalPaginas)
 {
@@ -240,9 +355,32 @@ void Relatorio::Para()
     emit terminou();
 }
 
+void Relatorio::Completa()
+{
+    if (completo_)
+        return;
+    if (!executando_) {
+        ExecutaAteOFim();
+        return;
+    }
+    ++geracao_; // the turn already asked for finds nothing to do
+    try {
+        while (executando_)
+            passo();
+    } catch (...) {
+        executando_ = false;
+        throw;
+    }
+}
+
 void Relatorio::Encerra()
 {
     Para();
+    // A layout is made once per process: the pages of its last run would
+    // otherwise stay for the life of the program.
+    paginas_ = {};
+    paginaAtual_ = {};
+    completo_ = false;
     linhas_ = ado::Recordset();
     temLinhas_ = false;
     atual_.clear();
@@ -258,7 +396,8 @@ void Relatorio::inicia()
 {
     ++geracao_;
     erroPendente_.reset();
-    paginas_.clear();
+    completo_ = false;
+    paginas_ = {};
     paginaAtual_ = {};
     paginaAberta_ = false;
     numeroPagina_ = 0;
@@ -274,7 +413,7 @@ void Relatorio::inicia()
         for (Item& i : s->itens())
             if (i.tipo == TipoItem::Soma)
                 somas_.emplace_back(&i, nivelSoma(*s));
-    totais_.assign(somas_.size(), 0.0);
+    totais_.assign(somas_.size(), 0);
 
     executando_ = true;
     abrePagina();
@@ -338,6 +477,7 @@ void Relatorio::termina()
     if (paginaAberta_)
         fechaPagina();
     executando_ = false;
+    completo_ = true;
     emit terminou();
 }
 
@@ -354,7 +494,7 @@ void Relatorio::somaLinha()
         const int c = linhas_.IndiceCampo(somas_[i].first->coluna);
         const QVariant v = c >= 0 ? atual_.value(c) : QVariant();
         if (!EhNulo(v) && !EhVazio(v))
-            totais_[i] += ParaDouble(v);
+            totais_[i] += emMilionesimos(v);
     }
 }
 
@@ -389,7 +529,8 @@ void Relatorio::fechaPagina()
     y_ = limiteCorpo();
     coloca(rodapePagina_, primeiraLinha_ ? nullptr : &anterior_);
     paginaAberta_ = false;
-    paginas_.append(paginaAtual_);
+    paginaAtual_.Compacta();
+    paginas_.append(std::move(paginaAtual_));
     paginaAtual_ = {};
     emit paginaPronta(int(paginas_.size()) - 1);
 }
@@ -408,8 +549,8 @@ void Relatorio::coloca(Secao& secao, const QVariantList* linha)
         } else if (i.tipo == TipoItem::Soma) {
             for (size_t s = 0; s < somas_.size(); ++s)
                 if (somas_[s].first == &i) {
-                    i.valor = totais_[s];
-                    i.texto = FormataSaida(totais_[s], i.formato);
+                    i.valor = somaExata(totais_[s]);
+                    i.texto = FormataSaida(i.valor, i.formato);
                     i.textoDoValor = i.texto;
                 }
         }
@@ -460,7 +601,7 @@ void Relatorio::coloca(Secao& secao, const QVariantList* linha)
                 e.formato = i.formato;
             }
         }
-        paginaAtual_.elementos.append(e);
+        paginaAtual_.Adiciona(e);
     }
     y_ += secao.altura;
 }

@@ -105,8 +105,44 @@ struct Elemento {
     bool tracejada = false;
 };
 
-struct Pagina {
-    QList<Elemento> elementos;
+// A laid-out page, kept compact (a report of thousands of pages stays small
+// while it is shown): the looks its elements share are kept once, the texts
+// in one string, a value only where the workbook takes it (a number or a
+// date: a text is its own value); an element is made again when it is read.
+class Pagina {
+public:
+    Pagina() = default;
+    Pagina(std::initializer_list<Elemento> elementos);
+
+    void Adiciona(const Elemento& e);
+    qsizetype NumeroElementos() const { return itens_.size(); }
+    Elemento ElementoEm(qsizetype indice) const;
+    QList<Elemento> Elementos() const;
+    // Gives back the room kept for more elements (the page is complete).
+    void Compacta();
+
+private:
+    struct Estilo {
+        Elemento::Tipo tipo;
+        QString formato;
+        bool totalPaginas;
+        bool negrito;
+        bool tracejada;
+        double tamanhoFonte;
+        QString fonte;
+        Qt::Alignment alinhamento;
+        QColor cor;
+    };
+    struct Compacto {
+        float x, y, largura, altura; // twips: whole numbers and halves, exact in a float
+        quint32 estilo;
+        qint32 valor;            // index into valores_, -1 none
+        quint32 inicio, tamanho; // the text in textos_
+    };
+    QList<Compacto> itens_;
+    QByteArray textos_; // UTF-8: half the room of the screen's texts
+    QList<QVariant> valores_;
+    QList<Estilo> estilos_;
 };
 
 // The text an element shows on a document of `totalPaginas` pages.
@@ -168,11 +204,17 @@ public:
     // Stops a running report; the pages made so far stay. Harmless on a
     // report that has finished.
     virtual void Para();
-    // Ends the report's work: stops it and lets the data go. A failure met
-    // while producing pages in the background is raised here.
+    // Ends the report's work: stops it and lets the data and the pages go. A
+    // failure met while producing pages in the background is raised here.
     void Encerra();
+    // Lays out the rest of the report before returning: the pages a running
+    // report has still to make, or all of them again on a report stopped
+    // before its end. A finished report stays as it is.
+    void Completa();
 
     bool Executando() const { return executando_; }
+    // Whether the pages are the whole report: it ran to its end and was not stopped.
+    bool Completo() const { return completo_; }
     const QList<Pagina>& Paginas() const { return paginas_; }
 
 signals:
@@ -212,7 +254,8 @@ private:
     bool primeiraLinha_ = true;
     const QVariantList* linhaFormatando_ = nullptr;
     std::vector<std::pair<Item*, int>> somas_;   // item and the group level it restarts with (-1 never)
-    std::vector<double> totais_;
+    // Sums in millionths, exact as the files add money: a double's noise never reaches a total.
+    std::vector<__int128> totais_;
     QList<Pagina> paginas_;
     Pagina paginaAtual_;
     bool paginaAberta_ = false;
@@ -220,6 +263,7 @@ private:
     double y_ = 0;
     double topoCorpo_ = 0;
     bool executando_ = false;
+    bool completo_ = false;
     int geracao_ = 0;   // a new run makes the turns of the old one idle
     std::optional<Erro> erroPendente_;
 };

@@ -3,6 +3,7 @@
 #include "platform/dialogos.h"
 #include "platform/relatorios/desenho.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -11,9 +12,10 @@
 #include <QInputDialog>
 #include <QPainter>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTimer>
@@ -22,6 +24,152 @@
 #include <QWidgetAction>
 
 namespace kadrel::relatorios {
+
+// The pages one under the other (or two side by side), each drawn from the
+// report's own page data when it comes into sight: no picture of a page is
+// kept, so a report of thousands of pages costs its data alone.
+class QuadroPaginas : public QAbstractScrollArea {
+public:
+    QuadroPaginas(std::function<const QList<Pagina>&()> paginas, QWidget* parent)
+        : QAbstractScrollArea(parent), paginas_(std::move(paginas))
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        viewport()->setAutoFillBackground(false);
+    }
+
+    std::function<void()> aoMudarPagina; // the page on screen changed by a scroll
+
+    void setPapel(const QSizeF& polegadas)
+    {
+        papel_ = polegadas;
+        arruma();
+    }
+    double zoom() const { return zoom_; }
+    void setZoom(double fator)
+    {
+        const int pagina = atual_;
+        zoom_ = std::clamp(fator, 0.1, 10.0);
+        arruma();
+        mostra(pagina);
+    }
+    void setColunas(int colunas)
+    {
+        const int pagina = atual_;
+        colunas_ = colunas;
+        arruma();
+        mostra(pagina);
+    }
+    int total() const { return int(paginas_().size()); }
+    int atual() const { return total() == 0 ? 0 : std::clamp(atual_, 1, total()); }
+    // The page count changed: the scroll range follows, the page on screen stays.
+    void arruma()
+    {
+        const QSizeF pagina = tamanhoPagina();
+        const int linhas = (total() + colunas_ - 1) / colunas_;
+        const int largura = int(std::ceil(colunas_ * (pagina.width() + Margem) + Margem));
+        const int altura = int(std::ceil(linhas * (pagina.height() + Margem) + Margem));
+        const QSize vista = viewport()->size();
+        horizontalScrollBar()->setRange(0, std::max(0, largura - vista.width()));
+        horizontalScrollBar()->setPageStep(vista.width());
+        horizontalScrollBar()->setSingleStep(20);
+        verticalScrollBar()->setRange(0, std::max(0, altura - vista.height()));
+        verticalScrollBar()->setPageStep(vista.height());
+        verticalScrollBar()->setSingleStep(20);
+        viewport()->update();
+    }
+    // Puts page `numero` (from 1) at the top of the view.
+    void mostra(int numero)
+    {
+        if (total() == 0) {
+            atual_ = 0;
+            return;
+        }
+        atual_ = std::clamp(numero, 1, total());
+        const int linha = (atual_ - 1) / colunas_;
+        proprio_ = true;
+        verticalScrollBar()->setValue(int(linha * (tamanhoPagina().height() + Margem)));
+        proprio_ = false;
+        viewport()->update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(viewport());
+        p.fillRect(viewport()->rect(), QColor(128, 128, 128));
+        const QList<Pagina>& paginas = paginas_();
+        if (paginas.isEmpty())
+            return;
+        const QSizeF pagina = tamanhoPagina();
+        const double passo = pagina.height() + Margem;
+        const double largura = colunas_ * (pagina.width() + Margem) + Margem;
+        const double x0 = largura < viewport()->width() ? (viewport()->width() - largura) / 2
+                                                        : -double(horizontalScrollBar()->value());
+        const double topo = verticalScrollBar()->value();
+        const int primeira = std::max(0, int((topo - Margem) / passo));
+        const int ultima = int((topo + viewport()->height()) / passo);
+        const int n = int(paginas.size());
+        for (int linha = primeira; linha <= ultima; ++linha)
+            for (int c = 0; c < colunas_; ++c) {
+                const int i = linha * colunas_ + c;
+                if (i >= n)
+                    return;
+                const QRectF area(x0 + Margem + c * (pagina.width() + Margem), Margem + linha * passo - topo,
+                                  pagina.width(), pagina.height());
+                p.fillRect(area.translated(3, 3), QColor(64, 64, 64));
+                p.fillRect(area, Qt::white);
+                p.save();
+                p.setClipRect(area);
+                p.translate(area.topLeft());
+                p.scale(zoom_, zoom_);
+                DesenhaPagina(p, paginas[i], n);
+                p.restore();
+            }
+    }
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QAbstractScrollArea::resizeEvent(e);
+        arruma();
+    }
+    void scrollContentsBy(int, int) override
+    {
+        viewport()->update();
+        if (proprio_ || total() == 0)
+            return;
+        // The page that fills the top of the view; at the end of the scroll, the last one.
+        const double passo = tamanhoPagina().height() + Margem;
+        QScrollBar* v = verticalScrollBar();
+        const int linha = std::max(0, int((v->value() + viewport()->height() / 4.0) / passo));
+        atual_ = v->value() > 0 && v->value() == v->maximum() ? total() : std::min(total(), linha * colunas_ + 1);
+        if (aoMudarPagina)
+            aoMudarPagina();
+    }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->key() == Qt::Key_Home || e->key() == Qt::Key_End) {
+            mostra(e->key() == Qt::Key_Home ? 1 : total());
+            if (aoMudarPagina)
+                aoMudarPagina();
+            return;
+        }
+        QAbstractScrollArea::keyPressEvent(e);
+    }
+
+private:
+    static constexpr double Margem = 10;
+    QSizeF tamanhoPagina() const
+    {
+        return QSizeF(papel_.width() * viewport()->logicalDpiX() * zoom_,
+                      papel_.height() * viewport()->logicalDpiY() * zoom_);
+    }
+
+    std::function<const QList<Pagina>&()> paginas_;
+    QSizeF papel_{8.27, 11.69};
+    double zoom_ = 1;
+    int colunas_ = 1;
+    int atual_ = 1;
+    bool proprio_ = false;
+};
 
 QString Ferramenta::Caption() const { return action_->text(); }
 void Ferramenta::setCaption(const QString& texto) { action_->setText(texto); }
@@ -37,14 +185,11 @@ QIcon Ferramenta::Picture() const { return action_->icon(); }
 void Ferramenta::setPicture(const QIcon& figura) { action_->setIcon(figura); }
 
 VisorRelatorio::VisorRelatorio(QWidget* parent)
-    : QWidget(parent)
-    , barra_(new QToolBar(this))
-    , impressoraPrevia_(std::make_unique<QPrinter>(QPrinter::ScreenResolution))
-    , atualizacao_(new QTimer(this))
+    : QWidget(parent), barra_(new QToolBar(this)), atualizacao_(new QTimer(this))
 {
     barra_->setObjectName(QStringLiteral("barra"));
     barra_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    previa_ = new QPrintPreviewWidget(impressoraPrevia_.get(), this);
+    previa_ = new QuadroPaginas([this]() -> const QList<Pagina>& { return Pages(); }, this);
     previa_->setObjectName(QStringLiteral("previa"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -95,14 +240,7 @@ VisorRelatorio::VisorRelatorio(QWidget* parent)
     atualizacao_->setSingleShot(true);
     atualizacao_->setInterval(250);
     connect(atualizacao_, &QTimer::timeout, this, &VisorRelatorio::atualizaPrevia);
-    connect(previa_, &QPrintPreviewWidget::paintRequested, this, &VisorRelatorio::pintaPrevia);
-    connect(previa_, &QPrintPreviewWidget::previewChanged, this, [this] {
-        paginaCaixa_->blockSignals(true);
-        paginaCaixa_->setRange(previa_->pageCount() > 0 ? 1 : 0, previa_->pageCount());
-        paginaCaixa_->setValue(previa_->currentPage());
-        paginaCaixa_->blockSignals(false);
-        mostraZoom();
-    });
+    previa_->aoMudarPagina = [this] { mostraPaginaAtual(); };
     setZoom(100);
 }
 
@@ -172,9 +310,8 @@ void VisorRelatorio::setReportSource(Relatorio* relatorio)
     historico_.clear();
     posicaoHistorico_ = -1;
     if (relatorio_) {
-        impressoraPrevia_->setPageLayout(relatorio_->pagina);
-        impressoraPrevia_->setFullPage(true);   // the pages carry their margins
-        // New pages are gathered for a moment: the preview redraws them all.
+        previa_->setPapel(relatorio_->pagina.fullRect(QPageLayout::Inch).size());
+        // New pages are gathered for a moment: the box and the scroll follow them.
         connect(relatorio_, &Relatorio::paginaPronta, this, [this] {
             if (!atualizacao_->isActive())
                 atualizacao_->start();
@@ -182,6 +319,8 @@ void VisorRelatorio::setReportSource(Relatorio* relatorio)
         connect(relatorio_, &Relatorio::terminou, this, &VisorRelatorio::atualizaPrevia);
     }
     atualizaPrevia();
+    previa_->mostra(1);
+    mostraPaginaAtual();
 }
 
 const QList<Pagina>& VisorRelatorio::Pages() const
@@ -192,43 +331,39 @@ const QList<Pagina>& VisorRelatorio::Pages() const
 void VisorRelatorio::atualizaPrevia()
 {
     atualizacao_->stop();
-    const int atual = previa_->currentPage();
-    previa_->updatePreview();
-    if (atual > 1)
-        previa_->setCurrentPage(atual);
+    previa_->arruma();
+    mostraPaginaAtual();
 }
 
-void VisorRelatorio::pintaPrevia(QPrinter* impressora)
+void VisorRelatorio::mostraPaginaAtual()
 {
-    const QList<Pagina>& paginas = Pages();
-    if (paginas.isEmpty())
+    if (!paginaCaixa_)
         return;
-    QPainter painter(impressora);
-    for (qsizetype i = 0; i < paginas.size(); ++i) {
-        if (i > 0)
-            impressora->newPage();
-        DesenhaPagina(painter, paginas[i], int(paginas.size()));
-    }
+    // The box takes every page of the report, and is as wide as their count.
+    paginaCaixa_->blockSignals(true);
+    paginaCaixa_->setRange(previa_->total() > 0 ? 1 : 0, previa_->total());
+    paginaCaixa_->setValue(previa_->atual());
+    paginaCaixa_->blockSignals(false);
+    paginaCaixa_->updateGeometry();
 }
 
 void VisorRelatorio::setZoom(int percentual)
 {
     zoom_ = std::clamp(percentual, 10, 1000);
-    previa_->setZoomMode(QPrintPreviewWidget::CustomZoom);
-    previa_->setZoomFactor(zoom_ / 100.0);
+    previa_->setZoom(zoom_ / 100.0);
     mostraZoom();
 }
 
 void VisorRelatorio::mostraZoom()
 {
-    zoom_ = int(std::lround(previa_->zoomFactor() * 100));
+    zoom_ = int(std::lround(previa_->zoom() * 100));
     if (zoomCaixa_)
         zoomCaixa_->setEditText(QStringLiteral("%1%").arg(zoom_));
 }
 
 int VisorRelatorio::PaginaAtual() const
 {
-    return Pages().isEmpty() ? 0 : previa_->currentPage();
+    return previa_->atual();
 }
 
 void VisorRelatorio::MostraPagina(int numero)
@@ -241,7 +376,8 @@ void VisorRelatorio::vaiPara(int numero, bool registra)
     if (Pages().isEmpty())
         return;
     numero = std::clamp(numero, 1, int(Pages().size()));
-    previa_->setCurrentPage(numero);
+    previa_->mostra(numero);
+    mostraPaginaAtual();
     if (registra) {
         historico_ = historico_.mid(0, posicaoHistorico_ + 1);
         historico_.append(numero);
@@ -305,26 +441,22 @@ void VisorRelatorio::executa(Ferramenta& f)
         const int total = int(paginas.size());
         for (int k = 1; k <= total; ++k) {
             const int i = (PaginaAtual() - 1 + k) % total;
-            for (const Elemento& e : paginas[i].elementos)
-                if (TextoElemento(e, total).contains(procurado, Qt::CaseInsensitive)) {
+            for (qsizetype k2 = 0; k2 < paginas[i].NumeroElementos(); ++k2)
+                if (TextoElemento(paginas[i].ElementoEm(k2), total).contains(procurado, Qt::CaseInsensitive)) {
                     vaiPara(i + 1, true);
                     return;
                 }
         }
         return;
     }
-    case Ferramenta::UmaPagina:
-        previa_->setSinglePageViewMode();
-        return;
-    case Ferramenta::VariasPaginas:
-        previa_->setFacingPagesViewMode();
-        return;
+    case Ferramenta::UmaPagina: previa_->setColunas(1); return;
+    case Ferramenta::VariasPaginas: previa_->setColunas(2); return;
     case Ferramenta::AumentarZoom:
-        previa_->zoomIn();
+        previa_->setZoom(previa_->zoom() * 1.1);
         mostraZoom();
         return;
     case Ferramenta::DiminuirZoom:
-        previa_->zoomOut();
+        previa_->setZoom(previa_->zoom() / 1.1);
         mostraZoom();
         return;
     case Ferramenta::Voltar:

@@ -12,13 +12,14 @@
 
 class QAction;
 class QComboBox;
-class QPrintPreviewWidget;
 class QPrinter;
 class QSpinBox;
 class QTimer;
 class QToolBar;
 
 namespace kadrel::relatorios {
+
+class QuadroPaginas;
 
 class Ferramenta {
 public:
@@ -81,14 +82,13 @@ signals:
 private:
     Ferramenta& cria(int posicao, Ferramenta::Acao acao, const QString& caption, const QString& dica);
     void executa(Ferramenta& f);
-    void pintaPrevia(QPrinter* impressora);
     void atualizaPrevia();
+    void mostraPaginaAtual();
     void mostraZoom();
     void vaiPara(int numero, bool registra);
 
     QToolBar* barra_;
-    QPrintPreviewWidget* previa_;
-    std::unique_ptr<QPrinter> impressoraPrevia_;
+    QuadroPaginas* previa_;
     QComboBox* zoomCaixa_ = nullptr;
     QSpinBox* paginaCaixa_ = nullptr;
     QTimer* atualizacao_;
