@@ -261,3 +261,32 @@ TEST(GradeFlexModelo, LinhasDaFonteLidasSobPedidoEFonteSoltaNoFim)
     g.SetRows(2);
     EXPECT_EQ(g.TextMatrix(1, 0), QString());
 }
+
+// A long list of rows that hold their own texts (the general grid's) is sized
+// on a sample of them too, as the source's rows are; a shorter one on every
+// row. A long text on a row off the sample leaves its column as the rest make it.
+TEST(GradeFlexModelo, ListaLongaDeTextosAlargadaPorAmostra)
+{
+    const struct {
+        int linhas;
+        bool medeTodas;
+    } casos[] = {{3000, true}, {20000, false}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.linhas);
+        GradeFlex g(QStringLiteral("Flex"));
+        g.SetFormatString(QStringLiteral("<A|<B"));
+        g.SetRows(1);
+        g.SetRedraw(false);
+        const QString longo = QStringLiteral("um histórico bem mais longo que todos os outros");
+        for (int i = 1; i <= caso.linhas; ++i) {
+            const QString l[] = {QString::number(i), i == 7 ? longo : QStringLiteral("curto")};
+            g.AdicionaLinha(l, 2);
+        }
+        g.SetRedraw(true);
+        g.AlargaColunasAoTexto();
+        const QFontMetrics medida(g.font());
+        EXPECT_GE(g.ColWidth(0), medida.horizontalAdvance(QString::number(caso.linhas - caso.linhas % 5)) * 15);
+        EXPECT_EQ(g.ColWidth(1) >= medida.horizontalAdvance(longo) * 15, caso.medeTodas);
+        EXPECT_GE(g.ColWidth(1), medida.horizontalAdvance(QStringLiteral("curto")) * 15);
+    }
+}

@@ -741,15 +741,19 @@ void GradeFlex::SetColWidth(int coluna, int larguraTwips)
 void GradeFlex::AlargaColunasAoTexto()
 {
     const QFontMetrics medida(font());
-    // Measuring every cell of a hundred thousand rows would take seconds.
+    // Measuring every cell of a hundred thousand rows would take seconds: some
+    // 4,000 of the rows read from the source and as many of those that hold
+    // their own texts (all of them, and the titles, when there are fewer).
     constexpr int Amostra = 4000;
-    const int passo = std::max(1, modelo_->LinhasDaFonte() / Amostra);
+    const int passoFonte = std::max(1, modelo_->LinhasDaFonte() / Amostra);
+    const int passoTexto = std::max(1, (Rows() - fixas_ - modelo_->LinhasDaFonte()) / Amostra);
     for (int c = 0; c < Cols(); ++c) {
         if (larguras_[c] < 1)
             continue;
         int maior = 0;
         for (int l = 0; l < Rows(); ++l) {
-            if (passo > 1 && l % passo != 0 && modelo_->DaFonte(l))
+            const int passo = l < fixas_ ? 1 : modelo_->DaFonte(l) ? passoFonte : passoTexto;
+            if (passo > 1 && l % passo != 0)
                 continue;
             const QString texto = TextMatrix(l, c);
             // A title is drawn by the header, with its margins.
