@@ -527,6 +527,11 @@ void Conexao::Open(const QString& connectionString, const QString& userId, const
         preparaSqlite(*this, *d_, erros_, fonte);
     } else {
         d_->motor = motorOdbc(*d_);
+        // Selects are read from cursors (consultaOdbc): planned, as a plain
+        // select is, for all their rows, so a select without an order of its
+        // own hands its rows over as it did when read whole.
+        if (d_->motor == Motor::PostgreSQL)
+            QSqlQuery(d_->db).exec(QStringLiteral("SET cursor_tuple_fraction = 1"));
     }
 }
 
