@@ -527,6 +527,11 @@ void Conexao::Open(const QString& connectionString, const QString& userId, const
         preparaSqlite(*this, *d_, erros_, fonte);
     } else {
         d_->motor = motorOdbc(*d_);
+        // Selects are read from cursors (consultaOdbc): planned, as a plain
+        // select is, for all their rows, so a select without an order of its
+        // own hands its rows over as it did when read whole.
+        if (d_->motor == Motor::PostgreSQL)
+            QSqlQuery(d_->db).exec(QStringLiteral("SET cursor_tuple_fraction = 1"));
     }
 }
 
@@ -733,6 +738,49 @@ QList<ErroProvedor> Conexao::Interno::diagnosticosOdbc(void* statement) const
     return itens;
 }
 
+namespace {
+
+// psqlODBC's own connection attributes: declare/fetch (a select read through a
+// cursor of the server) and the rows each fetch brings.
+constexpr SQLINTEGER pgoptDeclareFetch = 65539;
+constexpr SQLINTEGER pgoptFetch = 65541;
+constexpr SQLINTEGER linhasPorBusca = 4096;
+
+// While it lives, the connection's selects are read a block of rows at a time
+// from a cursor of the server: the driver otherwise holds the whole result
+// beside the recordset's own rows (hundreds of megabytes on a busy month). The
+// driver declares the cursor in the open transaction, or in one of its own
+// that it ends when the cursor closes. A driver without the attribute reads as
+// before. The data source's own setting comes back afterwards.
+class LeituraEmBlocos {
+public:
+    explicit LeituraEmBlocos(SQLHDBC hdbc) : hdbc_(hdbc)
+    {
+        if (!SQL_SUCCEEDED(SQLGetConnectAttr(hdbc_, pgoptDeclareFetch, &declarar_, 0, nullptr))
+            || !SQL_SUCCEEDED(SQLGetConnectAttr(hdbc_, pgoptFetch, &linhas_, 0, nullptr)))
+            return;
+        restaura_ = true;
+        SQLSetConnectAttr(hdbc_, pgoptFetch, reinterpret_cast<SQLPOINTER>(SQLLEN(linhasPorBusca)), 0);
+        SQLSetConnectAttr(hdbc_, pgoptDeclareFetch, reinterpret_cast<SQLPOINTER>(SQLLEN(1)), 0);
+    }
+    ~LeituraEmBlocos()
+    {
+        if (!restaura_)
+            return;
+        SQLSetConnectAttr(hdbc_, pgoptDeclareFetch, reinterpret_cast<SQLPOINTER>(SQLLEN(declarar_)), 0);
+        SQLSetConnectAttr(hdbc_, pgoptFetch, reinterpret_cast<SQLPOINTER>(SQLLEN(linhas_)), 0);
+    }
+    LeituraEmBlocos(const LeituraEmBlocos&) = delete;
+    LeituraEmBlocos& operator=(const LeituraEmBlocos&) = delete;
+
+private:
+    SQLHDBC hdbc_;
+    SQLINTEGER declarar_ = 0, linhas_ = 0;
+    bool restaura_ = false;
+};
+
+} // namespace
+
 bool Conexao::Interno::consultaOdbc(Erros& erros, const QString& sql, Recordset& rs, long* afetados)
 {
     // Selects only: anything else keeps Qt's road (and its count of rows changed).
@@ -746,18 +794,24 @@ bool Conexao::Interno::consultaOdbc(Erros& erros, const QString& sql, Recordset&
             textoUtf8 = q.value(0).toString().compare(u"UTF8", Qt::CaseInsensitive) == 0 ? 1 : 0;
     }
     const SQLHANDLE hdbc = handleOdbc(db.driver()->handle());
+    if (!hdbc)
+        return false;
+    const LeituraEmBlocos blocos(hdbc);
     SQLHSTMT st = nullptr;
-    if (!hdbc || !SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, hdbc, &st)))
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, hdbc, &st)))
         return false;
     struct Libera {
         SQLHSTMT st;
-        ~Libera() { SQLFreeHandle(SQL_HANDLE_STMT, st); }
+        ~Libera()
+        {
+            // The cursor closed first: the driver then ends the transaction it opened for it.
+            SQLFreeStmt(st, SQL_CLOSE);
+            SQLFreeHandle(SQL_HANDLE_STMT, st);
+        }
     } libera{st};
-    const SQLRETURN r = SQLExecDirectW(st, const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(sql.utf16())),
-                                       SQLINTEGER(sql.size()));
-    if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) {
+    const auto falhou = [&](SQLHSTMT origem) {
         comPrazo = false;
-        QList<ErroProvedor> itens = diagnosticosOdbc(st);
+        QList<ErroProvedor> itens = diagnosticosOdbc(origem);
         if (itens.isEmpty()) {
             ErroProvedor p;
             p.Number = erros::ErroComando;
@@ -770,7 +824,11 @@ bool Conexao::Interno::consultaOdbc(Erros& erros, const QString& sql, Recordset&
             erros.Append(p);
         throw Erro(itens.first().Number, itens.first().Source, itens.first().Description, itens.first().causa,
                    itens.first().nomes);
-    }
+    };
+    const SQLRETURN r = SQLExecDirectW(st, const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(sql.utf16())),
+                                       SQLINTEGER(sql.size()));
+    if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA)
+        falhou(st);
     SQLSMALLINT colunas = 0;
     SQLNumResultCols(st, &colunas);
     if (colunas <= 0) {   // SELECT ... INTO: no rows, as Qt's road answers it
@@ -781,7 +839,10 @@ bool Conexao::Interno::consultaOdbc(Erros& erros, const QString& sql, Recordset&
         comPrazo = false;
         return true;
     }
-    auto t = LeTabelaOdbc(st, textoUtf8 == 1);
+    bool falhaBusca = false;
+    auto t = LeTabelaOdbc(st, textoUtf8 == 1, &falhaBusca);
+    if (falhaBusca)
+        falhou(st);
     if (!t)
         return false;
     rs.t_ = std::move(t);

@@ -74,8 +74,9 @@ std::shared_ptr<const Tabela> LeTabela(QSqlQuery& q, std::optional<Motor> motor)
 std::shared_ptr<const Tabela> LeTabelaSqlite(sqlite3_stmt* st, int& codigo);
 // The rows of an executed ODBC statement (an SQLHSTMT), fetched in blocks;
 // nothing when a value does not fit its buffer. textoUtf8: SQL_C_CHAR gives
-// texts in UTF-8 (otherwise they are asked for as UTF-16).
-std::shared_ptr<const Tabela> LeTabelaOdbc(void* statement, bool textoUtf8);
+// texts in UTF-8 (otherwise they are asked for as UTF-16). falhaBusca (when
+// given) is set when a fetch failed on the server: nothing to read again then.
+std::shared_ptr<const Tabela> LeTabelaOdbc(void* statement, bool textoUtf8, bool* falhaBusca = nullptr);
 
 QStringList DriversOdbc();
 

@@ -785,8 +785,9 @@ bool ligaBuffersOdbc(SQLHSTMT st, std::vector<BufferOdbc>& buffers, SQLULEN* bus
 // as such, numbers and texts as text), converted alike, without a driver call
 // per value. Nothing when a value does not fit its buffer: the caller then runs
 // the select again through Qt. textoUtf8: the driver hands texts over as the
-// server's UTF-8 when asked for SQL_C_CHAR.
-std::shared_ptr<const Tabela> LeTabelaOdbc(void* handle, bool textoUtf8)
+// server's UTF-8 when asked for SQL_C_CHAR. falhaBusca: a fetch the server
+// failed (rows read from a cursor block by block reach the server at each).
+std::shared_ptr<const Tabela> LeTabelaOdbc(void* handle, bool textoUtf8, bool* falhaBusca)
 {
     const SQLHSTMT st = static_cast<SQLHSTMT>(handle);
     SQLSMALLINT n = 0;
@@ -886,8 +887,11 @@ std::shared_ptr<const Tabela> LeTabelaOdbc(void* handle, bool textoUtf8)
             ++t->nLinhas;
         }
     }
-    if (r != SQL_NO_DATA)
+    if (r != SQL_NO_DATA) {
+        if (falhaBusca && r == SQL_ERROR)
+            *falhaBusca = true;
         return nullptr;
+    }
     tiposDasExpressoes(*t, leituras);
     return t;
 }

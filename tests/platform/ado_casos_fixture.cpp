@@ -361,6 +361,70 @@ TEST_P(TesteMotores, RecordsetLeMuitasLinhasETextoMaiorQueOBuffer)
         EXPECT_EQ(juntos.Fields(QStringLiteral("LONGO")).Value().toString(), longo);
 }
 
+// A long result is read from the server a block at a time, in the connection's
+// own transaction or in none: what the read leaves behind is what a whole read
+// leaves. Another program can change the table right after a read outside a
+// transaction; inside one, the read sees its rows, which a rollback takes back;
+// a value that fails on the server past the first blocks is the command's error,
+// and the connection goes on working.
+TEST_P(TesteMotores, LeituraEmBlocosDeixaATransacaoComoEstava)
+{
+    auto c = banco().abre();
+    esquema::Aplica(*c, tabelaValores);
+    constexpr int total = 5000;
+    const auto linha = [](int i) { return QStringLiteral("(%1, 'nome %1', %1.5)").arg(i); };
+    insereValores(*c, QStringLiteral("(ID, NOME, VALOR)"), total, linha);
+    const QString todas = QStringLiteral("SELECT ID, NOME, VALOR FROM T_VALORES ORDER BY ID");
+    const auto confere = [&](Recordset rs, int linhas) {
+        ASSERT_EQ(rs.RecordCount(), linhas);
+        Recordset copia = rs.Clone();
+        copia.MoveLast();
+        EXPECT_EQ(copia.Fields(0).Value().toInt(), linhas);
+        for (int i = 1; i <= linhas; ++i, rs.MoveNext())
+            ASSERT_EQ(rs.Fields(1).Value().toString(), QStringLiteral("nome %1").arg(i));
+        EXPECT_TRUE(rs.Eof());
+    };
+    confere(c->Execute(todas), total);
+    {
+        auto outra = banco().abre();
+        outra->CommandTimeout = 2;
+        outra->Execute(QStringLiteral("DELETE FROM T_VALORES WHERE ID > 4000"));
+        outra->Execute(QStringLiteral("CREATE INDEX IX_T_VALORES_NOME ON T_VALORES (NOME)"));
+    }
+    confere(c->Execute(todas), 4000);
+
+    c->BeginTrans();
+    insereValores(*c, QStringLiteral("(ID, NOME, VALOR)"), total,
+                  [&](int i) { return i > 4000 ? linha(i) : QStringLiteral("(%1, 'nome %1', 0)").arg(i + total); });
+    confere(c->Execute(QStringLiteral("SELECT ID, NOME, VALOR FROM T_VALORES WHERE ID <= %1 ORDER BY ID").arg(total)),
+            total);
+    c->RollbackTrans();
+    EXPECT_EQ(conta(*c, QStringLiteral("T_VALORES")), 4000);
+
+    const bool sqlite = GetParam() == teste::MotorTeste::SQLite;
+    // Fails at one row only: SQLite has no error for a division by zero.
+    const QString falha = sqlite ? QStringLiteral("abs(CASE WHEN ID = 3900 THEN -9223372036854775807 - 1 ELSE ID END)")
+                                 : QStringLiteral("1 / (ID - 3900)");
+    const QString causa = sqlite ? QStringLiteral("integer overflow") : QStringLiteral("division by zero");
+    for (const bool transacao : {false, true}) {
+        SCOPED_TRACE(transacao);
+        if (transacao)
+            c->BeginTrans();
+        try {
+            c->Execute(QStringLiteral("SELECT ID, ") + falha + QStringLiteral(" AS X FROM T_VALORES ORDER BY ID"));
+            ADD_FAILURE() << "the failing row was read";
+        } catch (const Erro& e) {
+            EXPECT_NE(e.numero(), 0);
+            EXPECT_TRUE(e.descricao().contains(causa)) << e.what();
+            ASSERT_GE(c->Errors().Count(), 1);
+            EXPECT_EQ(c->Errors().Item(0).Description, e.descricao());
+        }
+        if (transacao)
+            c->RollbackTrans();
+        EXPECT_EQ(conta(*c, QStringLiteral("T_VALORES")), 4000);
+    }
+}
+
 // Values are made when read: texts filling several of the recordset's text
 // blocks, one longer than a block, and a whole number in a money column come
 // back as they were, and a value read stays whole after the recordset closes.

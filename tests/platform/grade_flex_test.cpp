@@ -290,3 +290,32 @@ TEST(GradeFlexModelo, LinhasDaFonteLidasSobPedidoEFonteSoltaNoFim)
     g.SetRows(2);
     EXPECT_EQ(g.TextMatrix(1, 0), QString());
 }
+
+// A long list of rows that hold their own texts (the general grid's) is sized
+// on a sample of them, as the source's rows are, and on every text longer than
+// those measured before it: a day's total among the entries widens its column
+// whether or not its row is in the sample.
+TEST(GradeFlexModelo, ListaLongaDeTextosAlargadaPorAmostraEPelosMaisLongos)
+{
+    for (const int linhas : {3000, 20000}) {
+        SCOPED_TRACE(linhas);
+        GradeFlex g(QStringLiteral("Flex"));
+        g.SetFormatString(QStringLiteral("<A|<B|>C"));
+        g.SetRows(1);
+        g.SetRedraw(false);
+        const QString longo = QStringLiteral("um histórico bem mais longo que todos os outros");
+        const QString total = QStringLiteral("1.234.567,89");
+        for (int i = 1; i <= linhas; ++i) {
+            const QString l[] = {QString::number(i), i == 7 ? longo : QStringLiteral("curto"),
+                                 i == 9 ? total : QStringLiteral("12,50")};
+            g.AdicionaLinha(l, 3);
+        }
+        g.SetRedraw(true);
+        g.AlargaColunasAoTexto();
+        const QFontMetrics medida(g.font());
+        EXPECT_GE(g.ColWidth(0), medida.horizontalAdvance(QString::number(linhas)) * 15);
+        EXPECT_GE(g.ColWidth(1), medida.horizontalAdvance(longo) * 15);
+        EXPECT_GE(g.ColWidth(2), medida.horizontalAdvance(total) * 15);
+        EXPECT_LT(g.ColWidth(2), (medida.horizontalAdvance(total) + 40) * 15);
+    }
+}

@@ -753,20 +753,34 @@ void GradeFlex::SetColWidth(int coluna, int larguraTwips)
 void GradeFlex::AlargaColunasAoTexto()
 {
     const QFontMetrics medida(font());
-    // Measuring every cell of a hundred thousand rows would take seconds.
+    // Measuring every cell of a hundred thousand rows would take seconds: some
+    // 4,000 of the rows read from the source, and as many of those that hold
+    // their own texts (all of them when there are fewer); off that sample, a
+    // text of the grid's own is measured when it is longer than any measured
+    // before it in its column (a day's total among the entries).
     constexpr int Amostra = 4000;
-    const int passo = std::max(1, modelo_->LinhasDaFonte() / Amostra);
+    const int passoFonte = std::max(1, modelo_->LinhasDaFonte() / Amostra);
+    const int passoTexto = std::max(1, (Rows() - fixas_ - modelo_->LinhasDaFonte()) / Amostra);
     for (int c = 0; c < Cols(); ++c) {
         if (larguras_[c] < 1)
             continue;
         int maior = 0;
+        qsizetype maisLongo = -1;
         for (int l = 0; l < Rows(); ++l) {
-            if (passo > 1 && l % passo != 0 && modelo_->DaFonte(l))
-                continue;
+            if (l >= fixas_) {
+                const bool daFonte = modelo_->DaFonte(l);
+                const int passo = daFonte ? passoFonte : passoTexto;
+                if (passo > 1 && l % passo != 0 && (daFonte || modelo_->Dados(l).celula(c).size() <= maisLongo))
+                    continue;
+            }
             const QString texto = TextMatrix(l, c);
             // A title is drawn by the header, with its margins.
-            maior = std::max(maior, l < fixas_ ? medida.horizontalAdvance(texto.trimmed()) + 24
-                                               : medida.horizontalAdvance(texto) + 10);
+            if (l < fixas_) {
+                maior = std::max(maior, medida.horizontalAdvance(texto.trimmed()) + 24);
+            } else {
+                maior = std::max(maior, medida.horizontalAdvance(texto) + 10);
+                maisLongo = std::max(maisLongo, texto.size());
+            }
         }
         SetColWidth(c, maior * TwipsPorPixel);
     }
