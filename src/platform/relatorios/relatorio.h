@@ -255,7 +255,7 @@ private:
     const QVariantList* linhaFormatando_ = nullptr;
     std::vector<std::pair<Item*, int>> somas_;   // item and the group level it restarts with (-1 never)
     // Sums in millionths, exact as the files add money: a double's noise never reaches a total.
-    std::vector<__int128> totais_;
+    __extension__ std::vector<__int128> totais_;
     QList<Pagina> paginas_;
     Pagina paginaAtual_;
     bool paginaAberta_ = false;
