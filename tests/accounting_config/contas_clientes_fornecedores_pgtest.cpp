@@ -114,22 +114,23 @@ TEST_P(ContasPg, EveryListingRightAfterAServerRestartShowsItsRows)
         const char* nome;
         QPushButton* botao;
         const VetorGrade& vetor;
-        QString primeiro;
+        int primeiro;
     } casos[] = {
-        {"agreements", f.CMD_LISTAR_CONV, f.VetorConvenios, u"7"_s},
-        {"PBM", f.CMD_LISTA_CONV_PBM, f.VetorConveniosPbm, u"8"_s},
-        {"bank accounts", f.CMD_LISTAR_BANCOS, f.VetorContasBancarias, u"3"_s},
-        {"donations", f.CmdListarDoacao, f.VetorEntidadesDoacao, u"4"_s},
+        {"agreements", f.CMD_LISTAR_CONV, f.VetorConvenios, 7},
+        {"PBM", f.CMD_LISTA_CONV_PBM, f.VetorConveniosPbm, 8},
+        {"bank accounts", f.CMD_LISTAR_BANCOS, f.VetorContasBancarias, 3},
+        {"donations", f.CmdListarDoacao, f.VetorEntidadesDoacao, 4},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
         ASSERT_TRUE(teste::ReiniciaPostgreSql());
         dialogos.Limpa();
         caso.botao->click();
-        // The grid's spare rows hold 0.
-        QStringList codigos = coluna(caso.vetor, 1);
-        codigos.removeAll(u"0"_s);
-        EXPECT_EQ(codigos, QStringList{caso.primeiro});
+        // The codes are shown with leading zeros.
+        QList<int> codigos;
+        for (const QString& c : coluna(caso.vetor, 1))
+            codigos << c.toInt();
+        EXPECT_EQ(codigos, QList<int>{caso.primeiro});
         EXPECT_TRUE(dialogos.Textos().isEmpty()) << dialogos.Textos().join(u" | "_s).toStdString();
         EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
     }
