@@ -120,11 +120,13 @@ void CTB_CONF::montaAbasCaixa()
         const int i = LST_GRP_ECON_FECHA->ListIndex();
         if (i >= 0)
             DesmarcaOutros(*LST_GRP_ECON_FECHA, i);
+        const TrabalhoDoForm trabalho(this);
         PassaPorCima([&] {
             CarregaFiliais(*LST_FILIAIS_FECH_CAIXA, 0, -1, QString(), 0, 0, 0, ItensSelecionados(*LST_GRP_ECON_FECHA, 1));
         });
     });
     connect(LST_FILIAIS_FECH_CAIXA, &ListaItens::Click, this, [this] {
+        const TrabalhoDoForm trabalho(this);
         CursorAmpulheta();
         VetorCentroCustoCaixa.Clear();
         TdbgCntCx->Refresh();

@@ -135,6 +135,7 @@ void CTB_CONF::montaAbasConveniosCaixa()
         CursorNormal();
     });
     connect(CmdListarDoacao, &QPushButton::clicked, this, [this] {
+        const TrabalhoDoForm trabalho(this);
         LimparGrids();
         ListaEntidadesDoacao();
         TDBGDoacao->Refresh();
@@ -145,6 +146,7 @@ void CTB_CONF::montaAbasConveniosCaixa()
 
 void CTB_CONF::ClicaListarBancos()
 {
+    const TrabalhoDoForm trabalho(this);
     LimparGrids();
     ListaContasBancarias();
     TDBGBancos->Refresh();
@@ -152,6 +154,7 @@ void CTB_CONF::ClicaListarBancos()
 
 void CTB_CONF::listaConvenios(bool pbm)
 {
+    const TrabalhoDoForm trabalho(this);
     if (!pbm) {
         TxtNrCntRedConv->clear();
         TxtNrCntConv->clear();

@@ -115,6 +115,7 @@ void CTB_CONF::montaAbaFiliais()
     CMD_Fecha = poe<QPushButton>(pformReplica, "CMD_Fecha", QStringLiteral("X"));
 
     connect(LST_GRP_ECON, &ListaItens::Click, this, [this] {
+        const TrabalhoDoForm trabalho(this);
         PassaPorCima([&] {
             DesmarcaOutros(*LST_GRP_ECON, LST_GRP_ECON->ListIndex());
             CarregaFiliais(*LST_FILIAIS, 0, 0, QString(), 0, 0, 0, ItensSelecionados(*LST_GRP_ECON, 1));
@@ -124,6 +125,7 @@ void CTB_CONF::montaAbaFiliais()
         return coluna != 3 || EntraCentroCustoGrade(linha, valor);
     };
     connect(LST_FILIAIS, &ListaItens::Click, this, [this] {
+        const TrabalhoDoForm trabalho(this);
         PassoComRepetir([&] {
             CursorAmpulheta();
             VetorContasFiliais.Clear();

@@ -12,6 +12,7 @@
 #include "platform/widgets/data_combo.h"
 #include "platform/widgets/lista_itens.h"
 #include "shell/controles.h"
+#include "shell/execucao_form.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -213,8 +214,10 @@ void CTB_CONF::conectaAbaNatureza()
         return i >= 0 && LstGlbMovOp->Selected(i);
     };
     connect(LstGlbMovOp, &ListaItens::Click, this, [this, naturezaEscolhida] {
-        if (naturezaEscolhida())
-            PassaPorCima([&] { MostraContasNatureza(); });
+        if (!naturezaEscolhida())
+            return;
+        const TrabalhoDoForm trabalho(this);
+        PassaPorCima([&] { MostraContasNatureza(); });
     });
     connect(CboTipoConta, &QComboBox::currentIndexChanged, this, [this, naturezaEscolhida](int) {
         if (!naturezaEscolhida())
@@ -222,10 +225,14 @@ void CTB_CONF::conectaAbaNatureza()
         PassaPorCima([&] { LimpaVinculoFilial(); });
         PassaPorCima([&] { MostraContasNatureza(); });
     });
-    connect(Chk_NaturezaSemConta, &QCheckBox::toggled, this,
-            [this](bool marcado) { PassaPorCima([&] { CarregaNaturezas(marcado ? 1 : 0); }); });
-    connect(Chk_NaturezaVincPlanoContas, &QCheckBox::toggled, this,
-            [this](bool marcado) { PassaPorCima([&] { CarregaNaturezas(marcado ? 2 : 0); }); });
+    connect(Chk_NaturezaSemConta, &QCheckBox::toggled, this, [this](bool marcado) {
+        const TrabalhoDoForm trabalho(this);
+        PassaPorCima([&] { CarregaNaturezas(marcado ? 1 : 0); });
+    });
+    connect(Chk_NaturezaVincPlanoContas, &QCheckBox::toggled, this, [this](bool marcado) {
+        const TrabalhoDoForm trabalho(this);
+        PassaPorCima([&] { CarregaNaturezas(marcado ? 2 : 0); });
+    });
     // Only the user's choice of a plan account replaces the boxes; setting the
     // bound value from code keeps the stored codes.
     connect(CboPlanoContasDeb, &QComboBox::activated, this, [this](int) {

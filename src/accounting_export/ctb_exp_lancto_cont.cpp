@@ -223,12 +223,18 @@ CTB_EXP_LANCTO_CONT::CTB_EXP_LANCTO_CONT(QWidget* parent) : QWidget(parent)
     // Key preview: letters in upper case, Enter moves on.
     teclas_ = new PreVisaoTeclas(this, [](int& codigo, QWidget*) { TrataTecla(codigo, 0); });
 
-    connect(LST_GRP_ECO, &ListaItens::Click, this, [this] { PassaPorCima([&] { ClicaGrupo(); }); });
+    connect(LST_GRP_ECO, &ListaItens::Click, this, [this] {
+        const TrabalhoDoForm trabalho(this);
+        PassaPorCima([&] { ClicaGrupo(); });
+    });
     connect(CHK_TODAS, &QCheckBox::toggled, this,
             [this](bool marcada) { PassaPorCima([&] { MarcaTodos(*LST_FILIAL, marcada ? -1 : 0); }); });
     connect(ChkTodosMovimentos, &QCheckBox::toggled, this,
             [this](bool marcada) { PassaPorCima([&] { MarcaTodos(*LstMovimento, marcada ? -1 : 0); }); });
-    connect(CHK_CARREGA_MOV, &QCheckBox::toggled, this, [this] { ClicaCarregaMovimentos(); });
+    connect(CHK_CARREGA_MOV, &QCheckBox::toggled, this, [this] {
+        const TrabalhoDoForm trabalho(this);
+        ClicaCarregaMovimentos();
+    });
     connect(CHK_FECH_CX, &QCheckBox::toggled, this,
             [this] { ClicaCaixaMovimentos(CHK_FECH_CX, CHK_MOV_FINAN, MovimentosFechamentoCaixa()); });
     connect(CHK_MOV_FINAN, &QCheckBox::toggled, this,
@@ -597,6 +603,7 @@ void CTB_EXP_LANCTO_CONT::Carrega()
                            janela->mdiArea()->viewport()->height());
     });
     ConectaBanco(*EstadoDoCore().ConexaoBanco);
+    ConfereConexaoCompartilhada();
     RegistraForm(this, QString());
     LST_FILIAL->Clear();
     LBL_TOTAL_CRED->clear();

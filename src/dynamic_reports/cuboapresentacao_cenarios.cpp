@@ -3,6 +3,7 @@
 // the panel that lists, loads and deletes them.
 #include "core/dados.h"
 #include "core/estado.h"
+#include "core/execucao.h"
 #include "core/mensagens.h"
 #include "core/trata_erro.h"
 #include "dynamic_reports/cuboapresentacao.h"
@@ -104,6 +105,7 @@ void CUBOAPRESENTACAO::ListaCenarios()
 {
     PassaPorCima(
         [this] {
+            ConfereConexaoCompartilhada();
             ado::Recordset& rs = Consulta(
                 u"SELECT C.NM_CENARIO, U.NM_USU, C.DT_CAD FROM GLB_CONSULTA_DINAMICA_CENARIOS C INNER JOIN GLB_USU U"
                 u" ON U.CD_USU = C.CD_USU WHERE C.NM_FRM = "_s

@@ -16,6 +16,7 @@
 #include "platform/widgets/grade_flex.h"
 #include "platform/widgets/lista_itens.h"
 #include "shell/controles.h"
+#include "shell/execucao_form.h"
 #include "shell/menu_contexto.h"
 #include "shell/usuario.h"
 
@@ -264,19 +265,23 @@ void GLB_GERA_ARQ::montaAba1(QWidget* pagina)
     g->addWidget(vinculadas, 5, 2, 2, 1);
 
     connect(SSTab2, &Abas::Click, this, [this](int) {
-        if (SSTab2->Tab() == 1)
-            PassaPorCima([&] {
-                CarregaAcumuladores(*this);
-                CarregaNaturezas(*this);
-            });
+        if (SSTab2->Tab() != 1)
+            return;
+        const TrabalhoDoForm trabalho(this);
+        PassaPorCima([&] {
+            CarregaAcumuladores(*this);
+            CarregaNaturezas(*this);
+        });
     });
     for (QRadioButton* o : {sai, ent})
         connect(o, &QRadioButton::toggled, this, [this](bool ligada) {
-            if (ligada)
-                PassaPorCima([&] {
-                    CarregaNaturezas(*this);
-                    LimpaVinculo(*this);
-                });
+            if (!ligada)
+                return;
+            const TrabalhoDoForm trabalho(this);
+            PassaPorCima([&] {
+                CarregaNaturezas(*this);
+                LimpaVinculo(*this);
+            });
         });
     connect(gravaAcum, &QPushButton::clicked, this, [this] { GravaAcumulador(*this); });
     connect(gravaVinc, &QPushButton::clicked, this, [this] { clicaGravaVinculo(*this); });

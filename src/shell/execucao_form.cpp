@@ -1,4 +1,5 @@
 #include "shell/execucao_form.h"
+#include "core/execucao.h"
 #include "platform/ado.h"
 
 #include <QApplication>
@@ -69,6 +70,33 @@ Guarda* guardaDe(QWidget* form, bool cria)
     return g;
 }
 
+// The commands of forms under way, program-wide (a message box of one lets
+// another start): only the outermost one tries the shared connection.
+int comandosEmCurso = 0;
+
+// The close guard alone: what the message loop of a long work holds.
+class GuardaFechamento {
+public:
+    explicit GuardaFechamento(QObject* origem)
+    {
+        if (QWidget* form = formDe(origem)) {
+            Guarda* g = guardaDe(form, true);
+            ++g->execucoes;
+            guarda_ = g;
+        }
+    }
+    ~GuardaFechamento()
+    {
+        if (auto* g = guarda_.data())
+            --g->execucoes;
+    }
+    GuardaFechamento(const GuardaFechamento&) = delete;
+    GuardaFechamento& operator=(const GuardaFechamento&) = delete;
+
+private:
+    QPointer<Guarda> guarda_;
+};
+
 } // namespace
 
 TrabalhoDoForm::TrabalhoDoForm(QObject* origem)
@@ -78,17 +106,30 @@ TrabalhoDoForm::TrabalhoDoForm(QObject* origem)
         ++g->execucoes;
         guarda_ = g;
     }
+    // A command starts as a run does: a connection the server dropped since
+    // the last command is opened again before the command's first read.
+    if (comandosEmCurso++ == 0) {
+        try {
+            ConfereConexaoCompartilhada();
+        } catch (...) {
+            --comandosEmCurso;
+            if (auto* g = static_cast<Guarda*>(guarda_.data()))
+                --g->execucoes;
+            throw;
+        }
+    }
 }
 
 TrabalhoDoForm::~TrabalhoDoForm()
 {
+    --comandosEmCurso;
     if (auto* g = static_cast<Guarda*>(guarda_.data()))
         --g->execucoes;
 }
 
 void DeixaEventosRodarem(QObject* origem)
 {
-    const TrabalhoDoForm trabalho(origem);
+    const GuardaFechamento guarda(origem);
     // The window system gets what the window painted (the bar the user reads)
     // and hands over what it holds; an event it sent (the main window's close)
     // is read in one pass of the loop and delivered in a later one. So a stop

@@ -37,7 +37,9 @@ private:
 // Held by a form's command for the whole of its work, the messages after it
 // included: a close that comes meanwhile (the user's, or one refused earlier
 // and tried again from a message box's own loop) is refused and done once the
-// command has ended, so the command never runs on a destroyed form.
+// command has ended, so the command never runs on a destroyed form. The
+// outermost command under way tries the shared connection first
+// (ConfereConexaoCompartilhada), as a run does.
 class TrabalhoDoForm {
 public:
     explicit TrabalhoDoForm(QObject* origem);

@@ -7,6 +7,7 @@
 #include "platform/texto.h"
 #include "platform/valor.h"
 #include "shell/estado.h"
+#include "shell/execucao_form.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -154,6 +155,7 @@ QString GLB_PESQUISA::CondicaoFiltrada() const
 
 void GLB_PESQUISA::Pesquisa()
 {
+    const TrabalhoDoForm trabalho(this);
     valores_.clear();
     grdPesquisa_->setRowCount(0);
 

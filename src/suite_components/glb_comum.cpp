@@ -203,7 +203,10 @@ void GLB_COMUM::Carrega()
     const QString nome = u"GLB_COMUM_"_s + cfg_.TabelaCadastro.toUpper();
     bool fechar = false;
     const std::function<void()> passos[] = {
-        [] { ConectaBanco(*EstadoDoCore().ConexaoBanco); },
+        [] {
+            ConectaBanco(*EstadoDoCore().ConexaoBanco);
+            ConfereConexaoCompartilhada();
+        },
         [this] { RegistraForm(this, cfg_.TabelaCadastro, false); },
         [&] { fechar = !VerificaPermissao(EstadoDoCore().UsuarioAtual, acoes::Abrir, nome); },
         [this] { Limpar(); },

@@ -97,6 +97,45 @@ TEST_P(ContasPg, AListingAndASaveRightAfterAServerRestartWork)
     }
 }
 
+// The server restarted before each listing of the form: the first one shows
+// its rows, with no dialog.
+TEST_P(ContasPg, EveryListingRightAfterAServerRestartShowsItsRows)
+{
+    if (qEnvironmentVariableIsEmpty("KADREL_PG_CTL"))
+        GTEST_SKIP() << "scripts/pg-server's KADREL_PG_CTL";
+    executa(
+        {u"INSERT INTO RC_CLI_CONV (CD_EMP, CD_CONV, DS_CONV, TP_CONV) VALUES (1, 7, 'CONV', 0), (1, 8, 'PBM', 2)"_s,
+         u"INSERT INTO BC_CONTAS (CD_EMP, CD_CNT, DS_CNT, NR_CNT, STS_CNT) VALUES (1, 3, 'BANCO', '123', 0)"_s,
+         u"INSERT INTO BC_CONTAS_PRC_GRP_ECON (CD_EMP, CD_CNT, CD_GRP_ECON) VALUES (1, 3, 1)"_s,
+         u"INSERT INTO EST_ENTID_DOACAO (CD_EMP, CD_ENTID, NM_ENTID) VALUES (1, 4, 'CRECHE')"_s});
+    conectaPeloIni();
+    CTB_CONF& f = abreTela();
+    const struct {
+        const char* nome;
+        QPushButton* botao;
+        const VetorGrade& vetor;
+        int primeiro;
+    } casos[] = {
+        {"agreements", f.CMD_LISTAR_CONV, f.VetorConvenios, 7},
+        {"PBM", f.CMD_LISTA_CONV_PBM, f.VetorConveniosPbm, 8},
+        {"bank accounts", f.CMD_LISTAR_BANCOS, f.VetorContasBancarias, 3},
+        {"donations", f.CmdListarDoacao, f.VetorEntidadesDoacao, 4},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        ASSERT_TRUE(teste::ReiniciaPostgreSql());
+        dialogos.Limpa();
+        caso.botao->click();
+        // The codes are shown with leading zeros.
+        QList<int> codigos;
+        for (const QString& c : coluna(caso.vetor, 1))
+            codigos << c.toInt();
+        EXPECT_EQ(codigos, QList<int>{caso.primeiro});
+        EXPECT_TRUE(dialogos.Textos().isEmpty()) << dialogos.Textos().join(u" | "_s).toStdString();
+        EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(PostgreSQL, ContasPg, ::testing::Values(teste::MotorTeste::PostgreSQL), teste::NomeMotor);
 
 } // namespace
