@@ -260,12 +260,18 @@ bool Passada(const QString& sql, const QString& mensagem, ArquivoProsoft& arquiv
 
 } // namespace
 
+// Only the columns the writer reads (the sort carries every selected column),
+// and each account's first expense code read once, not per row.
 QString ConsultaDiversos(const QString& tipoBanco, const QString& filtro)
 {
-    return u"SELECT COALESCE(CAST((SELECT MIN(CD_DESP_REC) FROM GLB_DESP_REC WHERE GLB_DESP_REC.NR_CNT = M.CNT_CONTABIL"
-           " AND GLB_DESP_REC.TP_DESP_REC = CASE WHEN M.TP_TRANSA = 'C' THEN 1 ELSE 0 END) AS VARCHAR(20)),'')"
-           " AS COD_VINC_ANT, M.* FROM "_s
-        + Mov(tipoBanco) + u" M WHERE M.CD_MOVIMENTO <> 16 AND M.CD_MOVIMENTO <> 18"_s + filtro
+    return u"SELECT COALESCE(CAST(V.CD_DESP_REC AS VARCHAR(20)),'') AS COD_VINC_ANT, M.CD_FILIAL, M.DT_MOV,"
+           " M.CD_MOVIMENTO, M.NR_DOC, M.TP_TRANSA, M.VLR_LANC, M.HIST, M.CNT_CONTABIL, M.ORIG_CONTA, M.CNT_REDUZIDA,"
+           " M.CD_CNT, M.CD_CNT_RED, M.CD_CNT_RED_DEBITO, M.VLR_CENTRO_CUSTO, M.CNT_CENTRO_CUSTO FROM "_s
+        + Mov(tipoBanco)
+        + u" M LEFT JOIN (SELECT NR_CNT, TP_DESP_REC, MIN(CD_DESP_REC) AS CD_DESP_REC FROM GLB_DESP_REC"
+          " GROUP BY NR_CNT, TP_DESP_REC) V ON V.NR_CNT = M.CNT_CONTABIL"
+          " AND V.TP_DESP_REC = CASE WHEN M.TP_TRANSA = 'C' THEN 1 ELSE 0 END WHERE M.CD_MOVIMENTO <> 16 AND M.CD_MOVIMENTO <> 18"_s
+        + filtro
         + u" ORDER BY M.CD_FILIAL, M.DT_MOV, M.CD_MOVIMENTO, COALESCE(M.NR_DOC,''), M.VLR_LANC DESC, M.TP_TRANSA,"
           " M.CD_LANC"_s;
 }
