@@ -16,6 +16,8 @@
 
 #include <QSet>
 
+#include <array>
+
 using namespace Qt::StringLiterals;
 
 namespace kadrel {
@@ -68,6 +70,25 @@ QString Valor(const QVariant& valor)
 
 QString Historico(const QVariant& historico) { return layout::Limpa(Texto(historico)).left(120); }
 
+namespace {
+// ddMMyyyy, as QDate::toString writes it, without parsing the pattern per record.
+QString DiaMesAno(const QDate& d)
+{
+    if (!d.isValid() || d.year() < 1000 || d.year() > 9999)
+        return d.toString(u"ddMMyyyy"_s);
+    const int n[3] = {d.day(), d.month(), d.year()};
+    QString t(8, u'0');
+    QChar* p = t.data();
+    p[0] = QChar(u'0' + n[0] / 10);
+    p[1] = QChar(u'0' + n[0] % 10);
+    p[2] = QChar(u'0' + n[1] / 10);
+    p[3] = QChar(u'0' + n[1] % 10);
+    for (int i = 7, a = n[2]; i >= 4; --i, a /= 10)
+        p[i] = QChar(u'0' + a % 10);
+    return t;
+}
+} // namespace
+
 void ArquivoProsoft::Escreve(const Registro& r)
 {
     if (!contaGrande_.isEmpty())
@@ -81,12 +102,12 @@ void ArquivoProsoft::Escreve(const Registro& r)
                 return;
             }
     ++sequencia_;
-    const QString seq = Formata(sequencia_, u"00000"_s);
+    const QString seq = layouts::Zeros(sequencia_, 5);
     using layout::Esquerda;
     // A cost-centre account longer than its five columns (one with points,
     // as 9.1.01) gives its last five, as the accounts do: the record's columns
     // hold, the amount among them.
-    arquivo_.Linha(u"LC1"_s + seq + u"   1"_s + Esquerda(r.data.toString(u"ddMMyyyy"_s), 8) + QString(10, u' ') + seq
+    arquivo_.Linha(u"LC1"_s + seq + u"   1"_s + Esquerda(DiaMesAno(r.data), 8) + QString(10, u' ') + seq
                    + QString(33, u' ') + Esquerda(CampoLimpo(CampoConta(r.contaDebito)), 5)
                    + Esquerda(CampoLimpo(r.terceiroDebito), 14) + Esquerda(CampoLimpo(CampoConta(r.centroDebito)), 5)
                    + Esquerda(CampoLimpo(CampoConta(r.contaCredito)), 5) + Esquerda(CampoLimpo(r.terceiroCredito), 14)
@@ -106,17 +127,26 @@ void ArquivoProsoft::Situacao(const QString& texto)
 void ArquivoProsoft::Exporta(CamposLinha& c)
 {
     const QVariant dia = c[u"DT_MOV"_s];
-    // A date value as the pattern writes it, without the general formatter.
-    const QString data = dia.typeId() == QMetaType::QDate && dia.toDate().isValid()
-        ? dia.toDate().toString(u"dd/MM/yyyy"_s)
-        : dia.typeId() == QMetaType::QDateTime && dia.toDateTime().isValid()
-        ? dia.toDateTime().date().toString(u"dd/MM/yyyy"_s)
-        : Formata(dia, u"dd/mm/yyyy"_s);
-    if (entrada.adicionaData && !data.isEmpty())
-        entrada.adicionaData(data);
+    // The passes' rows come by day and branch: a value the row before gave is
+    // already in its list.
+    const QDate d = dia.typeId() == QMetaType::QDate ? dia.toDate()
+        : dia.typeId() == QMetaType::QDateTime       ? dia.toDateTime().date()
+                                                     : QDate();
+    if (!d.isValid() || d != ultimoDia_) {
+        // A date value as the pattern writes it, without the general formatter.
+        const QString data = d.isValid() ? d.toString(u"dd/MM/yyyy"_s) : Formata(dia, u"dd/mm/yyyy"_s);
+        if (entrada.adicionaData && !data.isEmpty())
+            entrada.adicionaData(data);
+        ultimoDia_ = d;
+    }
     const QVariant filial = c[u"CD_FILIAL"_s];
-    if (entrada.adicionaFilial && !layouts::SemValor(filial))
-        entrada.adicionaFilial(ParaInteiro(filial));
+    if (entrada.adicionaFilial && !layouts::SemValor(filial)) {
+        const auto codigo = ParaInteiro(filial);
+        if (ultimaFilial_ != codigo) {
+            entrada.adicionaFilial(codigo);
+            ultimaFilial_ = codigo;
+        }
+    }
 }
 
 namespace {
@@ -164,13 +194,15 @@ public:
     // pass's branches and days are read once per kind.
     QString Terceiro(const ado::Recordset& rs, int movimento)
     {
-        const QString numero = NumeroNota(Texto(rs.Fields(u"NR_DOC"_s).Value()));
+        if (colunas_[0] < 0)
+            colunas_ = {Coluna(rs, u"NR_DOC"_s), Coluna(rs, u"CD_FILIAL"_s), Coluna(rs, u"DT_MOV"_s)};
+        const QString numero = NumeroNota(Texto(rs.Fields(colunas_[0]).Value()));
         if (numero.isEmpty())
             return {};
         if (!notasLidas_.contains(movimento))
             LeNotas(rs, movimento);
-        return terceiros_.value(Chave(movimento, rs.Fields(u"CD_FILIAL"_s).Value(), numero,
-                                      layouts::DataCampo(rs.Fields(u"DT_MOV"_s).Value())));
+        return terceiros_.value(Chave(movimento, rs.Fields(colunas_[1]).Value(), numero,
+                                      layouts::DataCampo(rs.Fields(colunas_[2]).Value())));
     }
 
 private:
@@ -180,6 +212,14 @@ private:
         if (const qsizetype traco = documento.indexOf(u'-'); traco >= 0)
             documento.truncate(traco);
         return EhNumerico(documento) ? QString::number(qint64(ValorNumerico(documento))) : QString();
+    }
+    // A column's position, read once per pass (an absent one throws as Fields does).
+    static int Coluna(const ado::Recordset& rs, const QString& nome)
+    {
+        const int i = rs.IndiceCampo(nome);
+        if (i < 0)
+            rs.Fields(nome);
+        return i;
     }
     static QString Chave(int movimento, const QVariant& filial, const QString& numero, const QDate& dia)
     {
@@ -194,14 +234,16 @@ private:
         ado::Recordset rs = linhas.Clone();
         QSet<qint32> filiais;
         QDate inicio, fim;
+        const int cMovimento = Coluna(rs, u"CD_MOVIMENTO"_s), cOrigem = Coluna(rs, u"ORIG_CONTA"_s),
+                  cDia = Coluna(rs, u"DT_MOV"_s), cFilial = Coluna(rs, u"CD_FILIAL"_s);
         for (; !rs.Eof(); rs.MoveNext()) {
-            if (layouts::InteiroCampo(rs.Fields(u"CD_MOVIMENTO"_s).Value()) != movimento
-                || Texto(rs.Fields(u"ORIG_CONTA"_s).Value()) != Estoque)
+            if (layouts::InteiroCampo(rs.Fields(cMovimento).Value()) != movimento
+                || Texto(rs.Fields(cOrigem).Value()) != Estoque)
                 continue;
-            const QDate dia = layouts::DataCampo(rs.Fields(u"DT_MOV"_s).Value());
+            const QDate dia = layouts::DataCampo(rs.Fields(cDia).Value());
             if (!dia.isValid())
                 continue;   // no invoice to find for a row without date
-            filiais.insert(layouts::InteiroCampo(rs.Fields(u"CD_FILIAL"_s).Value()));
+            filiais.insert(layouts::InteiroCampo(rs.Fields(cFilial).Value()));
             inicio = inicio.isValid() ? std::min(inicio, dia) : dia;
             fim = fim.isValid() ? std::max(fim, dia) : dia;
         }
@@ -238,6 +280,7 @@ private:
     QHash<QString, std::optional<QVariant>> vinculos_;
     QHash<QString, QString> terceiros_;
     QSet<int> notasLidas_;
+    std::array<int, 3> colunas_{-1, -1, -1};   // NR_DOC, CD_FILIAL, DT_MOV of the pass's rows
 };
 
 // A pass: its query and, when it has rows, its writer; false when the query failed.

@@ -9,6 +9,8 @@
 #include <QSet>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace kadrel {
 
@@ -28,17 +30,27 @@ struct Registro {
 class CamposLinha {
 public:
     explicit CamposLinha(const ado::Recordset& rs) : rs_(rs) {}
-    QVariant operator[](const QString& nome)
+    QVariant operator[](const QString& nome) { return rs_.Fields(Indice(nome)).Value(); }
+
+private:
+    // The writers name their columns with literals: a name already seen is
+    // found by its text's address (kept alive by the copy held here), without
+    // hashing it on every row.
+    int Indice(const QString& nome)
     {
+        for (const auto& [visto, indice] : vistos_)
+            if (visto.constData() == nome.constData() && visto.size() == nome.size())
+                return indice;
         auto it = indices_.constFind(nome);
         if (it == indices_.cend())
             it = indices_.insert(nome, rs_.IndiceCampo(nome));
-        return rs_.Fields(*it).Value();
+        if (vistos_.size() < 64)
+            vistos_.emplace_back(nome, *it);
+        return *it;
     }
-
-private:
     const ado::Recordset& rs_;
     QHash<QString, int> indices_;
+    std::vector<std::pair<QString, int>> vistos_;
 };
 
 // The open file and what the three record writers share while it is written.
@@ -68,6 +80,8 @@ private:
     layout::ArquivoLayout& arquivo_;
     qint64 sequencia_ = 0;
     std::optional<QString> situacao_;
+    QDate ultimoDia_;                     // the last row's day and branch, already listed
+    std::optional<qint64> ultimaFilial_;
     QString contaGrande_;
 };
 

@@ -33,8 +33,12 @@ public:
     {
         ado::Recordset rs = linhas.Clone();
         QSet<qint32> filiais;
+        // The column found once, not by name on every row.
+        const int filial = rs.IndiceCampo(u"CD_FILIAL"_s);
+        if (filial < 0 && !rs.Eof())
+            rs.Fields(u"CD_FILIAL"_s);   // throws as the lookup by name does
         for (; !rs.Eof(); rs.MoveNext())
-            filiais.insert(layouts::InteiroCampo(rs.Fields(u"CD_FILIAL"_s).Value()));
+            filiais.insert(layouts::InteiroCampo(rs.Fields(filial).Value()));
         if (filiais.isEmpty())
             return;
         const QString sql = u"SELECT V_PG_CRED.CD_FILIAL, V_PG_CRED.NR_TIT, V_PG_CRED.VLR_DESP_OUTR, PG_FORN.CGC_CPF,"
