@@ -361,10 +361,12 @@ public:
     {
         historico = layout::Limpa(QString(l[Historico]).replace(u'/', u' ')).left(120);
         valor = layout::DuasDecimais(l[Valor]);
-        if (!l[Controle].isEmpty() && l[Controle] != u"0"_s)
-            documento_ = l[Controle];
-        else if (!l[Documento].isEmpty() && l[Documento] != u"0"_s)
-            documento_ = l[Documento];
+        // Each cell read once: a grid cell is made anew at each read.
+        const QString controle = l[Controle], documento = l[Documento];
+        if (!controle.isEmpty() && controle != u"0"_s)
+            documento_ = controle;
+        else if (!documento.isEmpty() && documento != u"0"_s)
+            documento_ = documento;
         else if (layout::Positivo(l[LancamentoBanco]))
             documento_ = l[LancamentoBanco];
         else
@@ -382,10 +384,16 @@ public:
             centro.clear();
         const bool debito = transacao == u"D"_s, credito = transacao == u"C"_s;
         const QString contaCredito = credito ? conta : QString();
-        const QString data = layout::Data(l[Data], u"dd/mm/yyyy"_s);
+        // The rows come by day: the last row's date is written as it was.
+        const QString dia = l[Data];
+        if (dia != ultimoDia_) {
+            ultimaData_ = layout::Data(dia, u"dd/mm/yyyy"_s);
+            ultimoDia_ = dia;
+        }
+        const QString data = ultimaData_;
 
         // An apportioned document is one of a branch, day and kind.
-        const QString chave = l[Filial] + u'\t' + l[Data] + u'\t' + l[CodMovimento] + u'\t' + l[Documento];
+        const QString chave = l[Filial] + u'\t' + dia + u'\t' + l[CodMovimento] + u'\t' + l[Documento];
         const bool mesmoRateado = haRateado_ && chave == ultimoRateado_;
         if (mesmoRateado)
             return;   // its value went out in the credit row's shares
@@ -426,6 +434,8 @@ private:
     QString documento_;
     QString ultimoRateado_;
     bool haRateado_ = false;
+    std::optional<QString> ultimoDia_;   // the last row's date cell and what it wrote
+    QString ultimaData_;
 };
 
 } // namespace
