@@ -301,7 +301,13 @@ CTB_EXP_LANCTO_CONT::CTB_EXP_LANCTO_CONT(QWidget* parent) : QWidget(parent)
         Layouts = CriaLayouts(*this);
 }
 
-CTB_EXP_LANCTO_CONT::~CTB_EXP_LANCTO_CONT() = default;
+CTB_EXP_LANCTO_CONT::~CTB_EXP_LANCTO_CONT()
+{
+    // The lists' models signal a reset as QWidget's destructor deletes them:
+    // the scope check must not run on a form that is already half gone.
+    for (ListaItens* l : {LST_GRP_ECO, LST_FILIAL, LstMovimento})
+        l->model()->disconnect(this);
+}
 
 void CTB_EXP_LANCTO_CONT::montaControles()
 {
