@@ -13,6 +13,7 @@
 
 namespace kadrel {
 class CTB_EXP_LANCTO_CONT;
+class GLB_GERA_ARQ;
 }
 
 namespace kadrel::teste {
@@ -26,6 +27,9 @@ protected:
     // The accounting movement form opened from the menu (the loaded window's)
     // with the first group ticked and March 2025; null when it did not open.
     CTB_EXP_LANCTO_CONT* abreNoMesDoDemo();
+    // The fiscal form opened from the menu with March 2025 and the first CFOP;
+    // null when it did not open.
+    GLB_GERA_ARQ* abreFiscalNoMesDoDemo();
 
     PastasTemporarias pastas;
     DialogosRoteirizados dialogos;

@@ -2,6 +2,7 @@
 
 #include "accounting_export/ctb_exp_lancto_cont.h"
 #include "app/demo_dados.h"
+#include "fiscal_export/glb_gera_arq.h"
 #include "core/conexao.h"
 #include "core/estado.h"
 #include "platform/widgets/caixa_mascara.h"
@@ -9,6 +10,7 @@
 #include "shell/estado.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 
 namespace kadrel::teste {
@@ -37,6 +39,18 @@ CTB_EXP_LANCTO_CONT* DemoAberto::abreNoMesDoDemo()
     emit grupos.Click();
     form->MskDtInicial->SetText(QStringLiteral("01/03/2025"));
     form->MskFim->SetText(QStringLiteral("31/03/2025"));
+    return form;
+}
+
+GLB_GERA_ARQ* DemoAberto::abreFiscalNoMesDoDemo()
+{
+    janela->findChild<QAction*>(QStringLiteral("MNU_CTB_MOV_FISCAL"))->trigger();
+    auto* form = qobject_cast<GLB_GERA_ARQ*>(janela->formularioAtivo());
+    if (form) {
+        form->MSK_DT_INI->SetText(QStringLiteral("01/03/2025"));
+        form->MSK_DT_FIM->SetText(QStringLiteral("31/03/2025"));
+        form->CBO_CFOP->setCurrentIndex(0);
+    }
     return form;
 }
 

@@ -45,14 +45,9 @@ protected:
 
     GLB_GERA_ARQ* abreFiscal()
     {
-        janela->findChild<QAction*>(u"MNU_CTB_MOV_FISCAL"_s)->trigger();
-        auto* form = qobject_cast<GLB_GERA_ARQ*>(janela->formularioAtivo());
-        if (form) {
-            form->MSK_DT_INI->SetText(u"01/03/2025"_s);
-            form->MSK_DT_FIM->SetText(u"31/03/2025"_s);
-            form->CBO_CFOP->setCurrentIndex(0);
+        GLB_GERA_ARQ* form = abreFiscalNoMesDoDemo();
+        if (form)
             form->CHK_CNT_CTB->setChecked(true);
-        }
         return form;
     }
 
