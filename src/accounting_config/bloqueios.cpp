@@ -452,7 +452,7 @@ void CTB_CONF::EfetuaBloqueio()
     PassaPorCima(
         [&] {
             CursorAmpulheta();
-            ConfereConexaoCompartilhada();
+            ReabreConexaoSeCaiu();
             conexao.BeginTrans();
             aberta = true;
             const qint64 dias = inicio->daysTo(ultimo);

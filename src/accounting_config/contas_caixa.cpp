@@ -263,7 +263,7 @@ void CTB_CONF::ExcluiContaCaixaFilial()
         [&] {
             if (MsgPergunta(QStringLiteral("Deseja excluir o registro Atual?")) != respostas::Sim)
                 return;
-            ConfereConexaoCompartilhada();
+            ReabreConexaoSeCaiu();
             EstadoDoCore().ConexaoBanco->BeginTrans();
             GravacaoEfetuada = false;
             if (ExcluiRegistro(QStringLiteral("PRC_FILIAL_GLB_DESP_REC_PARAM"), condicaoContaCaixa()))

@@ -225,7 +225,7 @@ void comandoListagem(CTB_CONF* form, const Listagem& l, const std::function<bool
         l.gravar->setEnabled(false);
         l.aplicar->setEnabled(false);
         form->LimparGrids();
-        ConfereConexaoCompartilhada();
+        ReabreConexaoSeCaiu();
         if (lista()) {
             l.gravar->setEnabled(true);
             l.aplicar->setEnabled(true);

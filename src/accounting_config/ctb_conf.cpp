@@ -394,7 +394,7 @@ bool CTB_CONF::Carrega()
         CursorAmpulheta();
         RegistraForm(this, QString());
         ConectaBanco(*EstadoDoCore().ConexaoBanco);
-        ConfereConexaoCompartilhada();
+        ReabreConexaoSeCaiu();
         Limpar();
         CarregaFiliais(*LST_FILIAIS);
         QList<QVariantList> filiais;
@@ -633,7 +633,7 @@ void CTB_CONF::GravaAbaAtual()
             {
                 // No other command of the form runs while the transaction is open.
                 FormDesabilitado desabilitado(this);
-                ConfereConexaoCompartilhada();
+                ReabreConexaoSeCaiu();
                 EstadoDoCore().ConexaoBanco->BeginTrans();
                 GravacaoEfetuada = false;
                 if (!VerificaPermissao(EstadoDoCore().UsuarioAtual, 2, objectName()))

@@ -480,7 +480,7 @@ void CTB_CONF::GravaReplicacao()
         [&] {
             CursorAmpulheta();
             FormDesabilitado desabilitado(this);
-            ConfereConexaoCompartilhada();
+            ReabreConexaoSeCaiu();
             conexao.BeginTrans();
             aberta = true;
             const int origem = LST_FILIAIS_ORIGEM->ListIndex();

@@ -609,7 +609,7 @@ void CTB_EXP_LANCTO_CONT::Carrega()
                            janela->mdiArea()->viewport()->height());
     });
     ConectaBanco(*EstadoDoCore().ConexaoBanco);
-    ConfereConexaoCompartilhada();
+    ReabreConexaoSeCaiu();
     RegistraForm(this, QString());
     LST_FILIAL->Clear();
     LBL_TOTAL_CRED->clear();

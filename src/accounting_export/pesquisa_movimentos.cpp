@@ -360,7 +360,7 @@ void CTB_EXP_LANCTO_CONT::PesquisarMovimentos()
     }
 
     // A connection the server dropped since the last command is opened again first.
-    ConfereConexaoCompartilhada();
+    ReabreConexaoSeCaiu();
     MarcarMovimentosVinculados();
     // A month of lines takes seconds: the form's bar says so, under the busy
     // pointer, and the form repaints while the rows are read apart (no input

@@ -314,7 +314,7 @@ void LayoutsContabeis::PesquisarMovimentosTemporaria()
         return;
     }
     // A connection the server dropped since the last command is opened again first.
-    ConfereConexaoCompartilhada();
+    ReabreConexaoSeCaiu();
     Form.MarcarMovimentosVinculados();
     // The copy and the read take seconds on a server: the form says it
     // searches, as the review search does, and gives the bar back at the end.

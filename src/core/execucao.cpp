@@ -110,7 +110,7 @@ std::optional<ado::EsperaUnicaBloqueio>& esperaSemBloco()
 
 } // namespace
 
-void ConfereConexaoCompartilhada()
+void ReabreConexaoSeCaiu()
 {
     // Under a run its own start has tried it; a statement may not be reopened under it.
     if (execucoes().ativas > 0)

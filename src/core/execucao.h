@@ -30,7 +30,7 @@ private:
 // The same for a scope that is no block (ArquivoExportacao): every Inicia is
 // followed by one Termina.
 //
-// A run first tries the shared connection (ConfereConexaoCompartilhada).
+// A run first tries the shared connection (ReabreConexaoSeCaiu).
 void IniciaExecucao();
 void TerminaExecucao();
 
@@ -39,7 +39,7 @@ void TerminaExecucao();
 // since its last command (a restart, also under a run that failed on it) is
 // opened again now, rather than failing the work. Nothing is done inside a
 // run or a transaction, nor for an embedded file.
-void ConfereConexaoCompartilhada();
+void ReabreConexaoSeCaiu();
 
 // Ends the run with an error whose dialog was answered: throws it, and
 // TrataErro then passes it over once (ErroJaMostrado).

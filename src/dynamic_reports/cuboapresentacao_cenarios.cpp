@@ -105,7 +105,7 @@ void CUBOAPRESENTACAO::ListaCenarios()
 {
     PassaPorCima(
         [this] {
-            ConfereConexaoCompartilhada();
+            ReabreConexaoSeCaiu();
             ado::Recordset& rs = Consulta(
                 u"SELECT C.NM_CENARIO, U.NM_USU, C.DT_CAD FROM GLB_CONSULTA_DINAMICA_CENARIOS C INNER JOIN GLB_USU U"
                 u" ON U.CD_USU = C.CD_USU WHERE C.NM_FRM = "_s

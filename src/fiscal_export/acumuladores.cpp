@@ -507,7 +507,7 @@ bool EmTransacao(GLB_GERA_ARQ& form, const std::function<bool()>& passos)
     PassaPorCima(
         [&] {
             ConectaBanco(conexao);
-            ConfereConexaoCompartilhada();
+            ReabreConexaoSeCaiu();
             conexao.BeginTrans();
             if (!passos()) {
                 desfaz();

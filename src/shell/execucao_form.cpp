@@ -110,7 +110,7 @@ TrabalhoDoForm::TrabalhoDoForm(QObject* origem)
     // the last command is opened again before the command's first read.
     if (comandosEmCurso++ == 0) {
         try {
-            ConfereConexaoCompartilhada();
+            ReabreConexaoSeCaiu();
         } catch (...) {
             --comandosEmCurso;
             if (auto* g = static_cast<Guarda*>(guarda_.data()))

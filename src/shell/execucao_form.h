@@ -39,7 +39,7 @@ private:
 // and tried again from a message box's own loop) is refused and done once the
 // command has ended, so the command never runs on a destroyed form. The
 // outermost command under way tries the shared connection first
-// (ConfereConexaoCompartilhada), as a run does.
+// (ReabreConexaoSeCaiu), as a run does.
 class TrabalhoDoForm {
 public:
     explicit TrabalhoDoForm(QObject* origem);

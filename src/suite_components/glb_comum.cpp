@@ -205,7 +205,7 @@ void GLB_COMUM::Carrega()
     const std::function<void()> passos[] = {
         [] {
             ConectaBanco(*EstadoDoCore().ConexaoBanco);
-            ConfereConexaoCompartilhada();
+            ReabreConexaoSeCaiu();
         },
         [this] { RegistraForm(this, cfg_.TabelaCadastro, false); },
         [&] { fechar = !VerificaPermissao(EstadoDoCore().UsuarioAtual, acoes::Abrir, nome); },
@@ -695,7 +695,7 @@ void GLB_COMUM::Gravar()
         CursorAmpulheta();
         AtualizaBarraFerramentas(0, 0);
         QCoreApplication::processEvents();
-        ConfereConexaoCompartilhada();
+        ReabreConexaoSeCaiu();
         e.ConexaoBanco->BeginTrans();
         const auto novoCodigo = [&] {
             if (!textoCodigo() && ParaDouble(MSK_CD->text()) == 0)
@@ -738,7 +738,7 @@ void GLB_COMUM::Excluir()
         CursorAmpulheta();
         AtualizaBarraFerramentas(0, 0);
         QCoreApplication::processEvents();
-        ConfereConexaoCompartilhada();
+        ReabreConexaoSeCaiu();
         e.ConexaoBanco->BeginTrans();
         const bool prateleira = cfg_.TabelaCadastro == u"EST_PROD_PRT"_s;
         if (prateleira || cfg_.TabelaCadastro == u"EST_PROD_GVT"_s) {

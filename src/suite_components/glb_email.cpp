@@ -134,7 +134,7 @@ void GLB_EMAIL::ClicaMarca()
     bool transacao = false;
     // A failed write is told as a transaction not done.
     PassaPorCima([&] {
-        ConfereConexaoCompartilhada();
+        ReabreConexaoSeCaiu();
         e.ConexaoBanco->BeginTrans();
         transacao = true;
         e.CamposGravacao = {u"STS_MSG"_s};
