@@ -1,9 +1,11 @@
 // The movement report (EST100) of the demo company's month in its preview, at
 // a scale of the demo (`kadrel-demo --escala N`), on SQLite: the month
 // generated, the form's search made, then the report previewed twice as the
-// print command shows it. For each preview: the time until every page is made,
-// the process's memory at its peak while the preview shows the pages (the last
-// one drawn too), and what the process holds again once the window has closed.
+// print command shows it, exported to a workbook with "Exportar" and closed as
+// the window's X closes it. For each preview: the time until every page is
+// made, the process's memory at its peak while the preview shows the pages (the
+// last one drawn too), and what the process holds again once the window has
+// closed; for each export its time and its peak.
 // Usage: bench_relatorio_movimento [escala] (default 300)
 #include "accounting_export/ctb_exp_lancto_cont.h"
 #include "accounting_export/movimento_contabil.h"
@@ -26,9 +28,11 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -41,15 +45,29 @@ struct Previa {
     double ms = 0; // until the last page was made
     long paginas = 0, pico = 0, aberta = 0, fechada = 0;
     long picoAoAbrir = 0, aoAbrir = 0; // the report's rows made, its first page shown
+    double msExportacao = 0;
+    long picoExportacao = 0, bytesExportados = 0;
 };
 
-Previa Mostra(CTB_EXP_LANCTO_CONT& form, DialogosRoteirizados& dialogos)
+// The scripted answers, but the preview runs its own loop as the program's
+// does, so that it is closed by its window's close as the user closes it.
+class DialogosDaBancada : public DialogosRoteirizados {
+public:
+    std::function<void()> aoAbrirPrevia;
+    QVariant Modal(const QString& nomeForm, const std::function<QVariant()>& mostra, const QVariant& padrao) override
+    {
+        if (nomeForm != u"GLB_RELAPREV"_s || !aoAbrirPrevia)
+            return DialogosRoteirizados::Modal(nomeForm, mostra, padrao);
+        QTimer::singleShot(0, aoAbrirPrevia);
+        return mostra();
+    }
+};
+
+Previa Mostra(CTB_EXP_LANCTO_CONT& form, DialogosDaBancada& dialogos, const QString& planilha)
 {
     Previa r;
     QElapsedTimer t;
-    dialogos.AoMostrarModal([&](const QString& nome) {
-        if (nome != u"GLB_RELAPREV"_s)
-            return;
+    dialogos.aoAbrirPrevia = [&] {
         relatorios::Relatorio& rel = EST100();
         r.picoAoAbrir = MemoriaKb("VmHWM:");
         r.aoAbrir = MemoriaKb("VmRSS:");
@@ -57,24 +75,40 @@ Previa Mostra(CTB_EXP_LANCTO_CONT& form, DialogosRoteirizados& dialogos)
             QApplication::processEvents();
         r.ms = t.nsecsElapsed() / 1e6;
         QApplication::processEvents();
+        GLB_RELAPREV* janela = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* janela = qobject_cast<GLB_RELAPREV*>(w)) {
-                // The first page and the last one drawn, as the user pages to the totals.
-                janela->resize(1280, 800);
-                janela->grab();
-                janela->Arv()->MostraPagina(int(rel.Paginas().size()));
-                janela->grab();
-                r.paginas = janela->Arv()->PaginaAtual();
-            }
+            if (auto* j = qobject_cast<GLB_RELAPREV*>(w); j && j->isVisible())
+                janela = j;
+        if (!janela)
+            return;
+        // The first page and the last one drawn, as the user pages to the totals.
+        janela->showNormal();
+        janela->resize(1280, 800);
+        janela->grab();
+        janela->Arv()->MostraPagina(int(rel.Paginas().size()));
+        janela->grab();
+        r.paginas = janela->Arv()->PaginaAtual();
         r.pico = MemoriaKb("VmHWM:");
         r.aberta = MemoriaKb("VmRSS:");
-    });
+        // "Exportar" into a new file, the success message answered.
+        QFile::remove(planilha);
+        bench::ZeraPico();
+        dialogos.RespondeModal(u"Cdlg"_s, planilha);
+        QElapsedTimer te;
+        te.start();
+        janela->Arv()->Clica(1);
+        r.msExportacao = te.nsecsElapsed() / 1e6;
+        r.picoExportacao = MemoriaKb("VmHWM:");
+        r.bytesExportados = QFileInfo(planilha).size();
+        janela->close(); // what the window's X does
+    };
     form.Imprimir();
     form.optImprimir[0]->setChecked(true);
+    bench::ZeraPico();
     t.start();
     form.cmdImprimir->click();
-    dialogos.AoMostrarModal({});
-    malloc_trim(0);
+    dialogos.aoAbrirPrevia = {};
+    QApplication::processEvents();
     r.fechada = MemoriaKb("VmRSS:");
     return r;
 }
@@ -93,12 +127,13 @@ int main(int argc, char** argv)
     qputenv("KADREL_HOME", pasta.filePath(u"home"_s).toUtf8());
     qputenv("KADREL_DRIVE_C", pasta.filePath(u"c"_s).toUtf8());
     QDir().mkpath(pasta.filePath(u"win"_s));
+    QDir().mkpath(pasta.filePath(u"c"_s));
     auto& e = EstadoDoCore();
     e.ArquivoIni = pasta.filePath(u"win/VOPA2.INI"_s);
     GravaPerfilPrivado(u"Outros Parametros"_s, u"Gerar Log Consulta"_s, u"0"_s, e.ArquivoIni);
     GravaPerfilPrivado(u"Banco de Dados"_s, u"Nome"_s, u"SQLITE"_s, e.ArquivoIni);
     RegistraMovimentoContabil();
-    DialogosRoteirizados dialogos;
+    DialogosDaBancada dialogos;
 
     const QString banco = pasta.filePath(u"bench.db"_s);
     esquema::CriaBancoSQLite(banco, demo::Esquema());
@@ -138,11 +173,14 @@ int main(int argc, char** argv)
                 form.RsMovimentos.RecordCount());
     std::printf("%-34s %8ld kB\n", "process after the search", antes);
     for (int i = 1; i <= 2; ++i) {
-        const Previa p = Mostra(form, dialogos);
+        const Previa p = Mostra(form, dialogos, pasta.filePath(u"c/Movimento.xlsx"_s));
         std::printf("preview %d: %ld pages in %.0f ms; peak %ld kB (+%ld kB), open %ld kB, closed %ld kB (+%ld kB)\n",
                     i, p.paginas, p.ms, p.pico, p.pico - antes, p.aberta, p.fechada, p.fechada - antes);
         std::printf("  its first page shown: %ld kB (+%ld kB), peak so far %ld kB (+%ld kB)\n", p.aoAbrir,
                     p.aoAbrir - antes, p.picoAoAbrir, p.picoAoAbrir - antes);
+        std::printf("export: %ld pages in %.0f ms; peak %ld kB (+%ld kB), closed %ld kB (+%ld kB); %ld bytes\n",
+                    p.paginas, p.msExportacao, p.picoExportacao, p.picoExportacao - antes, p.fechada,
+                    p.fechada - antes, p.bytesExportados);
     }
     e.ConexaoBanco->Close();
     return 0;
