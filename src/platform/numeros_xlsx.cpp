@@ -1,7 +1,6 @@
 #include "platform/numeros_xlsx.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -33,61 +32,137 @@ struct Entrada {
     quint16 versao = 20, bandeiras = 0, metodo = 0, hora = 0, data = 0;
     quint32 crc = 0, atributos = 0;
     quint32 tamanhoOriginal = 0;
-    QByteArray dados; // as stored
+    QByteArrayView dados; // as stored, inside the archive read
+    QByteArray novos;     // when written again
+    QByteArrayView armazenados() const { return novos.isNull() ? dados : QByteArrayView(novos); }
 };
 
-std::optional<QByteArray> Descomprime(const QByteArray& dados, quint32 tamanho)
+// The numeric cells of a sheet (no type: neither text nor formula) in the
+// shortest text of their value, appended to `saida`; whether any changed.
+bool NumerosCurtos(QByteArrayView folha, QByteArray& saida)
 {
-    QByteArray saida(qsizetype(tamanho), Qt::Uninitialized);
-    z_stream z{};
-    if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
-        return std::nullopt;
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dados.constData()));
-    z.avail_in = uInt(dados.size());
-    z.next_out = reinterpret_cast<Bytef*>(saida.data());
-    z.avail_out = uInt(saida.size());
-    const int r = inflate(&z, Z_FINISH);
-    const bool inteiro = r == Z_STREAM_END && z.total_out == tamanho;
-    inflateEnd(&z);
-    return inteiro ? std::optional(saida) : std::nullopt;
-}
-
-std::optional<QByteArray> Comprime(const QByteArray& dados)
-{
-    z_stream z{};
-    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return std::nullopt;
-    QByteArray saida(qsizetype(deflateBound(&z, uLong(dados.size()))), Qt::Uninitialized);
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dados.constData()));
-    z.avail_in = uInt(dados.size());
-    z.next_out = reinterpret_cast<Bytef*>(saida.data());
-    z.avail_out = uInt(saida.size());
-    const int r = deflate(&z, Z_FINISH);
-    saida.resize(qsizetype(z.total_out));
-    deflateEnd(&z);
-    return r == Z_STREAM_END ? std::optional(saida) : std::nullopt;
-}
-
-// The numeric cells of a sheet (no type: neither text nor formula) with 15 significant digits.
-QByteArray NumerosCurtos(const QByteArray& folha)
-{
-    static const QRegularExpression celula(uR"(<c r="[A-Z]+[0-9]+"(?: s="[0-9]+")?><v>([^<]*)</v>)"_s);
-    const QString texto = QString::fromUtf8(folha);
-    QString r;
-    r.reserve(texto.size());
-    qsizetype fim = 0;
-    for (auto it = celula.globalMatch(texto); it.hasNext();) {
-        const auto m = it.next();
+    static constexpr QByteArrayView Inicio("<c r=\"");
+    bool mudou = false;
+    qsizetype copiado = 0;
+    const auto ehLetra = [&](qsizetype i) { return i < folha.size() && folha[i] >= 'A' && folha[i] <= 'Z'; };
+    const auto ehDigito = [&](qsizetype i) { return i < folha.size() && folha[i] >= '0' && folha[i] <= '9'; };
+    const auto segue = [&](qsizetype i, QByteArrayView t) {
+        return folha.sliced(std::min(i, folha.size())).startsWith(t);
+    };
+    for (qsizetype p = folha.indexOf(Inicio); p >= 0; p = folha.indexOf(Inicio, p + 1)) {
+        // <c r="A1"( s="2")?><v>value</v>
+        qsizetype i = p + Inicio.size();
+        if (!ehLetra(i))
+            continue;
+        while (ehLetra(i))
+            ++i;
+        if (!ehDigito(i))
+            continue;
+        while (ehDigito(i))
+            ++i;
+        if (!segue(i, "\""))
+            continue;
+        ++i;
+        if (segue(i, " s=\"") && ehDigito(i + 4)) {
+            i += 4;
+            while (ehDigito(i))
+                ++i;
+            if (!segue(i, "\""))
+                continue;
+            ++i;
+        }
+        if (!segue(i, "><v>"))
+            continue;
+        const qsizetype valor = i + 4;
+        const qsizetype fim = folha.indexOf('<', valor);
+        if (fim < 0 || !segue(fim, "</v>"))
+            continue;
         bool ok = false;
-        const double v = m.captured(1).toDouble(&ok);
+        const QByteArrayView texto = folha.sliced(valor, fim - valor);
+        const double v = QString::fromLatin1(texto).toDouble(&ok);
         if (!ok)
             continue;
-        r += QStringView(texto).mid(fim, m.capturedStart(1) - fim);
-        r += QString::number(v, 'g', QLocale::FloatingPointShortest);
-        fim = m.capturedEnd(1);
+        const QByteArray curto = QString::number(v, 'g', QLocale::FloatingPointShortest).toLatin1();
+        if (curto == texto)
+            continue;
+        mudou = true;
+        saida.append(folha.sliced(copiado, valor - copiado));
+        saida.append(curto);
+        copiado = fim;
+        p = fim;
     }
-    r += QStringView(texto).mid(fim);
-    return r.toUtf8();
+    saida.append(folha.sliced(copiado));
+    return mudou;
+}
+
+// A sheet inflated, its numbers made short and deflated again a piece at a
+// time: a sheet of millions of cells never sits whole in memory. False when
+// the data is not what the entry says; `mudou` tells whether a number changed.
+bool NumerosCurtosNaEntrada(Entrada& e, bool& mudou)
+{
+    constexpr qsizetype Bloco = 1 << 18;
+    z_stream entrada{}, saida{};
+    if (inflateInit2(&entrada, -MAX_WBITS) != Z_OK)
+        return false;
+    if (deflateInit2(&saida, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+        inflateEnd(&entrada);
+        return false;
+    }
+    QByteArray comprimido;
+    quint32 crc = quint32(crc32(0, nullptr, 0));
+    quint64 tamanho = 0;
+    const auto comprime = [&](const QByteArray& texto, bool fim) {
+        crc = quint32(crc32(crc, reinterpret_cast<const Bytef*>(texto.constData()), uInt(texto.size())));
+        tamanho += quint64(texto.size());
+        saida.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(texto.constData()));
+        saida.avail_in = uInt(texto.size());
+        int r = Z_OK;
+        do {
+            const qsizetype antes = comprimido.size();
+            comprimido.resize(antes + Bloco);
+            saida.next_out = reinterpret_cast<Bytef*>(comprimido.data() + antes);
+            saida.avail_out = uInt(Bloco);
+            r = deflate(&saida, fim ? Z_FINISH : Z_NO_FLUSH);
+            comprimido.resize(comprimido.size() - qsizetype(saida.avail_out));
+        } while (saida.avail_out == 0 && r != Z_STREAM_ERROR);
+        return fim ? r == Z_STREAM_END : r != Z_STREAM_ERROR;
+    };
+
+    entrada.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(e.dados.data()));
+    entrada.avail_in = uInt(e.dados.size());
+    QByteArray lido, pronto;
+    bool certo = true, acabou = false;
+    while (certo && !acabou) {
+        const qsizetype antes = lido.size();
+        lido.resize(antes + Bloco);
+        entrada.next_out = reinterpret_cast<Bytef*>(lido.data() + antes);
+        entrada.avail_out = uInt(Bloco);
+        const int r = inflate(&entrada, Z_NO_FLUSH);
+        lido.resize(lido.size() - qsizetype(entrada.avail_out));
+        acabou = r == Z_STREAM_END;
+        if (!acabou && (r != Z_OK || (entrada.avail_in == 0 && entrada.avail_out > 0))) {
+            certo = false;
+            break;
+        }
+        // Up to the end of the last whole cell: a number is never cut in two.
+        const qsizetype corte = acabou ? lido.size() : lido.lastIndexOf("</c>") + 4;
+        if (corte < 4 && !acabou)
+            continue;
+        pronto.clear();
+        mudou |= NumerosCurtos(QByteArrayView(lido).first(corte), pronto);
+        lido.remove(0, corte);
+        certo = comprime(pronto, acabou);
+    }
+    certo = certo && entrada.total_out == e.tamanhoOriginal;
+    inflateEnd(&entrada);
+    deflateEnd(&saida);
+    if (!certo || tamanho > 0xFFFFFFFEu)
+        return false;
+    comprimido.squeeze();
+    e.novos = std::move(comprimido);
+    e.crc = crc;
+    e.tamanhoOriginal = quint32(tamanho);
+    return true;
 }
 
 // The entries of an archive without zip64 records; nothing when it is not one.
@@ -121,18 +196,20 @@ std::optional<std::vector<Entrada>> Entradas(const QByteArray& zip)
         const qsizetype inicio = local + 30 + Le(zip, local + 26, 2) + Le(zip, local + 28, 2);
         if (inicio + qsizetype(comprimido) > fimCentral)
             return std::nullopt;
-        e.dados = zip.mid(inicio, comprimido);
+        e.dados = QByteArrayView(zip).sliced(inicio, comprimido);
         r.push_back(std::move(e));
         p += 46 + nNome + nExtra + nComentario;
     }
     return r;
 }
 
-QByteArray Arquivo(const std::vector<Entrada>& entradas)
+QByteArray Arquivo(const std::vector<Entrada>& entradas, qsizetype tamanhoPrevisto)
 {
     QByteArray r, central;
+    r.reserve(tamanhoPrevisto);
     for (const Entrada& e : entradas) {
         const quint32 local = quint32(r.size());
+        const QByteArrayView dados = e.armazenados();
         const auto cabecalho = [&](QByteArray& b) {
             Escreve(b, e.versao, 2);
             Escreve(b, e.bandeiras, 2);
@@ -140,7 +217,7 @@ QByteArray Arquivo(const std::vector<Entrada>& entradas)
             Escreve(b, e.hora, 2);
             Escreve(b, e.data, 2);
             Escreve(b, e.crc, 4);
-            Escreve(b, quint32(e.dados.size()), 4);
+            Escreve(b, quint32(dados.size()), 4);
             Escreve(b, e.tamanhoOriginal, 4);
             Escreve(b, quint32(e.nome.size()), 2);
             Escreve(b, 0, 2); // no extra field
@@ -148,7 +225,7 @@ QByteArray Arquivo(const std::vector<Entrada>& entradas)
         Escreve(r, 0x04034b50, 4);
         cabecalho(r);
         r += e.nome;
-        r += e.dados;
+        r += dados;
         Escreve(central, 0x02014b50, 4);
         Escreve(central, e.versao, 2); // made by
         cabecalho(central);
@@ -183,21 +260,15 @@ QByteArray NumerosCurtosNaPlanilha(const QByteArray& xlsx)
     for (Entrada& e : *entradas) {
         if (!e.nome.startsWith("xl/worksheets/") || !e.nome.endsWith(".xml") || e.metodo != Z_DEFLATED)
             continue;
-        const auto folha = Descomprime(e.dados, e.tamanhoOriginal);
-        if (!folha)
+        bool daFolha = false;
+        if (!NumerosCurtosNaEntrada(e, daFolha))
             return xlsx;
-        const QByteArray nova = NumerosCurtos(*folha);
-        if (nova == *folha)
-            continue;
-        mudou = true;
-        const auto dados = Comprime(nova);
-        if (!dados)
-            return xlsx;
-        e.dados = *dados;
-        e.tamanhoOriginal = quint32(nova.size());
-        e.crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(nova.constData()), uInt(nova.size())));
+        if (daFolha)
+            mudou = true;
+        else
+            e.novos = QByteArray(); // the sheet as the writer wrote it
     }
-    return mudou ? Arquivo(*entradas) : xlsx;
+    return mudou ? Arquivo(*entradas, xlsx.size()) : xlsx;
 }
 
 } // namespace kadrel

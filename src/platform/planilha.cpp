@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <utility>
 #include <xlsxwriter.h>
 
 namespace kadrel {
@@ -338,28 +339,94 @@ void confere(lxw_error e)
         falha(erros::AcessoArquivo, QString::fromUtf8(lxw_strerror(e)));
 }
 
-} // namespace
-
-QByteArray Planilha::Conteudo(const QString& senha, const QString& senhaGravacao,
-                              bool somenteLeituraRecomendado) const
+void exigeSenhaVazia(const QString& senha, const QString& senhaGravacao)
 {
     if (!senha.isEmpty() || !senhaGravacao.isEmpty())
         falha(erros::ArgumentoInvalido, QStringLiteral("O arquivo de planilha não pode ser protegido por senha."));
-    // The library writes only to a named file: one of its own in the
-    // temporary folder, read back and removed.
-    QTemporaryFile temporario(QDir::temp().filePath(QStringLiteral("kadrel-planilha-XXXXXX.xlsx")));
-    if (!temporario.open())
-        falha(erros::AcessoArquivo, QStringLiteral("Path/File access error"));
-    temporario.close();
-    const QByteArray nomeTemporario = QFile::encodeName(temporario.fileName());
+}
 
-    lxw_workbook* pasta = workbook_new(nomeTemporario.constData());
+// One cell as the workbook keeps it: a blank one only when it has a look.
+void escreveCelula(lxw_worksheet* folha, Formatos& formatos, lxw_row_t linha, lxw_col_t coluna, const QVariant& v,
+                   const FonteCelula* fonte, Qt::Alignment alinhamento, const QString& formatoNumero)
+{
+    const auto formato = [&](const QString& numero) { return formatos.de(fonte, numero, alinhamento); };
+    if (!v.isValid()) {
+        if (lxw_format* f = formato({}))
+            confere(worksheet_write_blank(folha, linha, coluna, f));
+    } else if (v.typeId() == QMetaType::QString) {
+        confere(worksheet_write_string(folha, linha, coluna, v.toString().toUtf8().constData(), formato({})));
+    } else if (v.typeId() == QMetaType::Bool) {
+        confere(worksheet_write_boolean(folha, linha, coluna, v.toBool(), formato({})));
+    } else if (ehDataOuHora(v)) {
+        lxw_datetime d = dataPlanilha(v);
+        confere(worksheet_write_datetime(folha, linha, coluna, &d,
+                                         formato(formatoNumero.isEmpty() ? formatoData(v) : formatoNumero)));
+    } else {
+        confere(worksheet_write_number(folha, linha, coluna, v.toDouble(), formato(formatoNumero)));
+    }
+}
+
+// The library writes only to a named file: one of its own in the temporary
+// folder, read back and removed.
+class ArquivoDeTrabalho {
+public:
+    ArquivoDeTrabalho() : arquivo_(QDir::temp().filePath(QStringLiteral("kadrel-planilha-XXXXXX.xlsx")))
+    {
+        if (!arquivo_.open())
+            falha(erros::AcessoArquivo, QStringLiteral("Path/File access error"));
+        arquivo_.close();
+        nome_ = QFile::encodeName(arquivo_.fileName());
+    }
+    const char* nome() const { return nome_.constData(); }
+    // The workbook the library closed, its numbers short.
+    QByteArray Le()
+    {
+        QFile lido(arquivo_.fileName());
+        if (!lido.open(QIODevice::ReadOnly))
+            falha(erros::AcessoArquivo, QStringLiteral("Path/File access error"));
+        return NumerosCurtosNaPlanilha(lido.readAll());
+    }
+
+private:
+    QTemporaryFile arquivo_;
+    QByteArray nome_;
+};
+
+void fecha(lxw_workbook* pasta)
+{
+    const lxw_error fim = workbook_close(pasta);
+    if (fim != LXW_NO_ERROR)
+        falha(erros::AcessoArquivo, QString::fromUtf8(lxw_strerror(fim)));
+}
+
+void gravaArquivo(const QString& arquivo, const QByteArray& bytes)
+{
+    const QString destino = Planilha::NomeArquivo(arquivo);
+    if (!QFileInfo(destino).absoluteDir().exists())
+        falha(erros::AcessoArquivo, QStringLiteral("Path/File access error"));
+    QSaveFile f(destino);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        falha(erros::AcessoArquivo, QStringLiteral("Path/File access error"));
+}
+
+void defineCriacao(lxw_workbook* pasta, const QDateTime& criacao)
+{
+    lxw_doc_properties propriedades{};
+    propriedades.created = (criacao.isValid() ? criacao : QDateTime::currentDateTime()).toSecsSinceEpoch();
+    confere(workbook_set_properties(pasta, &propriedades));
+}
+
+} // namespace
+
+QByteArray Planilha::Conteudo(const QString& senha, const QString& senhaGravacao, bool somenteLeituraRecomendado) const
+{
+    exigeSenhaVazia(senha, senhaGravacao);
+    ArquivoDeTrabalho trabalho;
+    lxw_workbook* pasta = workbook_new(trabalho.nome());
     if (!pasta)
         falha(erros::AcessoArquivo, QStringLiteral("Path/File access error"));
     try {
-        lxw_doc_properties propriedades{};
-        propriedades.created = (Criacao.isValid() ? Criacao : QDateTime::currentDateTime()).toSecsSinceEpoch();
-        confere(workbook_set_properties(pasta, &propriedades));
+        defineCriacao(pasta, Criacao);
         if (somenteLeituraRecomendado)
             workbook_read_only_recommended(pasta);
         lxw_worksheet* folha = workbook_add_worksheet(pasta, "Planilha1");
@@ -367,54 +434,100 @@ QByteArray Planilha::Conteudo(const QString& senha, const QString& senhaGravacao
         for (size_t c = 0; c < larguras_.size(); ++c)
             if (larguras_[c] != LarguraPadrao)
                 confere(worksheet_set_column(folha, lxw_col_t(c), lxw_col_t(c), larguras_[c], nullptr));
-        for (size_t l = 0; l < linhas_.size(); ++l) {
+        for (size_t l = 0; l < linhas_.size(); ++l)
             for (size_t c = 0; c < linhas_[l].size(); ++c) {
                 const Celula& cel = linhas_[l][c];
-                const FonteCelula* fonte = cel.temFonte ? &cel.fonte : nullptr;
-                const auto linha = lxw_row_t(l);
-                const auto coluna = lxw_col_t(c);
-                const QVariant& v = cel.valor;
-                const auto formato = [&](const QString& numero) { return formatos.de(fonte, numero, cel.alinhamento); };
-                if (!v.isValid()) {
-                    if (lxw_format* f = formato({}))
-                        confere(worksheet_write_blank(folha, linha, coluna, f));
-                } else if (v.typeId() == QMetaType::QString) {
-                    confere(worksheet_write_string(folha, linha, coluna, v.toString().toUtf8().constData(), formato({})));
-                } else if (v.typeId() == QMetaType::Bool) {
-                    confere(worksheet_write_boolean(folha, linha, coluna, v.toBool(), formato({})));
-                } else if (ehDataOuHora(v)) {
-                    lxw_datetime d = dataPlanilha(v);
-                    confere(worksheet_write_datetime(folha, linha, coluna, &d,
-                                                     formato(cel.formatoNumero.isEmpty() ? formatoData(v)
-                                                                                         : cel.formatoNumero)));
-                } else {
-                    confere(worksheet_write_number(folha, linha, coluna, v.toDouble(), formato(cel.formatoNumero)));
-                }
+                escreveCelula(folha, formatos, lxw_row_t(l), lxw_col_t(c), cel.valor,
+                              cel.temFonte ? &cel.fonte : nullptr, cel.alinhamento, cel.formatoNumero);
             }
-        }
     } catch (...) {
         workbook_close(pasta);
         throw;
     }
-    const lxw_error fim = workbook_close(pasta);
-    if (fim != LXW_NO_ERROR)
-        falha(erros::AcessoArquivo, QString::fromUtf8(lxw_strerror(fim)));
-    QFile lido(temporario.fileName());
-    if (!lido.open(QIODevice::ReadOnly))
-        falha(erros::AcessoArquivo, QStringLiteral("Path/File access error"));
-    return NumerosCurtosNaPlanilha(lido.readAll());
+    fecha(pasta);
+    return trabalho.Le();
 }
 
 void Planilha::SalvaComo(const QString& arquivo, const QString& senha, const QString& senhaGravacao,
                          bool somenteLeituraRecomendado) const
 {
-    const QByteArray bytes = Conteudo(senha, senhaGravacao, somenteLeituraRecomendado);
-    const QString destino = NomeArquivo(arquivo);
-    if (!QFileInfo(destino).absoluteDir().exists())
+    gravaArquivo(arquivo, Conteudo(senha, senhaGravacao, somenteLeituraRecomendado));
+}
+
+struct PlanilhaEmFluxo::Dados {
+    ArquivoDeTrabalho trabalho;
+    lxw_workbook* pasta = nullptr;
+    lxw_worksheet* folha = nullptr;
+    std::unique_ptr<Formatos> formatos;
+    std::map<int, double> larguras;
+    int linha = 0; // the row being written
+};
+
+PlanilhaEmFluxo::PlanilhaEmFluxo() : d_(std::make_unique<Dados>())
+{
+    lxw_workbook_options opcoes{};
+    opcoes.constant_memory = LXW_TRUE;
+    d_->pasta = workbook_new_opt(d_->trabalho.nome(), &opcoes);
+    if (!d_->pasta)
         falha(erros::AcessoArquivo, QStringLiteral("Path/File access error"));
-    QSaveFile f(destino);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        falha(erros::AcessoArquivo, QStringLiteral("Path/File access error"));
+    d_->folha = workbook_add_worksheet(d_->pasta, "Planilha1");
+    d_->formatos = std::make_unique<Formatos>(d_->pasta);
+}
+
+PlanilhaEmFluxo::~PlanilhaEmFluxo()
+{
+    // A workbook given up: the library lets its memory and work files go as it ends one.
+    if (d_->pasta)
+        workbook_close(d_->pasta);
+}
+
+void PlanilhaEmFluxo::DefineCelula(int linha, int coluna, const QVariant& valor, const FonteCelula* fonte,
+                                   Qt::Alignment alinhamento, const QString& formatoNumero)
+{
+    exigeCelula(linha, coluna);
+    if (!d_->pasta || linha < d_->linha)
+        falha(erros::ArgumentoInvalido, QStringLiteral("Célula fora da planilha."));
+    QVariant v;
+    if (!EhVazio(valor) && !EhNulo(valor)) {
+        if (valor.typeId() != QMetaType::QString && valor.typeId() != QMetaType::Bool && !EhTipoNumero(valor)
+            && !ehDataOuHora(valor))
+            throw Erro(erros::TipoIncompativel, QStringLiteral("Planilha"), QStringLiteral("Type mismatch"));
+        v = valor;
+    }
+    d_->linha = linha;
+    escreveCelula(d_->folha, *d_->formatos, lxw_row_t(linha - 1), lxw_col_t(coluna - 1), v, fonte,
+                  alinhamento & Qt::AlignHorizontal_Mask, formatoNumero);
+}
+
+void PlanilhaEmFluxo::DefineLarguraColuna(int coluna, double largura)
+{
+    exigeCelula(1, coluna);
+    d_->larguras[coluna] = std::clamp(largura, 0.0, LarguraMaxima);
+}
+
+QByteArray PlanilhaEmFluxo::Conteudo()
+{
+    if (!d_->pasta)
+        falha(erros::ArgumentoInvalido, QStringLiteral("A planilha já foi gravada."));
+    lxw_workbook* pasta = std::exchange(d_->pasta, nullptr);
+    try {
+        defineCriacao(pasta, Criacao);
+        for (const auto& [coluna, largura] : d_->larguras)
+            if (largura != LarguraPadrao)
+                confere(
+                    worksheet_set_column(d_->folha, lxw_col_t(coluna - 1), lxw_col_t(coluna - 1), largura, nullptr));
+    } catch (...) {
+        workbook_close(pasta);
+        throw;
+    }
+    fecha(pasta);
+    d_->formatos.reset();
+    return d_->trabalho.Le();
+}
+
+void PlanilhaEmFluxo::SalvaComo(const QString& arquivo)
+{
+    gravaArquivo(arquivo, Conteudo());
 }
 
 Planilha& AplicativoPlanilha::AdicionaPasta()

@@ -85,6 +85,40 @@ private:
     std::vector<double> larguras_;
 };
 
+// A workbook of one sheet written row by row as it is given (the library's
+// constant-memory mode), for sheets too big to be kept whole: only the row
+// being written is held, the rest waits in a work file. Rows come in
+// ascending order (a cell of a row already left is an error); texts are
+// written into their cells, not into a table of shared strings. Cells,
+// formats and numbers are written as Planilha::Conteudo writes them.
+class PlanilhaEmFluxo {
+public:
+    PlanilhaEmFluxo(); // error 75 when the work file cannot be made
+    ~PlanilhaEmFluxo();
+    PlanilhaEmFluxo(const PlanilhaEmFluxo&) = delete;
+    PlanilhaEmFluxo& operator=(const PlanilhaEmFluxo&) = delete;
+
+    // Written into the file as its creation time; the current time when unset.
+    QDateTime Criacao;
+
+    // As in Planilha: rows and columns from 1, a value of the types it takes;
+    // `fonte` nullptr is the sheet's own font, an empty `formatoNumero` the
+    // General one (the regional one for dates).
+    void DefineCelula(int linha, int coluna, const QVariant& valor, const FonteCelula* fonte = nullptr,
+                      Qt::Alignment alinhamento = {}, const QString& formatoNumero = {});
+    // May come at any time before the end.
+    void DefineLarguraColuna(int coluna, double largura);
+
+    // Ends the workbook: its bytes, or the file (as Planilha::SalvaComo names and
+    // writes it). Either may be called once.
+    QByteArray Conteudo();
+    void SalvaComo(const QString& arquivo);
+
+private:
+    struct Dados;
+    std::unique_ptr<Dados> d_;
+};
+
 // The application: visible or not, with the workbooks it added, until Quit.
 class AplicativoPlanilha {
 public:

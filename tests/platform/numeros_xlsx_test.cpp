@@ -47,3 +47,22 @@ TEST(NumerosXlsx, PlanilhaGuardaOMenorTextoDeCadaValor)
     const QByteArray bytes = curta.Conteudo();
     EXPECT_EQ(NumerosCurtosNaPlanilha(bytes), bytes);
 }
+
+// A sheet many times the size of what the rewrite holds at once: every number
+// short, none cut where a piece ends.
+TEST(NumerosXlsx, FolhaGrandeTemTodosOsNumerosCurtos)
+{
+    constexpr int Linhas = 40000;
+    PlanilhaEmFluxo p;
+    for (int l = 1; l <= Linhas; ++l) {
+        p.DefineCelula(l, 1, 68.6);
+        p.DefineCelula(l, 2, QStringLiteral("texto %1").arg(l));
+        p.DefineCelula(l, 3, l + 0.1);
+    }
+    const QStringList numeros = NumerosDaFolha(p.Conteudo());
+    ASSERT_EQ(numeros.size(), 2 * Linhas);
+    QStringList esperados;
+    for (int l = 1; l <= Linhas; ++l)
+        esperados << "68.6" << QString::number(l + 0.1, 'g', QLocale::FloatingPointShortest);
+    EXPECT_EQ(numeros, esperados);
+}

@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QPoint>
 #include <gtest/gtest.h>
 
@@ -42,6 +44,41 @@ Planilha planilhaExemplo()
     p.DefineValor(4, 2, QTime(13, 45, 0));
     p.AjustaColunas(1, 1);
     return p;
+}
+
+
+// The cells of a workbook's sheet as "A1 s=<style> <type>:<value>", a text
+// by its characters whether shared or in its cell; then the sheet's columns
+// and the styles. What a reader of the workbook finds.
+QStringList CelulasDoLivro(const QByteArray& xlsx)
+{
+    PastasTemporarias pastas;
+    const QString arquivo = pastas.unidadeC() + "/l.xlsx";
+    PastasTemporarias::Escreve(arquivo, xlsx);
+    const auto parte = [&](const char* nome) {
+        QProcess p;
+        p.start("unzip", {"-p", arquivo, QString::fromLatin1(nome)});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    QStringList compartilhados;
+    static const QRegularExpression si(QStringLiteral("<si><t[^>]*>([^<]*)</t></si>"));
+    for (auto it = si.globalMatch(parte("xl/sharedStrings.xml")); it.hasNext();)
+        compartilhados << it.next().captured(1);
+    const QString folha = parte("xl/worksheets/sheet1.xml");
+    static const QRegularExpression c(QStringLiteral(
+        "<c r=\"([A-Z]+[0-9]+)\"(?: s=\"([0-9]+)\")?(?: t=\"(\\w+)\")?(?:/>|>(?:<v>([^<]*)</v>|<is><t[^>]*>([^<]*)</t></is>)</c>)"));
+    QStringList r;
+    for (auto it = c.globalMatch(folha); it.hasNext();) {
+        const auto m = it.next();
+        const QString tipo = m.captured(3) == "inlineStr" ? "s" : m.captured(3);
+        const QString valor = m.captured(3) == "s" ? compartilhados.value(m.captured(4).toInt())
+            : m.captured(3) == "inlineStr"         ? m.captured(5)
+                                                   : m.captured(4);
+        r << QStringLiteral("%1 s=%2 %3:%4").arg(m.captured(1), m.captured(2), tipo, valor);
+    }
+    r << folha.section("<cols>", 1).section("</cols>", 0, 0) << parte("xl/styles.xml");
+    return r;
 }
 
 } // namespace
@@ -215,6 +252,37 @@ TEST(Planilha, LeituraRecomendadaMudaOArquivo)
     const QByteArray b = PastasTemporarias::Le(pastas.unidadeC() + "/b.xlsx");
     EXPECT_NE(a, b);
     EXPECT_TRUE(ConfereGolden(b, "planilha/leitura_recomendada.xlsx"));
+}
+
+// Written row by row, the workbook holds what the one kept whole holds: the
+// same cells with the same looks, columns and numbers.
+TEST(PlanilhaEmFluxo, GuardaAsMesmasCelulasQueAPlanilhaInteira)
+{
+    const Planilha inteira = planilhaExemplo();
+    PlanilhaEmFluxo fluxo;
+    fluxo.Criacao = Criacao;
+    for (int c = 1; c <= inteira.UltimaColuna(); ++c)
+        fluxo.DefineLarguraColuna(c, inteira.LarguraColuna(c));
+    for (int l = 1; l <= inteira.UltimaLinha(); ++l)
+        for (int c = 1; c <= inteira.UltimaColuna(); ++c) {
+            const FonteCelula fonte = inteira.FonteDe(l, c);
+            if (inteira.Valor(l, c).isValid())
+                fluxo.DefineCelula(l, c, inteira.Valor(l, c), fonte == FonteCelula{} ? nullptr : &fonte,
+                                   inteira.AlinhamentoDe(l, c), inteira.FormatoNumeroDe(l, c));
+        }
+    const QStringList esperadas = CelulasDoLivro(inteira.Conteudo());
+    ASSERT_GT(esperadas.size(), 12);
+    EXPECT_EQ(CelulasDoLivro(fluxo.Conteudo()), esperadas);
+}
+
+TEST(PlanilhaEmFluxo, LinhaJaDeixadaEValorSemTipoSaoErro)
+{
+    PlanilhaEmFluxo fluxo;
+    fluxo.DefineCelula(2, 1, QStringLiteral("b"));
+    EXPECT_EQ(NumeroDoErro([&] { fluxo.DefineCelula(1, 1, 1.5); }), erros::ArgumentoInvalido);
+    EXPECT_EQ(NumeroDoErro([&] { fluxo.DefineCelula(3, 1, QPoint(1, 2)); }), erros::TipoIncompativel);
+    fluxo.DefineCelula(2, 2, 1.5); // the same row takes more cells
+    EXPECT_TRUE(fluxo.Conteudo().startsWith("PK\x03\x04"));
 }
 
 TEST(AplicativoPlanilha, QuitFechaAsPastas)

@@ -466,7 +466,7 @@ TEST(ExportacaoExcel, NumerosEDatasDosCamposFicamNumerosEDatasNoLivro)
     unzip.start(u"unzip"_s, {u"-p"_s, f.FileName, u"xl/worksheets/sheet1.xml"_s, u"xl/styles.xml"_s});
     ASSERT_TRUE(unzip.waitForFinished(30000));
     const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
-    // Cell -> "its value | its number format" ("texto" for a shared string).
+    // Cell -> "its value | its number format" ("texto" for a text).
     static const QRegularExpression numFmt(uR"x(<numFmt numFmtId="(\d+)" formatCode="([^"]*)")x"_s);
     QMap<QString, QString> codigoDe;
     for (auto it = numFmt.globalMatch(xml); it.hasNext();) {
@@ -478,11 +478,14 @@ TEST(ExportacaoExcel, NumerosEDatasDosCamposFicamNumerosEDatasNoLivro)
     static const QRegularExpression xf(uR"x(<xf numFmtId="(\d+)")x"_s);
     for (auto it = xf.globalMatch(xfs); it.hasNext();)
         formatoDoEstilo << codigoDe.value(it.next().captured(1), u"General"_s);
-    static const QRegularExpression celula(uR"x(<c r="([A-Z]+\d+)"( s="(\d+)")?( t="(\w+)")?><v>([^<]*)</v>)x"_s);
+    // A text is written into its cell (written row by row, the sheet keeps no shared table).
+    static const QRegularExpression celula(
+        uR"x(<c r="([A-Z]+\d+)"( s="(\d+)")?( t="(\w+)")?>(?:<v>([^<]*)</v>|<is>))x"_s);
     QMap<QString, QString> celulas;
     for (auto it = celula.globalMatch(xml); it.hasNext();) {
         const auto m = it.next();
-        celulas[m.captured(1)] = (m.captured(5) == u"s"_s ? u"texto"_s : m.captured(6)) + u" | "_s
+        const bool texto = m.captured(5) == u"s"_s || m.captured(5) == u"inlineStr"_s;
+        celulas[m.captured(1)] = (texto ? u"texto"_s : m.captured(6)) + u" | "_s
             + formatoDoEstilo.value(m.captured(3).toInt(), u"General"_s);
     }
     const QMap<QString, QString> esperadas{

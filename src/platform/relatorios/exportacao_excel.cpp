@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <functional>
 
 namespace kadrel::relatorios {
 
@@ -43,23 +43,35 @@ bool ValorProprio(const QVariant& v)
             || v.typeId() == QMetaType::QTime);
 }
 
-} // namespace
+// A cell of the sheet as the pages give it.
+struct CelulaDaFolha {
+    int coluna = 0;
+    QVariant valor;
+    QString formatoNumero;
+    bool negrito = false;
+    bool direita = false;
+};
 
-Planilha MontaPlanilha(const QList<Pagina>& paginas)
+// The pages as the sheet's rows, one after the other (rows count from 1),
+// then each column's width: only one row is held at a time.
+void PercorrePaginas(const QList<Pagina>& paginas,
+                     const std::function<void(int linha, const std::vector<CelulaDaFolha>&)>& aoFecharLinha,
+                     const std::function<void(int coluna, double largura)>& aoMedirColuna)
 {
     const int total = int(paginas.size());
-    std::vector<double> esquerdas;
-    for (const Pagina& p : paginas)
-        for (qsizetype i = 0; i < p.NumeroElementos(); ++i)
-            if (const Elemento e = p.ElementoEm(i); e.tipo == Elemento::Texto && !TextoElemento(e, total).isEmpty())
-                esquerdas.push_back(e.area.left());
-    std::sort(esquerdas.begin(), esquerdas.end());
-    std::vector<double> colunas;   // left edge of each column
-    std::vector<double> direitas;  // right edge reached in each column
-    for (double x : esquerdas)
-        if (colunas.empty() || x - colunas.back() > ToleranciaColuna)
-            colunas.push_back(x);
-    direitas.assign(colunas.size(), 0);
+    std::vector<double> colunas; // left edge of each column
+    {
+        std::vector<double> esquerdas;
+        for (const Pagina& p : paginas)
+            for (qsizetype i = 0; i < p.NumeroElementos(); ++i)
+                if (const Elemento e = p.ElementoEm(i); e.tipo == Elemento::Texto && !TextoElemento(e, total).isEmpty())
+                    esquerdas.push_back(e.area.left());
+        std::sort(esquerdas.begin(), esquerdas.end());
+        for (double x : esquerdas)
+            if (colunas.empty() || x - colunas.back() > ToleranciaColuna)
+                colunas.push_back(x);
+    }
+    std::vector<double> direitas(colunas.size(), 0); // right edge reached in each column
     const auto colunaDe = [&](double x) {
         auto it = std::upper_bound(colunas.begin(), colunas.end(), x + ToleranciaColuna / 2);
         return int(std::max<std::ptrdiff_t>(0, it - colunas.begin() - 1));
@@ -69,9 +81,8 @@ Planilha MontaPlanilha(const QList<Pagina>& paginas)
         int coluna;
         const Elemento* elemento;
     };
-    Planilha r;
-    std::map<std::pair<int, int>, QString> textos; // what each cell shows, for joining
-    int linha = 0;   // the sheet's last row so far; rows count from 1
+    std::vector<CelulaDaFolha> celulas;
+    int linha = 0; // the sheet's last row so far
     for (const Pagina& p : paginas) {
         const QList<Elemento> elementos = p.Elementos();
         QList<const Elemento*> daPagina;
@@ -83,32 +94,37 @@ Planilha MontaPlanilha(const QList<Pagina>& paginas)
         double topoLinha = -1e9;
         QList<Texto> daLinha;
         const auto fechaLinha = [&] {
+            if (daLinha.isEmpty())
+                return;
             std::stable_sort(daLinha.begin(), daLinha.end(),
                              [](const Texto& a, const Texto& b) { return a.coluna < b.coluna; });
+            celulas.clear();
+            QString naCelula; // what the last cell shows, for joining
             for (const Texto& t : daLinha) {
                 const int coluna = t.coluna + 1;
                 const QString texto = TextoElemento(*t.elemento, total);
                 // Two texts that fall in one cell are joined; the first one's look stays.
-                QString& naCelula = textos[{linha, coluna}];
-                if (r.Valor(linha, coluna).isValid()) {
+                if (!celulas.empty() && celulas.back().coluna == coluna) {
                     // The cell holds both texts now, not a value.
                     naCelula += QLatin1Char(' ') + texto;
-                    r.DefineValor(linha, coluna, naCelula);
-                    r.DefineFormatoNumero(linha, coluna, QString());
+                    celulas.back().valor = naCelula;
+                    celulas.back().formatoNumero.clear();
                     continue;
                 }
                 naCelula = texto;
+                CelulaDaFolha c;
+                c.coluna = coluna;
                 if (ValorProprio(t.elemento->valor)) {
-                    r.DefineValor(linha, coluna, t.elemento->valor);
-                    r.DefineFormatoNumero(linha, coluna, FormatoPlanilha(t.elemento->formato));
+                    c.valor = t.elemento->valor;
+                    c.formatoNumero = FormatoPlanilha(t.elemento->formato);
                 } else {
-                    r.DefineValor(linha, coluna, texto);
+                    c.valor = texto;
                 }
-                if (t.elemento->negrito)
-                    r.Fonte(linha, coluna).negrito = true;
-                if (t.elemento->alinhamento & Qt::AlignRight)
-                    r.DefineAlinhamento(linha, coluna, Qt::AlignRight);
+                c.negrito = t.elemento->negrito;
+                c.direita = t.elemento->alinhamento & Qt::AlignRight;
+                celulas.push_back(std::move(c));
             }
+            aoFecharLinha(linha, celulas);
             daLinha.clear();
         };
         for (const Elemento* e : daPagina) {
@@ -125,25 +141,62 @@ Planilha MontaPlanilha(const QList<Pagina>& paginas)
     }
     for (size_t c = 0; c < colunas.size(); ++c) {
         const double fim = c + 1 < colunas.size() ? colunas[c + 1] : direitas[c];
-        r.DefineLarguraColuna(int(c) + 1, std::max(1.0, std::round((fim - colunas[c]) / TwipsPorCaractere)));
+        aoMedirColuna(int(c) + 1, std::max(1.0, std::round((fim - colunas[c]) / TwipsPorCaractere)));
     }
+}
+
+// The workbook written a row at a time, as the pages give the rows.
+PlanilhaEmFluxo& Escreve(PlanilhaEmFluxo& planilha, const QList<Pagina>& paginas)
+{
+    FonteCelula negrito;
+    negrito.negrito = true;
+    PercorrePaginas(
+        paginas,
+        [&](int linha, const std::vector<CelulaDaFolha>& celulas) {
+            for (const CelulaDaFolha& c : celulas)
+                planilha.DefineCelula(linha, c.coluna, c.valor, c.negrito ? &negrito : nullptr,
+                                      c.direita ? Qt::AlignRight : Qt::Alignment(), c.formatoNumero);
+        },
+        [&](int coluna, double largura) { planilha.DefineLarguraColuna(coluna, largura); });
+    return planilha;
+}
+
+} // namespace
+
+Planilha MontaPlanilha(const QList<Pagina>& paginas)
+{
+    Planilha r;
+    PercorrePaginas(
+        paginas,
+        [&](int linha, const std::vector<CelulaDaFolha>& celulas) {
+            for (const CelulaDaFolha& c : celulas) {
+                r.DefineValor(linha, c.coluna, c.valor);
+                if (!c.formatoNumero.isEmpty())
+                    r.DefineFormatoNumero(linha, c.coluna, c.formatoNumero);
+                if (c.negrito)
+                    r.Fonte(linha, c.coluna).negrito = true;
+                if (c.direita)
+                    r.DefineAlinhamento(linha, c.coluna, Qt::AlignRight);
+            }
+        },
+        [&](int coluna, double largura) { r.DefineLarguraColuna(coluna, largura); });
     return r;
 }
 
 QByteArray ExportacaoExcel::Conteudo(const QList<Pagina>& paginas) const
 {
-    Planilha planilha = MontaPlanilha(paginas);
+    PlanilhaEmFluxo planilha;
     planilha.Criacao = DataCriacao;
-    return planilha.Conteudo();
+    return Escreve(planilha, paginas).Conteudo();
 }
 
 void ExportacaoExcel::Export(const QList<Pagina>& paginas) const
 {
     if (FileName.trimmed().isEmpty())
         throw Erro(erros::AcessoArquivo, QStringLiteral("ExportacaoExcel"), QStringLiteral("Nome de arquivo inválido"));
-    Planilha planilha = MontaPlanilha(paginas);
+    PlanilhaEmFluxo planilha;
     planilha.Criacao = DataCriacao;
-    planilha.SalvaComo(FileName);
+    Escreve(planilha, paginas).SalvaComo(FileName);
 }
 
 } // namespace kadrel::relatorios
