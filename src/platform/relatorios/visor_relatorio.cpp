@@ -263,7 +263,7 @@ Ferramenta& VisorRelatorio::cria(int posicao, Ferramenta::Acao acao, const QStri
         auto* w = new QWidgetAction(this);
         paginaCaixa_ = new QSpinBox;
         paginaCaixa_->setRange(0, 0);
-        connect(paginaCaixa_, &QSpinBox::valueChanged, this, [this](int n) { vaiPara(n, true); });
+        connect(paginaCaixa_, &QSpinBox::valueChanged, this, [this](int n) { vaiPara(n); });
         w->setDefaultWidget(paginaCaixa_);
         a = w;
     } else {
@@ -307,8 +307,6 @@ void VisorRelatorio::setReportSource(Relatorio* relatorio)
     if (relatorio_)
         disconnect(relatorio_, nullptr, this, nullptr);
     relatorio_ = relatorio;
-    historico_.clear();
-    posicaoHistorico_ = -1;
     if (relatorio_) {
         previa_->setPapel(relatorio_->pagina.fullRect(QPageLayout::Inch).size());
         // New pages are gathered for a moment: the box and the scroll follow them.
@@ -368,21 +366,15 @@ int VisorRelatorio::PaginaAtual() const
 
 void VisorRelatorio::MostraPagina(int numero)
 {
-    vaiPara(numero, true);
+    vaiPara(numero);
 }
 
-void VisorRelatorio::vaiPara(int numero, bool registra)
+void VisorRelatorio::vaiPara(int numero)
 {
     if (Pages().isEmpty())
         return;
-    numero = std::clamp(numero, 1, int(Pages().size()));
-    previa_->mostra(numero);
+    previa_->mostra(std::clamp(numero, 1, int(Pages().size())));
     mostraPaginaAtual();
-    if (registra) {
-        historico_ = historico_.mid(0, posicaoHistorico_ + 1);
-        historico_.append(numero);
-        posicaoHistorico_ = int(historico_.size()) - 1;
-    }
 }
 
 void VisorRelatorio::Imprime(QPrinter& impressora)
@@ -443,7 +435,7 @@ void VisorRelatorio::executa(Ferramenta& f)
             const int i = (PaginaAtual() - 1 + k) % total;
             for (qsizetype k2 = 0; k2 < paginas[i].NumeroElementos(); ++k2)
                 if (TextoElemento(paginas[i].ElementoEm(k2), total).contains(procurado, Qt::CaseInsensitive)) {
-                    vaiPara(i + 1, true);
+                    vaiPara(i + 1);
                     return;
                 }
         }
@@ -459,20 +451,12 @@ void VisorRelatorio::executa(Ferramenta& f)
         previa_->setZoom(previa_->zoom() / 1.1);
         mostraZoom();
         return;
+    // The arrows page as the captioned tools do: these layouts hold no links
+    // nor contents to go back and forth between.
     case Ferramenta::Voltar:
-        if (posicaoHistorico_ > 0)
-            vaiPara(historico_[--posicaoHistorico_], false);
-        return;
+    case Ferramenta::PaginaAnterior: vaiPara(PaginaAtual() - 1); return;
     case Ferramenta::Avancar:
-        if (posicaoHistorico_ + 1 < historico_.size())
-            vaiPara(historico_[++posicaoHistorico_], false);
-        return;
-    case Ferramenta::PaginaAnterior:
-        vaiPara(PaginaAtual() - 1, true);
-        return;
-    case Ferramenta::ProximaPagina:
-        vaiPara(PaginaAtual() + 1, true);
-        return;
+    case Ferramenta::ProximaPagina: vaiPara(PaginaAtual() + 1); return;
     default:
         // The table of contents has no entries in these layouts; separators,
         // the zoom box, the page number and the caller's tools do nothing here.

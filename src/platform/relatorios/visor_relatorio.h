@@ -85,7 +85,7 @@ private:
     void atualizaPrevia();
     void mostraPaginaAtual();
     void mostraZoom();
-    void vaiPara(int numero, bool registra);
+    void vaiPara(int numero);
 
     QToolBar* barra_;
     QuadroPaginas* previa_;
@@ -96,8 +96,6 @@ private:
     QPointer<Relatorio> relatorio_;
     const QList<Pagina> semPaginas_;
     int zoom_ = 100;
-    QList<int> historico_;   // pages visited, for Voltar and Avançar
-    int posicaoHistorico_ = -1;
 };
 
 } // namespace kadrel::relatorios
