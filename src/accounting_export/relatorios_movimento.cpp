@@ -8,6 +8,7 @@
 #include "core/estado.h"
 #include "core/fim_programa.h"
 #include "core/mensagens.h"
+#include "platform/memoria.h"
 #include "platform/relatorios/relatorio.h"
 #include "platform/texto.h"
 #include "platform/valor.h"
@@ -19,6 +20,7 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
@@ -392,6 +394,18 @@ ado::Recordset LancamentosDoRelatorio(ado::Recordset rs)
     });
 }
 
+namespace {
+
+// A layout is made once per process: the rows a print bound to it go with its
+// preview, and their memory back to the system.
+void SoltaLinhas(Relatorio& r)
+{
+    r.dados().Recordset = ado::Recordset();
+    DevolveMemoriaLivre();
+}
+
+} // namespace
+
 void CTB_EXP_LANCTO_CONT::Imprimir()
 {
     PFormImprimir->move(Flex_Mov_Morvane->geometry().topLeft() + QPoint(300, 20));
@@ -414,8 +428,9 @@ void CTB_EXP_LANCTO_CONT::ImprimirEscolhido()
             // One line per entry, whatever number of rows (debit, credit) it has.
             r.dados().Recordset = LancamentosDoRelatorio(RsMovimentos.Clone());
             RsMovimentos.MoveFirst();
+            // The layout outlives the print: its rows go when the preview closes, failed or not.
+            const auto solta = qScopeGuard([&r] { SoltaLinhas(r); });
             VisualizaRelatorio(r, windowTitle(), 1);
-            r.dados().Recordset = ado::Recordset(); // the layout outlives the print: its rows go now
         } else if (optImprimir[1]->isChecked()) {
             ImprimirSaldo();
         } else if (optImprimir[2]->isChecked()) {
@@ -446,8 +461,8 @@ void CTB_EXP_LANCTO_CONT::ImprimirSaldo()
         r.dados().ConnectionString = EstadoDoCore().StringConexao;
         r.dados().Recordset = rs;
         CursorNormal();
+        const auto solta = qScopeGuard([&r] { SoltaLinhas(r); });
         VisualizaRelatorio(r, u"Movimentos com saldo"_s, 1);
-        r.dados().Recordset = ado::Recordset();
     } else {
         MsgRegistroNaoLocalizado();
     }
@@ -477,8 +492,8 @@ void CTB_EXP_LANCTO_CONT::ImprimirDevolucao()
         r.item(u"LBL_DATA"_s).texto = u"Data de Emissão: "_s + DataServidor();
         r.dados().ConnectionString = EstadoDoCore().StringConexao;
         r.dados().Recordset = rs;
+        const auto solta = qScopeGuard([&r] { SoltaLinhas(r); });
         VisualizaRelatorio(r, u"Movimentos de devolução de vendas"_s, 1);
-        r.dados().Recordset = ado::Recordset();
     } else {
         MsgRegistroNaoLocalizado();
     }
