@@ -4,6 +4,7 @@
 #include "core/mensagens.h"
 #include "core/trata_erro.h"
 #include "platform/dialogos.h"
+#include "platform/memoria.h"
 #include "platform/pastas.h"
 #include "platform/relatorios/exportacao_excel.h"
 #include "platform/relatorios/relatorio.h"
@@ -30,11 +31,21 @@ using relatorios::Ferramenta;
 
 namespace {
 
+// The picture boxes' back colour. A bitmap file keeps no transparency: the
+// pictures are drawn on it, and it is made transparent again once read back.
+const QColor FundoFiguras(240, 240, 240);
+
+QPixmap figuraNova()
+{
+    QPixmap p(16, 16);
+    p.fill(FundoFiguras);
+    return p;
+}
+
 // A small green sheet with an "X".
 QPixmap figuraExportar()
 {
-    QPixmap p(16, 16);
-    p.fill(Qt::transparent);
+    QPixmap p = figuraNova();
     QPainter t(&p);
     t.setRenderHint(QPainter::Antialiasing);
     t.setBrush(QColor(33, 115, 70));
@@ -49,8 +60,7 @@ QPixmap figuraExportar()
 // A red octagon with a white bar: the stop sign, unlike any other tool's picture.
 QPixmap figuraParar()
 {
-    QPixmap p(16, 16);
-    p.fill(Qt::transparent);
+    QPixmap p = figuraNova();
     QPainter t(&p);
     t.setRenderHint(QPainter::Antialiasing);
     t.setBrush(QColor(200, 30, 30));
@@ -59,6 +69,20 @@ QPixmap figuraParar()
     t.setBrush(Qt::white);
     t.drawRect(QRectF(4, 6.5, 8, 3));
     return p;
+}
+
+// The picture with the boxes' back colour transparent.
+QPixmap semFundo(const QImage& figura)
+{
+    QImage r = figura.convertToFormat(QImage::Format_ARGB32);
+    const QRgb fundo = FundoFiguras.rgb();
+    for (int y = 0; y < r.height(); ++y) {
+        auto* linha = reinterpret_cast<QRgb*>(r.scanLine(y));
+        for (int x = 0; x < r.width(); ++x)
+            if ((linha[x] | 0xFF000000u) == fundo)
+                linha[x] = 0;
+    }
+    return QPixmap::fromImage(r);
 }
 
 } // namespace
@@ -141,13 +165,13 @@ void GLB_RELAPREV::ConfiguraForm()
     QDir().mkpath(PastaPrograma());
     const std::pair<int, QLabel*> figuras[] = {{1, Picture1_}, {22, Picture2_}};
     for (const auto& [posicao, quadro] : figuras) {
-        QPixmap figura = quadro->pixmap();
+        QImage figura = quadro->pixmap().toImage();
         // Read as an image: QPixmap::load answers from its cache by name and
         // time, which would give the second tool the first one's picture.
         QImage lida;
-        if (figura.save(arquivo, "BMP") && lida.load(arquivo, "BMP"))
-            figura = QPixmap::fromImage(lida);
-        Arv_->ferramenta(posicao).setPicture(QIcon(figura));
+        if (quadro->pixmap().save(arquivo, "BMP") && lida.load(arquivo, "BMP"))
+            figura = lida;
+        Arv_->ferramenta(posicao).setPicture(QIcon(semFundo(figura)));
     }
 
     Arv_->setZoom(100);
@@ -198,10 +222,18 @@ void GLB_RELAPREV::exporta()
                 r->Completa();
             }
             // "Não" to a file that took the name meanwhile keeps that file: nothing more to do.
-            if (GravaArquivoExportacao(destino, filtro.Conteudo(Arv_->Pages())))
+            bool gravado = false;
+            {
+                const QByteArray livro = filtro.Conteudo(Arv_->Pages());
+                gravado = GravaArquivoExportacao(destino, livro);
+            }
+            // The workbook's buffers went: their pages go back before the message waits on the user.
+            DevolveMemoriaLivre();
+            if (gravado)
                 MsgInformacao(MensagemComArquivo(u"Arquivo gerado com sucesso!"_s, destino));
         },
         {.tela = objectName()});
+    DevolveMemoriaLivre();
 }
 
 void VisualizaRelatorio(relatorios::Relatorio& Relatorio, const QString& Titulo, int16_t ModoExibicao)
@@ -232,6 +264,8 @@ void VisualizaRelatorio(relatorios::Relatorio& Relatorio, const QString& Titulo,
             },
             QVariant());
         delete form;
+        // The window, the report's pages and its rows are gone: so is their memory.
+        const auto devolve = qScopeGuard([] { DevolveMemoriaLivre(); });
         Relatorio.Encerra();
         QApplication::processEvents();
         return;
@@ -244,6 +278,7 @@ void VisualizaRelatorio(relatorios::Relatorio& Relatorio, const QString& Titulo,
             [&] {
                 if (relatorio)
                     relatorio->Encerra();
+                DevolveMemoriaLivre();
             },
             {.tela = u"GLB_RELAPREV"_s});
     });

@@ -121,6 +121,34 @@ TEST_F(PreVisualizacao, BarraDoVisorEmPortuguesComAsDuasFerramentasProprias)
     EXPECT_FALSE(QFile::exists(QDir(pastas.programa()).filePath(u"icone.bmp"_s)));
 }
 
+// The two pictures keep their transparent corners through the bitmap file, as
+// the viewer's own pictures have them: no square of another colour behind them.
+TEST_F(PreVisualizacao, FigurasDasFerramentasPropriasSaoTransparentesNosCantos)
+{
+    const QString ocupado = QDir(pastas.programa()).filePath(u"ocupado"_s);
+    teste::PastasTemporarias::Escreve(ocupado, "x");
+    for (const bool comArquivo : {true, false}) {
+        // Without the file (a folder under a file) the picture goes as it is.
+        if (!comArquivo)
+            qputenv("KADREL_HOME", QFile::encodeName(ocupado + u"/dentro"_s));
+        GLB_RELAPREV form;
+        form.Carrega();
+        for (const int posicao : {1, 22}) {
+            const QImage figura = form.Arv()->ferramenta(posicao).Picture().pixmap(16, 16).toImage().convertToFormat(
+                QImage::Format_ARGB32);
+            ASSERT_EQ(figura.size(), QSize(16, 16));
+            for (const QPoint canto : {QPoint(0, 0), QPoint(15, 0), QPoint(0, 15), QPoint(15, 15)})
+                EXPECT_EQ(qAlpha(figura.pixel(canto)), 0) << posicao << " " << comArquivo;
+            EXPECT_EQ(qAlpha(figura.pixel(8, 8)), 255) << posicao;
+            int pretos = 0;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x)
+                    pretos += figura.pixel(x, y) == qRgb(0, 0, 0);
+            EXPECT_EQ(pretos, 0) << posicao;
+        }
+    }
+}
+
 TEST_F(PreVisualizacao, PastaDoProgramaSemLugarParaAFiguraNaoImpedeAJanela)
 {
     const QString arquivo = QDir(pastas.programa()).filePath(u"ocupado"_s);
@@ -331,6 +359,41 @@ TEST_F(PreVisualizacao, CadaPaginaDeUmRelatorioDeMilharesDePaginasSeAlcanca)
     });
     VisualizaRelatorio(relatorio, u"Movimento contábil"_s, 1);
     EXPECT_EQ(total, 1221);
+}
+
+// The arrows page, whichever the user takes: the green ones (16, 17) as the
+// captioned ones (20, 21); at either end they stay.
+TEST_F(PreVisualizacao, SetasMudamDePagina)
+{
+    RelatorioContado relatorio(1200); // 21 pages
+    struct Caso {
+        int ferramenta, de, para;
+    };
+    const Caso casos[] = {
+        {16, 10, 9}, {17, 10, 11}, {20, 10, 9}, {21, 10, 11}, {16, 1, 1}, {20, 1, 1}, {17, 21, 21}, {21, 21, 21},
+    };
+    dialogos.AoMostrarModal([&](const QString& nome) {
+        if (nome != u"GLB_RELAPREV"_s)
+            return;
+        GLB_RELAPREV* form = Janela();
+        relatorio.Completa();
+        QApplication::processEvents();
+        VisorRelatorio* arv = form->Arv();
+        ASSERT_EQ(arv->Pages().size(), 21);
+        auto* caixa = form->findChild<QSpinBox*>();
+        for (const Caso& c : casos) {
+            arv->MostraPagina(c.de);
+            arv->Clica(c.ferramenta);
+            EXPECT_EQ(arv->PaginaAtual(), c.para) << c.ferramenta << " " << c.de;
+            EXPECT_EQ(caixa->value(), c.para) << c.ferramenta << " " << c.de;
+        }
+        // Twice on, then twice back, from a page the scroll reached.
+        arv->MostraPagina(5);
+        for (int f : {17, 17, 16})
+            arv->Clica(f);
+        EXPECT_EQ(arv->PaginaAtual(), 6);
+    });
+    VisualizaRelatorio(relatorio, u"Movimento contábil"_s, 1);
 }
 
 TEST_F(PreVisualizacao, PararNumRelatorioTerminadoChamaAParadaSemMudarNada)
