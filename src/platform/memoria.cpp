@@ -1,5 +1,6 @@
 #include "platform/memoria.h"
 
+#include <cstdlib> // defines __GLIBC__ on glibc
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
