@@ -233,7 +233,7 @@ void GLB_RELAPREV::exporta()
                 MsgInformacao(MensagemComArquivo(u"Arquivo gerado com sucesso!"_s, destino));
         },
         {.tela = objectName()});
-    DevolveMemoriaLivre();
+    DevolveMemoriaLivre(); // also after a failed export
 }
 
 void VisualizaRelatorio(relatorios::Relatorio& Relatorio, const QString& Titulo, int16_t ModoExibicao)

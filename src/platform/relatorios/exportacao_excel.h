@@ -20,6 +20,8 @@ public:
     // Stored in the workbook; the same pages and date give the same bytes.
     QDateTime DataCriacao = QDateTime::currentDateTime();
 
+    // The workbook is written a row at a time as the pages give the rows
+    // (PlanilhaEmFluxo): the pages are never copied into a whole sheet.
     // Saves the workbook as Planilha::SalvaComo does: named with ".xlsx"
     // ("x.xls" becomes "x.xlsx"), complete or not at all; error 75 when it
     // cannot be written.
