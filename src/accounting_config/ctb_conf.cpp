@@ -628,6 +628,14 @@ void CTB_CONF::GravaAbaAtual()
                 PoeFoco(falta->caixa);
                 return;
             }
+            // The grid's check answered before the transaction: its box would hold every other writer.
+            if (SSTab1->Tab() == AbaCentroCustoCaixa) {
+                AtualizaCelulaGrid(*TdbgCntCx);
+                if (!ValidaContasReduzidas()) {
+                    MsgTransacaoNaoEfetuada();
+                    return;
+                }
+            }
             CursorAmpulheta();
             DeixaEventosRodarem(this);
             {

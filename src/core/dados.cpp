@@ -339,6 +339,14 @@ bool selecaoFalhou = false;
 bool selecaoReconectou = false;
 } // namespace
 
+namespace {
+bool transacaoAberta()
+{
+    const auto& c = EstadoDoCore().ConexaoBanco;
+    return c && c->NivelTransacao() > 0;
+}
+} // namespace
+
 bool SelecaoFalhou()
 {
     return selecaoFalhou;
@@ -374,8 +382,9 @@ bool SelecionaRegistros(ado::Recordset& Registros, const QString& Tabela, const 
         if (ExecucaoEmCurso::Ativa()) {
             // Rows missing from a run would make a file or a save that looks whole: the
             // run ends after the dialog, and a lost connection waits for the next command.
+            // A transaction the run holds ends before the dialog waits for the user.
             NotaConexaoPerdida(erro);
-            TrataErro(erro, {});
+            TrataErro(erro, {.desfazTransacao = transacaoAberta()});
             EncerraExecucao(erro);
         }
         // While a reconnection runs, a selection inside it that fails the same
@@ -519,9 +528,12 @@ QVariant BuscaValorCampo(const QString& Tabela, const QString& Campo, const QStr
             return resultado;
         } catch (const Erro& erro) {
             NotaConexaoPerdida(erro);
-            if (!TrataErro(erro, {.repetir = true, .tela = QString()})) {
+            // Under a transaction there is nothing to repeat in: it ends before the dialog.
+            const bool transacao = transacaoAberta();
+            const bool emExecucao = ExecucaoEmCurso::Ativa();
+            if (!TrataErro(erro, {.repetir = !transacao, .desfazTransacao = transacao, .tela = QString()})) {
                 // A value missing from a run ends the run.
-                if (ExecucaoEmCurso::Ativa())
+                if (emExecucao)
                     EncerraExecucao(erro);
                 return resultado;
             }
