@@ -340,10 +340,16 @@ bool selecaoReconectou = false;
 } // namespace
 
 namespace {
-bool transacaoAberta()
+// Ends the shared connection's transaction before a dialog waits for the user
+// (a failed rollback, on a lost connection, has nothing left to undo); true
+// when there was one.
+bool desfazTransacaoAberta()
 {
     const auto& c = EstadoDoCore().ConexaoBanco;
-    return c && c->NivelTransacao() > 0;
+    if (!c || c->NivelTransacao() == 0)
+        return false;
+    PassaPorCima([&] { c->RollbackTrans(); });
+    return true;
 }
 } // namespace
 
@@ -384,7 +390,8 @@ bool SelecionaRegistros(ado::Recordset& Registros, const QString& Tabela, const 
             // run ends after the dialog, and a lost connection waits for the next command.
             // A transaction the run holds ends before the dialog waits for the user.
             NotaConexaoPerdida(erro);
-            TrataErro(erro, {.desfazTransacao = transacaoAberta()});
+            desfazTransacaoAberta();
+            TrataErro(erro, {});
             EncerraExecucao(erro);
         }
         // While a reconnection runs, a selection inside it that fails the same
@@ -529,9 +536,9 @@ QVariant BuscaValorCampo(const QString& Tabela, const QString& Campo, const QStr
         } catch (const Erro& erro) {
             NotaConexaoPerdida(erro);
             // Under a transaction there is nothing to repeat in: it ends before the dialog.
-            const bool transacao = transacaoAberta();
             const bool emExecucao = ExecucaoEmCurso::Ativa();
-            if (!TrataErro(erro, {.repetir = !transacao, .desfazTransacao = transacao, .tela = QString()})) {
+            const bool transacao = desfazTransacaoAberta();
+            if (!TrataErro(erro, {.repetir = !transacao, .tela = QString()})) {
                 // A value missing from a run ends the run.
                 if (emExecucao)
                     EncerraExecucao(erro);
