@@ -15,6 +15,10 @@ namespace kadrel {
 // gives it the final name. A run that fails, or an object destroyed before
 // Conclui(), leaves no file under the final name and keeps the file that was
 // there before. What a run killed outright leaves, ArrumaPasta puts right.
+// The final name is taken by a rename that never replaces, or a hard link
+// where renames take no flags; where the file system has neither (FAT, exFAT)
+// the name is taken when it is seen free, and a file another program puts
+// there in the instant between the look and the rename is replaced.
 class ArquivoExportacao {
 public:
     ArquivoExportacao();
