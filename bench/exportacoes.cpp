@@ -54,12 +54,15 @@ namespace {
 // target's file), every box kept for the report of the last one.
 class Caixas : public Dialogos {
 public:
-    int Mensagem(const CaixaMensagem& c) override
+    int mostraMensagem(const CaixaMensagem& c) override
     {
         ultima = c.texto;
         return 6;
     }
-    QVariant Modal(const QString&, const std::function<QVariant()>&, const QVariant& padrao) override { return padrao; }
+    QVariant mostraModal(const QString&, const std::function<QVariant()>&, const QVariant& padrao) override
+    {
+        return padrao;
+    }
     QString ultima;
 };
 

@@ -37,8 +37,11 @@ namespace {
 // Boxes answered with their default button, unseen.
 class SemCaixas : public Dialogos {
 public:
-    int Mensagem(const CaixaMensagem& c) override { return c.respostaPadrao(); }
-    QVariant Modal(const QString&, const std::function<QVariant()>&, const QVariant& padrao) override { return padrao; }
+    int mostraMensagem(const CaixaMensagem& c) override { return c.respostaPadrao(); }
+    QVariant mostraModal(const QString&, const std::function<QVariant()>&, const QVariant& padrao) override
+    {
+        return padrao;
+    }
 };
 
 // The source rows of the month, each read once.

@@ -36,8 +36,11 @@ const int Linhas = qEnvironmentVariableIntValue("KADREL_BENCH_LINHAS") > 0 ? qEn
 // Boxes answered with their default button, unseen.
 class SemCaixas : public Dialogos {
 public:
-    int Mensagem(const CaixaMensagem& c) override { return c.respostaPadrao(); }
-    QVariant Modal(const QString&, const std::function<QVariant()>&, const QVariant& padrao) override { return padrao; }
+    int mostraMensagem(const CaixaMensagem& c) override { return c.respostaPadrao(); }
+    QVariant mostraModal(const QString&, const std::function<QVariant()>&, const QVariant& padrao) override
+    {
+        return padrao;
+    }
 };
 
 const char* ColunasMov =

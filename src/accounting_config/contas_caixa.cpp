@@ -344,7 +344,7 @@ bool CTB_CONF::ValidaContasReduzidas()
         if (celula(VetorCentroCustoCaixa, r, 1).trimmed().isEmpty())
             continue;
         if (ValorNumerico(celula(VetorCentroCustoCaixa, r, 3)) == 0) {
-            MsgInconsistencia(QStringLiteral("Existem contas sem conta reduzida, ou reduzida = 0."));
+            avisoDaGravacao_ = QStringLiteral("Existem contas sem conta reduzida, ou reduzida = 0.");
             return false;
         }
         algum = true;

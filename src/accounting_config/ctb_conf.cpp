@@ -42,6 +42,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "accounting_config/disposicao.h"
 
@@ -634,6 +635,7 @@ void CTB_CONF::GravaAbaAtual()
                 // No other command of the form runs while the transaction is open.
                 FormDesabilitado desabilitado(this);
                 ReabreConexaoSeCaiu();
+                avisoDaGravacao_.clear();
                 EstadoDoCore().ConexaoBanco->BeginTrans();
                 GravacaoEfetuada = false;
                 if (!VerificaPermissao(EstadoDoCore().UsuarioAtual, 2, objectName()))
@@ -645,6 +647,9 @@ void CTB_CONF::GravaAbaAtual()
                 else
                     EstadoDoCore().ConexaoBanco->RollbackTrans();
             }
+            // A saver's check is told once its transaction has ended: its box would hold every other writer.
+            if (!avisoDaGravacao_.isEmpty())
+                MsgInconsistencia(std::exchange(avisoDaGravacao_, QString()));
             if (GravacaoEfetuada) {
                 if (SSTab1->Tab() == AbaContasCaixa)
                     MostraContasCaixa();

@@ -300,6 +300,7 @@ public:
     void ExcluiContaCaixaFilial();  // Click of cmd_excluir_param_contas
     void CarregaCentroCustoCaixa();
     void ListaCentroCustoCaixa();
+    // The check of the cash-closing grid; its message goes to avisoDaGravacao_.
     bool ValidaContasReduzidas();
 
 private:
@@ -309,6 +310,8 @@ private:
     bool gravaContasLinhas(GradeVetor& Grade, VetorGrade& Vetor, const QString& Tabela, const QString& Chave,
                            bool apagaBrancos);
     QString condicaoContaCaixa() const;
+    // A saver's message, shown once the save's transaction has ended.
+    QString avisoDaGravacao_;
 
 public:
     // A save refused for missing input: the box to fill in and the message.

@@ -941,11 +941,13 @@ public:
         return resposta;
     }
 
-    int Mensagem(const CaixaMensagem& caixa) override
+protected:
+    int mostraMensagem(const CaixaMensagem& caixa) override
     {
         return aparte([&] { return anteriores_.Mensagem(caixa); });
     }
-    QVariant Modal(const QString& nomeForm, const std::function<QVariant()>& mostra, const QVariant& padrao) override
+    QVariant mostraModal(const QString& nomeForm, const std::function<QVariant()>& mostra,
+                         const QVariant& padrao) override
     {
         return aparte([&] { return anteriores_.Modal(nomeForm, mostra, padrao); });
     }

@@ -310,16 +310,23 @@ bool ConcluiComBloqueio(ArquivoExportacao& arquivo, const std::function<void()>&
             PassaPorCima([&] { conexao.RollbackTrans(); });
     };
     try {
-        if (propria)
-            conexao.BeginTrans();
-        bloqueio();
-        const bool concluido = arquivo.Conclui([&] {
+        // Any question about the final name comes before the transaction: while
+        // a box waits, the lock's transaction would hold every other writer.
+        // A name taken again after the answer undoes the transaction and asks again.
+        for (;;) {
+            if (!arquivo.PerguntaAntes())
+                return false;
             if (propria)
-                conexao.CommitTrans();
-        });
-        if (!concluido)
+                conexao.BeginTrans();
+            bloqueio();
+            const auto fim = arquivo.ConcluiSemPerguntar([&] {
+                if (propria)
+                    conexao.CommitTrans();
+            });
+            if (fim == ArquivoExportacao::Fim::Concluido)
+                return true;
             desfaz();
-        return concluido;
+        }
     } catch (...) {
         arquivo.Descarta();
         desfaz();

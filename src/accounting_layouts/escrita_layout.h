@@ -146,9 +146,10 @@ void MostraErro();
 // in a transaction of the shared connection, the file takes its final name,
 // then the transaction commits. When a step fails nothing of the unit stays:
 // the rows rolled back, the work file dropped, the file that had the name
-// before left as it was; the error goes on to the caller. False, with nothing
-// written either, when the user kept a file that took the name meanwhile.
-// Without `bloqueio`, Conclui alone.
+// before left as it was; the error goes on to the caller. A file that took the
+// name meanwhile is asked about before the transaction opens (a name taken
+// again under it rolls the transaction back and asks again): false, with
+// nothing written either, when the user keeps it. Without `bloqueio`, Conclui alone.
 [[nodiscard]] bool ConcluiComBloqueio(ArquivoExportacao& arquivo, const std::function<void()>& bloqueio);
 } // namespace layout
 

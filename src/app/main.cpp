@@ -2,7 +2,9 @@
 #include "accounting_export/ctb_exp_lancto_cont.h"
 #include "accounting_layouts/layouts_contabeis.h"
 #include "app/fim_sessao.h"
+#include "core/arquivo_exportacao.h"
 #include "fiscal_export/operacoes_form.h"
+#include "platform/pastas.h"
 #include "platform/traducoes.h"
 #include "shell/mdi_menu.h"
 #include "shell/aplicacao.h"
@@ -36,6 +38,9 @@ int main(int argc, char** argv)
     const QString linhaComando = QApplication::arguments().mid(1).join(QLatin1Char(' '));
     if (!janela.Carrega(linhaComando))
         return 1;
+    // What exports killed outright left in the usual export folders is put right before any new run.
+    for (const QString& pasta : {kadrel::CTB_EXP_LANCTO_CONT::PastaPadrao, QStringLiteral("C:\\MORVANE")})
+        kadrel::ArquivoExportacao::ArrumaPasta(kadrel::CaminhoLocal(pasta));
     // Maximised also where no window manager does it.
     if (QScreen* tela = QGuiApplication::primaryScreen())
         janela.setGeometry(tela->availableGeometry());

@@ -9,10 +9,16 @@ class QFile;
 namespace kadrel {
 
 // A file that an export writes. The bytes go to a work file of its own in the
-// final folder (unique per run, so two copies of the program never share one);
-// Conclui() flushes it to disk and only then gives it the final name. A run
-// that fails, or an object destroyed before Conclui(), leaves no file under the
-// final name and keeps the file that was there before.
+// final folder ("<final name>.<7 letters or digits>.parcial", unique per run, so
+// two copies of the program never share one), held under an advisory lock
+// (flock) while its run owns it; Conclui() flushes it to disk and only then
+// gives it the final name. A run that fails, or an object destroyed before
+// Conclui(), leaves no file under the final name and keeps the file that was
+// there before. What a run killed outright leaves, ArrumaPasta puts right.
+// The final name is taken by a rename that never replaces, or a hard link
+// where renames take no flags; where the file system has neither (FAT, exFAT)
+// the name is taken when it is seen free, and a file another program puts
+// there in the instant between the look and the rename is replaced.
 class ArquivoExportacao {
 public:
     ArquivoExportacao();
@@ -24,8 +30,9 @@ public:
     // replace it: true for "Sim" or when there is no file, false for "Não".
     static bool PodeSubstituir(const QString& caminhoFinal);
 
-    // Opens the work file (the folder is created when missing); error 75 when
-    // it cannot be opened. A file already under the final name is the one the
+    // Opens the work file (the folder is created when missing, and what dead
+    // runs left in it is put right first: ArrumaPasta); error 75 when it
+    // cannot be opened. A file already under the final name is the one the
     // caller asked about (PodeSubstituir, just before): Conclui replaces it.
     void Abre(const QString& caminhoFinal);
     bool Aberto() const;
@@ -46,15 +53,44 @@ public:
     // goes back to what it was (the replaced file, or none) and its error
     // reaches the caller.
     [[nodiscard]] bool Conclui(const std::function<void()>& confirma);
+
+    // For a caller about to open a transaction for the confirmation: flushes
+    // the work file to disk and, when a file other than the one already asked
+    // about holds the final name, asks now, so that no question waits while
+    // the transaction holds the database. False for "Não" (the work file
+    // dropped: the run made no file).
+    [[nodiscard]] bool PerguntaAntes();
+    enum class Fim { Concluido, NomeMudou };
+    // Conclui(confirma) without any question, under the caller's transaction.
+    // NomeMudou when yet another file took the final name after PerguntaAntes:
+    // nothing renamed, the work file kept; the caller ends its transaction and
+    // starts again from PerguntaAntes.
+    [[nodiscard]] Fim ConcluiSemPerguntar(const std::function<void()>& confirma);
+
     // Drops the work file; the final name is left as it was.
     void Descarta();
 
+    // Puts right what runs killed outright (kill -9, a power cut) left in
+    // `pasta`: a file whose confirmation never held goes back to the file it
+    // replaced (or away, when it replaced none), a work file goes. The files
+    // of a run still alive (their lock held) are left alone. Nothing is
+    // thrown; what cannot be put right stays for the next time.
+    static void ArrumaPasta(const QString& pasta);
+
 private:
     struct Identidade;
+    enum class Passo { Feito, Mantido, Mudou };
+    Passo daNome(const std::function<void()>& confirma, bool podePerguntar);
+    void sincroniza();
+    void marcaPendente();
+    void largaMarca();
     std::unique_ptr<QFile> arquivo_;
     QString trabalho_;   // the work file's path
     QString final_;
-    std::unique_ptr<Identidade> existente_;   // the file under the final name at Abre
+    QString marca_; // while a confirmation is pending: the file that says so
+    int marcaFd_ = -1;
+    bool sincronizado_ = false;
+    std::unique_ptr<Identidade> existente_; // the file under the final name the user agreed to replace
     int limpeza_ = 0;   // the work file's removal at the program's end
 };
 

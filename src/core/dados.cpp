@@ -339,6 +339,20 @@ bool selecaoFalhou = false;
 bool selecaoReconectou = false;
 } // namespace
 
+namespace {
+// Ends the shared connection's transaction before a dialog waits for the user
+// (a failed rollback, on a lost connection, has nothing left to undo); true
+// when there was one.
+bool desfazTransacaoAberta()
+{
+    const auto& c = EstadoDoCore().ConexaoBanco;
+    if (!c || c->NivelTransacao() == 0)
+        return false;
+    PassaPorCima([&] { c->RollbackTrans(); });
+    return true;
+}
+} // namespace
+
 bool SelecaoFalhou()
 {
     return selecaoFalhou;
@@ -374,7 +388,9 @@ bool SelecionaRegistros(ado::Recordset& Registros, const QString& Tabela, const 
         if (ExecucaoEmCurso::Ativa()) {
             // Rows missing from a run would make a file or a save that looks whole: the
             // run ends after the dialog, and a lost connection waits for the next command.
+            // A transaction the run holds ends before the dialog waits for the user.
             NotaConexaoPerdida(erro);
+            desfazTransacaoAberta();
             TrataErro(erro, {});
             EncerraExecucao(erro);
         }
@@ -519,9 +535,12 @@ QVariant BuscaValorCampo(const QString& Tabela, const QString& Campo, const QStr
             return resultado;
         } catch (const Erro& erro) {
             NotaConexaoPerdida(erro);
-            if (!TrataErro(erro, {.repetir = true, .tela = QString()})) {
+            // Under a transaction there is nothing to repeat in: it ends before the dialog.
+            const bool emExecucao = ExecucaoEmCurso::Ativa();
+            const bool transacao = desfazTransacaoAberta();
+            if (!TrataErro(erro, {.repetir = !transacao, .tela = QString()})) {
                 // A value missing from a run ends the run.
-                if (ExecucaoEmCurso::Ativa())
+                if (emExecucao)
                     EncerraExecucao(erro);
                 return resultado;
             }

@@ -147,6 +147,9 @@ private:
     Erros erros_;
 };
 
+// The connections of the process that hold a transaction open now.
+int ConexoesEmTransacao();
+
 struct Coluna {
     QString nome;
     int tipo = adVariant;

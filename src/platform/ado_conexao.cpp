@@ -326,6 +326,17 @@ int Conexao::NivelTransacao() const
     return d_->nivelTransacao;
 }
 
+std::atomic<int>& TransacoesAbertas()
+{
+    static std::atomic<int> abertas{0};
+    return abertas;
+}
+
+int ConexoesEmTransacao()
+{
+    return TransacoesAbertas();
+}
+
 [[noreturn]] void Conexao::Interno::falha(Erros& erros, int numero, const QString& descricao, Causa causa,
                                           QStringList nomes)
 {

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QSqlQuery>
+#include <atomic>
 #include <chrono>
 
 struct sqlite3;
@@ -14,12 +15,35 @@ namespace kadrel::ado {
 
 using dialeto::Motor;
 
+// How many connections of the process have a transaction open.
+std::atomic<int>& TransacoesAbertas();
+
+// A connection's transaction level, counted in TransacoesAbertas while above 0.
+class NivelContado {
+public:
+    NivelContado() = default;
+    NivelContado(const NivelContado&) = delete;
+    NivelContado& operator=(const NivelContado&) = delete;
+    ~NivelContado() { *this = 0; }
+    NivelContado& operator=(int nivel)
+    {
+        if ((nivel > 0) != (nivel_ > 0))
+            TransacoesAbertas() += nivel > 0 ? 1 : -1;
+        nivel_ = nivel;
+        return *this;
+    }
+    operator int() const { return nivel_; }
+
+private:
+    int nivel_ = 0;
+};
+
 struct Conexao::Interno {
     QString nome;                 // Qt connection name, unique per open
     QSqlDatabase db;
     std::optional<Motor> motor;   // none while closed
     bool aberta = false;
-    int nivelTransacao = 0;
+    NivelContado nivelTransacao;
     int timeoutAplicado = -1;     // PostgreSQL statement_timeout in force (seconds)
     int textoUtf8 = -1;           // PostgreSQL: the client encoding is UTF-8 (-1: not asked yet)
     sqlite3* sqlite = nullptr;

@@ -1,16 +1,36 @@
 #include "platform/dialogos.h"
+#include "platform/ado.h"
+
+#include <utility>
 
 namespace kadrel {
 
 namespace {
 Dialogos* instalado = nullptr;
 Dialogos* doPrograma = nullptr;
+AvisoDialogoEmTransacao avisoEmTransacao;
+// Boxes inside a box (an implementation that passes the call on to the one it
+// replaced, a box the warning itself shows) are checked once, at the outside.
+thread_local int profundidade = 0;
+
+void confereTransacao(const QString& descricao)
+{
+    if (profundidade > 1 || !avisoEmTransacao || ado::ConexoesEmTransacao() == 0)
+        return;
+    avisoEmTransacao(descricao);
+}
+
+struct Nivel {
+    Nivel() { ++profundidade; }
+    ~Nivel() { --profundidade; }
+};
 
 // Without a screen there is no one to ask: the default answers.
 class DialogosSemTela : public Dialogos {
 public:
-    int Mensagem(const CaixaMensagem& caixa) override { return caixa.respostaPadrao(); }
-    QVariant Modal(const QString&, const std::function<QVariant()>& mostra, const QVariant&) override
+protected:
+    int mostraMensagem(const CaixaMensagem& caixa) override { return caixa.respostaPadrao(); }
+    QVariant mostraModal(const QString&, const std::function<QVariant()>& mostra, const QVariant&) override
     {
         return mostra();
     }
@@ -35,6 +55,25 @@ int CaixaMensagem::respostaPadrao() const
 {
     const QList<int> r = RespostasDe(botoes);
     return r.value(botaoPadrao - 1, r.first());
+}
+
+int Dialogos::Mensagem(const CaixaMensagem& caixa)
+{
+    const Nivel nivel;
+    confereTransacao(caixa.texto);
+    return mostraMensagem(caixa);
+}
+
+QVariant Dialogos::Modal(const QString& nomeForm, const std::function<QVariant()>& mostra, const QVariant& padrao)
+{
+    const Nivel nivel;
+    confereTransacao(nomeForm);
+    return mostraModal(nomeForm, mostra, padrao);
+}
+
+AvisoDialogoEmTransacao InstalaAvisoDialogoEmTransacao(AvisoDialogoEmTransacao aviso)
+{
+    return std::exchange(avisoEmTransacao, std::move(aviso));
 }
 
 Dialogos& DialogosAtuais()
@@ -82,7 +121,7 @@ void DialogosRoteirizados::Limpa()
     formsMostrados_.clear();
 }
 
-int DialogosRoteirizados::Mensagem(const CaixaMensagem& caixa)
+int DialogosRoteirizados::mostraMensagem(const CaixaMensagem& caixa)
 {
     caixas_.append(caixa);
     if (aoMostrarCaixa_)
@@ -90,8 +129,8 @@ int DialogosRoteirizados::Mensagem(const CaixaMensagem& caixa)
     return respostas_.isEmpty() ? caixa.respostaPadrao() : respostas_.takeFirst();
 }
 
-QVariant DialogosRoteirizados::Modal(const QString& nomeForm, const std::function<QVariant()>&,
-                                     const QVariant& padrao)
+QVariant DialogosRoteirizados::mostraModal(const QString& nomeForm, const std::function<QVariant()>&,
+                                           const QVariant& padrao)
 {
     formsMostrados_.append(nomeForm);
     if (aoMostrar_)

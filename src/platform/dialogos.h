@@ -48,14 +48,28 @@ public:
     virtual ~Dialogos() = default;
 
     // Shows the box modally and returns the answer of the button pressed.
-    virtual int Mensagem(const CaixaMensagem& caixa) = 0;
+    int Mensagem(const CaixaMensagem& caixa);
 
     // Shows a modal form: `mostra` runs it (exec) and returns its answer. The
     // form's name lets a test answer it without showing it; `padrao` is the
     // answer when a test has queued none.
-    virtual QVariant Modal(const QString& nomeForm, const std::function<QVariant()>& mostra,
-                           const QVariant& padrao) = 0;
+    QVariant Modal(const QString& nomeForm, const std::function<QVariant()>& mostra, const QVariant& padrao);
+
+protected:
+    // What an implementation does; Mensagem and Modal check each call first
+    // (InstalaAvisoDialogoEmTransacao).
+    virtual int mostraMensagem(const CaixaMensagem& caixa) = 0;
+    virtual QVariant mostraModal(const QString& nomeForm, const std::function<QVariant()>& mostra,
+                                 const QVariant& padrao) = 0;
 };
+
+// A box or a modal form that waits for the user while the data layer holds a
+// transaction open keeps every other program that writes the database waiting
+// until it fails. Each one shown so is told to `aviso` with its text or form
+// name before it shows: the program writes it to the trace log, the tests fail
+// on it. None installed: nothing is told. Returns the one it replaces.
+using AvisoDialogoEmTransacao = std::function<void(const QString& descricao)>;
+AvisoDialogoEmTransacao InstalaAvisoDialogoEmTransacao(AvisoDialogoEmTransacao aviso);
 
 // The installed implementation; the program's unless another is installed.
 // With none at all (a program without a screen), a box gets its default
@@ -95,9 +109,10 @@ public:
     const QStringList& FormsMostrados() const { return formsMostrados_; }
     void Limpa();
 
-    int Mensagem(const CaixaMensagem& caixa) override;
-    QVariant Modal(const QString& nomeForm, const std::function<QVariant()>& mostra,
-                   const QVariant& padrao) override;
+protected:
+    int mostraMensagem(const CaixaMensagem& caixa) override;
+    QVariant mostraModal(const QString& nomeForm, const std::function<QVariant()>& mostra,
+                         const QVariant& padrao) override;
 
 private:
     Dialogos* anterior_;

@@ -765,10 +765,11 @@ void GLB_COMUM::Excluir()
             }
             if (SelecionaRegistros(RsCadastro, e.TabelaPesquisa, e.CamposPesquisa, e.CondicaoPesquisa, QString(), 0, 0,
                                    QString(), 0)) {
+                // Nothing written: the transaction ends before the box waits for the user.
+                e.ConexaoBanco->CommitTrans();
                 MsgInconsistencia(u"Não foi possivel excluir o registro. Registro em uso, para prosseguir com a exclusão,"
                                   u" revise os produtos vinculados."_s);
                 CursorNormal();
-                e.ConexaoBanco->CommitTrans();
                 Limpar();
                 return;
             }

@@ -448,17 +448,19 @@ class CaixasComPonteiro : public Dialogos {
 public:
     explicit CaixasComPonteiro(Dialogos& base) : base_(base) { InstalaDialogos(this); }
     ~CaixasComPonteiro() override { InstalaDialogos(&base_); }
-    int Mensagem(const CaixaMensagem& caixa) override
+    QList<bool> ocupados;
+
+protected:
+    int mostraMensagem(const CaixaMensagem& caixa) override
     {
         ocupados << PonteiroOcupado();
         return base_.Mensagem(caixa);
     }
-    QVariant Modal(const QString& nome, const std::function<QVariant()>& mostra, const QVariant& padrao) override
+    QVariant mostraModal(const QString& nome, const std::function<QVariant()>& mostra, const QVariant& padrao) override
     {
         ocupados << PonteiroOcupado();
         return base_.Modal(nome, mostra, padrao);
     }
-    QList<bool> ocupados;
 
 private:
     Dialogos& base_;

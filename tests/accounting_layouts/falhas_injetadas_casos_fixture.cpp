@@ -4,6 +4,9 @@
 // export folder and the rows afterwards.
 #include "layouts.h"
 
+#include "accounting_layouts/escrita_layout.h"
+#include "core/arquivo_exportacao.h"
+
 #include "core/estado.h"
 #include "core/trata_erro.h"
 #include "platform/ado.h"
@@ -237,6 +240,45 @@ TEST_P(TesteLayouts, InjectedFaultsLoseNothingAndTheProgramGoesOn)
         semLigacoes = false;
         semTroca = false;
         QFile::remove(final(Arquivo));
+    }
+}
+
+// Another copy writes the final name while the lock's transaction is open:
+// nothing is asked under the transaction; it is rolled back, the question
+// comes with no transaction open, and the answer decides (the lock written
+// once for "Sim", not at all for "Não").
+TEST_P(TesteLayouts, ANameTakenUnderTheLockIsAskedAboutAfterTheRollback)
+{
+    for (const int resposta : {respostas::Sim, respostas::Nao}) {
+        SCOPED_TRACE(resposta);
+        dialogos.Limpa();
+        QList<int> transacoesNasCaixas;
+        dialogos.AoMostrarCaixa([&](const CaixaMensagem&) { transacoesNasCaixas << ado::ConexoesEmTransacao(); });
+        const auto volta = qScopeGuard([&] { dialogos.AoMostrarCaixa({}); });
+        const QString caminho = final(Arquivo);
+        QFile::remove(caminho);
+        ArquivoExportacao exportacao;
+        exportacao.Abre(caminho);
+        exportacao.Escreve(QByteArray("NOVO\r\n"));
+        int bloqueios = 0;
+        dialogos.Responde(resposta);
+        const bool feito = layout::ConcluiComBloqueio(exportacao, [&] {
+            ++bloqueios;
+            executa({u"UPDATE PRC_EMP SET NM_FANT = NM_FANT || 'X'"_s});
+            if (bloqueios == 1)
+                PastasTemporarias::Escreve(caminho, Anterior); // the other copy, now
+        });
+        EXPECT_EQ(feito, resposta == respostas::Sim);
+        EXPECT_EQ(bloqueios, resposta == respostas::Sim ? 2 : 1);
+        EXPECT_EQ(transacoesNasCaixas, QList<int>{0});
+        EXPECT_EQ(textosCaixas(),
+                  QStringList{u"O arquivo "_s + QDir::toNativeSeparators(caminho)
+                              + u" já existe. Deseja substituí-lo?"_s});
+        EXPECT_EQ(arquivo(Arquivo), resposta == respostas::Sim ? QByteArray("NOVO\r\n") : Anterior);
+        EXPECT_EQ(QDir(final(QString())).entryList(QDir::Files | QDir::Hidden), QStringList{Arquivo});
+        EXPECT_EQ(EstadoDoCore().ConexaoBanco->NivelTransacao(), 0);
+        EXPECT_EQ(conta(u"PRC_EMP"_s, u"NM_FANT = 'EMPRESAX'"_s), resposta == respostas::Sim ? 1 : 0);
+        executa({u"UPDATE PRC_EMP SET NM_FANT = 'EMPRESA'"_s});
     }
 }
 

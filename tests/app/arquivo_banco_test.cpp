@@ -135,10 +135,12 @@ namespace {
 class DialogosQueLiberam : public DialogosRoteirizados {
 public:
     explicit DialogosQueLiberam(teste::BloqueioExterno& outro) : outro_(outro) {}
-    int Mensagem(const CaixaMensagem& caixa) override
+
+protected:
+    int mostraMensagem(const CaixaMensagem& caixa) override
     {
         outro_.Libera();
-        return DialogosRoteirizados::Mensagem(caixa);
+        return DialogosRoteirizados::mostraMensagem(caixa);
     }
 
 private:

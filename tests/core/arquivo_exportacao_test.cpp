@@ -12,8 +12,40 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <optional>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+// A file system whose renames take no flags (no exchange of names, no rename
+// that never replaces) and that has no hard links, as FAT: set for a case.
+std::atomic<bool> semTroca{false};
+std::atomic<bool> semLigacoes{false};
+} // namespace
+
+extern "C" int renameat2(int pastaDe, const char* de, int pastaPara, const char* para, unsigned int opcoes) noexcept
+{
+    if (semTroca && opcoes != 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    return int(syscall(SYS_renameat2, pastaDe, de, pastaPara, para, opcoes));
+}
+
+extern "C" int link(const char* de, const char* para) noexcept
+{
+    if (semLigacoes) {
+        errno = EPERM;
+        return -1;
+    }
+    return int(syscall(SYS_linkat, AT_FDCWD, de, AT_FDCWD, para, 0));
+}
 
 using namespace kadrel;
 using kadrel::teste::NumeroDoErro;
@@ -319,4 +351,173 @@ TEST_F(ArquivoExportacaoTeste, FullDiskAndReadOnlyFolderNameTheCause)
     EXPECT_EQ(somenteLeitura->causa(), Causa::PastaSomenteLeitura) << somenteLeitura->what();
     EXPECT_TRUE(GLB_ERR_SIST::Explicacao(*somenteLeitura).startsWith(QStringLiteral("Pasta somente leitura")));
     EXPECT_FALSE(QFileInfo::exists(final));
+}
+
+// "Sim" to a file that took the name during the run, when that file is gone
+// by the time of the answer: the new file takes the free name, with or
+// without rename flags, with or without a confirmation to hold.
+TEST_F(ArquivoExportacaoTeste, TheOlderFileGoneWhileAskedIsReplacedAnyway)
+{
+    const struct {
+        const char* nome;
+        bool semTroca, semLigacoes, confirma;
+    } casos[] = {
+        {"exchange", false, false, true},
+        {"no rename flags", true, false, true},
+        {"no rename flags nor links", true, true, true},
+        {"no confirmation", false, false, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        semTroca = c.semTroca;
+        semLigacoes = c.semLigacoes;
+        QFile::remove(caminho);
+        roteiro.Limpa();
+        ArquivoExportacao a;
+        a.Abre(caminho);
+        a.Escreve(QByteArray("novo"));
+        Grava(caminho, "da outra copia");
+        roteiro.AoMostrarCaixa([&](const CaixaMensagem&) { QFile::remove(caminho); });
+        roteiro.Responde(respostas::Sim);
+        bool confirmado = false;
+        EXPECT_TRUE(c.confirma ? a.Conclui([&] { confirmado = true; }) : a.Conclui());
+        roteiro.AoMostrarCaixa({});
+        EXPECT_EQ(confirmado, c.confirma);
+        EXPECT_EQ(roteiro.Caixas().size(), 1);
+        EXPECT_EQ(Le(caminho), QByteArray("novo"));
+        EXPECT_EQ(Arquivos(), QStringList{QStringLiteral("Mov.txt")});
+    }
+    semTroca = false;
+    semLigacoes = false;
+}
+
+// Asked before the caller's transaction; a file that takes the name after the
+// answer is never replaced unasked: the end reports it, nothing renamed, and
+// the next question decides.
+TEST_F(ArquivoExportacaoTeste, ANameTakenAfterTheAnswerIsAskedAboutAgain)
+{
+    ArquivoExportacao a;
+    a.Abre(caminho);
+    a.Escreve(QByteArray("novo"));
+    Grava(caminho, "primeira");
+    roteiro.Responde(respostas::Sim);
+    ASSERT_TRUE(a.PerguntaAntes());
+    EXPECT_EQ(roteiro.Caixas().size(), 1);
+    QFile::remove(caminho);
+    Grava(caminho, "segunda copia");
+    bool confirmado = false;
+    EXPECT_EQ(a.ConcluiSemPerguntar([&] { confirmado = true; }), ArquivoExportacao::Fim::NomeMudou);
+    EXPECT_FALSE(confirmado);
+    EXPECT_EQ(roteiro.Caixas().size(), 1);
+    EXPECT_EQ(Le(caminho), QByteArray("segunda copia"));
+    EXPECT_EQ(Arquivos().size(), 2); // the work file kept for the next try
+    roteiro.Responde(respostas::Sim);
+    ASSERT_TRUE(a.PerguntaAntes());
+    EXPECT_EQ(roteiro.Caixas().size(), 2);
+    EXPECT_EQ(a.ConcluiSemPerguntar([&] { confirmado = true; }), ArquivoExportacao::Fim::Concluido);
+    EXPECT_TRUE(confirmado);
+    EXPECT_EQ(Le(caminho), QByteArray("novo"));
+    EXPECT_EQ(Arquivos(), QStringList{QStringLiteral("Mov.txt")});
+    // "Não" keeps the other file and drops the work file.
+    ArquivoExportacao b;
+    b.Abre(caminho);
+    b.Escreve(QByteArray("terceira"));
+    QFile::remove(caminho);
+    Grava(caminho, "outra");
+    roteiro.Responde(respostas::Nao);
+    EXPECT_FALSE(b.PerguntaAntes());
+    EXPECT_EQ(Le(caminho), QByteArray("outra"));
+    EXPECT_EQ(Arquivos(), QStringList{QStringLiteral("Mov.txt")});
+}
+
+namespace {
+// A run killed outright (SIGKILL), in a process of its own: the test program
+// run again, the case and the file named in these variables.
+const char* const VariavelMorte = "KADREL_TESTE_MORTE";
+const char* const VariavelMorteArquivo = "KADREL_TESTE_MORTE_ARQUIVO";
+
+// Runs the case in a child and waits for its death by SIGKILL.
+void MorreEm(const QString& caso, const QString& caminho)
+{
+    QProcess filho;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QString::fromLatin1(VariavelMorte), caso);
+    ambiente.insert(QString::fromLatin1(VariavelMorteArquivo), caminho);
+    filho.setProcessEnvironment(ambiente);
+    filho.setProcessChannelMode(QProcess::MergedChannels);
+    filho.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=ArquivoExportacaoMorte.MorreNoMeio")});
+    ASSERT_TRUE(filho.waitForFinished(120000));
+    ASSERT_EQ(filho.exitStatus(), QProcess::CrashExit) << filho.readAll().toStdString();
+}
+} // namespace
+
+TEST(ArquivoExportacaoMorte, MorreNoMeio)
+{
+    const QString caso = qEnvironmentVariable(VariavelMorte);
+    const QString caminho = qEnvironmentVariable(VariavelMorteArquivo);
+    if (caso.isEmpty())
+        GTEST_SKIP() << "run by AKilledRunIsPutRightByTheNextOne";
+    DialogosRoteirizados roteiro;
+    semTroca = caso.contains(QStringLiteral("semTroca"));
+    ArquivoExportacao a;
+    a.Abre(caminho);
+    for (int i = 0; i < 20; ++i)
+        a.Escreve(QByteArray(1 << 20, 'n'));
+    if (caso.startsWith(QStringLiteral("escrevendo")))
+        ::kill(::getpid(), SIGKILL);
+    // Killed while the confirmation (the lock's commit) waits.
+    (void)a.Conclui([] { ::kill(::getpid(), SIGKILL); });
+    ADD_FAILURE() << "not killed";
+}
+
+// kill -9 while a run writes, and while its confirmation waits: the next run
+// into the folder (or ArrumaPasta at the start) leaves the older file under
+// the name, or none, and no file of the dead run; a live run's work file and
+// a user's file of a like name are left alone.
+TEST_F(ArquivoExportacaoTeste, AKilledRunIsPutRightByTheNextOne)
+{
+    const QString sub = pasta.filePath(QStringLiteral("sub"));
+    QDir().mkpath(sub);
+    const QString doUsuario = pasta.filePath(QStringLiteral("sub/Mov.txt.backup1"));
+    Grava(doUsuario, "do usuario");
+    const struct {
+        const char* caso;
+        bool anterior;
+        bool pelaExportacao; // put right by the next run's Abre, not by ArrumaPasta
+    } casos[] = {
+        {"escrevendo", true, false},   {"escrevendo", false, true},          {"confirmando", true, false},
+        {"confirmando", false, false}, {"confirmando semTroca", true, true}, {"confirmando semTroca", false, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.caso) + (c.anterior ? " over an older file" : " over none"));
+        QFile::remove(caminho);
+        if (c.anterior)
+            Grava(caminho, "antigo");
+        ArquivoExportacao viva;
+        viva.Abre(pasta.filePath(QStringLiteral("sub/Outro.txt")));
+        MorreEm(QString::fromLatin1(c.caso), caminho);
+        const QStringList deixados = Arquivos();
+        EXPECT_GT(deixados.size(), (c.anterior ? 3 : 2)) << deixados.join(u' ').toStdString();
+        if (QString::fromLatin1(c.caso).startsWith(QStringLiteral("confirmando")))
+            EXPECT_EQ(Le(caminho).size(), 20 << 20); // the dead run's file under the name
+        if (c.pelaExportacao) {
+            ArquivoExportacao seguinte;
+            seguinte.Abre(caminho);
+            EXPECT_EQ(Arquivos().size(), (c.anterior ? 4 : 3)) << Arquivos().join(u' ').toStdString();
+            seguinte.Descarta();
+        } else {
+            ArquivoExportacao::ArrumaPasta(sub);
+        }
+        EXPECT_EQ(Le(caminho), c.anterior ? QByteArray("antigo") : QByteArray("<ausente>"));
+        QStringList esperados{QStringLiteral("Mov.txt.backup1")};
+        if (c.anterior)
+            esperados.prepend(QStringLiteral("Mov.txt"));
+        QStringList agora = Arquivos();
+        ASSERT_EQ(agora.filter(QStringLiteral("Outro.txt")).size(), 1); // the live run's work file
+        agora.removeAll(agora.filter(QStringLiteral("Outro.txt")).first());
+        EXPECT_EQ(agora, esperados);
+        EXPECT_EQ(Le(doUsuario), QByteArray("do usuario"));
+        viva.Descarta();
+    }
 }

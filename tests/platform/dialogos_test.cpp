@@ -1,4 +1,5 @@
 #include "platform/dialogos.h"
+#include "platform/ado.h"
 #include "platform/widgets/dialogos_qt.h"
 
 #include <QApplication>
@@ -9,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QTest>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -160,4 +163,62 @@ TEST(Dialogos, WithoutTheProgramsImplementationBoxesGetTheirDefaultAndFormsRun)
     // The program's implementation back, as the tests' main installs it.
     InstalaDialogosQt();
     EXPECT_NE(dynamic_cast<DialogosQt*>(&DialogosAtuais()), nullptr);
+}
+
+// A box or a modal form shown while a connection holds a transaction is told
+// to the installed warning once (not again by an implementation that passes
+// it on); none is told once the transaction ends, by commit, rollback or close.
+TEST(Dialogos, ADialogUnderAnOpenTransactionIsToldOnce)
+{
+    QStringList avisos;
+    const AvisoDialogoEmTransacao anterior = InstalaAvisoDialogoEmTransacao(
+        [&](const QString& descricao) { avisos << descricao; });
+    struct Volta {
+        AvisoDialogoEmTransacao aviso;
+        ~Volta() { InstalaAvisoDialogoEmTransacao(aviso); }
+    } volta{anterior};
+    DialogosRoteirizados roteiro;
+    // An implementation over another, as a form's own boxes are.
+    class Repassa : public Dialogos {
+    public:
+        explicit Repassa(Dialogos& base) : base_(base) { InstalaDialogos(this); }
+        ~Repassa() override { InstalaDialogos(&base_); }
+
+    protected:
+        int mostraMensagem(const CaixaMensagem& c) override { return base_.Mensagem(c); }
+        QVariant mostraModal(const QString& n, const std::function<QVariant()>& m, const QVariant& p) override
+        {
+            return base_.Modal(n, m, p);
+        }
+
+    private:
+        Dialogos& base_;
+    } repassa(roteiro);
+
+    QTemporaryDir pasta;
+    QFile(pasta.filePath(u"t.db"_s)).open(QIODevice::WriteOnly);
+    ado::Conexao c;
+    c.Open(u"Provider=SQLite;Data Source="_s + pasta.filePath(u"t.db"_s));
+    const auto mostra = [&] {
+        DialogosAtuais().Mensagem({u"T"_s, u"Pergunta"_s, Icone::Pergunta, Botoes::SimNao});
+        DialogosAtuais().Modal(
+            u"PRC_PARA_BD"_s, [] { return QVariant(); }, 0);
+    };
+    mostra();
+    EXPECT_TRUE(avisos.isEmpty());
+    for (const int fim : {0, 1, 2}) {
+        SCOPED_TRACE(fim);
+        if (c.State() != ado::adStateOpen)
+            c.Open(u"Provider=SQLite;Data Source="_s + pasta.filePath(u"t.db"_s));
+        avisos.clear();
+        c.BeginTrans();
+        EXPECT_EQ(ado::ConexoesEmTransacao(), 1);
+        mostra();
+        EXPECT_EQ(avisos, (QStringList{u"Pergunta"_s, u"PRC_PARA_BD"_s}));
+        fim == 0 ? c.CommitTrans() : fim == 1 ? c.RollbackTrans() : c.Close();
+        EXPECT_EQ(ado::ConexoesEmTransacao(), 0);
+        mostra();
+        EXPECT_EQ(avisos.size(), 2);
+    }
+    EXPECT_EQ(roteiro.Caixas().size(), 7);
 }

@@ -1,4 +1,5 @@
 #include "core/execucao.h"
+#include "platform/dialogos.h"
 #include "platform/traducoes.h"
 #include "shell/aplicacao.h"
 #include "shell/telas_qt.h"
@@ -19,6 +20,10 @@ int main(int argc, char** argv)
     kadrel::InstalaTraducoesQt();
     // The program's forms, as main installs them; each test scripts its own answers over them.
     kadrel::InstalaTelasQt();
+    // A box or form that waits for the user while a transaction is open holds every other writer.
+    kadrel::InstalaAvisoDialogoEmTransacao([](const QString& descricao) {
+        ADD_FAILURE() << "dialog shown while a transaction is open: " << descricao.toStdString();
+    });
     ::testing::InitGoogleTest(&argc, argv);
     const int resultado = RUN_ALL_TESTS();
     // The shared connection is closed while Qt SQL still exists.

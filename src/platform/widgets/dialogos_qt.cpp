@@ -203,7 +203,7 @@ void InstalaDialogosQt()
     FechamentoX11::Instala();
 }
 
-int DialogosQt::Mensagem(const CaixaMensagem& caixa)
+int DialogosQt::mostraMensagem(const CaixaMensagem& caixa)
 {
     static const QMessageBox::Icon icones[] = {QMessageBox::NoIcon, QMessageBox::Critical, QMessageBox::Question,
                                                QMessageBox::Warning, QMessageBox::Information};
@@ -232,7 +232,7 @@ int DialogosQt::Mensagem(const CaixaMensagem& caixa)
     return caixa.respostaPadrao();
 }
 
-QVariant DialogosQt::Modal(const QString&, const std::function<QVariant()>& mostra, const QVariant&)
+QVariant DialogosQt::mostraModal(const QString&, const std::function<QVariant()>& mostra, const QVariant&)
 {
     FormEmUso emUso;
     const CaixaAberta aberta;

@@ -8,9 +8,10 @@ namespace kadrel {
 // The Qt implementation: message boxes with the runtime's captions, modal
 // forms shown as they are.
 class DialogosQt : public Dialogos {
-public:
-    int Mensagem(const CaixaMensagem& caixa) override;
-    QVariant Modal(const QString& nomeForm, const std::function<QVariant()>& mostra, const QVariant& padrao) override;
+protected:
+    int mostraMensagem(const CaixaMensagem& caixa) override;
+    QVariant mostraModal(const QString& nomeForm, const std::function<QVariant()>& mostra,
+                         const QVariant& padrao) override;
 };
 
 // Installs the Qt implementation as the program's (at start, before any box).
