@@ -225,6 +225,8 @@ private:
     void CarregarMovimentosGerados();
     void executaGeracao();
     void ClicaGrupo();
+    // CHK_TODAS shows whether every branch listed is ticked.
+    void acompanhaTodasFiliais();
     void ClicaCarregaMovimentos();
     void ClicaCaixaMovimentos(QCheckBox* caixa, QCheckBox* outra, const QList<QVariantList>& lista);
     void montaControles();
@@ -244,6 +246,7 @@ private:
     void PreencheGrade();
 
     PreVisaoTeclas* teclas_ = nullptr;
+    bool marcandoFiliais_ = false;
 
     // The scope of a search: its grid and the boxes it read.
     struct Escopo {
