@@ -980,7 +980,7 @@ private:
 };
 
 FormTrabalhando::FormTrabalhando(CTB_EXP_LANCTO_CONT& form, const QString& texto)
-    : form_(form), texto_(!texto.isEmpty()), minimo_(form.ProgressBar1->minimum()),
+    : entrada_(&form), form_(form), texto_(!texto.isEmpty()), minimo_(form.ProgressBar1->minimum()),
       maximo_(form.ProgressBar1->maximum()), valor_(form.ProgressBar1->value()), formato_(form.ProgressBar1->format()),
       caixas_(std::make_unique<Caixas>(form))
 {

@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <optional>
@@ -434,6 +435,47 @@ TEST_P(TesteMovimentos, SearchShowsItIsWorkingUntilItEnds)
     EXPECT_EQ(form->ProgressBar1->text(), antes);
     EXPECT_FALSE(QGuiApplication::overrideCursor());
     EXPECT_EQ(form->Flex_Mov_Morvane->Rows(), 4);
+}
+
+// A click on "Somente Fechamento de Caixa" and keys typed into the form while
+// the search runs are dropped, not done once it has ended: the box keeps its
+// value and the kinds list, the search its rows and totals.
+TEST_P(TesteMovimentos, InputDuringASearchIsDropped)
+{
+    linhas({Linha(1, 2, "D", "10.00"), Linha(2, 2, "C", "10.00")});
+    abre();
+    form->resize(1280, 800);
+    form->show();
+    escolhe({2});
+    form->CmdRealizarPesquisa->setEnabled(true); // as a click in the kinds list does
+    QApplication::processEvents();
+    const QStringList kinds = textos(*form->LstMovimento);
+    // The search lets the window's events run while it reads: the user acts then.
+    bool agiu = false;
+    QTimer usuario;
+    QObject::connect(&usuario, &QTimer::timeout, form.get(), [&] {
+        if (agiu || form->ProgressBar1->text() != u"Pesquisando..."_s)
+            return;
+        agiu = true;
+        QTest::mouseClick(form->CHK_FECH_CX, Qt::LeftButton);
+        QTest::keyClicks(form->TxtDocto, u"12"_s);
+        QTest::keyClick(form->LstMovimento, Qt::Key_Space);
+    });
+    usuario.start(0);
+    QTest::mouseClick(form->CmdRealizarPesquisa, Qt::LeftButton);
+    usuario.stop();
+    ASSERT_TRUE(agiu);
+    QApplication::processEvents();
+    EXPECT_FALSE(form->CHK_FECH_CX->isChecked());
+    EXPECT_EQ(textos(*form->LstMovimento), kinds);
+    EXPECT_TRUE(form->TxtDocto->text().isEmpty());
+    EXPECT_EQ(form->Flex_Mov_Morvane->Rows(), 4);
+    EXPECT_EQ(form->LBL_TOTAL_CRED->text(), u"10,00"_s);
+    EXPECT_TRUE(form->CMDEXPORTAR->isEnabled());
+    EXPECT_TRUE(form->PesquisaVale());
+    // Once the search has ended the form takes input again.
+    QTest::mouseClick(form->CHK_FECH_CX, Qt::LeftButton);
+    EXPECT_TRUE(form->CHK_FECH_CX->isChecked());
 }
 
 namespace {
