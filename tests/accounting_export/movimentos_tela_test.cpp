@@ -478,6 +478,47 @@ TEST_P(TesteMovimentos, InputDuringASearchIsDropped)
     EXPECT_TRUE(form->CHK_FECH_CX->isChecked());
 }
 
+// While Gerar runs every control of the form is greyed, the buttons a search
+// enabled (Imprimir, Gerar arquivo de exportação, Copiar) as the others.
+TEST_P(TesteMovimentos, EveryControlIsGreyedWhileGerarRuns)
+{
+    linhas({Linha(1, 2, "D", "10.00"), Linha(2, 2, "C", "10.00")});
+    abre();
+    form->resize(1280, 800);
+    form->show();
+    escolhe({2});
+    form->PesquisarMovimentos();
+    ASSERT_TRUE(form->CMD_IMPRIMIR->isEnabled());
+    QStringList habilitados;
+    QImage tela;
+    procedimentos::Registra(u"P_EXP_CTB_EXP_MOV_PROC_ALL"_s, [&](ado::Conexao&, QVariantList&) {
+        QApplication::processEvents();
+        for (QWidget* w : form->findChildren<QWidget*>())
+            if (w->isVisible() && w->isEnabled() && (w->focusPolicy() != Qt::NoFocus || qobject_cast<QLabel*>(w)))
+                habilitados << w->objectName() + u':' + QString::fromLatin1(w->metaObject()->className());
+        tela = form->grab().toImage();
+        return ado::Recordset();
+    });
+    QTest::mouseClick(form->CMD_GERAR, Qt::LeftButton);
+    RegistraMovimentoContabil();
+    EXPECT_TRUE(habilitados.isEmpty()) << habilitados.join(u", "_s).toStdString();
+    ASSERT_FALSE(tela.isNull());
+    // Each button's caption drawn in the same (disabled) colour.
+    const auto tinta = [&](QPushButton* b) {
+        const QRect r(b->mapTo(form.get(), QPoint(0, 0)), b->size());
+        int escura = 255;
+        for (int y = r.top() + 4; y < r.bottom() - 4; ++y)
+            for (int x = r.left() + 6; x < r.right() - 6; ++x)
+                escura = std::min(escura, qGray(tela.pixel(x, y)));
+        return escura;
+    };
+    const int gerar = tinta(form->CMD_GERAR);
+    for (QPushButton* b : {form->CmdRealizarPesquisa, form->CmdCopiar, form->CMD_IMPRIMIR, form->CMDEXPORTAR})
+        EXPECT_EQ(tinta(b), gerar) << b->objectName().toStdString();
+    if (const QString pasta = qEnvironmentVariable("KADREL_TELAS"); !pasta.isEmpty())
+        tela.save(pasta + u"/CTB_EXP_LANCTO_CONT-gerar.png"_s);
+}
+
 namespace {
 
 bool PonteiroOcupado()
