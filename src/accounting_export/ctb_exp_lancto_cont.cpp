@@ -47,6 +47,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTime>
@@ -227,8 +228,12 @@ CTB_EXP_LANCTO_CONT::CTB_EXP_LANCTO_CONT(QWidget* parent) : QWidget(parent)
         const TrabalhoDoForm trabalho(this);
         PassaPorCima([&] { ClicaGrupo(); });
     });
-    connect(CHK_TODAS, &QCheckBox::toggled, this,
-            [this](bool marcada) { PassaPorCima([&] { MarcaTodos(*LST_FILIAL, marcada ? -1 : 0); }); });
+    connect(CHK_TODAS, &QCheckBox::toggled, this, [this](bool marcada) {
+        marcandoFiliais_ = true;
+        PassaPorCima([&] { MarcaTodos(*LST_FILIAL, marcada ? -1 : 0); });
+        marcandoFiliais_ = false;
+        acompanhaTodasFiliais();
+    });
     connect(ChkTodosMovimentos, &QCheckBox::toggled, this,
             [this](bool marcada) { PassaPorCima([&] { MarcaTodos(*LstMovimento, marcada ? -1 : 0); }); });
     connect(CHK_CARREGA_MOV, &QCheckBox::toggled, this, [this] {
@@ -297,8 +302,27 @@ CTB_EXP_LANCTO_CONT::CTB_EXP_LANCTO_CONT(QWidget* parent) : QWidget(parent)
         connect(m, &QAbstractItemModel::rowsRemoved, this, [this] { ConfereEscopo(); });
         connect(m, &QAbstractItemModel::modelReset, this, [this] { ConfereEscopo(); });
     }
+    // A branch cleared by hand clears the box (and all ticked ticks it), so
+    // that one click on it marks every branch again.
+    QAbstractItemModel* filiais = LST_FILIAL->model();
+    connect(filiais, &QAbstractItemModel::rowsInserted, this, [this] { acompanhaTodasFiliais(); });
+    connect(filiais, &QAbstractItemModel::rowsRemoved, this, [this] { acompanhaTodasFiliais(); });
+    connect(filiais, &QAbstractItemModel::dataChanged, this, [this] { acompanhaTodasFiliais(); });
+    connect(filiais, &QAbstractItemModel::modelReset, this, [this] { acompanhaTodasFiliais(); });
     if (CriaLayouts)
         Layouts = CriaLayouts(*this);
+}
+
+void CTB_EXP_LANCTO_CONT::acompanhaTodasFiliais()
+{
+    if (marcandoFiliais_)
+        return;
+    const bool todas = LST_FILIAL->ListCount() > 0 && LST_FILIAL->SelCount() == LST_FILIAL->ListCount();
+    if (CHK_TODAS->isChecked() == todas)
+        return;
+    // Shown, not done: the branches are already as the box says.
+    const QSignalBlocker quieta(CHK_TODAS);
+    CHK_TODAS->setChecked(todas);
 }
 
 CTB_EXP_LANCTO_CONT::~CTB_EXP_LANCTO_CONT()
@@ -958,7 +982,7 @@ private:
 };
 
 FormTrabalhando::FormTrabalhando(CTB_EXP_LANCTO_CONT& form, const QString& texto)
-    : form_(form), texto_(!texto.isEmpty()), minimo_(form.ProgressBar1->minimum()),
+    : entrada_(&form), form_(form), texto_(!texto.isEmpty()), minimo_(form.ProgressBar1->minimum()),
       maximo_(form.ProgressBar1->maximum()), valor_(form.ProgressBar1->value()), formato_(form.ProgressBar1->format()),
       caixas_(std::make_unique<Caixas>(form))
 {

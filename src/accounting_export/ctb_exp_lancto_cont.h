@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ado.h"
+#include "shell/execucao_form.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -225,6 +226,8 @@ private:
     void CarregarMovimentosGerados();
     void executaGeracao();
     void ClicaGrupo();
+    // CHK_TODAS shows whether every branch listed is ticked.
+    void acompanhaTodasFiliais();
     void ClicaCarregaMovimentos();
     void ClicaCaixaMovimentos(QCheckBox* caixa, QCheckBox* outra, const QList<QVariantList>& lista);
     void montaControles();
@@ -244,6 +247,7 @@ private:
     void PreencheGrade();
 
     PreVisaoTeclas* teclas_ = nullptr;
+    bool marcandoFiliais_ = false;
 
     // The scope of a search: its grid and the boxes it read.
     struct Escopo {
@@ -262,7 +266,8 @@ private:
 // While it lives the form shows that it works, as its searches do: the busy
 // pointer, `texto` on the bar when given ("Pesquisando..."), the form
 // repainted at once (no ghost of a box just closed) and then while the work
-// reports its progress; the user's input waits until it ends. A message box
+// reports its progress; what the user clicks or types in the form meanwhile
+// is dropped, not done once the work has ended. A message box
 // shown meanwhile has the normal pointer, and the form is repainted when it
 // closes. The bar and the pointer are given back at the end.
 class FormTrabalhando {
@@ -272,11 +277,13 @@ public:
     FormTrabalhando(const FormTrabalhando&) = delete;
     FormTrabalhando& operator=(const FormTrabalhando&) = delete;
 
-    // The form repainted, user input left waiting.
+    // The form repainted; the user's input is held for the end, which drops it.
     static void Repinta(CTB_EXP_LANCTO_CONT& form);
 
 private:
     class Caixas;
+    // First, so that it goes last: the input held for the form is dropped once the bar and pointer are back.
+    EntradaDescartada entrada_;
     CTB_EXP_LANCTO_CONT& form_;
     const bool texto_;
     const int minimo_, maximo_, valor_;

@@ -4,14 +4,20 @@
 
 namespace kadrel {
 
-// A text field as a file takes it: every control character (below 0x20, and
-// 0x7F) and every character of `separadores` (the layout's own delimiters)
-// becomes a blank, so that no stored text splits a record or shifts its fields.
+// A text field as a file or a stored row takes it: every character of
+// EhControle and every character of `separadores` (the layout's own
+// delimiters) becomes a blank, so that no stored text splits a record or a
+// line, shifts its fields or hides part of itself.
 QString CampoLimpo(QString texto, QStringView separadores = {});
 
+// The characters no field keeps: the C0 controls, DEL and the C1 controls
+// (U+0080 to U+009F: U+0085 breaks a line), the line and paragraph separators
+// (U+2028, U+2029) and the invisible marks (U+200B to U+200D, U+2060, U+FEFF),
+// which show nothing and make two equal-looking texts differ.
 inline bool EhControle(char16_t c)
 {
-    return c < 0x20 || c == 0x7F;
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || (c >= 0x200B && c <= 0x200D)
+        || c == 0x2060 || c == 0xFEFF;
 }
 
 } // namespace kadrel

@@ -10,6 +10,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <exception>
+#include <utility>
+
 namespace kadrel {
 
 namespace {
@@ -182,6 +185,81 @@ void FormDesabilitado::Reabilita()
     form_ = nullptr;
     if (foco_ && foco_->isEnabled() && foco_->isVisible())
         foco_->setFocus(Qt::OtherFocusReason);
+}
+
+namespace {
+
+bool entradaDoUsuario(QEvent::Type tipo)
+{
+    switch (tipo) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::InputMethod:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease: return true;
+    default: return false;
+    }
+}
+
+// Drops the user's input to the busy forms and their controls. A box a work
+// shows is a window of its own, outside the form: its input passes.
+class FiltroEntrada : public QObject {
+public:
+    QList<QPointer<QWidget>> formas;
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override
+    {
+        if (!alvo->isWidgetType() || !entradaDoUsuario(evento->type()))
+            return false;
+        auto* w = static_cast<QWidget*>(alvo);
+        for (const QPointer<QWidget>& f : std::as_const(formas))
+            if (f && (f == w || f->isAncestorOf(w)))
+                return true;
+        return false;
+    }
+};
+
+FiltroEntrada* filtroEntrada = nullptr;
+
+} // namespace
+
+EntradaDescartada::EntradaDescartada(QWidget* form) : form_(form)
+{
+    if (!form || !QCoreApplication::instance())
+        return;
+    if (!filtroEntrada) {
+        filtroEntrada = new FiltroEntrada;
+        QCoreApplication::instance()->installEventFilter(filtroEntrada);
+    }
+    filtroEntrada->formas.append(form_);
+}
+
+EntradaDescartada::~EntradaDescartada()
+{
+    if (!filtroEntrada)
+        return;
+    // What the user did while the work ran and the window system still
+    // holds (an event pass that leaves input waiting) comes now, and goes.
+    if (form_ && std::uncaught_exceptions() == 0)
+        DeixaEventosRodarem(form_);
+    filtroEntrada->formas.removeOne(form_);
+    filtroEntrada->formas.removeAll(QPointer<QWidget>());
+    if (filtroEntrada->formas.isEmpty()) {
+        delete filtroEntrada;
+        filtroEntrada = nullptr;
+    }
 }
 
 } // namespace kadrel

@@ -85,4 +85,20 @@ void PoeNoCanto(QWidget& form);
 // What a run throws to stop when its form was closed during it.
 struct ExecucaoInterrompida {};
 
+// While it lives the form is busy: what the user does in it (mouse buttons
+// and wheel, keys, shortcuts, context menus) is dropped, not kept to be done
+// once the work has ended; painting, timers and the window system's events (a
+// close) still run, and so do the boxes the work shows. At its end the input
+// the window system still holds for the form is read and dropped too.
+class EntradaDescartada {
+public:
+    explicit EntradaDescartada(QWidget* form);
+    ~EntradaDescartada();
+    EntradaDescartada(const EntradaDescartada&) = delete;
+    EntradaDescartada& operator=(const EntradaDescartada&) = delete;
+
+private:
+    QPointer<QWidget> form_;
+};
+
 } // namespace kadrel

@@ -401,6 +401,42 @@ TEST_P(TesteContabil, SpaceTicksRunTheListsClickHandling)
     EXPECT_TRUE(f.CmdRealizarPesquisa->isEnabled());
 }
 
+// "Marcar todas as filiais" shows whether every branch is ticked: after the
+// group is ticked and a branch cleared by hand, one click marks them all
+// again, and the next one clears them; ticking the last branch by hand ticks
+// the box. All through the real widgets.
+TEST_P(TesteContabil, OneClickOnAllBranchesMarksThem)
+{
+    auto& f = abre();
+    f.resize(1280, 800);
+    f.show();
+    QApplication::processEvents();
+    const auto clicaMarca = [](ListaItens& lista, int linha) {
+        const QRect r = lista.visualItemRect(lista.item(linha));
+        QTest::mouseClick(lista.viewport(), Qt::LeftButton, {}, QPoint(r.left() + 10, r.center().y()));
+    };
+    clicaMarca(*f.LST_GRP_ECO, 0);
+    ASSERT_EQ(codigos(*f.LST_FILIAL), (QList<int>{1, 2}));
+    EXPECT_EQ(f.LST_FILIAL->SelCount(), 2);
+    EXPECT_TRUE(f.CHK_TODAS->isChecked());
+
+    clicaMarca(*f.LST_FILIAL, 1);
+    EXPECT_EQ(f.LST_FILIAL->SelCount(), 1);
+    EXPECT_FALSE(f.CHK_TODAS->isChecked());
+    QTest::mouseClick(f.CHK_TODAS, Qt::LeftButton);
+    EXPECT_EQ(f.LST_FILIAL->SelCount(), 2);
+    EXPECT_TRUE(f.CHK_TODAS->isChecked());
+    QTest::mouseClick(f.CHK_TODAS, Qt::LeftButton);
+    EXPECT_EQ(f.LST_FILIAL->SelCount(), 0);
+    EXPECT_FALSE(f.CHK_TODAS->isChecked());
+
+    clicaMarca(*f.LST_FILIAL, 0);
+    EXPECT_FALSE(f.CHK_TODAS->isChecked());
+    clicaMarca(*f.LST_FILIAL, 1);
+    EXPECT_EQ(f.LST_FILIAL->SelCount(), 2);
+    EXPECT_TRUE(f.CHK_TODAS->isChecked());
+}
+
 // The date boxes' prompt is a blank: "010624" typed reads as 01/06/2024.
 TEST_P(TesteContabil, TypedTwoDigitYearIsADate)
 {

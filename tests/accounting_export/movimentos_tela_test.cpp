@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <optional>
@@ -434,6 +435,88 @@ TEST_P(TesteMovimentos, SearchShowsItIsWorkingUntilItEnds)
     EXPECT_EQ(form->ProgressBar1->text(), antes);
     EXPECT_FALSE(QGuiApplication::overrideCursor());
     EXPECT_EQ(form->Flex_Mov_Morvane->Rows(), 4);
+}
+
+// A click on "Somente Fechamento de Caixa" and keys typed into the form while
+// the search runs are dropped, not done once it has ended: the box keeps its
+// value and the kinds list, the search its rows and totals.
+TEST_P(TesteMovimentos, InputDuringASearchIsDropped)
+{
+    linhas({Linha(1, 2, "D", "10.00"), Linha(2, 2, "C", "10.00")});
+    abre();
+    form->resize(1280, 800);
+    form->show();
+    escolhe({2});
+    form->CmdRealizarPesquisa->setEnabled(true); // as a click in the kinds list does
+    QApplication::processEvents();
+    const QStringList kinds = textos(*form->LstMovimento);
+    // The search lets the window's events run while it reads: the user acts then.
+    bool agiu = false;
+    QTimer usuario;
+    QObject::connect(&usuario, &QTimer::timeout, form.get(), [&] {
+        if (agiu || form->ProgressBar1->text() != u"Pesquisando..."_s)
+            return;
+        agiu = true;
+        QTest::mouseClick(form->CHK_FECH_CX, Qt::LeftButton);
+        QTest::keyClicks(form->TxtDocto, u"12"_s);
+        QTest::keyClick(form->LstMovimento, Qt::Key_Space);
+    });
+    usuario.start(0);
+    QTest::mouseClick(form->CmdRealizarPesquisa, Qt::LeftButton);
+    usuario.stop();
+    ASSERT_TRUE(agiu);
+    QApplication::processEvents();
+    EXPECT_FALSE(form->CHK_FECH_CX->isChecked());
+    EXPECT_EQ(textos(*form->LstMovimento), kinds);
+    EXPECT_TRUE(form->TxtDocto->text().isEmpty());
+    EXPECT_EQ(form->Flex_Mov_Morvane->Rows(), 4);
+    EXPECT_EQ(form->LBL_TOTAL_CRED->text(), u"10,00"_s);
+    EXPECT_TRUE(form->CMDEXPORTAR->isEnabled());
+    EXPECT_TRUE(form->PesquisaVale());
+    // Once the search has ended the form takes input again.
+    QTest::mouseClick(form->CHK_FECH_CX, Qt::LeftButton);
+    EXPECT_TRUE(form->CHK_FECH_CX->isChecked());
+}
+
+// While Gerar runs every control of the form is greyed, the buttons a search
+// enabled (Imprimir, Gerar arquivo de exportação, Copiar) as the others.
+TEST_P(TesteMovimentos, EveryControlIsGreyedWhileGerarRuns)
+{
+    linhas({Linha(1, 2, "D", "10.00"), Linha(2, 2, "C", "10.00")});
+    abre();
+    form->resize(1280, 800);
+    form->show();
+    escolhe({2});
+    form->PesquisarMovimentos();
+    ASSERT_TRUE(form->CMD_IMPRIMIR->isEnabled());
+    QStringList habilitados;
+    QImage tela;
+    procedimentos::Registra(u"P_EXP_CTB_EXP_MOV_PROC_ALL"_s, [&](ado::Conexao&, QVariantList&) {
+        QApplication::processEvents();
+        for (QWidget* w : form->findChildren<QWidget*>())
+            if (w->isVisible() && w->isEnabled() && (w->focusPolicy() != Qt::NoFocus || qobject_cast<QLabel*>(w)))
+                habilitados << w->objectName() + u':' + QString::fromLatin1(w->metaObject()->className());
+        tela = form->grab().toImage();
+        return ado::Recordset();
+    });
+    QTest::mouseClick(form->CMD_GERAR, Qt::LeftButton);
+    RegistraMovimentoContabil();
+    EXPECT_TRUE(habilitados.isEmpty()) << habilitados.join(u", "_s).toStdString();
+    ASSERT_FALSE(tela.isNull());
+    // Each button's caption drawn in the same (disabled) colour.
+    const auto tinta = [&](QPushButton* b) {
+        const QRect r(b->mapTo(form.get(), QPoint(0, 0)), b->size());
+        int escura = 255;
+        for (int y = r.top() + 4; y < r.bottom() - 4; ++y)
+            for (int x = r.left() + 6; x < r.right() - 6; ++x)
+                escura = std::min(escura, qGray(tela.pixel(x, y)));
+        return escura;
+    };
+    const int gerar = tinta(form->CMD_GERAR);
+    for (QPushButton* b : {form->CmdRealizarPesquisa, form->CmdCopiar, form->CMD_IMPRIMIR, form->CMDEXPORTAR})
+        EXPECT_EQ(tinta(b), gerar) << b->objectName().toStdString();
+    if (const QString pasta = qEnvironmentVariable("KADREL_TELAS"); !pasta.isEmpty())
+        tela.save(pasta + u"/CTB_EXP_LANCTO_CONT-gerar.png"_s);
 }
 
 namespace {

@@ -206,8 +206,8 @@ TEST(GradeFlexModelo, CliqueESelecaoDaCelulaAtual)
 }
 
 // A click on a cell of a column wider than the grid selects it and scrolls
-// nothing, also once no double-click can follow; the keys still bring the
-// current cell into view.
+// nothing, also once no double-click can follow, and so do rows taken away
+// under it; the keys still bring the current cell into view.
 TEST(GradeFlexModelo, CliqueNaoRolaETeclasAindaRolam)
 {
     GradeFlex g(QStringLiteral("Flex"));
@@ -231,6 +231,15 @@ TEST(GradeFlexModelo, CliqueNaoRolaETeclasAindaRolam)
         QTest::keyClick(&g, Qt::Key_Down);
     EXPECT_EQ(g.currentRow(), 33);
     EXPECT_GT(g.verticalScrollBar()->value(), 0);
+    // Rows taken away from code under the current cell move it without scrolling.
+    g.verticalScrollBar()->setValue(0);
+    g.setCurrentCell(30, 1);
+    g.horizontalScrollBar()->setValue(0);
+    g.SetRows(2);
+    EXPECT_EQ(g.currentRow(), 1);
+    EXPECT_EQ(g.horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(g.columnViewportPosition(0), 0);
+    EXPECT_TRUE(g.hasAutoScroll());
 }
 
 // Rows read from a source keep no texts of their own: the grid and the view

@@ -556,6 +556,52 @@ TEST_P(CadastroMotores, ControlesColadosGravadosComoBrancos)
     }
 }
 
+// The C1 controls, the line separators and the invisible marks are stored as
+// the C0 controls are: a blank each, however they reached the description
+// (typed, pasted, set through the box), so that the grid shows the row on one
+// line and two names that look alike are stored alike.
+TEST_P(CadastroMotores, SeparadoresEInvisiveisGravadosComoBrancos)
+{
+    const char16_t caracteres[] = {0x85, 0x90, 0x9B, 0x2028, 0x2029, 0x200B, 0x200D, 0x2060, 0xFEFF};
+    enum Via { Digitado, Colado, PelaCaixa };
+    int codigo = 0;
+    for (const char16_t c : caracteres) {
+        for (const Via via : {Digitado, Colado, PelaCaixa}) {
+            SCOPED_TRACE(std::to_string(int(c)) + " " + std::to_string(int(via)));
+            auto form = abre(Bancos);
+            form->show();
+            form->Acao_momento();
+            ASSERT_EQ(form->EstadoTela, 2);
+            const QString texto = u"Banco"_s + QChar(c) + u"Sul"_s;
+            switch (via) {
+            case Digitado:
+                form->TXT_DS->setFocus();
+                for (const QChar letra : texto)
+                    if (letra.unicode() < 0x7F)
+                        QTest::keyClick(form->TXT_DS, char(letra.unicode()));
+                    else
+                        QTest::sendKeyEvent(QTest::Click, form->TXT_DS, Qt::Key_unknown, QString(letra), {});
+                break;
+            case Colado:
+                DefineTextoAreaTransferencia(texto);
+                form->TXT_DS->selectAll();
+                form->TXT_DS->paste();
+                break;
+            case PelaCaixa: form->TXT_DS->setText(texto); break;
+            }
+            form->Acao_momento();
+            EXPECT_EQ(form->EstadoTela, 1);
+            // A typed control never reaches the box, as a typed TAB or ESC does not.
+            const QString gravado = via == Digitado && c < 0xA0 ? u"BANCOSUL"_s : u"BANCO SUL"_s;
+            ++codigo;
+            EXPECT_EQ(primeiraLinha(u"SELECT NM_BANCO FROM BC_BANCO WHERE CD_BANCO = "_s + QString::number(codigo)),
+                      gravado);
+            EXPECT_TRUE(linhasGrade(*form).contains(QString::number(codigo).rightJustified(4, u'0') + u'|' + gravado))
+                << linhasGrade(*form).join(u" / "_s).toStdString();
+        }
+    }
+}
+
 // A click on a row of the bank register selects it and moves nothing: the
 // code column and the titles stay in sight, the descriptions whole from their
 // first letter.
@@ -663,5 +709,45 @@ TEST_P(CadastroMotores, ValorSemLinhaNaListaFicaComoGravado)
         form->Acao_momento();
         EXPECT_EQ(form->EstadoTela, 1);
         EXPECT_EQ(primeiraLinha(c.consulta), c.esperado);
+    }
+}
+
+// A save ("Sim") reloads the grid where it was: the code column, the titles
+// and the descriptions' first letters stay in sight after a save of a row
+// picked in the description column, and a grid the user had scrolled keeps
+// its place.
+TEST_P(CadastroMotores, GravacaoNaoRolaAGrade)
+{
+    if (GetParam() != teste::MotorTeste::SQLite)
+        GTEST_SKIP();
+    executa({u"INSERT INTO BC_BANCO (CD_EMP, CD_BANCO, NM_BANCO) VALUES (1, 1, 'BANCO DO BRASIL'),"
+             u" (1, 104, 'CAIXA ECONOMICA FEDERAL'), (1, 237, 'BRADESCO')"_s});
+    auto form = abre(Bancos);
+    form->show();
+    QApplication::processEvents();
+    GradeFlex& g = *form->MSHFlexGridRegistros;
+    ASSERT_GT(g.columnWidth(1), g.viewport()->width());
+    for (const int rolagem : {0, 1}) {
+        SCOPED_TRACE(rolagem);
+        g.horizontalScrollBar()->setValue(rolagem);
+        // BRADESCO, picked by a double-click on its description.
+        const QRect celula = g.visualRect(g.model()->index(2, 1));
+        const QPoint ponto(celula.left() + 40, celula.center().y());
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, ponto);
+        QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, ponto);
+        ASSERT_EQ(form->EstadoTela, 4);
+        form->TXT_DS->setFocus();
+        form->TXT_DS->setText(u"BRADESCO "_s + QString::number(rolagem));
+        form->Acao_momento();
+        QTest::qWait(QApplication::doubleClickInterval() + 150);
+        EXPECT_EQ(primeiraLinha(u"SELECT NM_BANCO FROM BC_BANCO WHERE CD_BANCO = 237"_s),
+                  u"BRADESCO "_s + QString::number(rolagem));
+        EXPECT_EQ(form->EstadoTela, 1);
+        EXPECT_EQ(g.horizontalScrollBar()->value(), rolagem);
+        EXPECT_EQ(g.rowViewportPosition(0), 0);
+        if (rolagem == 0)
+            EXPECT_EQ(g.columnViewportPosition(0), 0);
+        if (const QString pasta = qEnvironmentVariable("KADREL_TELAS"); !pasta.isEmpty() && rolagem == 0)
+            form->grab().save(pasta + u"/GLB_COMUM-gravacao.png"_s);
     }
 }

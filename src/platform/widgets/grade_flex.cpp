@@ -566,6 +566,18 @@ void GradeFlex::mousePressEvent(QMouseEvent* evento)
     setAutoScroll(rola);
 }
 
+void GradeFlex::rowsAboutToBeRemoved(const QModelIndex& pai, int inicio, int fim)
+{
+    // The view would bring the new current cell into sight: one of a column
+    // wider than the grid (the register's description) would go to the left
+    // edge, so that a grid emptied and filled again (a save reloading it) came
+    // back scrolled, its first columns out of sight.
+    const bool rola = hasAutoScroll();
+    setAutoScroll(false);
+    QTableView::rowsAboutToBeRemoved(pai, inicio, fim);
+    setAutoScroll(rola);
+}
+
 QModelIndex GradeFlex::indexAt(const QPoint& ponto) const
 {
     const int altura = alturaFixas_();

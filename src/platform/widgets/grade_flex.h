@@ -117,6 +117,9 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     // A click selects the cell it lands on and scrolls nothing.
     void mousePressEvent(QMouseEvent* evento) override;
+    // Rows taken away from code under the current cell move it to a row that
+    // stays, without scrolling the view to it.
+    void rowsAboutToBeRemoved(const QModelIndex& pai, int inicio, int fim) override;
 
 private:
     int alturaFixas_() const;   // the height of the fixed rows pinned at the top, 0 when they show in place

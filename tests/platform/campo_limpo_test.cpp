@@ -1,0 +1,27 @@
+#include "platform/campo_limpo.h"
+
+#include <gtest/gtest.h>
+
+using namespace kadrel;
+using namespace Qt::StringLiterals;
+
+// Every character that breaks a line, hides itself or is a control becomes a
+// blank; what a user can read stays, accents and the cp1252 signs included.
+TEST(CampoLimpo, ControlsSeparatorsAndInvisibleMarksBecomeBlanks)
+{
+    const char16_t sujos[] = {0x00, 0x09, 0x0A,   0x0D,   0x1B,   0x1F,   0x7F,   0x80,   0x85,  0x90,
+                              0x9B, 0x9F, 0x2028, 0x2029, 0x200B, 0x200C, 0x200D, 0x2060, 0xFEFF};
+    for (char16_t c : sujos) {
+        SCOPED_TRACE(int(c));
+        EXPECT_TRUE(EhControle(c));
+        EXPECT_EQ(CampoLimpo(u"A"_s + QChar(c) + u"B"_s), u"A B"_s);
+    }
+    const char16_t limpos[] = {0x20, 0x7E, 0xA0, 0xA9, 0xE7, 0x2026, 0x20AC, 0x200A, 0x200E, 0x2030, 0xFEFE, 0xFFFD};
+    for (char16_t c : limpos) {
+        SCOPED_TRACE(int(c));
+        EXPECT_FALSE(EhControle(c));
+        const QString texto = u"A"_s + QChar(c) + u"B"_s;
+        EXPECT_EQ(CampoLimpo(texto), texto);
+    }
+    EXPECT_EQ(CampoLimpo(u"Ação\u2028São João;x"_s, u";"), u"Ação São João x"_s);
+}
