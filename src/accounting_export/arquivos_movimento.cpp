@@ -463,8 +463,12 @@ ResultadoMovimento GerarArquivoSimplificado(const EntradaMovimento& entrada)
     if (entrada.progresso)
         entrada.progresso(0, -1);
     long escritas = 0;
+    // The kinds by code, whichever order the list shows them in (by name
+    // after a generation, by code after a reload): one file for one month.
+    QList<qint32> tipos = entrada.tipos;
+    std::sort(tipos.begin(), tipos.end());
     resultado.gerado = EscreveArquivo(arquivo, entrada, [&](Saida& saida) {
-        for (qint32 movimento : entrada.tipos)
+        for (qint32 movimento : std::as_const(tipos))
             for (qint32 filial : entrada.filiais)
                 linhasSimplificadas(entrada, movimento, filial, saida, resultado.sqlExportacao, escritas);
     });

@@ -97,13 +97,18 @@ struct Geracao {
             + u" BETWEEN "_s + Data(inicio) + u" AND "_s + FormataDataBanco(QVariant(fim), 0, 0, 1);
     }
     // The first row of a table of accounts per key (its CD_CTB_CNT and
-    // CD_CTB_CNT_RED), as the server's look-up takes it.
+    // CD_CTB_CNT_RED), as the server's look-up takes it; of rows alike in
+    // `ordem`, the lowest reduced account, then full account, on every engine
+    // (the tables have no key).
     QString primeiraConta(const QString& tabela, const QString& chave, const QString& condicao,
                           const QString& ordem) const
     {
         return u"(SELECT CHAVE, CD_CTB_CNT, CD_CTB_CNT_RED FROM (SELECT "_s + chave
             + u" AS CHAVE, CD_CTB_CNT, CD_CTB_CNT_RED, ROW_NUMBER() OVER (PARTITION BY "_s + chave + u" ORDER BY "_s
-            + ordem + u") AS N FROM "_s + tabela + u" WHERE CD_EMP = "_s + emp() + condicao + u") Q WHERE N = 1)"_s;
+            + ordem
+            + u", CASE WHEN CD_CTB_CNT_RED IS NULL THEN 1 ELSE 0 END, CD_CTB_CNT_RED,"
+              " CASE WHEN CD_CTB_CNT IS NULL THEN 1 ELSE 0 END, CD_CTB_CNT) AS N FROM "_s
+            + tabela + u" WHERE CD_EMP = "_s + emp() + condicao + u") Q WHERE N = 1)"_s;
     }
     QString caixa() const
     {
@@ -476,7 +481,9 @@ ado::Recordset GeraMovimentoVendasMorvane(ado::Conexao& conexao, QVariantList& a
     const QDate inicio = ParaData(argumentos.value(1)).date();
     const QDate fim = ParaData(argumentos.value(2)).date();
     const qlonglong movimento = argumentos.value(3).toLongLong();
-    // The pair's debit line is the other line of its entry.
+    // The pair's debit line is the other line of its entry. The lines in the
+    // order the generation wrote them (a payment's credit before its discount),
+    // so that the day's first one, which starts the batch, is always the same.
     ado::Recordset r = conexao.Execute(
         u"SELECT C.DT_MOV, COALESCE(C.CD_CNT_RED_DEBITO, 0), COALESCE(C.CD_CNT_RED, 0), C.VLR_LANC, C.CD_MOVIMENTO,"
         " COALESCE(C.HIST, ''), COALESCE(C.CD_FILIAL_CONTAB, 0),"
@@ -488,7 +495,7 @@ ado::Recordset GeraMovimentoVendasMorvane(ado::Conexao& conexao, QVariantList& a
         + u" AND C.TP_TRANSA = 'C' AND COALESCE(C.TIPO_LANCTO, '') <> 'N' AND COALESCE(C.VLR_LANC, 0) <> 0"
           " AND C.DT_MOV BETWEEN "_s
         + FormataDataBanco(QVariant(inicio)) + u" AND "_s + FormataDataBanco(QVariant(fim), 0, 0, 1)
-        + u" ORDER BY C.DT_MOV, C.CD_LANC"_s);
+        + u" ORDER BY C.DT_MOV, C.CD_LANC, C.ID_MOV"_s);
     QList<QVariantList> linhas;
     QDate anterior;
     for (; !r.Eof(); r.MoveNext()) {

@@ -452,10 +452,11 @@ void CTB_EXP_LANCTO_CONT::ImprimirSaldo()
         + u" AND DT_MOV BETWEEN "_s + FormataDataBanco(QVariant(MskDtInicial->Text())) + u" AND "_s
         + FormataDataBanco(QVariant(MskFim->Text())) + u") RS GROUP BY CD_FILIAL, DT_MOV, DS_MOV"_s;
     ado::Recordset rs;
-    if (SelecionaRegistros(rs, tabela,
-                           u"CD_FILIAL, DT_MOV, DS_MOV, SUM(VLR_LANC_DEBITO) AS DEBITO, SUM(VLR_LANC_CREDITO) AS CREDITO,"
-                           " (SUM(VLR_LANC_CREDITO) - SUM(VLR_LANC_DEBITO)) AS SALDO"_s,
-                           QString(), u"CD_FILIAL,DT_MOV"_s)) {
+    if (SelecionaRegistros(
+            rs, tabela,
+            u"CD_FILIAL, DT_MOV, DS_MOV, SUM(VLR_LANC_DEBITO) AS DEBITO, SUM(VLR_LANC_CREDITO) AS CREDITO,"
+            " (SUM(VLR_LANC_CREDITO) - SUM(VLR_LANC_DEBITO)) AS SALDO"_s,
+            QString(), u"CD_FILIAL,DT_MOV,DS_MOV"_s)) {
         Relatorio& r = EST114();
         r.item(u"LBL_DATA"_s).texto = u"Data de Emissão: "_s + DataServidor();
         r.dados().ConnectionString = EstadoDoCore().StringConexao;
@@ -473,19 +474,21 @@ void CTB_EXP_LANCTO_CONT::ImprimirDevolucao()
 {
     const QString filiais = ItensSelecionados(*LST_FILIAL, 0);
     const QString inicio = FormataDataBanco(QVariant(MskDtInicial->Text()));
+    // Every column ends the order: invoices of one number never swap places.
     const QString sql =
         u"SELECT EST_NF_ENT.CD_EMP, EST_NF_ENT.CD_FILIAL, EST_NF_ENT.NR_NF, EST_NF_ENT.DT_ENT,"
         " EST_NF_ENT.DT_CONTABILIZAR, NULL AS DT_DEVO, EST_NF_ENT.VLR_NF, 0 AS VLR_LIQ_VD, 'DÉBITO' AS OPERACAO"
         " FROM EST_NF_ENT INNER JOIN GLB_MOV_OP ON EST_NF_ENT.CD_NT_MOV = GLB_MOV_OP.CD_MOV_OP"
         " WHERE "_s
-        + CondicaoEmpresa(u"EST_NF_ENT"_s) + u" AND EST_NF_ENT.CD_FILIAL IN "_s + filiais + u" AND EST_NF_ENT.DT_ENT = "_s + inicio
+        + CondicaoEmpresa(u"EST_NF_ENT"_s) + u" AND EST_NF_ENT.CD_FILIAL IN "_s + filiais
+        + u" AND EST_NF_ENT.DT_ENT = "_s + inicio
         + u" AND EST_NF_ENT.STS_NF = 0 AND GLB_MOV_OP.TP_MOV_OP_TRANSA = 0 AND GLB_MOV_OP.TP_MOV = 11"
           " AND NOT EXISTS (SELECT 1 FROM EST_NF_SAI_NF_ENT L WHERE L.CD_EMP = EST_NF_ENT.CD_EMP"
           " AND L.CD_FILIAL = EST_NF_ENT.CD_FILIAL AND L.CD_NF_ENT = EST_NF_ENT.CD_NF)"
           " UNION ALL SELECT CD_EMP, CD_FILIAL, NR_NF, DT_ENT, DT_CONTABILIZAR, DT_DEVO, VLR_NF, VLR_LIQ_VD,"
           " 'CRÉDITO' AS OPERACAO FROM V_EST_NF_ENT_EXPORT_CONTABIL WHERE "_s
         + CondicaoEmpresa() + u" AND CD_FILIAL IN "_s + filiais + u" AND DT_DEVO = "_s + inicio
-        + u" ORDER BY CD_FILIAL, OPERACAO, NR_NF"_s;
+        + u" ORDER BY CD_FILIAL, OPERACAO, NR_NF, DT_ENT, DT_DEVO, DT_CONTABILIZAR, VLR_NF, VLR_LIQ_VD, CD_EMP"_s;
     ado::Recordset rs;
     if (SelecionaRegistros(rs, QString(), QString(), QString(), QString(), 0, -1, sql)) {
         Relatorio& r = EST_114_01();

@@ -153,6 +153,13 @@ namespace {
 
 QString Mov(const QString& tipoBanco) { return dialeto::NomeTabelaTemporaria(tipoBanco, u"#MOV"_s); }
 
+// The row key #MOV carries elsewhere than on SQL Server, last in every order:
+// an entry's lines share its code, and ties must not decide.
+QString ChaveMov(const QString& tipoBanco, const QString& coluna)
+{
+    return dialeto::TextoOriginal(tipoBanco) ? QString() : u", "_s + coluna;
+}
+
 const QString Icms = u"NAT MOV 2-ICMS RECUPERAR"_s;
 const QString Cofins = u"NAT MOV 5-COFINS RECUPERAR"_s;
 const QString Pis = u"NAT MOV 3-PIS RECUPERAR"_s;
@@ -257,9 +264,9 @@ private:
               " FROM "_s
             + (entrada ? u"V_EST_NF_ENT"_s : u"V_EST_NF_SAI"_s)
             + u" N INNER JOIN GLB_MOV_OP_CNT_CTB C ON C.CD_MOV_OP = N.CD_MOV_OP WHERE N.CD_FILIAL IN ("_s
-            + ListaFiliais(filiais) + u") AND "_s + data + u" BETWEEN "_s + FormataDataBanco(QVariant(inicio)) + u" AND "_s
-            + FormataDataBanco(QVariant(fim), 0, 0, 1) + u" ORDER BY N.CD_FILIAL, "_s + numero + u", "_s + data
-            + u", C.TIPO_CONTA"_s;
+            + ListaFiliais(filiais) + u") AND "_s + data + u" BETWEEN "_s + FormataDataBanco(QVariant(inicio))
+            + u" AND "_s + FormataDataBanco(QVariant(fim), 0, 0, 1) + u" ORDER BY N.CD_FILIAL, "_s + numero + u", "_s
+            + data + u", C.TIPO_CONTA, 4, 5"_s;
         ado::Recordset r;
         ++contador_;
         if (!SelecionaRegistros(r, {}, {}, {}, {}, -1, -1, sql, 0))
@@ -316,7 +323,8 @@ QString ConsultaDiversos(const QString& tipoBanco, const QString& filtro)
           " AND V.TP_DESP_REC = CASE WHEN M.TP_TRANSA = 'C' THEN 1 ELSE 0 END WHERE M.CD_MOVIMENTO <> 16 AND M.CD_MOVIMENTO <> 18"_s
         + filtro
         + u" ORDER BY M.CD_FILIAL, M.DT_MOV, M.CD_MOVIMENTO, COALESCE(M.NR_DOC,''), M.VLR_LANC DESC, M.TP_TRANSA,"
-          " M.CD_LANC"_s;
+          " M.CD_LANC"_s
+        + ChaveMov(tipoBanco, u"M.ID_MOV"_s);
 }
 
 namespace {
@@ -332,7 +340,8 @@ QString ConsultaPagamentos(const QString& tipoBanco, const QString& filtro)
 {
     return u"SELECT CNT_REDUZIDA, TP_TRANSA, VLR_LANC, HIST, ORDEM_REG, NR_DP, CD_MOVIMENTO, NR_DOC, DT_MOV,"
            " CD_FILIAL, CNT_CONTABIL, ORIG_CONTA, VLR_CENTRO_CUSTO, CNT_CENTRO_CUSTO FROM "_s
-        + Derivada(tipoBanco, filtro, 16, u"FORNECEDOR"_s) + u" ORDER BY DT_MOV, COALESCE(NR_DP,''), ORDEM_REG, CD_LANC"_s;
+        + Derivada(tipoBanco, filtro, 16, u"FORNECEDOR"_s)
+        + u" ORDER BY DT_MOV, COALESCE(NR_DP,''), ORDEM_REG, CD_LANC"_s + ChaveMov(tipoBanco, u"ID_MOV"_s);
 }
 
 QString ConsultaRecebimentos(const QString& tipoBanco, const QString& filtro)
@@ -342,11 +351,12 @@ QString ConsultaRecebimentos(const QString& tipoBanco, const QString& filtro)
         return u"SELECT CNT_REDUZIDA, TP_TRANSA, VLR_LANC, HIST, ORDEM_REG, COALESCE("_s + documento
             + u",'') AS DOCUMENTO, CD_MOVIMENTO, DT_MOV, CD_FILIAL, CNT_CONTABIL, COALESCE(ORIG_CONTA,'') AS ORIG_CONTA,"
               " VLR_CENTRO_CUSTO, "_s
-            + QString::number(tipo) + u" AS TIPO_DOC, CNT_CENTRO_CUSTO, CD_LANC FROM "_s + rs
-            + u" WHERE TIPO_LANCTO = '"_s + lancto + u'\'';
+            + QString::number(tipo) + u" AS TIPO_DOC, CNT_CENTRO_CUSTO, CD_LANC"_s + ChaveMov(tipoBanco, u"ID_MOV"_s)
+            + u" FROM "_s + rs + u" WHERE TIPO_LANCTO = '"_s + lancto + u'\'';
     };
     return metade(u"NR_DP"_s, 0, u"X"_s) + u" UNION ALL "_s + metade(u"NR_DOC"_s, 1, u"T"_s)
-        + u" ORDER BY TIPO_DOC, CD_FILIAL, DT_MOV, DOCUMENTO, TP_TRANSA DESC, ORIG_CONTA, CD_LANC"_s;
+        + u" ORDER BY TIPO_DOC, CD_FILIAL, DT_MOV, DOCUMENTO, TP_TRANSA DESC, ORIG_CONTA, CD_LANC"_s
+        + ChaveMov(tipoBanco, u"ID_MOV"_s);
 }
 
 void GerarRegistrosDiversosProsoft(ado::Recordset& rs, ArquivoProsoft& NumeroArquivoProsoft)
@@ -435,7 +445,8 @@ std::optional<QString> ContaQueNaoCabe(const QString& tipoBanco, const QString& 
                         " WHEN M.CD_MOVIMENTO = 18 THEN 2 ELSE 0 END AS PASSADA FROM "_s
         + Mov(tipoBanco) + u" M WHERE (M.CD_MOVIMENTO <> 18 OR M.TIPO_LANCTO IN ('X','T'))"_s + filtro
         + u" ORDER BY PASSADA, M.CD_FILIAL, M.DT_MOV, M.CD_MOVIMENTO, COALESCE(M.NR_DOC,''), M.VLR_LANC DESC,"
-          " M.TP_TRANSA, M.CD_LANC"_s;
+          " M.TP_TRANSA, M.CD_LANC"_s
+        + ChaveMov(tipoBanco, u"M.ID_MOV"_s);
     ado::Recordset rs;
     const bool linhas = SelecionaRegistros(rs, {}, {}, {}, {}, -1, -1, sql, 0);
     if (rs.State() != ado::adStateOpen)

@@ -58,11 +58,21 @@ const ColunaMov ColunasMov[] = {
     {"TIPO_LANCTO", "VARCHAR(1)"}, {"CD_EVENTO", "INT"},
 };
 
+// Elsewhere than on SQL Server the movement's lines have a row key of their
+// own (an entry's lines share its code): #MOV keeps it after its columns, so
+// that every read of #MOV ends its order with a key and ties never decide.
+bool comChave()
+{
+    return !dialeto::TextoOriginal(tipo());
+}
+
 QString colunasMov()
 {
     QStringList c;
     for (const ColunaMov& col : ColunasMov)
         c << QString::fromLatin1(col.nome) + u' ' + dialeto::TipoColuna(tipo(), QString::fromLatin1(col.tipo));
+    if (comChave())
+        c << u"ID_MOV "_s + dialeto::TipoColuna(tipo(), u"INT"_s);
     return c.join(u", "_s);
 }
 
@@ -126,10 +136,12 @@ QString ordemCopia()
 // of lines most of its time).
 bool copiaOrdenada() { return dialeto::TextoOriginal(tipo()); }
 
+// Within a document and side, the entries by code and an entry's lines as
+// the generation wrote them (a payment's credit before its discount).
 QString ordemLeitura()
 {
     return u" ORDER BY CD_FILIAL, DT_MOV, CD_MOVIMENTO ,NR_DOC, TP_TRANSA"_s
-        + (copiaOrdenada() ? QString() : u", CD_LANC"_s);
+        + (copiaOrdenada() ? QString() : u", CD_LANC"_s) + (comChave() ? u", ID_MOV"_s : QString());
 }
 
 // A typed value as an SQL number (point as decimal separator); empty when it
@@ -276,8 +288,9 @@ void LayoutsContabeis::PesquisaMovimento()
             filtro += u" AND CTB_EXP_MOV.VLR_LANC BETWEEN "_s + ini + u" AND "_s + fim;
     }
     SqlMovimento = u" INSERT INTO "_s + dialeto::NomeTabelaTemporaria(tipo(), u"#CFOP"_s)
-        + u" SELECT CTB_EXP_MOV.CD_EMP,"_s + listaSelecao(u" NR_DP AS NR_DOC, "_s) + juncoes(Form)
-        + u"  WHERE CD_FILIAL_EXPORT IN "_s + ItensSelecionados(*Form.LST_FILIAL, 0) + u"  AND CD_MOVIMENTO IN "_s
+        + u" SELECT CTB_EXP_MOV.CD_EMP,"_s + listaSelecao(u" NR_DP AS NR_DOC, "_s)
+        + (comChave() ? u", CTB_EXP_MOV.ID_MOV"_s : QString()) + juncoes(Form) + u"  WHERE CD_FILIAL_EXPORT IN "_s
+        + ItensSelecionados(*Form.LST_FILIAL, 0) + u"  AND CD_MOVIMENTO IN "_s
         + ItensSelecionados(*Form.LstMovimento, 0) + u"  AND DT_MOV BETWEEN "_s
         + FormataDataBanco(QVariant(Form.MskDtInicial->Text())) + u" AND "_s
         + FormataDataBanco(QVariant(Form.MskFim->Text())) + u"  AND VLR_LANC > 0"_s + filtro + ordemCopia();
@@ -343,9 +356,10 @@ void LayoutsContabeis::copiaMovimentos()
     const QString mov = TabelaMov();
     int16_t tipoFiltro = 0;
     MontarFiltroValores(tipoFiltro);
-    const QString copia = u" INSERT INTO "_s + mov + u" SELECT CTB_EXP_MOV.CD_EMP,"_s + listaSelecao(u" NR_DOC AS NUM_DOC, "_s)
-        + juncoes(Form) + u"  WHERE CD_FILIAL_EXPORT IN "_s + ItensSelecionados(*Form.LST_FILIAL, 0)
-        + u"  AND CD_MOVIMENTO IN "_s + ItensSelecionados(*Form.LstMovimento, 0) + u"  AND DT_MOV BETWEEN "_s
+    const QString copia = u" INSERT INTO "_s + mov + u" SELECT CTB_EXP_MOV.CD_EMP,"_s
+        + listaSelecao(u" NR_DOC AS NUM_DOC, "_s) + (comChave() ? u", CTB_EXP_MOV.ID_MOV"_s : QString()) + juncoes(Form)
+        + u"  WHERE CD_FILIAL_EXPORT IN "_s + ItensSelecionados(*Form.LST_FILIAL, 0) + u"  AND CD_MOVIMENTO IN "_s
+        + ItensSelecionados(*Form.LstMovimento, 0) + u"  AND DT_MOV BETWEEN "_s
         + FormataDataBanco(QVariant(Form.MskDtInicial->Text())) + u" AND "_s
         + FormataDataBanco(QVariant(Form.MskFim->Text())) + u"  AND VLR_LANC > 0"_s + FiltroValores
         + (copiaOrdenada() ? ordemCopia() : QString());

@@ -51,7 +51,7 @@ public:
             + ListaFiliais(filiais) + u") AND V_PG_CRED.NR_TIT IN (SELECT NR_DOC FROM "_s
             + dialeto::NomeTabelaTemporaria(tipoBanco, u"#MOV"_s)
             + u" WHERE CD_MOVIMENTO = 16) ORDER BY V_PG_CRED.CD_FILIAL, V_PG_CRED.NR_TIT, V_PG_CRED.CD_PG_CRED,"
-              " V_PG_CRED.PARC, PG_FORN_CNT_CTB.TP_CNT_CTB"_s;
+              " V_PG_CRED.PARC, PG_FORN_CNT_CTB.TP_CNT_CTB, V_PG_CRED.ANO, V_PG_CRED.NR_DP, 7"_s;
         ado::Recordset r;
         ++contador;
         if (!SelecionaRegistros(r, {}, {}, {}, {}, -1, -1, sql, 0))

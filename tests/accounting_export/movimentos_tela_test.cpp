@@ -12,6 +12,7 @@
 #include "platform/widgets/caixa_mascara.h"
 #include "platform/widgets/grade_flex.h"
 #include "platform/widgets/lista_itens.h"
+#include "shell/controles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -251,21 +252,39 @@ TEST_P(TesteMovimentos, SimplifiedCallsKindsThenBranchesAndAsksHeadOfficesOnly)
                                                            u"S"_s, 1234, 4, 0}}
                                     : QList<QVariantList>{});
     });
+    // `invertida`: the list shows kind 16 above kind 3 (a list by name); the
+    // file's sections still follow the kinds' codes.
     struct Caso {
-        bool matriz;
+        bool matriz, invertida;
         QStringList chamadas;
         QByteArray arquivo;
     } casos[] = {
-        {false, {u"3/1"_s, u"3/2"_s, u"16/1"_s, u"16/2"_s},
+        {false,
+         false,
+         {u"3/1"_s, u"3/2"_s, u"16/1"_s, u"16/2"_s},
          "05/03/2024;001101;002203;10,5;007;VENDAS DO DIA;S;1234;004;000;\r\n"
          "05/03/2024;001101;002203;10,5;007;VENDAS DO DIA;S;1234;004;000;\r\n"},
-        {true, {u"3/1"_s, u"3/2"_s, u"16/1"_s}, "05/03/2024;001101;002203;10,5;007;VENDAS DO DIA;S;1234;004;000;\r\n"},
+        {true,
+         false,
+         {u"3/1"_s, u"3/2"_s, u"16/1"_s},
+         "05/03/2024;001101;002203;10,5;007;VENDAS DO DIA;S;1234;004;000;\r\n"},
+        {false,
+         true,
+         {u"3/1"_s, u"3/2"_s, u"16/1"_s, u"16/2"_s},
+         "05/03/2024;001101;002203;10,5;007;VENDAS DO DIA;S;1234;004;000;\r\n"
+         "05/03/2024;001101;002203;10,5;007;VENDAS DO DIA;S;1234;004;000;\r\n"},
     };
     for (const Caso& c : casos) {
         chamadas.clear();
         QFile::remove(caminho(u"Mov_01032024_a_31032024.txt"_s));
         abre();
         escolhe({3, 16});
+        if (c.invertida) {
+            CarregaListaVetor(*form->LstMovimento,
+                              {{u"A PAGAMENTO FORNECEDOR"_s, 16}, {u"B MOVIMENTO RECBTO CREDIARIO - CHEQUES"_s, 3}},
+                              -1);
+            ASSERT_EQ(form->LstMovimento->ItemData(0), 16);
+        }
         form->CHK_LAYOUT_SIMPL->setChecked(true);
         form->ChkFilialMatrizGrpEco->setChecked(c.matriz);
         EXPECT_EQ(exporta(), c.arquivo);

@@ -11,6 +11,7 @@
 #include "accounting_layouts/layouts_contabeis.h"
 #include "app/demo_dados.h"
 #include "core/estado.h"
+#include "platform/ini.h"
 #include "platform/relatorios/relatorio.h"
 #include "platform/texto.h"
 #include "platform/widgets/caixa_mascara.h"
@@ -52,8 +53,84 @@ protected:
         TesteSessao::TearDown();
     }
 
+    // The demo month generated through the form (the group of branches 1 to
+    // 3, March 2025, every kind) and exported to every target of the
+    // dispatch, each file's bytes by target; the files are removed.
+    std::map<QString, QByteArray> arquivosDoMes();
+    // The shared connection moved to `outro`, which gets the demo company,
+    // as the program's start leaves a session.
+    void sessaoEm(const BancoTeste& outro);
+
     std::unique_ptr<CTB_EXP_LANCTO_CONT> form;
 };
+
+inline std::map<QString, QByteArray> DemoContabil::arquivosDoMes()
+{
+    std::map<QString, QByteArray> arquivos;
+    form = std::make_unique<CTB_EXP_LANCTO_CONT>();
+    form->resize(1280, 800);
+    form->Carrega();
+    ListaItens& grupos = *form->LST_GRP_ECO;
+    if (grupos.ListCount() == 0) {
+        ADD_FAILURE() << "no economic group";
+        return arquivos;
+    }
+    grupos.SetSelected(0, true);
+    grupos.setCurrentRow(0);
+    emit grupos.Click();
+    form->MskDtInicial->SetText(u"01/03/2025"_s);
+    form->MskFim->SetText(u"31/03/2025"_s);
+    // A period an earlier export locked is generated again.
+    EstadoDoCore().ConexaoBanco->Execute(u"DELETE FROM CTB_CONTROLE_EXPORTACAO"_s, nullptr, ado::adExecuteNoRecords);
+    form->GerarRegistros();
+    MarcaTodos(*form->LstMovimento, -1);
+    form->TXT_EMPRESA->setText(u"123"_s);
+    form->CHK_MSG->setChecked(true);
+    auto& layouts = static_cast<LayoutsContabeis&>(*form->Layouts);
+    for (const QString& id : IdentificadoresLayout()) {
+        SCOPED_TRACE(id.toStdString());
+        layouts.CboLayoutDestino->setCurrentText(id);
+        EXPECT_EQ(layouts.CboLayoutDestino->currentText(), id);
+        // Prosoft's five account columns take no full account with points.
+        form->CHK_CNT_REDUZIDA->setChecked(id == u"Prosoft"_s);
+        form->CmdRealizarPesquisa->click();
+        dialogos.Limpa();
+        for (int i = 0; i < 8; ++i)
+            dialogos.Responde(6); // start, replace the file of an earlier run
+        form->CMDEXPORTAR->click();
+        const QString caminho = QDir::fromNativeSeparators(form->LBL_CAMINHO->text());
+        QFile f(caminho);
+        if (!f.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << "no file " << caminho.toStdString();
+            continue;
+        }
+        arquivos[id] = f.readAll();
+        f.close();
+        QFile::remove(caminho);
+        EXPECT_FALSE(arquivos[id].isEmpty());
+    }
+    form->CHK_LAYOUT_SIMPL->setChecked(false);
+    form.reset();
+    return arquivos;
+}
+
+inline void DemoContabil::sessaoEm(const BancoTeste& outro)
+{
+    auto& c = EstadoDoCore();
+    c.ConexaoBanco->Close();
+    reiniciaEstado();
+    c.ArquivoIni = caminhoIni();
+    GravaPerfilPrivado(u"Banco de Dados"_s, u"Nome"_s, outro.tipoBanco(), c.ArquivoIni);
+    c.TipoBanco = outro.tipoBanco();
+    c.DelimitadorData = u"'"_s;
+    c.DelimitadorHora = u"'"_s;
+    c.FormatoDataSql = u"yyyy-mm-dd"_s;
+    c.ConexaoBanco = outro.abre();
+    c.EmpresaAtual = 1;
+    c.FilialAtual = 1;
+    c.UsuarioAtual = 1;
+    demo::Preenche(*c.ConexaoBanco, 1);
+}
 
 namespace demo_contabil {
 
@@ -554,6 +631,50 @@ TEST_P(DemoContabil, EveryTargetCarriesEachEntryOnce)
     for (Centavos v : impressos)
         soma += v;
     EXPECT_EQ(soma, totalLancamentos);
+}
+
+namespace demo_contabil {
+
+// Where two files first differ, for the failure's message.
+std::string PrimeiraDiferenca(const QByteArray& a, const QByteArray& b)
+{
+    const QList<QByteArray> la = a.split('\n'), lb = b.split('\n');
+    for (qsizetype i = 0; i < std::max(la.size(), lb.size()); ++i)
+        if (la.value(i) != lb.value(i))
+            return "line " + std::to_string(i + 1) + ":\n  " + la.value(i).toStdString() + "\n  "
+                + lb.value(i).toStdString();
+    return "same lines";
+}
+
+void ConfereIguais(const std::map<QString, QByteArray>& esperados, const std::map<QString, QByteArray>& lidos,
+                   const char* caso)
+{
+    SCOPED_TRACE(caso);
+    ASSERT_EQ(lidos.size(), esperados.size());
+    for (const auto& [id, bytes] : esperados) {
+        const auto it = lidos.find(id);
+        ASSERT_NE(it, lidos.end()) << id.toStdString();
+        EXPECT_TRUE(it->second == bytes) << id.toStdString() << ": " << PrimeiraDiferenca(bytes, it->second);
+    }
+}
+
+} // namespace demo_contabil
+
+// One month gives the same bytes to every target whatever the run: a second
+// generation of the month writes every file again byte for byte, and on
+// PostgreSQL the same month generated on SQLite writes the same files.
+TEST_P(DemoContabil, EveryTargetWritesTheSameBytesOnEveryRunAndEngine)
+{
+    using namespace demo_contabil;
+    const std::map<QString, QByteArray> primeira = arquivosDoMes();
+    ASSERT_EQ(primeira.size(), size_t(IdentificadoresLayout().size()));
+    ConfereIguais(primeira, arquivosDoMes(), "second generation");
+    if (GetParam() != MotorTeste::PostgreSQL)
+        return;
+    const BancoTeste sqlite(MotorTeste::SQLite);
+    sessaoEm(sqlite);
+    ConfereIguais(primeira, arquivosDoMes(), "generated on SQLite");
+    EstadoDoCore().ConexaoBanco->Close(); // before its file goes
 }
 
 } // namespace kadrel::teste
