@@ -1,5 +1,7 @@
 #include "platform/campo_limpo.h"
 
+#include <algorithm>
+
 namespace kadrel {
 
 QString CampoLimpo(QString texto, QStringView separadores)
@@ -15,6 +17,25 @@ QString CampoLimpo(QString texto, QStringView separadores)
     for (QChar* d = texto.data(); i < n; ++i)
         if (suja(d[i]))
             d[i] = u' ';
+    return texto;
+}
+
+namespace {
+
+bool Invisivel(char16_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || (c >= 0x200B && c <= 0x200D)
+        || c == 0xFEFF || c == 0x2060;
+}
+
+} // namespace
+
+QString SemCaracteresDeControle(QString texto)
+{
+    // A clean text (nearly every one) is handed back without a copy.
+    if (std::none_of(texto.cbegin(), texto.cend(), [](QChar c) { return Invisivel(c.unicode()); }))
+        return texto;
+    texto.removeIf([](QChar c) { return Invisivel(c.unicode()); });
     return texto;
 }
 
