@@ -10,6 +10,7 @@
 #include "platform/cubo/cubo.h"
 #include "platform/cubo/cubo_exporta.h"
 #include "platform/dialogos.h"
+#include "platform/widgets/grade_flex.h"
 #include "platform/widgets/dialogo_comum.h"
 #include "shell/estado.h"
 
@@ -607,6 +608,79 @@ TEST_P(Visor, ArquivoComCampoAusenteRecusadoEBotoesDoGraficoSemExcecao)
     clica(*janela, u"tbMarks"_s);
     EXPECT_EQ(dialogos.FormsMostrados().count(u"GLB_ERR_SIST"_s), 1)
         << dialogos.FormsMostrados().join(u' ').toStdString();
+}
+
+// Cube files holding what the viewer refuses when it is made by hand (two
+// dimensions or two facts of one name, a formula naming a fact of none): "Abrir
+// cubo salvo" and a load from a file refuse them with the fault named, a
+// scenario with its own message; the cube shown before is kept.
+TEST_P(Visor, ArquivoComNomesOuFormulaQueOVisorRecusariaERecusado)
+{
+    auto janela = abre();
+    janela->show();
+    Cubo& c = janela->ContourCubeX1->cubo();
+    const struct Caso {
+        const char* nome;
+        std::function<void(Cubo&)> muda;
+        QString motivo;
+    } casos[] = {
+        {"duas dimensões de um nome",
+         [](Cubo& m) {
+             m.AdicionaDimensao(u"Outra"_s, u"FILIAL"_s, 0, NasColunas);
+             m.DimensaoEm(m.QtdeDimensoes() - 1).Nome = u"Produto"_s;
+         },
+         u"dimensão \"Produto\" repetida."_s},
+        {"dois fatos de um nome",
+         [](Cubo& m) {
+             m.AdicionaFato(u"Outro"_s, u"QTDE"_s, 1);
+             m.FatoEm(m.QtdeFatos() - 1).Nome = u"Valor"_s;
+         },
+         u"fato \"Valor\" repetido."_s},
+        {"fórmula com um fato inexistente", [](Cubo& m) { m.AdicionaFatoCalculado(u"Razao"_s, u"Valor / Nada"_s); },
+         u"a fórmula do fato \"Razao\" usa \"Nada\", que não é um fato do cubo."_s},
+    };
+    QDir().mkpath(pastas.unidadeC());
+    const std::string antes = grade(*janela);
+    const int fatos = c.QtdeFatos();
+    const ListaCampos campos = janela->CamposApresentacao;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        Cubo molde;
+        molde.DeBytesCubo(c.BytesCubo());
+        caso.muda(molde);
+        const QString arquivo = pastas.unidadeC() + u"/recusado.zlt"_s;
+        QFile::remove(arquivo);
+        molde.Salva(arquivo);
+
+        dialogos.Limpa();
+        dialogos.RespondeModal(u"Consultar"_s, arquivo);
+        clica(*janela, u"cmd_abre"_s);
+        EXPECT_EQ(textos(), QStringList{u"Arquivo inválido: "_s + caso.motivo});
+        EXPECT_EQ(grade(*janela), antes);
+        EXPECT_EQ(c.QtdeFatos(), fatos);
+        EXPECT_EQ(janela->CamposApresentacao.size(), campos.size());
+
+        // Handed to the viewer by a caller: the error dialog, the cube kept.
+        dialogos.Limpa();
+        estadoDinamico().CamposCubo = janela->CamposApresentacao;
+        EXPECT_FALSE(
+            janela->CarregaApresentacao(janela->FormChamador, nullptr, QString(), QString(), arquivo, QString()));
+        EXPECT_EQ(dialogos.FormsMostrados(), QStringList{u"GLB_ERR_SIST"_s});
+        EXPECT_EQ(grade(*janela), antes);
+
+        // Its layout stored as a scenario: the scenario's message.
+        executa({u"DELETE FROM GLB_CONSULTA_DINAMICA_CENARIOS"_s});
+        gravaCenario(janela->FormChamador, u"RECUSADO"_s, 1, molde.BytesLayout());
+        janela->ListaCenarios();
+        dialogos.Limpa();
+        clica(*janela, u"cmd_abre_cenario"_s);
+        janela->Grid_Cenarios->setCurrentCell(1, 0);
+        janela->Grid_Cenarios_DblClick();
+        ASSERT_EQ(textos().size(), 1);
+        EXPECT_TRUE(textos()[0].startsWith(u"Não foi possível carregar o cenário."_s));
+        EXPECT_EQ(grade(*janela), antes);
+        EXPECT_EQ(c.QtdeFatos(), fatos);
+    }
 }
 
 // After a cube's file is opened the definition list holds the facts' names

@@ -430,9 +430,9 @@ TEST(Cubo, ArquivoComFormulaQueChegaAoProprioFatoERecusado)
               cubo::erros::FormulaInvalida);
     EXPECT_EQ(TextoGrade(b.Monta()), antes);
     EXPECT_EQ(b.FatoPorNome("A"), nullptr);
-    // Unrenamed, both load.
-    EXPECT_NO_THROW(b.DeBytesCubo(a.BytesCubo()));
-    EXPECT_EQ(b.Valor("ZZZ", {}, {}), std::nullopt);
+    // Unrenamed, A names QQQ, a fact of none: refused too, as a file's fault rather than a loop.
+    EXPECT_EQ(teste::NumeroDoErro([&] { b.DeBytesCubo(a.BytesCubo()); }), cubo::erros::ArquivoInvalido);
+    EXPECT_EQ(TextoGrade(b.Monta()), antes);
 }
 
 TEST(Cubo, NomesComSimbolosNasFormulas)
