@@ -514,7 +514,7 @@ TEST_P(Visor, NovoFatoComNomeEmUsoERecusado)
         clica(*janela, u"tbNew"_s);
         EXPECT_EQ(textos(),
                   QStringList{u"Já existe um fato ou campo com o nome \""_s + caso.nome
-                              + u"\".\r\nO novo fato não foi criado."_s});
+                              + u"\".\r\nEscolha outro nome para o novo fato."_s});
         EXPECT_EQ(c.QtdeFatos(), fatos);
         EXPECT_EQ(c.FatoPorNome(u"NovoFato"_s)->Formula, u"Valor*2"_s);
         EXPECT_EQ(c.VisaoDeFato(u"NovoFato"_s).Legenda, u"Dobro"_s);
@@ -523,6 +523,52 @@ TEST_P(Visor, NovoFatoComNomeEmUsoERecusado)
         EXPECT_EQ(grade(*janela), antes);
     }
     dialogos.AoMostrarModal({});
+}
+
+// A taken name is refused while the editor is open: the message comes over
+// it, the name is selected for another, and the formula stays to be sent.
+TEST_P(Visor, NomeEmUsoRecusadoComOEditorAbertoEAFormulaGuardada)
+{
+    auto janela = abre();
+    janela->show();
+    Cubo& c = janela->ContourCubeX1->cubo();
+    const int fatos = c.QtdeFatos();
+    bool abertoDepoisDaRecusa = false, modalDepoisDaRecusa = true;
+    QString formulaDepoisDaRecusa, selecionado;
+    QStringList textosComOEditor;
+    dialogos.AoMostrarModal([&](const QString& nome) {
+        if (nome != u"CUBOFORMULA"_s)
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* e = qobject_cast<CUBOFORMULA*>(w)) {
+                e->show();
+                e->eFieldName->setText(u"qtde "_s);
+                e->eCaption->setText(u"Triplo da quantidade"_s);
+                e->mFormula->setPlainText(u"Qtde*3"_s);
+                e->bbOK->click();
+                textosComOEditor = textos();
+                abertoDepoisDaRecusa = e->isVisible();
+                modalDepoisDaRecusa = e->ModalResult != 0;
+                formulaDepoisDaRecusa = e->mFormula->toPlainText();
+                selecionado = e->eFieldName->selectedText();
+                e->eFieldName->setText(u"Triplo"_s);
+                e->bbOK->click();
+            }
+    });
+    clica(*janela, u"tbNew"_s);
+    dialogos.AoMostrarModal({});
+    EXPECT_EQ(textosComOEditor,
+              QStringList{u"Já existe um fato ou campo com o nome \"qtde \".\r\n"
+                          u"Escolha outro nome para o novo fato."_s});
+    EXPECT_TRUE(abertoDepoisDaRecusa);
+    EXPECT_FALSE(modalDepoisDaRecusa);
+    EXPECT_EQ(formulaDepoisDaRecusa, u"Qtde*3"_s);
+    EXPECT_EQ(selecionado, u"qtde "_s);
+    EXPECT_EQ(textos().size(), 1);
+    EXPECT_EQ(c.QtdeFatos(), fatos + 1);
+    EXPECT_EQ(c.FatoPorNome(u"Triplo"_s)->Formula, u"Qtde*3"_s);
+    EXPECT_EQ(c.VisaoDeFato(u"Triplo"_s).Legenda, u"Triplo da quantidade"_s);
+    EXPECT_EQ(c.Valor(u"Triplo"_s, {}, {}), 33);
 }
 
 // A formula nested too deep: put back in the bar, refused by the editor's check,
@@ -723,7 +769,7 @@ TEST_P(Visor, NovoFatoRecusaCamposEDimensoesDepoisDeAbrirArquivo)
             clica(*janela, u"tbNew"_s);
             EXPECT_EQ(textos(),
                       QStringList{u"Já existe um fato ou campo com o nome \""_s + emUso
-                                  + u"\".\r\nO novo fato não foi criado."_s});
+                                  + u"\".\r\nEscolha outro nome para o novo fato."_s});
             EXPECT_EQ(c.QtdeFatos(), fatos);
         }
         // A name of no field goes in.

@@ -459,8 +459,9 @@ TEST(Cubo, NomesComSimbolosNasFormulas)
     }
 }
 
-// Formulas nested past the parser's limit are refused as any invalid formula,
-// typed or read from a file, without running the stack out.
+// Formulas nested more than 256 levels (parentheses, functions, signs or
+// powers inside one another) are refused as any invalid formula, typed or read
+// from a file, without running the stack out; 256 levels are taken.
 TEST(Cubo, FormulaAninhadaDemaisERecusada)
 {
     auto rs = VendasCubo();
@@ -473,8 +474,16 @@ TEST(Cubo, FormulaAninhadaDemaisERecusada)
         const char* nome;
         QString formula;
         bool aceita;
+        double total = 42;
     } casos[] = {
-        {"200 parenteses", envolta(200, "(", "Valor", ")"), true},
+        {"256 parenteses", envolta(256, "(", "Valor", ")"), true},
+        {"257 parenteses", envolta(257, "(", "Valor", ")"), false},
+        {"256 sinais", QString(256, u'-') + "Valor", true},
+        {"257 sinais", QString(257, u'-') + "Valor", false},
+        {"256 potencias", "Valor" + QString("^1").repeated(256), true},
+        {"257 potencias", "Valor" + QString("^1").repeated(257), false},
+        {"256 funcoes", envolta(256, "PercentsToTotal(", "Valor", ")"), true, 1},
+        {"257 funcoes", envolta(257, "PercentsToTotal(", "Valor", ")"), false},
         {"300 parenteses", envolta(300, "(", "Valor", ")"), false},
         {"30000 parenteses abertos", QString(30000, u'('), false},
         {"30000 sinais", QString(30000, u'-') + "Valor", false},
@@ -489,7 +498,7 @@ TEST(Cubo, FormulaAninhadaDemaisERecusada)
         const int erro = teste::NumeroDoErro([&] { c.AdicionaFatoCalculado("Fundo", caso.formula); });
         EXPECT_EQ(erro, caso.aceita ? 0 : cubo::erros::FormulaInvalida);
         if (caso.aceita) {
-            EXPECT_EQ(total(c, "Fundo"), 42);
+            EXPECT_EQ(total(c, "Fundo"), caso.total);
             c.ExcluiFato("Fundo");
         }
         EXPECT_EQ(c.FatoPorNome("Fundo"), nullptr);
