@@ -38,6 +38,9 @@
 #include <QSet>
 #include <QTableView>
 #include <QTest>
+#include <QChartView>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -1296,6 +1299,132 @@ TEST_P(Visor, GraficoDaDemonstracaoComProdutosLegiveisDesdeOPrimeiroDesenho)
         clica(*janela, u"tbMarks"_s);
         EXPECT_EQ(std::get<0>(desenho()), primeiro);
     }
+}
+
+// Twenty products of 80-character names, at 1280x800: the labels are cut to
+// leave the plot most of the chart's height, each inside the chart, and the
+// whole name shows as the tooltip of its label.
+TEST_P(Visor, GraficoComNomesLongosGuardaAAlturaDoGraficoEMostraONomeInteiro)
+{
+    QList<QVariantList> linhas;
+    QStringList produtos;
+    for (int p = 0; p < 20; ++p) {
+        const QString nome = u"%1 CREME HIDRATANTE CORPORAL COM OLEO DE AMENDOAS E VITAMINA E FRASCO %2 ML"_s
+                                 .arg(u"LINHA %1"_s.arg(p + 1, 2, 10, QLatin1Char('0')))
+                                 .arg(100 + 10 * p);
+        produtos << nome.leftJustified(80, u'.');
+    }
+    for (int f = 1; f <= 3; ++f)
+        for (int p = 0; p < 20; ++p)
+            linhas.append({u"FILIAL %1"_s.arg(f), produtos[p],
+                           QVariant::fromValue(Decimal::DeTexto(u"%1.25"_s.arg(50 * f + p))), f});
+    ado::Recordset rs = ado::Recordset::DeLinhas({{u"FILIAL"_s, ado::adVarChar},
+                                                  {u"PROD"_s, ado::adVarChar},
+                                                  {u"VALOR"_s, ado::adNumeric},
+                                                  {u"QTDE"_s, ado::adInteger}},
+                                                 linhas);
+    estadoDinamico().CamposCubo = {campo(1, u"FILIAL"_s, u"Filial"_s), campo(1, u"PROD"_s, u"Produto"_s, 1),
+                                   campo(3, u"VALOR"_s, u"Valor"_s), CampoCubo()};
+    CUBOAPRESENTACAO janela;
+    janela.CarregaApresentacao(u"PDV_RESUMO_FILIAL"_s, &rs, u"Vendas"_s, u"Teste"_s, QString(), QString());
+    janela.resize(1280, 800);
+    janela.show();
+    clica(janela, u"tbLegend"_s);
+    QTest::qWait(50);
+    GraficoCubo& g = *janela.Chart1;
+    if (const QString destino = qEnvironmentVariable("KADREL_CAPTURAS"); !destino.isEmpty())
+        janela.grab().save(destino + u"/visor_grafico_nomes_longos.png"_s);
+    QChart* grafico = g.grafico();
+    const QRectF area = grafico->plotArea();
+    EXPECT_GT(area.height(), 0.6 * grafico->size().height()) << area.height() << " of " << grafico->size().height();
+    const QStringList inteiros = g.Categorias();
+    ASSERT_EQ(inteiros.size(), g.ColunasDados());
+    const QStringList rotulos = g.RotulosCategorias();
+    ASSERT_EQ(rotulos.size(), inteiros.size());
+    QList<QGraphicsTextItem*> itens;
+    for (QGraphicsItem* item : grafico->scene()->items())
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(item); t && t->isVisible() && rotulos.contains(t->toPlainText()))
+            itens << t;
+    ASSERT_EQ(itens.size(), rotulos.size());
+    const QRectF cena = grafico->sceneBoundingRect();
+    QChartView* vista = nullptr;
+    for (QChartView* v : g.findChildren<QChartView*>())
+        vista = v;
+    ASSERT_NE(vista, nullptr);
+    for (QGraphicsTextItem* t : itens) {
+        const QString rotulo = t->toPlainText();
+        const QString inteiro = inteiros.value(rotulos.indexOf(rotulo));
+        SCOPED_TRACE(inteiro.toStdString());
+        EXPECT_NE(rotulo, inteiro);
+        EXPECT_TRUE(cena.contains(t->sceneBoundingRect())) << "past the chart";
+        // Over the label, the whole name.
+        const QPoint ponto = vista->mapFromScene(t->sceneBoundingRect().center());
+        QHelpEvent dica(QEvent::ToolTip, ponto, vista->viewport()->mapToGlobal(ponto));
+        QApplication::sendEvent(vista->viewport(), &dica);
+        EXPECT_EQ(QToolTip::text(), inteiro);
+        QToolTip::hideText();
+    }
+}
+
+// A cube of many facts at 1280x800: every column, the last ones too, is as
+// wide as the widest text it shows (numbers whole, the totals' headers whole),
+// through the whole grid and after a scroll to its end.
+TEST_P(Visor, CuboDeMuitosFatosComColunasDoTamanhoDoQueMostram)
+{
+    constexpr int Fatos = 30;
+    std::vector<ado::Coluna> colunas{{u"FILIAL"_s, ado::adVarChar}, {u"PROD"_s, ado::adVarChar}};
+    for (int f = 1; f <= Fatos; ++f)
+        colunas.push_back({u"V%1"_s.arg(f, 2, 10, QLatin1Char('0')), ado::adDouble});
+    QList<QVariantList> linhas;
+    for (int l = 0; l < 1200; ++l) {
+        QVariantList r{QString::number(l % 60 + 1), u"PRODUTO %1"_s.arg(l % 20 + 1)};
+        for (int f = 1; f <= Fatos; ++f)
+            r.append(5041.374823 * f + l / 7.0);
+        linhas.append(r);
+    }
+    ado::Recordset rs = ado::Recordset::DeLinhas(colunas, linhas);
+    ListaCampos campos{campo(1, u"FILIAL"_s, u"Filial"_s), campo(1, u"PROD"_s, u"Produto"_s, 1)};
+    for (int f = 1; f <= Fatos; ++f)
+        campos.push_back(campo(3, u"V%1"_s.arg(f, 2, 10, QLatin1Char('0')), u"Fato %1"_s.arg(f)));
+    campos.emplace_back();
+    estadoDinamico().CamposCubo = campos;
+    CUBOAPRESENTACAO janela;
+    janela.CarregaApresentacao(u"PDV_RESUMO_FILIAL"_s, &rs, u"Vendas"_s, u"Teste"_s, QString(), QString());
+    janela.resize(1280, 800);
+    janela.show();
+    QTest::qWait(50);
+    QTableView* t = janela.ContourCubeX1->tabela();
+    const Grade& g = janela.ContourCubeX1->modelo()->grade();
+    ASSERT_GT(g.Colunas, 3 * Fatos);
+    const auto confere = [&] {
+        for (int l = 0; l < g.Linhas; ++l)
+            for (int k = 0; k < g.Colunas; ++k) {
+                const CelulaGrade& x = g.Celula(l, k);
+                if (x.Linhas == 0 || x.Texto.isEmpty())
+                    continue;
+                const QModelIndex i = t->model()->index(l, k);
+                const QFontMetrics fm(t->model()->data(i, Qt::FontRole).value<QFont>());
+                int largura = 0;
+                for (int j = k; j < k + std::max(1, x.Colunas); ++j)
+                    largura += t->columnWidth(j);
+                ASSERT_GE(largura, fm.horizontalAdvance(t->model()->data(i).toString()) + 6)
+                    << "row " << l << " column " << k << ": " << x.Texto.toStdString();
+            }
+    };
+    // Laid out again while it shows, as after any command (the display option as a load leaves it): the
+    // total lies below the rows in sight.
+    janela.ContourCubeX1->cubo().DefineOpcaoExibicao(0);
+    clica(janela, u"tbSwap"_s);
+    QTest::qWait(20);
+    confere();
+    clica(janela, u"tbSwap"_s);
+    QTest::qWait(20);
+    if (const QString destino = qEnvironmentVariable("KADREL_CAPTURAS"); !destino.isEmpty())
+        janela.grab().save(destino + u"/visor_muitos_fatos.png"_s);
+    confere();
+    t->scrollTo(t->model()->index(g.Linhas - 1, g.Colunas - 1));
+    QTest::qWait(20);
+    confere();
 }
 
 TEST_P(Visor, DemonstracaoAbreOVisorComDados)

@@ -270,7 +270,7 @@ public:
     void DefineTroca(bool trocado);       // (as moving a dimension) drops the sorts, the filter and the selection
     bool Quebra() const;                  // wrap of the cells' text
     void DefineQuebra(bool quebra);
-    int OpcaoExibicao() const;            // 1 fits the columns to their text; 0 keeps their widths
+    int OpcaoExibicao() const; // a display switch the layout keeps; the columns fit their text either way
     void DefineOpcaoExibicao(int opcao);
     bool Atualizacao() const;
     void DefineAtualizacao(bool liga);    // switched on again, the views are told
