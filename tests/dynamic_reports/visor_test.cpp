@@ -1,6 +1,7 @@
 // The viewer window's commands, chart and formula editor, and the demo's
 // viewer on screen (SQLite).
 #include "visor_motores.h"
+#include "support/tempos.h"
 
 #include "app/demo_cubo.h"
 #include "app/demo_dados.h"
@@ -21,7 +22,6 @@
 #include <QClipboard>
 #include <QChart>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QFile>
 #include <QGraphicsScene>
@@ -38,6 +38,7 @@
 #include <QSet>
 #include <QTableView>
 #include <QTest>
+#include <QTextDocument>
 #include <QChartView>
 #include <QHelpEvent>
 #include <QToolTip>
@@ -785,31 +786,34 @@ TEST_P(Visor, NovoFatoRecusaCamposEDimensoesDepoisDeAbrirArquivo)
     dialogos.AoMostrarModal({});
 }
 
-// A cube's file of 3,000 facts each naming the one before opens at once.
+// A cube's file of thousands of facts each naming the one before opens in
+// time that grows with their number: four times the facts within twelve times
+// the time (minutes for 3,000 before; figures in bench_cubo).
 TEST_P(Visor, ArquivoDeMilharesDeFatosEmCadeiaAbreSemDemora)
 {
     auto janela = abre();
     janela->resize(1280, 800);
     janela->show();
-    Cubo molde;
-    molde.DeBytesCubo(janela->ContourCubeX1->cubo().BytesCubo());
-    molde.AdicionaFatoCalculado(u"H0"_s, u"Valor"_s);
-    for (int i = 1; i < 3000; ++i)
-        molde.AdicionaFatoCalculado(u"H%1"_s.arg(i), u"H%1 + 1"_s.arg(i - 1));
-    const QString arquivo = pastas.unidadeC() + u"/cadeia.zlt"_s;
+    const QByteArray base = janela->ContourCubeX1->cubo().BytesCubo();
     QDir().mkpath(pastas.unidadeC());
-    molde.Salva(arquivo);
-    dialogos.RespondeModal(u"Consultar"_s, arquivo);
-    QElapsedTimer relogio;
-    relogio.start();
-    clica(*janela, u"cmd_abre"_s);
-    QApplication::processEvents();
-    const qint64 ms = relogio.elapsed();
-    std::printf("[ tempos   ] 3000 fatos em cadeia abertos no visor em %lld ms\n", qint64(ms));
+    const auto tempo = [&](int n) {
+        Cubo molde;
+        molde.DeBytesCubo(base);
+        molde.AdicionaFatoCalculado(u"H0"_s, u"Valor"_s);
+        for (int i = 1; i < n; ++i)
+            molde.AdicionaFatoCalculado(u"H%1"_s.arg(i), u"H%1 + 1"_s.arg(i - 1));
+        const QString arquivo = pastas.unidadeC() + u"/cadeia%1.zlt"_s.arg(n);
+        molde.Salva(arquivo);
+        return teste::MenorTempo(2, [&] {
+            dialogos.RespondeModal(u"Consultar"_s, arquivo);
+            clica(*janela, u"cmd_abre"_s);
+            QApplication::processEvents();
+        });
+    };
+    const qint64 poucos = tempo(750), muitos = tempo(3000);
     EXPECT_TRUE(textos().isEmpty()) << textos().join(u" / "_s).toStdString();
     EXPECT_EQ(janela->ContourCubeX1->cubo().Valor(u"H2999"_s, {}, {}), 42 + 2999);
-    // Minutes before.
-    EXPECT_LT(ms, 20000);
+    EXPECT_LT(muitos, 12 * poucos) << poucos << " ns for 750 facts, " << muitos << " ns for 3000";
 }
 
 TEST_P(Visor, GraficoTiposCodigos3DEEsc)
@@ -1086,14 +1090,16 @@ TEST_P(EditorFormula, CaixaDaFormulaLimitadaComoABarra)
     auto janela = abre();
     auto e = editor(*janela);
     EXPECT_EQ(janela->FormulaText->maxLength(), 32767);
-    QElapsedTimer relogio;
-    relogio.start();
+    // The box's text never holds more than the limit, not for a moment: laying out the 10 MB took minutes.
+    int maiorAcrescimo = 0;
+    QObject::connect(e->mFormula->document(), &QTextDocument::contentsChange,
+                     [&](int, int, int acrescidos) { maiorAcrescimo = std::max(maiorAcrescimo, acrescidos); });
     QApplication::clipboard()->setText(u"Valor+"_s.repeated(10 * 1024 * 1024 / 6));
     e->mFormula->setFocus();
     e->mFormula->paste();
     QApplication::processEvents();
     EXPECT_EQ(e->mFormula->toPlainText().size(), 32767);
-    EXPECT_LT(relogio.elapsed(), 20000); // minutes before
+    EXPECT_LE(maiorAcrescimo, 32767);
     QTest::keyClicks(e->mFormula, u"12"_s);
     EXPECT_EQ(e->mFormula->toPlainText().size(), 32767);
     // Room made by a selection takes what fits.
