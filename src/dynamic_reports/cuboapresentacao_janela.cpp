@@ -865,7 +865,10 @@ void CUBOAPRESENTACAO::excluiFato()
         const QString nome = v ? v->Nome : QString();
         if (v && !IsStaticFact(nome))
             c.ExcluiFato(nome);
-    } catch (const Erro&) {
+    } catch (const Erro& e) {
+        // A fact another formula uses stays, and the user is told which; other failures pass silently.
+        if (e.numero() == cubo::erros::FormulaInvalida)
+            MsgInconsistencia(e.descricao());
     }
 }
 

@@ -430,7 +430,19 @@ TEST_P(Visor, FatosCalculadosEBarraDeFormula)
     EXPECT_EQ(c.Valor(u"Dobro"_s, {}, {}), 126);
     EXPECT_TRUE(textos().isEmpty());
 
+    // A fact another formula uses is not deleted, and the user is told which: its cube's file would be
+    // refused, that formula naming a fact of none.
+    c.AdicionaFatoCalculado(u"Quadruplo"_s, u"Dobro * 2"_s);
+    selecionaFato(*janela, u"Dobro"_s);
     clica(*janela, u"tbDelete"_s);
+    EXPECT_EQ(textos(), QStringList{u"O fato Dobro é usado na fórmula do fato Quadruplo."_s});
+    EXPECT_NE(c.FatoPorNome(u"Dobro"_s), nullptr);
+    Cubo copia;
+    EXPECT_NO_THROW(copia.DeBytesCubo(c.BytesCubo()));
+    c.ExcluiFato(u"Quadruplo"_s);
+    dialogos.Limpa();
+    clica(*janela, u"tbDelete"_s);
+    EXPECT_TRUE(textos().isEmpty());
     EXPECT_EQ(c.FatoPorNome(u"Dobro"_s), nullptr);
 }
 

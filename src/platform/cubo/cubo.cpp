@@ -1293,6 +1293,23 @@ void Cubo::ExcluiFato(const QString& nomeFato)
     const int i = d_->indiceFato(nome);
     if (i < 0)
         falha(erros::ItemInexistente, QStringLiteral("Fato inexistente: %1").arg(nome));
+    // A fact another formula names stays (unless another fact answers to that name): that formula would
+    // name none, and a file of the cube would be refused.
+    const QString chave = Interno::ChaveSemCaixa(nome);
+    if (d_->citacoes.contains(chave)
+        && std::count_if(d_->fatos.begin(), d_->fatos.end(),
+                         [&](const auto& f) { return Interno::ChaveSemCaixa(f->Nome) == chave; })
+            == 1) {
+        for (const auto& [outro, arvore] : d_->formulas) {
+            if (outro == nome || !arvore)
+                continue;
+            QStringList nomes;
+            NomesDaFormula(*arvore, nomes);
+            for (const QString& citado : std::as_const(nomes))
+                if (Interno::ChaveSemCaixa(citado) == chave)
+                    falha(erros::FormulaInvalida, u"O fato %1 é usado na fórmula do fato %2."_s.arg(nome, outro));
+        }
+    }
     d_->fatos.erase(d_->fatos.begin() + i);
     d_->visoesFato.erase(d_->visoesFato.begin() + i);
     d_->nomesAlterados();

@@ -253,7 +253,7 @@ public:
     Fato* FatoPorNome(const QString& nome);           // exact name
     Fato* FatoPorNomeSemCaixa(const QString& nome);   // regardless of case
     void DefineFormula(const QString& fato, const QString& formula);   // error 5, formula kept
-    void ExcluiFato(const QString& nome);
+    void ExcluiFato(const QString& nome);                              // error 5 while another formula names it
     QString LegendaFato(const QString& nome) const;
 
     // ---- fact and dimension views
