@@ -5,6 +5,7 @@
 // of the same rows in an in-memory database. Also the cube's peak memory
 // beyond what the process held before the build, against the rows' own size
 // (their texts in UTF-8 plus 8 bytes per number). 100,000 and 1,000,000 rows.
+// Then chains of 1,250 to 20,000 calculated facts.
 #include "platform/ado.h"
 #include "platform/cubo/cubo.h"
 #include "memoria.h"
@@ -123,6 +124,45 @@ void mede(int n)
                 extraMb / propriosMb);
 }
 
+// A chain of calculated facts, each naming the one before: added, the cube's
+// file written and opened, the grid laid out. The tests hold its growth (four
+// times the facts within twelve times the time); these are its figures.
+void cadeia(int n)
+{
+    QList<QVariantList> linhas;
+    for (int i = 0; i < 1000; ++i) {
+        const Linha l = linha(i);
+        linhas.append({l.filial, l.produto, l.mes, l.valor, l.qtde});
+    }
+    ado::Recordset rs = ado::Recordset::DeLinhas({{QStringLiteral("FILIAL"), ado::adVarChar},
+                                                  {QStringLiteral("PRODUTO"), ado::adVarChar},
+                                                  {QStringLiteral("MES"), ado::adVarChar},
+                                                  {QStringLiteral("VALOR"), ado::adDouble},
+                                                  {QStringLiteral("QTDE"), ado::adInteger}},
+                                                 linhas);
+    cubo::Cubo c;
+    c.AdicionaDimensao(QStringLiteral("Filial"), QStringLiteral("FILIAL"), 0, cubo::NasLinhas);
+    c.AdicionaCampoFonte(QStringLiteral("VALOR"));
+    c.AdicionaFato(QStringLiteral("Valor"), QStringLiteral("VALOR"), 1);
+    c.Vincula(rs);
+    QElapsedTimer t;
+    t.start();
+    c.AdicionaFatoCalculado(QStringLiteral("H0"), QStringLiteral("Valor"));
+    for (int i = 1; i < n; ++i)
+        c.AdicionaFatoCalculado(QStringLiteral("H%1").arg(i), QStringLiteral("H%1 + 1").arg(i - 1));
+    const double acrescimo = double(t.nsecsElapsed()) / 1e6;
+    const QByteArray arquivo = c.BytesCubo();
+    t.restart();
+    cubo::Cubo d;
+    d.DeBytesCubo(arquivo);
+    const double abertura = double(t.nsecsElapsed()) / 1e6;
+    t.restart();
+    const cubo::Grade& g = d.Monta();
+    const double grade = double(t.nsecsElapsed()) / 1e6;
+    std::printf("%6d fatos em cadeia: acrescentados %7.1f ms, arquivo aberto %7.1f ms, grade %dx%d em %7.1f ms\n", n,
+                acrescimo, abertura, g.Linhas, g.Colunas, grade);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -130,5 +170,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     for (int n : {100000, 1000000})
         mede(n);
+    for (int n : {1250, 5000, 20000})
+        cadeia(n);
     return 0;
 }

@@ -80,6 +80,8 @@ public:
 
     // ---- scenarios of the calling screen
     void ListaCenarios();
+    // The stored name of the scenario a row of the list shows ("" for a row of none).
+    QString NomeCenarioDaLinha(int linha) const;
     // {True, CD_USU} when the calling screen has a scenario of that name, else {False}.
     QVariantList ConsultaCenario(const QString& nome);
     void PedeNomeCenario(QString& nome, QVariantList& consulta);
@@ -146,6 +148,8 @@ protected:
     void resizeEvent(QResizeEvent* evento) override;
 
 private:
+    // The listed scenarios' names as stored, by the number each row keeps (from 1).
+    QStringList nomesCenarios_;
     // A scenario's load that failed and has told the user so.
     struct CenarioNaoCarregado {};
     void ConfiguraCampo(const CampoCubo& r, bool novamente);

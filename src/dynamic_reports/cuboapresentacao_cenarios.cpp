@@ -7,6 +7,7 @@
 #include "core/mensagens.h"
 #include "core/trata_erro.h"
 #include "dynamic_reports/cuboapresentacao.h"
+#include "platform/campo_limpo.h"
 #include "platform/dialeto.h"
 #include "platform/dialogos.h"
 #include "platform/widgets/dialogos_qt.h"
@@ -55,6 +56,12 @@ ado::Recordset& Consulta(const QString& sql)
 }
 
 void LiberaRecordset() { EstadoDoCore().RecordsetGlobal = ado::Recordset(); }
+
+// A stored text as the list and the labels show it: a control character a blank, the invisible ones gone.
+QString NomeVisivel(const QString& texto)
+{
+    return SemCaracteresDeControle(CampoLimpo(texto));
+}
 
 // The layout and data files of one save or load, in a folder of our own that
 // goes with them.
@@ -118,9 +125,19 @@ void CUBOAPRESENTACAO::ListaCenarios()
             const bool algum = !rs.Eof();
             if (algum)
                 Grid_Cenarios->removeRow(1);
-            for (; !rs.Eof(); rs.MoveNext())
-                Grid_Cenarios->AddItem(TextoPadrao(rs.Fields(0).Value()) + u'\t' + TextoPadrao(rs.Fields(1).Value())
-                                       + u'\t' + Formata(rs.Fields(2).Value(), u"dd/mm/yyyy hh:mm"_s));
+            else
+                Grid_Cenarios->SetRowData(1, 0);
+            nomesCenarios_.clear();
+            for (; !rs.Eof(); rs.MoveNext()) {
+                // The row keeps the name as stored: a load or a delete acts on that scenario, whatever the
+                // grid shows of a name that holds control characters.
+                const QString nome = TextoPadrao(rs.Fields(0).Value());
+                nomesCenarios_.append(nome);
+                const QString textos[] = {NomeVisivel(nome), NomeVisivel(TextoPadrao(rs.Fields(1).Value())),
+                                          Formata(rs.Fields(2).Value(), u"dd/mm/yyyy hh:mm"_s)};
+                Grid_Cenarios->AdicionaLinha(textos, 3);
+                Grid_Cenarios->SetRowData(Grid_Cenarios->Rows() - 1, qint32(nomesCenarios_.size()));
+            }
             Grid_Cenarios->SetRedraw(true);
             if (algum)
                 Botao(u"cmd_abre_cenario"_s)->setEnabled(true);
@@ -130,6 +147,13 @@ void CUBOAPRESENTACAO::ListaCenarios()
             Grid_Cenarios->SetRedraw(true);
             TrataErro(ErroAtual(), {.tela = Origem});
         });
+}
+
+QString CUBOAPRESENTACAO::NomeCenarioDaLinha(int linha) const
+{
+    if (linha < Grid_Cenarios->FixedRows() || linha >= Grid_Cenarios->Rows())
+        return {};
+    return nomesCenarios_.value(Grid_Cenarios->RowData(linha) - 1);
 }
 
 QVariantList CUBOAPRESENTACAO::ConsultaCenario(const QString& nome)
@@ -144,7 +168,10 @@ void CUBOAPRESENTACAO::PedeNomeCenario(QString& nome, QVariantList& consulta)
 {
     const auto pergunta = [] {
         // No longer than NM_CENARIO holds.
-        return CaixaEntrada(u"Digite um nome para o novo cenário"_s, u"Cenário"_s, {}, TamanhoNomeCenario)
+        // A pasted name brings tabs, line breaks and invisible marks along: they would split its row in the
+        // list, so they go before the name is checked.
+        return SemCaracteresDeControle(
+                   CaixaEntrada(u"Digite um nome para o novo cenário"_s, u"Cenário"_s, {}, TamanhoNomeCenario))
             .trimmed()
             .toUpper();
     };
@@ -245,7 +272,7 @@ void CUBOAPRESENTACAO::GravaCenario(int16_t novo, const QString& nome)
             cmd.Execute(nullptr, ado::adExecuteNoRecords);
             CenarioAtual = nome;
             // The label names the scenario now in use, as a load from the panel does.
-            LBL_CENARIO->setText(u"Cenário: "_s + nome);
+            LBL_CENARIO->setText(u"Cenário: "_s + NomeVisivel(nome));
             LBL_CENARIO->adjustSize();
             LiberaRecordset();
             ListaCenarios();
@@ -313,16 +340,19 @@ void CUBOAPRESENTACAO::ApagaCenarioSelecionado(int escolha)
 {
     if (escolha != 1)
         return;
-    LimiteDeErro([this] { ExcluiCenario(Grid_Cenarios->TextMatrix(Grid_Cenarios->Row(), 0), FormChamador); },
-                 {.tela = Origem});
+    LimiteDeErro(
+        [this] {
+            const QString nome = NomeCenarioDaLinha(Grid_Cenarios->Row());
+            if (!nome.isEmpty())
+                ExcluiCenario(nome, FormChamador);
+        },
+        {.tela = Origem});
     ListaCenarios();
 }
 
 void CUBOAPRESENTACAO::Grid_Cenarios_DblClick()
 {
-    const QString nome = Grid_Cenarios->Row() >= Grid_Cenarios->FixedRows()
-                             ? Grid_Cenarios->TextMatrix(Grid_Cenarios->Row(), 0)
-                             : QString();
+    const QString nome = NomeCenarioDaLinha(Grid_Cenarios->Row());
     // The scenario in use loads again too: that is how its stored layout comes back after changes.
     if (!nome.trimmed().isEmpty()) {
         setEnabled(false);
@@ -330,7 +360,7 @@ void CUBOAPRESENTACAO::Grid_Cenarios_DblClick()
         const QString anterior = CenarioAtual;
         const ListaCampos campos = CamposApresentacao;
         if (CarregaApresentacao(FormChamador, nullptr, QString(), CabecalhoAtual, QString(), nome)) {
-            LBL_CENARIO->setText(u"Cenário: "_s + nome);
+            LBL_CENARIO->setText(u"Cenário: "_s + NomeVisivel(nome));
             LBL_CENARIO->adjustSize();
         } else {
             // The viewer stays as it was.
@@ -346,12 +376,10 @@ void CUBOAPRESENTACAO::Grid_Cenarios_MouseDown(int botao)
 {
     if (botao != 2)
         return;
-    const QString nome = Grid_Cenarios->Row() >= Grid_Cenarios->FixedRows()
-                             ? Grid_Cenarios->TextMatrix(Grid_Cenarios->Row(), 0)
-                             : QString();
+    const QString nome = NomeCenarioDaLinha(Grid_Cenarios->Row());
     if (nome.trimmed().isEmpty())
         return;
-    ApagaCenarioSelecionado(MostraMenuContexto(this, {{1, u"Apagar cenário: "_s + nome}}, QCursor::pos()));
+    ApagaCenarioSelecionado(MostraMenuContexto(this, {{1, u"Apagar cenário: "_s + NomeVisivel(nome)}}, QCursor::pos()));
 }
 
 } // namespace kadrel

@@ -803,13 +803,15 @@ void CUBOAPRESENTACAO::criaFato()
     editor.eCaption->setText(u"NovoFatoDescrição"_s);
     editor.mFormula->clear();
     editor.CarregaFatos(ContourCubeX1);
+    editor.NomeEmUso = [this](const QString& nome) { return NomeEmUso(nome); };
     DialogosAtuais().Modal(u"CUBOFORMULA"_s, [&] { return QVariant(editor.exec()); }, QVariant(0));
     if (editor.ModalResult == 0)
         return;
-    // A name in use would take over that fact's view (or the data's field): refused, the cube untouched.
+    // A name in use would take over that fact's view (or the data's field): the editor refuses it, and
+    // so does this, the cube untouched.
     const QString nome = editor.eFieldName->text();
     if (NomeEmUso(nome)) {
-        MsgInconsistencia(u"Já existe um fato ou campo com o nome \"%1\".\r\nO novo fato não foi criado."_s.arg(nome));
+        MsgInconsistencia(CUBOFORMULA::MensagemNomeEmUso(nome));
         return;
     }
     // Other failures pass over silently; the view is set only for the fact just added.
@@ -863,7 +865,10 @@ void CUBOAPRESENTACAO::excluiFato()
         const QString nome = v ? v->Nome : QString();
         if (v && !IsStaticFact(nome))
             c.ExcluiFato(nome);
-    } catch (const Erro&) {
+    } catch (const Erro& e) {
+        // A fact another formula uses stays, and the user is told which; other failures pass silently.
+        if (e.numero() == cubo::erros::FormulaInvalida)
+            MsgInconsistencia(e.descricao());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "dynamic_reports/cuboformula.h"
 
+#include "core/mensagens.h"
 #include "platform/cubo/cubo_visao.h"
 #include "platform/dialogos.h"
 
@@ -176,6 +177,15 @@ CUBOFORMULA::CUBOFORMULA(QWidget* pai) : QDialog(pai)
     connect(lstCalcFields, &QListWidget::itemDoubleClicked, this, &CUBOFORMULA::lstCalcFields_DblClick);
     connect(bbCheck, &QToolButton::clicked, this, [this] { Check(-1); });
     connect(bbOK, &QToolButton::clicked, this, [this] {
+        // A name taken is said first, here, where another can be typed without losing the formula (a
+        // formula naming that fact would otherwise read as one naming its own).
+        const QString nome = eFieldName->text();
+        if (NomeEmUso && NomeEmUso(nome)) {
+            MsgInconsistencia(MensagemNomeEmUso(nome));
+            eFieldName->setFocus();
+            eFieldName->selectAll();
+            return;
+        }
         // Checked again, so that no formula reaching its own fact gets through unchecked.
         Check(0);
         if (!bbOK->isEnabled())
@@ -197,6 +207,12 @@ CUBOFORMULA::CUBOFORMULA(QWidget* pai) : QDialog(pai)
 }
 
 CUBOFORMULA::~CUBOFORMULA() = default;
+
+QString CUBOFORMULA::MensagemNomeEmUso(const QString& nome)
+{
+    return QStringLiteral("Já existe um fato ou campo com o nome \"%1\".\r\nEscolha outro nome para o novo fato.")
+        .arg(nome);
+}
 
 void CUBOFORMULA::CarregaFatos(cubo::ControleCubo* Cubo)
 {

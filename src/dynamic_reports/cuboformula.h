@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class QFrame;
 class QLabel;
@@ -38,9 +39,13 @@ public:
     enum { FormulaCerta, ErroSintaxe, CamposInvalidos };
     static int Checagem(const cubo::Cubo* cubo, const QString& formula, const QString& fato);
     static void MostraChecagem(int resultado);
+    static QString MensagemNomeEmUso(const QString& nome);
     void HabilitaParenteses();
 
     int16_t ModalResult = 0;   // -1 after OK
+    // Whether a new fact's name is taken (the viewer's rule); OK refuses such a
+    // name with the editor still open, its formula kept.
+    std::function<bool(const QString&)> NomeEmUso;
 
     QLabel* lblCalculatedFields;
     QListWidget* lstCalcFields;

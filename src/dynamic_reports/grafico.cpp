@@ -9,7 +9,10 @@
 #include <QChart>
 #include <QChartView>
 #include <QFontMetricsF>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineSeries>
@@ -19,6 +22,7 @@
 #include <QSet>
 #include <QOpenGLContext>
 #include <QStackedLayout>
+#include <QToolTip>
 #include <QValueAxis>
 #include <QtDataVisualization/Q3DBars>
 #include <QtDataVisualization/QBar3DSeries>
@@ -65,6 +69,7 @@ GraficoCubo::GraficoCubo(const QString& nome, QWidget* pai) : QWidget(pai)
     // The labels are fitted again whenever the view's room changes: the list
     // beside it may come or go after the drawing, the chart's own size staying.
     vista_->installEventFilter(this);
+    vista_->viewport()->installEventFilter(this);
     // More series than the chart's own legend can show are listed beside it,
     // with a scroll bar when they do not fit.
     painel2D_ = new QWidget(this);
@@ -117,7 +122,27 @@ bool GraficoCubo::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto == vista_ && evento->type() == QEvent::Resize)
         ajustaRotulos();
+    if (objeto == vista_->viewport() && evento->type() == QEvent::ToolTip) {
+        // Over a category's label, its whole name: a long one is drawn cut.
+        auto* dica = static_cast<QHelpEvent*>(evento);
+        const QString nome = categoriaSob(vista_->mapToScene(dica->pos()));
+        if (nome.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(dica->globalPos(), nome, vista_);
+        return true;
+    }
     return QWidget::eventFilter(objeto, evento);
+}
+
+QString GraficoCubo::categoriaSob(const QPointF& ponto) const
+{
+    const QStringList rotulos = RotulosCategorias();
+    for (QGraphicsItem* item : grafico_->scene()->items(ponto))
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(item); t && t->isVisible())
+            if (const qsizetype k = rotulos.indexOf(t->toPlainText()); k >= 0)
+                return categoria(int(k) + 1);
+    return {};
 }
 
 QStringList GraficoCubo::RotulosCategorias() const
@@ -129,8 +154,9 @@ QStringList GraficoCubo::RotulosCategorias() const
 }
 
 // Category labels whole when they fit side by side; otherwise upright and,
-// when longer than a third of the chart's height, cut in the middle, so that
-// names sharing a beginning still read apart.
+// when longer than a fifth of the chart's height, cut in the middle, so that
+// names sharing a beginning still read apart and the plot keeps most of the
+// height (the whole name is the label's tooltip).
 void GraficoCubo::ajustaRotulos()
 {
     QBarCategoryAxis* eixo = nullptr;
@@ -148,7 +174,7 @@ void GraficoCubo::ajustaRotulos()
     QStringList rotulos = inteiros;
     if (maior + 8 > largura / colunas_) {
         eixo->setLabelsAngle(-90);
-        const double limite = std::max(80.0, vista_->height() / 3.0);
+        const double limite = std::max(60.0, vista_->height() / 5.0);
         for (QString& t : rotulos)
             t = medida.elidedText(t, Qt::ElideMiddle, limite);
         // The axis takes each label once: names cut alike stay whole.

@@ -11,6 +11,7 @@
 class QChart;
 class QChartView;
 class QListWidget;
+class QPointF;
 class QStackedLayout;
 
 namespace kadrel {
@@ -81,6 +82,8 @@ private:
     void confere(int linha, int coluna) const;
     QString nomeSerie(int linha) const;
     QString categoria(int coluna) const;
+    // The whole name of the category whose label lies at a point of the scene ("" for none).
+    QString categoriaSob(const QPointF& ponto) const;
     void desenha2D(int tipo2D);
     bool desenha3D();
     void mostraLegenda();

@@ -1,5 +1,7 @@
 #include "platform/campo_limpo.h"
 
+#include <algorithm>
+
 namespace kadrel {
 
 QString CampoLimpo(QString texto, QStringView separadores)
@@ -15,6 +17,15 @@ QString CampoLimpo(QString texto, QStringView separadores)
     for (QChar* d = texto.data(); i < n; ++i)
         if (suja(d[i]))
             d[i] = u' ';
+    return texto;
+}
+
+QString SemCaracteresDeControle(QString texto)
+{
+    // A clean text (nearly every one) is handed back without a copy.
+    if (std::none_of(texto.cbegin(), texto.cend(), [](QChar c) { return EhControle(c.unicode()); }))
+        return texto;
+    texto.removeIf([](QChar c) { return EhControle(c.unicode()); });
     return texto;
 }
 

@@ -10,6 +10,10 @@ namespace kadrel {
 // line, shifts its fields or hides part of itself.
 QString CampoLimpo(QString texto, QStringView separadores = {});
 
+// A name as the user meant it: without any character of EhControle, which a
+// paste brings along and nobody sees.
+QString SemCaracteresDeControle(QString texto);
+
 // The characters no field keeps: the C0 controls, DEL and the C1 controls
 // (U+0080 to U+009F: U+0085 breaks a line), the line and paragraph separators
 // (U+2028, U+2029) and the invisible marks (U+200B to U+200D, U+2060, U+FEFF),

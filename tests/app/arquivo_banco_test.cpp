@@ -168,6 +168,7 @@ TEST_F(ArquivoBanco, DatabaseInUseAtStartAsksRepetirOrCancelar)
     } catch (const ProgramaEncerrado& p) {
         fim = p.codigo;
     }
+    // The wait's own length: its time-out, not the 30 s the other program holds the file.
     EXPECT_LT(tempo.elapsed(), 15000);
     EXPECT_GT(fim, 0) << "the program must end";
     ASSERT_EQ(dialogos.Caixas().size(), 1) << dialogos.Textos().join(u'|').toStdString();

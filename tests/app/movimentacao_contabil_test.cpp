@@ -246,6 +246,7 @@ TEST_F(MovimentacaoContabil, GerarSaysWhyTheDatabaseRefusedTheWrites)
         QElapsedTimer tempo;
         tempo.start();
         form->CMD_GERAR->click();
+        // The wait's own length: the 2 s time-out, not the 30 s the other program holds the file.
         EXPECT_LT(tempo.elapsed(), 15000);
         EXPECT_GT(tiques, 20) << "the window did not repaint while it waited";
         EXPECT_TRUE(titulo.startsWith(u"Banco de dados em uso por outro programa"_s))

@@ -11,6 +11,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -469,4 +473,158 @@ TEST_P(VisorMotores, NomeDoCenarioCortadoNoTamanhoDaColuna)
     EXPECT_EQ(janela->CenarioAtual, nome);
     EXPECT_EQ(valor(u"SELECT NM_CENARIO FROM GLB_CONSULTA_DINAMICA_CENARIOS"_s).toString(), nome);
     EXPECT_EQ(Arquivo(Tela, nome), janela->ContourCubeX1->cubo().BytesLayout());
+}
+
+namespace {
+
+// The scripted dialogs, but the name box is the real one: the test types and pastes into it.
+class CaixaDeNomeReal : public DialogosRoteirizados {
+public:
+    QVariant Modal(const QString& nomeForm, const std::function<QVariant()>& mostra, const QVariant& padrao) override
+    {
+        if (nomeForm == u"InputBox"_s)
+            return mostra();
+        return DialogosRoteirizados::Modal(nomeForm, mostra, padrao);
+    }
+};
+
+// Each time the name box comes up, the next of `preenche` acts on its line, then Enter.
+class CaixasDeNome {
+public:
+    explicit CaixasDeNome(QList<std::function<void(QLineEdit*)>> preenche) : preenche_(std::move(preenche))
+    {
+        QObject::connect(&relogio_, &QTimer::timeout, [this] {
+            auto* caixa = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!caixa || !caixa->isVisible() || preenche_.isEmpty())
+                return;
+            auto* linha = caixa->findChild<QLineEdit*>();
+            ASSERT_NE(linha, nullptr);
+            linha->setFocus();
+            preenche_.takeFirst()(linha);
+            QTest::keyClick(linha, Qt::Key_Return);
+        });
+        relogio_.start(10);
+    }
+    int restantes() const { return int(preenche_.size()); }
+
+private:
+    QList<std::function<void(QLineEdit*)>> preenche_;
+    QTimer relogio_;
+};
+
+} // namespace
+
+// A name typed or pasted in the name box loses its control characters
+// (tabs, line breaks, C1 controls, separators, zero-width marks) before it is
+// checked and stored.
+TEST_P(VisorMotores, NomeDoCenarioDigitadoOuColadoSemCaracteresDeControle)
+{
+    gravaCenario(Tela, u"VENDAS MARCO"_s, 2, "x");
+    const QString invisiveis = QString(QChar(0x85)) + QChar(0x2028) + QChar(0x200B) + QChar(0xFEFF) + QChar(0x2060);
+    const struct Caso {
+        const char* nome;
+        QString digitado;
+        QString colado; // pasted after what is typed
+        QString gravado;
+        bool jaExistente; // then asked again, and left blank
+    } casos[] = {
+        {"digitado", u" vendas abril "_s, {}, u"VENDAS ABRIL"_s, false},
+        {"colado com TAB, SOH, BEL, ESC e CR", {}, u"vendas\tabril\x01\x07\x1b\r\n"_s, u"VENDASABRIL"_s, false},
+        {"colado com C1, separador e marcas invisíveis", u"vendas"_s, invisiveis + u" maio"_s, u"VENDAS MAIO"_s, false},
+        {"limpo, o nome de outro cenário", u"vendas "_s, u"\x1b"_s + invisiveis + u"marco"_s, QString(), true},
+        {"só controles: nome em branco", {}, u"\t\r\n"_s + invisiveis, QString(), false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa({u"DELETE FROM GLB_CONSULTA_DINAMICA_CENARIOS WHERE CD_USU = 1"_s});
+        CaixaDeNomeReal dialogosDoCaso;
+        auto janela = abre();
+        QList<std::function<void(QLineEdit*)>> respostas{[c](QLineEdit* linha) {
+            QTest::keyClicks(linha, c.digitado);
+            if (!c.colado.isEmpty()) {
+                QApplication::clipboard()->setText(c.colado);
+                QTest::keyClick(linha, Qt::Key_V, Qt::ControlModifier);
+            }
+        }};
+        if (c.jaExistente)
+            respostas.append([](QLineEdit*) {});
+        CaixasDeNome caixas(respostas);
+        clica(*janela, u"cmd_salva_cenario"_s);
+        EXPECT_EQ(caixas.restantes(), 0);
+        EXPECT_EQ(dialogosDoCaso.Textos().count(u"Cenário já existente. Por favor, escolha outro nome."_s),
+                  c.jaExistente ? 1 : 0);
+        EXPECT_EQ(janela->CenarioAtual, c.gravado);
+        EXPECT_EQ(conta(u"GLB_CONSULTA_DINAMICA_CENARIOS"_s, u"CD_USU = 1"_s), c.gravado.isEmpty() ? 0 : 1);
+        if (!c.gravado.isEmpty()) {
+            EXPECT_FALSE(Arquivo(Tela, c.gravado).isEmpty());
+        }
+    }
+}
+
+// Names stored with control characters (by an older program, or pasted
+// before) show cleaned in the list, and its load and delete act on the
+// scenario of their row, never on a namesake of what the grid shows.
+TEST_P(VisorMotores, ListaCarregaEApagaOCenarioDaSuaLinha)
+{
+    std::string padrao, emLinhas;
+    QByteArray layoutLinhas;
+    {
+        auto outra = abre();
+        padrao = grade(*outra);
+        outra->ContourCubeX1->cubo().MoveDimensao(u"Produto"_s, cubo::NasLinhas);
+        emLinhas = grade(*outra);
+        layoutLinhas = outra->ContourCubeX1->cubo().BytesLayout();
+        gravaCenario(Tela, u"VENDAS"_s, 1, outra->ContourCubeX1->cubo().BytesLayout());
+    }
+    ASSERT_NE(padrao, emLinhas);
+    const QString comTab = u"VENDAS\tMARCO"_s,
+                  comControles = u"\x01"
+                                 "ABRIL\x07\x1b\r"_s;
+    gravaCenario(Tela, comTab, 1, layoutLinhas);
+    gravaCenario(Tela, comControles, 1, layoutLinhas);
+    const auto nomes = [] {
+        QStringList r;
+        ado::Recordset rs = EstadoDoCore().ConexaoBanco->Execute(
+            u"SELECT NM_CENARIO FROM GLB_CONSULTA_DINAMICA_CENARIOS"_s);
+        for (; !rs.Eof(); rs.MoveNext())
+            r << rs.Fields(0).Value().toString();
+        r.sort();
+        return r;
+    };
+
+    auto janela = abre();
+    clica(*janela, u"cmd_abre_cenario"_s);
+    const QStringList linhas = linhasCenarios(*janela);
+    ASSERT_EQ(linhas.size(), 3);
+    const int linhaTab = 1 + int(linhas.indexOf(QRegularExpression(u"^VENDAS MARCO\\|MASTER\\|01/03/2026 10:15$"_s)));
+    const int linhaControles = 1
+        + int(linhas.indexOf(QRegularExpression(u"^ ABRIL   \\|MASTER\\|01/03/2026 10:15$"_s)));
+    ASSERT_GT(linhaTab, 0) << linhas.join(u" / "_s).toStdString();
+    ASSERT_GT(linhaControles, 0) << linhas.join(u" / "_s).toStdString();
+    EXPECT_EQ(janela->NomeCenarioDaLinha(linhaTab), comTab);
+
+    // Loaded from its row: its own layout, by its own name.
+    CarregaLinha(*janela, linhaControles);
+    EXPECT_TRUE(textos().isEmpty()) << textos().join(u" / "_s).toStdString();
+    EXPECT_EQ(janela->CenarioAtual, comControles);
+    EXPECT_EQ(grade(*janela), emLinhas);
+    EXPECT_EQ(janela->LBL_CENARIO->text(), u"Cenário:  ABRIL   "_s);
+
+    // The right button on the TAB row names it as shown and deletes that one only.
+    clica(*janela, u"cmd_abre_cenario"_s);
+    janela->Grid_Cenarios->setCurrentCell(linhaTab, 0);
+    QStringList itens;
+    escolheNoMenu([](const QStringList&) { return 0; }, &itens);
+    janela->Grid_Cenarios_MouseDown(2);
+    EXPECT_EQ(itens, QStringList{u"Apagar cenário: VENDAS MARCO"_s});
+    EXPECT_EQ(nomes(), (QStringList{comControles, u"VENDAS"_s}));
+    EXPECT_EQ(linhasCenarios(*janela).size(), 2);
+
+    // With no namesake left to hit, the one with controls goes too, by its row.
+    const int linha = 1 + int(linhasCenarios(*janela).indexOf(QRegularExpression(u"^ ABRIL   \\|.*"_s)));
+    ASSERT_GT(linha, 0);
+    janela->Grid_Cenarios->setCurrentCell(linha, 0);
+    janela->ApagaCenarioSelecionado(1);
+    EXPECT_EQ(nomes(), QStringList{u"VENDAS"_s});
+    EXPECT_EQ(linhasCenarios(*janela), QStringList{u"VENDAS|MASTER|01/03/2026 10:15"_s});
 }

@@ -364,8 +364,8 @@ TEST_P(CuboApresentacaoTeste, ConfiguraFatosAcrescentaSoOQueFalta)
                            Campo(4, "QTDE", "CBQTDE_COUNT")}));
     // A layout of the cube without the fact Valor, then the definitions again.
     Cubo& c = janela.ContourCubeX1->cubo();
-    c.ExcluiFato("Valor");
     c.ExcluiFato("PERCENTTOTOTALVALOR");
+    c.ExcluiFato("Valor");
     janela.CamposApresentacao = Lista({[] { auto c = Campo(1, "FILIAL", "Filial"); c.Visivel = -1; return c; }(), valor,
                                        media, grupo});
     janela.FormChamador = "PDV_RESUMO_FILIAL";

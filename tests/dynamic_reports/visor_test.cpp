@@ -1,6 +1,7 @@
 // The viewer window's commands, chart and formula editor, and the demo's
 // viewer on screen (SQLite).
 #include "visor_motores.h"
+#include "support/tempos.h"
 
 #include "app/demo_cubo.h"
 #include "app/demo_dados.h"
@@ -10,6 +11,7 @@
 #include "platform/cubo/cubo.h"
 #include "platform/cubo/cubo_exporta.h"
 #include "platform/dialogos.h"
+#include "platform/widgets/grade_flex.h"
 #include "platform/widgets/dialogo_comum.h"
 #include "shell/estado.h"
 
@@ -20,7 +22,6 @@
 #include <QClipboard>
 #include <QChart>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QFile>
 #include <QGraphicsScene>
@@ -37,6 +38,10 @@
 #include <QSet>
 #include <QTableView>
 #include <QTest>
+#include <QTextDocument>
+#include <QChartView>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -425,7 +430,19 @@ TEST_P(Visor, FatosCalculadosEBarraDeFormula)
     EXPECT_EQ(c.Valor(u"Dobro"_s, {}, {}), 126);
     EXPECT_TRUE(textos().isEmpty());
 
+    // A fact another formula uses is not deleted, and the user is told which: its cube's file would be
+    // refused, that formula naming a fact of none.
+    c.AdicionaFatoCalculado(u"Quadruplo"_s, u"Dobro * 2"_s);
+    selecionaFato(*janela, u"Dobro"_s);
     clica(*janela, u"tbDelete"_s);
+    EXPECT_EQ(textos(), QStringList{u"O fato Dobro é usado na fórmula do fato Quadruplo."_s});
+    EXPECT_NE(c.FatoPorNome(u"Dobro"_s), nullptr);
+    Cubo copia;
+    EXPECT_NO_THROW(copia.DeBytesCubo(c.BytesCubo()));
+    c.ExcluiFato(u"Quadruplo"_s);
+    dialogos.Limpa();
+    clica(*janela, u"tbDelete"_s);
+    EXPECT_TRUE(textos().isEmpty());
     EXPECT_EQ(c.FatoPorNome(u"Dobro"_s), nullptr);
 }
 
@@ -513,7 +530,7 @@ TEST_P(Visor, NovoFatoComNomeEmUsoERecusado)
         clica(*janela, u"tbNew"_s);
         EXPECT_EQ(textos(),
                   QStringList{u"Já existe um fato ou campo com o nome \""_s + caso.nome
-                              + u"\".\r\nO novo fato não foi criado."_s});
+                              + u"\".\r\nEscolha outro nome para o novo fato."_s});
         EXPECT_EQ(c.QtdeFatos(), fatos);
         EXPECT_EQ(c.FatoPorNome(u"NovoFato"_s)->Formula, u"Valor*2"_s);
         EXPECT_EQ(c.VisaoDeFato(u"NovoFato"_s).Legenda, u"Dobro"_s);
@@ -522,6 +539,52 @@ TEST_P(Visor, NovoFatoComNomeEmUsoERecusado)
         EXPECT_EQ(grade(*janela), antes);
     }
     dialogos.AoMostrarModal({});
+}
+
+// A taken name is refused while the editor is open: the message comes over
+// it, the name is selected for another, and the formula stays to be sent.
+TEST_P(Visor, NomeEmUsoRecusadoComOEditorAbertoEAFormulaGuardada)
+{
+    auto janela = abre();
+    janela->show();
+    Cubo& c = janela->ContourCubeX1->cubo();
+    const int fatos = c.QtdeFatos();
+    bool abertoDepoisDaRecusa = false, modalDepoisDaRecusa = true;
+    QString formulaDepoisDaRecusa, selecionado;
+    QStringList textosComOEditor;
+    dialogos.AoMostrarModal([&](const QString& nome) {
+        if (nome != u"CUBOFORMULA"_s)
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* e = qobject_cast<CUBOFORMULA*>(w)) {
+                e->show();
+                e->eFieldName->setText(u"qtde "_s);
+                e->eCaption->setText(u"Triplo da quantidade"_s);
+                e->mFormula->setPlainText(u"Qtde*3"_s);
+                e->bbOK->click();
+                textosComOEditor = textos();
+                abertoDepoisDaRecusa = e->isVisible();
+                modalDepoisDaRecusa = e->ModalResult != 0;
+                formulaDepoisDaRecusa = e->mFormula->toPlainText();
+                selecionado = e->eFieldName->selectedText();
+                e->eFieldName->setText(u"Triplo"_s);
+                e->bbOK->click();
+            }
+    });
+    clica(*janela, u"tbNew"_s);
+    dialogos.AoMostrarModal({});
+    EXPECT_EQ(textosComOEditor,
+              QStringList{u"Já existe um fato ou campo com o nome \"qtde \".\r\n"
+                          u"Escolha outro nome para o novo fato."_s});
+    EXPECT_TRUE(abertoDepoisDaRecusa);
+    EXPECT_FALSE(modalDepoisDaRecusa);
+    EXPECT_EQ(formulaDepoisDaRecusa, u"Qtde*3"_s);
+    EXPECT_EQ(selecionado, u"qtde "_s);
+    EXPECT_EQ(textos().size(), 1);
+    EXPECT_EQ(c.QtdeFatos(), fatos + 1);
+    EXPECT_EQ(c.FatoPorNome(u"Triplo"_s)->Formula, u"Qtde*3"_s);
+    EXPECT_EQ(c.VisaoDeFato(u"Triplo"_s).Legenda, u"Triplo da quantidade"_s);
+    EXPECT_EQ(c.Valor(u"Triplo"_s, {}, {}), 33);
 }
 
 // A formula nested too deep: put back in the bar, refused by the editor's check,
@@ -609,6 +672,79 @@ TEST_P(Visor, ArquivoComCampoAusenteRecusadoEBotoesDoGraficoSemExcecao)
         << dialogos.FormsMostrados().join(u' ').toStdString();
 }
 
+// Cube files holding what the viewer refuses when it is made by hand (two
+// dimensions or two facts of one name, a formula naming a fact of none): "Abrir
+// cubo salvo" and a load from a file refuse them with the fault named, a
+// scenario with its own message; the cube shown before is kept.
+TEST_P(Visor, ArquivoComNomesOuFormulaQueOVisorRecusariaERecusado)
+{
+    auto janela = abre();
+    janela->show();
+    Cubo& c = janela->ContourCubeX1->cubo();
+    const struct Caso {
+        const char* nome;
+        std::function<void(Cubo&)> muda;
+        QString motivo;
+    } casos[] = {
+        {"duas dimensões de um nome",
+         [](Cubo& m) {
+             m.AdicionaDimensao(u"Outra"_s, u"FILIAL"_s, 0, NasColunas);
+             m.DimensaoEm(m.QtdeDimensoes() - 1).Nome = u"Produto"_s;
+         },
+         u"dimensão \"Produto\" repetida."_s},
+        {"dois fatos de um nome",
+         [](Cubo& m) {
+             m.AdicionaFato(u"Outro"_s, u"QTDE"_s, 1);
+             m.FatoEm(m.QtdeFatos() - 1).Nome = u"Valor"_s;
+         },
+         u"fato \"Valor\" repetido."_s},
+        {"fórmula com um fato inexistente", [](Cubo& m) { m.AdicionaFatoCalculado(u"Razao"_s, u"Valor / Nada"_s); },
+         u"a fórmula do fato \"Razao\" usa \"Nada\", que não é um fato do cubo."_s},
+    };
+    QDir().mkpath(pastas.unidadeC());
+    const std::string antes = grade(*janela);
+    const int fatos = c.QtdeFatos();
+    const ListaCampos campos = janela->CamposApresentacao;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        Cubo molde;
+        molde.DeBytesCubo(c.BytesCubo());
+        caso.muda(molde);
+        const QString arquivo = pastas.unidadeC() + u"/recusado.zlt"_s;
+        QFile::remove(arquivo);
+        molde.Salva(arquivo);
+
+        dialogos.Limpa();
+        dialogos.RespondeModal(u"Consultar"_s, arquivo);
+        clica(*janela, u"cmd_abre"_s);
+        EXPECT_EQ(textos(), QStringList{u"Arquivo inválido: "_s + caso.motivo});
+        EXPECT_EQ(grade(*janela), antes);
+        EXPECT_EQ(c.QtdeFatos(), fatos);
+        EXPECT_EQ(janela->CamposApresentacao.size(), campos.size());
+
+        // Handed to the viewer by a caller: the error dialog, the cube kept.
+        dialogos.Limpa();
+        estadoDinamico().CamposCubo = janela->CamposApresentacao;
+        EXPECT_FALSE(
+            janela->CarregaApresentacao(janela->FormChamador, nullptr, QString(), QString(), arquivo, QString()));
+        EXPECT_EQ(dialogos.FormsMostrados(), QStringList{u"GLB_ERR_SIST"_s});
+        EXPECT_EQ(grade(*janela), antes);
+
+        // Its layout stored as a scenario: the scenario's message.
+        executa({u"DELETE FROM GLB_CONSULTA_DINAMICA_CENARIOS"_s});
+        gravaCenario(janela->FormChamador, u"RECUSADO"_s, 1, molde.BytesLayout());
+        janela->ListaCenarios();
+        dialogos.Limpa();
+        clica(*janela, u"cmd_abre_cenario"_s);
+        janela->Grid_Cenarios->setCurrentCell(1, 0);
+        janela->Grid_Cenarios_DblClick();
+        ASSERT_EQ(textos().size(), 1);
+        EXPECT_TRUE(textos()[0].startsWith(u"Não foi possível carregar o cenário."_s));
+        EXPECT_EQ(grade(*janela), antes);
+        EXPECT_EQ(c.QtdeFatos(), fatos);
+    }
+}
+
 // After a cube's file is opened the definition list holds the facts' names
 // only; a new fact is still refused the names of the data's fields and of the
 // dimensions, as in a viewer just loaded.
@@ -649,7 +785,7 @@ TEST_P(Visor, NovoFatoRecusaCamposEDimensoesDepoisDeAbrirArquivo)
             clica(*janela, u"tbNew"_s);
             EXPECT_EQ(textos(),
                       QStringList{u"Já existe um fato ou campo com o nome \""_s + emUso
-                                  + u"\".\r\nO novo fato não foi criado."_s});
+                                  + u"\".\r\nEscolha outro nome para o novo fato."_s});
             EXPECT_EQ(c.QtdeFatos(), fatos);
         }
         // A name of no field goes in.
@@ -662,31 +798,34 @@ TEST_P(Visor, NovoFatoRecusaCamposEDimensoesDepoisDeAbrirArquivo)
     dialogos.AoMostrarModal({});
 }
 
-// A cube's file of 3,000 facts each naming the one before opens at once.
+// A cube's file of thousands of facts each naming the one before opens in
+// time that grows with their number: four times the facts within twelve times
+// the time (minutes for 3,000 before; figures in bench_cubo).
 TEST_P(Visor, ArquivoDeMilharesDeFatosEmCadeiaAbreSemDemora)
 {
     auto janela = abre();
     janela->resize(1280, 800);
     janela->show();
-    Cubo molde;
-    molde.DeBytesCubo(janela->ContourCubeX1->cubo().BytesCubo());
-    molde.AdicionaFatoCalculado(u"H0"_s, u"Valor"_s);
-    for (int i = 1; i < 3000; ++i)
-        molde.AdicionaFatoCalculado(u"H%1"_s.arg(i), u"H%1 + 1"_s.arg(i - 1));
-    const QString arquivo = pastas.unidadeC() + u"/cadeia.zlt"_s;
+    const QByteArray base = janela->ContourCubeX1->cubo().BytesCubo();
     QDir().mkpath(pastas.unidadeC());
-    molde.Salva(arquivo);
-    dialogos.RespondeModal(u"Consultar"_s, arquivo);
-    QElapsedTimer relogio;
-    relogio.start();
-    clica(*janela, u"cmd_abre"_s);
-    QApplication::processEvents();
-    const qint64 ms = relogio.elapsed();
-    std::printf("[ tempos   ] 3000 fatos em cadeia abertos no visor em %lld ms\n", qint64(ms));
+    const auto tempo = [&](int n) {
+        Cubo molde;
+        molde.DeBytesCubo(base);
+        molde.AdicionaFatoCalculado(u"H0"_s, u"Valor"_s);
+        for (int i = 1; i < n; ++i)
+            molde.AdicionaFatoCalculado(u"H%1"_s.arg(i), u"H%1 + 1"_s.arg(i - 1));
+        const QString arquivo = pastas.unidadeC() + u"/cadeia%1.zlt"_s.arg(n);
+        molde.Salva(arquivo);
+        return teste::MenorTempo(2, [&] {
+            dialogos.RespondeModal(u"Consultar"_s, arquivo);
+            clica(*janela, u"cmd_abre"_s);
+            QApplication::processEvents();
+        });
+    };
+    const qint64 poucos = tempo(750), muitos = tempo(3000);
     EXPECT_TRUE(textos().isEmpty()) << textos().join(u" / "_s).toStdString();
     EXPECT_EQ(janela->ContourCubeX1->cubo().Valor(u"H2999"_s, {}, {}), 42 + 2999);
-    // Minutes before.
-    EXPECT_LT(ms, 20000);
+    EXPECT_LT(muitos, 12 * poucos) << poucos << " ns for 750 facts, " << muitos << " ns for 3000";
 }
 
 TEST_P(Visor, GraficoTiposCodigos3DEEsc)
@@ -963,14 +1102,16 @@ TEST_P(EditorFormula, CaixaDaFormulaLimitadaComoABarra)
     auto janela = abre();
     auto e = editor(*janela);
     EXPECT_EQ(janela->FormulaText->maxLength(), 32767);
-    QElapsedTimer relogio;
-    relogio.start();
+    // The box's text never holds more than the limit, not for a moment: laying out the 10 MB took minutes.
+    int maiorAcrescimo = 0;
+    QObject::connect(e->mFormula->document(), &QTextDocument::contentsChange,
+                     [&](int, int, int acrescidos) { maiorAcrescimo = std::max(maiorAcrescimo, acrescidos); });
     QApplication::clipboard()->setText(u"Valor+"_s.repeated(10 * 1024 * 1024 / 6));
     e->mFormula->setFocus();
     e->mFormula->paste();
     QApplication::processEvents();
     EXPECT_EQ(e->mFormula->toPlainText().size(), 32767);
-    EXPECT_LT(relogio.elapsed(), 20000); // minutes before
+    EXPECT_LE(maiorAcrescimo, 32767);
     QTest::keyClicks(e->mFormula, u"12"_s);
     EXPECT_EQ(e->mFormula->toPlainText().size(), 32767);
     // Room made by a selection takes what fits.
@@ -1176,6 +1317,132 @@ TEST_P(Visor, GraficoDaDemonstracaoComProdutosLegiveisDesdeOPrimeiroDesenho)
         clica(*janela, u"tbMarks"_s);
         EXPECT_EQ(std::get<0>(desenho()), primeiro);
     }
+}
+
+// Twenty products of 80-character names, at 1280x800: the labels are cut to
+// leave the plot most of the chart's height, each inside the chart, and the
+// whole name shows as the tooltip of its label.
+TEST_P(Visor, GraficoComNomesLongosGuardaAAlturaDoGraficoEMostraONomeInteiro)
+{
+    QList<QVariantList> linhas;
+    QStringList produtos;
+    for (int p = 0; p < 20; ++p) {
+        const QString nome = u"%1 CREME HIDRATANTE CORPORAL COM OLEO DE AMENDOAS E VITAMINA E FRASCO %2 ML"_s
+                                 .arg(u"LINHA %1"_s.arg(p + 1, 2, 10, QLatin1Char('0')))
+                                 .arg(100 + 10 * p);
+        produtos << nome.leftJustified(80, u'.');
+    }
+    for (int f = 1; f <= 3; ++f)
+        for (int p = 0; p < 20; ++p)
+            linhas.append({u"FILIAL %1"_s.arg(f), produtos[p],
+                           QVariant::fromValue(Decimal::DeTexto(u"%1.25"_s.arg(50 * f + p))), f});
+    ado::Recordset rs = ado::Recordset::DeLinhas({{u"FILIAL"_s, ado::adVarChar},
+                                                  {u"PROD"_s, ado::adVarChar},
+                                                  {u"VALOR"_s, ado::adNumeric},
+                                                  {u"QTDE"_s, ado::adInteger}},
+                                                 linhas);
+    estadoDinamico().CamposCubo = {campo(1, u"FILIAL"_s, u"Filial"_s), campo(1, u"PROD"_s, u"Produto"_s, 1),
+                                   campo(3, u"VALOR"_s, u"Valor"_s), CampoCubo()};
+    CUBOAPRESENTACAO janela;
+    janela.CarregaApresentacao(u"PDV_RESUMO_FILIAL"_s, &rs, u"Vendas"_s, u"Teste"_s, QString(), QString());
+    janela.resize(1280, 800);
+    janela.show();
+    clica(janela, u"tbLegend"_s);
+    QTest::qWait(50);
+    GraficoCubo& g = *janela.Chart1;
+    if (const QString destino = qEnvironmentVariable("KADREL_CAPTURAS"); !destino.isEmpty())
+        janela.grab().save(destino + u"/visor_grafico_nomes_longos.png"_s);
+    QChart* grafico = g.grafico();
+    const QRectF area = grafico->plotArea();
+    EXPECT_GT(area.height(), 0.6 * grafico->size().height()) << area.height() << " of " << grafico->size().height();
+    const QStringList inteiros = g.Categorias();
+    ASSERT_EQ(inteiros.size(), g.ColunasDados());
+    const QStringList rotulos = g.RotulosCategorias();
+    ASSERT_EQ(rotulos.size(), inteiros.size());
+    QList<QGraphicsTextItem*> itens;
+    for (QGraphicsItem* item : grafico->scene()->items())
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(item); t && t->isVisible() && rotulos.contains(t->toPlainText()))
+            itens << t;
+    ASSERT_EQ(itens.size(), rotulos.size());
+    const QRectF cena = grafico->sceneBoundingRect();
+    QChartView* vista = nullptr;
+    for (QChartView* v : g.findChildren<QChartView*>())
+        vista = v;
+    ASSERT_NE(vista, nullptr);
+    for (QGraphicsTextItem* t : itens) {
+        const QString rotulo = t->toPlainText();
+        const QString inteiro = inteiros.value(rotulos.indexOf(rotulo));
+        SCOPED_TRACE(inteiro.toStdString());
+        EXPECT_NE(rotulo, inteiro);
+        EXPECT_TRUE(cena.contains(t->sceneBoundingRect())) << "past the chart";
+        // Over the label, the whole name.
+        const QPoint ponto = vista->mapFromScene(t->sceneBoundingRect().center());
+        QHelpEvent dica(QEvent::ToolTip, ponto, vista->viewport()->mapToGlobal(ponto));
+        QApplication::sendEvent(vista->viewport(), &dica);
+        EXPECT_EQ(QToolTip::text(), inteiro);
+        QToolTip::hideText();
+    }
+}
+
+// A cube of many facts at 1280x800: every column, the last ones too, is as
+// wide as the widest text it shows (numbers whole, the totals' headers whole),
+// through the whole grid and after a scroll to its end.
+TEST_P(Visor, CuboDeMuitosFatosComColunasDoTamanhoDoQueMostram)
+{
+    constexpr int Fatos = 30;
+    std::vector<ado::Coluna> colunas{{u"FILIAL"_s, ado::adVarChar}, {u"PROD"_s, ado::adVarChar}};
+    for (int f = 1; f <= Fatos; ++f)
+        colunas.push_back({u"V%1"_s.arg(f, 2, 10, QLatin1Char('0')), ado::adDouble});
+    QList<QVariantList> linhas;
+    for (int l = 0; l < 1200; ++l) {
+        QVariantList r{QString::number(l % 60 + 1), u"PRODUTO %1"_s.arg(l % 20 + 1)};
+        for (int f = 1; f <= Fatos; ++f)
+            r.append(5041.374823 * f + l / 7.0);
+        linhas.append(r);
+    }
+    ado::Recordset rs = ado::Recordset::DeLinhas(colunas, linhas);
+    ListaCampos campos{campo(1, u"FILIAL"_s, u"Filial"_s), campo(1, u"PROD"_s, u"Produto"_s, 1)};
+    for (int f = 1; f <= Fatos; ++f)
+        campos.push_back(campo(3, u"V%1"_s.arg(f, 2, 10, QLatin1Char('0')), u"Fato %1"_s.arg(f)));
+    campos.emplace_back();
+    estadoDinamico().CamposCubo = campos;
+    CUBOAPRESENTACAO janela;
+    janela.CarregaApresentacao(u"PDV_RESUMO_FILIAL"_s, &rs, u"Vendas"_s, u"Teste"_s, QString(), QString());
+    janela.resize(1280, 800);
+    janela.show();
+    QTest::qWait(50);
+    QTableView* t = janela.ContourCubeX1->tabela();
+    const Grade& g = janela.ContourCubeX1->modelo()->grade();
+    ASSERT_GT(g.Colunas, 3 * Fatos);
+    const auto confere = [&] {
+        for (int l = 0; l < g.Linhas; ++l)
+            for (int k = 0; k < g.Colunas; ++k) {
+                const CelulaGrade& x = g.Celula(l, k);
+                if (x.Linhas == 0 || x.Texto.isEmpty())
+                    continue;
+                const QModelIndex i = t->model()->index(l, k);
+                const QFontMetrics fm(t->model()->data(i, Qt::FontRole).value<QFont>());
+                int largura = 0;
+                for (int j = k; j < k + std::max(1, x.Colunas); ++j)
+                    largura += t->columnWidth(j);
+                ASSERT_GE(largura, fm.horizontalAdvance(t->model()->data(i).toString()) + 6)
+                    << "row " << l << " column " << k << ": " << x.Texto.toStdString();
+            }
+    };
+    // Laid out again while it shows, as after any command (the display option as a load leaves it): the
+    // total lies below the rows in sight.
+    janela.ContourCubeX1->cubo().DefineOpcaoExibicao(0);
+    clica(janela, u"tbSwap"_s);
+    QTest::qWait(20);
+    confere();
+    clica(janela, u"tbSwap"_s);
+    QTest::qWait(20);
+    if (const QString destino = qEnvironmentVariable("KADREL_CAPTURAS"); !destino.isEmpty())
+        janela.grab().save(destino + u"/visor_muitos_fatos.png"_s);
+    confere();
+    t->scrollTo(t->model()->index(g.Linhas - 1, g.Colunas - 1));
+    QTest::qWait(20);
+    confere();
 }
 
 TEST_P(Visor, DemonstracaoAbreOVisorComDados)

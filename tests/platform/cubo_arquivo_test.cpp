@@ -334,3 +334,73 @@ TEST(CuboArquivo, ColunaAusenteDosDadosRecusadaAoAbrir)
     EXPECT_NO_THROW(c.DeBytesCubo(vazio.BytesCubo()));
     EXPECT_EQ(c.QtdeFatos(), 3);
 }
+
+namespace {
+
+// `de` renamed `para` (of the same length) wherever the file holds it as a
+// text of its own (names, not the formulas that name them), and the
+// content's CRC-32 made again: a file the engine would not write.
+QByteArray Renomeado(QByteArray bytes, const QString& de, const QString& para)
+{
+    const auto texto = [](const QString& t) { return Escrito([&](QDataStream& s) { s << t; }); };
+    EXPECT_TRUE(bytes.contains(texto(de)));
+    bytes.replace(texto(de), texto(para));
+    const quint32 crc = Crc32(bytes.mid(25));
+    for (int i = 0; i < 4; ++i)
+        bytes[21 + i] = char(crc >> (24 - 8 * i));
+    return bytes;
+}
+
+} // namespace
+
+// A cube's file or layout holding what the cube refuses when it is built by
+// hand is refused whole (error 321, the fault named), the cube as it was.
+TEST(CuboArquivo, NomesEFormulasQueOCuboRecusariaSaoRecusadosNoArquivo)
+{
+    const struct Caso {
+        const char* nome;
+        std::function<void(Cubo&)> acrescenta;
+        QString de, para; // renamed in the bytes; none when empty
+        QString motivo;
+    } casos[] = {
+        {"duas dimensões de um nome", [](Cubo& c) { c.AdicionaDimensao("Prodxxx", "FILIAL", 0, Disponivel); },
+         "Prodxxx", "Produto", "dimensão \"Produto\" repetida."},
+        {"dois fatos de um nome", [](Cubo& c) { c.AdicionaFato("Vxxxx", "QTDE", 1); }, "Vxxxx", "Valor",
+         "fato \"Valor\" repetido."},
+        {"fórmula que cita um fato inexistente",
+         [](Cubo& c) { c.AdicionaFatoCalculado("Razao", "Valor / Nada"); },
+         {},
+         {},
+         "a fórmula do fato \"Razao\" usa \"Nada\", que não é um fato do cubo."},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        auto rs = VendasCubo();
+        Cubo a;
+        MontaCuboVendas(a, rs);
+        caso.acrescenta(a);
+        QByteArray cubo = a.BytesCubo(), layout = a.BytesLayout();
+        if (!caso.de.isEmpty()) {
+            cubo = Renomeado(cubo, caso.de, caso.para);
+            layout = Renomeado(layout, caso.de, caso.para);
+        }
+        auto rs2 = VendasCubo();
+        Cubo b;
+        MontaCuboVendas(b, rs2);
+        const std::string antes = TextoGrade(b.Monta());
+        for (const auto& abre : std::initializer_list<std::function<void()>>{
+                 [&] { b.DeBytesCubo(cubo); },
+                 [&] { b.AplicaLayout(Cubo::LayoutDeBytes(layout), "Cubo", "Layout"); }}) {
+            try {
+                abre();
+                ADD_FAILURE() << "aceito";
+            } catch (const Erro& e) {
+                EXPECT_EQ(e.numero(), cubo::erros::ArquivoInvalido);
+                EXPECT_EQ(e.descricao(), "Arquivo inválido: " + caso.motivo);
+            }
+            EXPECT_EQ(TextoGrade(b.Monta()), antes);
+            EXPECT_EQ(b.QtdeFatos(), 2);
+            EXPECT_EQ(b.QtdeDimensoes(), 2);
+        }
+    }
+}

@@ -1,9 +1,12 @@
 #include "platform/cubo/cubo.h"
 #include "platform/cubo/cubo_interno.h"
 #include "support/numero_do_erro.h"
+#include "support/tempos.h"
 #include "cubo_fixture.h"
 
 #include <QElapsedTimer>
+#include <array>
+#include <limits>
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
@@ -390,16 +393,29 @@ TEST(Cubo, FormulaQueChegaAoProprioFatoERecusadaEOCalculoELinear)
     EXPECT_FALSE(a.VerificaCampos("A + 1", "B"));
     EXPECT_EQ(a.UltimoErro(), "A fórmula refere-se a ela mesma: B");
 
-    // A chain of 30 facts, each naming the one before twice: each once per cell.
+    // A chain of facts, each naming the one before twice: each worked out once
+    // per cell, so a chain twice as long takes about twice the time, where
+    // working every name out anew would take 2^10 times as long.
+    const auto tempoDaCadeia = [](int n) {
+        auto rs = VendasCubo();
+        Cubo d;
+        MontaCuboVendas(d, rs);
+        d.AdicionaFatoCalculado("E0", "Valor");
+        for (int i = 1; i <= n; ++i)
+            d.AdicionaFatoCalculado(QStringLiteral("E%1").arg(i), QStringLiteral("E%1 + E%1").arg(i - 1));
+        return teste::MenorTempo(5, [&] {
+            d.DefineFormula("E0", "Valor"); // the cells worked out are forgotten
+            d.Monta();
+        });
+    };
+    const qint64 curta = tempoDaCadeia(10), longa = tempoDaCadeia(20);
+    ASSERT_LT(longa, 16 * curta) << curta << " ns for 10 facts, " << longa << " ns for 20";
     c.AdicionaFatoCalculado("F0", "Valor");
     for (int i = 1; i <= 30; ++i)
         c.AdicionaFatoCalculado(QStringLiteral("F%1").arg(i), QStringLiteral("F%1 + F%1").arg(i - 1));
-    QElapsedTimer relogio;
-    relogio.start();
     EXPECT_EQ(c.Valor("F30", {}, {}), 42.0 * (1 << 30));
     EXPECT_EQ(c.Valor("F30", {0}, {1}), 20.0 * (1 << 30));
     EXPECT_NO_THROW(c.Monta());
-    EXPECT_LT(relogio.elapsed(), 1000);
 }
 
 TEST(Cubo, ArquivoComFormulaQueChegaAoProprioFatoERecusado)
@@ -430,9 +446,9 @@ TEST(Cubo, ArquivoComFormulaQueChegaAoProprioFatoERecusado)
               cubo::erros::FormulaInvalida);
     EXPECT_EQ(TextoGrade(b.Monta()), antes);
     EXPECT_EQ(b.FatoPorNome("A"), nullptr);
-    // Unrenamed, both load.
-    EXPECT_NO_THROW(b.DeBytesCubo(a.BytesCubo()));
-    EXPECT_EQ(b.Valor("ZZZ", {}, {}), std::nullopt);
+    // Unrenamed, A names QQQ, a fact of none: refused too, as a file's fault rather than a loop.
+    EXPECT_EQ(teste::NumeroDoErro([&] { b.DeBytesCubo(a.BytesCubo()); }), cubo::erros::ArquivoInvalido);
+    EXPECT_EQ(TextoGrade(b.Monta()), antes);
 }
 
 TEST(Cubo, NomesComSimbolosNasFormulas)
@@ -459,8 +475,9 @@ TEST(Cubo, NomesComSimbolosNasFormulas)
     }
 }
 
-// Formulas nested past the parser's limit are refused as any invalid formula,
-// typed or read from a file, without running the stack out.
+// Formulas nested more than 256 levels (parentheses, functions, signs or
+// powers inside one another) are refused as any invalid formula, typed or read
+// from a file, without running the stack out; 256 levels are taken.
 TEST(Cubo, FormulaAninhadaDemaisERecusada)
 {
     auto rs = VendasCubo();
@@ -473,8 +490,16 @@ TEST(Cubo, FormulaAninhadaDemaisERecusada)
         const char* nome;
         QString formula;
         bool aceita;
+        double total = 42;
     } casos[] = {
-        {"200 parenteses", envolta(200, "(", "Valor", ")"), true},
+        {"256 parenteses", envolta(256, "(", "Valor", ")"), true},
+        {"257 parenteses", envolta(257, "(", "Valor", ")"), false},
+        {"256 sinais", QString(256, u'-') + "Valor", true},
+        {"257 sinais", QString(257, u'-') + "Valor", false},
+        {"256 potencias", "Valor" + QString("^1").repeated(256), true},
+        {"257 potencias", "Valor" + QString("^1").repeated(257), false},
+        {"256 funcoes", envolta(256, "PercentsToTotal(", "Valor", ")"), true, 1},
+        {"257 funcoes", envolta(257, "PercentsToTotal(", "Valor", ")"), false},
         {"300 parenteses", envolta(300, "(", "Valor", ")"), false},
         {"30000 parenteses abertos", QString(30000, u'('), false},
         {"30000 sinais", QString(30000, u'-') + "Valor", false},
@@ -489,7 +514,7 @@ TEST(Cubo, FormulaAninhadaDemaisERecusada)
         const int erro = teste::NumeroDoErro([&] { c.AdicionaFatoCalculado("Fundo", caso.formula); });
         EXPECT_EQ(erro, caso.aceita ? 0 : cubo::erros::FormulaInvalida);
         if (caso.aceita) {
-            EXPECT_EQ(total(c, "Fundo"), 42);
+            EXPECT_EQ(total(c, "Fundo"), caso.total);
             c.ExcluiFato("Fundo");
         }
         EXPECT_EQ(c.FatoPorNome("Fundo"), nullptr);
@@ -539,7 +564,8 @@ TEST(Cubo, CadeiaDeFatosCalculadosSemEstourarAPilha)
 
 // Thousands of chained facts: added, written and opened in time that grows
 // with their number (each a name lookup and one pass over the formulas), not
-// with its square or cube.
+// with its square or cube: four times the facts within twelve times the time
+// (figures in bench_cubo).
 TEST(Cubo, MilharesDeFatosEmCadeiaAcrescentadosEAbertosEmTempoLinear)
 {
     struct Caso {
@@ -548,32 +574,43 @@ TEST(Cubo, MilharesDeFatosEmCadeiaAcrescentadosEAbertosEmTempoLinear)
     } casos[] = {{"cada um cita o anterior", false}, {"cada um cita o seguinte", true}};
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        constexpr int N = 5000;
-        auto rs = VendasCubo();
-        Cubo c;
-        MontaCuboVendas(c, rs);
-        QElapsedTimer relogio;
-        relogio.start();
-        for (int i = 0; i < N; ++i) {
-            const int citado = caso.adiante ? i + 1 : i - 1;
-            const bool ultimo = caso.adiante ? i == N - 1 : i == 0;
-            c.AdicionaFatoCalculado(QStringLiteral("G%1").arg(i),
-                                    ultimo ? QStringLiteral("Valor") : QStringLiteral("g%1 + 1").arg(citado));
-        }
-        const qint64 acrescimo = relogio.restart();
-        const QByteArray arquivo = c.BytesCubo();
-        Cubo d;
-        d.DeBytesCubo(arquivo);
-        const qint64 abertura = relogio.restart();
-        EXPECT_EQ(total(d, caso.adiante ? QStringLiteral("G0") : QStringLiteral("G%1").arg(N - 1)), 42 + N - 1);
-        EXPECT_NO_THROW(d.Monta());
-        const qint64 grade = relogio.elapsed();
-        std::printf("[ tempos   ] %s: %d fatos acrescentados em %lld ms, abertos em %lld ms, grade em %lld ms\n",
-                    caso.nome, N, qint64(acrescimo), qint64(abertura), qint64(grade));
-        // Before, 3,000 took minutes to open and 5,000 did not end in 200 s.
-        EXPECT_LT(acrescimo, 20000);
-        EXPECT_LT(abertura, 20000);
-        EXPECT_LT(grade, 20000);
+        // The times of adding n facts, of opening the cube's file, of laying out its grid.
+        const auto tempos = [&](int n) {
+            std::array<qint64, 3> menores;
+            menores.fill(std::numeric_limits<qint64>::max());
+            for (int vez = 0; vez < 3; ++vez) {
+                auto rs = VendasCubo();
+                Cubo c;
+                MontaCuboVendas(c, rs);
+                QElapsedTimer relogio;
+                relogio.start();
+                for (int i = 0; i < n; ++i) {
+                    const int citado = caso.adiante ? i + 1 : i - 1;
+                    const bool ultimo = caso.adiante ? i == n - 1 : i == 0;
+                    c.AdicionaFatoCalculado(QStringLiteral("G%1").arg(i),
+                                            ultimo ? QStringLiteral("Valor") : QStringLiteral("g%1 + 1").arg(citado));
+                }
+                const qint64 acrescimo = relogio.nsecsElapsed();
+                const QByteArray arquivo = c.BytesCubo();
+                Cubo d;
+                relogio.restart();
+                d.DeBytesCubo(arquivo);
+                const qint64 abertura = relogio.nsecsElapsed();
+                relogio.restart();
+                d.Monta();
+                const qint64 grade = relogio.nsecsElapsed();
+                EXPECT_EQ(total(d, caso.adiante ? QStringLiteral("G0") : QStringLiteral("G%1").arg(n - 1)), 42 + n - 1);
+                menores = {std::min(menores[0], acrescimo), std::min(menores[1], abertura),
+                           std::min(menores[2], grade)};
+            }
+            return menores;
+        };
+        const auto poucos = tempos(1250), muitos = tempos(5000);
+        const char* const etapas[] = {"acrescentados", "abertos", "grade"};
+        for (int k = 0; k < 3; ++k)
+            EXPECT_LT(muitos[size_t(k)], 12 * std::max<qint64>(poucos[size_t(k)], 1))
+                << etapas[k] << ": " << poucos[size_t(k)] << " ns for 1250 facts, " << muitos[size_t(k)]
+                << " ns for 5000";
     }
 }
 
@@ -587,8 +624,6 @@ TEST(Cubo, PercentualAninhadoCalculadoUmaVezPorCelula)
     for (int niveis : {1, 2, 40, 200}) {
         SCOPED_TRACE(niveis);
         const QString nome = QStringLiteral("P%1").arg(niveis);
-        QElapsedTimer relogio;
-        relogio.start();
         c.AdicionaFatoCalculado(nome,
                                 QStringLiteral("PercentsToTotal(").repeated(niveis) + "Valor"
                                     + QStringLiteral(")").repeated(niveis));
@@ -597,9 +632,23 @@ TEST(Cubo, PercentualAninhadoCalculadoUmaVezPorCelula)
         EXPECT_DOUBLE_EQ(*c.Valor(nome, {1}, {0}), 12.0 / 22);
         EXPECT_DOUBLE_EQ(*total(c, nome), 1.0);
         EXPECT_NO_THROW(c.Monta());
-        // Doubling per level, 40 levels never ended.
-        EXPECT_LT(relogio.elapsed(), 5000);
     }
+    // Doubling per level, 40 levels never ended: 20 levels within 16 times the time of 10, where
+    // doubling would take 2^10 times.
+    const auto tempoAninhado = [](int niveis) {
+        auto rs = VendasCubo();
+        Cubo d;
+        MontaCuboVendas(d, rs);
+        const QString formula = QStringLiteral("PercentsToTotal(").repeated(niveis) + "Valor"
+            + QStringLiteral(")").repeated(niveis);
+        d.AdicionaFatoCalculado("P", formula);
+        return teste::MenorTempo(5, [&] {
+            d.DefineFormula("P", formula); // the cells worked out are forgotten
+            d.Monta();
+        });
+    };
+    const qint64 dez = tempoAninhado(10), vinte = tempoAninhado(20);
+    EXPECT_LT(vinte, 16 * dez) << dez << " ns for 10 levels, " << vinte << " ns for 20";
     // A chain of facts each the percent of the one before, the same.
     c.AdicionaFatoCalculado("Q0", "Valor");
     for (int i = 1; i <= 60; ++i)

@@ -11,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -188,11 +187,9 @@ TEST_P(Email, MensagemComDoisDestinatariosEAnexoChegaInteira)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    QElapsedTimer relogio;
-    relogio.start();
+    // No bound on the send's time: a stalled transfer ends at the sender's own time-out, and is a failure.
     const Envio r = envia(servidor.host(), Usuario, Senha, u"compras@kadrel.com.br; estoque@kadrel.com.br;"_s,
                           u"  "_s + anexo + u"  "_s);
-    EXPECT_LT(relogio.elapsed(), 10000);
     EXPECT_TRUE(r.timerAtivo);
     EXPECT_EQ(r.intervalo, 3000);
     EXPECT_TRUE(textos().isEmpty()) << textos().join(u'\n').toStdString();

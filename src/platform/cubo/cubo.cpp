@@ -5,11 +5,14 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSet>
 #include <algorithm>
 #include <array>
 #include <limits>
 #include <cmath>
 #include <cstring>
+
+using namespace Qt::StringLiterals;
 
 namespace kadrel::cubo {
 
@@ -1138,6 +1141,71 @@ void Cubo::Interno::confereNomeNovoFato(const QString& nome) const
         falha(erros::ItemInexistente, QStringLiteral("Fato já existente: %1").arg(nome));
 }
 
+QString Cubo::Interno::falhaDasDefinicoes() const
+{
+    QSet<QString> dimensoes;
+    for (const auto& x : dims) {
+        if (x->Nome.trimmed().isEmpty())
+            return u"dimensão sem nome."_s;
+        if (dimensoes.contains(x->Nome))
+            return u"dimensão \"%1\" repetida."_s.arg(x->Nome);
+        dimensoes.insert(x->Nome);
+    }
+    for (const auto& x : dims) {
+        if (x->ParteData == SemParte)
+            continue;
+        if (x->ParteData != Ano && x->ParteData != Trimestre && x->ParteData != Mes && x->ParteData != DiaSemana)
+            return u"parte de data inválida na dimensão \"%1\"."_s.arg(x->Nome);
+        if (!dimensoes.contains(x->Base))
+            return u"dimensão de data \"%1\" ausente do layout."_s.arg(x->Base);
+    }
+    for (const auto& v : visoesDim)
+        if (!dimensoes.contains(v->Nome))
+            return u"visão da dimensão \"%1\" ausente do layout."_s.arg(v->Nome);
+    QSet<QString> nosEixos;
+    for (const QStringList& e : eixo)
+        for (const QString& nome : e) {
+            if (!dimensoes.contains(nome))
+                return u"dimensão \"%1\" ausente do layout."_s.arg(nome);
+            if (nosEixos.contains(nome))
+                return u"dimensão \"%1\" repetida nos eixos."_s.arg(nome);
+            nosEixos.insert(nome);
+        }
+    QSet<QString> nomesCampos;
+    for (const auto& c : campos) {
+        if (c->Nome.trimmed().isEmpty())
+            return u"campo sem nome."_s;
+        if (nomesCampos.contains(c->Nome))
+            return u"campo \"%1\" repetido."_s.arg(c->Nome);
+        nomesCampos.insert(c->Nome);
+    }
+    QSet<QString> nomesFatos, chavesFatos;
+    for (const auto& f : fatos) {
+        if (f->Nome.trimmed().isEmpty())
+            return u"fato sem nome."_s;
+        if (nomesFatos.contains(f->Nome))
+            return u"fato \"%1\" repetido."_s.arg(f->Nome);
+        nomesFatos.insert(f->Nome);
+        chavesFatos.insert(ChaveSemCaixa(f->Nome));
+        if (!f->Calculado && !nomesCampos.contains(f->CampoFonte.isEmpty() ? f->Nome : f->CampoFonte))
+            return u"campo \"%1\" do fato \"%2\" ausente do layout."_s.arg(f->CampoFonte, f->Nome);
+    }
+    // Each formula's own names: a fact named by one is checked with its own formula.
+    for (const auto& f : fatos) {
+        if (!f->Calculado)
+            continue;
+        const auto arvore = formulas.find(f->Nome);
+        if (arvore == formulas.end() || !arvore->second)
+            return u"fórmula do fato \"%1\" ausente do layout."_s.arg(f->Nome);
+        QStringList nomes;
+        NomesDaFormula(*arvore->second, nomes);
+        for (const QString& nome : std::as_const(nomes))
+            if (!chavesFatos.contains(ChaveSemCaixa(nome)))
+                return u"a fórmula do fato \"%1\" usa \"%2\", que não é um fato do cubo."_s.arg(f->Nome, nome);
+    }
+    return {};
+}
+
 void Cubo::Interno::acrescentaFato(std::unique_ptr<Fato> f)
 {
     auto v = std::make_unique<VisaoFato>();
@@ -1225,6 +1293,23 @@ void Cubo::ExcluiFato(const QString& nomeFato)
     const int i = d_->indiceFato(nome);
     if (i < 0)
         falha(erros::ItemInexistente, QStringLiteral("Fato inexistente: %1").arg(nome));
+    // A fact another formula names stays (unless another fact answers to that name): that formula would
+    // name none, and a file of the cube would be refused.
+    const QString chave = Interno::ChaveSemCaixa(nome);
+    if (d_->citacoes.contains(chave)
+        && std::count_if(d_->fatos.begin(), d_->fatos.end(),
+                         [&](const auto& f) { return Interno::ChaveSemCaixa(f->Nome) == chave; })
+            == 1) {
+        for (const auto& [outro, arvore] : d_->formulas) {
+            if (outro == nome || !arvore)
+                continue;
+            QStringList nomes;
+            NomesDaFormula(*arvore, nomes);
+            for (const QString& citado : std::as_const(nomes))
+                if (Interno::ChaveSemCaixa(citado) == chave)
+                    falha(erros::FormulaInvalida, u"O fato %1 é usado na fórmula do fato %2."_s.arg(nome, outro));
+        }
+    }
     d_->fatos.erase(d_->fatos.begin() + i);
     d_->visoesFato.erase(d_->visoesFato.begin() + i);
     d_->nomesAlterados();

@@ -253,7 +253,7 @@ public:
     Fato* FatoPorNome(const QString& nome);           // exact name
     Fato* FatoPorNomeSemCaixa(const QString& nome);   // regardless of case
     void DefineFormula(const QString& fato, const QString& formula);   // error 5, formula kept
-    void ExcluiFato(const QString& nome);
+    void ExcluiFato(const QString& nome);                              // error 5 while another formula names it
     QString LegendaFato(const QString& nome) const;
 
     // ---- fact and dimension views
@@ -270,7 +270,7 @@ public:
     void DefineTroca(bool trocado);       // (as moving a dimension) drops the sorts, the filter and the selection
     bool Quebra() const;                  // wrap of the cells' text
     void DefineQuebra(bool quebra);
-    int OpcaoExibicao() const;            // 1 fits the columns to their text; 0 keeps their widths
+    int OpcaoExibicao() const; // a display switch the layout keeps; the columns fit their text either way
     void DefineOpcaoExibicao(int opcao);
     bool Atualizacao() const;
     void DefineAtualizacao(bool liga);    // switched on again, the views are told

@@ -332,14 +332,10 @@ static void LeLayout(QDataStream& s, LayoutLido& l)
     s >> l.impressao.MargemEsquerda >> l.impressao.MargemDireita >> l.impressao.MargemSuperior
         >> l.impressao.MargemInferior >> l.impressao.AjustaLargura;
     ok();
-    // Names must hold together: views of dimensions and axes name dimensions.
-    for (int e = 0; e < 2; ++e)
-        for (const QString& nome : d.eixo[e])
-            if (!d.dimensao(nome))
-                invalido(QStringLiteral("dimensão %1 ausente do layout.").arg(nome));
-    for (const auto& x : d.dims)
-        if (x->ParteData != SemParte && !d.dimensao(x->Base))
-            invalido(QStringLiteral("dimensão de data %1 ausente do layout.").arg(x->Base));
+    // What the cube refuses when it is built by hand is refused here too: the names must hold together.
+    const QString falha = d.falhaDasDefinicoes();
+    if (!falha.isEmpty())
+        invalido(falha);
     // A formula that leads back to its own fact is refused as when it is typed.
     d.recusaCiclos();
 }

@@ -9,8 +9,9 @@ namespace kadrel::cubo {
 
 namespace {
 
-// Deeper formulas are refused: the parser and the evaluation recurse once per
-// level, and a file or a scenario may hold any text.
+// Formulas nested deeper (parentheses, functions, signs or powers inside one
+// another) are refused: the parser and the evaluation recurse once per level,
+// and a file or a scenario may hold any text.
 constexpr int LimiteAninhamento = 256;
 // Long chains of operators ("1+1+...") nest in the tree without nesting in the text.
 constexpr int LimiteAltura = 4096;
@@ -90,7 +91,8 @@ private:
             int& n;
             ~Nivel() { --n; }
         } guarda{++profundidade_};
-        if (profundidade_ > LimiteAninhamento)
+        // The formula itself is the first pass; each level inside it one more.
+        if (profundidade_ - 1 > LimiteAninhamento)
             erro(u"fórmula aninhada em mais de %1 níveis"_s.arg(LimiteAninhamento));
         if (aceita(QLatin1Char('-')))
             return no(NoFormula::Negativo, unario());

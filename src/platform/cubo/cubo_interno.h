@@ -167,6 +167,14 @@ struct Cubo::Interno {
     QHash<QString, int> citacoes;
     void cita(const NoFormula& arvore, int vezes);
     void refazCitacoes();
+    // The first thing of the definition that the cube would refuse if it were
+    // made by hand, described; empty when there is none. A dimension or a
+    // source field of no name or of another's name, a date level of a bad
+    // part or of no date dimension, an axis naming no dimension or one twice,
+    // a fact of no name or of another's, a fact of no source field, a formula
+    // naming no fact.
+    // A formula reaching back to its own fact is left to recusaCiclos.
+    QString falhaDasDefinicoes() const;
     // A new fact: its name given and not in use; appended with its view.
     void confereNomeNovoFato(const QString& nome) const;
     void acrescentaFato(std::unique_ptr<Fato> f);

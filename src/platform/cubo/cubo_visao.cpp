@@ -10,8 +10,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPrinter>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <map>
 
 namespace kadrel::cubo {
 
@@ -39,6 +41,25 @@ void ModeloCubo::Recarrega()
     endResetModel();
 }
 
+std::pair<bool, double> ModeloCubo::Fonte(int linha, int coluna) const
+{
+    const CelulaGrade& c = grade_.Celula(linha, coluna);
+    const VisaoFato* v = c.Tipo == CelulaGrade::Dado && c.VisaoFato >= 0 && size_t(c.VisaoFato) < visoes_.size()
+        ? &visoes_[size_t(c.VisaoFato)]
+        : nullptr;
+    if (v)
+        return {v->Negrito || c.Total, v->TamanhoFonte};
+    return {c.Total || c.Destacada || c.Tipo == CelulaGrade::CabecalhoColuna, 0};
+}
+
+QString ModeloCubo::Texto(int linha, int coluna) const
+{
+    const CelulaGrade& c = grade_.Celula(linha, coluna);
+    if (c.Tipo == CelulaGrade::CabecalhoLinha && c.Nivel > 0 && grade_.ColunasCabecalho == 1)
+        return QString(c.Nivel * 4, QLatin1Char(' ')) + c.Texto; // tree mode
+    return c.Texto;
+}
+
 QVariant ModeloCubo::data(const QModelIndex& indice, int papel) const
 {
     if (!indice.isValid() || indice.row() >= grade_.Linhas || indice.column() >= grade_.Colunas)
@@ -47,10 +68,7 @@ QVariant ModeloCubo::data(const QModelIndex& indice, int papel) const
     const bool dado = c.Tipo == CelulaGrade::Dado;
     const VisaoFato* v = dado && c.VisaoFato >= 0 && size_t(c.VisaoFato) < visoes_.size() ? &visoes_[size_t(c.VisaoFato)] : nullptr;
     switch (papel) {
-    case Qt::DisplayRole:
-        if (c.Tipo == CelulaGrade::CabecalhoLinha && c.Nivel > 0 && grade_.ColunasCabecalho == 1)
-            return QString(c.Nivel * 4, QLatin1Char(' ')) + c.Texto;   // tree mode
-        return c.Texto;
+    case Qt::DisplayRole: return Texto(indice.row(), indice.column());
     case Qt::TextAlignmentRole:
         return int((dado ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     case Qt::ForegroundRole:
@@ -64,14 +82,11 @@ QVariant ModeloCubo::data(const QModelIndex& indice, int papel) const
             return QBrush(QColor(245, 245, 235));
         return {};
     case Qt::FontRole: {
+        const auto [negrito, tamanho] = Fonte(indice.row(), indice.column());
         QFont f;
-        if (v) {
-            f.setBold(v->Negrito || c.Total);
-            if (v->TamanhoFonte > 0)
-                f.setPointSizeF(v->TamanhoFonte);
-        } else {
-            f.setBold(c.Total || c.Destacada || c.Tipo == CelulaGrade::CabecalhoColuna);
-        }
+        f.setBold(negrito);
+        if (tamanho > 0)
+            f.setPointSizeF(tamanho);
         return f;
     }
     case Qt::UserRole:
@@ -167,27 +182,66 @@ void ControleCubo::Atualiza()
                 tabela_->setSpan(l, k, x.Linhas, x.Colunas);
         }
     tabela_->setWordWrap(cubo_.Quebra());
-    if (cubo_.OpcaoExibicao() == 1 || g.Linhas * g.Colunas < 20000) {
-        tabela_->resizeColumnsToContents();
-        // A text over several columns is left out of the fit: widen the last of them.
-        QFont negrito = tabela_->font();
-        negrito.setBold(true);
-        const QFontMetrics fm(negrito);
-        for (int l = 0; l < g.Linhas; ++l)
-            for (int k = 0; k < g.Colunas; ++k) {
-                const CelulaGrade& x = g.Celula(l, k);
-                if (x.Colunas <= 1)
-                    continue;
-                int largura = 0;
-                for (int j = k; j < k + x.Colunas; ++j)
-                    largura += tabela_->columnWidth(j);
-                const int falta = fm.horizontalAdvance(x.Texto) + 12 - largura;
-                if (falta > 0)
-                    tabela_->setColumnWidth(k + x.Colunas - 1, tabela_->columnWidth(k + x.Colunas - 1) + falta);
-            }
-    }
+    ajustaColunas();
     if (cubo_.Quebra())
         tabela_->resizeRowsToContents();
+}
+
+void ControleCubo::ajustaColunas()
+{
+    // Measured here over the whole grid: the view's own fit reads only the rows in sight, so a total
+    // below them (wider, in bold) or a row header of other rows would show cut.
+    const Grade& g = modelo_->grade();
+    const qint64 celulas = qint64(g.Linhas) * g.Colunas;
+    // Past this many cells a sample of the data rows spread over them is measured, with every header
+    // and total row.
+    constexpr qint64 MaximoMedido = 200000;
+    const int passo = celulas > MaximoMedido ? int((celulas + MaximoMedido - 1) / MaximoMedido) : 1;
+    std::map<std::pair<bool, double>, QFontMetrics> medidas;
+    const auto medida = [&](const std::pair<bool, double>& fonte) -> const QFontMetrics& {
+        auto it = medidas.find(fonte);
+        if (it == medidas.end()) {
+            QFont f = tabela_->font();
+            f.setBold(fonte.first);
+            if (fonte.second > 0)
+                f.setPointSizeF(fonte.second);
+            it = medidas.emplace(fonte, QFontMetrics(f)).first;
+        }
+        return it->second;
+    };
+    // Room the view's cell takes beside its text.
+    const int margem = 2 * (tabela_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tabela_) + 1) + 8;
+    std::vector<int> larguras(size_t(g.Colunas), 0);
+    struct Vao {
+        int linha, coluna, largura;
+    };
+    std::vector<Vao> vaos;
+    for (int l = 0; l < g.Linhas; ++l) {
+        const bool medeTudo = l < g.LinhasCabecalho || passo == 1 || l % passo == 0;
+        for (int k = 0; k < g.Colunas; ++k) {
+            const CelulaGrade& x = g.Celula(l, k);
+            if ((x.Linhas == 0 && x.Colunas == 0) || x.Texto.isEmpty())
+                continue;
+            if (!medeTudo && !x.Total && x.Tipo == CelulaGrade::Dado)
+                continue;
+            const int largura = medida(modelo_->Fonte(l, k)).horizontalAdvance(modelo_->Texto(l, k)) + margem;
+            if (x.Colunas > 1)
+                vaos.push_back({l, k, largura});
+            else
+                larguras[size_t(k)] = std::max(larguras[size_t(k)], largura);
+        }
+    }
+    // A text over several columns widens the last of them by what they lack.
+    for (const Vao& v : vaos) {
+        const CelulaGrade& x = g.Celula(v.linha, v.coluna);
+        int soma = 0;
+        for (int j = v.coluna; j < v.coluna + x.Colunas; ++j)
+            soma += larguras[size_t(j)];
+        if (v.largura > soma)
+            larguras[size_t(v.coluna + x.Colunas - 1)] += v.largura - soma;
+    }
+    for (int k = 0; k < g.Colunas; ++k)
+        tabela_->setColumnWidth(k, std::max(larguras[size_t(k)], tabela_->horizontalHeader()->minimumSectionSize()));
 }
 
 void ControleCubo::Imprime()

@@ -8,6 +8,7 @@
 
 #include <QAbstractTableModel>
 #include <QWidget>
+#include <utility>
 
 class QLabel;
 class QTableView;
@@ -23,6 +24,9 @@ public:
     QVariant data(const QModelIndex& indice, int papel = Qt::DisplayRole) const override;
     // Takes the grid again from the cube.
     void Recarrega();
+    // A cell's text as shown, and its font: bold, and its point size (0 the view's own).
+    QString Texto(int linha, int coluna) const;
+    std::pair<bool, double> Fonte(int linha, int coluna) const;
     const Grade& grade() const { return grade_; }
 
 private:
@@ -59,6 +63,8 @@ protected:
 
 private:
     bool dadoEm(const QModelIndex& indice, int& linha, int& coluna) const;
+    // Each column as wide as the widest text it shows.
+    void ajustaColunas();
     Cubo cubo_;
     QLabel* titulo_;
     QLabel* cabecalho_;
