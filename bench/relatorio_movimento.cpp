@@ -54,10 +54,13 @@ struct Previa {
 class DialogosDaBancada : public DialogosRoteirizados {
 public:
     std::function<void()> aoAbrirPrevia;
-    QVariant Modal(const QString& nomeForm, const std::function<QVariant()>& mostra, const QVariant& padrao) override
+
+protected:
+    QVariant mostraModal(const QString& nomeForm, const std::function<QVariant()>& mostra,
+                         const QVariant& padrao) override
     {
         if (nomeForm != u"GLB_RELAPREV"_s || !aoAbrirPrevia)
-            return DialogosRoteirizados::Modal(nomeForm, mostra, padrao);
+            return DialogosRoteirizados::mostraModal(nomeForm, mostra, padrao);
         QTimer::singleShot(0, aoAbrirPrevia);
         return mostra();
     }

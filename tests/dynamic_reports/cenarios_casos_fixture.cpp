@@ -480,11 +480,12 @@ namespace {
 // The scripted dialogs, but the name box is the real one: the test types and pastes into it.
 class CaixaDeNomeReal : public DialogosRoteirizados {
 public:
-    QVariant Modal(const QString& nomeForm, const std::function<QVariant()>& mostra, const QVariant& padrao) override
+    QVariant mostraModal(const QString& nomeForm, const std::function<QVariant()>& mostra,
+                         const QVariant& padrao) override
     {
         if (nomeForm == u"InputBox"_s)
             return mostra();
-        return DialogosRoteirizados::Modal(nomeForm, mostra, padrao);
+        return DialogosRoteirizados::mostraModal(nomeForm, mostra, padrao);
     }
 };
 
