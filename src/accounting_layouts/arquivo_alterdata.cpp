@@ -54,6 +54,19 @@ QString Inteiro(const QString& texto)
 
 QString TextoCampo(const QVariant& v) { return EhNulo(v) || EhVazio(v) ? QString() : TextoPadrao(v); }
 
+// An IN list's items at most this many a statement: SQL Server and Oracle
+// refuse or crawl on lists of tens of thousands.
+constexpr qsizetype ItensPorLista = 500;
+
+// The items in lists of at most ItensPorLista, each joined with commas.
+QStringList Listas(const QStringList& itens)
+{
+    QStringList listas;
+    for (qsizetype i = 0; i < itens.size(); i += ItensPorLista)
+        listas << itens.mid(i, ItensPorLista).join(u',');
+    return listas;
+}
+
 // A share of an apportionment as its statement reads it: value, cost centre, account.
 struct Parte {
     QVariant valor, centro, conta;
@@ -98,7 +111,7 @@ QStringList Partes(const ListaPartes& partes, const QString& valorLinha)
 }
 
 // Internal code and instalment marker of the apportioned rows, by entry code:
-// one statement per run.
+// one statement per list of entries (ItensPorLista).
 struct CodigosRateio {
     QString codInterno, parcelado;
 };
@@ -114,19 +127,22 @@ QHash<QString, CodigosRateio> LeCodigosRateio(const LinhasLayout& linhas)
     if (lancamentos.isEmpty())
         return codigos;
     lancamentos.removeDuplicates();
-    ado::Recordset rs;
-    // A title paid in instalments: its number of instalments (the movement writes the
-    // title's number after the year's two digits).
-    const QString sql = u"SELECT E.CD_LANC, E.COD_INTERNO, MAX(CASE WHEN P.QT_PARC > 1 THEN P.QT_PARC ELSE 0 END)"
-                        " AS TIT_PARCELADO FROM CTB_EXP_MOV E LEFT JOIN V_PG_CRED_NR_PARC P ON P.CD_EMP = E.CD_EMP"
-                        " AND P.CD_FILIAL = E.CD_FILIAL AND P.ANO = E.ANO AND P.NR_DP = E.NR_DP % 1000000"
-                        " WHERE E.CD_LANC IN ("_s
-        + lancamentos.join(u',') + u") GROUP BY E.CD_LANC, E.COD_INTERNO"_s;
-    if (!SelecionaRegistros(rs, {}, {}, {}, {}, -1, -1, sql, 0))
-        return codigos;
-    for (; !rs.Eof(); rs.MoveNext())
-        codigos.insert(TextoCampo(rs.Fields(0).Value()),
-                       {TextoCampo(rs.Fields(1).Value()), TextoCampo(rs.Fields(2).Value())});
+    // An entry's rows are all in the list of its code: the same codes whatever the lists.
+    for (const QString& lista : Listas(lancamentos)) {
+        ado::Recordset rs;
+        // A title paid in instalments: its number of instalments (the movement writes the
+        // title's number after the year's two digits).
+        const QString sql = u"SELECT E.CD_LANC, E.COD_INTERNO, MAX(CASE WHEN P.QT_PARC > 1 THEN P.QT_PARC ELSE 0 END)"
+                            " AS TIT_PARCELADO FROM CTB_EXP_MOV E LEFT JOIN V_PG_CRED_NR_PARC P ON P.CD_EMP = E.CD_EMP"
+                            " AND P.CD_FILIAL = E.CD_FILIAL AND P.ANO = E.ANO AND P.NR_DP = E.NR_DP % 1000000"
+                            " WHERE E.CD_LANC IN ("_s
+            + lista + u") GROUP BY E.CD_LANC, E.COD_INTERNO"_s;
+        if (!SelecionaRegistros(rs, {}, {}, {}, {}, -1, -1, sql, 0))
+            return codigos;
+        for (; !rs.Eof(); rs.MoveNext())
+            codigos.insert(TextoCampo(rs.Fields(0).Value()),
+                           {TextoCampo(rs.Fields(1).Value()), TextoCampo(rs.Fields(2).Value())});
+    }
     return codigos;
 }
 
@@ -219,7 +235,7 @@ bool AntesNaOrdem(const Parte& a, const Parte& b, bool nuloPorUltimo)
 }
 
 // The shares of every apportioned row of the run, read by one statement per
-// kind and kept by what a row's own statement selects them by: the payables'
+// kind and list of keys (ItensPorLista) and kept by what a row's own statement selects them by: the payables'
 // by branch, title and year (in their order), the internal codes' by entry
 // and code, the bank entries' by entry and bank entry. A statement per row
 // read the apportionment views again for every row.
@@ -241,17 +257,27 @@ public:
             return true;
         for (QStringList* l : {&filiais, &titulos, &anos, &lancamentos})
             l->removeDuplicates();
-        const QString doLancamento = u" WHERE CTB_EXP_MOV.CD_LANC IN ("_s + lancamentos.join(u',') + u')'
-            + RateadaMovimento;
-        return le(u"SELECT DISTINCT V.CD_FILIAL AS CHAVE_1, V.NR_DP AS CHAVE_2, V.ANO AS CHAVE_3, "_s
-                      + ColunasRateioPagar + OrigemRateioPagar + u" WHERE V.CD_FILIAL IN ("_s + filiais.join(u',')
-                      + u") AND V.NR_DP IN ("_s + titulos.join(u',') + u") AND V.ANO IN ("_s + anos.join(u',')
-                      + u") ORDER BY 1, 2, 3, 6, 5, 4"_s,
-                  3, pagar_)
-            && leInternos(doLancamento)
-            && le(u"SELECT CTB_EXP_MOV.CD_LANC AS CHAVE_1, CTB_EXP_MOV.CD_BC_LANC AS CHAVE_2, "_s
-                      + ColunasRateioBancario + OrigemRateioBancario + doLancamento,
-                  2, bancarios_);
+        // Every key's rows come from the one statement whose lists hold its parts,
+        // in the order of that statement: the shares are the same however the
+        // lists are cut.
+        for (const QString& listaFiliais : Listas(filiais))
+            for (const QString& listaTitulos : Listas(titulos))
+                for (const QString& listaAnos : Listas(anos))
+                    if (!le(u"SELECT DISTINCT V.CD_FILIAL AS CHAVE_1, V.NR_DP AS CHAVE_2, V.ANO AS CHAVE_3, "_s
+                                + ColunasRateioPagar + OrigemRateioPagar + u" WHERE V.CD_FILIAL IN ("_s + listaFiliais
+                                + u") AND V.NR_DP IN ("_s + listaTitulos + u") AND V.ANO IN ("_s + listaAnos
+                                + u") ORDER BY 1, 2, 3, 6, 5, 4"_s,
+                            3, pagar_))
+                        return false;
+        for (const QString& lista : Listas(lancamentos)) {
+            const QString doLancamento = u" WHERE CTB_EXP_MOV.CD_LANC IN ("_s + lista + u')' + RateadaMovimento;
+            if (!leInternos(doLancamento)
+                || !le(u"SELECT CTB_EXP_MOV.CD_LANC AS CHAVE_1, CTB_EXP_MOV.CD_BC_LANC AS CHAVE_2, "_s
+                           + ColunasRateioBancario + OrigemRateioBancario + doLancamento,
+                       2, bancarios_))
+                return false;
+        }
+        return true;
     }
 
     ListaPartes Pagar(const layout::LinhaGrade& l) const
@@ -300,12 +326,13 @@ private:
             return true;
         codigos.removeDuplicates();
         QHash<QString, ListaPartes> titulos;
-        if (!le(u"SELECT V.CD_EMP AS CHAVE_1, V.CD_FILIAL AS CHAVE_2, V.CD_PG_CRED AS CHAVE_3, "_s
-                    + ColunasRateioInterno
-                    + u" FROM V_PG_DESP_RAT_CONTAS_CENTRO_CUSTO_PAGAR_CONTABIL V WHERE V.PARC = 1 AND V.CD_PG_CRED IN ("_s
-                    + codigos.join(u',') + u')',
-                3, titulos))
-            return false;
+        for (const QString& lista : Listas(codigos))
+            if (!le(u"SELECT V.CD_EMP AS CHAVE_1, V.CD_FILIAL AS CHAVE_2, V.CD_PG_CRED AS CHAVE_3, "_s
+                        + ColunasRateioInterno
+                        + u" FROM V_PG_DESP_RAT_CONTAS_CENTRO_CUSTO_PAGAR_CONTABIL V WHERE V.PARC = 1 AND V.CD_PG_CRED IN ("_s
+                        + lista + u')',
+                    3, titulos))
+                return false;
         for (auto t = titulos.cbegin(); t != titulos.cend(); ++t)
             for (const QString& linha : movimento.value(t.key()))
                 internos_[linha] += t.value();
