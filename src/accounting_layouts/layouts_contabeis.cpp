@@ -426,7 +426,6 @@ void LayoutsContabeis::DespachaLayout()
     Form.LBL_CAMINHO->setText(QDir::toNativeSeparators(CaminhoLocal(arquivo)));
     const Destino& destino = destinoDe(layout);
     if (destino.pedeEmpresa && Form.TXT_EMPRESA->text().trimmed().isEmpty()) {
-        Form.MostraPastaExportacao();
         MsgAdvertencia(u"Informe o codigo da empresa no AC contábil"_s);
         PoeFoco(Form.TXT_EMPRESA);
         return;
@@ -434,7 +433,6 @@ void LayoutsContabeis::DespachaLayout()
     // The general grid and #MOV hold rows of the general search only while it
     // stands for the boxes: without it there is nothing of this scope to write.
     if (LeGradeGeral(layout) && !Form.PesquisaVale()) {
-        Form.MostraPastaExportacao();
         MsgInformacao(u"Não há dados para geração de arquivo, neste movimento."_s);
         return;
     }
