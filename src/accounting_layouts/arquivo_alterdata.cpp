@@ -235,8 +235,9 @@ bool AntesNaOrdem(const Parte& a, const Parte& b, bool nuloPorUltimo)
 }
 
 // The shares of every apportioned row of the run, read by one statement per
-// kind and list of keys (ItensPorLista) and kept by what a row's own statement selects them by: the payables'
-// by branch, title and year (in their order), the internal codes' by entry
+// kind and list of keys (ItensPorLista) and kept by what a row's own
+// statement selects them by: the payables' by branch, title and year (in
+// their order), the internal codes' by entry
 // and code, the bank entries' by entry and bank entry. A statement per row
 // read the apportionment views again for every row.
 class RateiosDaExecucao {
@@ -244,31 +245,30 @@ public:
     // False when a statement failed (its error shown): the rows read their own.
     bool Le(const LinhasLayout& linhas)
     {
-        QStringList filiais, titulos, anos, lancamentos;
+        QStringList filiais, anos, lancamentos;
         for (int i = 0; i < linhas.Quantidade(); ++i) {
             if (linhas.Celula(i, Filial).isEmpty() || linhas.Celula(i, Rateio) != u"Sim"_s)
                 continue;
             filiais << Inteiro(linhas.Celula(i, Filial));
-            titulos << Inteiro(linhas.Celula(i, Controle).right(7));
             anos << Inteiro(linhas.Celula(i, Ano));
             lancamentos << Inteiro(linhas.Celula(i, Lancamento));
         }
         if (lancamentos.isEmpty())
             return true;
-        for (QStringList* l : {&filiais, &titulos, &anos, &lancamentos})
+        for (QStringList* l : {&filiais, &anos, &lancamentos})
             l->removeDuplicates();
         // Every key's rows come from the one statement whose lists hold its parts,
         // in the order of that statement: the shares are the same however the
-        // lists are cut.
+        // lists are cut. The payables' view is grouped, and an engine groups it
+        // again for each statement: its shares are read by branch and year
+        // alone (a few items), the run's titles taking theirs from them.
         for (const QString& listaFiliais : Listas(filiais))
-            for (const QString& listaTitulos : Listas(titulos))
-                for (const QString& listaAnos : Listas(anos))
-                    if (!le(u"SELECT DISTINCT V.CD_FILIAL AS CHAVE_1, V.NR_DP AS CHAVE_2, V.ANO AS CHAVE_3, "_s
-                                + ColunasRateioPagar + OrigemRateioPagar + u" WHERE V.CD_FILIAL IN ("_s + listaFiliais
-                                + u") AND V.NR_DP IN ("_s + listaTitulos + u") AND V.ANO IN ("_s + listaAnos
-                                + u") ORDER BY 1, 2, 3, 6, 5, 4"_s,
-                            3, pagar_))
-                        return false;
+            for (const QString& listaAnos : Listas(anos))
+                if (!le(u"SELECT DISTINCT V.CD_FILIAL AS CHAVE_1, V.NR_DP AS CHAVE_2, V.ANO AS CHAVE_3, "_s
+                            + ColunasRateioPagar + OrigemRateioPagar + u" WHERE V.CD_FILIAL IN ("_s + listaFiliais
+                            + u") AND V.ANO IN ("_s + listaAnos + u") ORDER BY 1, 2, 3, 6, 5, 4"_s,
+                        3, pagar_))
+                    return false;
         for (const QString& lista : Listas(lancamentos)) {
             const QString doLancamento = u" WHERE CTB_EXP_MOV.CD_LANC IN ("_s + lista + u')' + RateadaMovimento;
             if (!leInternos(doLancamento)

@@ -206,7 +206,7 @@ TEST_P(TesteLayoutsMotores, AlterdataListsHoldAtMost500Items)
     const QByteArray arquivo = gera(u"ALTERDATA"_s);
     EstadoDoCore().ConexaoBanco->AoExecutar = nullptr;
     EXPECT_EQ(maior, 500);
-    // The payables' titles, the movement's entries and the internal codes, each in three lists.
+    // The movement's entries and the internal codes, each in three lists.
     EXPECT_GE(listas.size(), 9) << listas.size();
 
     const QByteArray pequeno = teste::PastasTemporarias::Le(
