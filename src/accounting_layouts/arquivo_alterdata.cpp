@@ -110,8 +110,21 @@ QStringList Partes(const ListaPartes& partes, const QString& valorLinha)
     return r;
 }
 
+// A key column read back as the whole-number literal a row's statement
+// compares it with; none for a Null or a value no such literal equals.
+std::optional<QString> ParteChave(const QVariant& v)
+{
+    if (EhNulo(v) || EhVazio(v) || !EhNumerico(v))
+        return std::nullopt;
+    const double d = ParaDouble(v);
+    if (d != std::round(d))
+        return std::nullopt;
+    return QString::number(qint64(d));
+}
+
 // Internal code and instalment marker of the apportioned rows, by entry code:
-// one statement per list of entries (ItensPorLista).
+// the movement's rows a list of entries (ItensPorLista) at a time, the
+// titles' instalments by branch and year, joined here.
 struct CodigosRateio {
     QString codInterno, parcelado;
 };
@@ -127,22 +140,71 @@ QHash<QString, CodigosRateio> LeCodigosRateio(const LinhasLayout& linhas)
     if (lancamentos.isEmpty())
         return codigos;
     lancamentos.removeDuplicates();
-    // An entry's rows are all in the list of its code: the same codes whatever the lists.
+    // The movement's rows of the entries, a list of entries at a time: each
+    // entry's rows are all in the list of its code.
+    struct Movimento {
+        QString lancamento, codInterno, titulo; // titulo: company, branch, year and title's number
+    };
+    QList<Movimento> movimento;
+    QStringList filiais, anos;
     for (const QString& lista : Listas(lancamentos)) {
         ado::Recordset rs;
-        // A title paid in instalments: its number of instalments (the movement writes the
-        // title's number after the year's two digits).
-        const QString sql = u"SELECT E.CD_LANC, E.COD_INTERNO, MAX(CASE WHEN P.QT_PARC > 1 THEN P.QT_PARC ELSE 0 END)"
-                            " AS TIT_PARCELADO FROM CTB_EXP_MOV E LEFT JOIN V_PG_CRED_NR_PARC P ON P.CD_EMP = E.CD_EMP"
-                            " AND P.CD_FILIAL = E.CD_FILIAL AND P.ANO = E.ANO AND P.NR_DP = E.NR_DP % 1000000"
-                            " WHERE E.CD_LANC IN ("_s
-            + lista + u") GROUP BY E.CD_LANC, E.COD_INTERNO"_s;
-        if (!SelecionaRegistros(rs, {}, {}, {}, {}, -1, -1, sql, 0))
+        // The movement writes the title's number after the year's two digits.
+        if (!SelecionaRegistros(rs, {}, {}, {}, {}, -1, -1,
+                                u"SELECT E.CD_LANC, E.COD_INTERNO, E.CD_EMP, E.CD_FILIAL, E.ANO, E.NR_DP % 1000000"
+                                " FROM CTB_EXP_MOV E WHERE E.CD_LANC IN ("_s
+                                    + lista + u')',
+                                0))
             return codigos;
-        for (; !rs.Eof(); rs.MoveNext())
-            codigos.insert(TextoCampo(rs.Fields(0).Value()),
-                           {TextoCampo(rs.Fields(1).Value()), TextoCampo(rs.Fields(2).Value())});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList titulo;
+            for (int c = 2; c < 6; ++c)
+                if (const auto parte = ParteChave(rs.Fields(c).Value()))
+                    titulo << *parte;
+            movimento.append({TextoCampo(rs.Fields(0).Value()), TextoCampo(rs.Fields(1).Value()),
+                              titulo.size() == 4 ? titulo.join(u'\t') : QString()});
+            if (titulo.size() == 4) {
+                filiais << titulo[1];
+                anos << titulo[2];
+            }
+        }
     }
+    // A title paid in instalments: its number of instalments, read by branch and
+    // year (the view is grouped, and grouped again for each statement).
+    filiais.removeDuplicates();
+    anos.removeDuplicates();
+    QHash<QString, qint64> parcelas;
+    for (const QString& listaFiliais : Listas(filiais))
+        for (const QString& listaAnos : Listas(anos)) {
+            ado::Recordset rs;
+            if (!SelecionaRegistros(rs, {}, {}, {}, {}, -1, -1,
+                                    u"SELECT P.CD_EMP, P.CD_FILIAL, P.ANO, P.NR_DP, P.QT_PARC FROM V_PG_CRED_NR_PARC P"
+                                    " WHERE P.QT_PARC > 1 AND P.CD_FILIAL IN ("_s
+                                        + listaFiliais + u") AND P.ANO IN ("_s + listaAnos + u')',
+                                    0))
+                return codigos;
+            for (; !rs.Eof(); rs.MoveNext()) {
+                QStringList titulo;
+                for (int c = 0; c < 4; ++c)
+                    if (const auto parte = ParteChave(rs.Fields(c).Value()))
+                        titulo << *parte;
+                if (titulo.size() == 4)
+                    parcelas.insert(titulo.join(u'\t'), qint64(ParaDouble(rs.Fields(4).Value())));
+            }
+        }
+    // By entry and internal code, the most instalments of its titles (0 for none);
+    // an entry of several codes keeps its greatest.
+    std::stable_sort(movimento.begin(), movimento.end(), [](const Movimento& a, const Movimento& b) {
+        return a.lancamento != b.lancamento ? a.lancamento < b.lancamento : a.codInterno < b.codInterno;
+    });
+    QHash<QString, qint64> maiores;
+    for (const Movimento& m : movimento) {
+        qint64& maior = maiores[m.lancamento + u'\t' + m.codInterno];
+        maior = std::max(maior, parcelas.value(m.titulo, 0));
+    }
+    for (const Movimento& m : movimento)
+        codigos.insert(m.lancamento,
+                       {m.codInterno, QString::number(maiores.value(m.lancamento + u'\t' + m.codInterno))});
     return codigos;
 }
 
@@ -196,18 +258,6 @@ ListaPartes LePartes(const QString& sql)
             r.append({rs.Fields(u"VLR_RAT"_s).Value(), rs.Fields(u"CD_CENTRO_CTB_REDU"_s).Value(),
                       rs.Fields(u"CD_CNT_CTB_RED"_s).Value()});
     return r;
-}
-
-// A key column read back as the whole-number literal a row's statement
-// compares it with; none for a Null or a value no such literal equals.
-std::optional<QString> ParteChave(const QVariant& v)
-{
-    if (EhNulo(v) || EhVazio(v) || !EhNumerico(v))
-        return std::nullopt;
-    const double d = ParaDouble(v);
-    if (d != std::round(d))
-        return std::nullopt;
-    return QString::number(qint64(d));
 }
 
 // "ORDER BY 3, 2, 1" of the shares: account, centre, value, numbers by value,
