@@ -138,6 +138,7 @@ void CTB_CONF::montaAbaBloqueios()
         const QStringList partes = chave.split(QStringLiteral("-%-"));
         if (chave.size() <= 30 || partes.size() < 4)
             return;
+        const TrabalhoDoForm trabalho(this);
         const auto d = leDia(partes[2]);
         MostraDatasBloqueio(int16_t(ValorNumerico(partes[3])),
                             LST_GRP_ECO->ListIndex() >= 0 ? LST_GRP_ECO->List(LST_GRP_ECO->ListIndex()) : QString(),
@@ -452,7 +453,13 @@ void CTB_CONF::EfetuaBloqueio()
     PassaPorCima(
         [&] {
             CursorAmpulheta();
-            ReabreConexaoSeCaiu();
+            // A server that does not answer has been told of: nothing to save on.
+            if (!ReabreConexaoSeCaiu()) {
+                CursorNormal();
+                return;
+            }
+            // Another program's lock is waited for at most the minute a run waits.
+            const ado::EsperaUnicaBloqueio espera;
             conexao.BeginTrans();
             aberta = true;
             const qint64 dias = inicio->daysTo(ultimo);

@@ -93,11 +93,22 @@ void CTB_CONF::montaAbasCaixa()
     CmdDescAplicar->hide();
 
     // Text selected on entry, digits and the decimal signs only, checked when the box loses the focus.
-    new CaixaNumerica(TXT_FILIAL, 0, [this] { VerificaFilialCaixa(); });
-    new CaixaNumerica(TXT_CD_CNT, 0, [this] { BuscaContaCaixa(); });
+    // Each read of a handler tries the connection first (TrabalhoDoForm).
+    new CaixaNumerica(TXT_FILIAL, 0, [this] {
+        const TrabalhoDoForm trabalho(this);
+        VerificaFilialCaixa();
+    });
+    new CaixaNumerica(TXT_CD_CNT, 0, [this] {
+        const TrabalhoDoForm trabalho(this);
+        BuscaContaCaixa();
+    });
     // A double-click on the cost-centre combo reloads it and the account combos.
-    new ReacaoEvento(CBO_CENTRO_CUSTO, QEvent::MouseButtonDblClick, [this] { PassaPorCima([&] { CarregaCombosContas(); }); });
+    new ReacaoEvento(CBO_CENTRO_CUSTO, QEvent::MouseButtonDblClick, [this] {
+        const TrabalhoDoForm trabalho(this);
+        PassaPorCima([&] { CarregaCombosContas(); });
+    });
     connect(Cmd_Pesq_cnt_contab, &QPushButton::clicked, this, [this] {
+        const TrabalhoDoForm trabalho(this);
         estadoShell().RetornoPesquisa = 0;
         PesquisaDespesaReceita(0, 1);
         const QVariant r = estadoShell().RetornoPesquisa;
@@ -109,6 +120,7 @@ void CTB_CONF::montaAbasCaixa()
     connect(MSHCNTPARAM, &GradeFlex::cellDoubleClicked, this, [this](int linha, int) {
         if (!EhNumerico(MSHCNTPARAM->TextMatrix(linha, 3)))
             return;
+        const TrabalhoDoForm trabalho(this);
         TXT_FILIAL->setText(MSHCNTPARAM->TextMatrix(linha, 0));
         VerificaFilialCaixa();
         TXT_CD_CNT->setText(MSHCNTPARAM->TextMatrix(linha, 3));
@@ -259,11 +271,16 @@ bool CTB_CONF::GravaContaCaixaFilial()
 
 void CTB_CONF::ExcluiContaCaixaFilial()
 {
+    const TrabalhoDoForm trabalho(this);
     LimiteDeErro(
         [&] {
             if (MsgPergunta(QStringLiteral("Deseja excluir o registro Atual?")) != respostas::Sim)
                 return;
-            ReabreConexaoSeCaiu();
+            // A server that does not answer has been told of: nothing to save on.
+            if (!ReabreConexaoSeCaiu())
+                return;
+            // Another program's lock is waited for at most the minute a run waits.
+            const ado::EsperaUnicaBloqueio espera;
             EstadoDoCore().ConexaoBanco->BeginTrans();
             GravacaoEfetuada = false;
             if (ExcluiRegistro(QStringLiteral("PRC_FILIAL_GLB_DESP_REC_PARAM"), condicaoContaCaixa()))

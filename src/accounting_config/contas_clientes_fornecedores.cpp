@@ -311,14 +311,20 @@ void CTB_CONF::montaAbasContas()
     TXT_TOT_FORN->setToolTip(QStringLiteral("Total de fornecedores listados"));
     SSTab_forn->SetTab(1);
 
-    new EventosCaixa(TXT_CD_FORN, 0, [this] { PassaPorCima([&] { BuscaFornecedor(); }); });
+    new EventosCaixa(TXT_CD_FORN, 0, [this] {
+        const TrabalhoDoForm trabalho(this);
+        PassaPorCima([&] { BuscaFornecedor(); });
+    });
     new EventosCaixa(TXT_CONTA_CONTABIL_FORN, -1);
     new EventosCaixa(TXT_CONTA_REDUZIDA_FORN, -1);
     connect(CHK_TODOS_TP_FORN, &QCheckBox::toggled, this,
             [this](bool marcado) { MarcaTodos(*LST_TP_FORN, marcado ? -1 : 0); });
     connect(CMD_ListaForn, &QPushButton::clicked, this, [this] { ClicaListarFornecedores(); });
     connect(CMD_FornAplicar, &QPushButton::clicked, this, [this] { PassaPorCima([&] { AplicaContaFornecedores(); }); });
-    connect(cmd_pesq_forn, &QPushButton::clicked, this, [this] { PassaPorCima([&] { ClicaPesquisarFornecedor(); }); });
+    connect(cmd_pesq_forn, &QPushButton::clicked, this, [this] {
+        const TrabalhoDoForm trabalho(this);
+        PassaPorCima([&] { ClicaPesquisarFornecedor(); });
+    });
 
     // Tab 6: clients.
     s = SSTabCliente->Pagina(0);
@@ -338,12 +344,18 @@ void CTB_CONF::montaAbasContas()
     CmdListarClientes = disposicao::poe<QPushButton>(s, "CmdListarClientes", QStringLiteral("&Listar clientes"));
     TXT_TOT_CLI->setEnabled(false);
 
-    new EventosCaixa(TXT_CD_CLIENTE, 0, [this] { PassaPorCima([&] { BuscaCliente(); }); });
+    new EventosCaixa(TXT_CD_CLIENTE, 0, [this] {
+        const TrabalhoDoForm trabalho(this);
+        PassaPorCima([&] { BuscaCliente(); });
+    });
     for (QLineEdit* t : {TXT_CONTA_CONTABIL_CLIENTE, TXT_CONTA_REDUZIDA_CLIENTE, TXT_NR_CNT_CLIENTE, TXT_NR_CNT_RED_CLIENTE})
         new EventosCaixa(t, 1);
     connect(CmdListarClientes, &QPushButton::clicked, this, [this] { ClicaListarClientes(); });
     connect(CmdCntClienteAplicar, &QPushButton::clicked, this, [this] { PassaPorCima([&] { AplicaContaClientes(); }); });
-    connect(CMD_LISTA_CLIENTE, &QPushButton::clicked, this, [this] { PassaPorCima([&] { ClicaPesquisarCliente(); }); });
+    connect(CMD_LISTA_CLIENTE, &QPushButton::clicked, this, [this] {
+        const TrabalhoDoForm trabalho(this);
+        PassaPorCima([&] { ClicaPesquisarCliente(); });
+    });
 
     // Tab 3: card administrators.
     QWidget* p = SSTab1->Pagina(AbaCartao);

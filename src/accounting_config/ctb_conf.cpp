@@ -370,6 +370,8 @@ void CTB_CONF::conectaBotoes()
     connect(SSTab1, &Abas::Click, this, [this](int) {
         if (SSTab1->Tab() != AbaContasCaixa)
             return;
+        // A listing: the connection is tried first.
+        const TrabalhoDoForm trabalho(this);
         PassaPorCima([&] { MostraContasCaixa(); });
         PoeFoco(TXT_FILIAL);
     });
@@ -634,7 +636,13 @@ void CTB_CONF::GravaAbaAtual()
             {
                 // No other command of the form runs while the transaction is open.
                 FormDesabilitado desabilitado(this);
-                ReabreConexaoSeCaiu();
+                // A server that does not answer has been told of: nothing to save on.
+                if (!ReabreConexaoSeCaiu()) {
+                    CursorNormal();
+                    return;
+                }
+                // Another program's lock is waited for at most the minute a run waits.
+                const ado::EsperaUnicaBloqueio espera;
                 avisoDaGravacao_.clear();
                 EstadoDoCore().ConexaoBanco->BeginTrans();
                 GravacaoEfetuada = false;

@@ -153,6 +153,7 @@ void CTB_CONF::montaAbaFiliais()
         const int i = LST_FILIAIS_ORIGEM->ListIndex();
         if (i < 0)
             return;
+        const TrabalhoDoForm trabalho(this);
         PassaPorCima([&] {
             CarregaFiliais(*LST_FILIAIS_DESTINO, 0, 0,
                            QStringLiteral(" AND PRC_FILIAL.CD_FILIAL <> ") + QString::number(LST_FILIAIS_ORIGEM->ItemData(i)),
@@ -445,6 +446,7 @@ bool CTB_CONF::GravaContasFiliais()
 
 void CTB_CONF::AbreReplicacao()
 {
+    const TrabalhoDoForm trabalho(this);
     for (QWidget* w : QList<QWidget*>{LST_GRP_ECON, LST_FILIAIS, TDBGCnt, CMD_GRAVAR_FILIAIS, CMD_LIMPAR_FILIAIS,
                                       CMD_Replica, TXT_CdCentroCusto, TXT_DsCentroCusto})
         w->setEnabled(false);
@@ -466,6 +468,7 @@ void CTB_CONF::FechaReplicacao()
 
 void CTB_CONF::GravaReplicacao()
 {
+    const TrabalhoDoForm trabalho(this);
     if (codigoDigitado(TXT_CdCentroCustoFiliais->text()) == 0) {
         MsgInformacao(QStringLiteral("Informe o centro de custo corretamente."));
         PoeFoco(TXT_CdCentroCustoFiliais);
@@ -480,7 +483,13 @@ void CTB_CONF::GravaReplicacao()
         [&] {
             CursorAmpulheta();
             FormDesabilitado desabilitado(this);
-            ReabreConexaoSeCaiu();
+            // A server that does not answer has been told of: nothing to save on.
+            if (!ReabreConexaoSeCaiu()) {
+                CursorNormal();
+                return;
+            }
+            // Another program's lock is waited for at most the minute a run waits.
+            const ado::EsperaUnicaBloqueio espera;
             conexao.BeginTrans();
             aberta = true;
             const int origem = LST_FILIAIS_ORIGEM->ListIndex();

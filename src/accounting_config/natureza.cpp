@@ -222,6 +222,7 @@ void CTB_CONF::conectaAbaNatureza()
     connect(CboTipoConta, &QComboBox::currentIndexChanged, this, [this, naturezaEscolhida](int) {
         if (!naturezaEscolhida())
             return;
+        const TrabalhoDoForm trabalho(this);
         PassaPorCima([&] { LimpaVinculoFilial(); });
         PassaPorCima([&] { MostraContasNatureza(); });
     });
@@ -357,6 +358,7 @@ void CTB_CONF::LimpaVinculoFilial()
 
 void CTB_CONF::AplicaContaPlano(bool Debito)
 {
+    const TrabalhoDoForm trabalho(this);
     DataCombo* cbo = Debito ? CboPlanoContasDeb : CboPlanoContasCred;
     QLabel* lbl = Debito ? LBL_CNT_DEB : LBL_CNT_CRED;
     const QString escolhido = cbo->BoundText();

@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QScopeGuard>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
@@ -406,7 +407,7 @@ void CTB_EXP_LANCTO_CONT::ExportarArquivo()
     LayoutDestino = CHK_LAYOUT_SIMPL->isChecked() ? u"LayoutSimplificado"_s : u"Morvane"_s;
 
     const QString pasta = CaminhoLocal(PastaPadrao);
-    LBL_CAMINHO->setText(QDir::toNativeSeparators(pasta) + QDir::separator());
+    MostraPastaExportacao();
     if (!QDir(pasta).exists()) {
         // A file standing at the folder's path is named by the creation's own error.
         if (!QFileInfo::exists(pasta))
@@ -510,11 +511,32 @@ void CTB_EXP_LANCTO_CONT::MostraProgresso(int valor, int maximo)
         FormTrabalhando::Repinta(*this);
 }
 
-void CTB_EXP_LANCTO_CONT::GerarArquivoMorvane() { kadrel::GerarArquivoMorvane(entradaArquivo()); }
+void CTB_EXP_LANCTO_CONT::MostraPastaExportacao()
+{
+    LBL_CAMINHO->setText(QDir::toNativeSeparators(CaminhoLocal(PastaPadrao)) + QDir::separator());
+}
+
+void CTB_EXP_LANCTO_CONT::GerarArquivoMorvane()
+{
+    // The screen names only a file the run made.
+    bool gerado = false;
+    const auto pasta = qScopeGuard([&] {
+        if (!gerado)
+            MostraPastaExportacao();
+    });
+    gerado = kadrel::GerarArquivoMorvane(entradaArquivo()).gerado;
+}
 
 void CTB_EXP_LANCTO_CONT::GerarArquivoSimplificado()
 {
-    SqlExportacao = kadrel::GerarArquivoSimplificado(entradaArquivo()).sqlExportacao;
+    bool gerado = false;
+    const auto pasta = qScopeGuard([&] {
+        if (!gerado)
+            MostraPastaExportacao();
+    });
+    const ResultadoMovimento r = kadrel::GerarArquivoSimplificado(entradaArquivo());
+    SqlExportacao = r.sqlExportacao;
+    gerado = r.gerado;
 }
 
 } // namespace kadrel

@@ -270,7 +270,9 @@ CTB_EXP_LANCTO_CONT::CTB_EXP_LANCTO_CONT(QWidget* parent) : QWidget(parent)
         ExportarArquivo();
     });
     connect(CHK_CNT_REDUZIDA, &QCheckBox::toggled, this, [this](bool marcada) {
-        // A value that cannot be remembered is told, and the box keeps it.
+        // A value that cannot be remembered is told, and the box keeps it. A
+        // command of its own: the connection is tried first.
+        const TrabalhoDoForm trabalho(this);
         LimiteDeErro(
             [&] {
                 GravaConfiguracao(EstadoDoCore().UsuarioAtual, u"CTB_EXP_LANCTO_CONT"_s, u"CHK_CNT_REDUZIDA"_s,
@@ -685,7 +687,7 @@ void CTB_EXP_LANCTO_CONT::Limpar()
     // The screen shows where the files really go on this machine. A folder
     // that cannot be made is said, and the reset goes on: the export says it
     // again when it needs the folder.
-    LBL_CAMINHO->setText(QDir::toNativeSeparators(pasta) + QDir::separator());
+    MostraPastaExportacao();
     CriaPastaExportacao(pasta);
 
     Flex_Mov_Geral->setVisible(false);

@@ -121,6 +121,9 @@ public:
     // ---- Export: the Click of CMDEXPORTAR, and the target it dispatches to
     // ("Morvane", "LayoutSimplificado" or another system's identifier).
     void ExportarArquivo();
+    // LBL_CAMINHO names the export folder, no file: before an export, and after
+    // one that made no file.
+    void MostraPastaExportacao();
     QString LayoutDestino;
     // ProgressBar1 as the runs report it: the value, and the maximum unless -1.
     // While the form works (FormTrabalhando) the form repaints now and then.

@@ -54,6 +54,19 @@ QString Inteiro(const QString& texto)
 
 QString TextoCampo(const QVariant& v) { return EhNulo(v) || EhVazio(v) ? QString() : TextoPadrao(v); }
 
+// An IN list's items at most this many a statement: SQL Server and Oracle
+// refuse or crawl on lists of tens of thousands.
+constexpr qsizetype ItensPorLista = 500;
+
+// The items in lists of at most ItensPorLista, each joined with commas.
+QStringList Listas(const QStringList& itens)
+{
+    QStringList listas;
+    for (qsizetype i = 0; i < itens.size(); i += ItensPorLista)
+        listas << itens.mid(i, ItensPorLista).join(u',');
+    return listas;
+}
+
 // A share of an apportionment as its statement reads it: value, cost centre, account.
 struct Parte {
     QVariant valor, centro, conta;
@@ -97,8 +110,21 @@ QStringList Partes(const ListaPartes& partes, const QString& valorLinha)
     return r;
 }
 
+// A key column read back as the whole-number literal a row's statement
+// compares it with; none for a Null or a value no such literal equals.
+std::optional<QString> ParteChave(const QVariant& v)
+{
+    if (EhNulo(v) || EhVazio(v) || !EhNumerico(v))
+        return std::nullopt;
+    const double d = ParaDouble(v);
+    if (d != std::round(d))
+        return std::nullopt;
+    return QString::number(qint64(d));
+}
+
 // Internal code and instalment marker of the apportioned rows, by entry code:
-// one statement per run.
+// the movement's rows a list of entries (ItensPorLista) at a time, the
+// titles' instalments by branch and year, joined here.
 struct CodigosRateio {
     QString codInterno, parcelado;
 };
@@ -114,19 +140,71 @@ QHash<QString, CodigosRateio> LeCodigosRateio(const LinhasLayout& linhas)
     if (lancamentos.isEmpty())
         return codigos;
     lancamentos.removeDuplicates();
-    ado::Recordset rs;
-    // A title paid in instalments: its number of instalments (the movement writes the
-    // title's number after the year's two digits).
-    const QString sql = u"SELECT E.CD_LANC, E.COD_INTERNO, MAX(CASE WHEN P.QT_PARC > 1 THEN P.QT_PARC ELSE 0 END)"
-                        " AS TIT_PARCELADO FROM CTB_EXP_MOV E LEFT JOIN V_PG_CRED_NR_PARC P ON P.CD_EMP = E.CD_EMP"
-                        " AND P.CD_FILIAL = E.CD_FILIAL AND P.ANO = E.ANO AND P.NR_DP = E.NR_DP % 1000000"
-                        " WHERE E.CD_LANC IN ("_s
-        + lancamentos.join(u',') + u") GROUP BY E.CD_LANC, E.COD_INTERNO"_s;
-    if (!SelecionaRegistros(rs, {}, {}, {}, {}, -1, -1, sql, 0))
-        return codigos;
-    for (; !rs.Eof(); rs.MoveNext())
-        codigos.insert(TextoCampo(rs.Fields(0).Value()),
-                       {TextoCampo(rs.Fields(1).Value()), TextoCampo(rs.Fields(2).Value())});
+    // The movement's rows of the entries, a list of entries at a time: each
+    // entry's rows are all in the list of its code.
+    struct Movimento {
+        QString lancamento, codInterno, titulo; // titulo: company, branch, year and title's number
+    };
+    QList<Movimento> movimento;
+    QStringList filiais, anos;
+    for (const QString& lista : Listas(lancamentos)) {
+        ado::Recordset rs;
+        // The movement writes the title's number after the year's two digits.
+        if (!SelecionaRegistros(rs, {}, {}, {}, {}, -1, -1,
+                                u"SELECT E.CD_LANC, E.COD_INTERNO, E.CD_EMP, E.CD_FILIAL, E.ANO, E.NR_DP % 1000000"
+                                " FROM CTB_EXP_MOV E WHERE E.CD_LANC IN ("_s
+                                    + lista + u')',
+                                0))
+            return codigos;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList titulo;
+            for (int c = 2; c < 6; ++c)
+                if (const auto parte = ParteChave(rs.Fields(c).Value()))
+                    titulo << *parte;
+            movimento.append({TextoCampo(rs.Fields(0).Value()), TextoCampo(rs.Fields(1).Value()),
+                              titulo.size() == 4 ? titulo.join(u'\t') : QString()});
+            if (titulo.size() == 4) {
+                filiais << titulo[1];
+                anos << titulo[2];
+            }
+        }
+    }
+    // A title paid in instalments: its number of instalments, read by branch and
+    // year (the view is grouped, and grouped again for each statement).
+    filiais.removeDuplicates();
+    anos.removeDuplicates();
+    QHash<QString, qint64> parcelas;
+    for (const QString& listaFiliais : Listas(filiais))
+        for (const QString& listaAnos : Listas(anos)) {
+            ado::Recordset rs;
+            if (!SelecionaRegistros(rs, {}, {}, {}, {}, -1, -1,
+                                    u"SELECT P.CD_EMP, P.CD_FILIAL, P.ANO, P.NR_DP, P.QT_PARC FROM V_PG_CRED_NR_PARC P"
+                                    " WHERE P.QT_PARC > 1 AND P.CD_FILIAL IN ("_s
+                                        + listaFiliais + u") AND P.ANO IN ("_s + listaAnos + u')',
+                                    0))
+                return codigos;
+            for (; !rs.Eof(); rs.MoveNext()) {
+                QStringList titulo;
+                for (int c = 0; c < 4; ++c)
+                    if (const auto parte = ParteChave(rs.Fields(c).Value()))
+                        titulo << *parte;
+                if (titulo.size() == 4)
+                    parcelas.insert(titulo.join(u'\t'), qint64(ParaDouble(rs.Fields(4).Value())));
+            }
+        }
+    // By entry and internal code, the most instalments of its titles (0 for none);
+    // an entry of several codes keeps its greatest.
+    std::stable_sort(movimento.begin(), movimento.end(), [](const Movimento& a, const Movimento& b) {
+        return a.lancamento != b.lancamento ? a.lancamento < b.lancamento : a.codInterno < b.codInterno;
+    });
+    QHash<QString, qint64> maiores;
+    for (const Movimento& m : movimento) {
+        qint64& maior = maiores[m.lancamento + u'\t' + m.codInterno];
+        maior = std::max(maior, parcelas.value(m.titulo, 0));
+    }
+    for (const Movimento& m : movimento)
+        codigos.insert(m.lancamento,
+                       {m.codInterno, QString::number(maiores.value(m.lancamento + u'\t' + m.codInterno))});
     return codigos;
 }
 
@@ -182,18 +260,6 @@ ListaPartes LePartes(const QString& sql)
     return r;
 }
 
-// A key column read back as the whole-number literal a row's statement
-// compares it with; none for a Null or a value no such literal equals.
-std::optional<QString> ParteChave(const QVariant& v)
-{
-    if (EhNulo(v) || EhVazio(v) || !EhNumerico(v))
-        return std::nullopt;
-    const double d = ParaDouble(v);
-    if (d != std::round(d))
-        return std::nullopt;
-    return QString::number(qint64(d));
-}
-
 // "ORDER BY 3, 2, 1" of the shares: account, centre, value, numbers by value,
 // Null first but on the engines that put it last.
 bool AntesNaOrdem(const Parte& a, const Parte& b, bool nuloPorUltimo)
@@ -219,8 +285,9 @@ bool AntesNaOrdem(const Parte& a, const Parte& b, bool nuloPorUltimo)
 }
 
 // The shares of every apportioned row of the run, read by one statement per
-// kind and kept by what a row's own statement selects them by: the payables'
-// by branch, title and year (in their order), the internal codes' by entry
+// kind and list of keys (ItensPorLista) and kept by what a row's own
+// statement selects them by: the payables' by branch, title and year (in
+// their order), the internal codes' by entry
 // and code, the bank entries' by entry and bank entry. A statement per row
 // read the apportionment views again for every row.
 class RateiosDaExecucao {
@@ -228,30 +295,39 @@ public:
     // False when a statement failed (its error shown): the rows read their own.
     bool Le(const LinhasLayout& linhas)
     {
-        QStringList filiais, titulos, anos, lancamentos;
+        QStringList filiais, anos, lancamentos;
         for (int i = 0; i < linhas.Quantidade(); ++i) {
             if (linhas.Celula(i, Filial).isEmpty() || linhas.Celula(i, Rateio) != u"Sim"_s)
                 continue;
             filiais << Inteiro(linhas.Celula(i, Filial));
-            titulos << Inteiro(linhas.Celula(i, Controle).right(7));
             anos << Inteiro(linhas.Celula(i, Ano));
             lancamentos << Inteiro(linhas.Celula(i, Lancamento));
         }
         if (lancamentos.isEmpty())
             return true;
-        for (QStringList* l : {&filiais, &titulos, &anos, &lancamentos})
+        for (QStringList* l : {&filiais, &anos, &lancamentos})
             l->removeDuplicates();
-        const QString doLancamento = u" WHERE CTB_EXP_MOV.CD_LANC IN ("_s + lancamentos.join(u',') + u')'
-            + RateadaMovimento;
-        return le(u"SELECT DISTINCT V.CD_FILIAL AS CHAVE_1, V.NR_DP AS CHAVE_2, V.ANO AS CHAVE_3, "_s
-                      + ColunasRateioPagar + OrigemRateioPagar + u" WHERE V.CD_FILIAL IN ("_s + filiais.join(u',')
-                      + u") AND V.NR_DP IN ("_s + titulos.join(u',') + u") AND V.ANO IN ("_s + anos.join(u',')
-                      + u") ORDER BY 1, 2, 3, 6, 5, 4"_s,
-                  3, pagar_)
-            && leInternos(doLancamento)
-            && le(u"SELECT CTB_EXP_MOV.CD_LANC AS CHAVE_1, CTB_EXP_MOV.CD_BC_LANC AS CHAVE_2, "_s
-                      + ColunasRateioBancario + OrigemRateioBancario + doLancamento,
-                  2, bancarios_);
+        // Every key's rows come from the one statement whose lists hold its parts,
+        // in the order of that statement: the shares are the same however the
+        // lists are cut. The payables' view is grouped, and an engine groups it
+        // again for each statement: its shares are read by branch and year
+        // alone (a few items), the run's titles taking theirs from them.
+        for (const QString& listaFiliais : Listas(filiais))
+            for (const QString& listaAnos : Listas(anos))
+                if (!le(u"SELECT DISTINCT V.CD_FILIAL AS CHAVE_1, V.NR_DP AS CHAVE_2, V.ANO AS CHAVE_3, "_s
+                            + ColunasRateioPagar + OrigemRateioPagar + u" WHERE V.CD_FILIAL IN ("_s + listaFiliais
+                            + u") AND V.ANO IN ("_s + listaAnos + u") ORDER BY 1, 2, 3, 6, 5, 4"_s,
+                        3, pagar_))
+                    return false;
+        for (const QString& lista : Listas(lancamentos)) {
+            const QString doLancamento = u" WHERE CTB_EXP_MOV.CD_LANC IN ("_s + lista + u')' + RateadaMovimento;
+            if (!leInternos(doLancamento)
+                || !le(u"SELECT CTB_EXP_MOV.CD_LANC AS CHAVE_1, CTB_EXP_MOV.CD_BC_LANC AS CHAVE_2, "_s
+                           + ColunasRateioBancario + OrigemRateioBancario + doLancamento,
+                       2, bancarios_))
+                return false;
+        }
+        return true;
     }
 
     ListaPartes Pagar(const layout::LinhaGrade& l) const
@@ -300,12 +376,13 @@ private:
             return true;
         codigos.removeDuplicates();
         QHash<QString, ListaPartes> titulos;
-        if (!le(u"SELECT V.CD_EMP AS CHAVE_1, V.CD_FILIAL AS CHAVE_2, V.CD_PG_CRED AS CHAVE_3, "_s
-                    + ColunasRateioInterno
-                    + u" FROM V_PG_DESP_RAT_CONTAS_CENTRO_CUSTO_PAGAR_CONTABIL V WHERE V.PARC = 1 AND V.CD_PG_CRED IN ("_s
-                    + codigos.join(u',') + u')',
-                3, titulos))
-            return false;
+        for (const QString& lista : Listas(codigos))
+            if (!le(u"SELECT V.CD_EMP AS CHAVE_1, V.CD_FILIAL AS CHAVE_2, V.CD_PG_CRED AS CHAVE_3, "_s
+                        + ColunasRateioInterno
+                        + u" FROM V_PG_DESP_RAT_CONTAS_CENTRO_CUSTO_PAGAR_CONTABIL V WHERE V.PARC = 1 AND V.CD_PG_CRED IN ("_s
+                        + lista + u')',
+                    3, titulos))
+                return false;
         for (auto t = titulos.cbegin(); t != titulos.cend(); ++t)
             for (const QString& linha : movimento.value(t.key()))
                 internos_[linha] += t.value();

@@ -17,11 +17,13 @@
 #include "platform/widgets/grade_flex.h"
 #include "platform/widgets/lista_itens.h"
 #include "shell/controles.h"
+#include "shell/execucao_form.h"
 
 #include <QCheckBox>
 #include <QSignalBlocker>
 #include <QComboBox>
 #include <QDir>
+#include <QScopeGuard>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -222,7 +224,14 @@ void escreve(LayoutsContabeis& l, const Destino& d, const std::function<void(Ent
     EntradaLayout e = entradaDe(l, d);
     if (ajusta)
         ajusta(e);
-    d.escreve(e);
+    // The screen names only a file the run made: a run that failed, was
+    // refused or made none shows the folder again.
+    bool gerado = false;
+    const auto pasta = qScopeGuard([&] {
+        if (!gerado)
+            l.Form.MostraPastaExportacao();
+    });
+    gerado = d.escreve(e).gerado;
 }
 
 } // namespace
@@ -319,10 +328,14 @@ void LayoutsContabeis::escolheLayout(int indice)
     habilitaEmpresa();
     // A target of the other grid does not write the rows shown.
     Form.ConfereEscopo();
-    // A choice that cannot be remembered is told, and stays in effect.
-    if (!carregando_)
+    // A choice that cannot be remembered is told, and stays in effect. A
+    // command of its own: the connection is tried first, and a server that does
+    // not answer is told once.
+    if (!carregando_) {
+        const TrabalhoDoForm trabalho(&Form);
         LimiteDeErro([&] { GravaConfiguracao(EstadoDoCore().UsuarioAtual, NomeForm, NomeEscolha, layout); },
                      {.tela = NomeForm});
+    }
 }
 
 void LayoutsContabeis::habilitaEmpresa()

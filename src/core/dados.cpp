@@ -52,7 +52,13 @@ bool ehTexto(const QVariant& v, const char16_t* t)
 void garanteConexao()
 {
     ReconectaSePerdida();
-    ConectaBanco(*EstadoDoCore().ConexaoBanco);
+    ado::Conexao& c = *EstadoDoCore().ConexaoBanco;
+    // Refused once in this command, told once: not tried (and told) again.
+    if (ConexaoRecusadaNoComando() && c.State() != ado::adStateOpen)
+        ConexaoRecusada();
+    // Not opened (the user was told why): the statement has nothing to run on.
+    if (!ConectaBanco(c) && c.State() != ado::adStateOpen)
+        ConexaoRecusada();
 }
 
 // A write of the data layer: a lost connection is noted, the error goes to the caller.
@@ -405,8 +411,9 @@ bool SelecionaRegistros(ado::Recordset& Registros, const QString& Tabela, const 
             } catch (const Erro&) {
             }
             reconectando = true;
+            bool aberta = false;
             try {
-                ConectaBanco(*c);
+                aberta = ConectaBanco(*c) && c->State() == ado::adStateOpen;
             } catch (const Erro& outro) {
                 reconectando = false;
                 TrataErro(outro, {});
@@ -415,7 +422,11 @@ bool SelecionaRegistros(ado::Recordset& Registros, const QString& Tabela, const 
                 throw;
             }
             reconectando = false;
-            selecaoReconectou = true;
+            // Not opened again (and told): the command's later statements do not try again.
+            if (aberta)
+                selecaoReconectou = true;
+            else
+                NotaConexaoRecusada();
         } else {
             TrataErro(erro, {});
         }

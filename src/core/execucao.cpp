@@ -43,13 +43,31 @@ bool conexaoPerdida(const Erro& erro)
 
 namespace {
 
+// How many commands of the user are nested, and whether the connection was
+// refused (and told) during the outermost one.
+int comandos = 0;
+bool recusadaNoComando = false;
+
+void notaRecusa()
+{
+    if (comandos > 0)
+        recusadaNoComando = true;
+}
+
 // A server's connection that no longer answers (a restart) is opened again
 // before the run starts; an embedded file is never dropped.
 void testaConexaoCompartilhada()
 {
     const auto& c = EstadoDoCore().ConexaoBanco;
-    if (!c || c->State() != ado::adStateOpen || c->NivelTransacao() > 0)
+    if (!c || c->NivelTransacao() > 0)
         return;
+    // Left closed by an earlier failure: opened now, so that a refusal is told
+    // before the work, once.
+    if (c->State() != ado::adStateOpen) {
+        if (!c->ConnectionString.isEmpty() && (!ConectaBanco(*c) || c->State() != ado::adStateOpen))
+            notaRecusa();
+        return;
+    }
     // The servers whose "SELECT 1" needs no table.
     switch (c->motor().value_or(dialeto::Motor::Outro)) {
     case dialeto::Motor::SqlServer:
@@ -79,7 +97,8 @@ void testaConexaoCompartilhada()
     // Opened again now, before the run's work: the run's first command may be
     // one (a transaction, a generation step) that does not open it itself.
     PassaPorCima([&] { c->Close(); });
-    ConectaBanco(*c);
+    if (!ConectaBanco(*c) || c->State() != ado::adStateOpen)
+        notaRecusa();
 }
 
 void comecaExecucao()
@@ -110,12 +129,51 @@ std::optional<ado::EsperaUnicaBloqueio>& esperaSemBloco()
 
 } // namespace
 
-void ReabreConexaoSeCaiu()
+bool ReabreConexaoSeCaiu()
 {
     // Under a run its own start has tried it; a statement may not be reopened under it.
     if (execucoes().ativas > 0)
-        return;
+        return true;
+    if (recusadaNoComando)
+        return false;
     testaConexaoCompartilhada();
+    return !recusadaNoComando;
+}
+
+ComandoEmCurso::ComandoEmCurso()
+{
+    if (comandos++ > 0)
+        return;
+    recusadaNoComando = false;
+    try {
+        ReabreConexaoSeCaiu();
+    } catch (...) {
+        --comandos;
+        throw;
+    }
+}
+
+ComandoEmCurso::~ComandoEmCurso()
+{
+    if (--comandos == 0)
+        recusadaNoComando = false;
+}
+
+void ConexaoRecusada()
+{
+    notaRecusa();
+    EncerraExecucao(Erro(ado::erros::OperacaoObjetoFechado, u"Erro banco de dados"_s,
+                         u"A operação não é permitida com a conexão fechada."_s));
+}
+
+void NotaConexaoRecusada()
+{
+    notaRecusa();
+}
+
+bool ConexaoRecusadaNoComando()
+{
+    return recusadaNoComando;
 }
 
 ExecucaoEmCurso::ExecucaoEmCurso()
@@ -191,6 +249,7 @@ void ReiniciaExecucoes()
     e.ativas = ativas;
     e.atual = atual;
     e.ultima = ultima;
+    recusadaNoComando = false;
 }
 
 } // namespace kadrel

@@ -38,8 +38,32 @@ void TerminaExecucao();
 // the shared connection to a server is tried, and one the server dropped
 // since its last command (a restart, also under a run that failed on it) is
 // opened again now, rather than failing the work. Nothing is done inside a
-// run or a transaction, nor for an embedded file.
-void ReabreConexaoSeCaiu();
+// run or a transaction, nor for an embedded file. False when the connection
+// could not be opened again (the user was told): the work then does nothing.
+bool ReabreConexaoSeCaiu();
+
+// A command of the user under way (a form's handler) for the object's life;
+// the outermost one tries the shared connection first (ReabreConexaoSeCaiu).
+// A connection that could not be opened during it is told once: the data
+// layer's later statements of the same command fail without a dialog of
+// their own, instead of trying (and telling) again.
+class ComandoEmCurso {
+public:
+    ComandoEmCurso();
+    ~ComandoEmCurso();
+    ComandoEmCurso(const ComandoEmCurso&) = delete;
+    ComandoEmCurso& operator=(const ComandoEmCurso&) = delete;
+};
+
+// ConectaBanco failed (and said so) for the data layer's statement: inside a
+// command, the statement and the command's later ones fail with an error
+// TrataErro passes over (the user has heard of it). Outside a command the
+// same, for that statement only.
+[[noreturn]] void ConexaoRecusada();
+// The same without the error: the command's later statements fail so.
+void NotaConexaoRecusada();
+// True while the current command has had the connection refused.
+bool ConexaoRecusadaNoComando();
 
 // Ends the run with an error whose dialog was answered: throws it, and
 // TrataErro then passes it over once (ErroJaMostrado).

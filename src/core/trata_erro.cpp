@@ -193,7 +193,8 @@ bool TrataErro(const Erro& erro, int16_t OfereceCancelar, int16_t OfereceRepetir
         });
     }
     const TelaErro tela{.tela = NomeTela.trimmed(),
-                        .titulo = erro.origem(),
+                        // The database layer's own source is no word of the program's.
+                        .titulo = ado::OrigemDoProvedor(erro.origem()) ? u"Erro banco de dados"_s : erro.origem(),
                         .explicacao = ExplicacaoErro(erro),
                         .detalhes = QString::number(erro.numero()) + u" - "_s + OcultaSenhas(erro.descricao()),
                         .cancelar = OfereceCancelar != 0,

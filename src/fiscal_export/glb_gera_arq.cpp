@@ -6,6 +6,7 @@
 #include "core/fim_programa.h"
 #include "core/mensagens.h"
 #include "core/trata_erro.h"
+#include "core/versao_gerada.h"
 #include "fiscal_export/operacoes_form.h"
 #include "platform/dialeto.h"
 #include "platform/dialogos.h"
@@ -91,7 +92,17 @@ GLB_GERA_ARQ::GLB_GERA_ARQ(QWidget* parent) : QWidget(parent)
     });
     // Only the user's choice is remembered; Limpar's own setting of the index stores nothing new.
     connect(CBO_CFOP, &QComboBox::activated, this, [this](int indice) {
-        PassaPorCima([&] { GravaRegistro(AplicacaoRegistro, SecaoCfop, ChaveCfop, QString::number(indice)); });
+        // A choice that cannot be remembered is told, and stays on the screen.
+        LimiteDeErro(
+            [&] {
+                if (!GravaRegistro(AplicacaoRegistro, SecaoCfop, ChaveCfop, QString::number(indice))) {
+                    const QString arquivo = ArquivoRegistro(AplicacaoRegistro);
+                    throw Erro(erros::AcessoArquivo, QStringLiteral(KADREL_TITULO),
+                               QStringLiteral("Erro de caminho/acesso ao arquivo ") + QDir::toNativeSeparators(arquivo),
+                               CausaDeFalhaEmArquivo(0, arquivo));
+                }
+            },
+            {.tela = objectName()});
     });
     connect(CHK_UN, &QCheckBox::toggled, this, [this](bool marcado) { CHK_UNIDADE->setEnabled(!marcado); });
     connect(CHK_UNIDADE, &QCheckBox::toggled, this, [this](bool marcado) { CHK_UN->setEnabled(!marcado); });

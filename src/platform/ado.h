@@ -64,6 +64,10 @@ constexpr int SemRegistroAtual = 3021;       // EOF or BOF: there is no current 
 // database: its command time-out, or this when it has none (0).
 int& EsperaBloqueioSemTempoLimite();
 
+// True for the source the layer gives its own errors (the engine's driver, or
+// the layer itself): names of no meaning to a user.
+bool OrigemDoProvedor(const QString& origem);
+
 // True while a statement of the interface's thread waits for such a lock and
 // lets the windows repaint meanwhile: forms refuse to close then.
 bool EsperandoBloqueio();

@@ -240,6 +240,11 @@ int& EsperaBloqueioSemTempoLimite()
     return segundos;
 }
 
+bool OrigemDoProvedor(const QString& origem)
+{
+    return origem == u"ado" || QSqlDatabase::drivers().contains(origem);
+}
+
 bool EsperandoBloqueio()
 {
     return esperasBloqueio > 0;
@@ -425,6 +430,17 @@ bool recusaSenha(const QSqlError& e)
         || texto.contains(u"Login failed for user", Qt::CaseInsensitive);
 }
 
+// A login that found no server to answer it (stopped, unreachable): SQLSTATE
+// 08001, or the words the drivers give it.
+bool semServidor(const QSqlError& e)
+{
+    static const QRegularExpression palavras(
+        QStringLiteral("08001|08S01|Connection refused|could not connect|connection to server|No route to host|"
+                       "Network is unreachable|server closed the connection|Unable to connect|Login timeout"),
+        QRegularExpression::CaseInsensitiveOption);
+    return palavras.match(e.nativeErrorCode() + u' ' + e.databaseText() + u' ' + e.driverText()).hasMatch();
+}
+
 // The first text that opens becomes the connection; the refused password, else the last refusal, is the error.
 void abrePrimeiro(Conexao::Interno& d, Erros& erros, const Alvos& alvos, const QString& usuario, const QString& senha,
                   int prazoLogin)
@@ -433,6 +449,7 @@ void abrePrimeiro(Conexao::Interno& d, Erros& erros, const Alvos& alvos, const Q
     QString ultimoErro;
     // A refused password is what the user must hear of, whatever the later texts tried answer.
     QString senhaRecusada;
+    bool servidorMudo = false;
     for (const QString& alvo : alvos.tentativas) {
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(driverQt, d.nome);
@@ -455,6 +472,7 @@ void abrePrimeiro(Conexao::Interno& d, Erros& erros, const Alvos& alvos, const Q
                 ultimoErro = e.databaseText().trimmed().isEmpty() ? e.driverText() : e.databaseText().trimmed();
                 if (senhaRecusada.isEmpty() && recusaSenha(e))
                     senhaRecusada = ultimoErro;
+                servidorMudo = semServidor(e);
             }
         }
         QSqlDatabase::removeDatabase(d.nome);
@@ -463,7 +481,7 @@ void abrePrimeiro(Conexao::Interno& d, Erros& erros, const Alvos& alvos, const Q
         return;
     if (!senhaRecusada.isEmpty())
         d.falha(erros, erros::FalhaGeral, senhaRecusada, Causa::SenhaRecusada, {usuario});
-    d.falha(erros, erros::FalhaGeral, ultimoErro);
+    d.falha(erros, erros::FalhaGeral, ultimoErro, servidorMudo ? Causa::ServidorInacessivel : Causa::Nenhuma);
 }
 
 // SQLite's file brought up to date and its handlers and functions set.

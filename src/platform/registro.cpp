@@ -19,12 +19,18 @@ QString LeRegistro(const QString& aplicacao, const QString& secao, const QString
     return s.value(secao + QLatin1Char('/') + chave, padrao).toString();
 }
 
-void GravaRegistro(const QString& aplicacao, const QString& secao, const QString& chave, const QString& valor)
+bool GravaRegistro(const QString& aplicacao, const QString& secao, const QString& chave, const QString& valor)
 {
     QDir().mkpath(PastaWindows());
     QSettings s(arquivoDe(aplicacao), QSettings::IniFormat);
     s.setValue(secao + QLatin1Char('/') + chave, valor);
     s.sync();
+    return s.status() == QSettings::NoError;
+}
+
+QString ArquivoRegistro(const QString& aplicacao)
+{
+    return arquivoDe(aplicacao);
 }
 
 } // namespace kadrel

@@ -10,6 +10,9 @@ namespace kadrel {
 // The stored value, or `padrao` when there is none.
 QString LeRegistro(const QString& aplicacao, const QString& secao, const QString& chave,
                    const QString& padrao = {});
-void GravaRegistro(const QString& aplicacao, const QString& secao, const QString& chave, const QString& valor);
+// False when the settings file could not be written: the value is not kept.
+bool GravaRegistro(const QString& aplicacao, const QString& secao, const QString& chave, const QString& valor);
+// The settings file of an application.
+QString ArquivoRegistro(const QString& aplicacao);
 
 } // namespace kadrel

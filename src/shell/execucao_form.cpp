@@ -73,10 +73,6 @@ Guarda* guardaDe(QWidget* form, bool cria)
     return g;
 }
 
-// The commands of forms under way, program-wide (a message box of one lets
-// another start): only the outermost one tries the shared connection.
-int comandosEmCurso = 0;
-
 // The close guard alone: what the message loop of a long work holds.
 class GuardaFechamento {
 public:
@@ -111,21 +107,18 @@ TrabalhoDoForm::TrabalhoDoForm(QObject* origem)
     }
     // A command starts as a run does: a connection the server dropped since
     // the last command is opened again before the command's first read.
-    if (comandosEmCurso++ == 0) {
-        try {
-            ReabreConexaoSeCaiu();
-        } catch (...) {
-            --comandosEmCurso;
-            if (auto* g = static_cast<Guarda*>(guarda_.data()))
-                --g->execucoes;
-            throw;
-        }
+    try {
+        comando_.emplace();
+    } catch (...) {
+        if (auto* g = static_cast<Guarda*>(guarda_.data()))
+            --g->execucoes;
+        throw;
     }
 }
 
 TrabalhoDoForm::~TrabalhoDoForm()
 {
-    --comandosEmCurso;
+    comando_.reset();
     if (auto* g = static_cast<Guarda*>(guarda_.data()))
         --g->execucoes;
 }

@@ -1,7 +1,10 @@
 #pragma once
+#include "core/execucao.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <optional>
 
 class QWidget;
 
@@ -49,6 +52,7 @@ public:
 
 private:
     QPointer<QObject> guarda_;
+    std::optional<ComandoEmCurso> comando_;
 };
 
 // Keeps a form disabled while a command runs, so that no other command of it

@@ -4,10 +4,14 @@
 
 #include "core/datas_sql.h"
 #include "core/estado.h"
+#include "core/trata_erro.h"
+#include "platform/ado.h"
 #include "platform/dialogos.h"
 #include "platform/widgets/abas.h"
 #include "platform/widgets/caixa_mascara.h"
 #include "platform/widgets/grade_flex.h"
+#include "shell/erro_sistema.h"
+#include "support/bloqueio_externo.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +22,9 @@
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTreeWidget>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace kadrel;
@@ -237,6 +244,76 @@ TEST_P(Bloqueios, LockAndReleaseFromThePanelsControls)
         clica(f.Image1);
         EXPECT_TRUE(f.PFDataControle->isHidden());
         EXPECT_TRUE(f.SSTab1->isEnabled());
+    }
+}
+
+// Another program reads the database file through each save of the form: the
+// save waits at most the bound a run waits (made 2 seconds here), then is
+// refused with one dialog in the program's words, nothing of it stays and no
+// transaction is left open; once the reader ends, the same save works.
+TEST_P(Bloqueios, ASaveWaitsAtMostTheBoundThenIsRefusedOnceAndRolledBack)
+{
+    const int espera = std::exchange(ado::EsperaBloqueioSemTempoLimite(), 2);
+    QList<TelaErro> erros;
+    DefineDialogoErro([&](const TelaErro& t) {
+        erros << t;
+        return u"CANCELAR"_s;
+    });
+    const auto volta = qScopeGuard([&] {
+        ado::EsperaBloqueioSemTempoLimite() = espera;
+        InstalaDialogoErro();
+    });
+    const struct {
+        const char* nome;
+        std::function<void(CTB_CONF&)> salva;
+        QString tabela, sucesso;
+    } casos[] = {
+        {"lock panel",
+         [&](CTB_CONF& f) {
+             f.SSTab1->SetTab(CTB_CONF::AbaBloqueios);
+             painel(f, true, 0, {1, 3}, Dia, Dia);
+             f.CMD_EFETUAR_BLOQUEIO->click();
+         },
+         u"CTB_CONTROLE_EXPORTACAO"_s, u"Bloqueio efetuado com sucesso !"_s},
+        {"supplier grid",
+         [&](CTB_CONF& f) {
+             f.SSTab1->SetTab(CTB_CONF::AbaFornecedores);
+             marcaTipos(f, {1, 3});
+             f.CMD_ListaForn->click();
+             f.TXT_NR_CNT_RED_FORN->setText(u"2100"_s);
+             f.TXT_NR_CNT_FORN->setText(u"2.1.aa"_s);
+             f.CMD_FornAplicar->click();
+             dialogos.Responde(respostas::Sim);
+             f.GravaAbaAtual();
+         },
+         u"PG_FORN_CNT_CTB"_s, u"Informações atualizadas com sucesso."_s},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const int antes = conta(caso.tabela);
+        CTB_CONF& f = abreTela();
+        auto leitor = teste::BloqueioExterno::LeituraSQLite(EstadoDoCore().ConexaoBanco->banco().databaseName());
+        ASSERT_TRUE(leitor->disponivel()) << leitor->motivo().toStdString();
+        leitor->LiberaApos(120); // should the save wait without end
+        dialogos.Limpa();
+        erros.clear();
+        caso.salva(f);
+        ASSERT_EQ(erros.size(), 1) << textos().join(u" | "_s).toStdString();
+        EXPECT_EQ(erros[0].titulo, u"Erro banco de dados"_s);
+        EXPECT_TRUE(erros[0].explicacao.startsWith(u"Banco de dados em uso por outro programa"_s))
+            << erros[0].explicacao.toStdString();
+        EXPECT_FALSE(textos().contains(caso.sucesso)) << textos().join(u" | "_s).toStdString();
+        EXPECT_EQ(EstadoDoCore().ConexaoBanco->NivelTransacao(), 0);
+        leitor->Libera();
+        EXPECT_EQ(conta(caso.tabela), antes);
+
+        // The reader gone, the same save lands.
+        dialogos.Limpa();
+        erros.clear();
+        caso.salva(abreTela());
+        EXPECT_TRUE(erros.isEmpty()) << erros.value(0).detalhes.toStdString();
+        EXPECT_TRUE(textos().contains(caso.sucesso)) << textos().join(u" | "_s).toStdString();
+        EXPECT_GT(conta(caso.tabela), antes);
     }
 }
 

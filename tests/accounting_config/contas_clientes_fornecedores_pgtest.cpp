@@ -2,12 +2,23 @@
 // and a grid save that fails halfway rolled back.
 #include "contas_fixture.h"
 
+#include "core/conexao.h"
 #include "core/estado.h"
+#include "core/trata_erro.h"
 #include "platform/dialogos.h"
 #include "platform/widgets/abas.h"
+#include "platform/widgets/caixa_mascara.h"
+#include "platform/widgets/grade_flex.h"
+#include "shell/erro_sistema.h"
 #include "support/bloqueio_externo.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <functional>
 
@@ -134,6 +145,127 @@ TEST_P(ContasPg, EveryListingRightAfterAServerRestartShowsItsRows)
         EXPECT_TRUE(dialogos.Textos().isEmpty()) << dialogos.Textos().join(u" | "_s).toStdString();
         EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
     }
+}
+
+// The server restarted before each handler of the form that reads or saves
+// (a tab, a tree, a box's exit, a panel's save): each works at the first try,
+// with no dialog but its own messages.
+TEST_P(ContasPg, EveryHandlerThatReadsOrSavesRightAfterAServerRestartWorks)
+{
+    if (qEnvironmentVariableIsEmpty("KADREL_PG_CTL"))
+        GTEST_SKIP() << "scripts/pg-server's KADREL_PG_CTL";
+    executa(
+        {u"INSERT INTO PRC_FILIAL_GLB_DESP_REC_PARAM (CD_EMP, CD_FILIAL, CD_DESP_REC, TP_LANC) VALUES (1, 1, 101, 0)"_s,
+         u"INSERT INTO CTB_CONTROLE_EXPORTACAO (CD_EMP, CD_FILIAL, DT_EXPORT, LIBERADO, CD_USU_FECHAMENTO)"
+         " VALUES (1, 1, '2024-03-05', 'N', 1)"_s});
+    conectaPeloIni();
+    CTB_CONF& f = abreTela();
+    const auto sai = [](QWidget* caixa) {
+        QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(caixa, &saida);
+    };
+    const struct {
+        const char* nome;
+        std::function<void()> prepara, faz;
+        std::function<void()> confere;
+    } casos[] = {
+        {"cash accounts tab", [&] { f.SSTab1->SetTab(CTB_CONF::AbaDoacao); },
+         [&] { f.SSTab1->SetTab(CTB_CONF::AbaContasCaixa); },
+         [&] { EXPECT_EQ(f.MSHCNTPARAM->TextMatrix(1, 0), u"001"_s); }},
+        {"cash account's exit",
+         [&] {
+             f.TXT_CD_CNT->setText(u"101"_s);
+             f.LBL_CNT_HIST->clear();
+         },
+         [&] { sai(f.TXT_CD_CNT); }, [&] { EXPECT_EQ(f.LBL_CNT_HIST->text(), u"3.1.01 - CUSTO"_s); }},
+        {"supplier's exit",
+         [&] {
+             f.SSTab1->SetTab(CTB_CONF::AbaFornecedores);
+             f.TXT_CD_FORN->setText(u"11"_s);
+         },
+         [&] { sai(f.TXT_CD_FORN); }, [&] { EXPECT_EQ(f.LBL_NOME_FORN->text(), u"ALFA LTDA"_s); }},
+        {"lock tree's branch",
+         [&] {
+             f.SSTab1->SetTab(CTB_CONF::AbaBloqueios);
+             f.CboTipoBlqConta->setCurrentIndex(0);
+             f.MSK_DT_INI->SetText(u"01/03/2024"_s);
+             f.MSK_DT_FIM->SetText(u"31/03/2024"_s);
+             f.MontaArvoreBloqueios(u"GRUPO"_s);
+             f.LST_GRP_ECO->SetListIndex(0);
+         },
+         [&] {
+             QTreeWidgetItem* dia = f.trvParametroCont->topLevelItem(0)->child(0);
+             emit f.trvParametroCont->itemClicked(dia->child(0), 0);
+         },
+         [&] { EXPECT_EQ(f.flxDatasBloqueio->TextMatrix(1, 2), u"Sim"_s); }},
+        {"lock panel's save",
+         [&] {
+             f.Cmd_Eft_Bloq->click();
+             f.CboTipoBloqueio->setCurrentIndex(0);
+             f.LST_GRP_ECO_BLQ->SetSelected(0, true);
+             f.LST_GRP_ECO_BLQ->SetListIndex(0);
+             emit f.LST_GRP_ECO_BLQ->Click();
+             for (int i = 0; i < f.LST_FILIAIS_BLOQ->ListCount(); ++i)
+                 f.LST_FILIAIS_BLOQ->SetSelected(i, f.LST_FILIAIS_BLOQ->ItemData(i) == 2);
+             f.MSK_DATA_BLOQ_INI->SetText(u"06/03/2024"_s);
+             f.MSK_DATA_BLOQ_FIM->SetText(u"06/03/2024"_s);
+         },
+         [&] { f.CMD_EFETUAR_BLOQUEIO->click(); },
+         [&] {
+             EXPECT_TRUE(dialogos.Textos().contains(u"Bloqueio efetuado com sucesso !"_s));
+             EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s, u"CD_FILIAL = 2 AND LIBERADO = 'N'"_s), 1);
+         }},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        caso.prepara();
+        ASSERT_TRUE(teste::ReiniciaPostgreSql());
+        dialogos.Limpa();
+        caso.faz();
+        EXPECT_TRUE(dialogos.FormsMostrados().isEmpty()) << dialogos.Textos().join(u" | "_s).toStdString();
+        caso.confere();
+        EXPECT_EQ(EstadoDoCore().ConexaoBanco->NivelTransacao(), 0);
+    }
+}
+
+// The server stopped under a save of the form and of the lock panel: one
+// dialog, in the user's words, under the program's title; nothing else.
+TEST_P(ContasPg, ASaveWithTheServerStoppedIsToldOnce)
+{
+    if (qEnvironmentVariableIsEmpty("KADREL_PG_CTL"))
+        GTEST_SKIP() << "scripts/pg-server's KADREL_PG_CTL";
+    conectaPeloIni();
+    CTB_CONF& f = abreTela();
+    f.SSTab1->SetTab(CTB_CONF::AbaFornecedores);
+    marcaTipos(f, {1, 3});
+    f.CMD_ListaForn->click();
+    f.TXT_NR_CNT_RED_FORN->setText(u"2100"_s);
+    f.TXT_NR_CNT_FORN->setText(u"2.1.aa"_s);
+    f.CMD_FornAplicar->click();
+    QList<TelaErro> erros;
+    DefineDialogoErro([&](const TelaErro& t) {
+        erros << t;
+        return u"CANCELAR"_s;
+    });
+    const auto volta = qScopeGuard([] { InstalaDialogoErro(); });
+    {
+        teste::ServidorParado parado;
+        ASSERT_TRUE(parado.disponivel());
+        dialogos.Limpa();
+        dialogos.Responde(respostas::Sim);
+        f.GravaAbaAtual();
+        ASSERT_EQ(erros.size(), 1) << dialogos.Textos().join(u" | "_s).toStdString();
+        EXPECT_TRUE(erros[0].explicacao.startsWith(u"Servidor de banco de dados não responde."_s))
+            << erros[0].explicacao.toStdString();
+        EXPECT_EQ(erros[0].titulo, u"Erro banco de dados"_s);
+        // The question alone.
+        EXPECT_EQ(dialogos.Caixas().size(), 1) << dialogos.Textos().join(u" | "_s).toStdString();
+    }
+    // The server back: the program opens the connection again, nothing was stored.
+    erros.clear();
+    ASSERT_TRUE(ConectaBanco(*EstadoDoCore().ConexaoBanco));
+    EXPECT_EQ(conta(u"PG_FORN_CNT_CTB"_s, u"CD_CTB_CNT = '2.1.AA'"_s), 0);
+    EXPECT_TRUE(erros.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(PostgreSQL, ContasPg, ::testing::Values(teste::MotorTeste::PostgreSQL), teste::NomeMotor);

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <atomic>
@@ -65,6 +66,7 @@ namespace {
 
 enum class Falha {
     CommitRecusado,     // SQLite: a reader holds the file; PostgreSQL: a deferred rule fails at COMMIT
+    DiscoCheio,         // the export folder on a full file system
     TabelaRenomeada,    // CTB_EXP_MOV renamed under the search
     ServidorReiniciado, // the server restarted before the search
 };
@@ -145,6 +147,8 @@ TEST_P(TesteLayouts, InjectedFaultsLoseNothingAndTheProgramGoesOn)
         PastasTemporarias::Escreve(final(Arquivo), Anterior);
         exportaEbs();
         EXPECT_EQ(explicacoes.size(), 1) << explicacoes.join(u" / "_s).toStdString();
+        // The form names no file it did not make.
+        EXPECT_EQ(QDir::fromNativeSeparators(form->LBL_CAMINHO->text()), final(QString()));
         if (sqlite && !explicacoes.isEmpty()) {
             EXPECT_TRUE(explicacoes[0].startsWith(u"Banco de dados em uso"_s)) << explicacoes[0].toStdString();
         }
@@ -169,6 +173,7 @@ TEST_P(TesteLayouts, InjectedFaultsLoseNothingAndTheProgramGoesOn)
         exportaEbs();
         EXPECT_TRUE(explicacoes.isEmpty()) << explicacoes.join(u" / "_s).toStdString();
         EXPECT_TRUE(sucesso()) << textosCaixas().join(u" / "_s).toStdString();
+        EXPECT_EQ(QDir::fromNativeSeparators(form->LBL_CAMINHO->text()), final(Arquivo));
         EXPECT_NE(arquivo(Arquivo), Anterior);
         EXPECT_EQ(pasta(), QStringList{Arquivo});
 
@@ -181,6 +186,36 @@ TEST_P(TesteLayouts, InjectedFaultsLoseNothingAndTheProgramGoesOn)
         EXPECT_EQ(rs.Fields(0).Value().toInt(), 2);
         EXPECT_NO_THROW(depois->Execute(u"DELETE FROM CTB_CONTROLE_EXPORTACAO"_s, nullptr, ado::adExecuteNoRecords));
         depois->Close();
+    };
+
+    // The export folder full: one dialog that says so, no file, nothing
+    // locked, and the form names the folder, no file.
+    const auto discoCheio = [&] {
+        SistemaArquivosPequeno pequeno(64);
+        if (!pequeno.disponivel())
+            return; // mounting a tmpfs is not allowed here
+        // The export folder is the small file system, all but full.
+        const QString pastaFinal = final(QString()).chopped(1);
+        ASSERT_TRUE(QDir(pastaFinal).removeRecursively());
+        ASSERT_TRUE(QFile::link(pequeno.pasta(), pastaFinal));
+        const auto voltaPasta = qScopeGuard([&] {
+            QFile::remove(pastaFinal);
+            QDir().mkpath(pastaFinal);
+        });
+        {
+            QFile cheio(QDir(pequeno.pasta()).filePath(u"cheio.bin"_s));
+            ASSERT_TRUE(cheio.open(QIODevice::WriteOnly));
+            while (cheio.write(QByteArray(1024, 'x')) == 1024 && cheio.flush()) {
+            }
+        }
+        exportaEbs();
+        EXPECT_EQ(explicacoes.size(), 1) << explicacoes.join(u" / "_s).toStdString();
+        if (!explicacoes.isEmpty())
+            EXPECT_TRUE(explicacoes[0].startsWith(u"Disco cheio"_s)) << explicacoes[0].toStdString();
+        EXPECT_FALSE(sucesso()) << textosCaixas().join(u" / "_s).toStdString();
+        EXPECT_EQ(QDir(pequeno.pasta()).entryList(QDir::Files | QDir::Hidden), QStringList{u"cheio.bin"_s});
+        EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 0);
+        EXPECT_EQ(QDir::fromNativeSeparators(form->LBL_CAMINHO->text()), final(QString()));
     };
 
     // The general search and the EBS target's search name the table that is missing.
@@ -219,6 +254,7 @@ TEST_P(TesteLayouts, InjectedFaultsLoseNothingAndTheProgramGoesOn)
         {"commit refused", Falha::CommitRecusado},
         {"commit refused, no hard links", Falha::CommitRecusado, true},
         {"commit refused, no hard links nor rename flags", Falha::CommitRecusado, true, true},
+        {"disk full", Falha::DiscoCheio},
         {"table renamed", Falha::TabelaRenomeada},
         {"server restarted before the general search", Falha::ServidorReiniciado},
     };
@@ -234,6 +270,7 @@ TEST_P(TesteLayouts, InjectedFaultsLoseNothingAndTheProgramGoesOn)
         semTroca = caso.semTroca;
         switch (caso.falha) {
         case Falha::CommitRecusado: commitRecusado(); break;
+        case Falha::DiscoCheio: discoCheio(); break;
         case Falha::TabelaRenomeada: tabelaRenomeada(); break;
         case Falha::ServidorReiniciado: servidorReiniciado(); break;
         }

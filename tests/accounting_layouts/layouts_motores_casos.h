@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -152,6 +153,77 @@ TEST_P(TesteLayoutsMotores, AlterdataReadsTheSharesOncePerRun)
     EstadoDoCore().ConexaoBanco->AoExecutar = nullptr;
     EXPECT_TRUE(teste::ConfereGolden(arquivo, u"layouts/alterdata.txt"_s));
     EXPECT_EQ(rateios.size(), 3) << rateios.join(u"\n"_s).toStdString();
+}
+
+// A month of many apportioned titles: the titles' lists are cut at 500
+// items a statement (SQL Server and Oracle take no list of tens of
+// thousands), and the file is the one the documents give read whole: the
+// small month's lines first, then each title's two shares.
+TEST_P(TesteLayoutsMotores, AlterdataListsHoldAtMost500Items)
+{
+    movimentoAlterdata();
+    constexpr int titulos = 1100;
+    QStringList creditos, partes, movimento;
+    for (int i = 0; i < titulos; ++i) {
+        const QString nr = QString::number(1000 + i);
+        const QString dp = u"24"_s + QStringLiteral("%1").arg(1000 + i, 6, 10, QLatin1Char('0'));
+        // Two instalments: the shares come from the payables' view.
+        for (int parcela : {1, 2})
+            creditos << u"(1, 21, "_s + nr + u", 2024, "_s + QString::number(parcela) + u", 10, 50, 'NF-"_s + nr
+                    + u"', "_s + QString::number(parcela * 20000 + i) + u", '2024-02-20')"_s;
+        partes << u"(1, 21, "_s + nr + u", 2024, 103, 1, 60)"_s << u"(1, 21, "_s + nr + u", 2024, 103, 2, 40)"_s;
+        for (const char* lado : {"C", "D"})
+            movimento << u"("_s + QString::number(proximoLancamento++)
+                    + u", 1, 21, 21, 1, '2024-03-25', 16,"
+                      " 'MOVIMENTO DE VENDAS', 'CREDITO', 'DEBITO', '"_s
+                    + QString::fromLatin1(lado) + u"', 'PAGTO TITULO NF-"_s + nr
+                    + u"', 100, 1, 'VANTREL', 2024,"
+                      " '2024-04-01', 'NF-"_s
+                    + nr + u"', "_s + dp + u", '1.1.01.002', 1150, '3.1.02', 3102)"_s;
+    }
+    executa({u"INSERT INTO PG_CRED (CD_EMP, CD_FILIAL, NR_DP, ANO, NR_PARC, CD_FORN, VLR_PARC, NR_DOC, CD_PG_CRED,"
+             " DT_CAD) VALUES "_s
+                 + creditos.join(u", "_s),
+             u"INSERT INTO PG_DESP_RAT_PG_CRED (CD_EMP, CD_FILIAL, NR_DP, ANO, CD_DESP_REC, CD_CENTRO_CTB, VLR_RAT)"
+             " VALUES "_s
+                 + partes.join(u", "_s),
+             u"INSERT INTO CTB_EXP_MOV (CD_LANC, CD_EMP, CD_FILIAL, CD_FILIAL_EXPORT, CD_FILIAL_CONTAB, DT_MOV,"
+             " CD_MOVIMENTO, MOVIMENTO, OPERACAO, OPERACAO_DEBITO, TP_TRANSA, HIST, VLR_LANC, RATEIO_CENTRO_CUSTO,"
+             " NM_PROJETO, ANO, DT_GERACAO, NR_DOC, NR_DP, CD_CNT, CD_CNT_RED, CD_CNT_DEBITO, CD_CNT_RED_DEBITO)"
+             " VALUES "_s
+                 + movimento.join(u", "_s)});
+    abre();
+    QStringList listas;
+    int maior = 0;
+    EstadoDoCore().ConexaoBanco->AoExecutar = [&](const QString& sql) {
+        if (!sql.contains(u"V_PG_"_s) && !sql.contains(u"CTB_EXP_MOV.CD_LANC IN"_s))
+            return;
+        static const QRegularExpression lista(u"IN \\(([^)]*)\\)"_s);
+        for (auto m = lista.globalMatch(sql); m.hasNext();)
+            maior = std::max(maior, int(m.next().captured(1).count(u',') + 1));
+        listas << sql;
+    };
+    const QByteArray arquivo = gera(u"ALTERDATA"_s);
+    EstadoDoCore().ConexaoBanco->AoExecutar = nullptr;
+    EXPECT_EQ(maior, 500);
+    // The movement's entries and the internal codes, each in three lists.
+    EXPECT_GE(listas.size(), 9) << listas.size();
+
+    const QByteArray pequeno = teste::PastasTemporarias::Le(
+        QStringLiteral(KADREL_TESTS_DIR "/golden/layouts/alterdata.txt"));
+    ASSERT_FALSE(pequeno.isEmpty());
+    ASSERT_TRUE(arquivo.startsWith(pequeno));
+    const QList<QByteArray> l = Linhas(arquivo.mid(pequeno.size()));
+    ASSERT_EQ(l.size(), 2 * titulos);
+    for (int i = 0; i < titulos; ++i) {
+        const QByteArray nr = QByteArray::number(1000 + i);
+        const QByteArray fim = "\"25/03/2024\",\"%1\",\"%2\",\"\",\"\",\"PAGTO TITULO NF-" + nr + "\",\"24"
+            + QByteArray::number(1000 + i).rightJustified(6, '0') + "\"\r";
+        EXPECT_EQ(l[2 * i],
+                  "\"\",\"3102\",\"1.1.01.002\"," + QByteArray(fim).replace("%1", "60,00").replace("%2", "11"));
+        EXPECT_EQ(l[2 * i + 1],
+                  "\"\",\"3102\",\"1.1.01.002\"," + QByteArray(fim).replace("%1", "40,00").replace("%2", "12"));
+    }
 }
 
 TEST_P(TesteLayoutsMotores, GridLayoutsFromTheSearch)

@@ -328,7 +328,7 @@ TEST_P(TesteLayouts, NegativeAmountsAskedOnceBeforeWriting)
             EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 1);
         } else {
             EXPECT_EQ(textosCaixas(), QStringList{pergunta});
-            EXPECT_FALSE(QFile::exists(f.LBL_CAMINHO->text()));
+            EXPECT_EQ(QDir::fromNativeSeparators(f.LBL_CAMINHO->text()), final(QString()));
             EXPECT_TRUE(QDir(pastas.unidadeC()).entryList(QDir::Files).filter(u"neg7"_s).isEmpty());
             EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 1);
         }
@@ -479,7 +479,9 @@ TEST_P(TesteLayouts, NoRowsNoFile)
     f.RsMovimentos = ado::Recordset();
     layouts().GerarArquivoCordilheira(false);
     EXPECT_EQ(textosCaixas(), QStringList(4, u"Não há dados para geração de arquivo, neste movimento."_s));
-    EXPECT_FALSE(QFile::exists(f.LBL_CAMINHO->text()));
+    EXPECT_FALSE(QFile::exists(QDir(pastas.unidadeC()).filePath(u"nada.txt"_s)));
+    // The form names the export folder, no file.
+    EXPECT_EQ(QDir::fromNativeSeparators(f.LBL_CAMINHO->text()), final(QString()));
 }
 
 TEST_P(TesteLayouts, CfopStatementAndGridClick)

@@ -1,6 +1,7 @@
 #include "sessao_fiscal.h"
 
 #include "core/estado.h"
+#include "core/trata_erro.h"
 #include "fiscal_export/glb_gera_arq.h"
 #include "fiscal_export/operacoes_form.h"
 #include "platform/dialogos.h"
@@ -9,6 +10,8 @@
 #include "platform/widgets/caixa_mascara.h"
 #include "platform/widgets/lista_itens.h"
 #include "shell/controles.h"
+#include "shell/erro_sistema.h"
+#include "support/bloqueio_externo.h"
 #include "support/filhos.h"
 #include "support/pastas_temporarias.h"
 
@@ -18,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -100,6 +104,36 @@ TEST_F(FormFiscal, CfopChoiceIsRememberedForTheUser)
     emit outra.CBO_CFOP->activated(7);
     outra.Limpar();
     EXPECT_EQ(outra.CBO_CFOP->currentIndex(), -1);
+}
+
+// The Windows folder read-only: the choice is told once, in the user's words,
+// and stays on the screen; nothing is stored.
+TEST_F(FormFiscal, CfopChoiceThatCannotBeKeptIsToldOnce)
+{
+    teste::SistemaArquivosPequeno pequeno(64);
+    if (!pequeno.disponivel())
+        GTEST_SKIP() << "mounting a tmpfs is not allowed here";
+    const QByteArray antes = qgetenv("KADREL_WINDIR");
+    qputenv("KADREL_WINDIR", pequeno.pasta().toLocal8Bit());
+    QList<TelaErro> erros;
+    DefineDialogoErro([&](const TelaErro& t) {
+        erros << t;
+        return u"CANCELAR"_s;
+    });
+    const auto volta = qScopeGuard([&] {
+        qputenv("KADREL_WINDIR", antes);
+        InstalaDialogoErro();
+    });
+    ASSERT_TRUE(pequeno.SomenteLeitura());
+    form.CBO_CFOP->setCurrentIndex(1);
+    emit form.CBO_CFOP->activated(1);
+    ASSERT_EQ(erros.size(), 1);
+    EXPECT_EQ(erros[0].titulo, u"Kadrel"_s);
+    EXPECT_EQ(erros[0].tela, u"GLB_GERA_ARQ"_s);
+    EXPECT_TRUE(erros[0].explicacao.startsWith(u"Pasta somente leitura"_s)) << erros[0].explicacao.toStdString();
+    EXPECT_TRUE(dialogos.Caixas().isEmpty());
+    EXPECT_EQ(form.CBO_CFOP->currentText(), u"5.405"_s);
+    EXPECT_TRUE(QDir(pequeno.pasta()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(FormFiscal, ChecksBeforeARun)

@@ -33,15 +33,46 @@ std::unique_ptr<BloqueioExterno> BloqueioExterno::LeituraSQLite(const QString& a
     return b;
 }
 
-bool ReiniciaPostgreSql()
+namespace {
+bool pgCtl(const char* acao)
 {
     if (qEnvironmentVariableIsEmpty("KADREL_PG_CTL"))
         return false;
-    const QString comando =
-        qEnvironmentVariable("KADREL_PG_COMO")
-        + QStringLiteral(
-            " \"$KADREL_PG_CTL\" -D \"$KADREL_PG_DATA\" -l \"$KADREL_PG_LOG\" -m fast -w restart >/dev/null");
+    const QString comando = qEnvironmentVariable("KADREL_PG_COMO")
+        + QStringLiteral(" \"$KADREL_PG_CTL\" -D \"$KADREL_PG_DATA\" -l \"$KADREL_PG_LOG\" -m fast -w ")
+        + QString::fromLatin1(acao) + QStringLiteral(" >/dev/null");
     return QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), comando}) == 0;
+}
+} // namespace
+
+bool ReiniciaPostgreSql()
+{
+    return pgCtl("restart");
+}
+
+ServidorParado::ServidorParado()
+{
+    // The start takes the options the server runs with now (a restart's own
+    // file): its port, socket folder and settings.
+    QFile opcoes(qEnvironmentVariable("KADREL_PG_DATA") + QStringLiteral("/postmaster.opts"));
+    if (!opcoes.open(QIODevice::ReadOnly))
+        return;
+    QStringList argumentos = QString::fromUtf8(opcoes.readAll()).trimmed().split(u' ', Qt::SkipEmptyParts);
+    if (!argumentos.isEmpty())
+        argumentos.removeFirst(); // the server's program
+    for (qsizetype i = 0; i + 1 < argumentos.size(); ++i)
+        if (argumentos[i] == QStringLiteral("\"-D\"")) {
+            argumentos.remove(i, 2);
+            break;
+        }
+    opcoes_ = argumentos.join(u' ').replace(u'"', QString());
+    parado_ = pgCtl("stop");
+}
+
+ServidorParado::~ServidorParado()
+{
+    if (parado_)
+        pgCtl(("-o '" + opcoes_.toUtf8() + "' start").constData());
 }
 
 std::unique_ptr<BloqueioExterno> BloqueioExterno::PostgreSQL(const QString& tabela)

@@ -51,6 +51,22 @@ private:
 // until it is back; false without KADREL_PG_CTL or when the restart failed.
 bool ReiniciaPostgreSql();
 
+// The server of scripts/pg-server stopped (pg_ctl stop, fast) while it lives,
+// started again at its end; disponivel() is false without KADREL_PG_CTL or
+// when the stop failed.
+class ServidorParado {
+public:
+    ServidorParado();
+    ~ServidorParado();
+    ServidorParado(const ServidorParado&) = delete;
+    ServidorParado& operator=(const ServidorParado&) = delete;
+    bool disponivel() const { return parado_; }
+
+private:
+    bool parado_ = false;
+    QString opcoes_;
+};
+
 // A tmpfs of `kb` kilobytes mounted on a fresh folder while it lives (the
 // tests run as root in CI); disponivel() is false when mounting is not allowed.
 class SistemaArquivosPequeno {
