@@ -314,11 +314,11 @@ void CTB_CONF::montaAbasContas()
     new EventosCaixa(TXT_CD_FORN, 0, [this] { PassaPorCima([&] { BuscaFornecedor(); }); });
     new EventosCaixa(TXT_CONTA_CONTABIL_FORN, -1);
     new EventosCaixa(TXT_CONTA_REDUZIDA_FORN, -1);
-    connect(CHK_TODOS_TP_FORN, &QCheckBox::toggled, this,
+    Conecta(CHK_TODOS_TP_FORN, &QCheckBox::toggled, this,
             [this](bool marcado) { MarcaTodos(*LST_TP_FORN, marcado ? -1 : 0); });
-    connect(CMD_ListaForn, &QPushButton::clicked, this, [this] { ClicaListarFornecedores(); });
-    connect(CMD_FornAplicar, &QPushButton::clicked, this, [this] { PassaPorCima([&] { AplicaContaFornecedores(); }); });
-    connect(cmd_pesq_forn, &QPushButton::clicked, this, [this] { PassaPorCima([&] { ClicaPesquisarFornecedor(); }); });
+    Conecta(CMD_ListaForn, &QPushButton::clicked, this, [this] { ClicaListarFornecedores(); });
+    Conecta(CMD_FornAplicar, &QPushButton::clicked, this, [this] { PassaPorCima([&] { AplicaContaFornecedores(); }); });
+    Conecta(cmd_pesq_forn, &QPushButton::clicked, this, [this] { PassaPorCima([&] { ClicaPesquisarFornecedor(); }); });
 
     // Tab 6: clients.
     s = SSTabCliente->Pagina(0);
@@ -341,9 +341,10 @@ void CTB_CONF::montaAbasContas()
     new EventosCaixa(TXT_CD_CLIENTE, 0, [this] { PassaPorCima([&] { BuscaCliente(); }); });
     for (QLineEdit* t : {TXT_CONTA_CONTABIL_CLIENTE, TXT_CONTA_REDUZIDA_CLIENTE, TXT_NR_CNT_CLIENTE, TXT_NR_CNT_RED_CLIENTE})
         new EventosCaixa(t, 1);
-    connect(CmdListarClientes, &QPushButton::clicked, this, [this] { ClicaListarClientes(); });
-    connect(CmdCntClienteAplicar, &QPushButton::clicked, this, [this] { PassaPorCima([&] { AplicaContaClientes(); }); });
-    connect(CMD_LISTA_CLIENTE, &QPushButton::clicked, this, [this] { PassaPorCima([&] { ClicaPesquisarCliente(); }); });
+    Conecta(CmdListarClientes, &QPushButton::clicked, this, [this] { ClicaListarClientes(); });
+    Conecta(CmdCntClienteAplicar, &QPushButton::clicked, this,
+            [this] { PassaPorCima([&] { AplicaContaClientes(); }); });
+    Conecta(CMD_LISTA_CLIENTE, &QPushButton::clicked, this, [this] { PassaPorCima([&] { ClicaPesquisarCliente(); }); });
 
     // Tab 3: card administrators.
     QWidget* p = SSTab1->Pagina(AbaCartao);
@@ -355,11 +356,11 @@ void CTB_CONF::montaAbasContas()
     CmdReplicaCatao = disposicao::poe<QPushButton>(p, "CmdReplicaCatao");
     CmdReplicaCartAdm = disposicao::poe<QPushButton>(p, "CmdReplicaCartAdm");
     CMD_LISTAR_CARTAO = disposicao::poe<QPushButton>(p, "CMD_LISTAR_CARTAO", QStringLiteral("&Listar"));
-    connect(CMD_LISTAR_CARTAO, &QPushButton::clicked, this, [this] { ClicaListarCartao(); });
-    connect(CmdReplicaCatao, &QPushButton::clicked, this, [this] { PassaPorCima([&] { AplicaContaCartao(false); }); });
-    connect(CmdReplicaCartAdm, &QPushButton::clicked, this, [this] { PassaPorCima([&] { AplicaContaCartao(true); }); });
+    Conecta(CMD_LISTAR_CARTAO, &QPushButton::clicked, this, [this] { ClicaListarCartao(); });
+    Conecta(CmdReplicaCatao, &QPushButton::clicked, this, [this] { PassaPorCima([&] { AplicaContaCartao(false); }); });
+    Conecta(CmdReplicaCartAdm, &QPushButton::clicked, this, [this] { PassaPorCima([&] { AplicaContaCartao(true); }); });
     for (GradeVetor* g : {TDBGCartao, TDBGCartaoComissao})
-        connect(g, &QAbstractItemView::clicked, this, [g](const QModelIndex&) { PoeFoco(g); });
+        Conecta(g, &QAbstractItemView::clicked, this, [g](const QModelIndex&) { PoeFoco(g); });
 }
 
 // ---------------------------------------------------------------- suppliers
@@ -417,8 +418,8 @@ bool CTB_CONF::ListaFornecedores()
     // Success only when the export reached its end; the message names the
     // workbook as it was written (local folder, ".xlsx").
     bool exportado = false;
-    const QMetaObject::Connection fimExportacao = connect(
-        ExportadorLista, &DatabaseExport::ExportComplete, this, [&exportado](int, bool ok) { exportado = ok; });
+    const QMetaObject::Connection fimExportacao = Conecta(ExportadorLista, &DatabaseExport::ExportComplete, this,
+                                                          [&exportado](int, bool ok) { exportado = ok; });
     ExportadorLista->ExportToExcel(true, false, QString(), QString(), false, QStringLiteral("Tahoma"), 9);
     disconnect(fimExportacao);
     ProgressBar3->setValue(0);

@@ -223,25 +223,25 @@ CTB_EXP_LANCTO_CONT::CTB_EXP_LANCTO_CONT(QWidget* parent) : QWidget(parent)
     // Key preview: letters in upper case, Enter moves on.
     teclas_ = new PreVisaoTeclas(this, [](int& codigo, QWidget*) { TrataTecla(codigo, 0); });
 
-    connect(LST_GRP_ECO, &ListaItens::Click, this, [this] {
+    Conecta(LST_GRP_ECO, &ListaItens::Click, this, [this] {
         const TrabalhoDoForm trabalho(this);
         PassaPorCima([&] { ClicaGrupo(); });
     });
-    connect(CHK_TODAS, &QCheckBox::toggled, this,
+    Conecta(CHK_TODAS, &QCheckBox::toggled, this,
             [this](bool marcada) { PassaPorCima([&] { MarcaTodos(*LST_FILIAL, marcada ? -1 : 0); }); });
-    connect(ChkTodosMovimentos, &QCheckBox::toggled, this,
+    Conecta(ChkTodosMovimentos, &QCheckBox::toggled, this,
             [this](bool marcada) { PassaPorCima([&] { MarcaTodos(*LstMovimento, marcada ? -1 : 0); }); });
-    connect(CHK_CARREGA_MOV, &QCheckBox::toggled, this, [this] {
+    Conecta(CHK_CARREGA_MOV, &QCheckBox::toggled, this, [this] {
         const TrabalhoDoForm trabalho(this);
         ClicaCarregaMovimentos();
     });
-    connect(CHK_FECH_CX, &QCheckBox::toggled, this,
+    Conecta(CHK_FECH_CX, &QCheckBox::toggled, this,
             [this] { ClicaCaixaMovimentos(CHK_FECH_CX, CHK_MOV_FINAN, MovimentosFechamentoCaixa()); });
-    connect(CHK_MOV_FINAN, &QCheckBox::toggled, this,
+    Conecta(CHK_MOV_FINAN, &QCheckBox::toggled, this,
             [this] { ClicaCaixaMovimentos(CHK_MOV_FINAN, CHK_FECH_CX, MovimentosFinanceiros()); });
     // The long commands hold the form while they run (shell/execucao_form.h).
-    connect(CMD_GERAR, &QPushButton::clicked, this, [this] { GerarRegistros(); });
-    connect(CmdRealizarPesquisa, &QPushButton::clicked, this, [this] {
+    Conecta(CMD_GERAR, &QPushButton::clicked, this, [this] { GerarRegistros(); });
+    Conecta(CmdRealizarPesquisa, &QPushButton::clicked, this, [this] {
         const TrabalhoDoForm trabalho(this);
         CursorAmpulheta();
         // Another system's target may read the general search instead.
@@ -249,22 +249,22 @@ CTB_EXP_LANCTO_CONT::CTB_EXP_LANCTO_CONT(QWidget* parent) : QWidget(parent)
             PesquisarMovimentos();
         CursorNormal();
     });
-    connect(LstMovimento, &ListaItens::Click, this,
+    Conecta(LstMovimento, &ListaItens::Click, this,
             [this] { CmdRealizarPesquisa->setEnabled(LstMovimento->ListCount() > 0); });
-    connect(CboTipoPesq, &QComboBox::currentIndexChanged, this, [this] { ClicaTipoPesquisa(); });
-    connect(Flex_Mov_Morvane, &GradeFlex::cellClicked, this,
+    Conecta(CboTipoPesq, &QComboBox::currentIndexChanged, this, [this] { ClicaTipoPesquisa(); });
+    Conecta(Flex_Mov_Morvane, &GradeFlex::cellClicked, this,
             [this] { LBL_STATUS->setText(Flex_Mov_Morvane->TextMatrix(Flex_Mov_Morvane->Row(), 7)); });
-    connect(CmdCopiar, &QPushButton::clicked, this, [this] {
+    Conecta(CmdCopiar, &QPushButton::clicked, this, [this] {
         const TrabalhoDoForm trabalho(this);
         CursorAmpulheta();
         PassaPorCima([&] { CopiaGridMemoria(*Flex_Mov_Morvane, 0); });
         CursorNormal();
     });
-    connect(CMDEXPORTAR, &QPushButton::clicked, this, [this] {
+    Conecta(CMDEXPORTAR, &QPushButton::clicked, this, [this] {
         const TrabalhoDoForm trabalho(this);
         ExportarArquivo();
     });
-    connect(CHK_CNT_REDUZIDA, &QCheckBox::toggled, this, [this](bool marcada) {
+    Conecta(CHK_CNT_REDUZIDA, &QCheckBox::toggled, this, [this](bool marcada) {
         // A value that cannot be remembered is told, and the box keeps it.
         LimiteDeErro(
             [&] {
@@ -273,11 +273,11 @@ CTB_EXP_LANCTO_CONT::CTB_EXP_LANCTO_CONT(QWidget* parent) : QWidget(parent)
             },
             {.tela = objectName()});
     });
-    connect(CHK_LAYOUT_SIMPL, &QCheckBox::toggled, this, [this] { ClicaLayoutSimplificado(); });
+    Conecta(CHK_LAYOUT_SIMPL, &QCheckBox::toggled, this, [this] { ClicaLayoutSimplificado(); });
     connect(CMD_FecharConfigPont, &QPushButton::clicked, PF_RateioCentroCusto, &QWidget::hide);
-    connect(CMD_IMPRIMIR, &QPushButton::clicked, this, [this] { Imprimir(); });
+    Conecta(CMD_IMPRIMIR, &QPushButton::clicked, this, [this] { Imprimir(); });
     connect(cmdFecharImprimir, &QPushButton::clicked, PFormImprimir, &QWidget::hide);
-    connect(cmdImprimir, &QPushButton::clicked, this, [this] {
+    Conecta(cmdImprimir, &QPushButton::clicked, this, [this] {
         const TrabalhoDoForm trabalho(this);
         ImprimirEscolhido();
     });
@@ -289,13 +289,13 @@ CTB_EXP_LANCTO_CONT::CTB_EXP_LANCTO_CONT(QWidget* parent) : QWidget(parent)
     MskFim->installEventFilter(this);
     // The scope's boxes, ticked by the user or from code, reloaded or edited.
     for (CaixaMascara* m : {MskDtInicial, MskFim})
-        connect(m, &QLineEdit::textChanged, this, [this] { ConfereEscopo(); });
+        Conecta(m, &QLineEdit::textChanged, this, [this] { ConfereEscopo(); });
     for (ListaItens* l : {LST_GRP_ECO, LST_FILIAL, LstMovimento}) {
         QAbstractItemModel* m = l->model();
-        connect(m, &QAbstractItemModel::dataChanged, this, [this] { ConfereEscopo(); });
-        connect(m, &QAbstractItemModel::rowsInserted, this, [this] { ConfereEscopo(); });
-        connect(m, &QAbstractItemModel::rowsRemoved, this, [this] { ConfereEscopo(); });
-        connect(m, &QAbstractItemModel::modelReset, this, [this] { ConfereEscopo(); });
+        Conecta(m, &QAbstractItemModel::dataChanged, this, [this] { ConfereEscopo(); });
+        Conecta(m, &QAbstractItemModel::rowsInserted, this, [this] { ConfereEscopo(); });
+        Conecta(m, &QAbstractItemModel::rowsRemoved, this, [this] { ConfereEscopo(); });
+        Conecta(m, &QAbstractItemModel::modelReset, this, [this] { ConfereEscopo(); });
     }
     if (CriaLayouts)
         Layouts = CriaLayouts(*this);
@@ -582,8 +582,8 @@ bool CTB_EXP_LANCTO_CONT::eventFilter(QObject* alvo, QEvent* evento)
     } else if (evento->type() == QEvent::ParentChange && alvo == this) {
         // The Activate: the main window activates the child window holding the form.
         if (auto* janela = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            connect(janela, &QMdiSubWindow::aboutToActivate, this, &CTB_EXP_LANCTO_CONT::Ativa,
-                    Qt::UniqueConnection);
+            Conecta(
+                janela, &QMdiSubWindow::aboutToActivate, this, [this] { Ativa(); }, Qt::UniqueConnection);
     }
     return QWidget::eventFilter(alvo, evento);
 }
@@ -598,7 +598,8 @@ void CTB_EXP_LANCTO_CONT::Carrega()
 {
     installEventFilter(this);
     if (auto* janela = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        connect(janela, &QMdiSubWindow::aboutToActivate, this, &CTB_EXP_LANCTO_CONT::Ativa, Qt::UniqueConnection);
+        Conecta(
+            janela, &QMdiSubWindow::aboutToActivate, this, [this] { Ativa(); }, Qt::UniqueConnection);
     PoeNoCanto(*this);
     // The form opens as high as the main window's area: the review grids
     // take what the controls above them leave.

@@ -2,6 +2,7 @@
 #include "core/fim_programa.h"
 #include "platform/erro.h"
 
+#include <QObject>
 #include <QString>
 #include <cstdint>
 #include <exception>
@@ -102,6 +103,14 @@ template <typename F>
 ManipuladorNoLimite<std::decay_t<F>> NoLimiteDeErro(F&& corpo, OpcoesErro opcoes = {})
 {
     return {std::forward<F>(corpo), std::move(opcoes)};
+}
+
+// QObject::connect for a form's handler: `corpo` runs in NoLimiteDeErro.
+template <typename Emissor, typename Sinal, typename F>
+QMetaObject::Connection Conecta(const Emissor* emissor, Sinal sinal, const QObject* contexto, F&& corpo,
+                                Qt::ConnectionType tipo = Qt::AutoConnection)
+{
+    return QObject::connect(emissor, sinal, contexto, NoLimiteDeErro(std::forward<F>(corpo)), tipo);
 }
 
 } // namespace kadrel

@@ -1,6 +1,7 @@
 #include "shell/mdi_menu.h"
 #include "shell/barra_ferramentas.h"
 #include "shell/execucao_form.h"
+#include "core/trata_erro.h"
 
 #include <QAction>
 #include <QApplication>
@@ -147,7 +148,7 @@ void MDI_MENU::montaMenus()
         QAction* acao = exportacao->addAction(QString::fromUtf8(item.legenda));
         acao->setObjectName(QString::fromUtf8(item.objeto));
         const QString form = QString::fromUtf8(item.form);
-        connect(acao, &QAction::triggered, this, [this, form] { mostraFormulario(form); });
+        Conecta(acao, &QAction::triggered, this, [this, form] { mostraFormulario(form); });
         acoesFormularios_.insert(form, acao);
     }
     atualizaMenusFormularios();
@@ -224,7 +225,7 @@ void MDI_MENU::montaBarras()
         } else {
             acao = toolbar1_->addAction(imlMenu_.at(b.figura - 1), QString());
             acao->setToolTip(QString::fromUtf8(b.dica));
-            connect(acao, &QAction::triggered, this, [this, pos] { clicaBotaoToolbar1(pos); });
+            Conecta(acao, &QAction::triggered, this, [this, pos] { clicaBotaoToolbar1(pos); });
         }
         acao->setObjectName(QStringLiteral("Toolbar1_%1").arg(pos));
         botoes1_.append(acao);
@@ -314,11 +315,11 @@ QWidget* MDI_MENU::mostraFormulario(const QString& nomeForm)
         sub->setAttribute(Qt::WA_DeleteOnClose);
         // A form taller or wider than the main window shows, opened or
         // restored, at most at the size of its area.
-        connect(sub, &QMdiSubWindow::windowStateChanged, this,
+        Conecta(sub.data(), &QMdiSubWindow::windowStateChanged, this,
                 [this, s = sub.data()](Qt::WindowStates, Qt::WindowStates agora) {
-            if (!(agora & (Qt::WindowMaximized | Qt::WindowMinimized)))
-                cabeNaArea(s, mdi_->viewport());
-        });
+                    if (!(agora & (Qt::WindowMaximized | Qt::WindowMinimized)))
+                        cabeNaArea(s, mdi_->viewport());
+                });
         janelasAbertas_.insert(nomeForm, sub);
     }
     sub->show();

@@ -138,8 +138,8 @@ GLB_COMUM::GLB_COMUM(QWidget* parent)
     MSHFlexGridRegistros->SetFormatString(u"Código |< Descrição"_s + QString(244, u' '));
     CBO_STS->raise();
 
-    connect(CMD_COPIAR, &QPushButton::clicked, this, &GLB_COMUM::CopiaGrid);
-    connect(MSHFlexGridRegistros, &GradeFlex::cellDoubleClicked, this, [this](int linha, int) { EscolheLinha(linha); });
+    Conecta(CMD_COPIAR, &QPushButton::clicked, this, [this] { CopiaGrid(); });
+    Conecta(MSHFlexGridRegistros, &GradeFlex::cellDoubleClicked, this, [this](int linha, int) { EscolheLinha(linha); });
     MSK_CD->installEventFilter(this);
     TXT_DS->installEventFilter(this);
     MSHFlexGridRegistros->installEventFilter(this);
@@ -541,7 +541,8 @@ bool GLB_COMUM::eventFilter(QObject* alvo, QEvent* evento)
     case QEvent::ParentChange:
         if (alvo == this)
             if (auto* janela = qobject_cast<QMdiSubWindow*>(parentWidget()))
-                connect(janela, &QMdiSubWindow::aboutToActivate, this, &GLB_COMUM::Ativa, Qt::UniqueConnection);
+                Conecta(
+                    janela, &QMdiSubWindow::aboutToActivate, this, [this] { Ativa(); }, Qt::UniqueConnection);
         break;
     default:
         break;
