@@ -60,37 +60,41 @@ public:
 protected:
     bool eventFilter(QObject* alvo, QEvent* evento) override
     {
-        auto* caixa = static_cast<QLineEdit*>(alvo);
-        switch (evento->type()) {
-        case QEvent::FocusIn:
-            SelecionaTexto(caixa);
-            break;
-        case QEvent::FocusOut: {
-            // Switching windows or opening a menu is not leaving the box.
-            const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
-            if (aoSair_ && motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
-                aoSair_();
-            break;
-        }
-        case QEvent::KeyPress: {
-            if (somenteDigitos_ < 0)
-                break;
-            auto* tecla = static_cast<QKeyEvent*>(evento);
-            const QString t = tecla->text();
-            if (t.size() != 1 || (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-                break;
-            int codigo = t.at(0).unicode();
-            if (codigo < 32 && codigo != 8)
-                break;
-            ValidaTeclaNumerica(codigo, somenteDigitos_);
-            if (codigo == 0)
-                return true;
-            break;
-        }
-        default:
-            break;
-        }
-        return false;
+        // No exception of ours leaves an event handler (core/trata_erro.h).
+        bool resultado = false;
+        LimiteDeErro([&] {
+            resultado = [&]() -> bool {
+                auto* caixa = static_cast<QLineEdit*>(alvo);
+                switch (evento->type()) {
+                case QEvent::FocusIn: SelecionaTexto(caixa); break;
+                case QEvent::FocusOut: {
+                    // Switching windows or opening a menu is not leaving the box.
+                    const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+                    if (aoSair_ && motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
+                        aoSair_();
+                    break;
+                }
+                case QEvent::KeyPress: {
+                    if (somenteDigitos_ < 0)
+                        break;
+                    auto* tecla = static_cast<QKeyEvent*>(evento);
+                    const QString t = tecla->text();
+                    if (t.size() != 1 || (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+                        break;
+                    int codigo = t.at(0).unicode();
+                    if (codigo < 32 && codigo != 8)
+                        break;
+                    ValidaTeclaNumerica(codigo, somenteDigitos_);
+                    if (codigo == 0)
+                        return true;
+                    break;
+                }
+                default: break;
+                }
+                return false;
+            }();
+        });
+        return resultado;
     }
 
 private:

@@ -553,39 +553,47 @@ void CTB_EXP_LANCTO_CONT::montaPaineis()
 
 bool CTB_EXP_LANCTO_CONT::eventFilter(QObject* alvo, QEvent* evento)
 {
-    if (evento->type() == QEvent::MouseButtonPress && alvo == Flex_Mov_Morvane->viewport()) {
-        auto* clique = static_cast<QMouseEvent*>(evento);
-        if (clique->button() == Qt::RightButton) {
-            MenuGrade(clique->globalPosition().toPoint());
-            return true;
-        }
-    } else if (evento->type() == QEvent::FocusIn
-               && (alvo == TxtCtrDupl || alvo == TxtDocto || alvo == TxtVlrIni || alvo == TxtVlrFim)) {
-        SelecionaTexto(static_cast<QWidget*>(alvo));
-    } else if (evento->type() == QEvent::KeyPress && (alvo == TxtCtrDupl || alvo == TxtVlrIni || alvo == TxtVlrFim)) {
-        auto* tecla = static_cast<QKeyEvent*>(evento);
-        const QString texto = tecla->text();
-        if (texto.size() == 1 && texto[0].isPrint()) {
-            int codigo = texto[0].unicode();
-            ValidaTeclaNumerica(codigo, 0);
-            if (codigo == 0)
-                return true;
-        }
-    } else if (evento->type() == QEvent::FocusIn && alvo == MskDtInicial) {
-        SelecionaTexto(MskDtInicial);
-    } else if (evento->type() == QEvent::FocusOut && alvo == MskDtInicial) {
-        if (const auto d = LeData(MskDtInicial->Text()))
-            MskDtInicial->SetText(d->date().toString(u"dd/MM/yyyy"_s));
-    } else if (evento->type() == QEvent::FocusIn && alvo == MskFim) {
-        SelecionaTexto(MskFim);
-        EntraDataFinal();
-    } else if (evento->type() == QEvent::ParentChange && alvo == this) {
-        // The Activate: the main window activates the child window holding the form.
-        if (auto* janela = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            Conecta(
-                janela, &QMdiSubWindow::aboutToActivate, this, [this] { Ativa(); }, Qt::UniqueConnection);
-    }
-    return QWidget::eventFilter(alvo, evento);
+    // No exception of ours leaves an event handler (core/trata_erro.h).
+    bool resultado = false;
+    LimiteDeErro([&] {
+        resultado = [&]() -> bool {
+            if (evento->type() == QEvent::MouseButtonPress && alvo == Flex_Mov_Morvane->viewport()) {
+                auto* clique = static_cast<QMouseEvent*>(evento);
+                if (clique->button() == Qt::RightButton) {
+                    MenuGrade(clique->globalPosition().toPoint());
+                    return true;
+                }
+            } else if (evento->type() == QEvent::FocusIn
+                       && (alvo == TxtCtrDupl || alvo == TxtDocto || alvo == TxtVlrIni || alvo == TxtVlrFim)) {
+                SelecionaTexto(static_cast<QWidget*>(alvo));
+            } else if (evento->type() == QEvent::KeyPress
+                       && (alvo == TxtCtrDupl || alvo == TxtVlrIni || alvo == TxtVlrFim)) {
+                auto* tecla = static_cast<QKeyEvent*>(evento);
+                const QString texto = tecla->text();
+                if (texto.size() == 1 && texto[0].isPrint()) {
+                    int codigo = texto[0].unicode();
+                    ValidaTeclaNumerica(codigo, 0);
+                    if (codigo == 0)
+                        return true;
+                }
+            } else if (evento->type() == QEvent::FocusIn && alvo == MskDtInicial) {
+                SelecionaTexto(MskDtInicial);
+            } else if (evento->type() == QEvent::FocusOut && alvo == MskDtInicial) {
+                if (const auto d = LeData(MskDtInicial->Text()))
+                    MskDtInicial->SetText(d->date().toString(u"dd/MM/yyyy"_s));
+            } else if (evento->type() == QEvent::FocusIn && alvo == MskFim) {
+                SelecionaTexto(MskFim);
+                EntraDataFinal();
+            } else if (evento->type() == QEvent::ParentChange && alvo == this) {
+                // The Activate: the main window activates the child window holding the form.
+                if (auto* janela = qobject_cast<QMdiSubWindow*>(parentWidget()))
+                    connect(janela, &QMdiSubWindow::aboutToActivate, this, &CTB_EXP_LANCTO_CONT::Ativa,
+                            Qt::UniqueConnection);
+            }
+            return QWidget::eventFilter(alvo, evento);
+        }();
+    });
+    return resultado;
 }
 
 void CTB_EXP_LANCTO_CONT::EntraDataFinal()
@@ -598,8 +606,7 @@ void CTB_EXP_LANCTO_CONT::Carrega()
 {
     installEventFilter(this);
     if (auto* janela = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        Conecta(
-            janela, &QMdiSubWindow::aboutToActivate, this, [this] { Ativa(); }, Qt::UniqueConnection);
+        connect(janela, &QMdiSubWindow::aboutToActivate, this, &CTB_EXP_LANCTO_CONT::Ativa, Qt::UniqueConnection);
     PoeNoCanto(*this);
     // The form opens as high as the main window's area: the review grids
     // take what the controls above them leave.
@@ -625,7 +632,8 @@ void CTB_EXP_LANCTO_CONT::Carrega()
 
 void CTB_EXP_LANCTO_CONT::Ativa()
 {
-    AtualizaBarraFerramentas(EstadoTela, 0);
+    // Connected as a member (a unique connection): its boundary is its own.
+    LimiteDeErro([&] { AtualizaBarraFerramentas(EstadoTela, 0); });
 }
 
 void CTB_EXP_LANCTO_CONT::Limpar()

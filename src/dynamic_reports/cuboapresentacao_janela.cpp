@@ -398,9 +398,12 @@ void CUBOAPRESENTACAO::Form_Load()
 
 void CUBOAPRESENTACAO::resizeEvent(QResizeEvent* evento)
 {
-    QWidget::resizeEvent(evento);
-    // A placing that fails is skipped.
-    PassaPorCima([this] { posiciona(); });
+    // No exception of ours leaves an event handler (core/trata_erro.h).
+    LimiteDeErro([&] {
+        QWidget::resizeEvent(evento);
+        // A placing that fails is skipped.
+        PassaPorCima([this] { posiciona(); });
+    });
 }
 
 void CUBOAPRESENTACAO::posiciona()

@@ -309,25 +309,38 @@ void CUBOFORMULA::lstCalcFields_DblClick()
 
 bool CUBOFORMULA::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (objeto == mFormula || objeto == mFormula->viewport()) {
-        const QEvent::Type t = evento->type();
-        if (t == QEvent::MouseButtonRelease || t == QEvent::KeyRelease)
-            QMetaObject::invokeMethod(this, &CUBOFORMULA::HabilitaParenteses, Qt::QueuedConnection);
-    }
-    return QDialog::eventFilter(objeto, evento);
+    // No exception of ours leaves an event handler (core/trata_erro.h).
+    bool resultado = false;
+    LimiteDeErro([&] {
+        resultado = [&]() -> bool {
+            if (objeto == mFormula || objeto == mFormula->viewport()) {
+                const QEvent::Type t = evento->type();
+                if (t == QEvent::MouseButtonRelease || t == QEvent::KeyRelease)
+                    QMetaObject::invokeMethod(this, &CUBOFORMULA::HabilitaParenteses, Qt::QueuedConnection);
+            }
+            return QDialog::eventFilter(objeto, evento);
+        }();
+    });
+    return resultado;
 }
 
 void CUBOFORMULA::changeEvent(QEvent* evento)
 {
-    if (evento->type() == QEvent::ActivationChange && isActiveWindow())
-        CheckEnabled();
-    QDialog::changeEvent(evento);
+    // No exception of ours leaves an event handler (core/trata_erro.h).
+    LimiteDeErro([&] {
+        if (evento->type() == QEvent::ActivationChange && isActiveWindow())
+            CheckEnabled();
+        QDialog::changeEvent(evento);
+    });
 }
 
 void CUBOFORMULA::showEvent(QShowEvent* evento)
 {
-    CheckEnabled();
-    QDialog::showEvent(evento);
+    // No exception of ours leaves an event handler (core/trata_erro.h).
+    LimiteDeErro([&] {
+        CheckEnabled();
+        QDialog::showEvent(evento);
+    });
 }
 
 } // namespace kadrel

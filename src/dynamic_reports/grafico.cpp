@@ -1,6 +1,7 @@
 #include "dynamic_reports/grafico.h"
 
 #include "platform/erro.h"
+#include "core/trata_erro.h"
 
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
@@ -109,15 +110,25 @@ void GraficoCubo::mostraLegenda()
 
 void GraficoCubo::resizeEvent(QResizeEvent* evento)
 {
-    QWidget::resizeEvent(evento);
-    ajustaRotulos();
+    // No exception of ours leaves an event handler (core/trata_erro.h).
+    LimiteDeErro([&] {
+        QWidget::resizeEvent(evento);
+        ajustaRotulos();
+    });
 }
 
 bool GraficoCubo::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (objeto == vista_ && evento->type() == QEvent::Resize)
-        ajustaRotulos();
-    return QWidget::eventFilter(objeto, evento);
+    // No exception of ours leaves an event handler (core/trata_erro.h).
+    bool resultado = false;
+    LimiteDeErro([&] {
+        resultado = [&]() -> bool {
+            if (objeto == vista_ && evento->type() == QEvent::Resize)
+                ajustaRotulos();
+            return QWidget::eventFilter(objeto, evento);
+        }();
+    });
+    return resultado;
 }
 
 QStringList GraficoCubo::RotulosCategorias() const
@@ -428,14 +439,17 @@ bool GraficoCubo::desenha3D()
 
 void GraficoCubo::keyPressEvent(QKeyEvent* evento)
 {
-    int shift = 0;
-    if (evento->modifiers() & Qt::ShiftModifier)
-        shift |= 1;
-    if (evento->modifiers() & Qt::ControlModifier)
-        shift |= 2;
-    if (evento->modifiers() & Qt::AltModifier)
-        shift |= 4;
-    emit Tecla(evento->key() == Qt::Key_Escape ? 27 : evento->key(), shift);
+    // No exception of ours leaves an event handler (core/trata_erro.h).
+    LimiteDeErro([&] {
+        int shift = 0;
+        if (evento->modifiers() & Qt::ShiftModifier)
+            shift |= 1;
+        if (evento->modifiers() & Qt::ControlModifier)
+            shift |= 2;
+        if (evento->modifiers() & Qt::AltModifier)
+            shift |= 4;
+        emit Tecla(evento->key() == Qt::Key_Escape ? 27 : evento->key(), shift);
+    });
 }
 
 } // namespace kadrel

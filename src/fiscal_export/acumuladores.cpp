@@ -187,9 +187,16 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* evento) override
     {
-        if (evento->type() == QEvent::FocusOut)
-            SaiCodigoAcumulador(f_);
-        return false;
+        // No exception of ours leaves an event handler (core/trata_erro.h).
+        bool resultado = false;
+        LimiteDeErro([&] {
+            resultado = [&]() -> bool {
+                if (evento->type() == QEvent::FocusOut)
+                    SaiCodigoAcumulador(f_);
+                return false;
+            }();
+        });
+        return resultado;
     }
 
 private:

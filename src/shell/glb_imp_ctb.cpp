@@ -120,8 +120,11 @@ void GLB_IMP_CTB::abreFormulario(QPushButton* botao, const QString& nomeForm)
 
 void GLB_IMP_CTB::closeEvent(QCloseEvent* evento)
 {
-    evento->accept();
-    EncerraPrograma(0);
+    // No exception of ours leaves an event handler (core/trata_erro.h).
+    LimiteDeErro([&] {
+        evento->accept();
+        EncerraPrograma(0);
+    });
 }
 
 } // namespace kadrel

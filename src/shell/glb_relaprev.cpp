@@ -158,8 +158,11 @@ void GLB_RELAPREV::ConfiguraForm()
 
 void GLB_RELAPREV::resizeEvent(QResizeEvent* evento)
 {
-    QDialog::resizeEvent(evento);
-    Arv_->setGeometry(0, 0, width(), height());
+    // No exception of ours leaves an event handler (core/trata_erro.h).
+    LimiteDeErro([&] {
+        QDialog::resizeEvent(evento);
+        Arv_->setGeometry(0, 0, width(), height());
+    });
 }
 
 void GLB_RELAPREV::aoClicarFerramenta(Ferramenta& ferramenta)

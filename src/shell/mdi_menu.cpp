@@ -77,20 +77,23 @@ MDI_MENU::MDI_MENU(QWidget* parent) : QMainWindow(parent)
 
 void MDI_MENU::closeEvent(QCloseEvent* evento)
 {
-    mdi_->closeAllSubWindows();
-    const QList<QMdiSubWindow*> abertas = mdi_->subWindowList();
-    if (!abertas.isEmpty()) {
-        evento->ignore();
-        // A form under a run refused its close and stops that run as at its own
-        // close: the program ends once the run is over and the form has gone.
-        const bool emExecucao = std::ranges::any_of(abertas, [](QMdiSubWindow* sub) {
-            return sub->widget() && FechamentoPedido(sub->widget());
-        });
-        if (emExecucao)
-            QTimer::singleShot(50, this, &QWidget::close);
-        return;
-    }
-    QMainWindow::closeEvent(evento);
+    // No exception of ours leaves an event handler (core/trata_erro.h).
+    LimiteDeErro([&] {
+        mdi_->closeAllSubWindows();
+        const QList<QMdiSubWindow*> abertas = mdi_->subWindowList();
+        if (!abertas.isEmpty()) {
+            evento->ignore();
+            // A form under a run refused its close and stops that run as at its own
+            // close: the program ends once the run is over and the form has gone.
+            const bool emExecucao = std::ranges::any_of(abertas, [](QMdiSubWindow* sub) {
+                return sub->widget() && FechamentoPedido(sub->widget());
+            });
+            if (emExecucao)
+                QTimer::singleShot(50, this, &QWidget::close);
+            return;
+        }
+        QMainWindow::closeEvent(evento);
+    });
 }
 
 MDI_MENU::~MDI_MENU()
@@ -136,7 +139,7 @@ void MDI_MENU::montaMenus()
     sair->setObjectName(QStringLiteral("MNU_Arq1_1"));
     // As closing the main window: a run under way stops as at its form's close,
     // then the program ends (leaving the main loop alone would wait for the run).
-    connect(sair, &QAction::triggered, this, &QWidget::close);
+    Conecta(sair, &QAction::triggered, this, [this] { close(); });
 
     QMenu* exportacao = menuBar()->addMenu(QStringLiteral("&Exportação Contábil"));
     exportacao->setObjectName(QStringLiteral("MNU_EXP_CTB"));

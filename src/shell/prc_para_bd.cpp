@@ -799,10 +799,17 @@ bool PRC_PARA_BD::event(QEvent* evento)
 
 bool PRC_PARA_BD::eventFilter(QObject* alvo, QEvent* evento)
 {
-    if (evento->type() == QEvent::FocusIn)
-        if (auto* w = qobject_cast<QWidget*>(alvo))
-            SelecionaTexto(w);
-    return QDialog::eventFilter(alvo, evento);
+    // No exception of ours leaves an event handler (core/trata_erro.h).
+    bool resultado = false;
+    LimiteDeErro([&] {
+        resultado = [&]() -> bool {
+            if (evento->type() == QEvent::FocusIn)
+                if (auto* w = qobject_cast<QWidget*>(alvo))
+                    SelecionaTexto(w);
+            return QDialog::eventFilter(alvo, evento);
+        }();
+    });
+    return resultado;
 }
 
 void MostraPRC_PARA_BD()

@@ -284,14 +284,17 @@ void GLB_EMAIL_ENVIAR::EnvioStatus(const QString& linha)
 
 void GLB_EMAIL_ENVIAR::closeEvent(QCloseEvent* evento)
 {
-    // The attempt runs to its end first; the form closes itself after it.
-    if (enviando_) {
-        evento->ignore();
-        return;
-    }
-    Timer1->stop();
-    Timer1->setInterval(0);
-    QDialog::closeEvent(evento);
+    // No exception of ours leaves an event handler (core/trata_erro.h).
+    LimiteDeErro([&] {
+        // The attempt runs to its end first; the form closes itself after it.
+        if (enviando_) {
+            evento->ignore();
+            return;
+        }
+        Timer1->stop();
+        Timer1->setInterval(0);
+        QDialog::closeEvent(evento);
+    });
 }
 
 } // namespace kadrel
