@@ -939,9 +939,12 @@ public:
     Caixas& operator=(const Caixas&) = delete;
 
     // Each box with the normal pointer; the form repainted under the busy one once it has closed.
+    // Arquivo > Sair chosen during the work is carried out first (the
+    // close waits for the work's end, as the main window's own close does).
     template <typename F>
     auto aparte(F&& mostra) -> decltype(mostra())
     {
+        EntradaRetidaAosMenus();
         DefinePonteiroTela(ponteiros::Padrao);
         DefinePonteiroFormulario(&form_, ponteiros::Padrao);
         auto resposta = mostra();
