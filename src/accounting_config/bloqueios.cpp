@@ -113,7 +113,7 @@ void CTB_CONF::montaAbaBloqueios()
     CMD_EFETUAR_BLOQUEIO = poe<QPushButton>(PFDataControle, "CMD_EFETUAR_BLOQUEIO", LegendaBloqueio);
     Image1 = poe<QPushButton>(PFDataControle, "Image1", QStringLiteral("X"));
 
-    connect(CboTipoBlqConta, &QComboBox::currentIndexChanged, this, [this](int indice) {
+    Conecta(CboTipoBlqConta, &QComboBox::currentIndexChanged, this, [this](int indice) {
         if (indice == TipoBloqueioAtual)
             return;
         TipoBloqueioAtual = indice;
@@ -121,7 +121,7 @@ void CTB_CONF::montaAbaBloqueios()
         LimpaGrid(*flxDatasBloqueio, linhas);
         trvParametroCont->clear();
     });
-    connect(LST_GRP_ECO, &ListaItens::Click, this, [this] {
+    Conecta(LST_GRP_ECO, &ListaItens::Click, this, [this] {
         QString mensagem;
         if (!ValidaData(EstadoDoCore().FilialAtual, MSK_DT_INI->Text(), MSK_DT_FIM->Text(), mensagem))
             return;
@@ -133,7 +133,7 @@ void CTB_CONF::montaAbaBloqueios()
         MontaArvoreBloqueios(LST_GRP_ECO->List(LST_GRP_ECO->ListIndex()));
         CursorNormal();
     });
-    connect(trvParametroCont, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* no, int) {
+    Conecta(trvParametroCont, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* no, int) {
         const QString chave = no->data(0, Qt::UserRole).toString();
         const QStringList partes = chave.split(QStringLiteral("-%-"));
         if (chave.size() <= 30 || partes.size() < 4)
@@ -144,10 +144,10 @@ void CTB_CONF::montaAbaBloqueios()
                             LST_GRP_ECO->ListIndex() >= 0 ? LST_GRP_ECO->List(LST_GRP_ECO->ListIndex()) : QString(),
                             d ? dia(*d) : partes[2].trimmed());
     });
-    connect(Cmd_Eft_Bloq, &QPushButton::clicked, this, [this] { AbrePainelBloqueio(true); });
-    connect(Cmd_Eft_Desb, &QPushButton::clicked, this, [this] { AbrePainelBloqueio(false); });
-    connect(Image1, &QPushButton::clicked, this, [this] { FechaPainelBloqueio(); });
-    connect(LST_GRP_ECO_BLQ, &ListaItens::Click, this, [this] {
+    Conecta(Cmd_Eft_Bloq, &QPushButton::clicked, this, [this] { AbrePainelBloqueio(true); });
+    Conecta(Cmd_Eft_Desb, &QPushButton::clicked, this, [this] { AbrePainelBloqueio(false); });
+    Conecta(Image1, &QPushButton::clicked, this, [this] { FechaPainelBloqueio(); });
+    Conecta(LST_GRP_ECO_BLQ, &ListaItens::Click, this, [this] {
         CHK_TODAS->setChecked(false);
         DesmarcaOutros(*LST_GRP_ECO_BLQ, LST_GRP_ECO_BLQ->ListIndex());
         int marcado = -1;
@@ -166,9 +166,9 @@ void CTB_CONF::montaAbaBloqueios()
             MarcaTodos(*LST_FILIAIS_BLOQ, 0);
         });
     });
-    connect(CHK_TODAS, &QCheckBox::toggled, this,
+    Conecta(CHK_TODAS, &QCheckBox::toggled, this,
             [this](bool marcado) { PassaPorCima([&] { MarcaTodos(*LST_FILIAIS_BLOQ, marcado ? -1 : 0); }); });
-    connect(CMD_EFETUAR_BLOQUEIO, &QPushButton::clicked, this, [this] { EfetuaBloqueio(); });
+    Conecta(CMD_EFETUAR_BLOQUEIO, &QPushButton::clicked, this, [this] { EfetuaBloqueio(); });
     // GotFocus of the period boxes: a click too selects the whole date, so that typing replaces it.
     for (QWidget* caixa : {MSK_DT_INI, MSK_DT_FIM, MSK_DATA_BLOQ_INI, MSK_DATA_BLOQ_FIM})
         SelecionaAoEntrar(caixa);

@@ -3,6 +3,7 @@
 // entry, keys are checked by ValidaTeclaNumerica and a routine runs when the
 // box loses the focus.
 #include "shell/controles.h"
+#include "core/trata_erro.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -23,25 +24,32 @@ public:
 
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        // Only QWidget's part: a box being destroyed still sends its FocusOut from ~QWidget.
-        auto* caixa = static_cast<QWidget*>(o);
-        if (e->type() == QEvent::FocusOut) {
-            // Another window taking the focus (a message box) is no exit from
-            // the box; nor is the form going away.
-            const Qt::FocusReason motivo = static_cast<QFocusEvent*>(e)->reason();
-            if (aoSair_ && !caixa->window()->property(Desmontando).toBool() && motivo != Qt::ActiveWindowFocusReason
-                && motivo != Qt::PopupFocusReason)
-                aoSair_();
-        } else if (e->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(e);
-            if (!k->text().isEmpty() && k->text().at(0).isPrint()) {
-                int codigo = k->text().at(0).unicode();
-                ValidaTeclaNumerica(codigo, soDigitos_);
-                if (codigo == 0)
-                    return true;
-            }
-        }
-        return false;
+        // No exception of ours leaves an event handler (core/trata_erro.h).
+        bool resultado = false;
+        LimiteDeErro([&] {
+            resultado = [&]() -> bool {
+                // Only QWidget's part: a box being destroyed still sends its FocusOut from ~QWidget.
+                auto* caixa = static_cast<QWidget*>(o);
+                if (e->type() == QEvent::FocusOut) {
+                    // Another window taking the focus (a message box) is no exit from
+                    // the box; nor is the form going away.
+                    const Qt::FocusReason motivo = static_cast<QFocusEvent*>(e)->reason();
+                    if (aoSair_ && !caixa->window()->property(Desmontando).toBool()
+                        && motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
+                        aoSair_();
+                } else if (e->type() == QEvent::KeyPress) {
+                    auto* k = static_cast<QKeyEvent*>(e);
+                    if (!k->text().isEmpty() && k->text().at(0).isPrint()) {
+                        int codigo = k->text().at(0).unicode();
+                        ValidaTeclaNumerica(codigo, soDigitos_);
+                        if (codigo == 0)
+                            return true;
+                    }
+                }
+                return false;
+            }();
+        });
+        return resultado;
     }
 
     // Set on a form that is being destroyed: its exit routines no longer run.
@@ -62,9 +70,16 @@ public:
     }
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() == tipo_)
-            reacao_();
-        return false;
+        // No exception of ours leaves an event handler (core/trata_erro.h).
+        bool resultado = false;
+        LimiteDeErro([&] {
+            resultado = [&]() -> bool {
+                if (e->type() == tipo_)
+                    reacao_();
+                return false;
+            }();
+        });
+        return resultado;
     }
 
 private:

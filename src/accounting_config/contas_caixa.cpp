@@ -107,7 +107,7 @@ void CTB_CONF::montaAbasCaixa()
         const TrabalhoDoForm trabalho(this);
         PassaPorCima([&] { CarregaCombosContas(); });
     });
-    connect(Cmd_Pesq_cnt_contab, &QPushButton::clicked, this, [this] {
+    Conecta(Cmd_Pesq_cnt_contab, &QPushButton::clicked, this, [this] {
         const TrabalhoDoForm trabalho(this);
         estadoShell().RetornoPesquisa = 0;
         PesquisaDespesaReceita(0, 1);
@@ -117,7 +117,7 @@ void CTB_CONF::montaAbasCaixa()
             BuscaContaCaixa();
         }
     });
-    connect(MSHCNTPARAM, &GradeFlex::cellDoubleClicked, this, [this](int linha, int) {
+    Conecta(MSHCNTPARAM, &GradeFlex::cellDoubleClicked, this, [this](int linha, int) {
         if (!EhNumerico(MSHCNTPARAM->TextMatrix(linha, 3)))
             return;
         const TrabalhoDoForm trabalho(this);
@@ -126,9 +126,9 @@ void CTB_CONF::montaAbasCaixa()
         TXT_CD_CNT->setText(MSHCNTPARAM->TextMatrix(linha, 3));
         BuscaContaCaixa();
     });
-    connect(cmd_excluir_param_contas, &QPushButton::clicked, this, [this] { ExcluiContaCaixaFilial(); });
+    Conecta(cmd_excluir_param_contas, &QPushButton::clicked, this, [this] { ExcluiContaCaixaFilial(); });
     new ReacaoEvento(MSHCNTPARAM->viewport(), QEvent::Resize, [this] { ajustaColunas(*MSHCNTPARAM); });
-    connect(LST_GRP_ECON_FECHA, &ListaItens::Click, this, [this] {
+    Conecta(LST_GRP_ECON_FECHA, &ListaItens::Click, this, [this] {
         const int i = LST_GRP_ECON_FECHA->ListIndex();
         if (i >= 0)
             DesmarcaOutros(*LST_GRP_ECON_FECHA, i);
@@ -137,7 +137,7 @@ void CTB_CONF::montaAbasCaixa()
             CarregaFiliais(*LST_FILIAIS_FECH_CAIXA, 0, -1, QString(), 0, 0, 0, ItensSelecionados(*LST_GRP_ECON_FECHA, 1));
         });
     });
-    connect(LST_FILIAIS_FECH_CAIXA, &ListaItens::Click, this, [this] {
+    Conecta(LST_FILIAIS_FECH_CAIXA, &ListaItens::Click, this, [this] {
         const TrabalhoDoForm trabalho(this);
         CursorAmpulheta();
         VetorCentroCustoCaixa.Clear();
@@ -146,7 +146,7 @@ void CTB_CONF::montaAbasCaixa()
         TdbgCntCx->Refresh();
         CursorNormal();
     });
-    connect(CmdDescAplicar, &QPushButton::clicked, this, [this] {
+    Conecta(CmdDescAplicar, &QPushButton::clicked, this, [this] {
         CursorAmpulheta();
         const FormDesabilitado desabilitado(this);
         AtualizaCelulaGrid(*TdbgCntCx);

@@ -60,37 +60,41 @@ public:
 protected:
     bool eventFilter(QObject* alvo, QEvent* evento) override
     {
-        auto* caixa = static_cast<QLineEdit*>(alvo);
-        switch (evento->type()) {
-        case QEvent::FocusIn:
-            SelecionaTexto(caixa);
-            break;
-        case QEvent::FocusOut: {
-            // Switching windows or opening a menu is not leaving the box.
-            const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
-            if (aoSair_ && motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
-                aoSair_();
-            break;
-        }
-        case QEvent::KeyPress: {
-            if (somenteDigitos_ < 0)
-                break;
-            auto* tecla = static_cast<QKeyEvent*>(evento);
-            const QString t = tecla->text();
-            if (t.size() != 1 || (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-                break;
-            int codigo = t.at(0).unicode();
-            if (codigo < 32 && codigo != 8)
-                break;
-            ValidaTeclaNumerica(codigo, somenteDigitos_);
-            if (codigo == 0)
-                return true;
-            break;
-        }
-        default:
-            break;
-        }
-        return false;
+        // No exception of ours leaves an event handler (core/trata_erro.h).
+        bool resultado = false;
+        LimiteDeErro([&] {
+            resultado = [&]() -> bool {
+                auto* caixa = static_cast<QLineEdit*>(alvo);
+                switch (evento->type()) {
+                case QEvent::FocusIn: SelecionaTexto(caixa); break;
+                case QEvent::FocusOut: {
+                    // Switching windows or opening a menu is not leaving the box.
+                    const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+                    if (aoSair_ && motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
+                        aoSair_();
+                    break;
+                }
+                case QEvent::KeyPress: {
+                    if (somenteDigitos_ < 0)
+                        break;
+                    auto* tecla = static_cast<QKeyEvent*>(evento);
+                    const QString t = tecla->text();
+                    if (t.size() != 1 || (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+                        break;
+                    int codigo = t.at(0).unicode();
+                    if (codigo < 32 && codigo != 8)
+                        break;
+                    ValidaTeclaNumerica(codigo, somenteDigitos_);
+                    if (codigo == 0)
+                        return true;
+                    break;
+                }
+                default: break;
+                }
+                return false;
+            }();
+        });
+        return resultado;
     }
 
 private:
@@ -317,11 +321,11 @@ void CTB_CONF::montaAbasContas()
     });
     new EventosCaixa(TXT_CONTA_CONTABIL_FORN, -1);
     new EventosCaixa(TXT_CONTA_REDUZIDA_FORN, -1);
-    connect(CHK_TODOS_TP_FORN, &QCheckBox::toggled, this,
+    Conecta(CHK_TODOS_TP_FORN, &QCheckBox::toggled, this,
             [this](bool marcado) { MarcaTodos(*LST_TP_FORN, marcado ? -1 : 0); });
-    connect(CMD_ListaForn, &QPushButton::clicked, this, [this] { ClicaListarFornecedores(); });
-    connect(CMD_FornAplicar, &QPushButton::clicked, this, [this] { PassaPorCima([&] { AplicaContaFornecedores(); }); });
-    connect(cmd_pesq_forn, &QPushButton::clicked, this, [this] {
+    Conecta(CMD_ListaForn, &QPushButton::clicked, this, [this] { ClicaListarFornecedores(); });
+    Conecta(CMD_FornAplicar, &QPushButton::clicked, this, [this] { PassaPorCima([&] { AplicaContaFornecedores(); }); });
+    Conecta(cmd_pesq_forn, &QPushButton::clicked, this, [this] {
         const TrabalhoDoForm trabalho(this);
         PassaPorCima([&] { ClicaPesquisarFornecedor(); });
     });
@@ -350,9 +354,9 @@ void CTB_CONF::montaAbasContas()
     });
     for (QLineEdit* t : {TXT_CONTA_CONTABIL_CLIENTE, TXT_CONTA_REDUZIDA_CLIENTE, TXT_NR_CNT_CLIENTE, TXT_NR_CNT_RED_CLIENTE})
         new EventosCaixa(t, 1);
-    connect(CmdListarClientes, &QPushButton::clicked, this, [this] { ClicaListarClientes(); });
-    connect(CmdCntClienteAplicar, &QPushButton::clicked, this, [this] { PassaPorCima([&] { AplicaContaClientes(); }); });
-    connect(CMD_LISTA_CLIENTE, &QPushButton::clicked, this, [this] {
+    Conecta(CmdListarClientes, &QPushButton::clicked, this, [this] { ClicaListarClientes(); });
+    Conecta(CmdCntClienteAplicar, &QPushButton::clicked, this, [this] { PassaPorCima([&] { AplicaContaClientes(); }); });
+    Conecta(CMD_LISTA_CLIENTE, &QPushButton::clicked, this, [this] {
         const TrabalhoDoForm trabalho(this);
         PassaPorCima([&] { ClicaPesquisarCliente(); });
     });
@@ -367,11 +371,11 @@ void CTB_CONF::montaAbasContas()
     CmdReplicaCatao = disposicao::poe<QPushButton>(p, "CmdReplicaCatao");
     CmdReplicaCartAdm = disposicao::poe<QPushButton>(p, "CmdReplicaCartAdm");
     CMD_LISTAR_CARTAO = disposicao::poe<QPushButton>(p, "CMD_LISTAR_CARTAO", QStringLiteral("&Listar"));
-    connect(CMD_LISTAR_CARTAO, &QPushButton::clicked, this, [this] { ClicaListarCartao(); });
-    connect(CmdReplicaCatao, &QPushButton::clicked, this, [this] { PassaPorCima([&] { AplicaContaCartao(false); }); });
-    connect(CmdReplicaCartAdm, &QPushButton::clicked, this, [this] { PassaPorCima([&] { AplicaContaCartao(true); }); });
+    Conecta(CMD_LISTAR_CARTAO, &QPushButton::clicked, this, [this] { ClicaListarCartao(); });
+    Conecta(CmdReplicaCatao, &QPushButton::clicked, this, [this] { PassaPorCima([&] { AplicaContaCartao(false); }); });
+    Conecta(CmdReplicaCartAdm, &QPushButton::clicked, this, [this] { PassaPorCima([&] { AplicaContaCartao(true); }); });
     for (GradeVetor* g : {TDBGCartao, TDBGCartaoComissao})
-        connect(g, &QAbstractItemView::clicked, this, [g](const QModelIndex&) { PoeFoco(g); });
+        Conecta(g, &QAbstractItemView::clicked, this, [g](const QModelIndex&) { PoeFoco(g); });
 }
 
 // ---------------------------------------------------------------- suppliers
@@ -429,8 +433,8 @@ bool CTB_CONF::ListaFornecedores()
     // Success only when the export reached its end; the message names the
     // workbook as it was written (local folder, ".xlsx").
     bool exportado = false;
-    const QMetaObject::Connection fimExportacao = connect(
-        ExportadorLista, &DatabaseExport::ExportComplete, this, [&exportado](int, bool ok) { exportado = ok; });
+    const QMetaObject::Connection fimExportacao = Conecta(ExportadorLista, &DatabaseExport::ExportComplete, this,
+                                                          [&exportado](int, bool ok) { exportado = ok; });
     ExportadorLista->ExportToExcel(true, false, QString(), QString(), false, QStringLiteral("Tahoma"), 9);
     disconnect(fimExportacao);
     ProgressBar3->setValue(0);

@@ -14,6 +14,7 @@
 #include "platform/widgets/lista_itens.h"
 #include "shell/execucao_form.h"
 #include "shell/controles.h"
+#include "core/trata_erro.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -115,16 +116,15 @@ void CTB_CONF::montaAbasConveniosCaixa()
     CmdListarDoacao = new QPushButton(QStringLiteral("&Listar"), p);
     poe(p, CmdListarDoacao, "CmdListarDoacao");
 
-    connect(CMD_LISTAR_CONV, &QPushButton::clicked, this, [this] { ListaConvenios(); });
-    connect(CMD_LISTA_CONV_PBM, &QPushButton::clicked, this, [this] { ListaConveniosPbm(); });
-    connect(CmdReplicaConta, &QPushButton::clicked, this, [this] {
-        AplicaContaTodos(*TDBGConvenio, VetorConvenios, TxtNrCntRedConv->text(), TxtNrCntConv->text());
-    });
-    connect(CmdReplicPbm, &QPushButton::clicked, this, [this] {
+    Conecta(CMD_LISTAR_CONV, &QPushButton::clicked, this, [this] { ListaConvenios(); });
+    Conecta(CMD_LISTA_CONV_PBM, &QPushButton::clicked, this, [this] { ListaConveniosPbm(); });
+    Conecta(CmdReplicaConta, &QPushButton::clicked, this,
+            [this] { AplicaContaTodos(*TDBGConvenio, VetorConvenios, TxtNrCntRedConv->text(), TxtNrCntConv->text()); });
+    Conecta(CmdReplicPbm, &QPushButton::clicked, this, [this] {
         AplicaContaTodos(*TDBGConvenioPBM, VetorConveniosPbm, TxtNrCntRedPbm->text(), TxtNrCntPbm->text());
     });
-    connect(CMD_LISTAR_BANCOS, &QPushButton::clicked, this, [this] { ClicaListarBancos(); });
-    connect(LST_GRP_ECON_CNTS_BANC, &ListaItens::Click, this, [this] {
+    Conecta(CMD_LISTAR_BANCOS, &QPushButton::clicked, this, [this] { ClicaListarBancos(); });
+    Conecta(LST_GRP_ECON_CNTS_BANC, &ListaItens::Click, this, [this] {
         const int i = LST_GRP_ECON_CNTS_BANC->ListIndex();
         if (i >= 0)
             DesmarcaOutros(*LST_GRP_ECON_CNTS_BANC, i);
@@ -134,7 +134,7 @@ void CTB_CONF::montaAbasConveniosCaixa()
         ListaContasBancarias();
         CursorNormal();
     });
-    connect(CmdListarDoacao, &QPushButton::clicked, this, [this] {
+    Conecta(CmdListarDoacao, &QPushButton::clicked, this, [this] {
         const TrabalhoDoForm trabalho(this);
         LimparGrids();
         ListaEntidadesDoacao();

@@ -357,17 +357,17 @@ void CTB_CONF::conectaBotoes()
         {CmdCopiarPbm, TDBGConvenioPBM}, {CmdCopiarTpCliente, TDBGClientes}, {CmdCopiarForn, TDBGForn},
         {CmdCopiarFechamento, TdbgCntCx}};
     for (const auto& [b, g] : copiaVetor)
-        connect(b, &QPushButton::clicked, this, [g] {
+        Conecta(b, &QPushButton::clicked, this, [g] {
             if (g->Array())
                 PassaPorCima([&] { CopiaGridVetorMemoria(*g, *g->Array(), 0); });
         });
     for (const auto& [b, g] : {std::pair{CmdCopiarBloqueios, flxDatasBloqueio}, std::pair{CmdCopiarCtb, MSHCNTPARAM}})
-        connect(b, &QPushButton::clicked, this, [g] { PassaPorCima([&] { CopiaGridMemoria(*g, 0); }); });
+        Conecta(b, &QPushButton::clicked, this, [g] { PassaPorCima([&] { CopiaGridMemoria(*g, 0); }); });
     for (QPushButton* b : {CmdGravarDoacao, CMD_GRAVAR_FILIAIS, CMD_GRAVAR_Banco, CMD_GRAVAR_CARTAO, CMD_GRAVAR_CONV,
                            CMD_GRAVAR_PBM, cmd_gravar_clientes_cnt, CmdGravarClientes, cmd_Gravar_param_contas,
                            cmd_gravar_forn_cnt, CMD_GravaForn, CMD_GRAVAR_CENTRO_CUSTO})
-        connect(b, &QPushButton::clicked, this, [this] { GravaAbaAtual(); });
-    connect(SSTab1, &Abas::Click, this, [this](int) {
+        Conecta(b, &QPushButton::clicked, this, [this] { GravaAbaAtual(); });
+    Conecta(SSTab1, &Abas::Click, this, [this](int) {
         if (SSTab1->Tab() != AbaContasCaixa)
             return;
         // A listing: the connection is tried first.

@@ -114,7 +114,7 @@ void CTB_CONF::montaAbaFiliais()
     CMD_GravaReplicacao = poe<QPushButton>(pformReplica, "CMD_GravaReplicacao", QStringLiteral("Gravar"));
     CMD_Fecha = poe<QPushButton>(pformReplica, "CMD_Fecha", QStringLiteral("X"));
 
-    connect(LST_GRP_ECON, &ListaItens::Click, this, [this] {
+    Conecta(LST_GRP_ECON, &ListaItens::Click, this, [this] {
         const TrabalhoDoForm trabalho(this);
         PassaPorCima([&] {
             DesmarcaOutros(*LST_GRP_ECON, LST_GRP_ECON->ListIndex());
@@ -124,7 +124,7 @@ void CTB_CONF::montaAbaFiliais()
     TDBGCnt->AntesDeAtualizar = [this](int linha, int coluna, const QVariant&, QVariant& valor) {
         return coluna != 3 || EntraCentroCustoGrade(linha, valor);
     };
-    connect(LST_FILIAIS, &ListaItens::Click, this, [this] {
+    Conecta(LST_FILIAIS, &ListaItens::Click, this, [this] {
         const TrabalhoDoForm trabalho(this);
         PassoComRepetir([&] {
             CursorAmpulheta();
@@ -142,14 +142,14 @@ void CTB_CONF::montaAbaFiliais()
     new CaixaNumerica(TXT_CdCentroCustoFiliais, 1, [this] {
         ValidaCentroCusto(*TXT_CdCentroCustoFiliais, *TXT_DsCentroCustoFiliais, CentroCustoSelecionado);
     });
-    connect(CmdPesqCentroCusto1, &QPushButton::clicked, this,
+    Conecta(CmdPesqCentroCusto1, &QPushButton::clicked, this,
             [this] { PesquisaCentroCustoFilial(*TXT_CdCentroCusto, *TXT_DsCentroCusto); });
-    connect(CmdPesqCentroCusto, &QPushButton::clicked, this,
+    Conecta(CmdPesqCentroCusto, &QPushButton::clicked, this,
             [this] { PesquisaCentroCustoFilial(*TXT_CdCentroCustoFiliais, *TXT_DsCentroCustoFiliais); });
-    connect(CMD_AplicaCentroCusto, &QPushButton::clicked, this, [this] { AplicaCentroCustoFiliais(); });
-    connect(CMD_LIMPAR_FILIAIS, &QPushButton::clicked, this, [this] { LimparGrids(); });
-    connect(CMD_Replica, &QPushButton::clicked, this, [this] { AbreReplicacao(); });
-    connect(LST_FILIAIS_ORIGEM, &ListaItens::Click, this, [this] {
+    Conecta(CMD_AplicaCentroCusto, &QPushButton::clicked, this, [this] { AplicaCentroCustoFiliais(); });
+    Conecta(CMD_LIMPAR_FILIAIS, &QPushButton::clicked, this, [this] { LimparGrids(); });
+    Conecta(CMD_Replica, &QPushButton::clicked, this, [this] { AbreReplicacao(); });
+    Conecta(LST_FILIAIS_ORIGEM, &ListaItens::Click, this, [this] {
         const int i = LST_FILIAIS_ORIGEM->ListIndex();
         if (i < 0)
             return;
@@ -160,8 +160,8 @@ void CTB_CONF::montaAbaFiliais()
                            0, 0, 0, ItensSelecionados(*LST_GRP_ECON, 1));
         });
     });
-    connect(CMD_GravaReplicacao, &QPushButton::clicked, this, [this] { GravaReplicacao(); });
-    connect(CMD_Fecha, &QPushButton::clicked, this, [this] { FechaReplicacao(); });
+    Conecta(CMD_GravaReplicacao, &QPushButton::clicked, this, [this] { GravaReplicacao(); });
+    Conecta(CMD_Fecha, &QPushButton::clicked, this, [this] { FechaReplicacao(); });
 }
 
 void CTB_CONF::CarregaTiposContaFilial()

@@ -213,44 +213,44 @@ void CTB_CONF::conectaAbaNatureza()
         const int i = LstGlbMovOp->ListIndex();
         return i >= 0 && LstGlbMovOp->Selected(i);
     };
-    connect(LstGlbMovOp, &ListaItens::Click, this, [this, naturezaEscolhida] {
+    Conecta(LstGlbMovOp, &ListaItens::Click, this, [this, naturezaEscolhida] {
         if (!naturezaEscolhida())
             return;
         const TrabalhoDoForm trabalho(this);
         PassaPorCima([&] { MostraContasNatureza(); });
     });
-    connect(CboTipoConta, &QComboBox::currentIndexChanged, this, [this, naturezaEscolhida](int) {
+    Conecta(CboTipoConta, &QComboBox::currentIndexChanged, this, [this, naturezaEscolhida](int) {
         if (!naturezaEscolhida())
             return;
         const TrabalhoDoForm trabalho(this);
         PassaPorCima([&] { LimpaVinculoFilial(); });
         PassaPorCima([&] { MostraContasNatureza(); });
     });
-    connect(Chk_NaturezaSemConta, &QCheckBox::toggled, this, [this](bool marcado) {
+    Conecta(Chk_NaturezaSemConta, &QCheckBox::toggled, this, [this](bool marcado) {
         const TrabalhoDoForm trabalho(this);
         PassaPorCima([&] { CarregaNaturezas(marcado ? 1 : 0); });
     });
-    connect(Chk_NaturezaVincPlanoContas, &QCheckBox::toggled, this, [this](bool marcado) {
+    Conecta(Chk_NaturezaVincPlanoContas, &QCheckBox::toggled, this, [this](bool marcado) {
         const TrabalhoDoForm trabalho(this);
         PassaPorCima([&] { CarregaNaturezas(marcado ? 2 : 0); });
     });
     // Only the user's choice of a plan account replaces the boxes; setting the
     // bound value from code keeps the stored codes.
-    connect(CboPlanoContasDeb, &QComboBox::activated, this, [this](int) {
+    Conecta(CboPlanoContasDeb, &QComboBox::activated, this, [this](int) {
         TXT_NR_CONTA_MOV_OP_DEB->clear();
         TXT_NR_CONTA_RED_MOV_OP_DEB->clear();
         PassaPorCima([&] { AplicaContaPlano(true); });
     });
-    connect(CboPlanoContasCred, &QComboBox::activated, this, [this](int) {
+    Conecta(CboPlanoContasCred, &QComboBox::activated, this, [this](int) {
         TXT_NR_CONTA_MOV_OP_CRED->clear();
         TXT_NR_CONTA_RED_MOV_OP_CRED->clear();
         PassaPorCima([&] { AplicaContaPlano(false); });
     });
-    connect(CmdCntDebAplicar, &QPushButton::clicked, this, [this] { PassaPorCima([&] { AplicaContaPlano(true); }); });
-    connect(CmdCntCredAplicar, &QPushButton::clicked, this, [this] { PassaPorCima([&] { AplicaContaPlano(false); }); });
-    connect(ChkAplicarCentroCustoCredito, &QCheckBox::toggled, this, [this] { AplicaCentroCusto(true); });
-    connect(ChkAplicarCentroCustoDebito, &QCheckBox::toggled, this, [this] { AplicaCentroCusto(false); });
-    connect(CmdGravarMovOpContas, &QPushButton::clicked, this, [this] { ClicaGravarNatureza(); });
+    Conecta(CmdCntDebAplicar, &QPushButton::clicked, this, [this] { PassaPorCima([&] { AplicaContaPlano(true); }); });
+    Conecta(CmdCntCredAplicar, &QPushButton::clicked, this, [this] { PassaPorCima([&] { AplicaContaPlano(false); }); });
+    Conecta(ChkAplicarCentroCustoCredito, &QCheckBox::toggled, this, [this] { AplicaCentroCusto(true); });
+    Conecta(ChkAplicarCentroCustoDebito, &QCheckBox::toggled, this, [this] { AplicaCentroCusto(false); });
+    Conecta(CmdGravarMovOpContas, &QPushButton::clicked, this, [this] { ClicaGravarNatureza(); });
 }
 
 void CTB_CONF::CarregaNaturezas(int Filtro)

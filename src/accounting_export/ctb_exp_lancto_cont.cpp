@@ -224,29 +224,29 @@ CTB_EXP_LANCTO_CONT::CTB_EXP_LANCTO_CONT(QWidget* parent) : QWidget(parent)
     // Key preview: letters in upper case, Enter moves on.
     teclas_ = new PreVisaoTeclas(this, [](int& codigo, QWidget*) { TrataTecla(codigo, 0); });
 
-    connect(LST_GRP_ECO, &ListaItens::Click, this, [this] {
+    Conecta(LST_GRP_ECO, &ListaItens::Click, this, [this] {
         const TrabalhoDoForm trabalho(this);
         PassaPorCima([&] { ClicaGrupo(); });
     });
-    connect(CHK_TODAS, &QCheckBox::toggled, this, [this](bool marcada) {
+    Conecta(CHK_TODAS, &QCheckBox::toggled, this, [this](bool marcada) {
         marcandoFiliais_ = true;
         PassaPorCima([&] { MarcaTodos(*LST_FILIAL, marcada ? -1 : 0); });
         marcandoFiliais_ = false;
         acompanhaTodasFiliais();
     });
-    connect(ChkTodosMovimentos, &QCheckBox::toggled, this,
+    Conecta(ChkTodosMovimentos, &QCheckBox::toggled, this,
             [this](bool marcada) { PassaPorCima([&] { MarcaTodos(*LstMovimento, marcada ? -1 : 0); }); });
-    connect(CHK_CARREGA_MOV, &QCheckBox::toggled, this, [this] {
+    Conecta(CHK_CARREGA_MOV, &QCheckBox::toggled, this, [this] {
         const TrabalhoDoForm trabalho(this);
         ClicaCarregaMovimentos();
     });
-    connect(CHK_FECH_CX, &QCheckBox::toggled, this,
+    Conecta(CHK_FECH_CX, &QCheckBox::toggled, this,
             [this] { ClicaCaixaMovimentos(CHK_FECH_CX, CHK_MOV_FINAN, MovimentosFechamentoCaixa()); });
-    connect(CHK_MOV_FINAN, &QCheckBox::toggled, this,
+    Conecta(CHK_MOV_FINAN, &QCheckBox::toggled, this,
             [this] { ClicaCaixaMovimentos(CHK_MOV_FINAN, CHK_FECH_CX, MovimentosFinanceiros()); });
     // The long commands hold the form while they run (shell/execucao_form.h).
-    connect(CMD_GERAR, &QPushButton::clicked, this, [this] { GerarRegistros(); });
-    connect(CmdRealizarPesquisa, &QPushButton::clicked, this, [this] {
+    Conecta(CMD_GERAR, &QPushButton::clicked, this, [this] { GerarRegistros(); });
+    Conecta(CmdRealizarPesquisa, &QPushButton::clicked, this, [this] {
         const TrabalhoDoForm trabalho(this);
         CursorAmpulheta();
         // Another system's target may read the general search instead.
@@ -254,22 +254,22 @@ CTB_EXP_LANCTO_CONT::CTB_EXP_LANCTO_CONT(QWidget* parent) : QWidget(parent)
             PesquisarMovimentos();
         CursorNormal();
     });
-    connect(LstMovimento, &ListaItens::Click, this,
+    Conecta(LstMovimento, &ListaItens::Click, this,
             [this] { CmdRealizarPesquisa->setEnabled(LstMovimento->ListCount() > 0); });
-    connect(CboTipoPesq, &QComboBox::currentIndexChanged, this, [this] { ClicaTipoPesquisa(); });
-    connect(Flex_Mov_Morvane, &GradeFlex::cellClicked, this,
+    Conecta(CboTipoPesq, &QComboBox::currentIndexChanged, this, [this] { ClicaTipoPesquisa(); });
+    Conecta(Flex_Mov_Morvane, &GradeFlex::cellClicked, this,
             [this] { LBL_STATUS->setText(Flex_Mov_Morvane->TextMatrix(Flex_Mov_Morvane->Row(), 7)); });
-    connect(CmdCopiar, &QPushButton::clicked, this, [this] {
+    Conecta(CmdCopiar, &QPushButton::clicked, this, [this] {
         const TrabalhoDoForm trabalho(this);
         CursorAmpulheta();
         PassaPorCima([&] { CopiaGridMemoria(*Flex_Mov_Morvane, 0); });
         CursorNormal();
     });
-    connect(CMDEXPORTAR, &QPushButton::clicked, this, [this] {
+    Conecta(CMDEXPORTAR, &QPushButton::clicked, this, [this] {
         const TrabalhoDoForm trabalho(this);
         ExportarArquivo();
     });
-    connect(CHK_CNT_REDUZIDA, &QCheckBox::toggled, this, [this](bool marcada) {
+    Conecta(CHK_CNT_REDUZIDA, &QCheckBox::toggled, this, [this](bool marcada) {
         // A value that cannot be remembered is told, and the box keeps it. A
         // command of its own: the connection is tried first.
         const TrabalhoDoForm trabalho(this);
@@ -280,11 +280,11 @@ CTB_EXP_LANCTO_CONT::CTB_EXP_LANCTO_CONT(QWidget* parent) : QWidget(parent)
             },
             {.tela = objectName()});
     });
-    connect(CHK_LAYOUT_SIMPL, &QCheckBox::toggled, this, [this] { ClicaLayoutSimplificado(); });
+    Conecta(CHK_LAYOUT_SIMPL, &QCheckBox::toggled, this, [this] { ClicaLayoutSimplificado(); });
     connect(CMD_FecharConfigPont, &QPushButton::clicked, PF_RateioCentroCusto, &QWidget::hide);
-    connect(CMD_IMPRIMIR, &QPushButton::clicked, this, [this] { Imprimir(); });
+    Conecta(CMD_IMPRIMIR, &QPushButton::clicked, this, [this] { Imprimir(); });
     connect(cmdFecharImprimir, &QPushButton::clicked, PFormImprimir, &QWidget::hide);
-    connect(cmdImprimir, &QPushButton::clicked, this, [this] {
+    Conecta(cmdImprimir, &QPushButton::clicked, this, [this] {
         const TrabalhoDoForm trabalho(this);
         ImprimirEscolhido();
     });
@@ -296,21 +296,21 @@ CTB_EXP_LANCTO_CONT::CTB_EXP_LANCTO_CONT(QWidget* parent) : QWidget(parent)
     MskFim->installEventFilter(this);
     // The scope's boxes, ticked by the user or from code, reloaded or edited.
     for (CaixaMascara* m : {MskDtInicial, MskFim})
-        connect(m, &QLineEdit::textChanged, this, [this] { ConfereEscopo(); });
+        Conecta(m, &QLineEdit::textChanged, this, [this] { ConfereEscopo(); });
     for (ListaItens* l : {LST_GRP_ECO, LST_FILIAL, LstMovimento}) {
         QAbstractItemModel* m = l->model();
-        connect(m, &QAbstractItemModel::dataChanged, this, [this] { ConfereEscopo(); });
-        connect(m, &QAbstractItemModel::rowsInserted, this, [this] { ConfereEscopo(); });
-        connect(m, &QAbstractItemModel::rowsRemoved, this, [this] { ConfereEscopo(); });
-        connect(m, &QAbstractItemModel::modelReset, this, [this] { ConfereEscopo(); });
+        Conecta(m, &QAbstractItemModel::dataChanged, this, [this] { ConfereEscopo(); });
+        Conecta(m, &QAbstractItemModel::rowsInserted, this, [this] { ConfereEscopo(); });
+        Conecta(m, &QAbstractItemModel::rowsRemoved, this, [this] { ConfereEscopo(); });
+        Conecta(m, &QAbstractItemModel::modelReset, this, [this] { ConfereEscopo(); });
     }
     // A branch cleared by hand clears the box (and all ticked ticks it), so
     // that one click on it marks every branch again.
     QAbstractItemModel* filiais = LST_FILIAL->model();
-    connect(filiais, &QAbstractItemModel::rowsInserted, this, [this] { acompanhaTodasFiliais(); });
-    connect(filiais, &QAbstractItemModel::rowsRemoved, this, [this] { acompanhaTodasFiliais(); });
-    connect(filiais, &QAbstractItemModel::dataChanged, this, [this] { acompanhaTodasFiliais(); });
-    connect(filiais, &QAbstractItemModel::modelReset, this, [this] { acompanhaTodasFiliais(); });
+    Conecta(filiais, &QAbstractItemModel::rowsInserted, this, [this] { acompanhaTodasFiliais(); });
+    Conecta(filiais, &QAbstractItemModel::rowsRemoved, this, [this] { acompanhaTodasFiliais(); });
+    Conecta(filiais, &QAbstractItemModel::dataChanged, this, [this] { acompanhaTodasFiliais(); });
+    Conecta(filiais, &QAbstractItemModel::modelReset, this, [this] { acompanhaTodasFiliais(); });
     if (CriaLayouts)
         Layouts = CriaLayouts(*this);
 }
@@ -579,39 +579,47 @@ void CTB_EXP_LANCTO_CONT::montaPaineis()
 
 bool CTB_EXP_LANCTO_CONT::eventFilter(QObject* alvo, QEvent* evento)
 {
-    if (evento->type() == QEvent::MouseButtonPress && alvo == Flex_Mov_Morvane->viewport()) {
-        auto* clique = static_cast<QMouseEvent*>(evento);
-        if (clique->button() == Qt::RightButton) {
-            MenuGrade(clique->globalPosition().toPoint());
-            return true;
-        }
-    } else if (evento->type() == QEvent::FocusIn
-               && (alvo == TxtCtrDupl || alvo == TxtDocto || alvo == TxtVlrIni || alvo == TxtVlrFim)) {
-        SelecionaTexto(static_cast<QWidget*>(alvo));
-    } else if (evento->type() == QEvent::KeyPress && (alvo == TxtCtrDupl || alvo == TxtVlrIni || alvo == TxtVlrFim)) {
-        auto* tecla = static_cast<QKeyEvent*>(evento);
-        const QString texto = tecla->text();
-        if (texto.size() == 1 && texto[0].isPrint()) {
-            int codigo = texto[0].unicode();
-            ValidaTeclaNumerica(codigo, 0);
-            if (codigo == 0)
-                return true;
-        }
-    } else if (evento->type() == QEvent::FocusIn && alvo == MskDtInicial) {
-        SelecionaTexto(MskDtInicial);
-    } else if (evento->type() == QEvent::FocusOut && alvo == MskDtInicial) {
-        if (const auto d = LeData(MskDtInicial->Text()))
-            MskDtInicial->SetText(d->date().toString(u"dd/MM/yyyy"_s));
-    } else if (evento->type() == QEvent::FocusIn && alvo == MskFim) {
-        SelecionaTexto(MskFim);
-        EntraDataFinal();
-    } else if (evento->type() == QEvent::ParentChange && alvo == this) {
-        // The Activate: the main window activates the child window holding the form.
-        if (auto* janela = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            connect(janela, &QMdiSubWindow::aboutToActivate, this, &CTB_EXP_LANCTO_CONT::Ativa,
-                    Qt::UniqueConnection);
-    }
-    return QWidget::eventFilter(alvo, evento);
+    // No exception of ours leaves an event handler (core/trata_erro.h).
+    bool resultado = false;
+    LimiteDeErro([&] {
+        resultado = [&]() -> bool {
+            if (evento->type() == QEvent::MouseButtonPress && alvo == Flex_Mov_Morvane->viewport()) {
+                auto* clique = static_cast<QMouseEvent*>(evento);
+                if (clique->button() == Qt::RightButton) {
+                    MenuGrade(clique->globalPosition().toPoint());
+                    return true;
+                }
+            } else if (evento->type() == QEvent::FocusIn
+                       && (alvo == TxtCtrDupl || alvo == TxtDocto || alvo == TxtVlrIni || alvo == TxtVlrFim)) {
+                SelecionaTexto(static_cast<QWidget*>(alvo));
+            } else if (evento->type() == QEvent::KeyPress
+                       && (alvo == TxtCtrDupl || alvo == TxtVlrIni || alvo == TxtVlrFim)) {
+                auto* tecla = static_cast<QKeyEvent*>(evento);
+                const QString texto = tecla->text();
+                if (texto.size() == 1 && texto[0].isPrint()) {
+                    int codigo = texto[0].unicode();
+                    ValidaTeclaNumerica(codigo, 0);
+                    if (codigo == 0)
+                        return true;
+                }
+            } else if (evento->type() == QEvent::FocusIn && alvo == MskDtInicial) {
+                SelecionaTexto(MskDtInicial);
+            } else if (evento->type() == QEvent::FocusOut && alvo == MskDtInicial) {
+                if (const auto d = LeData(MskDtInicial->Text()))
+                    MskDtInicial->SetText(d->date().toString(u"dd/MM/yyyy"_s));
+            } else if (evento->type() == QEvent::FocusIn && alvo == MskFim) {
+                SelecionaTexto(MskFim);
+                EntraDataFinal();
+            } else if (evento->type() == QEvent::ParentChange && alvo == this) {
+                // The Activate: the main window activates the child window holding the form.
+                if (auto* janela = qobject_cast<QMdiSubWindow*>(parentWidget()))
+                    connect(janela, &QMdiSubWindow::aboutToActivate, this, &CTB_EXP_LANCTO_CONT::Ativa,
+                            Qt::UniqueConnection);
+            }
+            return QWidget::eventFilter(alvo, evento);
+        }();
+    });
+    return resultado;
 }
 
 void CTB_EXP_LANCTO_CONT::EntraDataFinal()
@@ -650,7 +658,8 @@ void CTB_EXP_LANCTO_CONT::Carrega()
 
 void CTB_EXP_LANCTO_CONT::Ativa()
 {
-    AtualizaBarraFerramentas(EstadoTela, 0);
+    // Connected as a member (a unique connection): its boundary is its own.
+    LimiteDeErro([&] { AtualizaBarraFerramentas(EstadoTela, 0); });
 }
 
 void CTB_EXP_LANCTO_CONT::Limpar()
@@ -956,9 +965,12 @@ public:
     Caixas& operator=(const Caixas&) = delete;
 
     // Each box with the normal pointer; the form repainted under the busy one once it has closed.
+    // Arquivo > Sair chosen during the work is carried out first (the
+    // close waits for the work's end, as the main window's own close does).
     template <typename F>
     auto aparte(F&& mostra) -> decltype(mostra())
     {
+        EntradaRetidaAosMenus();
         DefinePonteiroTela(ponteiros::Padrao);
         DefinePonteiroFormulario(&form_, ponteiros::Padrao);
         auto resposta = mostra();

@@ -281,10 +281,9 @@ void RegistraLayoutsContabeis()
 LayoutsContabeis::LayoutsContabeis(CTB_EXP_LANCTO_CONT& form) : Form(form)
 {
     montaEscolha();
-    connect(Form.Flex_Mov_Geral, &GradeFlex::cellClicked, this, [this] { clicaGrade(); });
+    Conecta(Form.Flex_Mov_Geral, &GradeFlex::cellClicked, this, [this] { clicaGrade(); });
     Form.Flex_Mov_Geral->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Form.Flex_Mov_Geral, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { menuGrade(p); });
+    Conecta(Form.Flex_Mov_Geral, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) { menuGrade(p); });
 }
 
 LayoutsContabeis::~LayoutsContabeis() = default;
@@ -306,9 +305,9 @@ void LayoutsContabeis::montaEscolha()
         g->addWidget(LblLayoutDestino, linha, 3);
         g->addWidget(CboLayoutDestino, linha, 4, 1, 3);
     }
-    connect(CboLayoutDestino, &QComboBox::currentIndexChanged, this, [this](int i) { escolheLayout(i); });
+    Conecta(CboLayoutDestino, &QComboBox::currentIndexChanged, this, [this](int i) { escolheLayout(i); });
     // The simplified-layout box and the combo tell the same choice.
-    connect(Form.CHK_LAYOUT_SIMPL, &QCheckBox::toggled, this, [this](bool marcada) {
+    Conecta(Form.CHK_LAYOUT_SIMPL, &QCheckBox::toggled, this, [this](bool marcada) {
         if (sincronizando_)
             return;
         if (marcada)

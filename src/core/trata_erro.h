@@ -2,10 +2,13 @@
 #include "core/fim_programa.h"
 #include "platform/erro.h"
 
+#include <QObject>
 #include <QString>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
+#include <utility>
 
 namespace kadrel {
 
@@ -72,6 +75,42 @@ template <typename F>
 bool LimiteDeErro(F&& corpo, const OpcoesErro& opcoes = {})
 {
     return PassaPorCima(std::forward<F>(corpo), [&] { TrataErro(ErroAtual(), opcoes); });
+}
+
+// What a form connects to a signal, installs as a widget's callback or runs
+// from a timer: `corpo`, called with as many of the signal's arguments as it
+// takes, inside LimiteDeErro. No exception then reaches Qt, whose frames
+// have no clean-up for it: a button whose handler threw would stay pressed,
+// a check box never repaint, the next click go to the wrong widget.
+template <typename F>
+class ManipuladorNoLimite {
+public:
+    ManipuladorNoLimite(F corpo, OpcoesErro opcoes) : corpo_(std::move(corpo)), opcoes_(std::move(opcoes)) {}
+
+    template <typename... A>
+        requires std::is_invocable_v<const F&, A...>
+    void operator()(A&&... argumentos) const
+    {
+        LimiteDeErro([&] { std::invoke(corpo_, std::forward<A>(argumentos)...); }, opcoes_);
+    }
+
+private:
+    F corpo_;
+    OpcoesErro opcoes_;
+};
+
+template <typename F>
+ManipuladorNoLimite<std::decay_t<F>> NoLimiteDeErro(F&& corpo, OpcoesErro opcoes = {})
+{
+    return {std::forward<F>(corpo), std::move(opcoes)};
+}
+
+// QObject::connect for a form's handler: `corpo` runs in NoLimiteDeErro.
+template <typename Emissor, typename Sinal, typename F>
+QMetaObject::Connection Conecta(const Emissor* emissor, Sinal sinal, const QObject* contexto, F&& corpo,
+                                Qt::ConnectionType tipo = Qt::AutoConnection)
+{
+    return QObject::connect(emissor, sinal, contexto, NoLimiteDeErro(std::forward<F>(corpo)), tipo);
 }
 
 } // namespace kadrel

@@ -164,7 +164,7 @@ void CUBOAPRESENTACAO::ligaBotoesGrafico()
         {u"tbStyle"_s, [](bool) {}},
     };
     for (const auto& [chave, executa] : comandos)
-        connect(Botao(chave), &QAction::triggered, this, [this, executa](bool pressionado) {
+        Conecta(Botao(chave), &QAction::triggered, this, [this, executa](bool pressionado) {
             LimiteDeErro(
                 [&] {
                     GraficoAtual->show();

@@ -147,16 +147,16 @@ void CUBOAPRESENTACAO::montaJanela()
     Chart2 = new GraficoCubo(u"Chart2"_s, this);
     Chart2->hide();
     for (GraficoCubo* g : {Chart1, Chart2})
-        connect(g, &GraficoCubo::Tecla, this,
+        Conecta(g, &GraficoCubo::Tecla, this,
                 [this](int tecla, int shift) { LimiteDeErro([&] { Chart_KeyDown(tecla, shift); }, {.tela = Origem}); });
 
-    connect(ContourCubeX1, &ControleCubo::BotaoMouse, this,
+    Conecta(ContourCubeX1, &ControleCubo::BotaoMouse, this,
             [this](int botao, QPoint) { ContourCubeX1_BotaoMouse(botao); });
-    connect(ContourCubeX1, &ControleCubo::MenuCabecalho, this, [this](QPoint) { ContourCubeX1_MenuCabecalho(); });
-    connect(ContourCubeX1, &ControleCubo::Detalhamento, this, [this](const std::vector<MembroCaminho>& membros) {
+    Conecta(ContourCubeX1, &ControleCubo::MenuCabecalho, this, [this](QPoint) { ContourCubeX1_MenuCabecalho(); });
+    Conecta(ContourCubeX1, &ControleCubo::Detalhamento, this, [this](const std::vector<MembroCaminho>& membros) {
         LimiteDeErro([&] { ContourCubeX1_Detalhamento(membros); }, {.tela = Origem});
     });
-    connect(ContourCubeX1, &ControleCubo::SelecaoFato, this,
+    Conecta(ContourCubeX1, &ControleCubo::SelecaoFato, this,
             [this](VisaoFato* visao) { LimiteDeErro([&] { ShowFormula(visao); }, {.tela = Origem}); });
 
     montaPaineis();
@@ -214,7 +214,7 @@ void CUBOAPRESENTACAO::montaBarraGrafico()
     if (auto* b = qobject_cast<QToolButton*>(ChartToolBar->widgetForAction(estilo)))
         b->setPopupMode(QToolButton::MenuButtonPopup);
     ligaBotoesGrafico();
-    connect(MenuEstilo, &QMenu::triggered, this,
+    Conecta(MenuEstilo, &QMenu::triggered, this,
             [this](QAction* item) { LimiteDeErro([&] { ChartToolBar_ButtonMenuClick(item); }, {.tela = Origem}); });
 }
 
@@ -260,11 +260,11 @@ void CUBOAPRESENTACAO::montaBarraFormula()
     NovoBotao(Toolbar1, u"tbNew"_s, u"Create new fact"_s, u"ƒ+"_s, false);
     NovoBotao(Toolbar1, u"tbDelete"_s, u"Delete fact"_s, u"ƒ−"_s, false);
     // Their failures pass over without a message.
-    connect(Botao(u"tbNew"_s), &QAction::triggered, this, [this] { PassaPorCima([this] { criaFato(); }); });
-    connect(Botao(u"tbDelete"_s), &QAction::triggered, this, [this] { PassaPorCima([this] { excluiFato(); }); });
+    Conecta(Botao(u"tbNew"_s), &QAction::triggered, this, [this] { PassaPorCima([this] { criaFato(); }); });
+    Conecta(Botao(u"tbDelete"_s), &QAction::triggered, this, [this] { PassaPorCima([this] { excluiFato(); }); });
     FormulaText = new QLineEdit(u"FormulaText"_s, Frame1);
     FormulaText->setObjectName(u"FormulaText"_s);
-    connect(FormulaText, &QLineEdit::returnPressed, this,
+    Conecta(FormulaText, &QLineEdit::returnPressed, this,
             [this] { LimiteDeErro([this] { FormulaText_Enter(); }, {.tela = Origem}); });
     auto* formula = new QHBoxLayout(Frame1);
     formula->setContentsMargins(2, 0, 2, 0);
@@ -285,7 +285,7 @@ void CUBOAPRESENTACAO::montaPaineis()
     CMD_FECHA_PFORM = new QToolButton(FRM_CENARIOS);
     CMD_FECHA_PFORM->setObjectName(u"CMD_FECHA_PFORM"_s);
     CMD_FECHA_PFORM->setText(u"X"_s);
-    connect(CMD_FECHA_PFORM, &QToolButton::clicked, this,
+    Conecta(CMD_FECHA_PFORM, &QToolButton::clicked, this,
             [this] { LimiteDeErro([this] { CMD_FECHA_PFORM_Click(); }, {.tela = Origem}); });
     LblCenarios = new QLabel(u"Para exclusão do cenário, selecione  o  desejado  e    click com o botão direito do mouse"_s,
                              FRM_CENARIOS);
@@ -296,12 +296,12 @@ void CUBOAPRESENTACAO::montaPaineis()
     LblCenarios->setWordWrap(true);
     Grid_Cenarios = new GradeFlex(u"Grid_Cenarios"_s, FRM_CENARIOS);
     Grid_Cenarios->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Grid_Cenarios, &GradeFlex::cellDoubleClicked, this, [this] {
+    Conecta(Grid_Cenarios, &GradeFlex::cellDoubleClicked, this, [this] {
         // The load disables the window while it runs.
         if (!LimiteDeErro([this] { Grid_Cenarios_DblClick(); }, {.tela = Origem}))
             setEnabled(true);
     });
-    connect(Grid_Cenarios, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+    Conecta(Grid_Cenarios, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         LimiteDeErro(
             [&] {
                 const int linha = Grid_Cenarios->rowAt(p.y());
@@ -340,7 +340,7 @@ void CUBOAPRESENTACAO::montaPaineis()
     CMD_FECHA_FILTRO = new QToolButton(FRM_FILTRO);
     CMD_FECHA_FILTRO->setObjectName(u"CMD_FECHA_FILTRO"_s);
     CMD_FECHA_FILTRO->setText(u"X"_s);
-    connect(CMD_APLICA_FILTRO, &QPushButton::clicked, this, [this] {
+    Conecta(CMD_APLICA_FILTRO, &QPushButton::clicked, this, [this] {
         if (TXT_VALOR_FILTRO->text().isEmpty())
             return;
         static const int operadores[] = {FiltroIgual, FiltroMaior, FiltroMenor};
@@ -357,7 +357,7 @@ void CUBOAPRESENTACAO::montaPaineis()
             },
             [] { MsgInconsistencia(ErroAtual().descricao()); });
     });
-    connect(CMD_FECHA_FILTRO, &QToolButton::clicked, this, [this] {
+    Conecta(CMD_FECHA_FILTRO, &QToolButton::clicked, this, [this] {
         FRM_FILTRO->hide();
         habilitaComandos(true);
     });
@@ -398,9 +398,12 @@ void CUBOAPRESENTACAO::Form_Load()
 
 void CUBOAPRESENTACAO::resizeEvent(QResizeEvent* evento)
 {
-    QWidget::resizeEvent(evento);
-    // A placing that fails is skipped.
-    PassaPorCima([this] { posiciona(); });
+    // No exception of ours leaves an event handler (core/trata_erro.h).
+    LimiteDeErro([&] {
+        QWidget::resizeEvent(evento);
+        // A placing that fails is skipped.
+        PassaPorCima([this] { posiciona(); });
+    });
 }
 
 void CUBOAPRESENTACAO::posiciona()
@@ -478,7 +481,7 @@ void CUBOAPRESENTACAO::ligaBotoesGrade()
         {u"cmd_abre_cenario"_s, [this](bool) { mostraCenarios(); }},
     };
     for (const auto& [chave, executa] : comandos)
-        connect(Botao(chave), &QAction::triggered, this, [this, chave, executa](bool pressionado) {
+        Conecta(Botao(chave), &QAction::triggered, this, [this, chave, executa](bool pressionado) {
             PassaPorCima([&] { executa(pressionado); },
                          [&] {
                              setEnabled(true);

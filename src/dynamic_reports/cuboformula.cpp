@@ -3,6 +3,7 @@
 #include "core/mensagens.h"
 #include "platform/cubo/cubo_visao.h"
 #include "platform/dialogos.h"
+#include "core/trata_erro.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -43,7 +44,7 @@ public:
 
     explicit CaixaFormula(QWidget* pai) : QPlainTextEdit(pai)
     {
-        connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        Conecta(this, &QPlainTextEdit::textChanged, this, [this] {
             if (tamanho() <= Limite)
                 return;
             QTextCursor c(document());
@@ -121,7 +122,7 @@ CUBOFORMULA::CUBOFORMULA(QWidget* pai) : QDialog(pai)
         btnInsMathSymbol[size_t(i)] = Botao(framFormula, QStringLiteral("btnInsMathSymbol_%1").arg(i), QLatin1String(simbolos[i]));
         btnInsMathSymbol[size_t(i)]->setMinimumWidth(32);
         operadores->addWidget(btnInsMathSymbol[size_t(i)]);
-        connect(btnInsMathSymbol[size_t(i)], &QToolButton::clicked, this, [this, i] { btnInsMathSymbol_Click(i); });
+        Conecta(btnInsMathSymbol[size_t(i)], &QToolButton::clicked, this, [this, i] { btnInsMathSymbol_Click(i); });
     }
     operadores->addStretch();
     btnInsMathSymbol[4]->setEnabled(false);
@@ -170,13 +171,13 @@ CUBOFORMULA::CUBOFORMULA(QWidget* pai) : QDialog(pai)
     tudo->addLayout(botoes);
     resize(560, 340);
 
-    connect(eCaption, &QLineEdit::textChanged, this, &CUBOFORMULA::CheckEnabled);
-    connect(eFieldName, &QLineEdit::textChanged, this, &CUBOFORMULA::CheckEnabled);
-    connect(mFormula, &QPlainTextEdit::textChanged, this, &CUBOFORMULA::CheckEnabled);
-    connect(lstAvailFields, &QListWidget::itemDoubleClicked, this, &CUBOFORMULA::lstAvailFields_DblClick);
-    connect(lstCalcFields, &QListWidget::itemDoubleClicked, this, &CUBOFORMULA::lstCalcFields_DblClick);
-    connect(bbCheck, &QToolButton::clicked, this, [this] { Check(-1); });
-    connect(bbOK, &QToolButton::clicked, this, [this] {
+    Conecta(eCaption, &QLineEdit::textChanged, this, [this] { CheckEnabled(); });
+    Conecta(eFieldName, &QLineEdit::textChanged, this, [this] { CheckEnabled(); });
+    Conecta(mFormula, &QPlainTextEdit::textChanged, this, [this] { CheckEnabled(); });
+    Conecta(lstAvailFields, &QListWidget::itemDoubleClicked, this, [this] { lstAvailFields_DblClick(); });
+    Conecta(lstCalcFields, &QListWidget::itemDoubleClicked, this, [this] { lstCalcFields_DblClick(); });
+    Conecta(bbCheck, &QToolButton::clicked, this, [this] { Check(-1); });
+    Conecta(bbOK, &QToolButton::clicked, this, [this] {
         // A name taken is said first, here, where another can be typed without losing the formula (a
         // formula naming that fact would otherwise read as one naming its own).
         const QString nome = eFieldName->text();
@@ -194,13 +195,13 @@ CUBOFORMULA::CUBOFORMULA(QWidget* pai) : QDialog(pai)
         hide();
         done(QDialog::Accepted);
     });
-    connect(bbCancel, &QToolButton::clicked, this, [this] {
+    Conecta(bbCancel, &QToolButton::clicked, this, [this] {
         ModalResult = 0;
         hide();
         done(QDialog::Rejected);
     });
     // Closing by the window's button counts as Cancel.
-    connect(this, &QDialog::rejected, this, [this] { ModalResult = 0; });
+    Conecta(this, &QDialog::rejected, this, [this] { ModalResult = 0; });
     mFormula->viewport()->installEventFilter(this);
     mFormula->installEventFilter(this);
     CheckEnabled();
@@ -324,25 +325,38 @@ void CUBOFORMULA::lstCalcFields_DblClick()
 
 bool CUBOFORMULA::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (objeto == mFormula || objeto == mFormula->viewport()) {
-        const QEvent::Type t = evento->type();
-        if (t == QEvent::MouseButtonRelease || t == QEvent::KeyRelease)
-            QMetaObject::invokeMethod(this, &CUBOFORMULA::HabilitaParenteses, Qt::QueuedConnection);
-    }
-    return QDialog::eventFilter(objeto, evento);
+    // No exception of ours leaves an event handler (core/trata_erro.h).
+    bool resultado = false;
+    LimiteDeErro([&] {
+        resultado = [&]() -> bool {
+            if (objeto == mFormula || objeto == mFormula->viewport()) {
+                const QEvent::Type t = evento->type();
+                if (t == QEvent::MouseButtonRelease || t == QEvent::KeyRelease)
+                    QMetaObject::invokeMethod(this, &CUBOFORMULA::HabilitaParenteses, Qt::QueuedConnection);
+            }
+            return QDialog::eventFilter(objeto, evento);
+        }();
+    });
+    return resultado;
 }
 
 void CUBOFORMULA::changeEvent(QEvent* evento)
 {
-    if (evento->type() == QEvent::ActivationChange && isActiveWindow())
-        CheckEnabled();
-    QDialog::changeEvent(evento);
+    // No exception of ours leaves an event handler (core/trata_erro.h).
+    LimiteDeErro([&] {
+        if (evento->type() == QEvent::ActivationChange && isActiveWindow())
+            CheckEnabled();
+        QDialog::changeEvent(evento);
+    });
 }
 
 void CUBOFORMULA::showEvent(QShowEvent* evento)
 {
-    CheckEnabled();
-    QDialog::showEvent(evento);
+    // No exception of ours leaves an event handler (core/trata_erro.h).
+    LimiteDeErro([&] {
+        CheckEnabled();
+        QDialog::showEvent(evento);
+    });
 }
 
 } // namespace kadrel

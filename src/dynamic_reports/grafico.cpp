@@ -1,6 +1,7 @@
 #include "dynamic_reports/grafico.h"
 
 #include "platform/erro.h"
+#include "core/trata_erro.h"
 
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
@@ -114,25 +115,35 @@ void GraficoCubo::mostraLegenda()
 
 void GraficoCubo::resizeEvent(QResizeEvent* evento)
 {
-    QWidget::resizeEvent(evento);
-    ajustaRotulos();
+    // No exception of ours leaves an event handler (core/trata_erro.h).
+    LimiteDeErro([&] {
+        QWidget::resizeEvent(evento);
+        ajustaRotulos();
+    });
 }
 
 bool GraficoCubo::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (objeto == vista_ && evento->type() == QEvent::Resize)
-        ajustaRotulos();
-    if (objeto == vista_->viewport() && evento->type() == QEvent::ToolTip) {
-        // Over a category's label, its whole name: a long one is drawn cut.
-        auto* dica = static_cast<QHelpEvent*>(evento);
-        const QString nome = categoriaSob(vista_->mapToScene(dica->pos()));
-        if (nome.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(dica->globalPos(), nome, vista_);
-        return true;
-    }
-    return QWidget::eventFilter(objeto, evento);
+    // No exception of ours leaves an event handler (core/trata_erro.h).
+    bool resultado = false;
+    LimiteDeErro([&] {
+        resultado = [&]() -> bool {
+            if (objeto == vista_ && evento->type() == QEvent::Resize)
+                ajustaRotulos();
+            if (objeto == vista_->viewport() && evento->type() == QEvent::ToolTip) {
+                // Over a category's label, its whole name: a long one is drawn cut.
+                auto* dica = static_cast<QHelpEvent*>(evento);
+                const QString nome = categoriaSob(vista_->mapToScene(dica->pos()));
+                if (nome.isEmpty())
+                    QToolTip::hideText();
+                else
+                    QToolTip::showText(dica->globalPos(), nome, vista_);
+                return true;
+            }
+            return QWidget::eventFilter(objeto, evento);
+        }();
+    });
+    return resultado;
 }
 
 QString GraficoCubo::categoriaSob(const QPointF& ponto) const
@@ -454,14 +465,17 @@ bool GraficoCubo::desenha3D()
 
 void GraficoCubo::keyPressEvent(QKeyEvent* evento)
 {
-    int shift = 0;
-    if (evento->modifiers() & Qt::ShiftModifier)
-        shift |= 1;
-    if (evento->modifiers() & Qt::ControlModifier)
-        shift |= 2;
-    if (evento->modifiers() & Qt::AltModifier)
-        shift |= 4;
-    emit Tecla(evento->key() == Qt::Key_Escape ? 27 : evento->key(), shift);
+    // No exception of ours leaves an event handler (core/trata_erro.h).
+    LimiteDeErro([&] {
+        int shift = 0;
+        if (evento->modifiers() & Qt::ShiftModifier)
+            shift |= 1;
+        if (evento->modifiers() & Qt::ControlModifier)
+            shift |= 2;
+        if (evento->modifiers() & Qt::AltModifier)
+            shift |= 4;
+        emit Tecla(evento->key() == Qt::Key_Escape ? 27 : evento->key(), shift);
+    });
 }
 
 } // namespace kadrel

@@ -166,7 +166,7 @@ void tornaExclusivas(const QList<QRadioButton*>& opcoes)
 {
     for (QRadioButton* o : opcoes) {
         o->setAutoExclusive(false);
-        QObject::connect(o, &QRadioButton::toggled, o, [o, opcoes](bool ligada) {
+        Conecta(o, &QRadioButton::toggled, o, [o, opcoes](bool ligada) {
             if (ligada)
                 for (QRadioButton* outra : opcoes)
                     if (outra != o)
@@ -187,9 +187,16 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* evento) override
     {
-        if (evento->type() == QEvent::FocusOut)
-            SaiCodigoAcumulador(f_);
-        return false;
+        // No exception of ours leaves an event handler (core/trata_erro.h).
+        bool resultado = false;
+        LimiteDeErro([&] {
+            resultado = [&]() -> bool {
+                if (evento->type() == QEvent::FocusOut)
+                    SaiCodigoAcumulador(f_);
+                return false;
+            }();
+        });
+        return resultado;
     }
 
 private:
@@ -264,7 +271,7 @@ void GLB_GERA_ARQ::montaAba1(QWidget* pagina)
     vinculadas->SetColWidth(0, 0);
     g->addWidget(vinculadas, 5, 2, 2, 1);
 
-    connect(SSTab2, &Abas::Click, this, [this](int) {
+    Conecta(SSTab2, &Abas::Click, this, [this](int) {
         if (SSTab2->Tab() != 1)
             return;
         const TrabalhoDoForm trabalho(this);
@@ -274,7 +281,7 @@ void GLB_GERA_ARQ::montaAba1(QWidget* pagina)
         });
     });
     for (QRadioButton* o : {sai, ent})
-        connect(o, &QRadioButton::toggled, this, [this](bool ligada) {
+        Conecta(o, &QRadioButton::toggled, this, [this](bool ligada) {
             if (!ligada)
                 return;
             const TrabalhoDoForm trabalho(this);
@@ -283,21 +290,20 @@ void GLB_GERA_ARQ::montaAba1(QWidget* pagina)
                 LimpaVinculo(*this);
             });
         });
-    connect(gravaAcum, &QPushButton::clicked, this, [this] { GravaAcumulador(*this); });
-    connect(gravaVinc, &QPushButton::clicked, this, [this] { clicaGravaVinculo(*this); });
-    connect(todas, &QCheckBox::toggled, this, [this] { PassaPorCima([&] { clicaTodasNaturezas(*this); }); });
-    connect(naturezas, &ListaItens::Click, this, [this] { PassaPorCima([&] { clicaNatureza(*this); }); });
-    connect(naturezas, &QListWidget::itemChanged, this, [this] { PassaPorCima([&] { clicaNatureza(*this); }); });
-    connect(acumuladores, &GradeFlex::cellClicked, this, [this, acumuladores](int linha, int coluna) {
+    Conecta(gravaAcum, &QPushButton::clicked, this, [this] { GravaAcumulador(*this); });
+    Conecta(gravaVinc, &QPushButton::clicked, this, [this] { clicaGravaVinculo(*this); });
+    Conecta(todas, &QCheckBox::toggled, this, [this] { PassaPorCima([&] { clicaTodasNaturezas(*this); }); });
+    Conecta(naturezas, &ListaItens::Click, this, [this] { PassaPorCima([&] { clicaNatureza(*this); }); });
+    Conecta(naturezas, &QListWidget::itemChanged, this, [this] { PassaPorCima([&] { clicaNatureza(*this); }); });
+    Conecta(acumuladores, &GradeFlex::cellClicked, this, [this, acumuladores](int linha, int coluna) {
         if (linha < acumuladores->FixedRows())
             return;
         acumuladores->SetRow(linha);
         acumuladores->SetCol(coluna);
         PassaPorCima([&] { ClicaAcumulador(*this); });
     });
-    connect(acumuladores, &QWidget::customContextMenuRequested, this, [this, acumuladores](const QPoint& p) {
-        MenuAcumulador(*this, acumuladores->viewport()->mapToGlobal(p));
-    });
+    Conecta(acumuladores, &QWidget::customContextMenuRequested, this,
+            [this, acumuladores](const QPoint& p) { MenuAcumulador(*this, acumuladores->viewport()->mapToGlobal(p)); });
     new FocoCodigo(*this, codigo);
 }
 

@@ -87,11 +87,10 @@ GLB_GERA_ARQ::GLB_GERA_ARQ(QWidget* parent) : QWidget(parent)
                        static_cast<QWidget*>(MSK_DT_FIM)})
         SelecionaAoEntrar(w);
 
-    connect(LST_FILIAL, &ListaItens::Click, this, [this] {
-        FilialEscolhida = int32_t(ValorNumerico(ItensSelecionados(*LST_FILIAL, 1)));
-    });
+    Conecta(LST_FILIAL, &ListaItens::Click, this,
+            [this] { FilialEscolhida = int32_t(ValorNumerico(ItensSelecionados(*LST_FILIAL, 1))); });
     // Only the user's choice is remembered; Limpar's own setting of the index stores nothing new.
-    connect(CBO_CFOP, &QComboBox::activated, this, [this](int indice) {
+    Conecta(CBO_CFOP, &QComboBox::activated, this, [this](int indice) {
         // A choice that cannot be remembered is told, and stays on the screen.
         LimiteDeErro(
             [&] {
@@ -104,9 +103,9 @@ GLB_GERA_ARQ::GLB_GERA_ARQ(QWidget* parent) : QWidget(parent)
             },
             {.tela = objectName()});
     });
-    connect(CHK_UN, &QCheckBox::toggled, this, [this](bool marcado) { CHK_UNIDADE->setEnabled(!marcado); });
-    connect(CHK_UNIDADE, &QCheckBox::toggled, this, [this](bool marcado) { CHK_UN->setEnabled(!marcado); });
-    connect(CMD_GERA, &QPushButton::clicked, this, [this] { ClicaGerar(); });
+    Conecta(CHK_UN, &QCheckBox::toggled, this, [this](bool marcado) { CHK_UNIDADE->setEnabled(!marcado); });
+    Conecta(CHK_UNIDADE, &QCheckBox::toggled, this, [this](bool marcado) { CHK_UN->setEnabled(!marcado); });
+    Conecta(CMD_GERA, &QPushButton::clicked, this, [this] { ClicaGerar(); });
 }
 
 GLB_GERA_ARQ::~GLB_GERA_ARQ() = default;

@@ -4,9 +4,11 @@
 namespace kadrel {
 
 // The program's application object (kadrel-export, the demo's windows, the
-// tests): no exception leaves a Qt event handler. An error that escaped a
-// handler is shown by TrataErro and the program goes on; the end of the
-// program (ProgramaEncerrado) passes through.
+// tests). Handlers run inside their own error boundary (NoLimiteDeErro,
+// core/trata_erro.h); this is the last net for one that lacks it: the trace
+// log names the handler's event and receiver, the error is shown by
+// TrataErro and the program goes on. The end of the program
+// (ProgramaEncerrado) passes through.
 class Aplicacao : public QApplication {
 public:
     Aplicacao(int& argc, char** argv);

@@ -7,6 +7,7 @@
 #include "platform/valor.h"
 #include "shell/estado.h"
 #include "shell/usuario.h"
+#include "core/trata_erro.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -67,8 +68,8 @@ DialogoAutorizacao::DialogoAutorizacao(const QString& nome, QWidget* pai)
     botoes->addWidget(ok);
     botoes->addWidget(cancela);
     grade->addLayout(botoes, 3, 0, 1, 2);
-    connect(ok, &QPushButton::clicked, this, &DialogoAutorizacao::Autoriza);
-    connect(cancela, &QPushButton::clicked, this, &DialogoAutorizacao::Cancela);
+    Conecta(ok, &QPushButton::clicked, this, [this] { Autoriza(); });
+    Conecta(cancela, &QPushButton::clicked, this, [this] { Cancela(); });
 }
 
 void DialogoAutorizacao::defineTexto(const QString& texto)

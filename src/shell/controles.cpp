@@ -10,6 +10,7 @@
 #include "platform/widgets/ponteiro.h"
 #include "platform/widgets/teclas.h"
 #include "shell/estado.h"
+#include "core/trata_erro.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -99,10 +100,17 @@ public:
 protected:
     bool eventFilter(QObject* alvo, QEvent* evento) override
     {
-        if (evento->type() == QEvent::FocusIn)
-            if (auto* w = qobject_cast<QWidget*>(alvo))
-                QTimer::singleShot(0, w, [w] { SelecionaTexto(w); });
-        return false;
+        // No exception of ours leaves an event handler (core/trata_erro.h).
+        bool resultado = false;
+        LimiteDeErro([&] {
+            resultado = [&]() -> bool {
+                if (evento->type() == QEvent::FocusIn)
+                    if (auto* w = qobject_cast<QWidget*>(alvo))
+                        QTimer::singleShot(0, w, [w] { SelecionaTexto(w); });
+                return false;
+            }();
+        });
+        return resultado;
     }
 };
 

@@ -129,15 +129,15 @@ GLB_ERR_SIST::GLB_ERR_SIST(QWidget* pai)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(u"Timer1"_s);
     Timer1->setInterval(500);
-    connect(Timer1, &QTimer::timeout, this, [this] { imgFigura->setVisible(!imgFigura->isVisible()); });
+    Conecta(Timer1, &QTimer::timeout, this, [this] { imgFigura->setVisible(!imgFigura->isVisible()); });
 
-    connect(BTN_SQL, &QPushButton::clicked, this,
+    Conecta(BTN_SQL, &QPushButton::clicked, this,
             [this] { lblErro->setPlainText(OcultaSenhas(EstadoDoCore().UltimoSql)); });
-    connect(btnRepetir, &QPushButton::clicked, this, [this] { responde(u"REPETIR"_s); });
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { responde(u"CANCELAR"_s); });
-    connect(btnParamConexao, &QPushButton::clicked, this, [this] { responde(u"CONEXAO"_s); });
-    connect(btnDetalhes, &QPushButton::clicked, this, [this] { AlternaDetalhes(); });
-    connect(btnAbortar, &QPushButton::clicked, this, [] {
+    Conecta(btnRepetir, &QPushButton::clicked, this, [this] { responde(u"REPETIR"_s); });
+    Conecta(btnCancelar, &QPushButton::clicked, this, [this] { responde(u"CANCELAR"_s); });
+    Conecta(btnParamConexao, &QPushButton::clicked, this, [this] { responde(u"CONEXAO"_s); });
+    Conecta(btnDetalhes, &QPushButton::clicked, this, [this] { AlternaDetalhes(); });
+    Conecta(btnAbortar, &QPushButton::clicked, this, [] {
         EstadoDoCore().RespostaErro = u"ABORTAR"_s;
         EncerraPrograma(0);
     });

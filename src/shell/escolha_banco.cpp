@@ -1,6 +1,7 @@
 #include "shell/escolha_banco.h"
 #include "platform/dialogos.h"
 #include "platform/widgets/grade_flex.h"
+#include "core/trata_erro.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -35,9 +36,9 @@ EscolhaBanco::EscolhaBanco(const QStringList& linhas, QWidget* pai) : QDialog(pa
     Grid_Bancos->setCurrentCell(1, 0);
 
     auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(botoes, &QDialogButtonBox::accepted, this, &EscolhaBanco::Escolhe);
+    Conecta(botoes, &QDialogButtonBox::accepted, this, [this] { Escolhe(); });
     connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(Grid_Bancos, &GradeFlex::cellDoubleClicked, this, [this] { Escolhe(); });
+    Conecta(Grid_Bancos, &GradeFlex::cellDoubleClicked, this, [this] { Escolhe(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Grid_Bancos);

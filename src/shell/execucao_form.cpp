@@ -2,10 +2,13 @@
 #include "core/execucao.h"
 #include "platform/ado.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -133,6 +136,39 @@ void DeixaEventosRodarem(QObject* origem)
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         QGuiApplication::sync();
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void EntradaRetidaAosMenus()
+{
+    // Lets through what the windows receive (their widgets pick the target)
+    // and, of what reaches a widget, only the input of menus.
+    class SoMenus : public QObject {
+    protected:
+        bool eventFilter(QObject* alvo, QEvent* evento) override
+        {
+            switch (evento->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+            case QEvent::Wheel:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+                return alvo->isWidgetType() && !qobject_cast<QMenuBar*>(alvo) && !qobject_cast<QMenu*>(alvo);
+            default: return false;
+            }
+        }
+    };
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    SoMenus filtro;
+    QCoreApplication::instance()->installEventFilter(&filtro);
+    // The window system's source of the glib loop runs only when woken: held
+    // input, with nothing new since, would otherwise wait for the next event.
+    if (QAbstractEventDispatcher* despachante = QAbstractEventDispatcher::instance())
+        despachante->wakeUp();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::instance()->removeEventFilter(&filtro);
 }
 
 bool FechamentoPedido(QObject* origem)

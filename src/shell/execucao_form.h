@@ -74,6 +74,13 @@ private:
     QPointer<QWidget> foco_;
 };
 
+// A work that leaves the user's input waiting (the accounting export) calls
+// this before it shows a box: what the user did on the main window's menus
+// meanwhile (Arquivo > Sair) is carried out now, since under the box Qt
+// would drop it, the main window being blocked. The rest of that input,
+// which the box would drop as well, is dropped.
+void EntradaRetidaAosMenus();
+
 // True once the user has closed the form during the current work: a run that
 // can stop cleanly stops.
 bool FechamentoPedido(QObject* origem);

@@ -9,6 +9,7 @@
 #include "shell/mdi_menu.h"
 #include "core/fim_programa.h"
 #include "shell/usuario.h"
+#include "core/trata_erro.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -69,10 +70,9 @@ GLB_IMP_CTB::GLB_IMP_CTB(QWidget* parent)
     v->setSizeConstraint(QLayout::SetFixedSize);
     setMinimumWidth(300);
 
-    connect(CmdConf, &QPushButton::clicked, this, [this] { abreFormulario(CmdConf, u"CTB_CONF"_s); });
-    connect(CMD_FISCAL, &QPushButton::clicked, this, [this] { abreFormulario(CMD_FISCAL, u"GLB_GERA_ARQ"_s); });
-    connect(CMD_BANC, &QPushButton::clicked, this,
-            [this] { abreFormulario(CMD_BANC, u"CTB_EXP_LANCTO_CONT"_s); });
+    Conecta(CmdConf, &QPushButton::clicked, this, [this] { abreFormulario(CmdConf, u"CTB_CONF"_s); });
+    Conecta(CMD_FISCAL, &QPushButton::clicked, this, [this] { abreFormulario(CMD_FISCAL, u"GLB_GERA_ARQ"_s); });
+    Conecta(CMD_BANC, &QPushButton::clicked, this, [this] { abreFormulario(CMD_BANC, u"CTB_EXP_LANCTO_CONT"_s); });
 
     teclas_ = new PreVisaoTeclas(this, [](int& codigo, QWidget*) { TrataTecla(codigo, 0); });
 }
@@ -120,8 +120,11 @@ void GLB_IMP_CTB::abreFormulario(QPushButton* botao, const QString& nomeForm)
 
 void GLB_IMP_CTB::closeEvent(QCloseEvent* evento)
 {
-    evento->accept();
-    EncerraPrograma(0);
+    // No exception of ours leaves an event handler (core/trata_erro.h).
+    LimiteDeErro([&] {
+        evento->accept();
+        EncerraPrograma(0);
+    });
 }
 
 } // namespace kadrel

@@ -8,6 +8,7 @@
 #include "platform/valor.h"
 #include "shell/estado.h"
 #include "shell/execucao_form.h"
+#include "core/trata_erro.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -88,11 +89,11 @@ GLB_PESQUISA::GLB_PESQUISA(QWidget* pai)
     grade->addLayout(botoes, 2, 0, 1, 4);
     grade->setColumnStretch(2, 1);
 
-    connect(txtPesquisa_, &QLineEdit::returnPressed, this, &GLB_PESQUISA::Pesquisa);
-    connect(pesquisar, &QPushButton::clicked, this, &GLB_PESQUISA::Pesquisa);
-    connect(grdPesquisa_, &QTableWidget::activated, this, [this](const QModelIndex& i) { Escolhe(i.row()); });
-    connect(escolher, &QPushButton::clicked, this, [this] { Escolhe(grdPesquisa_->currentRow()); });
-    connect(cancelar, &QPushButton::clicked, this, &GLB_PESQUISA::Cancela);
+    Conecta(txtPesquisa_, &QLineEdit::returnPressed, this, [this] { Pesquisa(); });
+    Conecta(pesquisar, &QPushButton::clicked, this, [this] { Pesquisa(); });
+    Conecta(grdPesquisa_, &QTableWidget::activated, this, [this](const QModelIndex& i) { Escolhe(i.row()); });
+    Conecta(escolher, &QPushButton::clicked, this, [this] { Escolhe(grdPesquisa_->currentRow()); });
+    Conecta(cancelar, &QPushButton::clicked, this, [this] { Cancela(); });
 }
 
 void GLB_PESQUISA::InicializaVariaveis_Pesq(const QString& Titulo, const QString& Layout, int16_t Posicao3,

@@ -108,8 +108,9 @@ GLB_RELAPREV::GLB_RELAPREV(QWidget* parent)
     Cdlg_ = new DialogoComum(u"Cdlg"_s, this);
     Cdlg_->DefaultExt = u"xlsx"_s;
     Cdlg_->Filter = u"Excel (*.xlsx)|*.xlsx"_s;
-    connect(Arv_, &relatorios::VisorRelatorio::ToolClick, this, &GLB_RELAPREV::aoClicarFerramenta);
-    connect(Arv_, &relatorios::VisorRelatorio::ArquivoGravado, this, [](const QString& arquivo) {
+    Conecta(Arv_, &relatorios::VisorRelatorio::ToolClick, this,
+            [this](relatorios::Ferramenta& ferramenta) { aoClicarFerramenta(ferramenta); });
+    Conecta(Arv_, &relatorios::VisorRelatorio::ArquivoGravado, this, [](const QString& arquivo) {
         MsgInformacao(MensagemComArquivo(u"Arquivo gerado com sucesso!"_s, arquivo));
     });
     resize(800, 600);
@@ -181,8 +182,11 @@ void GLB_RELAPREV::ConfiguraForm()
 
 void GLB_RELAPREV::resizeEvent(QResizeEvent* evento)
 {
-    QDialog::resizeEvent(evento);
-    Arv_->setGeometry(0, 0, width(), height());
+    // No exception of ours leaves an event handler (core/trata_erro.h).
+    LimiteDeErro([&] {
+        QDialog::resizeEvent(evento);
+        Arv_->setGeometry(0, 0, width(), height());
+    });
 }
 
 void GLB_RELAPREV::aoClicarFerramenta(Ferramenta& ferramenta)
@@ -251,7 +255,7 @@ void VisualizaRelatorio(relatorios::Relatorio& Relatorio, const QString& Titulo,
     // The busy pointer says pages are still coming; "Parar" or the end puts it back.
     if (Relatorio.Executando()) {
         form->setCursor(Qt::BusyCursor);
-        QObject::connect(&Relatorio, &relatorios::Relatorio::terminou, form, [form] { form->unsetCursor(); });
+        Conecta(&Relatorio, &relatorios::Relatorio::terminou, form, [form] { form->unsetCursor(); });
     }
     form->Arv()->setZoom(100);
     form->setWindowTitle(Titulo);

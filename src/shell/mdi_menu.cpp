@@ -1,6 +1,7 @@
 #include "shell/mdi_menu.h"
 #include "shell/barra_ferramentas.h"
 #include "shell/execucao_form.h"
+#include "core/trata_erro.h"
 
 #include <QAction>
 #include <QApplication>
@@ -76,20 +77,23 @@ MDI_MENU::MDI_MENU(QWidget* parent) : QMainWindow(parent)
 
 void MDI_MENU::closeEvent(QCloseEvent* evento)
 {
-    mdi_->closeAllSubWindows();
-    const QList<QMdiSubWindow*> abertas = mdi_->subWindowList();
-    if (!abertas.isEmpty()) {
-        evento->ignore();
-        // A form under a run refused its close and stops that run as at its own
-        // close: the program ends once the run is over and the form has gone.
-        const bool emExecucao = std::ranges::any_of(abertas, [](QMdiSubWindow* sub) {
-            return sub->widget() && FechamentoPedido(sub->widget());
-        });
-        if (emExecucao)
-            QTimer::singleShot(50, this, &QWidget::close);
-        return;
-    }
-    QMainWindow::closeEvent(evento);
+    // No exception of ours leaves an event handler (core/trata_erro.h).
+    LimiteDeErro([&] {
+        mdi_->closeAllSubWindows();
+        const QList<QMdiSubWindow*> abertas = mdi_->subWindowList();
+        if (!abertas.isEmpty()) {
+            evento->ignore();
+            // A form under a run refused its close and stops that run as at its own
+            // close: the program ends once the run is over and the form has gone.
+            const bool emExecucao = std::ranges::any_of(abertas, [](QMdiSubWindow* sub) {
+                return sub->widget() && FechamentoPedido(sub->widget());
+            });
+            if (emExecucao)
+                QTimer::singleShot(50, this, &QWidget::close);
+            return;
+        }
+        QMainWindow::closeEvent(evento);
+    });
 }
 
 MDI_MENU::~MDI_MENU()
@@ -135,7 +139,7 @@ void MDI_MENU::montaMenus()
     sair->setObjectName(QStringLiteral("MNU_Arq1_1"));
     // As closing the main window: a run under way stops as at its form's close,
     // then the program ends (leaving the main loop alone would wait for the run).
-    connect(sair, &QAction::triggered, this, &QWidget::close);
+    Conecta(sair, &QAction::triggered, this, [this] { close(); });
 
     QMenu* exportacao = menuBar()->addMenu(QStringLiteral("&Exportação Contábil"));
     exportacao->setObjectName(QStringLiteral("MNU_EXP_CTB"));
@@ -147,7 +151,7 @@ void MDI_MENU::montaMenus()
         QAction* acao = exportacao->addAction(QString::fromUtf8(item.legenda));
         acao->setObjectName(QString::fromUtf8(item.objeto));
         const QString form = QString::fromUtf8(item.form);
-        connect(acao, &QAction::triggered, this, [this, form] { mostraFormulario(form); });
+        Conecta(acao, &QAction::triggered, this, [this, form] { mostraFormulario(form); });
         acoesFormularios_.insert(form, acao);
     }
     atualizaMenusFormularios();
@@ -224,7 +228,7 @@ void MDI_MENU::montaBarras()
         } else {
             acao = toolbar1_->addAction(imlMenu_.at(b.figura - 1), QString());
             acao->setToolTip(QString::fromUtf8(b.dica));
-            connect(acao, &QAction::triggered, this, [this, pos] { clicaBotaoToolbar1(pos); });
+            Conecta(acao, &QAction::triggered, this, [this, pos] { clicaBotaoToolbar1(pos); });
         }
         acao->setObjectName(QStringLiteral("Toolbar1_%1").arg(pos));
         botoes1_.append(acao);
@@ -314,11 +318,11 @@ QWidget* MDI_MENU::mostraFormulario(const QString& nomeForm)
         sub->setAttribute(Qt::WA_DeleteOnClose);
         // A form taller or wider than the main window shows, opened or
         // restored, at most at the size of its area.
-        connect(sub, &QMdiSubWindow::windowStateChanged, this,
+        Conecta(sub.data(), &QMdiSubWindow::windowStateChanged, this,
                 [this, s = sub.data()](Qt::WindowStates, Qt::WindowStates agora) {
-            if (!(agora & (Qt::WindowMaximized | Qt::WindowMinimized)))
-                cabeNaArea(s, mdi_->viewport());
-        });
+                    if (!(agora & (Qt::WindowMaximized | Qt::WindowMinimized)))
+                        cabeNaArea(s, mdi_->viewport());
+                });
         janelasAbertas_.insert(nomeForm, sub);
     }
     sub->show();

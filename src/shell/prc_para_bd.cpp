@@ -17,6 +17,7 @@
 #include "shell/controles.h"
 #include "shell/reparo_banco.h"
 #include "shell/usuario.h"
+#include "core/trata_erro.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -268,12 +269,12 @@ PRC_PARA_BD::PRC_PARA_BD(QWidget* pai)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(u"Timer1"_s);
     Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, [this] { PassaPorCima([this] { AtualizaMemoria(); }); });
+    Conecta(Timer1, &QTimer::timeout, this, [this] { PassaPorCima([this] { AtualizaMemoria(); }); });
 
-    connect(Cbo_BD, &QComboBox::activated, this, [this] { tipoEscolhido(); });
-    connect(BTProc, &QPushButton::clicked, this, [this] { procura(); });
-    connect(Cmd_Grv, &QPushButton::clicked, this, [this] { grava(); });
-    connect(CMD_REPA_BD, &QPushButton::clicked, this, [this] { repara(); });
+    Conecta(Cbo_BD, &QComboBox::activated, this, [this] { tipoEscolhido(); });
+    Conecta(BTProc, &QPushButton::clicked, this, [this] { procura(); });
+    Conecta(Cmd_Grv, &QPushButton::clicked, this, [this] { grava(); });
+    Conecta(CMD_REPA_BD, &QPushButton::clicked, this, [this] { repara(); });
 
     teclas_ = new PreVisaoTeclas(this, [](int& codigo, QWidget*) { TrataTecla(codigo, -1); });
     for (QWidget* w : std::initializer_list<QWidget*>{Cbo_BD, Cbo_Fomat_Data, Txt_Servidor, Txt_Local_BD, Txt_User,
@@ -798,10 +799,17 @@ bool PRC_PARA_BD::event(QEvent* evento)
 
 bool PRC_PARA_BD::eventFilter(QObject* alvo, QEvent* evento)
 {
-    if (evento->type() == QEvent::FocusIn)
-        if (auto* w = qobject_cast<QWidget*>(alvo))
-            SelecionaTexto(w);
-    return QDialog::eventFilter(alvo, evento);
+    // No exception of ours leaves an event handler (core/trata_erro.h).
+    bool resultado = false;
+    LimiteDeErro([&] {
+        resultado = [&]() -> bool {
+            if (evento->type() == QEvent::FocusIn)
+                if (auto* w = qobject_cast<QWidget*>(alvo))
+                    SelecionaTexto(w);
+            return QDialog::eventFilter(alvo, evento);
+        }();
+    });
+    return resultado;
 }
 
 void MostraPRC_PARA_BD()

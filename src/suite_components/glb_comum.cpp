@@ -138,8 +138,8 @@ GLB_COMUM::GLB_COMUM(QWidget* parent)
     MSHFlexGridRegistros->SetFormatString(u"Código |< Descrição"_s + QString(244, u' '));
     CBO_STS->raise();
 
-    connect(CMD_COPIAR, &QPushButton::clicked, this, &GLB_COMUM::CopiaGrid);
-    connect(MSHFlexGridRegistros, &GradeFlex::cellDoubleClicked, this, [this](int linha, int) { EscolheLinha(linha); });
+    Conecta(CMD_COPIAR, &QPushButton::clicked, this, [this] { CopiaGrid(); });
+    Conecta(MSHFlexGridRegistros, &GradeFlex::cellDoubleClicked, this, [this](int linha, int) { EscolheLinha(linha); });
     MSK_CD->installEventFilter(this);
     TXT_DS->installEventFilter(this);
     MSHFlexGridRegistros->installEventFilter(this);
@@ -509,7 +509,8 @@ void GLB_COMUM::Desabilita_frm()
 
 void GLB_COMUM::Ativa()
 {
-    AtualizaBarraFerramentas(EstadoTela, 0);
+    // Connected as a member (a unique connection): its boundary is its own.
+    LimiteDeErro([&] { AtualizaBarraFerramentas(EstadoTela, 0); });
 }
 
 void GLB_COMUM::EscolheLinha(int linha)
@@ -522,46 +523,55 @@ void GLB_COMUM::EscolheLinha(int linha)
 
 bool GLB_COMUM::eventFilter(QObject* alvo, QEvent* evento)
 {
-    switch (evento->type()) {
-    case QEvent::FocusIn:
-        if (alvo == MSK_CD || alvo == TXT_DS)
-            SelecionaTexto(static_cast<QWidget*>(alvo));
-        break;
-    case QEvent::FocusOut:
-        if (alvo == MSK_CD)
-            PassaPorCima([this] { BuscaCodigo(); });
-        break;
-    case QEvent::KeyPress:
-        if (alvo == MSHFlexGridRegistros && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Space) {
-            QCoreApplication::processEvents();
-            EscolheLinha(MSHFlexGridRegistros->currentRow());
-            return true;
-        }
-        break;
-    case QEvent::ParentChange:
-        if (alvo == this)
-            if (auto* janela = qobject_cast<QMdiSubWindow*>(parentWidget()))
-                connect(janela, &QMdiSubWindow::aboutToActivate, this, &GLB_COMUM::Ativa, Qt::UniqueConnection);
-        break;
-    default:
-        break;
-    }
-    return QWidget::eventFilter(alvo, evento);
+    // No exception of ours leaves an event handler (core/trata_erro.h).
+    bool resultado = false;
+    LimiteDeErro([&] {
+        resultado = [&]() -> bool {
+            switch (evento->type()) {
+            case QEvent::FocusIn:
+                if (alvo == MSK_CD || alvo == TXT_DS)
+                    SelecionaTexto(static_cast<QWidget*>(alvo));
+                break;
+            case QEvent::FocusOut:
+                if (alvo == MSK_CD)
+                    PassaPorCima([this] { BuscaCodigo(); });
+                break;
+            case QEvent::KeyPress:
+                if (alvo == MSHFlexGridRegistros && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Space) {
+                    QCoreApplication::processEvents();
+                    EscolheLinha(MSHFlexGridRegistros->currentRow());
+                    return true;
+                }
+                break;
+            case QEvent::ParentChange:
+                if (alvo == this)
+                    if (auto* janela = qobject_cast<QMdiSubWindow*>(parentWidget()))
+                        connect(janela, &QMdiSubWindow::aboutToActivate, this, &GLB_COMUM::Ativa, Qt::UniqueConnection);
+                break;
+            default: break;
+            }
+            return QWidget::eventFilter(alvo, evento);
+        }();
+    });
+    return resultado;
 }
 
 void GLB_COMUM::closeEvent(QCloseEvent* evento)
 {
-    if (EstadoTela == 2 || EstadoTela == 4) {
-        if (MsgPergunta(u"Registro não foi Salvo Deseja Realmente Sair?"_s, 0) != respostas::Sim) {
-            evento->ignore();
-            return;
+    // No exception of ours leaves an event handler (core/trata_erro.h).
+    LimiteDeErro([&] {
+        if (EstadoTela == 2 || EstadoTela == 4) {
+            if (MsgPergunta(u"Registro não foi Salvo Deseja Realmente Sair?"_s, 0) != respostas::Sim) {
+                evento->ignore();
+                return;
+            }
+        } else {
+            QCoreApplication::processEvents();
         }
-    } else {
-        QCoreApplication::processEvents();
-    }
-    EstadoTela = 0;
-    AtualizaBarraFerramentas(0, 0);
-    evento->accept();
+        EstadoTela = 0;
+        AtualizaBarraFerramentas(0, 0);
+        evento->accept();
+    });
 }
 
 // ---- Check, save and delete ------------------------------------------------

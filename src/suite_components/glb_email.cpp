@@ -91,7 +91,7 @@ GLB_EMAIL::GLB_EMAIL(QWidget* parent)
     LBL_NR_CTR->hide();
     Image4 = Cria<QLabel>(this, "Image4", Tw(0, 0, 240, 240));
     Image4->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));
-    connect(CHK_EMAIL, &QCheckBox::stateChanged, this, [this] { PassaPorCima([this] { ClicaMarca(); }); });
+    Conecta(CHK_EMAIL, &QCheckBox::stateChanged, this, [this] { PassaPorCima([this] { ClicaMarca(); }); });
 }
 
 void GLB_EMAIL::Carrega()
@@ -162,7 +162,7 @@ GLB_EMAIL_ENVIAR::GLB_EMAIL_ENVIAR(QWidget* parent)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(u"Timer1"_s);
     Timer1->setInterval(3000);
-    connect(Timer1, &QTimer::timeout, this, &GLB_EMAIL_ENVIAR::Timer1_Timer);
+    Conecta(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
     QFont negrito = font();
     negrito.setBold(true);
     lblStatus = Rotulo(this, "lblStatus", u"Status"_s, 60, 120);
@@ -191,10 +191,10 @@ GLB_EMAIL_ENVIAR::GLB_EMAIL_ENVIAR(QWidget* parent)
     ComponenteEmail->SMTPHostValidation = 3;
     ComponenteEmail->EmailAddressValidation = 1;
     ComponenteEmail->Delimiter = u";"_s;
-    connect(ComponenteEmail, &EnvioEmail::Progresso, this, &GLB_EMAIL_ENVIAR::EnvioProgresso);
-    connect(ComponenteEmail, &EnvioEmail::Falhou, this, &GLB_EMAIL_ENVIAR::EnvioFalhou);
-    connect(ComponenteEmail, &EnvioEmail::Concluido, this, &GLB_EMAIL_ENVIAR::EnvioConcluido);
-    connect(ComponenteEmail, &EnvioEmail::Status, this, &GLB_EMAIL_ENVIAR::EnvioStatus);
+    Conecta(ComponenteEmail, &EnvioEmail::Progresso, this, [this](int percentual) { EnvioProgresso(percentual); });
+    Conecta(ComponenteEmail, &EnvioEmail::Falhou, this, [this](const QString& motivo) { EnvioFalhou(motivo); });
+    Conecta(ComponenteEmail, &EnvioEmail::Concluido, this, [this] { EnvioConcluido(); });
+    Conecta(ComponenteEmail, &EnvioEmail::Status, this, [this](const QString& linha) { EnvioStatus(linha); });
     Timer1->start();
 }
 
@@ -284,14 +284,17 @@ void GLB_EMAIL_ENVIAR::EnvioStatus(const QString& linha)
 
 void GLB_EMAIL_ENVIAR::closeEvent(QCloseEvent* evento)
 {
-    // The attempt runs to its end first; the form closes itself after it.
-    if (enviando_) {
-        evento->ignore();
-        return;
-    }
-    Timer1->stop();
-    Timer1->setInterval(0);
-    QDialog::closeEvent(evento);
+    // No exception of ours leaves an event handler (core/trata_erro.h).
+    LimiteDeErro([&] {
+        // The attempt runs to its end first; the form closes itself after it.
+        if (enviando_) {
+            evento->ignore();
+            return;
+        }
+        Timer1->stop();
+        Timer1->setInterval(0);
+        QDialog::closeEvent(evento);
+    });
 }
 
 } // namespace kadrel

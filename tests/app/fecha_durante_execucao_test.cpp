@@ -143,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(Passos, FechaGeracao, ::testing::Values(false, true),
 
 // The window system's close of the main window while a box is open (Qt drops
 // it; the program notes it): carried out once the box is answered. The real
-// boxes, answered by a timer; the message and success boxes of the two forms.
+// boxes, answered by a timer; the message and success boxes of the two forms,
+// and the export's start question, whose Sim then starts no run.
 struct CasoCaixa {
     const char* nome;
     const char* texto; // the box the close comes under
@@ -209,13 +210,19 @@ TEST_P(FechaSobCaixa, CarriedOutAfterTheBox)
     EXPECT_TRUE(vistas.filter(u"Erro"_s).isEmpty()) << vistas.join(u" | "_s).toStdString();
     EXPECT_TRUE(janela->areaMdi()->subWindowList().isEmpty());
     EXPECT_FALSE(janela->isVisible());
+    if (texto.startsWith(u"Deseja"_s)) {
+        // Answered Sim with the close pending: no run, no file.
+        EXPECT_TRUE(vistas.filter(u"Arquivo gerado"_s).isEmpty()) << vistas.join(u" | "_s).toStdString();
+        EXPECT_TRUE(QDir(CaminhoLocal(u"C:\\ExportacaoContabil"_s)).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Caixas, FechaSobCaixa,
-                         ::testing::Values(CasoCaixa{"FiscalCfop", "Informe o CFOP do produto Substituição no cupom!"},
-                                           CasoCaixa{"NoBranch", "Informe uma filial."},
-                                           CasoCaixa{"Success", "Arquivo gerado com sucesso!"}),
-                         [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(
+    Caixas, FechaSobCaixa,
+    ::testing::Values(CasoCaixa{"FiscalCfop", "Informe o CFOP do produto Substituição no cupom!"},
+                      CasoCaixa{"NoBranch", "Informe uma filial."}, CasoCaixa{"Success", "Arquivo gerado com sucesso!"},
+                      CasoCaixa{"ExportQuestion", "Deseja iniciar geração do arquivo de exportação?"}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 } // namespace
 

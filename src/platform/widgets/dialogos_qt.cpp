@@ -221,11 +221,19 @@ int DialogosQt::mostraMensagem(const CaixaMensagem& caixa)
         box.setEscapeButton(box.button(QMessageBox::Cancel));
     else if (caixa.botoes == Botoes::OK)
         box.setEscapeButton(box.button(QMessageBox::Ok));
+    bool fechamentoPendente = false;
     {
         FormEmUso emUso;
         const CaixaAberta aberta;
         box.exec();
+        fechamentoPendente = fechamentoAdiado != nullptr;
     }
+    // A window closed while the question was open is closed once it is
+    // answered: whatever the button, the answer is the one that starts nothing.
+    if (fechamentoPendente && respostasCaixa.size() > 1)
+        for (int r : {respostas::Cancelar, respostas::Nao, respostas::Abortar})
+            if (respostasCaixa.contains(r))
+                return r;
     for (int r : respostasCaixa)
         if (box.clickedButton() == box.button(botao(r).padraoQt))
             return r;

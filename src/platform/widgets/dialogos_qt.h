@@ -19,7 +19,8 @@ void InstalaDialogosQt();
 
 // The window system asked to close `janela` while a box or a modal form
 // blocked it (Qt drops such a close): the close is carried out once the last
-// box open is answered. The program notes it itself under X11.
+// box open is answered, and a question answered meanwhile gets the answer
+// that starts nothing (Cancelar, else Não). The program notes it itself under X11.
 void FechamentoSobCaixa(QWidget* janela);
 
 // The runtime's input box, shown as the modal form "InputBox": the text typed,
