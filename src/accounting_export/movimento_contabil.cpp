@@ -450,6 +450,17 @@ ado::Recordset GeraMovimentoContabil(ado::Conexao& conexao, QVariantList& argume
         g.Bancos();
         avanca(8, Geracao::Passos);
     });
+    // The period's lines were rewritten: without figures that count them the
+    // planner walks the month's lines by the wrong index (a server updates its
+    // own; SQLite keeps none until asked, PostgreSQL's autovacuum may come much
+    // later). The generation is committed: a failure here leaves the old figures.
+    for (const QString& tabela : {u"CTB_EXP_MOV"_s, u"CTB_EXP_MOV_CENTRO_CUSTO"_s})
+        if (const QString sql = dialeto::AtualizaEstatisticas(conexao.motor().value_or(dialeto::Motor::Outro), tabela);
+            !sql.isEmpty())
+            try {
+                conexao.Execute(sql, nullptr, ado::adExecuteNoRecords);
+            } catch (const Erro&) {
+            }
     return ado::Recordset();
 }
 

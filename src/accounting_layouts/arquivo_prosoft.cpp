@@ -298,6 +298,7 @@ bool Passada(const QString& sql, const QString& mensagem, ArquivoProsoft& arquiv
     arquivo.andamento.Progresso(0, int(rs.RecordCount()));
     arquivo.NovaPassada();
     escritor(rs, arquivo);
+    arquivo.andamento.Fim();
     return arquivo.ContaGrande().isEmpty();
 }
 

@@ -579,4 +579,19 @@ QString IgualExato(Motor motor, const QString& expressao, const QString& literal
     return {};
 }
 
+QString AtualizaEstatisticas(Motor motor, const QString& tabela)
+{
+    switch (motor) {
+    case Motor::SQLite:
+    case Motor::PostgreSQL: return u"ANALYZE "_s + tabela;
+    case Motor::SqlServer:
+    case Motor::Oracle:
+    case Motor::DB2:
+    case Motor::Access:
+    case Motor::Outro: return {};
+    }
+    Q_UNREACHABLE();
+    return {};
+}
+
 } // namespace kadrel::dialeto

@@ -156,4 +156,8 @@ QString AnoDe(Motor motor, const QString& expressao);
 QString DataComoTexto(Motor motor, const QString& expressao, bool barras);
 QString IgualExato(Motor motor, const QString& expressao, const QString& literal);
 
+// The statement that brings the planner's statistics of a table up to date
+// after a large write, empty where the engine updates them on its own.
+QString AtualizaEstatisticas(Motor motor, const QString& tabela);
+
 } // namespace kadrel::dialeto
