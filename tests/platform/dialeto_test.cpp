@@ -429,6 +429,17 @@ const Caso casos[] = {
       "",
       "",
       ""}},
+    {"estatísticas de colunas",
+     [](const QString& t) {
+         return dialeto::AtualizaEstatisticas(dialeto::MotorDe(t), u8("T"), {u8("A"), u8("B")});
+     },
+     {"",
+      "ANALYZE T",
+      "ANALYZE T (A, B)",
+      "",
+      "",
+      "",
+      ""}},
 };
 
 // The INI's kinds, at least one of each engine.
