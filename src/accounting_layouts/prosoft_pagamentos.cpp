@@ -100,10 +100,22 @@ void GerarRegistrosPagamentoProsoft(ado::Recordset& rs, ArquivoProsoft& NumeroAr
     QString debBancaria, debito, credDespesa, fornecedor, debCompleta, debCentro, pagadora, desconto, credCentro;
     QString debitoCompleta, credDespesaCompleta, fornecedorCompleta, pagadoraCompleta, descontoCompleta;
     CamposLinha c(rs);
+    // A title's rows come together: its look-up is kept while the branch and document stay.
+    QVariant filialTitulo;
+    QString documentoTitulo;
+    Titulo t;
+    bool temTitulo = false;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         arquivo.Exporta(c);
         const QString historico = Historico(c[u"HIST"_s]);
-        const Titulo t = titulos.Busca(c[u"CD_FILIAL"_s], Texto(c[u"NR_DOC"_s]));
+        const QVariant filial = c[u"CD_FILIAL"_s];
+        const QString documento = Texto(c[u"NR_DOC"_s]);
+        if (!temTitulo || filial != filialTitulo || documento != documentoTitulo) {
+            t = titulos.Busca(filial, documento);
+            filialTitulo = filial;
+            documentoTitulo = documento;
+            temTitulo = true;
+        }
         const QString origem = Texto(c[u"ORIG_CONTA"_s]);
         const bool doFornecedor = origem == u"FORNECEDOR"_s;
         QVariant valor = c[u"VLR_LANC"_s];
