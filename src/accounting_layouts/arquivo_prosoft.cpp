@@ -411,7 +411,8 @@ void GerarRegistrosDiversosProsoft(ado::Recordset& rs, ArquivoProsoft& NumeroArq
         };
         if (debito) {
             debRed = vinculado(true);
-            debCompleta = Conta(contabil);
+            // The full accounts only for full mode (a full account goes through the general formatter).
+            debCompleta = reduzida ? QString() : Conta(contabil);
             debCentro = CentroCusto(c);
         } else {
             if (estoque) {
@@ -420,7 +421,7 @@ void GerarRegistrosDiversosProsoft(ado::Recordset& rs, ArquivoProsoft& NumeroArq
             } else if (!impostos()) {
                 credRed = Conta(c[u"CD_CNT_RED"_s]);
             }
-            credCompleta = Conta(c[u"CD_CNT"_s]);
+            credCompleta = reduzida ? QString() : Conta(c[u"CD_CNT"_s]);
             credCentro = CentroCusto(c);
         }
         if (debito) {

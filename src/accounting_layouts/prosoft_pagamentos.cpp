@@ -125,7 +125,8 @@ void GerarRegistrosPagamentoProsoft(ado::Recordset& rs, ArquivoProsoft& NumeroAr
         const bool bancaria = historico.startsWith(u"DESPESAS BANCARIAS"_s);
         const bool ehDesconto = historico.startsWith(u"DESCONTOS OBTIDOS"_s);
         const QString reduzidaLinha = Conta(c[u"CNT_REDUZIDA"_s]);
-        const QString completaLinha = Conta(c[u"CNT_CONTABIL"_s]);
+        // The full account only for full mode (it goes through the general formatter).
+        const QString completaLinha = reduzida ? QString() : Conta(c[u"CNT_CONTABIL"_s]);
         if (ehDebito) {
             if (bancaria) {
                 debBancaria = reduzidaLinha;
@@ -197,11 +198,11 @@ void GerarRegistrosRecebimentoProsoft(ado::Recordset& rs, ArquivoProsoft& Numero
         const QString transacao = Texto(c[u"TP_TRANSA"_s]);
         if (transacao == u"D"_s) {
             debRed = Conta(c[u"CNT_REDUZIDA"_s]);
-            debCompleta = Conta(c[u"CNT_CONTABIL"_s]);
+            debCompleta = e.contaReduzida ? QString() : Conta(c[u"CNT_CONTABIL"_s]);
             debCentro = CentroCusto(c);
         } else {
             credRed = Conta(c[u"CNT_REDUZIDA"_s]);
-            credCompleta = Conta(c[u"CNT_CONTABIL"_s]);
+            credCompleta = e.contaReduzida ? QString() : Conta(c[u"CNT_CONTABIL"_s]);
             credCentro = CentroCusto(c);
         }
         if (transacao == u"C"_s) {
