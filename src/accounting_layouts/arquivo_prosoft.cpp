@@ -382,7 +382,6 @@ void GerarRegistrosDiversosProsoft(ado::Recordset& rs, ArquivoProsoft& NumeroArq
     CamposLinha c(rs);
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         arquivo.Exporta(c);
-        const QString valor = Valor(c[u"VLR_LANC"_s]);
         const int movimento = int(layouts::InteiroCampo(c[u"CD_MOVIMENTO"_s]));
         const bool estoque = movimento == 13 || movimento == 14;
         const QString contabil = Texto(c[u"CNT_CONTABIL"_s]);
@@ -439,8 +438,8 @@ void GerarRegistrosDiversosProsoft(ado::Recordset& rs, ArquivoProsoft& NumeroArq
                 r.contaCredito = credCompleta;
             r.terceiroCredito = movimento == 13 ? terceiro : QString();
             r.centroCredito = credCentro;
-            r.valor = valor;
-            // Only the records need the cleaned history, not the credit rows before them.
+            // Only the records need the amount and the cleaned history, not the credit rows before them.
+            r.valor = Valor(c[u"VLR_LANC"_s]);
             r.historico = Historico(c[u"HIST"_s]);
             arquivo.Escreve(r);
             if (!arquivo.ContaGrande().isEmpty())
