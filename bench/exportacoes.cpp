@@ -4,6 +4,10 @@
 // target's search rows in the same run: the sqlite3 C API on the program's own
 // connection (the general search's rows live in its temporary table), or psql
 // (over a copy of that table its own session can see).
+// The user's path: the database as kadrel-demo makes it, the month generated
+// with the form's "Gerar" (CMD_GERAR), then each target searched and exported
+// from the same form; no statistics step of its own. Beyond the program it only
+// times, reads the rows with the client and answers every question "Sim".
 // Each target in the chooser's order, its search made as the form makes it
 // (reduced accounts for Prosoft, whose full accounts do not fit), then its
 // export timed once; one line per target:
@@ -29,7 +33,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -65,15 +68,6 @@ public:
     }
     QString ultima;
 };
-
-QString Filiais(ado::Conexao& c)
-{
-    QStringList r;
-    for (ado::Recordset f = c.Execute(u"SELECT CD_FILIAL FROM PRC_FILIAL WHERE CD_EMP = 1 ORDER BY CD_FILIAL"_s);
-         !f.Eof(); f.MoveNext())
-        r << f.Fields(0).Value().toString();
-    return r.join(u',');
-}
 
 double Mede(const std::function<void()>& f)
 {
@@ -163,11 +157,6 @@ int main(int argc, char** argv)
     std::printf("The demo at scale %d on %s: filling and generating 01/03/2025-31/03/2025...\n", escala,
                 qPrintable(tipo));
     demo::Preenche(c, escala);
-    QVariantList argumentos{1, Filiais(c), QDate(2025, 3, 1), QDate(2025, 3, 31)};
-    GeraMovimentoContabil(c, argumentos);
-    c.Execute(tipo == u"POSTGRESQL"_s ? u"VACUUM ANALYZE"_s : u"ANALYZE"_s, nullptr, ado::adExecuteNoRecords);
-    std::printf("%lld movement lines\n",
-                c.Execute(u"SELECT COUNT(*) FROM CTB_EXP_MOV"_s).Fields(0).Value().toLongLong());
 
     CTB_EXP_LANCTO_CONT form;
     form.resize(1280, 800);
@@ -178,6 +167,9 @@ int main(int argc, char** argv)
     emit form.LST_GRP_ECO->Click();
     form.MskDtInicial->SetText(u"01/03/2025"_s);
     form.MskFim->SetText(u"31/03/2025"_s);
+    const double geracao = Mede([&] { form.CMD_GERAR->click(); });
+    std::printf("generation (Gerar) %.0f ms, %lld movement lines\n", geracao,
+                c.Execute(u"SELECT COUNT(*) FROM CTB_EXP_MOV"_s).Fields(0).Value().toLongLong());
     MarcaTodos(*form.LstMovimento, -1);
     form.TXT_EMPRESA->setText(u"123"_s);
     form.CHK_MSG->setChecked(true);

@@ -7,6 +7,9 @@
 // _USER (PGPASSWORD) reach it with psql. Each scale runs in a process of its own,
 // so the peak memory printed is that of one export; beside it, how much of it
 // is the database file's pages that SQLite reads through its memory map.
+// Beyond the program: on PostgreSQL it fills the demo in one transaction and
+// then runs ANALYZE, as the demo's own fill ends with (which inside that
+// transaction does not count the rows it has not committed yet).
 #include "app/demo_dados.h"
 #include "banco_pg.h"
 #include "memoria.h"

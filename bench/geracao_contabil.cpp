@@ -9,6 +9,8 @@
 //  - the generation itself, with the longest time between two of its steps
 //    (where the form's bar moves and the window answers a close).
 // Usage: bench_geracao_contabil [escala [SQLITE|POSTGRESQL]] (default 300, both engines)
+// Beyond the program: on PostgreSQL an ANALYZE after the demo's fill, which the
+// fill ends with itself; the generation's own statistics step is timed with it.
 #include "accounting_export/movimento_contabil.h"
 #include "app/demo_dados.h"
 #include "core/estado.h"

@@ -6,6 +6,9 @@
 // grid: the copy and the read are timed apart too, the rest is the grid's.
 // The EBS writer walks the result once.
 // Usage: bench_layouts_contabeis [SQLITE|POSTGRESQL] (that engine only)
+// Beyond the program: it writes the lines itself, not with "Gerar"; on
+// PostgreSQL it then runs VACUUM ANALYZE, the generation's statistics step and
+// the settling of the new rows' visibility that a database in use has had.
 #include "accounting_export/ctb_exp_lancto_cont.h"
 #include "accounting_layouts/layouts_contabeis.h"
 #include "app/demo_dados.h"

@@ -9,6 +9,9 @@
 //  - the Morvane file written from the search's rows, with the process's
 //    memory before and after (the writer keeps no more than a block of lines).
 // Usage: bench_movimento_contabil [lines [SQLITE|POSTGRESQL]] (the second: that engine only)
+// Beyond the program: it writes the lines itself, not with "Gerar", so it runs
+// the statistics step the generation runs after writing them (ANALYZE; on
+// PostgreSQL VACUUM ANALYZE, which also settles the new rows' visibility).
 #include "accounting_export/ctb_exp_lancto_cont.h"
 #include "accounting_export/movimento_contabil.h"
 #include "app/demo_dados.h"

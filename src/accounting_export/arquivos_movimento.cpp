@@ -63,37 +63,67 @@ private:
 };
 
 // The bar moves in steps of about one per cent, so it is not repainted per row.
-// With `intervalo` (ms), a step comes no sooner than that after the one before.
 class Progresso {
 public:
-    Progresso(const std::function<void(int, int)>& informa, long maximo, int intervalo = 0)
-        : informa_(informa), passo_(std::max(1L, maximo / 100)), maximo_(int(std::min<long>(maximo, 2147483647))),
-          intervalo_(intervalo)
+    Progresso(const std::function<void(int, int)>& informa, long maximo)
+        : informa_(informa), passo_(std::max(1L, maximo / 100)), maximo_(int(std::min<long>(maximo, 2147483647)))
     {
         if (informa_)
             informa_(0, maximo_);
-        if (intervalo_ > 0)
-            relogio_.start();
     }
     void Avanca()
     {
         if (++valor_ % passo_ != 0 || !informa_)
             return;
-        if (intervalo_ > 0) {
-            if (relogio_.elapsed() < intervalo_)
-                return;
-            relogio_.restart();
-        }
         informa_(int(std::min<long>(valor_, maximo_)), -1);
+    }
+    // The work is written: the bar shows its end before the run sets it back.
+    void Fim()
+    {
+        if (informa_)
+            informa_(maximo_, -1);
     }
 
 private:
     const std::function<void(int, int)>& informa_;
     long passo_;
     int maximo_;
-    int intervalo_;
-    QElapsedTimer relogio_;
     long valor_ = 0;
+};
+
+// The simplified file's bar over the whole run: a hundred steps for each call
+// of the procedure (a kind and a branch), that call's rows spread over them, so
+// the bar moves from the first call to the last instead of starting again at
+// each (most calls take a few milliseconds).
+class BarraChamadas {
+public:
+    BarraChamadas(const std::function<void(int, int)>& informa, qsizetype chamadas)
+        : informa_(informa), maximo_(int(std::clamp<qsizetype>(chamadas, 1, 20000000)) * 100)
+    {
+        if (informa_)
+            informa_(0, maximo_);
+    }
+    // `feitas` of the call's `total` rows written.
+    void Linhas(long feitas, long total) { mostra(base_ + (total > 0 ? int(100 * feitas / total) : 100)); }
+    // The call is done (or left out).
+    void Chamada()
+    {
+        base_ = std::min(base_ + 100, maximo_);
+        mostra(base_);
+    }
+
+private:
+    void mostra(int valor)
+    {
+        if (valor == valor_ || !informa_)
+            return;
+        valor_ = valor;
+        informa_(valor, -1);
+    }
+    const std::function<void(int, int)>& informa_;
+    int maximo_;
+    int base_ = 0;
+    int valor_ = 0;
 };
 
 // An account in the "0000000" pattern: digits padded on the left, an empty
@@ -169,6 +199,7 @@ public:
             linha();
             progresso.Avanca();
         }
+        progresso.Fim();
     }
 
 private:
@@ -286,8 +317,8 @@ private:
 // The lines of P_GERA_MOV_VENDAS_MORVANE for one kind and branch (none for a
 // branch that is not its group's head office when only those go); `sql` is
 // the call, empty for a branch left out.
-void linhasSimplificadas(const EntradaMovimento& entrada, qint32 movimento, qint32 filial, Saida& saida,
-                         QString& sql, long& escritas)
+void linhasSimplificadas(const EntradaMovimento& entrada, qint32 movimento, qint32 filial, Saida& saida, QString& sql,
+                         long& escritas, BarraChamadas& barra)
 {
     sql.clear();
     bool pergunta = true;
@@ -309,9 +340,8 @@ void linhasSimplificadas(const EntradaMovimento& entrada, qint32 movimento, qint
             throw FalhaJaMostrada{};
         return;
     }
-    // The bar of each call moves at most a few times a second: with a call
-    // per kind and branch, its steps of one per cent repainted it thousands of times.
-    Progresso progresso(entrada.progresso, rs.RecordCount() + 1, 50);
+    const long total = rs.RecordCount();
+    long feitas = 0;
     // The columns found once per call, not by name in every row.
     const auto coluna = [&rs](const char* nome) {
         const QString n = QString::fromLatin1(nome);
@@ -349,7 +379,7 @@ void linhasSimplificadas(const EntradaMovimento& entrada, qint32 movimento, qint
         };
         saida.Linha(campos.join(u';') + u';');
         ++escritas;
-        progresso.Avanca();
+        barra.Linhas(++feitas, total);
     }
 }
 
@@ -461,17 +491,18 @@ ResultadoMovimento GerarArquivoSimplificado(const EntradaMovimento& entrada)
     ArquivoExportacao arquivo;
     if (!AbreArquivo(arquivo, entrada.caminho, entrada.datasValidas, u"Erro ao abrir o arquivo para exportação !"_s))
         return resultado;
-    if (entrada.progresso)
-        entrada.progresso(0, -1);
     long escritas = 0;
     // The kinds by code, whichever order the list shows them in (by name
     // after a generation, by code after a reload): one file for one month.
     QList<qint32> tipos = entrada.tipos;
     std::sort(tipos.begin(), tipos.end());
     resultado.gerado = EscreveArquivo(arquivo, entrada, [&](Saida& saida) {
+        BarraChamadas barra(entrada.progresso, tipos.size() * entrada.filiais.size());
         for (qint32 movimento : std::as_const(tipos))
-            for (qint32 filial : entrada.filiais)
-                linhasSimplificadas(entrada, movimento, filial, saida, resultado.sqlExportacao, escritas);
+            for (qint32 filial : entrada.filiais) {
+                linhasSimplificadas(entrada, movimento, filial, saida, resultado.sqlExportacao, escritas, barra);
+                barra.Chamada();
+            }
     });
     if (resultado.gerado)
         MsgInformacao(escritas > 0 ? MensagemComArquivo(u"Arquivo gerado com sucesso!"_s, arquivo.CaminhoFinal())

@@ -455,6 +455,25 @@ ado::Recordset GeraMovimentoContabil(ado::Conexao& conexao, QVariantList& argume
         g.Bancos();
         avanca(8, Geracao::Passos);
     });
+    // The period's lines were rewritten: without figures that count them the
+    // planner walks the month's lines by the wrong index (a server updates its
+    // own; SQLite keeps none until asked, PostgreSQL's autovacuum may come much
+    // later). The lines' figures are those of the columns the month's readers
+    // select and join them by (all of them took PostgreSQL seven times as long).
+    // The generation is committed: a failure here leaves the old figures.
+    const dialeto::Motor motor = conexao.motor().value_or(dialeto::Motor::Outro);
+    const QStringList chaves = {u"CD_EMP"_s,      u"CD_FILIAL"_s,    u"CD_FILIAL_EXPORT"_s,
+                                u"DT_MOV"_s,      u"CD_MOVIMENTO"_s, u"TP_TRANSA"_s,
+                                u"TIPO_LANCTO"_s, u"CD_LANC"_s,      u"COD_INTERNO"_s,
+                                u"CD_BC_LANC"_s,  u"CD_BC"_s,        u"NR_DP"_s,
+                                u"ANO"_s,         u"VLR_LANC"_s,     u"RATEIO_CENTRO_CUSTO"_s};
+    for (const QString& sql : {dialeto::AtualizaEstatisticas(motor, u"CTB_EXP_MOV"_s, chaves),
+                               dialeto::AtualizaEstatisticas(motor, u"CTB_EXP_MOV_CENTRO_CUSTO"_s)})
+        if (!sql.isEmpty())
+            try {
+                conexao.Execute(sql, nullptr, ado::adExecuteNoRecords);
+            } catch (const Erro&) {
+            }
     return ado::Recordset();
 }
 

@@ -469,12 +469,16 @@ public:
         }
         const QString data = ultimaData_;
 
-        // An apportioned document is one of a branch, day and kind.
-        const QString chave = l[Filial] + u'\t' + dia + u'\t' + l[CodMovimento] + u'\t' + l[Documento];
+        // An apportioned document is one of a branch, day and kind (its key made
+        // only where it is compared or kept).
+        const bool rateada = centros_ && l[Rateio] == u"Sim"_s;
+        QString chave;
+        if (haRateado_ || rateada)
+            chave = l[Filial] + u'\t' + dia + u'\t' + l[CodMovimento] + u'\t' + l[Documento];
         const bool mesmoRateado = haRateado_ && chave == ultimoRateado_;
         if (mesmoRateado)
             return;   // its value went out in the credit row's shares
-        if (centros_ && l[Rateio] == u"Sim"_s) {
+        if (rateada) {
             const CodigosRateio cod = codigos_.value(Inteiro(l[Lancamento]));
             const QString codInterno = l[CodInterno].isEmpty() ? cod.codInterno : l[CodInterno];
             const QString parcelado = l[Parcelado].isEmpty() ? cod.parcelado : l[Parcelado];

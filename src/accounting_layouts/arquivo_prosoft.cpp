@@ -103,16 +103,38 @@ void ArquivoProsoft::Escreve(const Registro& r)
             }
     ++sequencia_;
     const QString seq = layouts::Zeros(sequencia_, 5);
-    using layout::Esquerda;
+    // The record made in one text (a chain of + made a new one at each step),
+    // each column left-aligned and never cut, as layout::Esquerda pads.
+    QString l;
+    l.reserve(160 + r.historico.size());
+    const auto brancos = [&l](qsizetype n) {
+        if (n > 0)
+            l.resize(l.size() + n, u' ');
+    };
+    const auto esquerda = [&](const QString& texto, int largura) {
+        l += texto;
+        brancos(largura - texto.size());
+    };
+    l += u"LC1"_s;
+    l += seq;
+    l += u"   1"_s;
+    esquerda(DiaMesAno(r.data), 8);
+    brancos(10);
+    l += seq;
+    brancos(33);
     // A cost-centre account longer than its five columns (one with points,
     // as 9.1.01) gives its last five, as the accounts do: the record's columns
     // hold, the amount among them.
-    arquivo_.Linha(u"LC1"_s + seq + u"   1"_s + Esquerda(DiaMesAno(r.data), 8) + QString(10, u' ') + seq
-                   + QString(33, u' ') + Esquerda(CampoLimpo(CampoConta(r.contaDebito)), 5)
-                   + Esquerda(CampoLimpo(r.terceiroDebito), 14) + Esquerda(CampoLimpo(CampoConta(r.centroDebito)), 5)
-                   + Esquerda(CampoLimpo(CampoConta(r.contaCredito)), 5) + Esquerda(CampoLimpo(r.terceiroCredito), 14)
-                   + Esquerda(CampoLimpo(CampoConta(r.centroCredito)), 5) + layout::Direita(r.valor, 16)
-                   + CampoLimpo(r.historico));
+    esquerda(CampoLimpo(CampoConta(r.contaDebito)), 5);
+    esquerda(CampoLimpo(r.terceiroDebito), 14);
+    esquerda(CampoLimpo(CampoConta(r.centroDebito)), 5);
+    esquerda(CampoLimpo(CampoConta(r.contaCredito)), 5);
+    esquerda(CampoLimpo(r.terceiroCredito), 14);
+    esquerda(CampoLimpo(CampoConta(r.centroCredito)), 5);
+    brancos(16 - r.valor.size());
+    l += r.valor;
+    l += CampoLimpo(r.historico);
+    arquivo_.Linha(l);
 }
 
 void ArquivoProsoft::Situacao(const QString& texto)
@@ -305,6 +327,7 @@ bool Passada(const QString& sql, const QString& mensagem, ArquivoProsoft& arquiv
     arquivo.andamento.Progresso(0, int(rs.RecordCount()));
     arquivo.NovaPassada();
     escritor(rs, arquivo);
+    arquivo.andamento.Fim();
     return arquivo.ContaGrande().isEmpty();
 }
 
@@ -369,8 +392,6 @@ void GerarRegistrosDiversosProsoft(ado::Recordset& rs, ArquivoProsoft& NumeroArq
     CamposLinha c(rs);
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         arquivo.Exporta(c);
-        const QString historico = Historico(c[u"HIST"_s]);
-        const QString valor = Valor(c[u"VLR_LANC"_s]);
         const int movimento = int(layouts::InteiroCampo(c[u"CD_MOVIMENTO"_s]));
         const bool estoque = movimento == 13 || movimento == 14;
         const QString contabil = Texto(c[u"CNT_CONTABIL"_s]);
@@ -399,7 +420,8 @@ void GerarRegistrosDiversosProsoft(ado::Recordset& rs, ArquivoProsoft& NumeroArq
         };
         if (debito) {
             debRed = vinculado(true);
-            debCompleta = Conta(contabil);
+            // The full accounts only for full mode (a full account goes through the general formatter).
+            debCompleta = reduzida ? QString() : Conta(contabil);
             debCentro = CentroCusto(c);
         } else {
             if (estoque) {
@@ -408,7 +430,7 @@ void GerarRegistrosDiversosProsoft(ado::Recordset& rs, ArquivoProsoft& NumeroArq
             } else if (!impostos()) {
                 credRed = Conta(c[u"CD_CNT_RED"_s]);
             }
-            credCompleta = Conta(c[u"CD_CNT"_s]);
+            credCompleta = reduzida ? QString() : Conta(c[u"CD_CNT"_s]);
             credCentro = CentroCusto(c);
         }
         if (debito) {
@@ -426,8 +448,9 @@ void GerarRegistrosDiversosProsoft(ado::Recordset& rs, ArquivoProsoft& NumeroArq
                 r.contaCredito = credCompleta;
             r.terceiroCredito = movimento == 13 ? terceiro : QString();
             r.centroCredito = credCentro;
-            r.valor = valor;
-            r.historico = historico;
+            // Only the records need the amount and the cleaned history, not the credit rows before them.
+            r.valor = Valor(c[u"VLR_LANC"_s]);
+            r.historico = Historico(c[u"HIST"_s]);
             arquivo.Escreve(r);
             if (!arquivo.ContaGrande().isEmpty())
                 return;

@@ -355,6 +355,7 @@ bool EscreveMovimentos(const EntradaLayout& entrada, const QString& mensagemFalh
     Andamento andamento(entrada.progresso);
     try {
         escreve(arquivo, andamento);
+        andamento.Fim();
     } catch (const Erro& e) {
         // The work file dropped, the error shown.
         arquivo.Descarta();

@@ -130,6 +130,8 @@ public:
     explicit Andamento(const ProgressoLayout& informa) : informa_(informa) {}
     void Progresso(int valor, int maximo = -1);
     void Avanca();
+    // The work is written: the bar shows its end before the run sets it back.
+    void Fim() { Progresso(maximo_); }
     int Valor() const { return valor_; }
     int Maximo() const { return maximo_; }
 

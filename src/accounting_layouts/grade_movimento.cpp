@@ -53,6 +53,7 @@ ResultadoLayout EscreveGrade(const EntradaLayout& entrada, EscritorGrade& escrit
                 escritor.Registros(linha, historico, valor, arquivo);
                 andamento.Avanca();
             }
+            andamento.Fim();
             escritor.Rodape(arquivo);
             const bool concluido = arquivo.Conclui(escritor.Bloqueia() ? entrada.gravaBloqueio
                                                                        : std::function<void()>());

@@ -100,10 +100,22 @@ void GerarRegistrosPagamentoProsoft(ado::Recordset& rs, ArquivoProsoft& NumeroAr
     QString debBancaria, debito, credDespesa, fornecedor, debCompleta, debCentro, pagadora, desconto, credCentro;
     QString debitoCompleta, credDespesaCompleta, fornecedorCompleta, pagadoraCompleta, descontoCompleta;
     CamposLinha c(rs);
+    // A title's rows come together: its look-up is kept while the branch and document stay.
+    QVariant filialTitulo;
+    QString documentoTitulo;
+    Titulo t;
+    bool temTitulo = false;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         arquivo.Exporta(c);
         const QString historico = Historico(c[u"HIST"_s]);
-        const Titulo t = titulos.Busca(c[u"CD_FILIAL"_s], Texto(c[u"NR_DOC"_s]));
+        const QVariant filial = c[u"CD_FILIAL"_s];
+        const QString documento = Texto(c[u"NR_DOC"_s]);
+        if (!temTitulo || filial != filialTitulo || documento != documentoTitulo) {
+            t = titulos.Busca(filial, documento);
+            filialTitulo = filial;
+            documentoTitulo = documento;
+            temTitulo = true;
+        }
         const QString origem = Texto(c[u"ORIG_CONTA"_s]);
         const bool doFornecedor = origem == u"FORNECEDOR"_s;
         QVariant valor = c[u"VLR_LANC"_s];
@@ -113,7 +125,8 @@ void GerarRegistrosPagamentoProsoft(ado::Recordset& rs, ArquivoProsoft& NumeroAr
         const bool bancaria = historico.startsWith(u"DESPESAS BANCARIAS"_s);
         const bool ehDesconto = historico.startsWith(u"DESCONTOS OBTIDOS"_s);
         const QString reduzidaLinha = Conta(c[u"CNT_REDUZIDA"_s]);
-        const QString completaLinha = Conta(c[u"CNT_CONTABIL"_s]);
+        // The full account only for full mode (it goes through the general formatter).
+        const QString completaLinha = reduzida ? QString() : Conta(c[u"CNT_CONTABIL"_s]);
         if (ehDebito) {
             if (bancaria) {
                 debBancaria = reduzidaLinha;
@@ -185,11 +198,11 @@ void GerarRegistrosRecebimentoProsoft(ado::Recordset& rs, ArquivoProsoft& Numero
         const QString transacao = Texto(c[u"TP_TRANSA"_s]);
         if (transacao == u"D"_s) {
             debRed = Conta(c[u"CNT_REDUZIDA"_s]);
-            debCompleta = Conta(c[u"CNT_CONTABIL"_s]);
+            debCompleta = e.contaReduzida ? QString() : Conta(c[u"CNT_CONTABIL"_s]);
             debCentro = CentroCusto(c);
         } else {
             credRed = Conta(c[u"CNT_REDUZIDA"_s]);
-            credCompleta = Conta(c[u"CNT_CONTABIL"_s]);
+            credCompleta = e.contaReduzida ? QString() : Conta(c[u"CNT_CONTABIL"_s]);
             credCentro = CentroCusto(c);
         }
         if (transacao == u"C"_s) {

@@ -579,4 +579,20 @@ QString IgualExato(Motor motor, const QString& expressao, const QString& literal
     return {};
 }
 
+QString AtualizaEstatisticas(Motor motor, const QString& tabela, const QStringList& colunas)
+{
+    switch (motor) {
+    case Motor::SQLite: return u"ANALYZE "_s + tabela;
+    case Motor::PostgreSQL:
+        return u"ANALYZE "_s + tabela + (colunas.isEmpty() ? QString() : u" ("_s + colunas.join(u", "_s) + u')');
+    case Motor::SqlServer:
+    case Motor::Oracle:
+    case Motor::DB2:
+    case Motor::Access:
+    case Motor::Outro: return {};
+    }
+    Q_UNREACHABLE();
+    return {};
+}
+
 } // namespace kadrel::dialeto

@@ -156,4 +156,9 @@ QString AnoDe(Motor motor, const QString& expressao);
 QString DataComoTexto(Motor motor, const QString& expressao, bool barras);
 QString IgualExato(Motor motor, const QString& expressao, const QString& literal);
 
+// The statement that brings the planner's statistics of a table up to date
+// after a large write, empty where the engine updates them on its own. With
+// `colunas`, PostgreSQL samples only those (SQLite's figures are per index).
+QString AtualizaEstatisticas(Motor motor, const QString& tabela, const QStringList& colunas = {});
+
 } // namespace kadrel::dialeto

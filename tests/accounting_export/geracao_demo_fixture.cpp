@@ -7,6 +7,7 @@
 #include "accounting_export/movimento_contabil.h"
 #include "app/demo_dados.h"
 #include "core/estado.h"
+#include "platform/dialeto.h"
 #include "platform/texto.h"
 #include "platform/valor.h"
 #include "support/golden.h"
@@ -129,6 +130,39 @@ TEST_P(GeracaoDemo, DemoMonthGivesTheLinesOfEveryEntry)
     }
     EXPECT_GT(rateios, 0);
     EXPECT_TRUE(ConfereGolden(texto, u"contabil/geracao_demo.txt"_s));
+}
+
+// The generation leaves the planner figures that count the lines and shares
+// it wrote (the demo's own were taken before there were any).
+TEST_P(GeracaoDemo, GenerationUpdatesThePlannerFiguresOfWhatItWrote)
+{
+    abreSessao();
+    auto& c = *EstadoDoCore().ConexaoBanco;
+    demo::Preenche(c, 1);
+    QVariantList argumentos{1, u"1,2,3"_s, QDate(2025, 3, 1), QDate(2025, 3, 31)};
+    GeraMovimentoContabil(c, argumentos);
+    const auto numero = [&](const QString& sql) { return c.Execute(sql).Fields(0).Value().toLongLong(); };
+    for (const QString& tabela : {u"CTB_EXP_MOV"_s, u"CTB_EXP_MOV_CENTRO_CUSTO"_s}) {
+        SCOPED_TRACE(tabela.toStdString());
+        const qlonglong linhas = numero(u"SELECT COUNT(*) FROM "_s + tabela);
+        ASSERT_GT(linhas, 0);
+        switch (c.motor().value_or(dialeto::Motor::Outro)) {
+        case dialeto::Motor::SQLite:
+            // Each index's figures begin with the table's row count.
+            EXPECT_EQ(numero(u"SELECT COUNT(*) FROM sqlite_stat1 WHERE tbl = '"_s + tabela
+                             + u"' AND CAST(stat AS INTEGER) = "_s + QString::number(linhas)),
+                      numero(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = '"_s + tabela
+                             + u"'"_s));
+            break;
+        case dialeto::Motor::PostgreSQL:
+            EXPECT_EQ(numero(u"SELECT CAST(reltuples AS BIGINT) FROM pg_class WHERE relname = '"_s + tabela.toLower()
+                             + u"'"_s),
+                      linhas);
+            EXPECT_GT(numero(u"SELECT COUNT(*) FROM pg_stats WHERE tablename = '"_s + tabela.toLower() + u"'"_s), 0);
+            break;
+        default: FAIL() << "an engine the tests do not run on";
+        }
+    }
 }
 
 } // namespace kadrel::teste

@@ -39,5 +39,6 @@ TEST(ArquivoMorvane, WrittenWithoutTheForm)
     EXPECT_TRUE(GerarArquivoMorvane(e).gerado);
     EXPECT_EQ(PastasTemporarias::Le(e.caminho), "I;05/03/2024;X;12\r\nL;100,00;0001101;0002203;Pagto. n  5 Joao\r\n"
                                                 "L;30,00;0001102;;VENDAS\r\n");
-    EXPECT_EQ(progresso, (QList<QPair<int, int>>{{0, 5}, {1, -1}, {2, -1}, {3, -1}, {0, -1}}));
+    // A step a row, the bar's end once the rows are written, then back to 0.
+    EXPECT_EQ(progresso, (QList<QPair<int, int>>{{0, 5}, {1, -1}, {2, -1}, {3, -1}, {5, -1}, {0, -1}}));
 }

@@ -25,9 +25,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cmath>
 #include <map>
@@ -675,6 +677,64 @@ TEST_P(DemoContabil, EveryTargetWritesTheSameBytesOnEveryRunAndEngine)
     sessaoEm(sqlite);
     ConfereIguais(primeira, arquivosDoMes(), "generated on SQLite");
     EstadoDoCore().ConexaoBanco->Close(); // before its file goes
+}
+
+// Every export of the generated month moves the form's bar while it writes
+// and brings it to its end before setting it back to 0.
+TEST_P(DemoContabil, EveryExportMovesItsBarToItsEnd)
+{
+    form = std::make_unique<CTB_EXP_LANCTO_CONT>();
+    form->resize(1280, 800);
+    form->Carrega();
+    form->LST_GRP_ECO->SetSelected(0, true);
+    form->LST_GRP_ECO->setCurrentRow(0);
+    emit form->LST_GRP_ECO->Click();
+    form->MskDtInicial->SetText(u"01/03/2025"_s);
+    form->MskFim->SetText(u"31/03/2025"_s);
+    form->CMD_GERAR->click();
+    ASSERT_GT(form->LstMovimento->ListCount(), 0);
+    MarcaTodos(*form->LstMovimento, -1);
+    form->TXT_EMPRESA->setText(u"123"_s);
+    form->CHK_MSG->setChecked(true);
+
+    QProgressBar& barra = *form->ProgressBar1;
+    QList<std::pair<int, int>> valores; // value, maximum
+    QObject::connect(&barra, &QProgressBar::valueChanged, form.get(), [&](int v) {
+        valores.append({v, barra.maximum()});
+    });
+    auto& layouts = static_cast<LayoutsContabeis&>(*form->Layouts);
+    const struct {
+        const char* destino;
+        bool simplificado;
+    } casos[] = {{"Morvane", false}, {"Morvane", true},   {"EBS", false},       {"Mult", false},
+                 {"RADAR", false},   {"Brisanel", false}, {"KADREL", false},    {"Config", false},
+                 {"MM", false},      {"FORTES", false},   {"ALTERDATA", false}, {"Prosoft", false}};
+    for (const auto& c : casos) {
+        const QString destino = QString::fromLatin1(c.destino);
+        SCOPED_TRACE(c.simplificado ? "simplified" : c.destino);
+        layouts.CboLayoutDestino->setCurrentText(destino);
+        ASSERT_EQ(layouts.CboLayoutDestino->currentText(), destino);
+        form->CHK_CNT_REDUZIDA->setChecked(destino == u"Prosoft"_s || destino == u"Morvane"_s);
+        form->CHK_LAYOUT_SIMPL->setChecked(c.simplificado);
+        form->CmdRealizarPesquisa->click();
+        dialogos.Limpa();
+        for (int i = 0; i < 8; ++i)
+            dialogos.Responde(6);
+        valores.clear();
+        form->CMDEXPORTAR->click();
+        ASSERT_TRUE(QFileInfo(QDir::fromNativeSeparators(form->LBL_CAMINHO->text())).isFile());
+        QSet<int> passos;
+        bool fim = false;
+        for (const auto& [v, maximo] : valores) {
+            if (v > 0 && v < maximo)
+                passos.insert(v);
+            fim = fim || (maximo > 0 && v == maximo);
+        }
+        EXPECT_GE(passos.size(), 5) << "steps between its start and its end";
+        EXPECT_TRUE(fim) << "the bar reaches its end";
+        EXPECT_EQ(barra.value(), 0) << "and is set back at the end of the run";
+    }
+    form->CHK_LAYOUT_SIMPL->setChecked(false);
 }
 
 } // namespace kadrel::teste

@@ -421,6 +421,25 @@ const Caso casos[] = {
       "TP = 'D'",
       "StrComp(TP, 'D', 0) = 0",
       "TP = 'D' COLLATE Latin1_General_BIN"}},
+    {"estatísticas da tabela", [](const QString& t) { return dialeto::AtualizaEstatisticas(dialeto::MotorDe(t), u8("T")); },
+     {"",
+      "ANALYZE T",
+      "ANALYZE T",
+      "",
+      "",
+      "",
+      ""}},
+    {"estatísticas de colunas",
+     [](const QString& t) {
+         return dialeto::AtualizaEstatisticas(dialeto::MotorDe(t), u8("T"), {u8("A"), u8("B")});
+     },
+     {"",
+      "ANALYZE T",
+      "ANALYZE T (A, B)",
+      "",
+      "",
+      "",
+      ""}},
 };
 
 // The INI's kinds, at least one of each engine.
