@@ -114,16 +114,25 @@ bool Planilha::ocupada(int linha, int coluna) const
     return c && c->valor.isValid();
 }
 
+namespace {
+
+// What a cell takes: a text, a truth, a number or a date; empty and null leave it blank.
+QVariant valorDeCelula(const QVariant& valor)
+{
+    if (EhVazio(valor) || EhNulo(valor))
+        return {};
+    if (valor.typeId() != QMetaType::QString && valor.typeId() != QMetaType::Bool && !EhTipoNumero(valor)
+        && !ehDataOuHora(valor))
+        throw Erro(erros::TipoIncompativel, QStringLiteral("Planilha"), QStringLiteral("Type mismatch"));
+    return valor;
+}
+
+} // namespace
+
 void Planilha::DefineValor(int linha, int coluna, const QVariant& valor)
 {
     exigeCelula(linha, coluna);
-    QVariant v;
-    if (!EhVazio(valor) && !EhNulo(valor)) {
-        if (valor.typeId() != QMetaType::QString && valor.typeId() != QMetaType::Bool && !EhTipoNumero(valor)
-            && !ehDataOuHora(valor))
-            throw Erro(erros::TipoIncompativel, QStringLiteral("Planilha"), QStringLiteral("Type mismatch"));
-        v = valor;
-    }
+    const QVariant v = valorDeCelula(valor);
     Celula* c = celula(linha, coluna, v.isValid());
     if (c)
         c->valor = v;
@@ -487,13 +496,7 @@ void PlanilhaEmFluxo::DefineCelula(int linha, int coluna, const QVariant& valor,
     exigeCelula(linha, coluna);
     if (!d_->pasta || linha < d_->linha)
         falha(erros::ArgumentoInvalido, QStringLiteral("Célula fora da planilha."));
-    QVariant v;
-    if (!EhVazio(valor) && !EhNulo(valor)) {
-        if (valor.typeId() != QMetaType::QString && valor.typeId() != QMetaType::Bool && !EhTipoNumero(valor)
-            && !ehDataOuHora(valor))
-            throw Erro(erros::TipoIncompativel, QStringLiteral("Planilha"), QStringLiteral("Type mismatch"));
-        v = valor;
-    }
+    const QVariant v = valorDeCelula(valor);
     d_->linha = linha;
     escreveCelula(d_->folha, *d_->formatos, lxw_row_t(linha - 1), lxw_col_t(coluna - 1), v, fonte,
                   alinhamento & Qt::AlignHorizontal_Mask, formatoNumero);

@@ -138,6 +138,33 @@ void DeixaEventosRodarem(QObject* origem)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+namespace {
+
+bool entradaDoUsuario(QEvent::Type tipo)
+{
+    switch (tipo) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::InputMethod:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
 void EntradaRetidaAosMenus()
 {
     // Lets through what the windows receive (their widgets pick the target)
@@ -146,17 +173,8 @@ void EntradaRetidaAosMenus()
     protected:
         bool eventFilter(QObject* alvo, QEvent* evento) override
         {
-            switch (evento->type()) {
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
-            case QEvent::MouseButtonDblClick:
-            case QEvent::MouseMove:
-            case QEvent::Wheel:
-            case QEvent::KeyPress:
-            case QEvent::KeyRelease:
-                return alvo->isWidgetType() && !qobject_cast<QMenuBar*>(alvo) && !qobject_cast<QMenu*>(alvo);
-            default: return false;
-            }
+            return entradaDoUsuario(evento->type()) && alvo->isWidgetType() && !qobject_cast<QMenuBar*>(alvo)
+                && !qobject_cast<QMenu*>(alvo);
         }
     };
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -218,28 +236,6 @@ void FormDesabilitado::Reabilita()
 
 namespace {
 
-bool entradaDoUsuario(QEvent::Type tipo)
-{
-    switch (tipo) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::Shortcut:
-    case QEvent::ContextMenu:
-    case QEvent::InputMethod:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TabletPress:
-    case QEvent::TabletMove:
-    case QEvent::TabletRelease: return true;
-    default: return false;
-    }
-}
 
 // Drops the user's input to the busy forms and their controls. A box a work
 // shows is a window of its own, outside the form: its input passes.
