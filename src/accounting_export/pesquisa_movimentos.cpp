@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QHash>
+#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -99,10 +100,14 @@ QString CTB_EXP_LANCTO_CONT::RetiraCaracteresEspeciaisContabil(const QString& Te
         poe(u","_s, QChar());   // removed
         return m;
     }();
+    const auto fica = [](QChar c) { return c.unicode() < 0x80 && c != u'*' && c != u'?' && c != u'\'' && c != u','; };
+    // A text with nothing to replace (nearly every history) is handed back as it is.
+    if (std::all_of(Texto.cbegin(), Texto.cend(), fica))
+        return Texto;
     QString r;
     r.reserve(Texto.size());
     for (const QChar c : Texto) {
-        if (c.unicode() < 0x80 && c != u'*' && c != u'?' && c != u'\'' && c != u',') {
+        if (fica(c)) {
             r.append(c);
             continue;
         }

@@ -367,18 +367,17 @@ QString ConsultaPagamentos(const QString& tipoBanco, const QString& filtro)
         + u" ORDER BY DT_MOV, COALESCE(NR_DP,''), ORDEM_REG, CD_LANC"_s + ChaveMov(tipoBanco, u"ID_MOV"_s);
 }
 
+// The duplicates' rows ('X', by title) and the titles' ('T', by document) in
+// one read of the movement: a UNION ALL of the two read it twice.
 QString ConsultaRecebimentos(const QString& tipoBanco, const QString& filtro)
 {
-    const QString rs = Derivada(tipoBanco, filtro, 18, u"CLIENTES"_s);
-    const auto metade = [&](const QString& documento, int tipo, const QString& lancto) {
-        return u"SELECT CNT_REDUZIDA, TP_TRANSA, VLR_LANC, HIST, ORDEM_REG, COALESCE("_s + documento
-            + u",'') AS DOCUMENTO, CD_MOVIMENTO, DT_MOV, CD_FILIAL, CNT_CONTABIL, COALESCE(ORIG_CONTA,'') AS ORIG_CONTA,"
-              " VLR_CENTRO_CUSTO, "_s
-            + QString::number(tipo) + u" AS TIPO_DOC, CNT_CENTRO_CUSTO, CD_LANC"_s + ChaveMov(tipoBanco, u"ID_MOV"_s)
-            + u" FROM "_s + rs + u" WHERE TIPO_LANCTO = '"_s + lancto + u'\'';
-    };
-    return metade(u"NR_DP"_s, 0, u"X"_s) + u" UNION ALL "_s + metade(u"NR_DOC"_s, 1, u"T"_s)
-        + u" ORDER BY TIPO_DOC, CD_FILIAL, DT_MOV, DOCUMENTO, TP_TRANSA DESC, ORIG_CONTA, CD_LANC"_s
+    return u"SELECT CNT_REDUZIDA, TP_TRANSA, VLR_LANC, HIST, ORDEM_REG,"
+           " COALESCE(CASE WHEN TIPO_LANCTO = 'X' THEN NR_DP ELSE NR_DOC END,'') AS DOCUMENTO, CD_MOVIMENTO,"
+           " DT_MOV, CD_FILIAL, CNT_CONTABIL, COALESCE(ORIG_CONTA,'') AS ORIG_CONTA, VLR_CENTRO_CUSTO,"
+           " CASE WHEN TIPO_LANCTO = 'X' THEN 0 ELSE 1 END AS TIPO_DOC, CNT_CENTRO_CUSTO, CD_LANC"_s
+        + ChaveMov(tipoBanco, u"ID_MOV"_s) + u" FROM "_s + Derivada(tipoBanco, filtro, 18, u"CLIENTES"_s)
+        + u" WHERE TIPO_LANCTO IN ('X', 'T')"
+          " ORDER BY TIPO_DOC, CD_FILIAL, DT_MOV, DOCUMENTO, TP_TRANSA DESC, ORIG_CONTA, CD_LANC"_s
         + ChaveMov(tipoBanco, u"ID_MOV"_s);
 }
 

@@ -97,17 +97,41 @@ struct PartesValor {
 };
 std::optional<PartesValor> valorSimples(const QString& celula)
 {
-    if (!numeroSimples(celula))
-        return std::nullopt;
+    // The plain forms numeroSimples reads, scanned once without making the number.
+    const qsizetype n = celula.size();
+    qsizetype i = 0;
     PartesValor p;
-    QString t = celula;
-    if (t.startsWith(u'-')) {
+    if (i < n && celula[i] == u'-') {
         p.negativo = true;
-        t.remove(0, 1);
+        ++i;
     }
-    const qsizetype virgula = t.indexOf(u',');
-    p.inteiro = (virgula < 0 ? t : t.left(virgula)).remove(u'.');
-    p.decimais = virgula < 0 ? QString() : t.mid(virgula + 1);
+    p.inteiro.reserve(n - i);
+    int grupos = 0, tamanho = 0;
+    for (; i < n; ++i) {
+        if (digito(celula[i])) {
+            p.inteiro += celula[i];
+            ++tamanho;
+        } else if (celula[i] == u'.') {
+            if ((grupos == 0 ? (tamanho < 1 || tamanho > 3) : tamanho != 3))
+                return std::nullopt;
+            ++grupos;
+            tamanho = 0;
+        } else {
+            break;
+        }
+    }
+    if (tamanho == 0 || (grupos > 0 && tamanho != 3))
+        return std::nullopt;
+    if (i < n && celula[i] == u',') {
+        const qsizetype inicio = ++i;
+        while (i < n && digito(celula[i]))
+            ++i;
+        if (i == inicio)
+            return std::nullopt;
+        p.decimais = celula.mid(inicio, i - inicio);
+    }
+    if (i != n)
+        return std::nullopt;
     if (p.inteiro.size() > 13 || p.decimais.size() > 2 || (p.inteiro.size() > 1 && p.inteiro.startsWith(u'0')))
         return std::nullopt;
     const auto zero = [](const QString& x) {
@@ -184,6 +208,9 @@ QString Zeros(const QString& celula, const QString& padrao)
 // An empty cell (most of the optional columns) is no number: answered without the parse.
 bool Positivo(const QString& celula)
 {
+    // A money cell that is no zero: positive unless signed.
+    if (const auto p = valorSimples(celula))
+        return !p->negativo;
     return !celula.isEmpty() && EhNumerico(celula) && ParaDouble(celula) > 0;
 }
 
