@@ -314,11 +314,10 @@ void GLB_GERA_ARQ::montaAba1(QWidget* pagina)
         const TrabalhoDoForm trabalho(this);
         PassaPorCima([&] { ClicaAcumulador(*this); });
     });
-    Conecta(acumuladores, &QWidget::customContextMenuRequested, this,
-            [this, acumuladores](const QPoint& p) {
-                const TrabalhoDoForm trabalho(this);
-                MenuAcumulador(*this, acumuladores->viewport()->mapToGlobal(p));
-            });
+    Conecta(acumuladores, &QWidget::customContextMenuRequested, this, [this, acumuladores](const QPoint& p) {
+        const TrabalhoDoForm trabalho(this);
+        MenuAcumulador(*this, acumuladores->viewport()->mapToGlobal(p));
+    });
     new FocoCodigo(*this, codigo);
 }
 

@@ -71,7 +71,9 @@ TEST_P(SessaoFiscal, EveryHandlerThatReadsOrSavesRightAfterAServerRestartWorks)
         std::function<void()> prepara, faz, confere;
     } casos[] = {
         {"accumulators tab", [&] { f.SSTab2->SetTab(0); }, [&] { f.SSTab2->SetTab(1); },
-         [&] { EXPECT_EQ(coluna(acumuladores, 0), (QStringList{u"00012"_s, u"00020"_s})); }},
+         [&] {
+             EXPECT_EQ(coluna(acumuladores, 0), (QStringList{u"00012"_s, u"00020"_s}));
+         }},
         {"entry option", [&] { saida->setChecked(true); }, [&] { entrada->setChecked(true); },
          [&] { EXPECT_EQ(naturezas->ListCount(), 1); }},
         {"all natures", [] {}, [&] { todas->setChecked(true); },
