@@ -12,6 +12,7 @@
 #include "platform/pastas.h"
 #include "platform/widgets/dialogo_comum.h"
 #include "platform/widgets/grade_flex.h"
+#include "shell/execucao_form.h"
 #include "shell/menu_contexto.h"
 
 #include <QAction>
@@ -296,12 +297,15 @@ void CUBOAPRESENTACAO::montaPaineis()
     LblCenarios->setWordWrap(true);
     Grid_Cenarios = new GradeFlex(u"Grid_Cenarios"_s, FRM_CENARIOS);
     Grid_Cenarios->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The scenarios' handlers read or save: each tries the connection first (TrabalhoDoForm).
     Conecta(Grid_Cenarios, &GradeFlex::cellDoubleClicked, this, [this] {
+        const TrabalhoDoForm trabalho(this);
         // The load disables the window while it runs.
         if (!LimiteDeErro([this] { Grid_Cenarios_DblClick(); }, {.tela = Origem}))
             setEnabled(true);
     });
     Conecta(Grid_Cenarios, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        const TrabalhoDoForm trabalho(this);
         LimiteDeErro(
             [&] {
                 const int linha = Grid_Cenarios->rowAt(p.y());
@@ -474,11 +478,16 @@ void CUBOAPRESENTACAO::ligaBotoesGrade()
         {u"cmd_abre"_s, [this](bool) { abreConsulta(); }},
         {u"cmd_salva_cenario"_s,
          [this](bool) {
+             const TrabalhoDoForm trabalho(this);
              setEnabled(false);
              SalvaCenario();
              setEnabled(true);
          }},
-        {u"cmd_abre_cenario"_s, [this](bool) { mostraCenarios(); }},
+        {u"cmd_abre_cenario"_s,
+         [this](bool) {
+             const TrabalhoDoForm trabalho(this);
+             mostraCenarios();
+         }},
     };
     for (const auto& [chave, executa] : comandos)
         Conecta(Botao(chave), &QAction::triggered, this, [this, chave, executa](bool pressionado) {

@@ -191,8 +191,10 @@ protected:
         bool resultado = false;
         LimiteDeErro([&] {
             resultado = [&]() -> bool {
-                if (evento->type() == QEvent::FocusOut)
+                if (evento->type() == QEvent::FocusOut) {
+                    const TrabalhoDoForm trabalho(&f_);
                     SaiCodigoAcumulador(f_);
+                }
                 return false;
             }();
         });
@@ -290,9 +292,18 @@ void GLB_GERA_ARQ::montaAba1(QWidget* pagina)
                 LimpaVinculo(*this);
             });
         });
-    Conecta(gravaAcum, &QPushButton::clicked, this, [this] { GravaAcumulador(*this); });
-    Conecta(gravaVinc, &QPushButton::clicked, this, [this] { clicaGravaVinculo(*this); });
-    Conecta(todas, &QCheckBox::toggled, this, [this] { PassaPorCima([&] { clicaTodasNaturezas(*this); }); });
+    Conecta(gravaAcum, &QPushButton::clicked, this, [this] {
+        const TrabalhoDoForm trabalho(this);
+        GravaAcumulador(*this);
+    });
+    Conecta(gravaVinc, &QPushButton::clicked, this, [this] {
+        const TrabalhoDoForm trabalho(this);
+        clicaGravaVinculo(*this);
+    });
+    Conecta(todas, &QCheckBox::toggled, this, [this] {
+        const TrabalhoDoForm trabalho(this);
+        PassaPorCima([&] { clicaTodasNaturezas(*this); });
+    });
     Conecta(naturezas, &ListaItens::Click, this, [this] { PassaPorCima([&] { clicaNatureza(*this); }); });
     Conecta(naturezas, &QListWidget::itemChanged, this, [this] { PassaPorCima([&] { clicaNatureza(*this); }); });
     Conecta(acumuladores, &GradeFlex::cellClicked, this, [this, acumuladores](int linha, int coluna) {
@@ -300,10 +311,13 @@ void GLB_GERA_ARQ::montaAba1(QWidget* pagina)
             return;
         acumuladores->SetRow(linha);
         acumuladores->SetCol(coluna);
+        const TrabalhoDoForm trabalho(this);
         PassaPorCima([&] { ClicaAcumulador(*this); });
     });
-    Conecta(acumuladores, &QWidget::customContextMenuRequested, this,
-            [this, acumuladores](const QPoint& p) { MenuAcumulador(*this, acumuladores->viewport()->mapToGlobal(p)); });
+    Conecta(acumuladores, &QWidget::customContextMenuRequested, this, [this, acumuladores](const QPoint& p) {
+        const TrabalhoDoForm trabalho(this);
+        MenuAcumulador(*this, acumuladores->viewport()->mapToGlobal(p));
+    });
     new FocoCodigo(*this, codigo);
 }
 
