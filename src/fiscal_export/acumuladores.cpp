@@ -526,8 +526,9 @@ bool EmTransacao(GLB_GERA_ARQ& form, const std::function<bool()>& passos)
     bool feito = false;
     PassaPorCima(
         [&] {
-            ConectaBanco(conexao);
-            ReabreConexaoSeCaiu();
+            // A server that does not answer has been told of once: nothing to change on.
+            if (!ReabreConexaoSeCaiu() || (conexao.State() != ado::adStateOpen && !ConectaBanco(conexao)))
+                return;
             conexao.BeginTrans();
             if (!passos()) {
                 desfaz();

@@ -4,11 +4,14 @@
 
 #include "core/conexao.h"
 #include "core/estado.h"
+#include "core/trata_erro.h"
 #include "platform/dialogos.h"
 #include "platform/widgets/abas.h"
 #include "platform/widgets/grade_flex.h"
 #include "platform/widgets/lista_itens.h"
+#include "shell/erro_sistema.h"
 #include "support/bloqueio_externo.h"
+#include "support/menu_contexto_teste.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -35,7 +39,8 @@ QStringList coluna(GradeFlex* g, int c)
 }
 
 // The server restarted before each handler (a tab, an option, a box's exit,
-// a row's click, a button): no error dialog, and its rows shown or saved.
+// a row's click, a button, the grid's context menu): no error dialog, and its
+// rows shown, saved or deleted.
 TEST_P(SessaoFiscal, EveryHandlerThatReadsOrSavesRightAfterAServerRestartWorks)
 {
     if (qEnvironmentVariableIsEmpty("KADREL_PG_CTL"))
@@ -128,6 +133,33 @@ TEST_P(SessaoFiscal, EveryHandlerThatReadsOrSavesRightAfterAServerRestartWorks)
              EXPECT_TRUE(f.ArquivoGerado);
              EXPECT_EQ(QDir(pastas.unidadeC()).entryList(QDir::Files).size(), 1);
          }},
+        {"accumulator's delete in the menu", [] {},
+         [&] {
+             const teste::EscolhaNoMenu menu(u"Excluir acumulador"_s);
+             dialogos.Responde(respostas::Sim);
+             teste::ClicaComDireito(*acumuladores, linhaDe(u"00012"_s), 1);
+             EXPECT_TRUE(menu.Escolheu());
+         },
+         [&] {
+             EXPECT_EQ(dialogos.Textos(), QStringList{u"Deseja excluir este acumulador ?"_s});
+             EXPECT_EQ(conta(u"CTB_MORVANE_ACUMULADOR"_s, u"CD_ACUMULADOR = 12"_s), 0);
+             EXPECT_EQ(conta(u"CTB_MORVANE_ACUMULADOR_GLB_NT_OP"_s, u"CD_ACUMULADOR = 12"_s), 0);
+             EXPECT_EQ(coluna(acumuladores, 0), (QStringList{u"00007"_s, u"00020"_s}));
+         }},
+        {"all accumulators' delete in the menu", [] {},
+         [&] {
+             const teste::EscolhaNoMenu menu(u"Excluir todos os acumuladores"_s);
+             dialogos.Responde(respostas::Sim);
+             teste::ClicaComDireito(*acumuladores, linhaDe(u"00020"_s), 0);
+             EXPECT_TRUE(menu.Escolheu());
+         },
+         [&] {
+             EXPECT_EQ(dialogos.Textos(), QStringList{u"Deseja excluir todos os acumuladores ?"_s});
+             EXPECT_EQ(conta(u"CTB_MORVANE_ACUMULADOR"_s), 0);
+             EXPECT_EQ(conta(u"CTB_MORVANE_ACUMULADOR_GLB_NT_OP"_s), 0);
+             EXPECT_EQ(linhaDe(u"00007"_s), -1);
+             EXPECT_EQ(linhaDe(u"00020"_s), -1);
+         }},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -139,6 +171,86 @@ TEST_P(SessaoFiscal, EveryHandlerThatReadsOrSavesRightAfterAServerRestartWorks)
         caso.faz();
         EXPECT_EQ(dialogos.FormsMostrados().size(), 0) << dialogos.Textos().join(u" | "_s).toStdString();
         caso.confere();
+        EXPECT_EQ(EstadoDoCore().ConexaoBanco->NivelTransacao(), 0);
+    }
+}
+
+// The server stopped: a delete chosen in the accumulators' menu, or a save of
+// links, is told once that the server does not answer, and nothing changes.
+TEST_P(SessaoFiscal, AccumulatorsChangesWithTheServerStoppedAreToldOnce)
+{
+    if (qEnvironmentVariableIsEmpty("KADREL_PG_CTL"))
+        GTEST_SKIP() << "scripts/pg-server's KADREL_PG_CTL";
+    executa({u"INSERT INTO GLB_NT_OP (CD_NT_OP, CD_NT_OP_FC, DS_NT_OP, TP_TRANSA) VALUES (1, '5.102', 'VENDA', 1),"
+             " (3, '5.405', 'VENDA ST', 1)"_s,
+             u"INSERT INTO CTB_MORVANE_ACUMULADOR (CD_ACUMULADOR, DS_ACUMULADOR, REDUCAO_SEM_MOV, FLAG_DESC, FLAG_CANC)"
+             " VALUES (12, 'VENDAS E COMPRAS', 0, 0, 0), (20, 'CANCELAMENTOS', NULL, 0, 1)"_s,
+             u"INSERT INTO CTB_MORVANE_ACUMULADOR_GLB_NT_OP (CD_ACUMULADOR, CD_NT_OP) VALUES (12, 1)"_s});
+    conectaPeloIni();
+    GLB_GERA_ARQ& f = *form;
+    auto* acumuladores = f.findChild<GradeFlex*>(u"FlexAcumuladoresCfop"_s);
+    auto* codigo = f.findChild<QLineEdit*>(u"MSK_ACUM_CFOP"_s);
+    auto* naturezas = f.findChild<ListaItens*>(u"LST_NT_OP"_s);
+    auto* gravaVinc = f.findChild<QPushButton*>(u"CMD_GRAVA_VINC"_s);
+    ASSERT_TRUE(acumuladores && codigo && naturezas && gravaVinc);
+    f.SSTab2->SetTab(1);
+    ASSERT_EQ(coluna(acumuladores, 0), (QStringList{u"00012"_s, u"00020"_s}));
+    QList<TelaErro> erros;
+    DefineDialogoErro([&](const TelaErro& t) {
+        erros << t;
+        return u"CANCELAR"_s;
+    });
+    const auto volta = qScopeGuard([] { InstalaDialogoErro(); });
+    const auto menu = [&](const QString& item) {
+        dialogos.Responde(respostas::Sim);
+        const teste::EscolhaNoMenu escolha(item);
+        teste::ClicaComDireito(*acumuladores, 1, 1);
+    };
+    const struct {
+        const char* nome;
+        std::function<void()> prepara, faz;
+        QStringList caixas;
+    } casos[] = {
+        {"accumulator's delete in the menu",
+         [] {},
+         [&] { menu(u"Excluir acumulador"_s); },
+         {u"Deseja excluir este acumulador ?"_s}},
+        {"all accumulators' delete in the menu",
+         [] {},
+         [&] { menu(u"Excluir todos os acumuladores"_s); },
+         {u"Deseja excluir todos os acumuladores ?"_s}},
+        {"links' save",
+         [&] {
+             codigo->setText(u"12"_s);
+             QFocusEvent saiu(QEvent::FocusOut, Qt::TabFocusReason);
+             QApplication::sendEvent(codigo, &saiu);
+             naturezas->SetSelected(1, true);
+             ASSERT_TRUE(gravaVinc->isEnabled());
+         },
+         [&] { gravaVinc->click(); },
+         {}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        ASSERT_TRUE(ConectaBanco(*EstadoDoCore().ConexaoBanco));
+        caso.prepara();
+        erros.clear();
+        {
+            teste::ServidorParado parado;
+            ASSERT_TRUE(parado.disponivel());
+            dialogos.Limpa();
+            caso.faz();
+            ASSERT_EQ(erros.size(), 1) << dialogos.Textos().join(u" | "_s).toStdString();
+            EXPECT_TRUE(erros[0].explicacao.startsWith(u"Servidor de banco de dados não responde."_s))
+                << erros[0].explicacao.toStdString();
+            // The question alone, if any.
+            EXPECT_EQ(dialogos.Textos(), caso.caixas);
+            EXPECT_EQ(coluna(acumuladores, 0), (QStringList{u"00012"_s, u"00020"_s}));
+        }
+        ASSERT_TRUE(ConectaBanco(*EstadoDoCore().ConexaoBanco));
+        EXPECT_EQ(conta(u"CTB_MORVANE_ACUMULADOR"_s), 2);
+        EXPECT_EQ(conta(u"CTB_MORVANE_ACUMULADOR_GLB_NT_OP"_s, u"CD_ACUMULADOR = 12 AND CD_NT_OP = 1"_s), 1);
+        EXPECT_EQ(conta(u"CTB_MORVANE_ACUMULADOR_GLB_NT_OP"_s), 1);
         EXPECT_EQ(EstadoDoCore().ConexaoBanco->NivelTransacao(), 0);
     }
 }
