@@ -235,6 +235,9 @@ void GLB_COMUM::Carrega()
 
 void GLB_COMUM::Limpar()
 {
+    // The tool bar's actions and the code's lookup read as commands: a
+    // connection the server dropped is opened again before their first read.
+    const TrabalhoDoForm trabalho(this);
     if (auto* janela = qobject_cast<QMdiSubWindow*>(parentWidget()))
         janela->move(0, 0);
     else
@@ -384,6 +387,7 @@ QString GLB_COMUM::literalCodigo() const
 
 void GLB_COMUM::BuscaCodigo()
 {
+    const TrabalhoDoForm trabalho(this);
     if (textoCodigo())
         MSK_CD->setText(MSK_CD->text().toUpper());
     else
@@ -451,6 +455,7 @@ void GLB_COMUM::BuscaCodigo()
 
 void GLB_COMUM::Acao_momento()
 {
+    const TrabalhoDoForm trabalho(this);
     if (EstadoTela == 1) {
         EstadoTela = 2;
         Libera_Frm();
@@ -739,6 +744,7 @@ void GLB_COMUM::Gravar()
 
 void GLB_COMUM::Excluir()
 {
+    const TrabalhoDoForm trabalho(this);
     if (MsgPergunta(u"Confirma exclusão d"_s + cfg_.ArtigoItem + u" "_s + cfg_.NomeItem + u"?"_s, 0) != respostas::Sim) {
         Limpar();
         return;
