@@ -242,7 +242,9 @@ void GLB_COMUM::Limpar()
         janela->move(0, 0);
     else
         move(0, 0);
-    ConectaBanco(*EstadoDoCore().ConexaoBanco);
+    // Refused once in this command, told once: not tried (and told) again.
+    if (!ConexaoRecusadaNoComando())
+        ConectaBanco(*EstadoDoCore().ConexaoBanco);
     TXT_DS->clear();
     naoMostrados_.clear();
     EstadoTela = 1;
@@ -349,6 +351,10 @@ void GLB_COMUM::CarregaRegistros()
     sql += u" ORDER BY "_s + cfg_.CampoDescricao;
     if (RsCadastro.State() == ado::adStateOpen)
         RsCadastro.Close();   // the save's checks leave it open
+    // Read past the data layer: a connection refused in this command was told
+    // already, so the read fails as the data layer's do, without a box.
+    if (ConexaoRecusadaNoComando() && e.ConexaoBanco->State() != ado::adStateOpen)
+        ConexaoRecusada();
     RsCadastro.Open(sql, *e.ConexaoBanco);
     if (RsCadastro.RecordCount() > 0) {
         static const QStringList regimes = {u"Não definido"_s, u"Simples Nacional"_s, u"Simples Nacional - Excesso"_s,
@@ -710,7 +716,9 @@ void GLB_COMUM::Gravar()
         CursorAmpulheta();
         AtualizaBarraFerramentas(0, 0);
         QCoreApplication::processEvents();
-        ReabreConexaoSeCaiu();
+        // Refused: the user was told; nothing else is said.
+        if (!ReabreConexaoSeCaiu())
+            ConexaoRecusada();
         e.ConexaoBanco->BeginTrans();
         const auto novoCodigo = [&] {
             if (!textoCodigo() && ParaDouble(MSK_CD->text()) == 0)
@@ -754,7 +762,9 @@ void GLB_COMUM::Excluir()
         CursorAmpulheta();
         AtualizaBarraFerramentas(0, 0);
         QCoreApplication::processEvents();
-        ReabreConexaoSeCaiu();
+        // Refused: the user was told; nothing else is said.
+        if (!ReabreConexaoSeCaiu())
+            ConexaoRecusada();
         e.ConexaoBanco->BeginTrans();
         const bool prateleira = cfg_.TabelaCadastro == u"EST_PROD_PRT"_s;
         if (prateleira || cfg_.TabelaCadastro == u"EST_PROD_GVT"_s) {

@@ -6,6 +6,7 @@
 #include "core/estado.h"
 #include "core/execucao.h"
 #include "core/trata_erro.h"
+#include "shell/erro_sistema.h"
 #include "platform/dialogos.h"
 #include "platform/envio_email.h"
 #include "platform/widgets/grade_flex.h"
@@ -19,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTimer>
 #include <functional>
 #include <optional>
@@ -223,6 +225,93 @@ TEST_P(CadastroMotores, EveryHandlerThatReadsOrSavesRightAfterAServerRestartWork
         caso.confere();
         EXPECT_EQ(EstadoDoCore().ConexaoBanco->NivelTransacao(), 0);
     }
+}
+
+// With the server stopped, a handler that reads or saves tells it once, in the
+// user's words, whatever else it reads after; the form's own questions aside.
+TEST_P(CadastroMotores, EveryHandlerWithTheServerStoppedTellsItOnce)
+{
+    if (qEnvironmentVariableIsEmpty("KADREL_PG_CTL"))
+        GTEST_SKIP() << "scripts/pg-server's KADREL_PG_CTL";
+    executa({u"INSERT INTO BC_BANCO (CD_EMP, CD_BANCO, NM_BANCO) VALUES (1, 12, 'ITAU')"_s,
+             u"INSERT INTO PRC_EMP_CONFIG (CD_EMP, CD_CHAVE, VALOR) VALUES (1, 'FLAG_IMPRIMIR_NF_BOLETO', '1')"_s,
+             u"INSERT INTO GLB_EMAIL (CD_EMP, CD_FILIAL, CD_CTR, STS_MSG) VALUES (1, 3, 120, 0)"_s,
+             u"INSERT INTO GLB_GRP_USU VALUES (12, 'Gerência', 1, 0)"_s,
+             u"INSERT INTO GLB_USU (CD_USU, NM_USU) VALUES (7, 'Carla')"_s,
+             u"INSERT INTO GLB_USU_GRP VALUES (7, 12)"_s});
+    conectaPeloIni();
+    std::unique_ptr<GLB_COMUM> form = abre(Bancos);
+    digitaCodigo(*form, u"12"_s);
+    form->TXT_DS->setText(u"Itaú Unibanco"_s);
+    auto email = std::make_unique<GLB_EMAIL>();
+    email->Carrega();
+    email->LBL_FILIAL_ORIG->setText(u"3"_s);
+    email->LBL_NR_CTR->setText(u"120"_s);
+    email->show();
+    GLB_EMAIL_ENVIAR envio;
+    envio.EnviarEmail(u" "_s, {}, {}, u"loja@kadrel.com.br"_s, u"compras@kadrel.com.br"_s, u"Teste"_s, u"Texto"_s, {});
+    envio.Timer1->stop();
+    QList<TelaErro> erros;
+    DefineDialogoErro([&](const TelaErro& t) {
+        erros << t;
+        return u"CANCELAR"_s;
+    });
+    const auto volta = qScopeGuard([] { InstalaDialogoErro(); });
+    const struct {
+        const char* nome;
+        std::function<void()> faz;
+        QStringList caixas; // the form's own boxes
+    } casos[] = {
+        {"code's exit", [&] { saiDoCodigo(*form); }, {}},
+        {"save",
+         [&] {
+             dialogos.Responde(respostas::Sim);
+             barra(*form, "Acao_momento");
+         },
+         {u"Deseja salvar o registro atual?"_s}},
+        {"delete",
+         [&] {
+             dialogos.Responde(respostas::Sim);
+             barra(*form, "Excluir");
+         },
+         {u"Confirma exclusão do banco?"_s}},
+        {"Limpar", [&] { barra(*form, "Limpar"); }, {}},
+        {"mail's tick box",
+         [&] {
+             EstadoDoCore().UsuarioAtual = 7;
+             email->CHK_EMAIL->setChecked(true);
+             EstadoDoCore().UsuarioAtual = 1;
+         },
+         {}},
+        // The sender then tells that it has no server to send to.
+        {"sender's server",
+         [&] { envio.Timer1_Timer(); },
+         {u"Falha no envio de email: \nServidor de email não informado."_s}},
+    };
+    {
+        teste::ServidorParado parado;
+        ASSERT_TRUE(parado.disponivel());
+        for (const auto& caso : casos) {
+            SCOPED_TRACE(caso.nome);
+            dialogos.Limpa();
+            erros.clear();
+            caso.faz();
+            QStringList explicacoes;
+            for (const TelaErro& t : erros)
+                explicacoes << t.explicacao;
+            ASSERT_EQ(erros.size(), 1) << explicacoes.join(u" | "_s).toStdString() << " / "
+                                       << textos().join(u" | "_s).toStdString();
+            EXPECT_TRUE(erros[0].explicacao.startsWith(u"Servidor de banco de dados não responde."_s))
+                << erros[0].explicacao.toStdString();
+            EXPECT_EQ(textos(), caso.caixas) << textos().join(u" | "_s).toStdString();
+            EXPECT_EQ(EstadoDoCore().ConexaoBanco->NivelTransacao(), 0);
+        }
+    }
+    // The server back: nothing was stored, and the viewer is still open.
+    ASSERT_TRUE(ConectaBanco(*EstadoDoCore().ConexaoBanco));
+    EXPECT_EQ(conta(u"BC_BANCO"_s, u"NM_BANCO = 'ITAU'"_s), 1);
+    EXPECT_EQ(conta(u"GLB_EMAIL"_s, u"STS_MSG = 1"_s), 0);
+    EXPECT_TRUE(email->isVisible());
 }
 
 } // namespace
