@@ -202,10 +202,16 @@ void GLB_COMUM::Carrega()
     move(0, 0);
     const QString nome = u"GLB_COMUM_"_s + cfg_.TabelaCadastro.toUpper();
     bool fechar = false;
+    // A command: a server that does not answer is told once, not at each step.
+    // Not a TrabalhoDoForm, whose guard would put off a refused right's close.
+    const ComandoEmCurso comando;
     const std::function<void()> passos[] = {
         [] {
-            ConectaBanco(*EstadoDoCore().ConexaoBanco);
-            ReabreConexaoSeCaiu();
+            if (!ConexaoRecusadaNoComando())
+                ConectaBanco(*EstadoDoCore().ConexaoBanco);
+            // Refused (and told): the form loads nothing, as after Cancelar.
+            if (!ReabreConexaoSeCaiu())
+                ConexaoRecusada();
         },
         [this] { RegistraForm(this, cfg_.TabelaCadastro, false); },
         [&] { fechar = !VerificaPermissao(EstadoDoCore().UsuarioAtual, acoes::Abrir, nome); },

@@ -262,6 +262,7 @@ TEST_P(CadastroMotores, EveryHandlerWithTheServerStoppedTellsItOnce)
         std::function<void()> faz;
         QStringList caixas; // the form's own boxes
     } casos[] = {
+        {"register's open", [&] { abre(Bancos); }, {}},
         {"code's exit", [&] { saiDoCodigo(*form); }, {}},
         {"save",
          [&] {
@@ -298,7 +299,7 @@ TEST_P(CadastroMotores, EveryHandlerWithTheServerStoppedTellsItOnce)
             caso.faz();
             QStringList explicacoes;
             for (const TelaErro& t : erros)
-                explicacoes << t.explicacao;
+                explicacoes << t.explicacao + u" ["_s + t.titulo + u": "_s + t.detalhes + u"]"_s;
             ASSERT_EQ(erros.size(), 1) << explicacoes.join(u" | "_s).toStdString() << " / "
                                        << textos().join(u" | "_s).toStdString();
             EXPECT_TRUE(erros[0].explicacao.startsWith(u"Servidor de banco de dados não responde."_s))
