@@ -202,10 +202,16 @@ void GLB_COMUM::Carrega()
     move(0, 0);
     const QString nome = u"GLB_COMUM_"_s + cfg_.TabelaCadastro.toUpper();
     bool fechar = false;
+    // A command: a server that does not answer is told once, not at each step.
+    // Not a TrabalhoDoForm, whose guard would put off a refused right's close.
+    const ComandoEmCurso comando;
     const std::function<void()> passos[] = {
         [] {
-            ConectaBanco(*EstadoDoCore().ConexaoBanco);
-            ReabreConexaoSeCaiu();
+            if (!ConexaoRecusadaNoComando())
+                ConectaBanco(*EstadoDoCore().ConexaoBanco);
+            // Refused (and told): the form loads nothing, as after Cancelar.
+            if (!ReabreConexaoSeCaiu())
+                ConexaoRecusada();
         },
         [this] { RegistraForm(this, cfg_.TabelaCadastro, false); },
         [&] { fechar = !VerificaPermissao(EstadoDoCore().UsuarioAtual, acoes::Abrir, nome); },
@@ -235,11 +241,16 @@ void GLB_COMUM::Carrega()
 
 void GLB_COMUM::Limpar()
 {
+    // The tool bar's actions and the code's lookup read as commands: a
+    // connection the server dropped is opened again before their first read.
+    const TrabalhoDoForm trabalho(this);
     if (auto* janela = qobject_cast<QMdiSubWindow*>(parentWidget()))
         janela->move(0, 0);
     else
         move(0, 0);
-    ConectaBanco(*EstadoDoCore().ConexaoBanco);
+    // Refused once in this command, told once: not tried (and told) again.
+    if (!ConexaoRecusadaNoComando())
+        ConectaBanco(*EstadoDoCore().ConexaoBanco);
     TXT_DS->clear();
     naoMostrados_.clear();
     EstadoTela = 1;
@@ -346,6 +357,10 @@ void GLB_COMUM::CarregaRegistros()
     sql += u" ORDER BY "_s + cfg_.CampoDescricao;
     if (RsCadastro.State() == ado::adStateOpen)
         RsCadastro.Close();   // the save's checks leave it open
+    // Read past the data layer: a connection refused in this command was told
+    // already, so the read fails as the data layer's do, without a box.
+    if (ConexaoRecusadaNoComando() && e.ConexaoBanco->State() != ado::adStateOpen)
+        ConexaoRecusada();
     RsCadastro.Open(sql, *e.ConexaoBanco);
     if (RsCadastro.RecordCount() > 0) {
         static const QStringList regimes = {u"Não definido"_s, u"Simples Nacional"_s, u"Simples Nacional - Excesso"_s,
@@ -384,6 +399,7 @@ QString GLB_COMUM::literalCodigo() const
 
 void GLB_COMUM::BuscaCodigo()
 {
+    const TrabalhoDoForm trabalho(this);
     if (textoCodigo())
         MSK_CD->setText(MSK_CD->text().toUpper());
     else
@@ -451,6 +467,7 @@ void GLB_COMUM::BuscaCodigo()
 
 void GLB_COMUM::Acao_momento()
 {
+    const TrabalhoDoForm trabalho(this);
     if (EstadoTela == 1) {
         EstadoTela = 2;
         Libera_Frm();
@@ -705,7 +722,9 @@ void GLB_COMUM::Gravar()
         CursorAmpulheta();
         AtualizaBarraFerramentas(0, 0);
         QCoreApplication::processEvents();
-        ReabreConexaoSeCaiu();
+        // Refused: the user was told; nothing else is said.
+        if (!ReabreConexaoSeCaiu())
+            ConexaoRecusada();
         e.ConexaoBanco->BeginTrans();
         const auto novoCodigo = [&] {
             if (!textoCodigo() && ParaDouble(MSK_CD->text()) == 0)
@@ -739,6 +758,7 @@ void GLB_COMUM::Gravar()
 
 void GLB_COMUM::Excluir()
 {
+    const TrabalhoDoForm trabalho(this);
     if (MsgPergunta(u"Confirma exclusão d"_s + cfg_.ArtigoItem + u" "_s + cfg_.NomeItem + u"?"_s, 0) != respostas::Sim) {
         Limpar();
         return;
@@ -748,7 +768,9 @@ void GLB_COMUM::Excluir()
         CursorAmpulheta();
         AtualizaBarraFerramentas(0, 0);
         QCoreApplication::processEvents();
-        ReabreConexaoSeCaiu();
+        // Refused: the user was told; nothing else is said.
+        if (!ReabreConexaoSeCaiu())
+            ConexaoRecusada();
         e.ConexaoBanco->BeginTrans();
         const bool prateleira = cfg_.TabelaCadastro == u"EST_PROD_PRT"_s;
         if (prateleira || cfg_.TabelaCadastro == u"EST_PROD_GVT"_s) {

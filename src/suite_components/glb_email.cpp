@@ -114,6 +114,9 @@ void GLB_EMAIL::Limpar()
 
 void GLB_EMAIL::ClicaMarca()
 {
+    // A command: the connection is tried before the right is read. Not a
+    // TrabalhoDoForm, whose guard would put off the viewer's own close.
+    const ComandoEmCurso comando;
     EstadoCore& e = EstadoDoCore();
     if (!VerificaPermissao(e.UsuarioAtual, acoes::Abrir, u"GLB_EMAIL"_s)) {
         MsgAdvertencia(u"Usuário não autorizado!"_s);
@@ -221,9 +224,12 @@ void GLB_EMAIL_ENVIAR::EnviarEmail(const QString& ServidorEmailEnvio, const QStr
 void GLB_EMAIL_ENVIAR::Timer1_Timer()
 {
     Timer1->stop();
-    const QString host = ServidorEmailEnvio_.trimmed().isEmpty()
-                             ? BuscaParametro(u"GLB_EMAIL_ENVIAR"_s, u"SERVIDOR_SMTP_ZELT"_s)
-                             : ServidorEmailEnvio_;
+    QString host = ServidorEmailEnvio_;
+    if (host.trimmed().isEmpty()) {
+        // The company's server is read as a command (the connection tried first).
+        const ComandoEmCurso comando;
+        host = BuscaParametro(u"GLB_EMAIL_ENVIAR"_s, u"SERVIDOR_SMTP_ZELT"_s);
+    }
     lstStatus->clear();
     lblTime->clear();
     CursorAmpulheta();
