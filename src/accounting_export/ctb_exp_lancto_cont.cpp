@@ -280,11 +280,14 @@ CTB_EXP_LANCTO_CONT::CTB_EXP_LANCTO_CONT(QWidget* parent) : QWidget(parent)
             },
             {.tela = objectName()});
     });
-    Conecta(CHK_LAYOUT_SIMPL, &QCheckBox::toggled, this, [this] {
-        // Clearing the other boxes reloads the kinds and saves a setting: one
-        // command, so that a server that does not answer is told once.
+    Conecta(CHK_LAYOUT_SIMPL, &QCheckBox::toggled, this, [this](bool marcada) {
+        // Clearing the other boxes reloads the kinds and saves settings, and the
+        // target follows the box: one command, so that a server that does not
+        // answer is told once.
         const TrabalhoDoForm trabalho(this);
         ClicaLayoutSimplificado();
+        if (Layouts)
+            Layouts->LayoutSimplificado(marcada);
     });
     connect(CMD_FecharConfigPont, &QPushButton::clicked, PF_RateioCentroCusto, &QWidget::hide);
     Conecta(CMD_IMPRIMIR, &QPushButton::clicked, this, [this] { Imprimir(); });
