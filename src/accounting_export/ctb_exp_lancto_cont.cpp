@@ -280,7 +280,15 @@ CTB_EXP_LANCTO_CONT::CTB_EXP_LANCTO_CONT(QWidget* parent) : QWidget(parent)
             },
             {.tela = objectName()});
     });
-    Conecta(CHK_LAYOUT_SIMPL, &QCheckBox::toggled, this, [this] { ClicaLayoutSimplificado(); });
+    Conecta(CHK_LAYOUT_SIMPL, &QCheckBox::toggled, this, [this](bool marcada) {
+        // Clearing the other boxes reloads the kinds and saves settings, and the
+        // target follows the box: one command, so that a server that does not
+        // answer is told once.
+        const TrabalhoDoForm trabalho(this);
+        ClicaLayoutSimplificado();
+        if (Layouts)
+            Layouts->LayoutSimplificado(marcada);
+    });
     connect(CMD_FecharConfigPont, &QPushButton::clicked, PF_RateioCentroCusto, &QWidget::hide);
     Conecta(CMD_IMPRIMIR, &QPushButton::clicked, this, [this] { Imprimir(); });
     connect(cmdFecharImprimir, &QPushButton::clicked, PFormImprimir, &QWidget::hide);
@@ -664,6 +672,8 @@ void CTB_EXP_LANCTO_CONT::Ativa()
 
 void CTB_EXP_LANCTO_CONT::Limpar()
 {
+    // The toolbar's reset reads the user's settings: a command, the connection tried first.
+    const TrabalhoDoForm trabalho(this);
     TXT_EMPRESA->setEnabled(false);
     LBL_EMPRESA->setEnabled(false);
     LBL_LOTE_EBS->setVisible(false);

@@ -49,6 +49,8 @@ public:
     virtual void Limpa() {}
     // True when the chosen target reads the general grid's search.
     virtual bool LeGradeGeral() const { return false; }
+    // The simplified-layout box changed, within the box's own command.
+    virtual void LayoutSimplificado(bool /*marcada*/) {}
 };
 
 // Registers "CTB_EXP_LANCTO_CONT" with the main window ("Movimentação

@@ -534,8 +534,11 @@ void CTB_EXP_LANCTO_CONT::MenuGrade(const QPoint& posicaoTela)
 void CTB_EXP_LANCTO_CONT::TratarMenuCentroCusto(int16_t Opcao, int32_t CodLancamento, int32_t NumeroControle,
                                                 int16_t Ano, int32_t CodLancamentoBanco, int16_t CodDespesaReceita)
 {
-    if (Opcao == 1)
-        MostrarRateioCentroCusto(CodLancamento, NumeroControle, Ano, CodLancamentoBanco, CodDespesaReceita);
+    if (Opcao != 1)
+        return;
+    // The row's menu reads the server: a command, the connection tried first.
+    const TrabalhoDoForm trabalho(this);
+    MostrarRateioCentroCusto(CodLancamento, NumeroControle, Ano, CodLancamentoBanco, CodDespesaReceita);
 }
 
 void CTB_EXP_LANCTO_CONT::MostrarRateioCentroCusto(int32_t CodLancamento, int32_t NumeroControle, int16_t Ano,

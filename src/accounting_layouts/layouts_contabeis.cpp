@@ -306,15 +306,17 @@ void LayoutsContabeis::montaEscolha()
         g->addWidget(CboLayoutDestino, linha, 4, 1, 3);
     }
     Conecta(CboLayoutDestino, &QComboBox::currentIndexChanged, this, [this](int i) { escolheLayout(i); });
-    // The simplified-layout box and the combo tell the same choice.
-    Conecta(Form.CHK_LAYOUT_SIMPL, &QCheckBox::toggled, this, [this](bool marcada) {
-        if (sincronizando_)
-            return;
-        if (marcada)
-            CboLayoutDestino->setCurrentIndex(1);
-        else if (CboLayoutDestino->currentIndex() == 1)
-            CboLayoutDestino->setCurrentIndex(0);
-    });
+}
+
+// The simplified-layout box and the combo tell the same choice.
+void LayoutsContabeis::LayoutSimplificado(bool marcada)
+{
+    if (sincronizando_)
+        return;
+    if (marcada)
+        CboLayoutDestino->setCurrentIndex(1);
+    else if (CboLayoutDestino->currentIndex() == 1)
+        CboLayoutDestino->setCurrentIndex(0);
 }
 
 void LayoutsContabeis::escolheLayout(int indice)

@@ -48,6 +48,7 @@ public:
     void Carrega() override;
     void Limpa() override;
     bool LeGradeGeral() const override;
+    void LayoutSimplificado(bool marcada) override;
 
     CTB_EXP_LANCTO_CONT& Form;
     // "Layout de destino": "Morvane", "LayoutSimplificado" and the identifiers of the dispatch.
