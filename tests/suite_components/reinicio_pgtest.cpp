@@ -220,8 +220,9 @@ TEST_P(CadastroMotores, EveryHandlerThatReadsOrSavesRightAfterAServerRestartWork
         dialogos.Limpa();
         caso.faz();
         EXPECT_EQ(dialogos.FormsMostrados().size(), 0) << textos().join(u" | "_s).toStdString();
-        if (caso.caixas)
+        if (caso.caixas) {
             EXPECT_EQ(textos(), *caso.caixas) << textos().join(u" | "_s).toStdString();
+        }
         caso.confere();
         EXPECT_EQ(EstadoDoCore().ConexaoBanco->NivelTransacao(), 0);
     }
