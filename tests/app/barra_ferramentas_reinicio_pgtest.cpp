@@ -1,6 +1,7 @@
 // The main toolbar's buttons on the forms open in the main window, each right
 // after a PostgreSQL server restart: the form's member runs on the connection
-// opened again, with no error dialog, and reads or saves what it should.
+// opened again, with no error dialog, and reads or saves what it should; with
+// the server stopped, one message and the member not run.
 #include "accounting_config/ctb_conf.h"
 #include "accounting_export/ctb_exp_lancto_cont.h"
 #include "accounting_layouts/layouts_contabeis.h"
@@ -9,11 +10,13 @@
 #include "core/dados.h"
 #include "core/estado.h"
 #include "core/fim_programa.h"
+#include "core/trata_erro.h"
 #include "platform/dialogos.h"
 #include "platform/texto.h"
 #include "platform/widgets/data_combo.h"
 #include "platform/widgets/grade_flex.h"
 #include "platform/widgets/lista_itens.h"
+#include "shell/erro_sistema.h"
 #include "shell/estado.h"
 #include "shell/mdi_menu.h"
 #include "suite_components/glb_comum.h"
@@ -27,6 +30,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -191,6 +195,34 @@ TEST(BarraFerramentasPg, EveryToolbarButtonThatReadsOrSavesRightAfterAServerRest
         EXPECT_EQ(dialogos.Textos(), caso.caixas);
         caso.confere();
         EXPECT_EQ(EstadoDoCore().ConexaoBanco->NivelTransacao(), 0);
+    }
+
+    // The server stopped: a clear that reads several times is told once, in
+    // the user's words.
+    QList<TelaErro> erros;
+    DefineDialogoErro([&](const TelaErro& t) {
+        erros << t;
+        return u"CANCELAR"_s;
+    });
+    const auto volta = qScopeGuard([] { InstalaDialogoErro(); });
+    {
+        teste::ServidorParado parado;
+        ASSERT_TRUE(parado.disponivel());
+        for (QWidget* form : std::initializer_list<QWidget*>{cadastro, conf}) {
+            SCOPED_TRACE(form->objectName().toStdString());
+            ativa(cadastro);
+            clica(1);
+            ativa(form);
+            dialogos.Limpa();
+            erros.clear();
+            dialogos.Responde(respostas::Sim);
+            clica(3);
+            ASSERT_EQ(erros.size(), 1) << dialogos.Textos().join(u" | "_s).toStdString();
+            EXPECT_TRUE(erros[0].explicacao.startsWith(u"Servidor de banco de dados não responde."_s))
+                << erros[0].explicacao.toStdString();
+            EXPECT_EQ(erros[0].titulo, u"Erro banco de dados"_s);
+            EXPECT_EQ(dialogos.Textos(), QStringList{u"Deseja Cancelar a digitação atual?"_s});
+        }
     }
     janela.reset();
     EstadoDoCore().ConexaoBanco->Close();
