@@ -6,6 +6,7 @@
 #include "platform/dialogos.h"
 #include "platform/valor.h"
 #include "shell/estado.h"
+#include "shell/execucao_form.h"
 #include "shell/usuario.h"
 #include "core/trata_erro.h"
 
@@ -80,6 +81,12 @@ void DialogoAutorizacao::defineTexto(const QString& texto)
 
 void DialogoAutorizacao::Autoriza()
 {
+    const TrabalhoDoForm trabalho(this);
+    // Shown inside the command that asked for it, the dialog waits for the
+    // supervisor: the connection is tried again here, which a nested command
+    // does not do. Refused, the user has been told once.
+    if (!ReabreConexaoSeCaiu())
+        return;
     bool ok = false;
     const int32_t codigo = txtUsuario_->text().trimmed().toInt(&ok);
     if (ok && SupervisorAutoriza(codigo, txtSenha_->text(), procedimento())) {

@@ -6,6 +6,7 @@
 #include "platform/dialogos.h"
 #include "platform/widgets/teclas.h"
 #include "shell/controles.h"
+#include "shell/execucao_form.h"
 #include "shell/mdi_menu.h"
 #include "core/fim_programa.h"
 #include "shell/usuario.h"
@@ -98,7 +99,13 @@ void GLB_IMP_CTB::abreFormulario(QPushButton* botao, const QString& nomeForm)
             b->setEnabled(false);
     // The forms are child windows of the main window elsewhere: here each is
     // a window of its own, held modal until it closes.
-    QPointer<QWidget> form = MDI_MENU::criaFormulario(nomeForm);
+    QPointer<QWidget> form;
+    {
+        // The form's load is a command (the connection tried first); the
+        // form's own handlers, once it shows, are commands of their own.
+        const TrabalhoDoForm trabalho(this);
+        form = MDI_MENU::criaFormulario(nomeForm);
+    }
     if (form) {
         form->setAttribute(Qt::WA_DeleteOnClose);
         form->setWindowModality(Qt::ApplicationModal);

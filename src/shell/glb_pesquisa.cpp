@@ -170,6 +170,10 @@ void GLB_PESQUISA::Pesquisa()
         ? estadoShell().CriteriosPesquisa.value(linha.toInt()).value(1).toString().trimmed()
         : QString();
 
+    // The dialog waits for the user inside the command that showed it: the
+    // connection is tried again here, which a nested command does not do.
+    if (!ReabreConexaoSeCaiu())
+        return;
     ado::Recordset rs;
     if (!SelecionaRegistros(rs, args_.tabela, args_.campos, CondicaoFiltrada(), ordem))
         return;

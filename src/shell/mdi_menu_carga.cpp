@@ -1,17 +1,20 @@
 #include "core/conexao.h"
 #include "core/dados.h"
 #include "core/estado.h"
+#include "core/execucao.h"
 #include "core/fim_programa.h"
 #include "core/mensagens.h"
 #include "core/trata_erro.h"
 #include "platform/dialogos.h"
 #include "platform/texto.h"
 #include "shell/barra_ferramentas.h"
+#include "shell/execucao_form.h"
 #include "shell/mdi_menu.h"
 #include "core/fim_programa.h"
 #include "shell/usuario.h"
 
 #include <QMetaObject>
+#include <optional>
 
 namespace kadrel {
 
@@ -73,6 +76,16 @@ void MDI_MENU::clicaBotaoToolbar1(int posicao)
             if (!form)
                 throw Erro(91, QStringLiteral("Kadrel"),
                            QStringLiteral("Object variable or With block variable not set"));
+            // The form's member is the user's command: the connection is tried
+            // first, and when it could not be opened (the user was told once) the
+            // member is not run. Fechar reads nothing and closes at once, outside
+            // a command.
+            std::optional<TrabalhoDoForm> trabalho;
+            if (posicao != 9) {
+                trabalho.emplace(form);
+                if (ConexaoRecusadaNoComando())
+                    return;
+            }
             if (!QMetaObject::invokeMethod(form, membro, Qt::DirectConnection))
                 throw Erro(erros::MembroNaoSuportado, QStringLiteral("Kadrel"),
                            QStringLiteral("Object doesn't support this property or method"));

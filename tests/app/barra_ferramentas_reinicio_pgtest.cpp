@@ -1,0 +1,232 @@
+// The main toolbar's buttons on the forms open in the main window, each right
+// after a PostgreSQL server restart: the form's member runs on the connection
+// opened again, with no error dialog, and reads or saves what it should; with
+// the server stopped, one message and the member not run.
+#include "accounting_config/ctb_conf.h"
+#include "accounting_export/ctb_exp_lancto_cont.h"
+#include "accounting_layouts/layouts_contabeis.h"
+#include "app/demo_dados.h"
+#include "core/conexao.h"
+#include "core/dados.h"
+#include "core/estado.h"
+#include "core/fim_programa.h"
+#include "core/trata_erro.h"
+#include "platform/dialogos.h"
+#include "platform/texto.h"
+#include "platform/widgets/data_combo.h"
+#include "platform/widgets/grade_flex.h"
+#include "platform/widgets/lista_itens.h"
+#include "shell/erro_sistema.h"
+#include "shell/estado.h"
+#include "shell/mdi_menu.h"
+#include "suite_components/glb_comum.h"
+#include "support/banco_teste.h"
+#include "support/bloqueio_externo.h"
+#include "support/pastas_temporarias.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScopeGuard>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace kadrel;
+
+namespace {
+
+qint64 bancos(const QString& condicao)
+{
+    return ParaInteiro(BuscaValorCampo(u"BC_BANCO"_s, u"COUNT(*)"_s, u"CD_EMP = 1 AND "_s + condicao));
+}
+
+TEST(BarraFerramentasPg, EveryToolbarButtonThatReadsOrSavesRightAfterAServerRestartWorks)
+{
+    const QString fonte = qEnvironmentVariable("KADREL_PG_DSN_SEM_SENHA");
+    if (fonte.isEmpty() || qEnvironmentVariable("KADREL_PG_CTL").isEmpty())
+        GTEST_SKIP() << "scripts/pg-server's data source without a password and KADREL_PG_CTL";
+    teste::PastasTemporarias pastas;
+    DialogosRoteirizados dialogos;
+    const EncerramentoSimulado fim;
+    ReiniciaEstadoCore();
+    reiniciaEstadoShell();
+    MDI_MENU::limpaRegistroFormularios();
+    {
+        auto c = teste::BancoTeste(teste::MotorTeste::PostgreSQL).abre();
+        c->Execute(u"DROP SCHEMA IF EXISTS public CASCADE"_s);
+        c->Execute(u"CREATE SCHEMA public"_s);
+    }
+    const QString usuario = qEnvironmentVariable("KADREL_PG_USER");
+    const QString senha = qEnvironmentVariable("KADREL_PG_PASSWORD");
+    demo::CriaBancoOdbc(fonte, usuario, senha, 1);
+    QDir().mkpath(pastas.windows());
+    demo::GravaIniDemoOdbc(qEnvironmentVariable("KADREL_PG_HOST"), fonte, usuario, senha);
+    auto janela = std::make_unique<MDI_MENU>();
+    ASSERT_TRUE(janela->Carrega(QString()));
+    RegistraFormularioConfiguracao();
+    RegistraFormularioContabil();
+    RegistraLayoutsContabeis();
+    // The suite's register of banks, as the demo program opens it.
+    MDI_MENU::registraFormulario(u"GLB_COMUM"_s, [] {
+        auto* form = new GLB_COMUM;
+        form->setInicializaVariaveis(u"banco,Bancos,o,BC_BANCO,CD_BANCO,####,NM_BANCO,,0,-1"_s);
+        form->Carrega();
+        return form;
+    });
+    janela->show();
+    janela->findChild<QAction*>(u"Mnu_Confg"_s)->trigger();
+    janela->findChild<QAction*>(u"MNU_CTB_MOV"_s)->trigger();
+    janela->mostraFormulario(u"GLB_COMUM"_s);
+    auto* conf = qobject_cast<CTB_CONF*>(janela->formularioAberto(u"CTB_CONF"_s));
+    auto* movimento = qobject_cast<CTB_EXP_LANCTO_CONT*>(janela->formularioAberto(u"CTB_EXP_LANCTO_CONT"_s));
+    auto* cadastro = qobject_cast<GLB_COMUM*>(janela->formularioAberto(u"GLB_COMUM"_s));
+    ASSERT_TRUE(conf && movimento && cadastro) << dialogos.Textos().join(u" | "_s).toStdString();
+    ASSERT_TRUE(dialogos.FormsMostrados().isEmpty()) << dialogos.FormsMostrados().join(u" | "_s).toStdString();
+
+    const auto ativa = [&](QWidget* form) {
+        janela->areaMdi()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(form->parentWidget()));
+        ASSERT_EQ(janela->formularioAtivo(), form);
+    };
+    // The button as the user clicks it: only when the form's state enables it.
+    const auto clica = [&](int posicao) {
+        QAction* botao = janela->botaoToolbar1(posicao);
+        ASSERT_TRUE(botao->isEnabled()) << posicao;
+        botao->trigger();
+    };
+    const auto novoBanco = u"NM_BANCO = 'BANCO NOVO'"_s;
+    const struct {
+        const char* nome;
+        std::function<void()> prepara, faz, confere;
+        QStringList caixas;
+    } casos[] = {
+        {"register's clear",
+         [&] {
+             ativa(cadastro);
+             // Including: the clear button is on.
+             clica(1);
+             cadastro->MSHFlexGridRegistros->SetRows(1);
+         },
+         [&] {
+             dialogos.Responde(respostas::Sim);
+             clica(3);
+         },
+         [&] {
+             EXPECT_EQ(cadastro->EstadoTela, 1);
+             EXPECT_EQ(cadastro->MSHFlexGridRegistros->Rows() - 1, bancos(u"1 = 1"_s));
+         },
+         {u"Deseja Cancelar a digitação atual?"_s}},
+        {"register's save",
+         [&] {
+             ativa(cadastro);
+             clica(1);
+             cadastro->TXT_DS->setText(u"BANCO NOVO"_s);
+         },
+         [&] {
+             dialogos.Responde(respostas::Sim);
+             clica(1);
+         },
+         [&] { EXPECT_EQ(bancos(novoBanco), 1); },
+         {u"Deseja salvar o registro atual?"_s}},
+        {"register's delete",
+         [&] {
+             ativa(cadastro);
+             cadastro->MSK_CD->setText(BuscaValorCampo(u"BC_BANCO"_s, u"CD_BANCO"_s, novoBanco).toString());
+             cadastro->BuscaCodigo();
+         },
+         [&] {
+             dialogos.Responde(respostas::Sim);
+             clica(5);
+         },
+         [&] { EXPECT_EQ(bancos(novoBanco), 0); },
+         {u"Confirma exclusão do banco?"_s}},
+        {"register's search",
+         [&] { ativa(cadastro); },
+         [&] { clica(7); },
+         [] {},
+         {u"O Formulário Cadastro Bancos, já possui pesquisa interna na parte inferior do formulário, para alteração"
+          u" clique duplo na linha correspondente a qual deseja alterar."_s}},
+        {"configuration's clear",
+         [&] {
+             // The toolbar as the register left it, including: the
+             // configuration does not set it.
+             ativa(cadastro);
+             clica(1);
+             ativa(conf);
+             conf->CBO_FILIAL->clear();
+         },
+         [&] {
+             dialogos.Responde(respostas::Sim);
+             clica(3);
+         },
+         [&] { EXPECT_GT(conf->CBO_FILIAL->ListCount(), 0); },
+         {u"Deseja Cancelar a digitação atual?"_s}},
+        {"accounting movement's clear",
+         [&] {
+             // As a generation leaves it: the clear button on.
+             movimento->EstadoTela = 6;
+             ativa(movimento);
+             movimento->CHK_CNT_REDUZIDA->setChecked(true);
+             movimento->LstMovimento->Clear();
+         },
+         [&] {
+             dialogos.Responde(respostas::Sim);
+             clica(3);
+         },
+         [&] {
+             // The setting read back.
+             EXPECT_TRUE(movimento->CHK_CNT_REDUZIDA->isChecked());
+             EXPECT_GT(movimento->LstMovimento->ListCount(), 0);
+         },
+         {u"Deseja Cancelar a digitação atual?"_s}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        caso.prepara();
+        // Open before the restart, whatever the case before it left.
+        ASSERT_TRUE(ConectaBanco(*EstadoDoCore().ConexaoBanco));
+        ASSERT_TRUE(teste::ReiniciaPostgreSql());
+        dialogos.Limpa();
+        caso.faz();
+        EXPECT_EQ(dialogos.FormsMostrados().size(), 0) << dialogos.Textos().join(u" | "_s).toStdString();
+        EXPECT_EQ(dialogos.Textos(), caso.caixas);
+        caso.confere();
+        EXPECT_EQ(EstadoDoCore().ConexaoBanco->NivelTransacao(), 0);
+    }
+
+    // The server stopped: a clear that reads several times is told once, in
+    // the user's words.
+    QList<TelaErro> erros;
+    DefineDialogoErro([&](const TelaErro& t) {
+        erros << t;
+        return u"CANCELAR"_s;
+    });
+    const auto volta = qScopeGuard([] { InstalaDialogoErro(); });
+    {
+        teste::ServidorParado parado;
+        ASSERT_TRUE(parado.disponivel());
+        for (QWidget* form : std::initializer_list<QWidget*>{cadastro, conf}) {
+            SCOPED_TRACE(form->objectName().toStdString());
+            ativa(cadastro);
+            clica(1);
+            ativa(form);
+            dialogos.Limpa();
+            erros.clear();
+            dialogos.Responde(respostas::Sim);
+            clica(3);
+            ASSERT_EQ(erros.size(), 1) << dialogos.Textos().join(u" | "_s).toStdString();
+            EXPECT_TRUE(erros[0].explicacao.startsWith(u"Servidor de banco de dados não responde."_s))
+                << erros[0].explicacao.toStdString();
+            EXPECT_EQ(erros[0].titulo, u"Erro banco de dados"_s);
+            EXPECT_EQ(dialogos.Textos(), QStringList{u"Deseja Cancelar a digitação atual?"_s});
+        }
+    }
+    janela.reset();
+    EstadoDoCore().ConexaoBanco->Close();
+    MDI_MENU::limpaRegistroFormularios();
+}
+
+} // namespace
