@@ -1,6 +1,7 @@
 #include "shell/mdi_menu.h"
 #include "shell/barra_ferramentas.h"
 #include "shell/execucao_form.h"
+#include "core/execucao.h"
 #include "core/trata_erro.h"
 
 #include <QAction>
@@ -151,7 +152,15 @@ void MDI_MENU::montaMenus()
         QAction* acao = exportacao->addAction(QString::fromUtf8(item.legenda));
         acao->setObjectName(QString::fromUtf8(item.objeto));
         const QString form = QString::fromUtf8(item.form);
-        Conecta(acao, &QAction::triggered, this, [this, form] { mostraFormulario(form); });
+        Conecta(acao, &QAction::triggered, this, [this, form] {
+            // Making a form reads its lists: as a command, the connection is
+            // tried first; a server that does not answer is told once and the
+            // form is not made.
+            const ComandoEmCurso comando;
+            if (!janelasAbertas_.value(form) && ConexaoRecusadaNoComando())
+                return;
+            mostraFormulario(form);
+        });
         acoesFormularios_.insert(form, acao);
     }
     atualizaMenusFormularios();

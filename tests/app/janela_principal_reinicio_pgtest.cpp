@@ -1,7 +1,7 @@
-// The main toolbar's buttons on the forms open in the main window, each right
-// after a PostgreSQL server restart: the form's member runs on the connection
-// opened again, with no error dialog, and reads or saves what it should; with
-// the server stopped, one message and the member not run.
+// The main window's menus and toolbar buttons on the PostgreSQL demo company,
+// each right after a server restart: the form's load or member runs on the
+// connection opened again, with no error dialog, and reads or saves what it
+// should; with the server stopped, one message and nothing run.
 #include "accounting_config/ctb_conf.h"
 #include "accounting_export/ctb_exp_lancto_cont.h"
 #include "accounting_layouts/layouts_contabeis.h"
@@ -11,6 +11,7 @@
 #include "core/estado.h"
 #include "core/fim_programa.h"
 #include "core/trata_erro.h"
+#include "fiscal_export/operacoes_form.h"
 #include "platform/dialogos.h"
 #include "platform/texto.h"
 #include "platform/widgets/data_combo.h"
@@ -18,6 +19,7 @@
 #include "platform/widgets/lista_itens.h"
 #include "shell/erro_sistema.h"
 #include "shell/estado.h"
+#include "shell/execucao_form.h"
 #include "shell/mdi_menu.h"
 #include "suite_components/glb_comum.h"
 #include "support/banco_teste.h"
@@ -25,6 +27,7 @@
 #include "support/pastas_temporarias.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
@@ -44,40 +47,60 @@ qint64 bancos(const QString& condicao)
     return ParaInteiro(BuscaValorCampo(u"BC_BANCO"_s, u"COUNT(*)"_s, u"CD_EMP = 1 AND "_s + condicao));
 }
 
-TEST(BarraFerramentasPg, EveryToolbarButtonThatReadsOrSavesRightAfterAServerRestartWorks)
-{
-    const QString fonte = qEnvironmentVariable("KADREL_PG_DSN_SEM_SENHA");
-    if (fonte.isEmpty() || qEnvironmentVariable("KADREL_PG_CTL").isEmpty())
-        GTEST_SKIP() << "scripts/pg-server's data source without a password and KADREL_PG_CTL";
+// The main window on a fresh PostgreSQL demo company, with the program's
+// forms and the suite's register of banks.
+class JanelaDemoPg : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString fonte = qEnvironmentVariable("KADREL_PG_DSN_SEM_SENHA");
+        if (fonte.isEmpty() || qEnvironmentVariable("KADREL_PG_CTL").isEmpty())
+            GTEST_SKIP() << "scripts/pg-server's data source without a password and KADREL_PG_CTL";
+        ReiniciaEstadoCore();
+        reiniciaEstadoShell();
+        MDI_MENU::limpaRegistroFormularios();
+        {
+            auto c = teste::BancoTeste(teste::MotorTeste::PostgreSQL).abre();
+            c->Execute(u"DROP SCHEMA IF EXISTS public CASCADE"_s);
+            c->Execute(u"CREATE SCHEMA public"_s);
+        }
+        const QString usuario = qEnvironmentVariable("KADREL_PG_USER");
+        const QString senha = qEnvironmentVariable("KADREL_PG_PASSWORD");
+        demo::CriaBancoOdbc(fonte, usuario, senha, 1);
+        QDir().mkpath(pastas.windows());
+        demo::GravaIniDemoOdbc(qEnvironmentVariable("KADREL_PG_HOST"), fonte, usuario, senha);
+        janela = std::make_unique<MDI_MENU>();
+        ASSERT_TRUE(janela->Carrega(QString()));
+        RegistraFormularioConfiguracao();
+        RegistraFormularioContabil();
+        RegistraFormularioFiscal();
+        RegistraLayoutsContabeis();
+        // The suite's register of banks, as the demo program opens it.
+        MDI_MENU::registraFormulario(u"GLB_COMUM"_s, [] {
+            auto* form = new GLB_COMUM;
+            form->setInicializaVariaveis(u"banco,Bancos,o,BC_BANCO,CD_BANCO,####,NM_BANCO,,0,-1"_s);
+            form->Carrega();
+            return form;
+        });
+        janela->show();
+    }
+
+    void TearDown() override
+    {
+        janela.reset();
+        if (EstadoDoCore().ConexaoBanco)
+            EstadoDoCore().ConexaoBanco->Close();
+        MDI_MENU::limpaRegistroFormularios();
+    }
+
     teste::PastasTemporarias pastas;
     DialogosRoteirizados dialogos;
     const EncerramentoSimulado fim;
-    ReiniciaEstadoCore();
-    reiniciaEstadoShell();
-    MDI_MENU::limpaRegistroFormularios();
-    {
-        auto c = teste::BancoTeste(teste::MotorTeste::PostgreSQL).abre();
-        c->Execute(u"DROP SCHEMA IF EXISTS public CASCADE"_s);
-        c->Execute(u"CREATE SCHEMA public"_s);
-    }
-    const QString usuario = qEnvironmentVariable("KADREL_PG_USER");
-    const QString senha = qEnvironmentVariable("KADREL_PG_PASSWORD");
-    demo::CriaBancoOdbc(fonte, usuario, senha, 1);
-    QDir().mkpath(pastas.windows());
-    demo::GravaIniDemoOdbc(qEnvironmentVariable("KADREL_PG_HOST"), fonte, usuario, senha);
-    auto janela = std::make_unique<MDI_MENU>();
-    ASSERT_TRUE(janela->Carrega(QString()));
-    RegistraFormularioConfiguracao();
-    RegistraFormularioContabil();
-    RegistraLayoutsContabeis();
-    // The suite's register of banks, as the demo program opens it.
-    MDI_MENU::registraFormulario(u"GLB_COMUM"_s, [] {
-        auto* form = new GLB_COMUM;
-        form->setInicializaVariaveis(u"banco,Bancos,o,BC_BANCO,CD_BANCO,####,NM_BANCO,,0,-1"_s);
-        form->Carrega();
-        return form;
-    });
-    janela->show();
+    std::unique_ptr<MDI_MENU> janela;
+};
+
+TEST_F(JanelaDemoPg, EveryToolbarButtonThatReadsOrSavesRightAfterAServerRestartWorks)
+{
     janela->findChild<QAction*>(u"Mnu_Confg"_s)->trigger();
     janela->findChild<QAction*>(u"MNU_CTB_MOV"_s)->trigger();
     janela->mostraFormulario(u"GLB_COMUM"_s);
@@ -224,9 +247,63 @@ TEST(BarraFerramentasPg, EveryToolbarButtonThatReadsOrSavesRightAfterAServerRest
             EXPECT_EQ(dialogos.Textos(), QStringList{u"Deseja Cancelar a digitação atual?"_s});
         }
     }
-    janela.reset();
-    EstadoDoCore().ConexaoBanco->Close();
-    MDI_MENU::limpaRegistroFormularios();
+}
+
+// Each menu item makes its form right after a restart: the form's load reads
+// on the connection opened again. With the server stopped: one message, and
+// no form made.
+TEST_F(JanelaDemoPg, EveryMenuItemMakesItsFormRightAfterAServerRestart)
+{
+    const auto abre = [&](const char* acao) { janela->findChild<QAction*>(QString::fromUtf8(acao))->trigger(); };
+    const struct {
+        const char* acao;
+        const char* form;
+    } itens[] = {{"MNU_CTB_MOV", "CTB_EXP_LANCTO_CONT"},
+                 {"Mnu_Confg", "CTB_CONF"},
+                 {"MNU_CTB_MOV_FISCAL", "GLB_GERA_ARQ"}};
+    for (const auto& item : itens) {
+        SCOPED_TRACE(item.acao);
+        ASSERT_TRUE(ConectaBanco(*EstadoDoCore().ConexaoBanco));
+        ASSERT_TRUE(teste::ReiniciaPostgreSql());
+        dialogos.Limpa();
+        abre(item.acao);
+        EXPECT_EQ(dialogos.FormsMostrados().size(), 0) << dialogos.Textos().join(u" | "_s).toStdString();
+        EXPECT_EQ(dialogos.Textos(), QStringList());
+        ASSERT_NE(janela->formularioAberto(QString::fromUtf8(item.form)), nullptr);
+    }
+    auto* conf = qobject_cast<CTB_CONF*>(janela->formularioAberto(u"CTB_CONF"_s));
+    ASSERT_TRUE(conf);
+    EXPECT_GT(conf->CBO_FILIAL->ListCount(), 0);
+
+    FechaForm(*janela->formularioAberto(u"GLB_GERA_ARQ"_s));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(janela->formularioAberto(u"GLB_GERA_ARQ"_s), nullptr);
+    QList<TelaErro> erros;
+    DefineDialogoErro([&](const TelaErro& t) {
+        erros << t;
+        return u"CANCELAR"_s;
+    });
+    const auto volta = qScopeGuard([] { InstalaDialogoErro(); });
+    {
+        teste::ServidorParado parado;
+        ASSERT_TRUE(parado.disponivel());
+        dialogos.Limpa();
+        abre("MNU_CTB_MOV_FISCAL");
+        ASSERT_EQ(erros.size(), 1) << dialogos.Textos().join(u" | "_s).toStdString();
+        EXPECT_TRUE(erros[0].explicacao.startsWith(u"Servidor de banco de dados não responde."_s))
+            << erros[0].explicacao.toStdString();
+        EXPECT_EQ(dialogos.Textos(), QStringList());
+        EXPECT_EQ(janela->formularioAberto(u"GLB_GERA_ARQ"_s), nullptr);
+        // A form already made is shown: it needs no server.
+        abre("Mnu_Confg");
+        EXPECT_EQ(erros.size(), 2);
+        EXPECT_EQ(janela->formularioAtivo(), conf);
+    }
+    // The server back: the menu makes it.
+    erros.clear();
+    abre("MNU_CTB_MOV_FISCAL");
+    EXPECT_TRUE(erros.isEmpty());
+    EXPECT_NE(janela->formularioAberto(u"GLB_GERA_ARQ"_s), nullptr);
 }
 
 } // namespace
