@@ -161,6 +161,7 @@ void CTB_CONF::montaAbaBloqueios()
             LST_FILIAIS_BLOQ->Clear();
             return;
         }
+        const TrabalhoDoForm trabalho(this);
         PassaPorCima([&] {
             CarregaFiliais(*LST_FILIAIS_BLOQ, int16_t(grupo));
             MarcaTodos(*LST_FILIAIS_BLOQ, 0);

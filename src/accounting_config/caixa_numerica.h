@@ -3,6 +3,7 @@
 // entry, keys are checked by ValidaTeclaNumerica and a routine runs when the
 // box loses the focus.
 #include "shell/controles.h"
+#include "shell/execucao_form.h"
 #include "core/trata_erro.h"
 
 #include <QEvent>
@@ -35,8 +36,11 @@ public:
                     // the box; nor is the form going away.
                     const Qt::FocusReason motivo = static_cast<QFocusEvent*>(e)->reason();
                     if (aoSair_ && !caixa->window()->property(Desmontando).toBool()
-                        && motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
+                        && motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) {
+                        // The exit looks the code up: a command, the connection tried first.
+                        const TrabalhoDoForm trabalho(caixa);
                         aoSair_();
+                    }
                 } else if (e->type() == QEvent::KeyPress) {
                     auto* k = static_cast<QKeyEvent*>(e);
                     if (!k->text().isEmpty() && k->text().at(0).isPrint()) {

@@ -286,6 +286,7 @@ void CTB_CONF::ValidaCentroCusto(QLineEdit& Codigo, QLineEdit& Descricao, qint32
 
 void CTB_CONF::PesquisaCentroCustoFilial(QLineEdit& Codigo, QLineEdit& Descricao)
 {
+    const TrabalhoDoForm trabalho(this);
     PassaPorCima([&] {
         PesquisaCentroCusto(0);
         const QVariant escolhido = estadoShell().RetornoPesquisa;

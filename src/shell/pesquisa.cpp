@@ -3,6 +3,7 @@
 #include "core/configuracao.h"
 #include "core/dados.h"
 #include "core/estado.h"
+#include "core/execucao.h"
 #include "platform/dialeto.h"
 #include "platform/texto.h"
 #include "shell/estado.h"
@@ -84,6 +85,10 @@ void mostraDialogo(const QString& titulo, const QString& layout, const QVariant&
     dialogo.InicializaVariaveis_Pesq(titulo, layout, 0, posicao4, c.CamposPesquisa, c.CondicaoPesquisa, modo,
                                      c.TabelaPesquisa);
     estadoShell().RetornoPesquisa = dialogo.MostraModal();
+    // The user waited in the dialog and the caller reads with the choice
+    // next: the connection is tried again, as before the dialog's searches.
+    if (!estadoShell().RetornoPesquisa.toString().isEmpty())
+        ReabreConexaoSeCaiu();
 }
 
 } // namespace

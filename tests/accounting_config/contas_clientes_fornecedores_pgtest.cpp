@@ -157,13 +157,20 @@ TEST_P(ContasPg, EveryHandlerThatReadsOrSavesRightAfterAServerRestartWorks)
     executa(
         {u"INSERT INTO PRC_FILIAL_GLB_DESP_REC_PARAM (CD_EMP, CD_FILIAL, CD_DESP_REC, TP_LANC) VALUES (1, 1, 101, 0)"_s,
          u"INSERT INTO CTB_CONTROLE_EXPORTACAO (CD_EMP, CD_FILIAL, DT_EXPORT, LIBERADO, CD_USU_FECHAMENTO)"
-         " VALUES (1, 1, '2024-03-05', 'N', 1)"_s});
+         " VALUES (1, 1, '2024-03-05', 'N', 1)"_s,
+         u"INSERT INTO CTB_CENTRO_CUSTO (CD_EMP, CD_CENTRO_CTB, CD_CENTRO_CTB_REDU, DS_CENTRO_CTB, CNT_LANCTO)"
+         " VALUES (1, 4, 44, 'CENTRO REDUZIDO', 1)"_s});
     conectaPeloIni();
     CTB_CONF& f = abreTela();
     const auto sai = [](QWidget* caixa) {
         QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(caixa, &saida);
     };
+    // The search waits for the user: the server restarts meanwhile.
+    dialogos.AoMostrarModal([&](const QString& nome) {
+        if (nome == u"GLB_PESQUISA"_s)
+            ASSERT_TRUE(teste::ReiniciaPostgreSql());
+    });
     const struct {
         const char* nome;
         std::function<void()> prepara, faz;
@@ -198,6 +205,27 @@ TEST_P(ContasPg, EveryHandlerThatReadsOrSavesRightAfterAServerRestartWorks)
              emit f.trvParametroCont->itemClicked(dia->child(0), 0);
          },
          [&] { EXPECT_EQ(f.flxDatasBloqueio->TextMatrix(1, 2), u"Sim"_s); }},
+        {"cost centre's exit",
+         [&] {
+             f.SSTab1->SetTab(CTB_CONF::AbaFiliais);
+             f.TXT_CdCentroCusto->setText(u"44"_s);
+             f.TXT_DsCentroCusto->clear();
+         },
+         [&] { sai(f.TXT_CdCentroCusto); }, [&] { EXPECT_EQ(f.TXT_DsCentroCusto->text(), u"CENTRO REDUZIDO"_s); }},
+        {"cost centre's search",
+         [&] {
+             f.TXT_CdCentroCusto->clear();
+             f.TXT_DsCentroCusto->clear();
+         },
+         [&] {
+             // The cost centre 4 picked.
+             dialogos.RespondeModal(u"GLB_PESQUISA"_s, 4);
+             f.CmdPesqCentroCusto1->click();
+         },
+         [&] {
+             EXPECT_EQ(f.TXT_CdCentroCusto->text(), u"44"_s);
+             EXPECT_EQ(f.TXT_DsCentroCusto->text(), u"CENTRO REDUZIDO"_s);
+         }},
         {"lock panel's save",
          [&] {
              f.Cmd_Eft_Bloq->click();
@@ -215,6 +243,14 @@ TEST_P(ContasPg, EveryHandlerThatReadsOrSavesRightAfterAServerRestartWorks)
              EXPECT_TRUE(dialogos.Textos().contains(u"Bloqueio efetuado com sucesso !"_s));
              EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s, u"CD_FILIAL = 2 AND LIBERADO = 'N'"_s), 1);
          }},
+        {"lock panel's group",
+         [&] {
+             f.Cmd_Eft_Bloq->click();
+             f.LST_FILIAIS_BLOQ->Clear();
+             f.LST_GRP_ECO_BLQ->SetSelected(0, true);
+             f.LST_GRP_ECO_BLQ->SetListIndex(0);
+         },
+         [&] { emit f.LST_GRP_ECO_BLQ->Click(); }, [&] { EXPECT_EQ(f.LST_FILIAIS_BLOQ->ListCount(), 3); }},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -222,7 +258,10 @@ TEST_P(ContasPg, EveryHandlerThatReadsOrSavesRightAfterAServerRestartWorks)
         ASSERT_TRUE(teste::ReiniciaPostgreSql());
         dialogos.Limpa();
         caso.faz();
-        EXPECT_TRUE(dialogos.FormsMostrados().isEmpty()) << dialogos.Textos().join(u" | "_s).toStdString();
+        // No form but the search the handler shows.
+        QStringList forms = dialogos.FormsMostrados();
+        forms.removeAll(u"GLB_PESQUISA"_s);
+        EXPECT_TRUE(forms.isEmpty()) << dialogos.Textos().join(u" | "_s).toStdString();
         caso.confere();
         EXPECT_EQ(EstadoDoCore().ConexaoBanco->NivelTransacao(), 0);
     }
