@@ -10,6 +10,7 @@
 #include "platform/widgets/caixa_mascara.h"
 #include "platform/widgets/grade_flex.h"
 #include "shell/erro_sistema.h"
+#include "support/erros_capturados.h"
 #include "support/bloqueio_externo.h"
 
 #include <QApplication>
@@ -281,12 +282,7 @@ TEST_P(ContasPg, ASaveWithTheServerStoppedIsToldOnce)
     f.TXT_NR_CNT_RED_FORN->setText(u"2100"_s);
     f.TXT_NR_CNT_FORN->setText(u"2.1.aa"_s);
     f.CMD_FornAplicar->click();
-    QList<TelaErro> erros;
-    DefineDialogoErro([&](const TelaErro& t) {
-        erros << t;
-        return u"CANCELAR"_s;
-    });
-    const auto volta = qScopeGuard([] { InstalaDialogoErro(); });
+    teste::ErrosCapturados erros;
     {
         teste::ServidorParado parado;
         ASSERT_TRUE(parado.disponivel());

@@ -2,6 +2,7 @@
 // the first try right after a server restart.
 #include "movimentos.h"
 
+#include "support/erros_capturados.h"
 #include "support/bloqueio_externo.h"
 #include "support/golden.h"
 
@@ -201,9 +202,7 @@ TEST_P(TesteMovimentos, EveryHandlerThatReadsOrSavesRightAfterAServerRestartWork
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
         caso.prepara();
-        // Open before the restart, whatever the case before it left.
-        ASSERT_TRUE(ConectaBanco(*EstadoDoCore().ConexaoBanco));
-        ASSERT_TRUE(teste::ReiniciaPostgreSql());
+        ASSERT_TRUE(teste::ReiniciaPostgreSqlSobConexaoAberta());
         dialogos.Limpa();
         caso.faz();
         QCoreApplication::processEvents();
@@ -223,12 +222,7 @@ TEST_P(TesteMovimentos, ABoxThatReadsAndSavesWithTheServerStoppedIsToldOnce)
     linhas({linha(1, 2, "D", "10.00", "VENDAS")});
     conectaPeloIni();
     CTB_EXP_LANCTO_CONT& f = abre();
-    QList<TelaErro> erros;
-    DefineDialogoErro([&](const TelaErro& t) {
-        erros << t;
-        return u"CANCELAR"_s;
-    });
-    const auto volta = qScopeGuard([] { InstalaDialogoErro(); });
+    teste::ErrosCapturados erros;
     const struct {
         const char* nome;
         QCheckBox* caixa;

@@ -9,6 +9,7 @@
 #include "platform/dialogos.h"
 #include "platform/widgets/lista_itens.h"
 #include "shell/erro_sistema.h"
+#include "support/erros_capturados.h"
 #include "support/bloqueio_externo.h"
 
 #include <QCheckBox>
@@ -56,12 +57,7 @@ TEST_P(TesteLayouts, TheSimplifiedLayoutBoxAfterARestartAndWithTheServerStopped)
     EXPECT_EQ(EstadoDoCore().ConexaoBanco->NivelTransacao(), 0);
 
     prepara();
-    QList<TelaErro> erros;
-    DefineDialogoErro([&](const TelaErro& t) {
-        erros << t;
-        return u"CANCELAR"_s;
-    });
-    const auto volta = qScopeGuard([] { InstalaDialogoErro(); });
+    teste::ErrosCapturados erros;
     {
         teste::ServidorParado parado;
         ASSERT_TRUE(parado.disponivel());

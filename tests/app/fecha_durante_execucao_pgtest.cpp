@@ -14,6 +14,8 @@
 #include "shell/estado.h"
 #include "shell/erro_sistema.h"
 #include "shell/mdi_menu.h"
+#include "janela_demo_pg.h"
+#include "support/erros_capturados.h"
 #include "support/banco_teste.h"
 #include "support/bloqueio_externo.h"
 #include "support/pastas_temporarias.h"
@@ -34,32 +36,10 @@ using namespace kadrel;
 
 namespace {
 
-TEST(FechaDuranteExecucaoPg, ASettingSavedAfterAServerRestartKeepsOneRowAndAStoppedServerIsToldOnce)
+class FechaDuranteExecucaoPg : public teste::JanelaDemoPg {};
+
+TEST_F(FechaDuranteExecucaoPg, ASettingSavedAfterAServerRestartKeepsOneRowAndAStoppedServerIsToldOnce)
 {
-    const QString fonte = qEnvironmentVariable("KADREL_PG_DSN_SEM_SENHA");
-    if (fonte.isEmpty() || qEnvironmentVariable("KADREL_PG_CTL").isEmpty())
-        GTEST_SKIP() << "scripts/pg-server's data source without a password and KADREL_PG_CTL";
-    teste::PastasTemporarias pastas;
-    DialogosRoteirizados dialogos;
-    const EncerramentoSimulado fim;
-    ReiniciaEstadoCore();
-    reiniciaEstadoShell();
-    MDI_MENU::limpaRegistroFormularios();
-    {
-        auto c = teste::BancoTeste(teste::MotorTeste::PostgreSQL).abre();
-        c->Execute(u"DROP SCHEMA IF EXISTS public CASCADE"_s);
-        c->Execute(u"CREATE SCHEMA public"_s);
-    }
-    const QString usuario = qEnvironmentVariable("KADREL_PG_USER");
-    const QString senha = qEnvironmentVariable("KADREL_PG_PASSWORD");
-    demo::CriaBancoOdbc(fonte, usuario, senha, 1);
-    QDir().mkpath(pastas.windows());
-    demo::GravaIniDemoOdbc(qEnvironmentVariable("KADREL_PG_HOST"), fonte, usuario, senha);
-    auto janela = std::make_unique<MDI_MENU>();
-    ASSERT_TRUE(janela->Carrega(QString()));
-    RegistraFormularioContabil();
-    RegistraLayoutsContabeis();
-    janela->show();
     janela->findChild<QAction*>(u"MNU_CTB_MOV"_s)->trigger();
     auto* form = qobject_cast<CTB_EXP_LANCTO_CONT*>(janela->formularioAtivo());
     ASSERT_TRUE(form);
@@ -108,12 +88,7 @@ TEST(FechaDuranteExecucaoPg, ASettingSavedAfterAServerRestartKeepsOneRowAndAStop
 
     // The server stopped: each choice is told once, in the user's words, under
     // the program's title, and stays in effect; nothing is stored.
-    QList<TelaErro> erros;
-    DefineDialogoErro([&](const TelaErro& t) {
-        erros << t;
-        return u"CANCELAR"_s;
-    });
-    const auto volta = qScopeGuard([] { InstalaDialogoErro(); });
+    teste::ErrosCapturados erros;
     {
         teste::ServidorParado parado;
         ASSERT_TRUE(parado.disponivel());

@@ -22,6 +22,8 @@
 #include "shell/execucao_form.h"
 #include "shell/mdi_menu.h"
 #include "suite_components/glb_comum.h"
+#include "janela_demo_pg.h"
+#include "support/erros_capturados.h"
 #include "support/banco_teste.h"
 #include "support/bloqueio_externo.h"
 #include "support/pastas_temporarias.h"
@@ -47,57 +49,7 @@ qint64 bancos(const QString& condicao)
     return ParaInteiro(BuscaValorCampo(u"BC_BANCO"_s, u"COUNT(*)"_s, u"CD_EMP = 1 AND "_s + condicao));
 }
 
-// The main window on a fresh PostgreSQL demo company, with the program's
-// forms and the suite's register of banks.
-class JanelaDemoPg : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const QString fonte = qEnvironmentVariable("KADREL_PG_DSN_SEM_SENHA");
-        if (fonte.isEmpty() || qEnvironmentVariable("KADREL_PG_CTL").isEmpty())
-            GTEST_SKIP() << "scripts/pg-server's data source without a password and KADREL_PG_CTL";
-        ReiniciaEstadoCore();
-        reiniciaEstadoShell();
-        MDI_MENU::limpaRegistroFormularios();
-        {
-            auto c = teste::BancoTeste(teste::MotorTeste::PostgreSQL).abre();
-            c->Execute(u"DROP SCHEMA IF EXISTS public CASCADE"_s);
-            c->Execute(u"CREATE SCHEMA public"_s);
-        }
-        const QString usuario = qEnvironmentVariable("KADREL_PG_USER");
-        const QString senha = qEnvironmentVariable("KADREL_PG_PASSWORD");
-        demo::CriaBancoOdbc(fonte, usuario, senha, 1);
-        QDir().mkpath(pastas.windows());
-        demo::GravaIniDemoOdbc(qEnvironmentVariable("KADREL_PG_HOST"), fonte, usuario, senha);
-        janela = std::make_unique<MDI_MENU>();
-        ASSERT_TRUE(janela->Carrega(QString()));
-        RegistraFormularioConfiguracao();
-        RegistraFormularioContabil();
-        RegistraFormularioFiscal();
-        RegistraLayoutsContabeis();
-        // The suite's register of banks, as the demo program opens it.
-        MDI_MENU::registraFormulario(u"GLB_COMUM"_s, [] {
-            auto* form = new GLB_COMUM;
-            form->setInicializaVariaveis(u"banco,Bancos,o,BC_BANCO,CD_BANCO,####,NM_BANCO,,0,-1"_s);
-            form->Carrega();
-            return form;
-        });
-        janela->show();
-    }
-
-    void TearDown() override
-    {
-        janela.reset();
-        if (EstadoDoCore().ConexaoBanco)
-            EstadoDoCore().ConexaoBanco->Close();
-        MDI_MENU::limpaRegistroFormularios();
-    }
-
-    teste::PastasTemporarias pastas;
-    DialogosRoteirizados dialogos;
-    const EncerramentoSimulado fim;
-    std::unique_ptr<MDI_MENU> janela;
-};
+using teste::JanelaDemoPg;
 
 TEST_F(JanelaDemoPg, EveryToolbarButtonThatReadsOrSavesRightAfterAServerRestartWorks)
 {
@@ -209,9 +161,7 @@ TEST_F(JanelaDemoPg, EveryToolbarButtonThatReadsOrSavesRightAfterAServerRestartW
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
         caso.prepara();
-        // Open before the restart, whatever the case before it left.
-        ASSERT_TRUE(ConectaBanco(*EstadoDoCore().ConexaoBanco));
-        ASSERT_TRUE(teste::ReiniciaPostgreSql());
+        ASSERT_TRUE(teste::ReiniciaPostgreSqlSobConexaoAberta());
         dialogos.Limpa();
         caso.faz();
         EXPECT_EQ(dialogos.FormsMostrados().size(), 0) << dialogos.Textos().join(u" | "_s).toStdString();
@@ -222,12 +172,7 @@ TEST_F(JanelaDemoPg, EveryToolbarButtonThatReadsOrSavesRightAfterAServerRestartW
 
     // The server stopped: a clear that reads several times is told once, in
     // the user's words.
-    QList<TelaErro> erros;
-    DefineDialogoErro([&](const TelaErro& t) {
-        erros << t;
-        return u"CANCELAR"_s;
-    });
-    const auto volta = qScopeGuard([] { InstalaDialogoErro(); });
+    teste::ErrosCapturados erros;
     {
         teste::ServidorParado parado;
         ASSERT_TRUE(parado.disponivel());
@@ -263,8 +208,7 @@ TEST_F(JanelaDemoPg, EveryMenuItemMakesItsFormRightAfterAServerRestart)
                  {"MNU_CTB_MOV_FISCAL", "GLB_GERA_ARQ"}};
     for (const auto& item : itens) {
         SCOPED_TRACE(item.acao);
-        ASSERT_TRUE(ConectaBanco(*EstadoDoCore().ConexaoBanco));
-        ASSERT_TRUE(teste::ReiniciaPostgreSql());
+        ASSERT_TRUE(teste::ReiniciaPostgreSqlSobConexaoAberta());
         dialogos.Limpa();
         abre(item.acao);
         EXPECT_EQ(dialogos.FormsMostrados().size(), 0) << dialogos.Textos().join(u" | "_s).toStdString();
@@ -278,12 +222,7 @@ TEST_F(JanelaDemoPg, EveryMenuItemMakesItsFormRightAfterAServerRestart)
     FechaForm(*janela->formularioAberto(u"GLB_GERA_ARQ"_s));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(janela->formularioAberto(u"GLB_GERA_ARQ"_s), nullptr);
-    QList<TelaErro> erros;
-    DefineDialogoErro([&](const TelaErro& t) {
-        erros << t;
-        return u"CANCELAR"_s;
-    });
-    const auto volta = qScopeGuard([] { InstalaDialogoErro(); });
+    teste::ErrosCapturados erros;
     {
         teste::ServidorParado parado;
         ASSERT_TRUE(parado.disponivel());

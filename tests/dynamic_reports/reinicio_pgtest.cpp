@@ -9,6 +9,7 @@
 #include "platform/dialogos.h"
 #include "platform/widgets/grade_flex.h"
 #include "shell/erro_sistema.h"
+#include "support/erros_capturados.h"
 #include "support/bloqueio_externo.h"
 #include "support/menu_contexto_teste.h"
 
@@ -85,9 +86,7 @@ TEST_P(VisorMotores, EveryHandlerThatReadsOrSavesRightAfterAServerRestartWorks)
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
         caso.prepara();
-        // Open before the restart, whatever the case before it left.
-        ASSERT_TRUE(ConectaBanco(*EstadoDoCore().ConexaoBanco));
-        ASSERT_TRUE(teste::ReiniciaPostgreSql());
+        ASSERT_TRUE(teste::ReiniciaPostgreSqlSobConexaoAberta());
         dialogos.Limpa();
         caso.faz();
         // The name's box aside, no form: no error dialog.
@@ -113,12 +112,7 @@ TEST_P(VisorMotores, ScenarioCommandsWithTheServerStoppedAreToldOnce)
     conectaPeloIni();
     auto janela = abre();
     GradeFlex& lista = *janela->Grid_Cenarios;
-    QList<TelaErro> erros;
-    DefineDialogoErro([&](const TelaErro& t) {
-        erros << t;
-        return u"CANCELAR"_s;
-    });
-    const auto volta = qScopeGuard([] { InstalaDialogoErro(); });
+    teste::ErrosCapturados erros;
     const struct {
         const char* nome;
         std::function<void()> faz;

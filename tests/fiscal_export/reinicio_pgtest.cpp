@@ -10,6 +10,7 @@
 #include "platform/widgets/grade_flex.h"
 #include "platform/widgets/lista_itens.h"
 #include "shell/erro_sistema.h"
+#include "support/erros_capturados.h"
 #include "support/bloqueio_externo.h"
 #include "support/menu_contexto_teste.h"
 
@@ -164,9 +165,7 @@ TEST_P(SessaoFiscal, EveryHandlerThatReadsOrSavesRightAfterAServerRestartWorks)
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
         caso.prepara();
-        // Open before the restart, whatever the case before it left.
-        ASSERT_TRUE(ConectaBanco(*EstadoDoCore().ConexaoBanco));
-        ASSERT_TRUE(teste::ReiniciaPostgreSql());
+        ASSERT_TRUE(teste::ReiniciaPostgreSqlSobConexaoAberta());
         dialogos.Limpa();
         caso.faz();
         EXPECT_EQ(dialogos.FormsMostrados().size(), 0) << dialogos.Textos().join(u" | "_s).toStdString();
@@ -195,12 +194,7 @@ TEST_P(SessaoFiscal, AccumulatorsChangesWithTheServerStoppedAreToldOnce)
     ASSERT_TRUE(acumuladores && codigo && naturezas && gravaVinc);
     f.SSTab2->SetTab(1);
     ASSERT_EQ(coluna(acumuladores, 0), (QStringList{u"00012"_s, u"00020"_s}));
-    QList<TelaErro> erros;
-    DefineDialogoErro([&](const TelaErro& t) {
-        erros << t;
-        return u"CANCELAR"_s;
-    });
-    const auto volta = qScopeGuard([] { InstalaDialogoErro(); });
+    teste::ErrosCapturados erros;
     const auto menu = [&](const QString& item) {
         dialogos.Responde(respostas::Sim);
         const teste::EscolhaNoMenu escolha(item);

@@ -16,6 +16,7 @@
 #include "shell/mdi_menu.h"
 #include "shell/pesquisa.h"
 #include "shell/usuario.h"
+#include "support/erros_capturados.h"
 #include "support/bloqueio_externo.h"
 #include "support/filhos.h"
 
@@ -193,9 +194,7 @@ TEST_P(ReinicioShell, EveryHandlerThatReadsOrSavesRightAfterAServerRestartWorks)
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
         caso.prepara();
-        // Open before the restart, whatever the case before it left.
-        ASSERT_TRUE(ConectaBanco(*EstadoDoCore().ConexaoBanco));
-        ASSERT_TRUE(teste::ReiniciaPostgreSql());
+        ASSERT_TRUE(teste::ReiniciaPostgreSqlSobConexaoAberta());
         dialogos.Limpa();
         caso.faz();
         dialogos.AoMostrarModal({});
@@ -210,12 +209,7 @@ TEST_P(ReinicioShell, EveryHandlerThatReadsOrSavesRightAfterAServerRestartWorks)
 // the user's words, and nothing else.
 TEST_P(ReinicioShell, AStoppedServerIsToldOnceByTheDialogsThatRead)
 {
-    QList<TelaErro> erros;
-    DefineDialogoErro([&](const TelaErro& t) {
-        erros << t;
-        return u"CANCELAR"_s;
-    });
-    const auto volta = qScopeGuard([] { InstalaDialogoErro(); });
+    teste::ErrosCapturados erros;
     GLB_AUTORIZA_PROCD autorizacao;
     autorizacao.IniciaVariaveis(47, u"Teste"_s, 0, u"CTB_CONF"_s, 0, 0, 7);
     PesquisaFornecedor(0, 0, QString());

@@ -11,6 +11,7 @@
 #include "platform/envio_email.h"
 #include "platform/widgets/grade_flex.h"
 #include "suite_components/glb_email.h"
+#include "support/erros_capturados.h"
 #include "support/bloqueio_externo.h"
 
 #include <QApplication>
@@ -214,9 +215,7 @@ TEST_P(CadastroMotores, EveryHandlerThatReadsOrSavesRightAfterAServerRestartWork
             const ComandoEmCurso comando;
             caso.prepara();
         }
-        // Open before the restart, whatever the case before it left.
-        ASSERT_TRUE(ConectaBanco(*EstadoDoCore().ConexaoBanco));
-        ASSERT_TRUE(teste::ReiniciaPostgreSql());
+        ASSERT_TRUE(teste::ReiniciaPostgreSqlSobConexaoAberta());
         dialogos.Limpa();
         caso.faz();
         EXPECT_EQ(dialogos.FormsMostrados().size(), 0) << textos().join(u" | "_s).toStdString();
@@ -252,12 +251,7 @@ TEST_P(CadastroMotores, EveryHandlerWithTheServerStoppedTellsItOnce)
     GLB_EMAIL_ENVIAR envio;
     envio.EnviarEmail(u" "_s, {}, {}, u"loja@kadrel.com.br"_s, u"compras@kadrel.com.br"_s, u"Teste"_s, u"Texto"_s, {});
     envio.Timer1->stop();
-    QList<TelaErro> erros;
-    DefineDialogoErro([&](const TelaErro& t) {
-        erros << t;
-        return u"CANCELAR"_s;
-    });
-    const auto volta = qScopeGuard([] { InstalaDialogoErro(); });
+    teste::ErrosCapturados erros;
     const struct {
         const char* nome;
         std::function<void()> faz;

@@ -1,5 +1,9 @@
 #include "support/bloqueio_externo.h"
 
+#include "core/estado.h"
+
+#include "core/conexao.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -48,6 +52,11 @@ bool pgCtl(const char* acao)
 bool ReiniciaPostgreSql()
 {
     return pgCtl("restart");
+}
+
+bool ReiniciaPostgreSqlSobConexaoAberta()
+{
+    return ConectaBanco(*EstadoDoCore().ConexaoBanco) && ReiniciaPostgreSql();
 }
 
 ServidorParado::ServidorParado()

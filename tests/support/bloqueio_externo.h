@@ -50,6 +50,9 @@ private:
 // Restarts the server of scripts/pg-server (pg_ctl restart, fast) and waits
 // until it is back; false without KADREL_PG_CTL or when the restart failed.
 bool ReiniciaPostgreSql();
+// What a handler meets after a restart: the shared connection opened first
+// (whatever an earlier case left), then the server restarted under it.
+bool ReiniciaPostgreSqlSobConexaoAberta();
 
 // The server of scripts/pg-server stopped (pg_ctl stop, fast) while it lives,
 // started again at its end; disponivel() is false without KADREL_PG_CTL or
