@@ -54,8 +54,7 @@ void garanteConexao()
     ReconectaSePerdida();
     ado::Conexao& c = *EstadoDoCore().ConexaoBanco;
     // Refused once in this command, told once: not tried (and told) again.
-    if (ConexaoRecusadaNoComando() && c.State() != ado::adStateOpen)
-        ConexaoRecusada();
+    FalhaSeRecusadaNoComando();
     // Not opened (the user was told why): the statement has nothing to run on.
     if (!ConectaBanco(c) && c.State() != ado::adStateOpen)
         ConexaoRecusada();

@@ -176,6 +176,13 @@ bool ConexaoRecusadaNoComando()
     return recusadaNoComando;
 }
 
+void FalhaSeRecusadaNoComando()
+{
+    const auto& c = EstadoDoCore().ConexaoBanco;
+    if (recusadaNoComando && c && c->State() != ado::adStateOpen)
+        ConexaoRecusada();
+}
+
 ExecucaoEmCurso::ExecucaoEmCurso()
 {
     comecaExecucao();

@@ -64,6 +64,10 @@ public:
 void NotaConexaoRecusada();
 // True while the current command has had the connection refused.
 bool ConexaoRecusadaNoComando();
+// A statement about to run on the shared connection: when the command had it
+// refused (and told) and it is still closed, the statement fails as
+// ConexaoRecusada does, without a dialog of its own.
+void FalhaSeRecusadaNoComando();
 
 // Ends the run with an error whose dialog was answered: throws it, and
 // TrataErro then passes it over once (ErroJaMostrado).

@@ -51,9 +51,8 @@ ado::Recordset& Consulta(const QString& sql)
     EstadoCore& e = EstadoDoCore();
     e.UltimoSql = sql;
     e.RecordsetGlobal = ado::Recordset();
-    // Refused once in this command, told once: the statement fails without a dialog of its own.
-    if (ConexaoRecusadaNoComando() && e.ConexaoBanco->State() != ado::adStateOpen)
-        ConexaoRecusada();
+    // Refused once in this command, told once.
+    FalhaSeRecusadaNoComando();
     e.RecordsetGlobal.Open(sql, *e.ConexaoBanco);
     return e.RecordsetGlobal;
 }

@@ -359,8 +359,7 @@ void GLB_COMUM::CarregaRegistros()
         RsCadastro.Close();   // the save's checks leave it open
     // Read past the data layer: a connection refused in this command was told
     // already, so the read fails as the data layer's do, without a box.
-    if (ConexaoRecusadaNoComando() && e.ConexaoBanco->State() != ado::adStateOpen)
-        ConexaoRecusada();
+    FalhaSeRecusadaNoComando();
     RsCadastro.Open(sql, *e.ConexaoBanco);
     if (RsCadastro.RecordCount() > 0) {
         static const QStringList regimes = {u"Não definido"_s, u"Simples Nacional"_s, u"Simples Nacional - Excesso"_s,
