@@ -6,6 +6,7 @@
 #include "app/demo_dados.h"
 #include "core/estado.h"
 #include "platform/ado.h"
+#include "support/erros_capturados.h"
 #include "support/sessao_teste.h"
 
 using namespace Qt::StringLiterals;
@@ -59,8 +60,8 @@ const QStringList foraDeOrdem = {
     u"INSERT INTO EST_PROD (CD_EMP, CD_PROD, DS_PROD, NR_NCM, PIS_COFINS, CD_UN_VD, APRES_QT_CP, APRES_QT_VD) VALUES"
     " (1, 1099, 'XAROPE 120ML', '30049099', 0, 7, 12, 1), (1, 1097, 'ALCOOL 70 1L', '22071000', 1, 5, 6, 1),"
     " (1, 1098, 'ALGODAO 1KG', '30059090', 0, 6, 10, 1)"_s,
-    u"INSERT INTO EST_PROD_CPL (CD_EMP, CD_FILIAL, CD_PROD, TP_PROD, STS_PROD) VALUES (1, 1, 1099, 9, 0),"
-    " (1, 1, 1097, 1, 0), (1, 1, 1098, 8, 0)"_s,
+    u"INSERT INTO EST_PROD_CPL (CD_EMP, CD_FILIAL, CD_PROD, TP_PROD, STS_PROD, VLR_CONS, QT_EST) VALUES"
+    " (1, 1, 1099, 9, 0, 6.20, 14), (1, 1, 1097, 1, 0, 4.75, 30), (1, 1, 1098, 8, 0, 9.80, 0)"_s,
     u"INSERT INTO EST_PROD_EST_ARV_MERCADOLOGICA (CD_EMP, CD_PROD, CD_ARV_MERC_LINHA) VALUES (1, 1099, 7),"
     " (1, 1097, 7), (1, 1098, 7)"_s,
     u"INSERT INTO PDV_VD_IT (CD_EMP, CD_FILIAL, CD_VD, NR_ITEM, CD_PROD, QT_IT, VLR_IT, VLR_DESC_IT, TOT_IT_BRUTO, TOT_IT,"
@@ -122,6 +123,7 @@ QList<QByteArray> ExportaCadaOpcao(const QString& pasta)
 
 TEST_P(MotoresIguais, CadaOpcaoDoFormularioComCadastrosForaDeOrdem)
 {
+    const ErrosCapturados erros;
     abreSessao();
     PreencheForaDeOrdem();
     const QList<QByteArray> servidor = ExportaCadaOpcao(pastas.unidadeC() + u"/pg"_s);
@@ -135,6 +137,8 @@ TEST_P(MotoresIguais, CadaOpcaoDoFormularioComCadastrosForaDeOrdem)
     const QList<QByteArray> embutido = ExportaCadaOpcao(pastas.unidadeC() + u"/sqlite"_s);
 
     EXPECT_TRUE(dialogos.Caixas().isEmpty());
+    for (const TelaErro& erro : erros)
+        ADD_FAILURE() << erro.detalhes.toStdString();
     // Every row is checked, each up to its first line that differs.
     for (qsizetype k = 0; k < servidor.size(); ++k) {
         SCOPED_TRACE(opcoesDoFormulario[k].nome);
