@@ -9,6 +9,10 @@
 #include "support/erros_capturados.h"
 #include "support/sessao_teste.h"
 
+#include <QMap>
+#include <QSet>
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace kadrel::teste {
@@ -119,6 +123,26 @@ QList<QByteArray> ExportaCadaOpcao(const QString& pasta)
     return arquivos;
 }
 
+// The record types whose lines differ, in content or order, between two files.
+std::string registrosDiferentes(const QByteArray& a, const QByteArray& b)
+{
+    const auto porTipo = [](const QByteArray& arquivo) {
+        QMap<QByteArray, QList<QByteArray>> linhas;
+        for (const QByteArray& l : arquivo.split('\n'))
+            linhas[l.split('|').value(1)] << l;
+        return linhas;
+    };
+    const auto la = porTipo(a), lb = porTipo(b);
+    QSet<QByteArray> tipos(la.keyBegin(), la.keyEnd());
+    tipos.unite(QSet<QByteArray>(lb.keyBegin(), lb.keyEnd()));
+    QList<QByteArray> diferentes;
+    for (const QByteArray& t : tipos)
+        if (la.value(t) != lb.value(t))
+            diferentes << t;
+    std::sort(diferentes.begin(), diferentes.end());
+    return diferentes.join(' ').toStdString();
+}
+
 } // namespace
 
 TEST_P(MotoresIguais, CadaOpcaoDoFormularioComCadastrosForaDeOrdem)
@@ -148,7 +172,7 @@ TEST_P(MotoresIguais, CadaOpcaoDoFormularioComCadastrosForaDeOrdem)
         while (i < a.size() && i < b.size() && a[i] == b[i])
             ++i;
         EXPECT_EQ(i < a.size() ? a[i].toStdString() : std::string(), i < b.size() ? b[i].toStdString() : std::string())
-            << "line " << i + 1;
+            << "line " << i + 1 << "; records that differ: " << registrosDiferentes(servidor[k], embutido[k]);
     }
     // The options reached the file: each adds or changes lines.
     for (qsizetype k = 1; k < servidor.size(); ++k)
