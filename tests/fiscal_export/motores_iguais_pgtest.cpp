@@ -58,9 +58,11 @@ const QStringList foraDeOrdem = {
     u"INSERT INTO CTB_CENTRO_CUSTO (CD_EMP, CD_CENTRO_CTB, DS_CENTRO_CTB, CNT_LANCTO) VALUES"
     " (1, 7, 'LOJA NOVA', 1), (1, 6, 'deposito', 1), (1, 5, 'COMPRAS', 0)"_s,
     u"INSERT INTO PDV_CX (CD_EMP, CD_FILIAL, CD_CX, NM_TERM, NR_SERIE_IMP, MDL_IMP_FC) VALUES"
-    " (1, 1, 9, 'CAIXA 09', 'BE0912345678909', 'EPSON TM-T81'), (1, 1, 8, 'CAIXA 08', 'BE0912345678908', 'EPSON TM-T81'),"
+    " (1, 1, 9, 'CAIXA 09', 'BE0912345678909', 'EPSON TM-T81'),"
+    " (1, 1, 8, 'CAIXA 08', 'BE0912345678908', 'EPSON TM-T81'),"
     " (1, 1, 7, 'CAIXA 07', 'BE0912345678907', 'EPSON TM-T81')"_s,
-    u"INSERT INTO EST_PROD_UN_MED (CD_UN, CD_EMP, CD_CTR_UN, DS_UN) VALUES (7, 1, 7, 'ml'), (6, 1, 6, 'KG'), (5, 1, 5, 'Lt')"_s,
+    u"INSERT INTO EST_PROD_UN_MED (CD_UN, CD_EMP, CD_CTR_UN, DS_UN) VALUES"
+    " (7, 1, 7, 'ml'), (6, 1, 6, 'KG'), (5, 1, 5, 'Lt')"_s,
     u"INSERT INTO EST_PROD (CD_EMP, CD_PROD, DS_PROD, NR_NCM, PIS_COFINS, CD_UN_VD, APRES_QT_CP, APRES_QT_VD) VALUES"
     " (1, 1099, 'XAROPE 120ML', '30049099', 0, 7, 12, 1), (1, 1097, 'ALCOOL 70 1L', '22071000', 1, 5, 6, 1),"
     " (1, 1098, 'ALGODAO 1KG', '30059090', 0, 6, 10, 1)"_s,
@@ -68,14 +70,17 @@ const QStringList foraDeOrdem = {
     " (1, 1, 1099, 9, 0, 6.20, 14), (1, 1, 1097, 1, 0, 4.75, 30), (1, 1, 1098, 8, 0, 9.80, 0)"_s,
     u"INSERT INTO EST_PROD_EST_ARV_MERCADOLOGICA (CD_EMP, CD_PROD, CD_ARV_MERC_LINHA) VALUES (1, 1099, 7),"
     " (1, 1097, 7), (1, 1098, 7)"_s,
-    u"INSERT INTO PDV_VD_IT (CD_EMP, CD_FILIAL, CD_VD, NR_ITEM, CD_PROD, QT_IT, VLR_IT, VLR_DESC_IT, TOT_IT_BRUTO, TOT_IT,"
-    " CD_TRIB_FC, TX_ICMS_IT, ST_IT, LISTA_PROD) SELECT 1, 1, MIN(CD_VD), 99, 1099, 1, 12.50, 0, 12.50, 12.50, '000',"
+    u"INSERT INTO PDV_VD_IT (CD_EMP, CD_FILIAL, CD_VD, NR_ITEM, CD_PROD, QT_IT, VLR_IT, VLR_DESC_IT,"
+    " TOT_IT_BRUTO, TOT_IT, CD_TRIB_FC, TX_ICMS_IT, ST_IT, LISTA_PROD)"
+    " SELECT 1, 1, MIN(CD_VD), 99, 1099, 1, 12.50, 0, 12.50, 12.50, '000',"
     " 18, 0, 0 FROM PDV_VD WHERE CD_EMP = 1 AND CD_FILIAL = 1 AND ST_VD = 0"_s,
-    u"INSERT INTO PDV_VD_IT (CD_EMP, CD_FILIAL, CD_VD, NR_ITEM, CD_PROD, QT_IT, VLR_IT, VLR_DESC_IT, TOT_IT_BRUTO, TOT_IT,"
-    " CD_TRIB_FC, TX_ICMS_IT, ST_IT, LISTA_PROD) SELECT 1, 1, MIN(CD_VD), 97, 1097, 2, 8.90, 0, 17.80, 17.80, '060',"
+    u"INSERT INTO PDV_VD_IT (CD_EMP, CD_FILIAL, CD_VD, NR_ITEM, CD_PROD, QT_IT, VLR_IT, VLR_DESC_IT,"
+    " TOT_IT_BRUTO, TOT_IT, CD_TRIB_FC, TX_ICMS_IT, ST_IT, LISTA_PROD)"
+    " SELECT 1, 1, MIN(CD_VD), 97, 1097, 2, 8.90, 0, 17.80, 17.80, '060',"
     " 0, 0, 1 FROM PDV_VD WHERE CD_EMP = 1 AND CD_FILIAL = 1 AND ST_VD = 0"_s,
-    u"INSERT INTO PDV_VD_IT (CD_EMP, CD_FILIAL, CD_VD, NR_ITEM, CD_PROD, QT_IT, VLR_IT, VLR_DESC_IT, TOT_IT_BRUTO, TOT_IT,"
-    " CD_TRIB_FC, TX_ICMS_IT, ST_IT, LISTA_PROD) SELECT 1, 1, MAX(CD_VD), 98, 1098, 1, 15.00, 0, 15.00, 15.00, '040',"
+    u"INSERT INTO PDV_VD_IT (CD_EMP, CD_FILIAL, CD_VD, NR_ITEM, CD_PROD, QT_IT, VLR_IT, VLR_DESC_IT,"
+    " TOT_IT_BRUTO, TOT_IT, CD_TRIB_FC, TX_ICMS_IT, ST_IT, LISTA_PROD)"
+    " SELECT 1, 1, MAX(CD_VD), 98, 1098, 1, 15.00, 0, 15.00, 15.00, '040',"
     " 0, 0, 2 FROM PDV_VD WHERE CD_EMP = 1 AND CD_FILIAL = 1 AND ST_VD = 0"_s,
     u"INSERT INTO RC_CLI_CNT_CTB (CD_EMP, CD_CLI, TP_CNT_CTB, CD_CTB_CNT, CD_CTB_CNT_RED) VALUES"
     " (1, 13, 1, '1.1.2.02.0013', 3204), (1, 12, 1, '1.1.2.02.0012', 3203), (1, 11, 1, '1.1.2.02.0011', 3202),"
@@ -109,8 +114,10 @@ const struct {
     {"consumidor final", {.consumidorFinal = true}},
     {"unidade fixa", {.unidadeFixa = true}},
     {"CFOP 5.403", {.cfop5403 = true}},
-    {"todas, com unidades", {true, true, true, true, false, true}},
-    {"todas, com unidade fixa", {true, true, false, true, true, true}},
+    {"todas, com unidades",
+     {.centroCusto = true, .contasContabeis = true, .unidades = true, .consumidorFinal = true, .cfop5403 = true}},
+    {"todas, com unidade fixa",
+     {.centroCusto = true, .contasContabeis = true, .consumidorFinal = true, .unidadeFixa = true, .cfop5403 = true}},
 };
 
 // The file of every row of the table on the shared connection.
