@@ -5,6 +5,7 @@
 #include "fiscal_export/geracao_fiscal.h"
 #include "fiscal_export/valores_registro.h"
 #include "platform/dialeto.h"
+#include "platform/dialeto_ordem.h"
 
 #include <functional>
 
@@ -17,17 +18,22 @@ using fiscal::Texto;
 
 namespace {
 
+QString tipoBanco()
+{
+    return EstadoDoCore().TipoBanco;
+}
+
 // One record per row of a table read through the shared SQL parts into
-// RecordsetGlobal, in the database's order, moving the progress bar.
+// RecordsetGlobal, in `ordem` (a total order: the file is the same on every
+// engine), moving the progress bar.
 void escreveCadastro(GeracaoFiscal& geracao, const QString& campos, const QString& tabela, const QString& condicao,
-                     const std::function<void(ado::Recordset&)>& escreve)
+                     const QString& ordem, const std::function<void(ado::Recordset&)>& escreve)
 {
     auto& e = EstadoDoCore();
     e.CamposPesquisa = campos;
     e.TabelaPesquisa = tabela;
     e.CondicaoPesquisa = condicao;
-    if (!SelecionaRegistros(e.RecordsetGlobal, e.TabelaPesquisa, e.CamposPesquisa, e.CondicaoPesquisa, QString(), 0,
-                            -1))
+    if (!SelecionaRegistros(e.RecordsetGlobal, e.TabelaPesquisa, e.CamposPesquisa, e.CondicaoPesquisa, ordem, 0, -1))
         return;
     ado::Recordset& rs = e.RecordsetGlobal;
     geracao.DefineMaximo(int(rs.RecordCount()));
@@ -72,10 +78,15 @@ QString contasQueMoveram(const QString& cadastro, const QString& codigo, const Q
 
 void GeracaoFiscal::Gera0150_UnidadesdeMedida()
 {
-    escreveCadastro(*this, QStringLiteral("DS_UN"), QStringLiteral("EST_PROD_UN_MED"), QString(), [this](ado::Recordset& rs) {
-        const QString un = campo(rs, "DS_UN");
-        NumArquivo.Registro(QStringLiteral("0150"), {un, un});
-    });
+    // The units have no key: ordered on all their columns, codes first.
+    const QString ordem = dialeto::NulosPrimeiro(tipoBanco(), u"CD_UN"_s) + u", "_s
+        + dialeto::NulosPrimeiro(tipoBanco(), u"CD_EMP"_s) + u", "_s
+        + dialeto::NulosPrimeiro(tipoBanco(), u"CD_CTR_UN"_s) + u", "_s + dialeto::OrdemExata(tipoBanco(), u"DS_UN"_s);
+    escreveCadastro(*this, QStringLiteral("DS_UN"), QStringLiteral("EST_PROD_UN_MED"), QString(), ordem,
+                    [this](ado::Recordset& rs) {
+                        const QString un = campo(rs, "DS_UN");
+                        NumArquivo.Registro(QStringLiteral("0150"), {un, un});
+                    });
 }
 
 void GeracaoFiscal::Gera0160_GrupoProdutos()
@@ -85,7 +96,8 @@ void GeracaoFiscal::Gera0160_GrupoProdutos()
                                    " WHEN 8 THEN 'BRINDES' WHEN 9 THEN 'KIT EMPRESA' WHEN 10 THEN 'SERVIÇOS'"
                                    " WHEN 11 THEN 'PRODUTOS MANIPULADOS' ELSE 'PRODUTOS PARA REVENDA' END AS DS_GRP"),
                     QStringLiteral("EST_PROD_CPL"), CondicaoFilial() + QStringLiteral(" AND STS_PROD = 0"),
-                    [this](ado::Recordset& rs) {
+                    // The group's name follows from its type.
+                    dialeto::NulosPrimeiro(tipoBanco(), u"TP_PROD"_s), [this](ado::Recordset& rs) {
                         const qint64 tipo = ParaLong(rs.Fields(QStringLiteral("TP_PROD")).Value());
                         NumArquivo.Registro(QStringLiteral("0160"), {QString::number(tipo + 1), campo(rs, "DS_GRP")});
                     });
@@ -94,15 +106,15 @@ void GeracaoFiscal::Gera0160_GrupoProdutos()
 void GeracaoFiscal::Gera0220_HistoricosContabeis()
 {
     escreveCadastro(*this, QStringLiteral("CD_HIST + 1 AS CD_HIST, DS_HIST"), QStringLiteral("CTB_HIST"), QString(),
-                    [this](ado::Recordset& rs) {
+                    u"CD_HIST"_s, [this](ado::Recordset& rs) {
                         NumArquivo.Registro(QStringLiteral("0220"), {campo(rs, "CD_HIST"), campo(rs, "DS_HIST")});
                     });
 }
 
 void GeracaoFiscal::Gera0240_CentroCusto()
 {
-    escreveCadastro(*this, QStringLiteral("CD_CENTRO_CTB, DS_CENTRO_CTB"), QStringLiteral("CTB_CENTRO_CUSTO"), QString(),
-                    [this](ado::Recordset& rs) {
+    escreveCadastro(*this, QStringLiteral("CD_CENTRO_CTB, DS_CENTRO_CTB"), QStringLiteral("CTB_CENTRO_CUSTO"),
+                    QString(), u"CD_EMP, CD_CENTRO_CTB"_s, [this](ado::Recordset& rs) {
                         NumArquivo.Registro(QStringLiteral("0240"), {campo(rs, "CD_CENTRO_CTB"),
                                                                      campo(rs, "DS_CENTRO_CTB"), QStringLiteral("1")});
                     });
@@ -110,8 +122,8 @@ void GeracaoFiscal::Gera0240_CentroCusto()
 
 void GeracaoFiscal::Gera0300_MaquinasECF()
 {
-    escreveCadastro(*this, QStringLiteral("NM_TERM, NR_SERIE_IMP, MDL_IMP_FC"), QStringLiteral("PDV_CX"), CondicaoFilial(),
-                    [this](ado::Recordset& rs) {
+    escreveCadastro(*this, QStringLiteral("NM_TERM, NR_SERIE_IMP, MDL_IMP_FC"), QStringLiteral("PDV_CX"),
+                    CondicaoFilial(), u"CD_EMP, CD_FILIAL, CD_CX"_s, [this](ado::Recordset& rs) {
                         NumArquivo.Registro(QStringLiteral("0300"), {campo(rs, "NR_SERIE_IMP"), campo(rs, "NM_TERM"),
                                                                      QStringLiteral("1"), campo(rs, "MDL_IMP_FC")});
                     });
@@ -119,7 +131,7 @@ void GeracaoFiscal::Gera0300_MaquinasECF()
 
 void GeracaoFiscal::Gera0420_GrupoContabil()
 {
-    escreveCadastro(*this, QStringLiteral("CD_GRP, DS_GRP"), QStringLiteral("CTB_CENTRO_GRP"), QString(),
+    escreveCadastro(*this, QStringLiteral("CD_GRP, DS_GRP"), QStringLiteral("CTB_CENTRO_GRP"), QString(), u"CD_GRP"_s,
                     [this](ado::Recordset& rs) {
                         NumArquivo.Registro(QStringLiteral("0420"), {campo(rs, "CD_GRP"), campo(rs, "DS_GRP")});
                     });
@@ -131,10 +143,14 @@ void GeracaoFiscal::Gera0200_ContaContabil()
                                      DataServidor()};
     // Every account row of a client or supplier that moved gives its reduced
     // code, whatever its account type; UNION drops repeated rows. Accounts,
-    // clients and suppliers are the current company's.
-    const QString sql = contasQueMoveram(u"RC_CLI"_s, u"CD_CLI"_s, u"RZ_CLI"_s, u"V_PDV_VD_IT"_s, u"DT_VD"_s, periodo)
-        + u" UNION "_s
-        + contasQueMoveram(u"PG_FORN"_s, u"CD_FORN"_s, u"RZ_FORN"_s, u"V_EST_NF_SAI"_s, u"DT_EMI_NF"_s, periodo);
+    // clients and suppliers are the current company's. The rows have no key:
+    // ordered on every column, the name by its characters' codes (a union
+    // orders by its columns only, hence the outer select).
+    const QString sql = u"SELECT CD_CTB_CNT_RED, DS_CNT, DT_CAD FROM ("_s
+        + contasQueMoveram(u"RC_CLI"_s, u"CD_CLI"_s, u"RZ_CLI"_s, u"V_PDV_VD_IT"_s, u"DT_VD"_s, periodo) + u" UNION "_s
+        + contasQueMoveram(u"PG_FORN"_s, u"CD_FORN"_s, u"RZ_FORN"_s, u"V_EST_NF_SAI"_s, u"DT_EMI_NF"_s, periodo)
+        + u") CONTAS ORDER BY "_s + dialeto::NulosPrimeiro(periodo.tipo, u"CD_CTB_CNT_RED"_s) + u", "_s
+        + dialeto::OrdemExata(periodo.tipo, u"DS_CNT"_s) + u", "_s + dialeto::NulosPrimeiro(periodo.tipo, u"DT_CAD"_s);
     auto& e = EstadoDoCore();
     if (!SelecionaRegistros(e.RecordsetGlobal, QString(), QString(), QString(), QString(), 0, -1, sql))
         return;

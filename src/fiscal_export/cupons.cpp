@@ -11,6 +11,7 @@
 #include "fiscal_export/campos_registro.h"
 #include "fiscal_export/geracao_fiscal.h"
 #include "platform/dialeto.h"
+#include "platform/dialeto_ordem.h"
 #include "platform/texto.h"
 
 
@@ -327,18 +328,25 @@ QString SelecaoItens(bool cancelado, const QString& colunas, const QString& cond
         + condicao;
 }
 
+// The units have no key: two of one code would repeat an item, in the order of their names.
+QString ordemDaUnidade()
+{
+    return dialeto::OrdemExata(EstadoDoCore().TipoBanco, u"U.DS_UN"_s);
+}
+
 QString SelecaoItensCancelados(const fiscal::EscopoReducoes& escopo)
 {
     return SelecaoItens(true, fiscal::EscopoReducoes::chave(u"I."_s, u"DT_VD"_s) + u", "_s,
-                        escopo.condicao(u"I."_s, u"DT_VD"_s, false) + u" AND I.CD_VD IN (SELECT CD_VD FROM PDV_VD WHERE "_s
-                            + escopo.condicao({}, u"DT_VD"_s) + u" AND ST_VD <> 0)"_s)
-        + u" ORDER BY 1, 2, 3, 4, 5, 6"_s;
+                        escopo.condicao(u"I."_s, u"DT_VD"_s, false)
+                            + u" AND I.CD_VD IN (SELECT CD_VD FROM PDV_VD WHERE "_s + escopo.condicao({}, u"DT_VD"_s)
+                            + u" AND ST_VD <> 0)"_s)
+        + u" ORDER BY 1, 2, 3, 4, 5, 6, "_s + ordemDaUnidade();
 }
 
 QString SelecaoItensCupons(const fiscal::EscopoReducoes& escopo)
 {
     return SelecaoItens(false, chaveDasReducoes(escopo, u"I."_s), escopo.condicao(u"I."_s, u"DT_VD"_s, false))
-        + u" ORDER BY "_s + ordemDasReducoes(escopo) + u"I.CD_VD, I.NR_ITEM, I.CD_EMP"_s;
+        + u" ORDER BY "_s + ordemDasReducoes(escopo) + u"I.CD_VD, I.NR_ITEM, I.CD_EMP, "_s + ordemDaUnidade();
 }
 
 } // namespace
@@ -565,7 +573,12 @@ void Gera4750_Situacoes_Tributarias_ant(GeracaoFiscal& geracao, int16_t& CodFili
         soma(9, u"N"_s, u"R.VLR_N_TRIB"_s, comImpostos),
     };
     ado::Recordset rs;
-    if (!SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, partes.join(u" UNION "_s) + u" ORDER BY 1, 3"_s))
+    // Rates of one situation repeat (one row per rate and base): ordered on
+    // every column (the situation's code follows from ORDEM).
+    const QString& tipo = EstadoDoCore().TipoBanco;
+    const QString ordem = u" ORDER BY 1, "_s + dialeto::NulosPrimeiro(tipo, u"3"_s) + u", "_s
+        + dialeto::NulosPrimeiro(tipo, u"4"_s) + u", "_s + dialeto::NulosPrimeiro(tipo, u"5"_s);
+    if (!SelecionaRegistros(rs, {}, {}, {}, {}, 0, -1, partes.join(u" UNION "_s) + ordem))
         return;
     for (; !rs.Eof(); rs.MoveNext()) {
         const std::optional<double> valor = fiscal::Numero(rs, u"VLR_OPERACAO"_s);

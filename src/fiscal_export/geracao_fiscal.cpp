@@ -8,6 +8,7 @@
 #include "core/fim_programa.h"
 #include "core/leituras_antecipadas.h"
 #include "platform/dialeto.h"
+#include "platform/dialeto_ordem.h"
 #include "platform/texto.h"
 
 using namespace Qt::StringLiterals;
@@ -123,8 +124,11 @@ void GeracaoFiscal::Executa()
 
 bool GeracaoFiscal::carregaEstado()
 {
-    const QVariant uf = BuscaValorCampo(u"GLB_CID CID INNER JOIN PRC_FILIAL FIL ON  FIL.CD_CID = CID.CD_CID "_s,
-                                        u"UF"_s, CondicaoFilial());
+    // The branch code repeats in other companies: the first company's, on every engine.
+    const QVariant uf =
+        BuscaValorCampo(u"UF FROM GLB_CID CID INNER JOIN PRC_FILIAL FIL ON  FIL.CD_CID = CID.CD_CID WHERE "_s
+                            + CondicaoFilial() + u" ORDER BY FIL.CD_EMP"_s,
+                        {}, {}, 1);
     UfFilial = EhVazio(uf) ? QString() : TextoPadrao(uf);
     CarregaAliquotasPisCofins();
     int16_t filial = ParaInteiro(p_.FilialEscolhida);
@@ -179,8 +183,13 @@ bool GeracaoFiscal::CarregaCstPisCofins(int16_t& CodFilial)
     const QString campos = QStringLiteral("CD_LISTA, CD_CST, TP_TRANSA, ")
         + dialeto::SubstituiNulo(EstadoDoCore().TipoBanco, QStringLiteral("CD_NAT_RECEITA"), QStringLiteral("''"))
         + QStringLiteral(" AS CD_NAT_RECEITA");
+    // A slot's last row wins: the rows have no key, so they come in the order
+    // of all their columns.
+    const QString& tipo = EstadoDoCore().TipoBanco;
+    const QString ordem = u"CD_LISTA, TP_TRANSA, "_s + dialeto::OrdemExata(tipo, u"LISTA_PROD_CST_PIS_COFINS.CD_CST"_s)
+        + u", "_s + dialeto::OrdemExata(tipo, u"LISTA_PROD_CST_PIS_COFINS.CD_NAT_RECEITA"_s);
     if (!SelecionaRegistros(rs, QStringLiteral("LISTA_PROD_CST_PIS_COFINS"), campos,
-                            QStringLiteral("CD_FILIAL = ") + QString::number(CodFilial)))
+                            QStringLiteral("CD_FILIAL = ") + QString::number(CodFilial), ordem))
         return false;
     // A number of a slot, or -1 for a missing one (a row without a slot).
     auto indice = [](const QVariant& v) { return EhNulo(v) || EhVazio(v) ? -1.0 : ParaDouble(v); };
@@ -216,7 +225,9 @@ int16_t GeracaoFiscal::BuscaAcumulador(QString& CFOP, int16_t& SemMovimento, int
             return *it;
     ado::Recordset rs;
     int16_t acumulador = 0;
-    if (SelecionaRegistros(rs, e.TabelaPesquisa, e.CamposPesquisa, e.CondicaoPesquisa)) {
+    // A nature may be linked to several accumulators: the lowest one, on every engine.
+    if (SelecionaRegistros(rs, e.TabelaPesquisa, e.CamposPesquisa, e.CondicaoPesquisa,
+                           u"CTB_MORVANE_ACUMULADOR.CD_ACUMULADOR"_s)) {
         rs.MoveFirst();
         acumulador = ParaInteiro(rs.Fields(0).Value());
     } else if (e.ConexaoBanco->Errors().Count() > 0) {

@@ -89,7 +89,8 @@ CamposRegistro InicioItem(const ado::Recordset& rs, int quantos)
 }
 
 // The invoice's whole key among the selected columns, and the order that
-// keeps an invoice's items together.
+// keeps an invoice's items together (the caller adds the keys of the joins
+// that repeat an item, for a total order).
 QStringList ColunasChave(const QString& visao)
 {
     return {visao + u".CD_EMP AS CHAVE_EMP"_s, visao + u".CD_FILIAL AS CHAVE_FILIAL"_s, visao + u".CD_NF AS CHAVE_NF"_s};
@@ -121,14 +122,16 @@ QString faixaNotas(const QString& visao, const QVariantList& de, const QVariantL
 // invoices, about 500 rows), in the order of their key, so that a busy
 // period is never held whole.
 template <typename Cabecalho, typename Item>
-void PercorreNotas(GeracaoFiscal& geracao, const QString& visao, Cabecalho cabecalho, Item item)
+void PercorreNotas(GeracaoFiscal& geracao, const QString& visao, const QString& desempate, Cabecalho cabecalho,
+                   Item item)
 {
     auto& core = EstadoDoCore();
     const QString tabela = core.TabelaPesquisa, campos = core.CamposPesquisa, condicao = core.CondicaoPesquisa;
+    const QString ordem = OrdemChave(visao) + u", "_s + desempate;
     // The invoices' keys and how many rows each has, in the order of the rows.
     ado::Recordset linhas;
-    if (!SelecionaRegistros(linhas, tabela, visao + u".CD_FILIAL, "_s + visao + u".CD_NF"_s, condicao, OrdemChave(visao),
-                            0, SemTempoLimite))
+    if (!SelecionaRegistros(linhas, tabela, visao + u".CD_FILIAL, "_s + visao + u".CD_NF"_s, condicao, ordem, 0,
+                            SemTempoLimite))
         return;
     struct Nota {
         QVariantList chave;
@@ -162,9 +165,9 @@ void PercorreNotas(GeracaoFiscal& geracao, const QString& visao, Cabecalho cabec
     for (qsizetype k = 0; k < faixas.size(); ++k) {
         if (LeiturasAntecipadas::atual())
             for (; antecipadas < faixas.size() && antecipadas <= k + leiturasAdiante; ++antecipadas)
-                AntecipaSelecao(tabela, campos, faixas[antecipadas], OrdemChave(visao), SemTempoLimite);
+                AntecipaSelecao(tabela, campos, faixas[antecipadas], ordem, SemTempoLimite);
         ++leituraDeNotas;
-        if (!SelecionaRegistros(core.RecordsetGlobal, tabela, campos, faixas[k], OrdemChave(visao), 0, SemTempoLimite))
+        if (!SelecionaRegistros(core.RecordsetGlobal, tabela, campos, faixas[k], ordem, 0, SemTempoLimite))
             return;
         ado::Recordset& rs = core.RecordsetGlobal;
         const auto chave = [&rs] {
@@ -361,7 +364,9 @@ void GeracaoFiscal::Gera1000_NotasFiscais_Entradas()
         NumArquivo.Registro(u"1020"_s, totaisEntrada(*this, rs).lista());
     };
     auto item = [&](const ado::Recordset& rs) { NumArquivo.Registro(u"1030"_s, itemEntrada(rs, unidadeFixa).lista()); };
-    PercorreNotas(*this, v, cabecalho, item);
+    // A city of several municipalities and a product of several batches repeat an item.
+    PercorreNotas(*this, v, u"GLB_CID_GLB_MUNICIPIO.CD_MUNICIPIO, EST_NF_ENT_IT_EST_PROD_CPL_LOTE.CD_LOTE"_s, cabecalho,
+                  item);
 }
 
 void GeracaoFiscal::Gera2000_NotasFiscais_Saidas()
@@ -474,7 +479,8 @@ void GeracaoFiscal::Gera2000_NotasFiscais_Saidas()
         NumArquivo.Registro(u"2030"_s, i.lista());
     };
 
-    PercorreNotas(*this, v, cabecalho, item);
+    // A city of several municipalities repeats an item.
+    PercorreNotas(*this, v, u"GLB_CID_GLB_MUNICIPIO.CD_MUNICIPIO"_s, cabecalho, item);
 }
 
 } // namespace kadrel

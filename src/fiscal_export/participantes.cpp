@@ -7,6 +7,7 @@
 #include "fiscal_export/valores_registro.h"
 #include "platform/dialeto.h"
 
+using namespace Qt::StringLiterals;
 
 namespace kadrel {
 
@@ -71,7 +72,9 @@ QStringList fimParticipante(const QString& contribuinte)
 
 void GeracaoFiscal::Gera0000_IdentEmpresa()
 {
-    const QVariant cgc = BuscaValorCampo(QStringLiteral("PRC_FILIAL"), QStringLiteral("CGC"), CondicaoFilial());
+    // The branch code repeats in other companies: the first company's, on every engine.
+    const QVariant cgc = BuscaValorCampo(u"CGC FROM PRC_FILIAL WHERE "_s + CondicaoFilial() + u" ORDER BY CD_EMP"_s, {},
+                                         {}, 1);
     NumArquivo.Linha(QStringLiteral("|0000|") + SomenteNumeros(EhVazio(cgc) ? QString() : TextoPadrao(cgc))
                          + QStringLiteral("|"),
                      true);
@@ -149,8 +152,10 @@ void GeracaoFiscal::Gera0010_Clientes(int32_t& CodCliente)
             " LEFT OUTER JOIN GLB_CID_GLB_MUNICIPIO ON GLB_CID_GLB_MUNICIPIO.CD_CID = RC_CLI.CD_CID"
             " LEFT OUTER JOIN GLB_MUNICIPIO ON GLB_MUNICIPIO.CD_MUNICIPIO = GLB_CID_GLB_MUNICIPIO.CD_MUNICIPIO"
             " WHERE ")
-        + condicaoEmpresa(QStringLiteral("RC_CLI")) + QStringLiteral("RC_CLI.CD_CLI = ") + QString::number(CodCliente)
-        + QStringLiteral(" ORDER BY RC_CLI.RZ_CLI");
+        + condicaoEmpresa(QStringLiteral("RC_CLI")) + QStringLiteral("RC_CLI.CD_CLI = ")
+        + QString::number(CodCliente)
+        // A city with several municipalities gives a row each: by its code.
+        + QStringLiteral(" ORDER BY RC_CLI.RZ_CLI, COD_MUNICIPIO_SINTEGRA");
     ado::Recordset rs;
     if (seleciona(rs, sql)) {
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
@@ -191,7 +196,9 @@ void GeracaoFiscal::Gera0020_Filiais(int32_t& CodFilial)
                        " PRC_FILIAL.INSC_EST, PRC_FILIAL.INSC_MUNI, PRC_FILIAL.TEL, PRC_FILIAL.FAX,"
                        " PRC_FILIAL.DT_INI_SISTEMA, PRC_FILIAL.EMAIL FROM PRC_FILIAL")
             + juncoesCidade(QStringLiteral("PRC_FILIAL")) + QStringLiteral(" WHERE PRC_FILIAL.CD_FILIAL = ")
-            + QString::number(CodFilial));
+            + QString::number(CodFilial)
+            // The branch code repeats in other companies, the city's municipality may too.
+            + QStringLiteral(" ORDER BY PRC_FILIAL.CD_EMP, GLB_CID_GLB_MUNICIPIO.CD_MUNICIPIO"));
     ado::Recordset rs;
     if (!seleciona(rs, sql))
         return;
@@ -257,7 +264,9 @@ void GeracaoFiscal::Gera0020_Fornecedores(int32_t& CodFornecedor)
         // supplier with two of them is still one line.
         + juncoesCidade(QStringLiteral("PG_FORN")) + QStringLiteral(" WHERE ")
         + condicaoEmpresa(QStringLiteral("PG_FORN")) + QStringLiteral("PG_FORN.CD_FORN = ")
-        + QString::number(CodFornecedor);
+        + QString::number(CodFornecedor)
+        // A city with several municipalities gives a row each.
+        + QStringLiteral(" ORDER BY GLB_CID_GLB_MUNICIPIO.CD_MUNICIPIO");
     ado::Recordset rs;
     if (!seleciona(rs, sql))
         return;

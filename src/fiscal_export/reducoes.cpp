@@ -119,7 +119,8 @@ fiscal::ChaveReducao chaveDe(const fiscal::EscopoReducoes& e)
 
 QString GeracaoFiscal::textoReducoes() const
 {
-    // Ordered by day and till so that the file reads the same on every engine.
+    // Ordered by day and till, then the rest of the key, so that the file reads
+    // the same on every engine.
     return u"SELECT PDV_MAPA_RESUMO.CD_FILIAL, PDV_MAPA_RESUMO.DT_ECF, PDV_MAPA_RESUMO.CD_CX, PDV_MAPA_RESUMO.CD_CTR,"
         " PDV_MAPA_RESUMO.CONT_REINICIO, PDV_MAPA_RESUMO.CONT_RED_Z, PDV_MAPA_RESUMO.CONT_ORD_OP_INI,"
         " PDV_MAPA_RESUMO.CONT_ORD_OP_FIN, PDV_MAPA_RESUMO.VLR_GT_INI, PDV_MAPA_RESUMO.VLR_GT_FIN, PDV_CX.NR_SERIE_IMP"
@@ -127,7 +128,8 @@ QString GeracaoFiscal::textoReducoes() const
         " AND PDV_CX.CD_FILIAL = PDV_MAPA_RESUMO.CD_FILIAL AND PDV_CX.CD_CX = PDV_MAPA_RESUMO.CD_CX"
         " WHERE PDV_MAPA_RESUMO.DT_ECF BETWEEN "_s + DataInicialSql() + u" AND "_s + DataFinalSql()
         + u" AND PDV_MAPA_RESUMO."_s + CondicaoFilial() + u" AND PDV_MAPA_RESUMO.VLR_CONTAB > 0"
-        " ORDER BY PDV_MAPA_RESUMO.DT_ECF, PDV_MAPA_RESUMO.CD_CX, PDV_MAPA_RESUMO.CD_CTR"_s;
+        " ORDER BY PDV_MAPA_RESUMO.DT_ECF, PDV_MAPA_RESUMO.CD_CX, PDV_MAPA_RESUMO.CD_CTR, PDV_MAPA_RESUMO.CD_FILIAL,"
+        " PDV_MAPA_RESUMO.CD_EMP"_s;
 }
 
 fiscal::EscopoReducoes GeracaoFiscal::periodoDaExportacao() const

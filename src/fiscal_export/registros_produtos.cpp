@@ -185,7 +185,9 @@ void Gera0120_Unidades(GeracaoFiscal& Geracao, const QString& Unidade, int32_t C
     core.CondicaoPesquisa = u"EST_PROD.CD_PROD = "_s + QString::number(CodProduto);
     // The product loop is still reading the shared result set.
     ado::Recordset rs;
-    if (!SelecionaRegistros(rs, core.TabelaPesquisa, core.CamposPesquisa, core.CondicaoPesquisa, QString(), 0, 1))
+    // One row per company that has the product code, in the companies' order.
+    if (!SelecionaRegistros(rs, core.TabelaPesquisa, core.CamposPesquisa, core.CondicaoPesquisa, u"EST_PROD.CD_EMP"_s,
+                            0, 1))
         return;
     const QString fator = TipoTransacao == 0 ? u"APRES_QT_CP"_s : u"APRES_QT_VD"_s;
     while (!rs.Eof()) {

@@ -215,16 +215,14 @@ TEST_P(SessaoFiscal, EmptyTablesWriteNothing)
 TEST_P(SessaoFiscal, LedgerAccountsOfClientsAndSuppliersThatMoved)
 {
     // A second account row with the same reduced code adds no line; a client
-    // with no account row gives none.
+    // with no account row gives none; the lines come in the order of the codes.
     executa({u"INSERT INTO RC_CLI_CNT_CTB (CD_EMP, CD_CLI, TP_CNT_CTB, CD_CTB_CNT, CD_CTB_CNT_RED) VALUES"
              " (1, 10, 2, '1.1.2.03.0010', 3101)"_s,
              u"INSERT INTO PDV_VD (CD_EMP, CD_FILIAL, CD_VD, CD_CX, CD_CLI, DT_VD) VALUES (1, 1, 8, 1, 11, '2025-03-02')"_s,
              u"INSERT INTO PDV_VD_IT (CD_EMP, CD_FILIAL, CD_VD, NR_ITEM, CD_PROD) VALUES (1, 1, 8, 1, 501)"_s});
     abreArquivo();
     form->Gera0200_ContaContabil();
-    QStringList l = linhas(concluiArquivo());
-    l.sort();
-    EXPECT_EQ(l, linhas(golden("contas_ordenadas.txt")));
+    EXPECT_EQ(linhas(concluiArquivo()), linhas(golden("contas_ordenadas.txt")));
     EXPECT_EQ(form->ProgressBar1->maximum(), 3);
     EXPECT_EQ(form->ProgressBar1->value(), 3);
 }

@@ -1,4 +1,5 @@
 #include "platform/dialeto.h"
+#include "platform/dialeto_ordem.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -300,6 +301,14 @@ const Caso casos[] = {
       "DT_MOV",
       "DT_MOV",
       "DT_MOV"}},
+    {"ordem exata", [](const QString& t) { return dialeto::OrdemExata(t, u8("DS_UN")); },
+     {"DS_UN COLLATE Latin1_General_BIN2",
+      "DS_UN COLLATE BINARY",
+      "CAST(DS_UN AS TEXT) COLLATE \"C\" NULLS FIRST",
+      "NLSSORT(DS_UN, 'NLS_SORT=BINARY') NULLS FIRST",
+      "DS_UN",
+      "DS_UN",
+      "DS_UN COLLATE Latin1_General_BIN2"}},
     {"ordem sem caixa", [](const QString& t) { return dialeto::OrdemSemCaixa(t, u8("NM_CLI")); },
      {"NM_CLI",
       "NM_CLI",
