@@ -970,12 +970,16 @@ void CTB_EXP_LANCTO_CONT::GerarRegistros()
                      motivoLista = MotivoDoErro(ErroAtual());
                      PassaPorCima([&] { CmdRealizarPesquisa->setEnabled(false); });
                  });
-    PassaPorCima([&] {
-        const QTime fim = HoraServidor();
-        const int segundos = (inicio.secsTo(fim) + 86400) % 86400;
-        LBL_TEMP->setText(u"Tempo do processo de geração: "_s + QTime(0, 0).addSecs(segundos).toString(u"hh:mm:ss"_s));
-        LBL_STATUS->clear();
-    });
+    PassaPorCima(
+        [&] {
+            const QTime fim = HoraServidor();
+            const int segundos = (inicio.secsTo(fim) + 86400) % 86400;
+            LBL_TEMP->setText(u"Tempo do processo de geração: "_s
+                              + QTime(0, 0).addSecs(segundos).toString(u"hh:mm:ss"_s));
+            LBL_STATUS->clear();
+        },
+        // The server's time unread (the connection lost after the commit): the run is over all the same.
+        [&] { PassaPorCima([&] { LBL_STATUS->clear(); }); });
     EstadoTela = 6;
     PassaPorCima([&] {
         Frame1->setEnabled(true);

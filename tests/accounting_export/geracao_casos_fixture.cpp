@@ -185,6 +185,7 @@ TEST_P(TesteContabil, AFailureAfterTheCommitSaysTheGenerationIsStoredOnce)
             << dialogos.Caixas()[0].texto.toStdString();
         EXPECT_TRUE(f.LstMovimento->ListCount() == 0);
         EXPECT_FALSE(f.CmdRealizarPesquisa->isEnabled());
+        EXPECT_TRUE(f.LBL_STATUS->text().isEmpty()) << f.LBL_STATUS->text().toStdString();
         // The next command of the form (which opens a dropped connection again) reads the list, and says nothing more.
         dialogos.Limpa();
         f.CHK_CNT_REDUZIDA->click();
