@@ -100,9 +100,11 @@ TEST_P(TesteLayouts, InjectedFaultsLoseNothingAndTheProgramGoesOn)
         InstalaDialogoErro();
     });
     const auto pasta = [&] { return QDir(final(QString())).entryList(QDir::Files | QDir::Hidden); };
+    // The file written said so (RADAR's fixture rows also name their inconsistencies).
     const auto sucesso = [&] {
         for (const QString& t : textosCaixas())
-            if (t.startsWith(u"Arquivo gerado com sucesso!"_s))
+            if (t.startsWith(u"Arquivo gerado com sucesso!"_s)
+                || t.startsWith(u"O Arquivo foi gerado mas existem inconsistências no mesmo!"_s))
                 return true;
         return false;
     };
