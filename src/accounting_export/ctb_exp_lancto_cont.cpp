@@ -215,6 +215,14 @@ const QList<QVariantList>& MovimentosFinanceiros()
     return v;
 }
 
+class CTB_EXP_LANCTO_CONT::Comando {
+public:
+    explicit Comando(CTB_EXP_LANCTO_CONT& form) : trabalho_(&form) { form.leListaPendente(); }
+
+private:
+    TrabalhoDoForm trabalho_;
+};
+
 CTB_EXP_LANCTO_CONT::CTB_EXP_LANCTO_CONT(QWidget* parent) : QWidget(parent)
 {
     setObjectName(u"CTB_EXP_LANCTO_CONT"_s);
@@ -225,7 +233,7 @@ CTB_EXP_LANCTO_CONT::CTB_EXP_LANCTO_CONT(QWidget* parent) : QWidget(parent)
     teclas_ = new PreVisaoTeclas(this, [](int& codigo, QWidget*) { TrataTecla(codigo, 0); });
 
     Conecta(LST_GRP_ECO, &ListaItens::Click, this, [this] {
-        const TrabalhoDoForm trabalho(this);
+        const Comando comando(*this);
         PassaPorCima([&] { ClicaGrupo(); });
     });
     Conecta(CHK_TODAS, &QCheckBox::toggled, this, [this](bool marcada) {
@@ -237,7 +245,7 @@ CTB_EXP_LANCTO_CONT::CTB_EXP_LANCTO_CONT(QWidget* parent) : QWidget(parent)
     Conecta(ChkTodosMovimentos, &QCheckBox::toggled, this,
             [this](bool marcada) { PassaPorCima([&] { MarcaTodos(*LstMovimento, marcada ? -1 : 0); }); });
     Conecta(CHK_CARREGA_MOV, &QCheckBox::toggled, this, [this] {
-        const TrabalhoDoForm trabalho(this);
+        const Comando comando(*this);
         ClicaCarregaMovimentos();
     });
     Conecta(CHK_FECH_CX, &QCheckBox::toggled, this,
@@ -247,7 +255,7 @@ CTB_EXP_LANCTO_CONT::CTB_EXP_LANCTO_CONT(QWidget* parent) : QWidget(parent)
     // The long commands hold the form while they run (shell/execucao_form.h).
     Conecta(CMD_GERAR, &QPushButton::clicked, this, [this] { GerarRegistros(); });
     Conecta(CmdRealizarPesquisa, &QPushButton::clicked, this, [this] {
-        const TrabalhoDoForm trabalho(this);
+        const Comando comando(*this);
         CursorAmpulheta();
         // Another system's target may read the general search instead.
         if (!Layouts || !Layouts->Pesquisa())
@@ -260,19 +268,19 @@ CTB_EXP_LANCTO_CONT::CTB_EXP_LANCTO_CONT(QWidget* parent) : QWidget(parent)
     Conecta(Flex_Mov_Morvane, &GradeFlex::cellClicked, this,
             [this] { LBL_STATUS->setText(Flex_Mov_Morvane->TextMatrix(Flex_Mov_Morvane->Row(), 7)); });
     Conecta(CmdCopiar, &QPushButton::clicked, this, [this] {
-        const TrabalhoDoForm trabalho(this);
+        const Comando comando(*this);
         CursorAmpulheta();
         PassaPorCima([&] { CopiaGridMemoria(*Flex_Mov_Morvane, 0); });
         CursorNormal();
     });
     Conecta(CMDEXPORTAR, &QPushButton::clicked, this, [this] {
-        const TrabalhoDoForm trabalho(this);
+        const Comando comando(*this);
         ExportarArquivo();
     });
     Conecta(CHK_CNT_REDUZIDA, &QCheckBox::toggled, this, [this](bool marcada) {
         // A value that cannot be remembered is told, and the box keeps it. A
         // command of its own: the connection is tried first.
-        const TrabalhoDoForm trabalho(this);
+        const Comando comando(*this);
         LimiteDeErro(
             [&] {
                 GravaConfiguracao(EstadoDoCore().UsuarioAtual, u"CTB_EXP_LANCTO_CONT"_s, u"CHK_CNT_REDUZIDA"_s,
@@ -284,7 +292,7 @@ CTB_EXP_LANCTO_CONT::CTB_EXP_LANCTO_CONT(QWidget* parent) : QWidget(parent)
         // Clearing the other boxes reloads the kinds and saves settings, and the
         // target follows the box: one command, so that a server that does not
         // answer is told once.
-        const TrabalhoDoForm trabalho(this);
+        const Comando comando(*this);
         ClicaLayoutSimplificado();
         if (Layouts)
             Layouts->LayoutSimplificado(marcada);
@@ -293,7 +301,7 @@ CTB_EXP_LANCTO_CONT::CTB_EXP_LANCTO_CONT(QWidget* parent) : QWidget(parent)
     Conecta(CMD_IMPRIMIR, &QPushButton::clicked, this, [this] { Imprimir(); });
     connect(cmdFecharImprimir, &QPushButton::clicked, PFormImprimir, &QWidget::hide);
     Conecta(cmdImprimir, &QPushButton::clicked, this, [this] {
-        const TrabalhoDoForm trabalho(this);
+        const Comando comando(*this);
         ImprimirEscolhido();
     });
     Flex_Mov_Morvane->viewport()->installEventFilter(this);
@@ -674,6 +682,8 @@ void CTB_EXP_LANCTO_CONT::Limpar()
 {
     // The toolbar's reset reads the user's settings: a command, the connection tried first.
     const TrabalhoDoForm trabalho(this);
+    // The reset shows the kinds by default, not a generation's.
+    listaPendente_ = false;
     TXT_EMPRESA->setEnabled(false);
     LBL_EMPRESA->setEnabled(false);
     LBL_LOTE_EBS->setVisible(false);
@@ -884,7 +894,7 @@ void CTB_EXP_LANCTO_CONT::executaGeracao()
 
 void CTB_EXP_LANCTO_CONT::GerarRegistros()
 {
-    const TrabalhoDoForm trabalho(this);
+    const Comando comando(*this);
     PassaPorCima([&] {
         TXT_EMPRESA->clear();
         TXT_LOTE_EBS->clear();
@@ -950,13 +960,26 @@ void CTB_EXP_LANCTO_CONT::GerarRegistros()
     }
     PassaPorCima([&] { DescartaPesquisa(); });
     PassaPorCima([&] { Marca(CHK_CARREGA_MOV, false); });
-    PassaPorCima([&] { CarregarMovimentosGerados(); });
-    PassaPorCima([&] {
-        const QTime fim = HoraServidor();
-        const int segundos = (inicio.secsTo(fim) + 86400) % 86400;
-        LBL_TEMP->setText(u"Tempo do processo de geração: "_s + QTime(0, 0).addSecs(segundos).toString(u"hh:mm:ss"_s));
-        LBL_STATUS->clear();
-    });
+    // The generation is stored: a list that cannot be read now (the connection
+    // lost after the commit) is said once, and read at the form's next command.
+    QString motivoLista;
+    listaPendente_ = false;
+    PassaPorCima([&] { CarregarMovimentosGerados(); },
+                 [&] {
+                     listaPendente_ = true;
+                     motivoLista = MotivoDoErro(ErroAtual());
+                     PassaPorCima([&] { CmdRealizarPesquisa->setEnabled(false); });
+                 });
+    PassaPorCima(
+        [&] {
+            const QTime fim = HoraServidor();
+            const int segundos = (inicio.secsTo(fim) + 86400) % 86400;
+            LBL_TEMP->setText(u"Tempo do processo de geração: "_s
+                              + QTime(0, 0).addSecs(segundos).toString(u"hh:mm:ss"_s));
+            LBL_STATUS->clear();
+        },
+        // The server's time unread (the connection lost after the commit): the run is over all the same.
+        [&] { PassaPorCima([&] { LBL_STATUS->clear(); }); });
     EstadoTela = 6;
     PassaPorCima([&] {
         Frame1->setEnabled(true);
@@ -964,6 +987,19 @@ void CTB_EXP_LANCTO_CONT::GerarRegistros()
         CursorNormal();
         PoeFoco(LST_FILIAL);
     });
+    if (listaPendente_)
+        MsgAdvertencia(u"O movimento foi gerado e gravado, mas não foi possível ler a lista de movimentos gerados."
+                       " A lista será lida no próximo comando."_s
+                       + (motivoLista.isEmpty() ? QString() : u"\r\n\r\n"_s + motivoLista));
+}
+
+void CTB_EXP_LANCTO_CONT::leListaPendente()
+{
+    // A connection refused at the start of this command was told: the list waits for the next one.
+    if (!listaPendente_ || ConexaoRecusadaNoComando())
+        return;
+    listaPendente_ = false;
+    LimiteDeErro([&] { CarregarMovimentosGerados(); }, {.tela = objectName()});
 }
 
 // The boxes shown during a work.

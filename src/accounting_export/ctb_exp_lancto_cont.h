@@ -263,6 +263,13 @@ private:
     bool mesmoEscopo(const Escopo& pesquisado) const;
     std::optional<Escopo> pesquisa_;
 
+    // A command of the form (TrabalhoDoForm) that first reads the list of
+    // kinds of a generation stored but not read back (the connection lost
+    // after its commit).
+    class Comando;
+    void leListaPendente();
+    bool listaPendente_ = false;
+
     friend class FormTrabalhando;
     int trabalhos_ = 0;
     QElapsedTimer pintura_;

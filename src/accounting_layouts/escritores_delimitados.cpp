@@ -158,12 +158,14 @@ ResultadoLayout escreveDelimitado(const EntradaLayout& entrada, bool mult)
     if (!layout::TemMovimentos(entrada))
         return resultado;
     EscritaDelimitada escrita(entrada, mult);
-    const bool concluido = layout::EscreveMovimentos(
-        entrada, MsgFalhaAbertura, resultado, [&](ArquivoExportacao& arquivo, layout::Andamento& andamento) {
-            escrita.Escreve(arquivo, andamento);
-            if (!mult)
-                *entrada.movimentos = ado::Recordset();
-        });
+    const bool concluido = layout::EscreveMovimentos(entrada, MsgFalhaAbertura, resultado,
+                                                     [&](ArquivoExportacao& arquivo, layout::Andamento& andamento) {
+                                                         escrita.Escreve(arquivo, andamento);
+                                                     });
+    // The search's rows go once the file and its lock are stored: a run that
+    // stored nothing (its lock's commit refused) leaves them to the next.
+    if (concluido && !mult)
+        *entrada.movimentos = ado::Recordset();
     resultado.inconsistente = escrita.inconsistencia;
     if (concluido)
         layout::MensagemFinalBloqueio(escrita.inconsistencia, entrada.caminho);

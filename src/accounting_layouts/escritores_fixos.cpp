@@ -240,9 +240,11 @@ ResultadoLayout escreveFixo(const EntradaLayout& entrada, Fixo layout, const QSt
     const bool concluido = layout::EscreveMovimentos(
         entrada, MsgFalhaAbertura, resultado, [&](ArquivoExportacao& arquivo, layout::Andamento& andamento) {
             EscritaFixa(entrada, layout, matriz).Escreve(arquivo, andamento);
-            if (layout == Fixo::EBS)
-                *entrada.movimentos = ado::Recordset();
         });
+    // The search's rows go once the file and its lock are stored: a run that
+    // stored nothing (its lock's commit refused) leaves them to the next.
+    if (concluido && layout == Fixo::EBS)
+        *entrada.movimentos = ado::Recordset();
     if (concluido)
         MsgInformacao(MensagemComArquivo(MsgFim, entrada.caminho));
     return resultado;

@@ -1,7 +1,10 @@
 #include "platform/dialogos.h"
 #include "platform/ado.h"
 
+#include <QScopeGuard>
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace kadrel {
 
@@ -9,20 +12,28 @@ namespace {
 Dialogos* instalado = nullptr;
 Dialogos* doPrograma = nullptr;
 AvisoDialogoEmTransacao avisoEmTransacao;
-// Boxes inside a box (an implementation that passes the call on to the one it
-// replaced, a box the warning itself shows) are checked once, at the outside.
-thread_local int profundidade = 0;
+// The boxes and forms being shown, outermost first. A wrapper that passes the
+// same box or form on (the same object) is not checked again; any other one
+// shown meanwhile, from a modal form's loop or a box's, is.
+thread_local std::vector<const void*> mostrando;
+// Nothing the warning itself shows is checked.
+thread_local bool avisando = false;
 
-void confereTransacao(const QString& descricao)
+void confereTransacao(const void* objeto, const QString& descricao)
 {
-    if (profundidade > 1 || !avisoEmTransacao || ado::ConexoesEmTransacao() == 0)
+    if (avisando || !avisoEmTransacao || ado::ConexoesEmTransacao() == 0
+        || std::find(mostrando.begin(), mostrando.end(), objeto) != mostrando.end())
         return;
+    avisando = true;
+    const auto fim = qScopeGuard([] { avisando = false; });
     avisoEmTransacao(descricao);
 }
 
-struct Nivel {
-    Nivel() { ++profundidade; }
-    ~Nivel() { --profundidade; }
+struct Mostrando {
+    explicit Mostrando(const void* objeto) { mostrando.push_back(objeto); }
+    ~Mostrando() { mostrando.pop_back(); }
+    Mostrando(const Mostrando&) = delete;
+    Mostrando& operator=(const Mostrando&) = delete;
 };
 
 // Without a screen there is no one to ask: the default answers.
@@ -59,15 +70,15 @@ int CaixaMensagem::respostaPadrao() const
 
 int Dialogos::Mensagem(const CaixaMensagem& caixa)
 {
-    const Nivel nivel;
-    confereTransacao(caixa.texto);
+    confereTransacao(&caixa, caixa.texto);
+    const Mostrando mostrada(&caixa);
     return mostraMensagem(caixa);
 }
 
 QVariant Dialogos::Modal(const QString& nomeForm, const std::function<QVariant()>& mostra, const QVariant& padrao)
 {
-    const Nivel nivel;
-    confereTransacao(nomeForm);
+    confereTransacao(&mostra, nomeForm);
+    const Mostrando mostrado(&mostra);
     return mostraModal(nomeForm, mostra, padrao);
 }
 

@@ -152,7 +152,9 @@ void GLB_EMAIL::ClicaMarca()
     } else {
         if (transacao)
             PassaPorCima([&] { e.ConexaoBanco->RollbackTrans(); });
-        MsgTransacaoNaoEfetuada();
+        // A connection refused in this command was told already: once is enough.
+        if (!ConexaoRecusadaNoComando())
+            MsgTransacaoNaoEfetuada();
     }
 }
 

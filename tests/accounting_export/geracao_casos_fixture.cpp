@@ -3,17 +3,21 @@
 #include "form_contabil.h"
 
 #include "core/estado.h"
+#include "platform/ado.h"
 #include "platform/dialogos.h"
 #include "platform/erro.h"
 #include "platform/procedimentos.h"
 #include "platform/widgets/grade_flex.h"
 #include "platform/widgets/lista_itens.h"
+#include "support/bloqueio_externo.h"
+#include "support/erros_capturados.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTime>
 #include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace kadrel;
@@ -113,4 +117,85 @@ TEST_P(TesteContabil, FailedGenerationIsShownAndChangesNothing)
     EXPECT_TRUE(f.LBL_STATUS->text().isEmpty());
     EXPECT_TRUE(f.isEnabled());
     EXPECT_EQ(EstadoDoCore().ConexaoBanco->NivelTransacao(), 0);
+}
+
+// What fails after the generation's commit leaves the generation stored: a
+// statistics step refused tells nothing and the list is read; a list that
+// cannot be read (also after a server restarted during the statistics step)
+// is said once, as stored and unread, and the form's next command reads it.
+TEST_P(TesteContabil, AFailureAfterTheCommitSaysTheGenerationIsStoredOnce)
+{
+    const bool servidor = banco().motor() == teste::MotorTeste::PostgreSQL
+        && !qEnvironmentVariableIsEmpty("KADREL_PG_CTL");
+    if (servidor)
+        conectaPeloIni();
+    auto& f = abre();
+    clicaGrupo(1);
+    periodo(u"01/06/2024"_s, u"30/06/2024"_s);
+    f.GerarRegistros();
+    const QStringList tipos = textos(*f.LstMovimento);
+    ASSERT_FALSE(tipos.isEmpty());
+    const int gerados = conta(u"CTB_EXP_MOV"_s);
+    ASSERT_GT(gerados, 0);
+    teste::ErrosCapturados erros;
+    ado::Conexao& conexao = *EstadoDoCore().ConexaoBanco;
+    const auto falha = [](const QString&) { throw Erro(erros::BancoDados, u"Teste"_s, u"falha depois da gravação"_s); };
+    const auto reinicia = [](const QString&) { ASSERT_TRUE(teste::ReiniciaPostgreSql()); };
+    const struct {
+        const char* nome;
+        QString sql; // the statement before which the fault comes, once
+        std::function<void(const QString&)> faz;
+        bool lida;
+        bool doServidor = false;
+    } casos[] = {
+        {"statistics refused", u"ANALYZE"_s, falha, true},
+        {"list's read refused", u"UPDATE CTB_EXP_MOV"_s, falha, false},
+        {"server restarted during the statistics step", u"ANALYZE"_s, reinicia, false, true},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        if (caso.doServidor && !servidor)
+            continue;
+        executa({u"DELETE FROM CTB_EXP_MOV"_s});
+        bool feito = false;
+        conexao.AoExecutar = [&](const QString& sql) {
+            if (!feito && sql.trimmed().startsWith(caso.sql)) {
+                feito = true;
+                caso.faz(sql);
+            }
+        };
+        dialogos.Limpa();
+        erros.clear();
+        f.GerarRegistros();
+        conexao.AoExecutar = nullptr;
+        EXPECT_TRUE(feito);
+        EXPECT_TRUE(erros.isEmpty());
+        EXPECT_EQ(f.EstadoTela, 6);
+        EXPECT_EQ(EstadoDoCore().ConexaoBanco->NivelTransacao(), 0);
+        if (caso.lida) {
+            EXPECT_TRUE(dialogos.Caixas().isEmpty()) << dialogos.Textos().join(u" | "_s).toStdString();
+            EXPECT_EQ(textos(*f.LstMovimento), tipos);
+            EXPECT_EQ(conta(u"CTB_EXP_MOV"_s), gerados);
+            continue;
+        }
+        ASSERT_EQ(dialogos.Caixas().size(), 1) << dialogos.Textos().join(u" | "_s).toStdString();
+        EXPECT_TRUE(dialogos.Caixas()[0].texto.startsWith(
+            u"O movimento foi gerado e gravado, mas não foi possível ler a lista de movimentos gerados."
+            " A lista será lida no próximo comando."_s))
+            << dialogos.Caixas()[0].texto.toStdString();
+        EXPECT_TRUE(f.LstMovimento->ListCount() == 0);
+        EXPECT_FALSE(f.CmdRealizarPesquisa->isEnabled());
+        EXPECT_TRUE(f.LBL_STATUS->text().isEmpty()) << f.LBL_STATUS->text().toStdString();
+        // The next command of the form (which opens a dropped connection again) reads the list, and says nothing more.
+        dialogos.Limpa();
+        f.CHK_CNT_REDUZIDA->click();
+        EXPECT_TRUE(dialogos.Caixas().isEmpty()) << dialogos.Textos().join(u" | "_s).toStdString();
+        EXPECT_TRUE(erros.isEmpty());
+        EXPECT_EQ(textos(*f.LstMovimento), tipos);
+        EXPECT_EQ(conta(u"CTB_EXP_MOV"_s), gerados);
+        // Read once: a later command leaves the list as the user made it.
+        f.LstMovimento->Clear();
+        f.CHK_CNT_REDUZIDA->click();
+        EXPECT_EQ(f.LstMovimento->ListCount(), 0);
+    }
 }

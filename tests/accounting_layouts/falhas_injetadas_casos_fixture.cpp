@@ -76,6 +76,7 @@ struct CasoFalha {
     Falha falha;
     bool semLigacoes = false;
     bool semTroca = false;
+    QString destino = QStringLiteral("EBS"); // the target exported
 };
 
 const QString Arquivo = u"Mov_01032024_a_31032024.txt"_s;
@@ -99,9 +100,11 @@ TEST_P(TesteLayouts, InjectedFaultsLoseNothingAndTheProgramGoesOn)
         InstalaDialogoErro();
     });
     const auto pasta = [&] { return QDir(final(QString())).entryList(QDir::Files | QDir::Hidden); };
+    // The file written said so (RADAR's fixture rows also name their inconsistencies).
     const auto sucesso = [&] {
         for (const QString& t : textosCaixas())
-            if (t.startsWith(u"Arquivo gerado com sucesso!"_s))
+            if (t.startsWith(u"Arquivo gerado com sucesso!"_s)
+                || t.startsWith(u"O Arquivo foi gerado mas existem inconsistências no mesmo!"_s))
                 return true;
         return false;
     };
@@ -109,12 +112,13 @@ TEST_P(TesteLayouts, InjectedFaultsLoseNothingAndTheProgramGoesOn)
         dialogos.Limpa();
         explicacoes.clear();
     };
-    // The EBS export (the general search, then the dispatch) over the older
-    // file, its replacement answered "Sim".
+    // The export of the row's target (the general search, then the dispatch)
+    // over the older file, its replacement answered "Sim".
+    QString destino;
     const auto exportaEbs = [&] {
         limpa();
         dialogos.Responde(respostas::Sim);
-        exporta(u"EBS"_s);
+        exporta(destino);
     };
     // "Pesquisar" with a target chosen.
     const auto pesquisa = [&](const QString& layout) {
@@ -134,7 +138,7 @@ TEST_P(TesteLayouts, InjectedFaultsLoseNothingAndTheProgramGoesOn)
         const int espera = std::exchange(ado::EsperaBloqueioSemTempoLimite(), 2);
         const auto voltaEspera = qScopeGuard([&] { ado::EsperaBloqueioSemTempoLimite() = espera; });
         // Chosen first: the choice is a setting saved at once.
-        layouts().CboLayoutDestino->setCurrentText(u"EBS"_s);
+        layouts().CboLayoutDestino->setCurrentText(destino);
         if (sqlite) {
             leitor = BloqueioExterno::LeituraSQLite(EstadoDoCore().ConexaoBanco->banco().databaseName());
             ASSERT_TRUE(leitor->disponivel()) << leitor->motivo().toStdString();
@@ -170,6 +174,14 @@ TEST_P(TesteLayouts, InjectedFaultsLoseNothingAndTheProgramGoesOn)
                 outra->Execute(u"UPDATE PRC_EMP SET NM_FANT = NM_FANT"_s, nullptr, ado::adExecuteNoRecords));
             outra->Close();
         }
+        // Run again as the user does, with the same search: its rows are still there.
+        limpa();
+        dialogos.Responde(respostas::Sim);
+        layouts().Despacha();
+        EXPECT_TRUE(explicacoes.isEmpty()) << explicacoes.join(u" / "_s).toStdString();
+        EXPECT_TRUE(sucesso()) << textosCaixas().join(u" / "_s).toStdString();
+        EXPECT_NE(arquivo(Arquivo), Anterior);
+        EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 2);
         exportaEbs();
         EXPECT_TRUE(explicacoes.isEmpty()) << explicacoes.join(u" / "_s).toStdString();
         EXPECT_TRUE(sucesso()) << textosCaixas().join(u" / "_s).toStdString();
@@ -254,6 +266,7 @@ TEST_P(TesteLayouts, InjectedFaultsLoseNothingAndTheProgramGoesOn)
         {"commit refused", Falha::CommitRecusado},
         {"commit refused, no hard links", Falha::CommitRecusado, true},
         {"commit refused, no hard links nor rename flags", Falha::CommitRecusado, true, true},
+        {"commit refused, RADAR", Falha::CommitRecusado, false, false, u"RADAR"_s},
         {"disk full", Falha::DiscoCheio},
         {"table renamed", Falha::TabelaRenomeada},
         {"server restarted before the general search", Falha::ServidorReiniciado},
@@ -268,6 +281,7 @@ TEST_P(TesteLayouts, InjectedFaultsLoseNothingAndTheProgramGoesOn)
         escolhe(5);
         semLigacoes = caso.semLigacoes;
         semTroca = caso.semTroca;
+        destino = caso.destino;
         switch (caso.falha) {
         case Falha::CommitRecusado: commitRecusado(); break;
         case Falha::DiscoCheio: discoCheio(); break;

@@ -222,3 +222,106 @@ TEST(Dialogos, ADialogUnderAnOpenTransactionIsToldOnce)
     }
     EXPECT_EQ(roteiro.Caixas().size(), 7);
 }
+
+// Every box and form under a transaction is told, however deep: one shown from
+// a modal form's loop (the form run for real, or driven by a test while it
+// waits), from a box's wait, or from a form opened inside another; each once,
+// however many wrappers pass it on. The warning's own boxes are not told.
+TEST(Dialogos, ADialogShownFromInsideAnotherUnderATransactionIsToldToo)
+{
+    QStringList avisos;
+    const AvisoDialogoEmTransacao anterior = InstalaAvisoDialogoEmTransacao([&](const QString& descricao) {
+        avisos << descricao;
+        DialogosAtuais().Mensagem({u"T"_s, u"Do aviso"_s});
+    });
+    struct Volta {
+        AvisoDialogoEmTransacao aviso;
+        ~Volta() { InstalaAvisoDialogoEmTransacao(aviso); }
+    } volta{anterior};
+    // Forms run as the program runs them (their own loop), boxes answered at once.
+    class Executa : public Dialogos {
+    protected:
+        int mostraMensagem(const CaixaMensagem& c) override { return c.respostaPadrao(); }
+        QVariant mostraModal(const QString&, const std::function<QVariant()>& m, const QVariant&) override
+        {
+            return m();
+        }
+    };
+    // A wrapper that passes each box and form on, as a form's own boxes do.
+    class Repassa : public Dialogos {
+    public:
+        explicit Repassa(Dialogos& base) : base_(base) {}
+
+    protected:
+        int mostraMensagem(const CaixaMensagem& c) override { return base_.Mensagem(c); }
+        QVariant mostraModal(const QString& n, const std::function<QVariant()>& m, const QVariant& p) override
+        {
+            return base_.Modal(n, m, p);
+        }
+
+    private:
+        Dialogos& base_;
+    };
+    const auto caixa = [](const QString& texto) { DialogosAtuais().Mensagem({u"T"_s, texto}); };
+    const auto form = [](const QString& nome, const std::function<void()>& dentro) {
+        DialogosAtuais().Modal(
+            nome,
+            [&] {
+                dentro();
+                return QVariant();
+            },
+            QVariant());
+    };
+
+    QTemporaryDir pasta;
+    QFile(pasta.filePath(u"t.db"_s)).open(QIODevice::WriteOnly);
+    ado::Conexao c;
+    c.Open(u"Provider=SQLite;Data Source="_s + pasta.filePath(u"t.db"_s));
+    c.BeginTrans();
+    const QStringList fundo = {u"GLB_IMP_CTB"_s, u"Dentro"_s, u"GLB_RELAPREV"_s, u"Mais fundo"_s};
+    {
+        SCOPED_TRACE("forms run in their own loop, under two wrappers");
+        Executa executa;
+        Repassa dentro(executa);
+        Repassa fora(dentro);
+        InstalaDialogos(&fora);
+        form(u"GLB_IMP_CTB"_s, [&] {
+            caixa(u"Dentro"_s);
+            form(u"GLB_RELAPREV"_s, [&] { caixa(u"Mais fundo"_s); });
+        });
+        InstalaDialogos(nullptr);
+        EXPECT_EQ(avisos, fundo);
+    }
+    {
+        SCOPED_TRACE("forms driven while they wait, and a box shown during a box's wait");
+        avisos.clear();
+        DialogosRoteirizados roteiro;
+        Repassa repassa(roteiro);
+        InstalaDialogos(&repassa);
+        roteiro.AoMostrarModal([&](const QString& nome) {
+            if (nome == u"GLB_IMP_CTB"_s) {
+                caixa(u"Dentro"_s);
+                form(u"GLB_RELAPREV"_s, [] {});
+            }
+        });
+        roteiro.AoMostrarCaixa([&](const CaixaMensagem& c) {
+            if (c.texto == u"Dentro"_s)
+                caixa(u"Na espera"_s);
+        });
+        form(u"GLB_IMP_CTB"_s, [] {});
+        InstalaDialogos(&roteiro);
+        EXPECT_EQ(avisos, (QStringList{u"GLB_IMP_CTB"_s, u"Dentro"_s, u"Na espera"_s, u"GLB_RELAPREV"_s}));
+        EXPECT_EQ(roteiro.Textos(),
+                  (QStringList{u"Do aviso"_s, u"Do aviso"_s, u"Dentro"_s, u"Do aviso"_s, u"Na espera"_s,
+                               u"Do aviso"_s}));
+    }
+    c.RollbackTrans();
+    avisos.clear();
+    {
+        Executa executa;
+        InstalaDialogos(&executa);
+        form(u"GLB_IMP_CTB"_s, [&] { caixa(u"Dentro"_s); });
+        InstalaDialogos(nullptr);
+    }
+    EXPECT_TRUE(avisos.isEmpty());
+}

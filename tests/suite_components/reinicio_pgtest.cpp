@@ -251,6 +251,14 @@ TEST_P(CadastroMotores, EveryHandlerWithTheServerStoppedTellsItOnce)
     GLB_EMAIL_ENVIAR envio;
     envio.EnviarEmail(u" "_s, {}, {}, u"loja@kadrel.com.br"_s, u"compras@kadrel.com.br"_s, u"Teste"_s, u"Texto"_s, {});
     envio.Timer1->stop();
+    // The box ticked by the user, as the given user; left unticked for the next row.
+    const auto marcaEmail = [&](int usuario) {
+        EstadoDoCore().UsuarioAtual = usuario;
+        email->CHK_EMAIL->setChecked(true);
+        EstadoDoCore().UsuarioAtual = 1;
+        const QSignalBlocker bloqueio(email->CHK_EMAIL);
+        email->CHK_EMAIL->setChecked(false);
+    };
     teste::ErrosCapturados erros;
     const struct {
         const char* nome;
@@ -272,13 +280,9 @@ TEST_P(CadastroMotores, EveryHandlerWithTheServerStoppedTellsItOnce)
          },
          {u"Confirma exclusão do banco?"_s}},
         {"Limpar", [&] { barra(*form, "Limpar"); }, {}},
-        {"mail's tick box",
-         [&] {
-             EstadoDoCore().UsuarioAtual = 7;
-             email->CHK_EMAIL->setChecked(true);
-             EstadoDoCore().UsuarioAtual = 1;
-         },
-         {}},
+        // MASTER, the user the program runs as, whose right is read from no table; and a group's user.
+        {"mail's tick box as MASTER", [&] { marcaEmail(1); }, {}},
+        {"mail's tick box as a group's user", [&] { marcaEmail(7); }, {}},
         // The sender then tells that it has no server to send to.
         {"sender's server",
          [&] { envio.Timer1_Timer(); },
