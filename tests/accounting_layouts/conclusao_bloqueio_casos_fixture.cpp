@@ -61,7 +61,7 @@ TEST(ConclusaoBloqueioFilho, ExportaEBloqueia)
     ArquivoExportacao a;
     a.Abre(qEnvironmentVariable(VariavelArquivo));
     a.Escreve(QByteArray("novo"));
-    (void)ConcluiComBloqueio(a, [&] {
+    (void)layout::ConcluiComBloqueio(a, [&] {
         ArquivoExportacao::AnotaBloqueio(u"CTB_CONTROLE_EXPORTACAO"_s, condicao,
                                          {u"LIBERADO"_s, u"CD_USU_FECHAMENTO"_s, u"DT_FECHAMENTO"_s},
                                          {u"'N'"_s, u"7"_s, dia});
