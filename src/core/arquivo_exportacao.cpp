@@ -12,9 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRandomGenerator>
-#include <QRegularExpression>
-#include <QSet>
 #include <optional>
 #include <utility>
 
@@ -172,18 +171,25 @@ QByteArray inicioProcesso(qint64 pid)
     return campos.size() > 19 ? campos.at(19) : QByteArray();
 }
 
-// The open database as the journal names it: its engine and connection,
-// without the password.
+// The open database as the journal names it: its engine and the keys of its
+// connection that say where it is (a database file by its canonical path),
+// so that another copy or a later start, whatever else its connection says,
+// knows it; never the password.
 QString bancoAtual()
 {
     ado::Conexao& conexao = *EstadoDoCore().ConexaoBanco;
     if (conexao.State() != ado::adStateOpen || !conexao.motor())
         return {};
+    QMap<QString, QString> chaves;
+    for (const QString& parte : conexao.ConnectionString.split(u';', Qt::SkipEmptyParts))
+        chaves.insert(parte.section(u'=', 0, 0).trimmed().toLower(), parte.section(u'=', 1).trimmed());
     QStringList partes{QString::number(int(*conexao.motor()))};
-    for (const QString& parte : conexao.ConnectionString.split(u';', Qt::SkipEmptyParts)) {
-        const QString chave = parte.section(u'=', 0, 0).trimmed().toLower();
-        if (chave != QStringLiteral("pwd") && chave != QStringLiteral("password"))
-            partes << parte.trimmed();
+    for (const QString& chave : {u"data source"_s, u"dsn"_s, u"initial catalog"_s, u"database"_s, u"server"_s,
+                                 u"host"_s, u"port"_s}) {
+        QString valor = chaves.value(chave);
+        if (chave == u"data source"_s && QFileInfo(valor).isFile())
+            valor = QFileInfo(valor).canonicalFilePath();
+        partes << chave + u'=' + valor;
     }
     return partes.join(u';');
 }
@@ -501,9 +507,15 @@ void ArquivoExportacao::AnotaBloqueio(const QString& tabela, const QString& cond
 
 void ArquivoExportacao::PontoDeParada(const char* passo)
 {
+    // "step" ends the process there; "step:pausa" stops it there (SIGSTOP),
+    // alive, for another copy to meet it.
     static const QByteArray alvo = qgetenv("KADREL_PARA_EM");
-    if (!alvo.isEmpty() && alvo == passo)
+    if (alvo.isEmpty() || !alvo.startsWith(passo))
+        return;
+    if (alvo == passo)
         ::raise(SIGKILL);
+    else if (alvo.mid(qsizetype(std::strlen(passo))) == ":pausa")
+        ::raise(SIGSTOP);
 }
 
 ArquivoExportacao::ArquivoExportacao() = default;

@@ -90,8 +90,8 @@ public:
     static void AnotaBloqueio(const QString& tabela, const QString& condicao, const QStringList& campos,
                               const QStringList& valores);
 
-    // Ends the process outright at the named step when KADREL_PARA_EM names it
-    // (the crash tests); nothing otherwise.
+    // Ends the process outright at the named step when KADREL_PARA_EM names it,
+    // or stops it there for "<step>:pausa" (the crash tests); nothing otherwise.
     static void PontoDeParada(const char* passo);
 
 private:
