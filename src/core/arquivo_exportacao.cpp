@@ -106,7 +106,10 @@ bool mesmoArquivo(int fd, const QByteArray& caminho)
 
 // Where flock is refused outright (NFS without its lock daemon, some FUSE
 // mounts) a run goes on without it: only another holder's lock counts.
-bool trancaRecusada(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK; }
+bool trancaRecusada(int fd)
+{
+    return ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
 
 // Only a regular file is opened: a pipe, a device, a folder or a symlink
 // under the name is left alone (opening a pipe would wait for ever).
@@ -158,7 +161,10 @@ QByteArray lePequeno(const char* caminho)
     return f.open(QIODevice::ReadOnly) ? f.read(4096).trimmed() : QByteArray();
 }
 
-QByteArray idBoot() { return lePequeno("/proc/sys/kernel/random/boot_id"); }
+QByteArray idBoot()
+{
+    return lePequeno("/proc/sys/kernel/random/boot_id");
+}
 
 // A process's start time (clock ticks after boot), field 22 of its stat.
 QByteArray inicioProcesso(qint64 pid)
@@ -184,8 +190,8 @@ QString bancoAtual()
     for (const QString& parte : conexao.ConnectionString.split(u';', Qt::SkipEmptyParts))
         chaves.insert(parte.section(u'=', 0, 0).trimmed().toLower(), parte.section(u'=', 1).trimmed());
     QStringList partes{QString::number(int(*conexao.motor()))};
-    for (const QString& chave : {u"data source"_s, u"dsn"_s, u"initial catalog"_s, u"database"_s, u"server"_s,
-                                 u"host"_s, u"port"_s}) {
+    for (const QString& chave :
+         {u"data source"_s, u"dsn"_s, u"initial catalog"_s, u"database"_s, u"server"_s, u"host"_s, u"port"_s}) {
         QString valor = chaves.value(chave);
         if (chave == u"data source"_s && QFileInfo(valor).isFile())
             valor = QFileInfo(valor).canonicalFilePath();
@@ -194,8 +200,14 @@ QString bancoAtual()
     return partes.join(u';');
 }
 
-QByteArray cod(const QString& texto) { return QFile::encodeName(texto).toPercentEncoding(); }
-QString decod(const QByteArray& campo) { return QFile::decodeName(QByteArray::fromPercentEncoding(campo)); }
+QByteArray cod(const QString& texto)
+{
+    return QFile::encodeName(texto).toPercentEncoding();
+}
+QString decod(const QByteArray& campo)
+{
+    return QFile::decodeName(QByteArray::fromPercentEncoding(campo));
+}
 
 // The rows of the lock the next conclusion commits (AnotaBloqueio).
 QList<QByteArray>& linhasBloqueio()
@@ -204,9 +216,13 @@ QList<QByteArray>& linhasBloqueio()
     return linhas;
 }
 
-QString pastaDiario() { return QDir(PastaPrograma()).filePath(QStringLiteral("exportacoes-em-curso")); }
+QString pastaDiario()
+{
+    return QDir(PastaPrograma()).filePath(QStringLiteral("exportacoes-em-curso"));
+}
 
 const QString SufixoDiario = QStringLiteral(".diario");
+
 bool perguntaSubstituir(const QString& caminhoFinal)
 {
     return MsgPergunta(QStringLiteral("O arquivo ") + QDir::toNativeSeparators(caminhoFinal)
@@ -492,9 +508,15 @@ void arrumaDiario(const QString& pasta)
 }
 } // namespace
 
-void ArquivoExportacao::Arruma() { arrumaDiario({}); }
+void ArquivoExportacao::Arruma()
+{
+    arrumaDiario({});
+}
 
-void ArquivoExportacao::ArrumaPasta(const QString& pasta) { arrumaDiario(pasta); }
+void ArquivoExportacao::ArrumaPasta(const QString& pasta)
+{
+    arrumaDiario(pasta);
+}
 
 void ArquivoExportacao::AnotaBloqueio(const QString& tabela, const QString& condicao, const QStringList& campos,
                                       const QStringList& valores)
@@ -690,8 +712,8 @@ void ArquivoExportacao::marcaPendente()
     };
     try {
         diario_->Entra('M', provisoria);
-        marcaFd_ = ::open(QFile::encodeName(provisoria).constData(),
-                          O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        marcaFd_ = ::open(QFile::encodeName(provisoria).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          0666);
         if (marcaFd_ < 0)
             falha(errno);
         marca_ = provisoria;

@@ -143,7 +143,10 @@ TEST_P(ConclusaoBloqueio, AKillAtEachStepLeavesFileAndRowsInAgreement)
         const qint64 travadas = conta(u"CTB_CONTROLE_EXPORTACAO"_s, u"LIBERADO = 'N'"_s);
         EXPECT_EQ(travadas, c.commit ? 1 : 0);
         EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), (c.commit || c.linhaLiberada) ? 1 : 0);
-        EXPECT_EQ(le(caminho), c.commit ? QByteArray("novo") : c.anterior ? QByteArray("antigo") : QByteArray("<ausente>"));
+        EXPECT_EQ(le(caminho),
+                  c.commit         ? QByteArray("novo")
+                      : c.anterior ? QByteArray("antigo")
+                                   : QByteArray("<ausente>"));
         EXPECT_EQ(arquivos(), (c.commit || c.anterior) ? QStringList{u"Mov.txt"_s} : QStringList());
         EXPECT_EQ(journais(), QStringList());
         EXPECT_TRUE(dialogos.Caixas().isEmpty());

@@ -508,9 +508,14 @@ TEST_F(ArquivoExportacaoTeste, AKilledRunIsPutRightByTheNextOne)
         bool anterior;
         bool pelaExportacao; // put right by the next run's Abre, not by ArrumaPasta
     } casos[] = {
-        {"escrevendo", true, false},   {"escrevendo", false, true},          {"confirmando", true, false},
-        {"confirmando", false, false}, {"confirmando semTroca", true, true}, {"confirmando semTroca", false, false},
-        {"escrevendo semFlock", true, true}, {"confirmando semFlock", true, false},
+        {"escrevendo", true, false},
+        {"escrevendo", false, true},
+        {"confirmando", true, false},
+        {"confirmando", false, false},
+        {"confirmando semTroca", true, true},
+        {"confirmando semTroca", false, false},
+        {"escrevendo semFlock", true, true},
+        {"confirmando semFlock", true, false},
         {"confirmando semFlock semTroca", false, true},
     };
     for (const auto& c : casos) {
@@ -609,10 +614,10 @@ TEST_F(ArquivoExportacaoTeste, AJournalEntryWithoutAMatchingIdentityIsNeverActed
     ASSERT_EQ(::stat(QFile::encodeName(outroId).constData(), &st), 0);
     const auto cod = [](const QString& t) { return QFile::encodeName(t).toPercentEncoding(); };
     // A dead process (pid 0 has no /proc entry), its work files named, one
-    // without an identity and one whose inode is no longer the one there.
+    // without an identity and one whose identity is no longer the one there.
     Grava(QDir(diarios).filePath(QStringLiteral("1.x.diario")),
           "K 0 - -\nF " + cod(caminho) + "\nN T " + cod(semId) + "\nN T " + cod(outroId) + "\nI T "
-              + QByteArray::number(qulonglong(st.st_dev)) + ' ' + QByteArray::number(qulonglong(st.st_ino) + 1)
+              + QByteArray::number(qulonglong(st.st_dev) + 1) + ' ' + QByteArray::number(qulonglong(st.st_ino))
               + "\nP\n");
     ASSERT_EQ(::mkfifo(QFile::encodeName(QDir(diarios).filePath(QStringLiteral("2.y.diario"))).constData(), 0600), 0);
     ASSERT_TRUE(QFile::link(semId, QDir(diarios).filePath(QStringLiteral("3.z.diario"))));
@@ -650,12 +655,8 @@ TEST_F(ArquivoExportacaoTeste, AFolderAtTheFinalNameIsRefusedOnce)
         std::optional<Erro> erro;
         try {
             switch (modo) {
-            case Modo::Simples:
-                (void)a.Conclui();
-                break;
-            case Modo::Confirmada:
-                (void)a.Conclui([&] { confirmado = true; });
-                break;
+            case Modo::Simples: (void)a.Conclui(); break;
+            case Modo::Confirmada: (void)a.Conclui([&] { confirmado = true; }); break;
             case Modo::SemPerguntar:
                 if (a.PerguntaAntes())
                     (void)a.ConcluiSemPerguntar([&] { confirmado = true; });
