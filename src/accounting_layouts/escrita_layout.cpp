@@ -343,9 +343,11 @@ bool ConcluiComBloqueio(ArquivoExportacao& arquivo, const std::function<void()>&
         for (;;) {
             if (!arquivo.PerguntaAntes())
                 return false;
+            ArquivoExportacao::PontoDeParada("antes-begin");
             if (propria)
                 conexao.BeginTrans();
             bloqueio();
+            ArquivoExportacao::PontoDeParada("depois-linhas");
             const auto fim = arquivo.ConcluiSemPerguntar([&] {
                 if (propria)
                     conexao.CommitTrans();

@@ -3,6 +3,7 @@
 #include "accounting_layouts/layouts_recordset.h"
 #include "accounting_layouts/prosoft.h"
 
+#include "core/arquivo_exportacao.h"
 #include "core/configuracao.h"
 #include "core/dados.h"
 #include "core/datas_sql.h"
@@ -472,6 +473,10 @@ void LayoutsContabeis::GravarBloqueioExportacao(const QStringList& ListaFiliais)
             for (const QString& filial : ListaFiliais) {
                 const QString condicao = CondicaoEmpresa() + u" AND CD_FILIAL = "_s + filial + u" AND DT_EXPORT = "_s + fim
                     + u" "_s;
+                // The journal keeps what the commit is to hold, for a crash to ask the database.
+                ArquivoExportacao::AnotaBloqueio(u"CTB_CONTROLE_EXPORTACAO"_s, condicao,
+                                                 {u"LIBERADO"_s, u"CD_USU_FECHAMENTO"_s, u"DT_FECHAMENTO"_s},
+                                                 {u"'N'"_s, QString::number(e.UsuarioAtual), hoje});
                 if (!GravaRegistro(u"CTB_CONTROLE_EXPORTACAO"_s, condicao, {u"CD_EMP"_s, u"CD_FILIAL"_s, u"DT_EXPORT"_s},
                                    {QString::number(e.EmpresaAtual), filial, fim},
                                    {u"LIBERADO"_s, u"CD_USU_FECHAMENTO"_s, u"DT_FECHAMENTO"_s},

@@ -38,9 +38,9 @@ int main(int argc, char** argv)
     const QString linhaComando = QApplication::arguments().mid(1).join(QLatin1Char(' '));
     if (!janela.Carrega(linhaComando))
         return 1;
-    // What exports killed outright left in the usual export folders is put right before any new run.
-    for (const QString& pasta : {kadrel::CTB_EXP_LANCTO_CONT::PastaPadrao, QStringLiteral("C:\\MORVANE")})
-        kadrel::ArquivoExportacao::ArrumaPasta(kadrel::CaminhoLocal(pasta));
+    // What exports killed outright left is put right, from their journals, before any new run: after the
+    // connection, since the database's lock rows decide which file stands.
+    kadrel::ArquivoExportacao::Arruma();
     // Maximised also where no window manager does it.
     if (QScreen* tela = QGuiApplication::primaryScreen())
         janela.setGeometry(tela->availableGeometry());

@@ -1,27 +1,32 @@
 #include "core/arquivo_exportacao.h"
+#include "core/estado.h"
 #include "core/execucao.h"
 #include "core/fim_programa.h"
 #include "core/mensagens.h"
 #include "platform/dialogos.h"
+#include "platform/ado.h"
 #include "platform/erro.h"
+#include "platform/pastas.h"
 #include "platform/texto.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRandomGenerator>
-#include <QRegularExpression>
-#include <QSet>
 #include <optional>
 #include <utility>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using namespace Qt::StringLiterals;
 
 namespace kadrel {
 
@@ -91,12 +96,6 @@ const QString SufixoTrabalho = QStringLiteral(".parcial");
 const QString SufixoAnterior = QStringLiteral(".ant");
 const QString SufixoPendente = QStringLiteral(".pend");
 
-const QRegularExpression& nomeDeExecucao()
-{
-    static const QRegularExpression re(QStringLiteral("^(.+)\\.([0-9a-z]{7})\\.(parcial|ant|pend)$"));
-    return re;
-}
-
 // A file's identity by its open descriptor and by its path: equal while the path names that file.
 bool mesmoArquivo(int fd, const QByteArray& caminho)
 {
@@ -105,55 +104,124 @@ bool mesmoArquivo(int fd, const QByteArray& caminho)
     return ::fstat(fd, &a) == 0 && ::stat(caminho.constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Opens `caminho` and takes its lock without waiting; -1 when it is gone or
-// a live run holds it.
-int trancaSemEsperar(const QByteArray& caminho, int modo)
+// Where flock is refused outright (NFS without its lock daemon, some FUSE
+// mounts) a run goes on without it: only another holder's lock counts.
+bool trancaRecusada(int fd)
 {
-    const int fd = ::open(caminho.constData(), modo | O_CLOEXEC);
+    return ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
+// Only a regular file is opened: a pipe, a device, a folder or a symlink
+// under the name is left alone (opening a pipe would wait for ever).
+int abreRegular(const QByteArray& caminho, int modo)
+{
+    struct stat antes {
+    }, depois{};
+    if (::lstat(caminho.constData(), &antes) != 0 || !S_ISREG(antes.st_mode))
+        return -1;
+    const int fd = ::open(caminho.constData(), modo | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (::fstat(fd, &depois) != 0 || !S_ISREG(depois.st_mode) || depois.st_dev != antes.st_dev
+        || depois.st_ino != antes.st_ino) {
         ::close(fd);
         return -1;
     }
     return fd;
 }
 
-std::optional<ino_t> noDe(const QByteArray& caminho)
+// A folder's entries on the disk; a file system that cannot sync a folder (EINVAL) has nothing to do.
+bool sincronizaPasta(const QString& pasta)
 {
-    struct stat st {};
-    if (::lstat(caminho.constData(), &st) != 0)
-        return std::nullopt;
-    return st.st_ino;
+    const int fd = ::open(QFile::encodeName(pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    return ok;
 }
 
-// A dead run's pending confirmation: its new file, when it still holds the
-// final name, gives the name back to the older file (or leaves it free).
-void desfazPendente(const QString& finalDoMorto, const QString& base, int fdMarca)
+struct IdArquivo {
+    qulonglong dispositivo = 0, no = 0;
+    bool operator==(const IdArquivo&) const = default;
+};
+
+// The identity of the regular file at `caminho` (no symlink followed).
+std::optional<IdArquivo> idDe(const QByteArray& caminho)
 {
-    const QByteArray para = QFile::encodeName(finalDoMorto);
-    const QByteArray trabalho = QFile::encodeName(base + SufixoTrabalho);
-    const QByteArray anterior = QFile::encodeName(base + SufixoAnterior);
-    QByteArray texto(32, '\0');
-    const ssize_t lidos = ::pread(fdMarca, texto.data(), texto.size() - 1, 0);
-    bool ok = false;
-    const qulonglong novo = lidos > 0 ? QByteArray(texto.constData()).trimmed().toULongLong(&ok) : 0;
-    const auto noFinal = noDe(para);
-    const auto noTrabalho = noDe(trabalho);
-    if (ok && noFinal && *noFinal == novo) {
-        if (noTrabalho && *noTrabalho != novo)
-            ::rename(trabalho.constData(), para.constData());
-        else if (noDe(anterior))
-            ::rename(anterior.constData(), para.constData());
-        else
-            ::unlink(para.constData());
-    } else if (!noFinal && noDe(anterior)) {
-        // Killed between putting the older file aside and giving the new one its name.
-        ::rename(anterior.constData(), para.constData());
-    }
-    ::unlink(trabalho.constData());
-    ::unlink(anterior.constData());
+    struct stat st {};
+    if (::lstat(caminho.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return IdArquivo{qulonglong(st.st_dev), qulonglong(st.st_ino)};
 }
+
+QByteArray lePequeno(const char* caminho)
+{
+    QFile f(QString::fromLatin1(caminho));
+    return f.open(QIODevice::ReadOnly) ? f.read(4096).trimmed() : QByteArray();
+}
+
+QByteArray idBoot()
+{
+    return lePequeno("/proc/sys/kernel/random/boot_id");
+}
+
+// A process's start time (clock ticks after boot), field 22 of its stat.
+QByteArray inicioProcesso(qint64 pid)
+{
+    const QByteArray stat = lePequeno(QByteArray("/proc/" + QByteArray::number(pid) + "/stat").constData());
+    const qsizetype fim = stat.lastIndexOf(')');
+    if (fim < 0)
+        return {};
+    const QList<QByteArray> campos = stat.mid(fim + 2).split(' ');
+    return campos.size() > 19 ? campos.at(19) : QByteArray();
+}
+
+// The open database as the journal names it: its engine and the keys of its
+// connection that say where it is (a database file by its canonical path),
+// so that another copy or a later start, whatever else its connection says,
+// knows it; never the password.
+QString bancoAtual()
+{
+    ado::Conexao& conexao = *EstadoDoCore().ConexaoBanco;
+    if (conexao.State() != ado::adStateOpen || !conexao.motor())
+        return {};
+    QMap<QString, QString> chaves;
+    for (const QString& parte : conexao.ConnectionString.split(u';', Qt::SkipEmptyParts))
+        chaves.insert(parte.section(u'=', 0, 0).trimmed().toLower(), parte.section(u'=', 1).trimmed());
+    QStringList partes{QString::number(int(*conexao.motor()))};
+    for (const QString& chave :
+         {u"data source"_s, u"dsn"_s, u"initial catalog"_s, u"database"_s, u"server"_s, u"host"_s, u"port"_s}) {
+        QString valor = chaves.value(chave);
+        if (chave == u"data source"_s && QFileInfo(valor).isFile())
+            valor = QFileInfo(valor).canonicalFilePath();
+        partes << chave + u'=' + valor;
+    }
+    return partes.join(u';');
+}
+
+QByteArray cod(const QString& texto)
+{
+    return QFile::encodeName(texto).toPercentEncoding();
+}
+QString decod(const QByteArray& campo)
+{
+    return QFile::decodeName(QByteArray::fromPercentEncoding(campo));
+}
+
+// The rows of the lock the next conclusion commits (AnotaBloqueio).
+QList<QByteArray>& linhasBloqueio()
+{
+    static QList<QByteArray> linhas;
+    return linhas;
+}
+
+QString pastaDiario()
+{
+    return QDir(PastaPrograma()).filePath(QStringLiteral("exportacoes-em-curso"));
+}
+
+const QString SufixoDiario = QStringLiteral(".diario");
 
 bool perguntaSubstituir(const QString& caminhoFinal)
 {
@@ -188,6 +256,289 @@ bool renomeiaSemSubstituir(const QByteArray& de, const QByteArray& para)
     return ::rename(de.constData(), para.constData()) == 0;
 }
 } // namespace
+
+// One run's journal: a file of its own in the program folder, held under an
+// advisory lock while the run lives (where the file system grants one), that
+// names every file the run makes before it exists and gives its identity right
+// after. Lines: "K pid boot start", "F final", "N kind path" (kinds: T work
+// file, M mark under its own name, P mark in place, A the older file put
+// aside), "I kind device inode", "O device inode" (the older file the run
+// replaces), "B database", "L table condition column=value..." (the lock's
+// rows), "P" (the names may move now).
+struct ArquivoExportacao::Diario {
+    QString caminho;
+    int fd = -1;
+
+    ~Diario() { Fecha(); }
+
+    // Error 75 naming the journal when it cannot be written: nothing of the run exists yet.
+    static std::unique_ptr<Diario> Cria(const QString& caminhoFinal)
+    {
+        auto d = std::make_unique<Diario>();
+        const QString pasta = pastaDiario();
+        errno = 0;
+        if (!QDir().mkpath(pasta))
+            falhaArquivo(pasta, motivoSistema(errno ? errno : EACCES), errno ? errno : EACCES);
+        for (int tentativa = 0; d->fd < 0 && tentativa < 100; ++tentativa) {
+            d->caminho = QDir(pasta).filePath(QString::number(::getpid()) + u'.'
+                                              + QString::number(QRandomGenerator::global()->generate(), 36)
+                                              + SufixoDiario);
+            d->fd = ::open(QFile::encodeName(d->caminho).constData(),
+                           O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (d->fd < 0 && errno != EEXIST)
+                break;
+        }
+        if (d->fd < 0) {
+            const int numero = errno;
+            const QString caminho = d->caminho;
+            d->caminho.clear();
+            falhaArquivo(caminho, motivoSistema(numero), numero);
+        }
+        (void)trancaRecusada(d->fd);
+        const QByteArray boot = idBoot();
+        const QByteArray inicio = inicioProcesso(::getpid());
+        d->Anota("K " + QByteArray::number(::getpid()) + ' ' + (boot.isEmpty() ? "-" : boot) + ' '
+                     + (inicio.isEmpty() ? "-" : inicio) + "\nF " + cod(caminhoFinal),
+                 true);
+        return d;
+    }
+
+    // Appends a line, on the disk before the step it announces.
+    void Anota(const QByteArray& linha, bool comPasta = false)
+    {
+        const QByteArray texto = linha + '\n';
+        if (::write(fd, texto.constData(), size_t(texto.size())) != texto.size() || ::fsync(fd) != 0
+            || (comPasta && !sincronizaPasta(pastaDiario()))) {
+            const int numero = errno ? errno : EIO;
+            falhaArquivo(caminho, motivoSistema(numero), numero);
+        }
+    }
+    void Entra(char tipo, const QString& arquivo) { Anota(QByteArray("N ") + tipo + ' ' + cod(arquivo)); }
+    void Identifica(char tipo, const IdArquivo& id)
+    {
+        Anota(QByteArray("I ") + tipo + ' ' + QByteArray::number(id.dispositivo) + ' ' + QByteArray::number(id.no));
+    }
+    void Fecha()
+    {
+        if (fd < 0)
+            return;
+        ::unlink(QFile::encodeName(caminho).constData());
+        ::close(fd);
+        fd = -1;
+    }
+};
+
+namespace {
+// A dead run's journal, read back.
+struct Registro {
+    struct Entrada {
+        char tipo;
+        QByteArray caminho;
+        std::optional<IdArquivo> id;
+    };
+    qint64 pid = 0;
+    QByteArray boot, inicio;
+    QString final;
+    QList<Entrada> entradas;
+    std::optional<IdArquivo> anterior;
+    QString banco;
+    QList<QByteArray> linhas;
+    bool pendente = false;
+
+    static std::optional<Registro> Le(int fd)
+    {
+        QByteArray texto;
+        char bloco[4096];
+        for (ssize_t lidos; (lidos = ::pread(fd, bloco, sizeof bloco, texto.size())) > 0;) {
+            texto.append(bloco, lidos);
+            if (texto.size() > (1 << 20))
+                return std::nullopt;
+        }
+        Registro r;
+        const auto idDeCampos = [](const QList<QByteArray>& c, int i) -> std::optional<IdArquivo> {
+            bool ok1 = false, ok2 = false;
+            IdArquivo id{c.value(i).toULongLong(&ok1), c.value(i + 1).toULongLong(&ok2)};
+            return ok1 && ok2 ? std::optional(id) : std::nullopt;
+        };
+        bool cabecalho = false;
+        for (const QByteArray& linha : texto.split('\n')) {
+            const QList<QByteArray> c = linha.split(' ');
+            const QByteArray tipo = c.value(0);
+            if (tipo == "K" && c.size() == 4) {
+                r.pid = c[1].toLongLong();
+                r.boot = c[2];
+                r.inicio = c[3];
+                cabecalho = true;
+            } else if (tipo == "F" && c.size() == 2) {
+                r.final = decod(c[1]);
+            } else if (tipo == "N" && c.size() == 3 && c[1].size() == 1) {
+                r.entradas.append({c[1][0], QByteArray::fromPercentEncoding(c[2]), std::nullopt});
+            } else if (tipo == "I" && c.size() == 4 && !r.entradas.isEmpty() && r.entradas.last().tipo == c[1][0]) {
+                r.entradas.last().id = idDeCampos(c, 2);
+            } else if (tipo == "O" && c.size() == 3) {
+                r.anterior = idDeCampos(c, 1);
+            } else if (tipo == "B" && c.size() == 2) {
+                r.banco = decod(c[1]);
+                r.linhas.clear();
+            } else if (tipo == "L" && c.size() >= 3) {
+                r.linhas.append(linha);
+            } else if (tipo == "P") {
+                r.pendente = true;
+            }
+        }
+        if (!cabecalho || r.final.isEmpty())
+            return std::nullopt;
+        return r;
+    }
+
+    // Alive: its journal's lock held, or (where flock is refused) its process
+    // still the one that wrote the journal.
+    bool Vivo(int fd) const
+    {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return false;
+        if (errno == EWOULDBLOCK)
+            return true;
+        return boot == idBoot() && inicio != "-" && inicioProcesso(pid) == inicio;
+    }
+};
+
+enum class Decisao { Manter, Desfazer, Adiar };
+
+// Whether the lock's commit held: every row the run wrote stands with the
+// values it wrote. A row that was already there with those values reads as
+// held, and the file then agrees with it either way.
+Decisao consultaBanco(const Registro& r)
+{
+    if (!r.pendente || r.linhas.isEmpty())
+        return Decisao::Desfazer;
+    if (r.banco.isEmpty() || r.banco != bancoAtual())
+        return Decisao::Adiar;
+    ado::Conexao& conexao = *EstadoDoCore().ConexaoBanco;
+    // A failed statement would spoil a transaction another work holds.
+    if (conexao.NivelTransacao() > 0)
+        return Decisao::Adiar;
+    try {
+        for (const QByteArray& linha : r.linhas) {
+            const QList<QByteArray> c = linha.split(' ');
+            QString sql = u"SELECT COUNT(*) FROM "_s + decod(c[1]) + u" WHERE ("_s + decod(c[2]) + u')';
+            for (qsizetype i = 3; i + 1 < c.size(); i += 2)
+                sql += u" AND "_s + decod(c[i]) + u" = "_s + decod(c[i + 1]);
+            ado::Recordset rs = conexao.Execute(sql);
+            if (rs.Eof() || rs.Fields(0).Value().toLongLong() < 1)
+                return Decisao::Desfazer;
+        }
+        return Decisao::Manter;
+    } catch (const ProgramaEncerrado&) {
+        throw;
+    } catch (...) {
+        return Decisao::Adiar;
+    }
+}
+
+// Puts right, from its journal alone, what a dead run left: only a
+// journalled path whose identity still matches is renamed or removed.
+bool arrumaRegistro(const Registro& r)
+{
+    const Decisao decisao = consultaBanco(r);
+    if (decisao == Decisao::Adiar)
+        return false;
+    const QByteArray final = QFile::encodeName(r.final);
+    std::optional<IdArquivo> novo;
+    QList<QByteArray> marcas, antigos;
+    QByteArray trabalho;
+    for (const auto& e : r.entradas) {
+        if (!e.id)
+            continue;
+        if (e.tipo == 'T') {
+            novo = e.id;
+            trabalho = e.caminho;
+        } else if (e.tipo == 'M' || e.tipo == 'P') {
+            if (idDe(e.caminho) == e.id)
+                marcas << e.caminho;
+        } else if (e.tipo == 'A' && r.anterior && e.id == r.anterior) {
+            antigos << e.caminho;
+        }
+    }
+    if (!trabalho.isEmpty() && r.anterior)
+        antigos.prepend(trabalho); // after an exchange of names, the older file is at the work name
+    const auto anteriorEm = [&](const QByteArray& caminho) { return r.anterior && idDe(caminho) == r.anterior; };
+    const bool novoNoFinal = novo && idDe(final) == novo;
+    if (r.pendente && decisao == Decisao::Manter) {
+        for (const QByteArray& caminho : antigos)
+            if (anteriorEm(caminho))
+                ::unlink(caminho.constData());
+    } else if (r.pendente) {
+        const QByteArray* volta = nullptr;
+        for (const QByteArray& caminho : antigos)
+            if (!volta && anteriorEm(caminho))
+                volta = &caminho;
+        if (novoNoFinal) {
+            if (!volta || ::rename(volta->constData(), final.constData()) != 0)
+                ::unlink(final.constData());
+        } else if (volta && !idDe(final)) {
+            struct stat st {};
+            if (::lstat(final.constData(), &st) != 0)
+                ::rename(volta->constData(), final.constData());
+        }
+    }
+    if (!trabalho.isEmpty() && novo && idDe(trabalho) == novo)
+        ::unlink(trabalho.constData());
+    for (const QByteArray& marca : marcas)
+        ::unlink(marca.constData());
+    sincronizaPasta(QFileInfo(r.final).absolutePath());
+    return true;
+}
+
+void arrumaDiario(const QString& pasta)
+{
+    const QString diario = pastaDiario();
+    const QString alvo = pasta.isEmpty() ? QString() : QDir::cleanPath(QDir(pasta).absolutePath());
+    for (const QString& nome : QDir(diario).entryList({u"*"_s + SufixoDiario}, QDir::Files | QDir::Hidden)) {
+        const QByteArray caminho = QFile::encodeName(QDir(diario).filePath(nome));
+        const int fd = abreRegular(caminho, O_RDWR);
+        if (fd < 0)
+            continue;
+        const auto r = Registro::Le(fd);
+        if (r && (alvo.isEmpty() || QDir::cleanPath(QFileInfo(r->final).absolutePath()) == alvo) && !r->Vivo(fd)
+            && mesmoArquivo(fd, caminho) && arrumaRegistro(*r))
+            ::unlink(caminho.constData());
+        ::close(fd);
+    }
+}
+} // namespace
+
+void ArquivoExportacao::Arruma()
+{
+    arrumaDiario({});
+}
+
+void ArquivoExportacao::ArrumaPasta(const QString& pasta)
+{
+    arrumaDiario(pasta);
+}
+
+void ArquivoExportacao::AnotaBloqueio(const QString& tabela, const QString& condicao, const QStringList& campos,
+                                      const QStringList& valores)
+{
+    QByteArray linha = "L " + cod(tabela) + ' ' + cod(condicao);
+    for (qsizetype i = 0; i < campos.size() && i < valores.size(); ++i)
+        linha += ' ' + cod(campos[i]) + ' ' + cod(valores[i]);
+    linhasBloqueio().append(linha);
+}
+
+void ArquivoExportacao::PontoDeParada(const char* passo)
+{
+    // "step" ends the process there; "step:pausa" stops it there (SIGSTOP),
+    // alive, for another copy to meet it.
+    static const QByteArray alvo = qgetenv("KADREL_PARA_EM");
+    if (alvo.isEmpty() || !alvo.startsWith(passo))
+        return;
+    if (alvo == passo)
+        ::raise(SIGKILL);
+    else if (alvo.mid(qsizetype(std::strlen(passo))) == ":pausa")
+        ::raise(SIGSTOP);
+}
 
 ArquivoExportacao::ArquivoExportacao() = default;
 
@@ -228,19 +579,25 @@ void ArquivoExportacao::Abre(const QString& caminhoFinal)
     if (auto id = Identidade::De(caminhoFinal))
         existente_ = std::make_unique<Identidade>(*id);
     sincronizado_ = false;
+    linhasBloqueio().clear();
+    // The journal first: an export whose files could not be told from the user's is not made.
+    diario_ = Diario::Cria(caminhoFinal);
     // The work file stands beside the final one so that the rename is one
     // step; its name is new (O_EXCL), so no other run's is ever taken. Its
-    // lock says the run is alive; one another copy's ArrumaPasta took in the
-    // instant before (and removed the file) makes this run take another name.
+    // lock says the run is alive to other copies; one another copy took in
+    // the instant before makes this run take another name. A name entered in
+    // the journal but never given an identity is never acted on.
     int fd = -1;
+    QString nome;
     for (int tentativa = 0; fd < 0 && tentativa < 100; ++tentativa) {
-        trabalho_ = info.absoluteFilePath() + u'.'
+        nome = info.absoluteFilePath() + u'.'
             + QString::number(QRandomGenerator::global()->generate(), 36).rightJustified(7, u'0') + SufixoTrabalho;
-        const QByteArray nome = QFile::encodeName(trabalho_);
-        fd = ::open(nome.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const QByteArray local = QFile::encodeName(nome);
+        diario_->Entra('T', nome);
+        fd = ::open(local.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;
-        if (fd >= 0 && (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !mesmoArquivo(fd, nome))) {
+        if (fd >= 0 && (trancaRecusada(fd) || !mesmoArquivo(fd, local))) {
             ::close(fd);
             fd = -1;
             errno = EEXIST;
@@ -248,8 +605,18 @@ void ArquivoExportacao::Abre(const QString& caminhoFinal)
     }
     if (fd < 0) {
         const int numero = errno;
-        trabalho_.clear();
+        diario_.reset();
         falhaArquivo(caminhoFinal, motivoSistema(numero), numero);
+    }
+    trabalho_ = nome;
+    struct stat st {};
+    ::fstat(fd, &st);
+    try {
+        diario_->Identifica('T', {qulonglong(st.st_dev), qulonglong(st.st_ino)});
+    } catch (...) {
+        ::close(fd);
+        Descarta();
+        throw;
     }
     arquivo_ = std::make_unique<QFile>();
     if (!arquivo_->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
@@ -290,8 +657,9 @@ bool ArquivoExportacao::Conclui(const std::function<void()>& confirma)
 bool ArquivoExportacao::PerguntaAntes()
 {
     sincroniza();
+    recusaPasta();
     const auto agora = Identidade::De(final_);
-    if (!agora || (existente_ && *agora == *existente_) || QFileInfo(final_).isDir())
+    if (!agora || (existente_ && *agora == *existente_))
         return true;
     if (!perguntaSubstituir(final_)) {
         Descarta();
@@ -328,23 +696,59 @@ void ArquivoExportacao::sincroniza()
     sincronizado_ = true;
 }
 
-// The mark of a pending confirmation, locked while this run lives: a run
-// killed before its confirmation held is undone by the next ArrumaPasta.
+// The mark of a pending confirmation. It is made under a name of its own,
+// locked, then renamed into place without replacing, so no other copy ever
+// sees it unlocked. Before any name moves the journal holds the lock's rows
+// and the database they go to: the commit decides which file stands.
 void ArquivoExportacao::marcaPendente()
 {
     const QString base = trabalho_.chopped(SufixoTrabalho.size());
-    marca_ = base + SufixoPendente;
-    const QByteArray nome = QFile::encodeName(marca_);
-    marcaFd_ = ::open(nome.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    struct stat st {};
-    const bool ok = marcaFd_ >= 0 && ::flock(marcaFd_, LOCK_EX | LOCK_NB) == 0 && ::fstat(arquivo_->handle(), &st) == 0;
-    const QByteArray texto = QByteArray::number(qulonglong(st.st_ino)) + '\n';
-    if (!ok || ::write(marcaFd_, texto.constData(), texto.size()) != texto.size() || ::fsync(marcaFd_) != 0) {
-        const int numero = errno;
+    const QString provisoria = base + SufixoPendente + u".novo"_s;
+    const QString emLugar = base + SufixoPendente;
+    const auto falha = [&](int numero) {
         largaMarca();
         Descarta();
         falhaArquivo(final_, motivoSistema(numero), numero);
+    };
+    try {
+        diario_->Entra('M', provisoria);
+        marcaFd_ = ::open(QFile::encodeName(provisoria).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          0666);
+        if (marcaFd_ < 0)
+            falha(errno);
+        marca_ = provisoria;
+        struct stat st {};
+        if (trancaRecusada(marcaFd_) || ::fstat(marcaFd_, &st) != 0 || ::fsync(marcaFd_) != 0)
+            falha(errno ? errno : EWOULDBLOCK);
+        const IdArquivo id{qulonglong(st.st_dev), qulonglong(st.st_ino)};
+        diario_->Identifica('M', id);
+        diario_->Entra('P', emLugar);
+        diario_->Identifica('P', id);
+        if (!renomeiaSemSubstituir(QFile::encodeName(provisoria), QFile::encodeName(emLugar)))
+            falha(errno);
+        marca_ = emLugar;
+        diario_->Anota("B " + cod(bancoAtual()));
+        for (const QByteArray& linha : std::exchange(linhasBloqueio(), {}))
+            diario_->Anota(linha);
+        diario_->Anota("P", true);
+    } catch (...) {
+        largaMarca();
+        Descarta();
+        throw;
     }
+}
+
+// A folder that took the final name is refused once, plainly: no question
+// about it, and no going round.
+void ArquivoExportacao::recusaPasta()
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(final_).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return;
+    const QString caminho = final_;
+    largaMarca();
+    Descarta();
+    falhaArquivo(caminho, u"Is a directory"_s, Causa::CaminhoEPasta, caminho);
 }
 
 void ArquivoExportacao::largaMarca()
@@ -378,7 +782,15 @@ ArquivoExportacao::Passo ArquivoExportacao::daNome(const std::function<void()>& 
         }
         if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
             return false;
-        const QByteArray nome = QFile::encodeName(marca_.chopped(SufixoPendente.size()) + SufixoAnterior);
+        const QString aparte = marca_.chopped(SufixoPendente.size()) + SufixoAnterior;
+        const QByteArray nome = QFile::encodeName(aparte);
+        const auto anterior = idDe(para);
+        if (!anterior) {
+            errno = ENOENT;
+            return false;
+        }
+        diario_->Entra('A', aparte);
+        diario_->Identifica('A', *anterior);
         if (::rename(para.constData(), nome.constData()) != 0)
             return false;
         if (::rename(de.constData(), para.constData()) != 0) {
@@ -395,37 +807,52 @@ ArquivoExportacao::Passo ArquivoExportacao::daNome(const std::function<void()>& 
         Descarta();
         falhaArquivo(final_, motivoSistema(numero), numero);
     };
-    for (int tentativa = 0;; ++tentativa) {
-        if (renomeiaSemSubstituir(de, para))
-            break;
-        if (errno != EEXIST || tentativa == 100)
-            falha(errno);
-        // The file the user agreed to replace is replaced; any other is the
-        // user's to decide, now or (under a transaction) before it.
-        const auto agora = Identidade::De(final_);
-        if (!agora)
-            continue;
-        if (!existente_ || !(*agora == *existente_)) {
-            if (!podePerguntar) {
-                largaMarca();
-                return Passo::Mudou;
+    try {
+        for (int tentativa = 0;; ++tentativa) {
+            if (renomeiaSemSubstituir(de, para))
+                break;
+            if (errno != EEXIST || tentativa == 100)
+                falha(errno);
+            recusaPasta();
+            // The file the user agreed to replace is replaced; any other is the
+            // user's to decide, now or (under a transaction) before it.
+            const auto agora = Identidade::De(final_);
+            if (!agora)
+                continue;
+            if (!existente_ || !(*agora == *existente_)) {
+                if (!podePerguntar) {
+                    largaMarca();
+                    return Passo::Mudou;
+                }
+                if (!perguntaSubstituir(final_)) {
+                    largaMarca();
+                    Descarta();
+                    return Passo::Mantido;
+                }
+                existente_ = std::make_unique<Identidade>(*agora);
             }
-            if (!perguntaSubstituir(final_)) {
-                largaMarca();
-                Descarta();
-                return Passo::Mantido;
+            // The older file's identity, for a crash to put it back or let it go.
+            if (confirma) {
+                if (const auto anterior = idDe(para))
+                    diario_->Anota("O " + QByteArray::number(anterior->dispositivo) + ' '
+                                   + QByteArray::number(anterior->no));
             }
-            existente_ = std::make_unique<Identidade>(*agora);
+            if (substitui())
+                break;
+            // The older file went away meanwhile: the name is free, taken as such.
+            if (errno != ENOENT)
+                falha(errno);
         }
-        if (substitui())
-            break;
-        // The older file went away meanwhile: the name is free, taken as such.
-        if (errno != ENOENT)
-            falha(errno);
+    } catch (...) {
+        largaMarca();
+        Descarta();
+        throw;
     }
     // The work file has its final name: what may stand at its path now is the
     // older file, never removed as a work file.
     trabalho_.clear();
+    const QString pastaFinal = QFileInfo(final_).absolutePath();
+    sincronizaPasta(pastaFinal);
     if (confirma) {
         try {
             confirma();
@@ -439,55 +866,20 @@ ArquivoExportacao::Passo ArquivoExportacao::daNome(const std::function<void()>& 
             Descarta();
             throw;
         }
-        // The confirmation held: the mark goes first, so that a run killed
-        // now leaves only an older file that looks like a dead work file.
+        // The confirmation held: the journal tells a crash from here on to
+        // keep the new file.
+        PontoDeParada("depois-commit");
         largaMarca();
+        PontoDeParada("depois-marca");
         if (!reserva.isEmpty())
             ::unlink(reserva.constData());
+        sincronizaPasta(pastaFinal);
     }
+    diario_.reset();
     arquivo_.reset();
     RemoveAoEncerrar(std::exchange(limpeza_, 0));
     TerminaExecucao();
     return Passo::Feito;
-}
-
-void ArquivoExportacao::ArrumaPasta(const QString& pasta)
-{
-    const QStringList nomes = QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    QSet<QString> vistos;
-    for (const QString& nome : nomes) {
-        const auto achado = nomeDeExecucao().match(nome);
-        if (!achado.hasMatch())
-            continue;
-        const QString base = QDir(pasta).filePath(achado.captured(1) + u'.' + achado.captured(2));
-        if (vistos.contains(base))
-            continue;
-        vistos.insert(base);
-        const QString finalDoMorto = QDir(pasta).filePath(achado.captured(1));
-        const QByteArray marca = QFile::encodeName(base + SufixoPendente);
-        if (QFileInfo::exists(base + SufixoPendente)) {
-            const int fd = trancaSemEsperar(marca, O_RDONLY);
-            if (fd < 0)
-                continue; // alive, or gone meanwhile
-            if (mesmoArquivo(fd, marca)) {
-                desfazPendente(finalDoMorto, base, fd);
-                ::unlink(marca.constData());
-            }
-            ::close(fd);
-            continue;
-        }
-        for (const QString& sufixo : {SufixoTrabalho, SufixoAnterior}) {
-            const QByteArray caminho = QFile::encodeName(base + sufixo);
-            const int fd = trancaSemEsperar(caminho, O_RDONLY);
-            if (fd < 0)
-                continue;
-            // A live run marks its confirmation before its names move: a mark
-            // seen now means the file is that run's older one.
-            if (!QFileInfo::exists(base + SufixoPendente) && mesmoArquivo(fd, caminho))
-                ::unlink(caminho.constData());
-            ::close(fd);
-        }
-    }
 }
 
 bool GravaArquivoExportacao(const QString& caminhoFinal, const QByteArray& bytes)
@@ -510,12 +902,15 @@ void ArquivoExportacao::Descarta()
         TerminaExecucao();
         RemoveAoEncerrar(std::exchange(limpeza_, 0));
     }
-    if (!arquivo_ && trabalho_.isEmpty())
+    linhasBloqueio().clear();
+    if (!arquivo_ && trabalho_.isEmpty() && !diario_)
         return;
     arquivo_.reset();
     if (!trabalho_.isEmpty())
         ::unlink(QFile::encodeName(trabalho_).constData());
     trabalho_.clear();
+    // The journal goes last: its run left nothing behind.
+    diario_.reset();
     RemoveAoEncerrar(std::exchange(limpeza_, 0));
 }
 

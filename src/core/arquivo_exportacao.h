@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -11,10 +12,13 @@ namespace kadrel {
 // A file that an export writes. The bytes go to a work file of its own in the
 // final folder ("<final name>.<7 letters or digits>.parcial", unique per run, so
 // two copies of the program never share one), held under an advisory lock
-// (flock) while its run owns it; Conclui() flushes it to disk and only then
-// gives it the final name. A run that fails, or an object destroyed before
-// Conclui(), leaves no file under the final name and keeps the file that was
-// there before. What a run killed outright leaves, ArrumaPasta puts right.
+// (flock) while its run owns it where the file system grants one; Conclui()
+// flushes it to disk and only then gives it the final name. A run that fails,
+// or an object destroyed before Conclui(), leaves no file under the final name
+// and keeps the file that was there before. Every file a run makes is entered
+// in a journal in the program folder before it exists (its device and inode
+// right after); what a run killed outright leaves, Arruma and ArrumaPasta put
+// right from that journal alone.
 // The final name is taken by a rename that never replaces, or a hard link
 // where renames take no flags; where the file system has neither (FAT, exFAT)
 // the name is taken when it is seen free, and a file another program puts
@@ -70,20 +74,35 @@ public:
     // Drops the work file; the final name is left as it was.
     void Descarta();
 
-    // Puts right what runs killed outright (kill -9, a power cut) left in
-    // `pasta`: a file whose confirmation never held goes back to the file it
-    // replaced (or away, when it replaced none), a work file goes. The files
-    // of a run still alive (their lock held) are left alone. Nothing is
-    // thrown; what cannot be put right stays for the next time.
+    // Puts right what runs killed outright (kill -9, a power cut) left, as
+    // their journals tell: a file whose lock rows the database does not hold
+    // goes back to the file it replaced (or away, when it replaced none), a
+    // work file goes. Only journalled files whose identity still matches are
+    // touched; a run still alive, and a run whose database is not the one
+    // open now, are left for later. Nothing is thrown.
+    static void Arruma();
+    // The same for the runs whose final name is in `pasta`.
     static void ArrumaPasta(const QString& pasta);
+
+    // A row the lock about to be committed writes (table, the condition that
+    // finds it, and each column with the SQL value written): the journal keeps
+    // them, so that after a crash the database tells whether that commit held.
+    static void AnotaBloqueio(const QString& tabela, const QString& condicao, const QStringList& campos,
+                              const QStringList& valores);
+
+    // Ends the process outright at the named step when KADREL_PARA_EM names it,
+    // or stops it there for "<step>:pausa" (the crash tests); nothing otherwise.
+    static void PontoDeParada(const char* passo);
 
 private:
     struct Identidade;
+    struct Diario;
     enum class Passo { Feito, Mantido, Mudou };
     Passo daNome(const std::function<void()>& confirma, bool podePerguntar);
     void sincroniza();
     void marcaPendente();
     void largaMarca();
+    void recusaPasta();
     std::unique_ptr<QFile> arquivo_;
     QString trabalho_;   // the work file's path
     QString final_;
@@ -92,6 +111,7 @@ private:
     bool sincronizado_ = false;
     std::unique_ptr<Identidade> existente_; // the file under the final name the user agreed to replace
     int limpeza_ = 0;   // the work file's removal at the program's end
+    std::unique_ptr<Diario> diario_;
 };
 
 // Makes a folder and those above it. Error 75 that names what is in the way:

@@ -4,6 +4,7 @@
 #include "shell/erro_sistema.h"
 #include "support/bloqueio_externo.h"
 #include "support/numero_do_erro.h"
+#include "support/pastas_temporarias.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,6 +20,8 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -27,7 +30,18 @@ namespace {
 // that never replaces) and that has no hard links, as FAT: set for a case.
 std::atomic<bool> semTroca{false};
 std::atomic<bool> semLigacoes{false};
+// A file system that refuses flock (NFS without its lock daemon).
+std::atomic<bool> semFlock{false};
 } // namespace
+
+extern "C" int flock(int fd, int operacao) noexcept
+{
+    if (semFlock) {
+        errno = ENOLCK;
+        return -1;
+    }
+    return int(syscall(SYS_flock, fd, operacao));
+}
 
 extern "C" int renameat2(int pastaDe, const char* de, int pastaPara, const char* para, unsigned int opcoes) noexcept
 {
@@ -72,6 +86,13 @@ protected:
         caminho = pasta.filePath(QStringLiteral("sub/Mov.txt"));
     }
     QStringList Arquivos() const { return QDir(pasta.filePath(QStringLiteral("sub"))).entryList(QDir::Files | QDir::Hidden); }
+    // The journals in the program folder: none once every run has ended.
+    static QStringList Diarios()
+    {
+        return QDir(QDir(qEnvironmentVariable("KADREL_HOME")).filePath(QStringLiteral("exportacoes-em-curso")))
+            .entryList(QDir::Files | QDir::Hidden | QDir::System);
+    }
+    teste::PastasTemporarias programa;
     QTemporaryDir pasta;
     QString caminho;
     DialogosRoteirizados roteiro;
@@ -460,6 +481,7 @@ TEST(ArquivoExportacaoMorte, MorreNoMeio)
         GTEST_SKIP() << "run by AKilledRunIsPutRightByTheNextOne";
     DialogosRoteirizados roteiro;
     semTroca = caso.contains(QStringLiteral("semTroca"));
+    semFlock = caso.contains(QStringLiteral("semFlock"));
     ArquivoExportacao a;
     a.Abre(caminho);
     for (int i = 0; i < 20; ++i)
@@ -486,11 +508,19 @@ TEST_F(ArquivoExportacaoTeste, AKilledRunIsPutRightByTheNextOne)
         bool anterior;
         bool pelaExportacao; // put right by the next run's Abre, not by ArrumaPasta
     } casos[] = {
-        {"escrevendo", true, false},   {"escrevendo", false, true},          {"confirmando", true, false},
-        {"confirmando", false, false}, {"confirmando semTroca", true, true}, {"confirmando semTroca", false, false},
+        {"escrevendo", true, false},
+        {"escrevendo", false, true},
+        {"confirmando", true, false},
+        {"confirmando", false, false},
+        {"confirmando semTroca", true, true},
+        {"confirmando semTroca", false, false},
+        {"escrevendo semFlock", true, true},
+        {"confirmando semFlock", true, false},
+        {"confirmando semFlock semTroca", false, true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.caso) + (c.anterior ? " over an older file" : " over none"));
+        semFlock = QString::fromLatin1(c.caso).contains(QStringLiteral("semFlock"));
         QFile::remove(caminho);
         if (c.anterior)
             Grava(caminho, "antigo");
@@ -519,5 +549,172 @@ TEST_F(ArquivoExportacaoTeste, AKilledRunIsPutRightByTheNextOne)
         EXPECT_EQ(agora, esperados);
         EXPECT_EQ(Le(doUsuario), QByteArray("do usuario"));
         viva.Descarta();
+        EXPECT_EQ(Diarios(), QStringList());
+        semFlock = false;
+    }
+}
+
+// Files of work-like names the program did not make (the user's, an earlier
+// version's work file, a pipe, a symlink, a folder) survive the tidying of a
+// start and of an export into their folder, and a pipe hangs nothing.
+TEST_F(ArquivoExportacaoTeste, OnlyJournalledFilesAreTidied)
+{
+    const QString sub = pasta.filePath(QStringLiteral("sub"));
+    QDir().mkpath(sub);
+    const QStringList doUsuario{QStringLiteral("planilha.versao1.ant"), QStringLiteral("notas.abc1234.parcial"),
+                                QStringLiteral("backup.balanco.ant"), QStringLiteral("Mov.txt.k3j9x0a.parcial"),
+                                QStringLiteral("Mov.txt.k3j9x0a.pend")};
+    for (const QString& nome : doUsuario)
+        Grava(QDir(sub).filePath(nome), nome.toUtf8());
+    const QString canal = QDir(sub).filePath(QStringLiteral("Mov.txt.abcdefg.parcial"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(canal).constData(), 0600), 0);
+    const QString atalho = QDir(sub).filePath(QStringLiteral("Mov.txt.zzzzzzz.ant"));
+    ASSERT_TRUE(QFile::link(QDir(sub).filePath(QStringLiteral("planilha.versao1.ant")), atalho));
+    const QString subpasta = QDir(sub).filePath(QStringLiteral("Mov.txt.1234567.pend"));
+    ASSERT_TRUE(QDir().mkpath(subpasta));
+
+    ArquivoExportacao::Arruma();
+    ArquivoExportacao::ArrumaPasta(sub);
+    for (const bool semLock : {false, true}) {
+        semFlock = semLock;
+        ArquivoExportacao a;
+        a.Abre(caminho);
+        a.Escreve(QByteArray("novo"));
+        ASSERT_TRUE(a.Conclui([] {}));
+        semFlock = false;
+    }
+    for (const QString& nome : doUsuario)
+        EXPECT_EQ(Le(QDir(sub).filePath(nome)), nome.toUtf8()) << nome.toStdString();
+    struct stat st {};
+    EXPECT_EQ(::lstat(QFile::encodeName(canal).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(QFileInfo(atalho).isSymLink());
+    EXPECT_TRUE(QFileInfo(subpasta).isDir());
+    EXPECT_EQ(Le(caminho), QByteArray("novo"));
+    EXPECT_EQ(Arquivos().size(), doUsuario.size() + 2); // the final file and the symlink
+    EXPECT_TRUE(roteiro.Caixas().isEmpty());
+    EXPECT_EQ(Diarios(), QStringList());
+}
+
+// A dead run's journal acts only on the names it gave an identity, and only
+// while that identity still holds; a pipe or a symlink in the journal's own
+// folder is never opened.
+TEST_F(ArquivoExportacaoTeste, AJournalEntryWithoutAMatchingIdentityIsNeverActedOn)
+{
+    const QString sub = pasta.filePath(QStringLiteral("sub"));
+    QDir().mkpath(sub);
+    const QString semId = QDir(sub).filePath(QStringLiteral("Mov.txt.aaaaaaa.parcial"));
+    const QString outroId = QDir(sub).filePath(QStringLiteral("Mov.txt.bbbbbbb.parcial"));
+    Grava(semId, "do usuario 1");
+    Grava(outroId, "do usuario 2");
+    Grava(caminho, "do usuario 3");
+    const QString diarios = QDir(qEnvironmentVariable("KADREL_HOME")).filePath(QStringLiteral("exportacoes-em-curso"));
+    QDir().mkpath(diarios);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(outroId).constData(), &st), 0);
+    const auto cod = [](const QString& t) { return QFile::encodeName(t).toPercentEncoding(); };
+    // A dead process (pid 0 has no /proc entry), its work files named, one
+    // without an identity and one whose identity is no longer the one there.
+    Grava(QDir(diarios).filePath(QStringLiteral("1.x.diario")),
+          "K 0 - -\nF " + cod(caminho) + "\nN T " + cod(semId) + "\nN T " + cod(outroId) + "\nI T "
+              + QByteArray::number(qulonglong(st.st_dev) + 1) + ' ' + QByteArray::number(qulonglong(st.st_ino))
+              + "\nP\n");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(QDir(diarios).filePath(QStringLiteral("2.y.diario"))).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(semId, QDir(diarios).filePath(QStringLiteral("3.z.diario"))));
+    ArquivoExportacao::Arruma();
+    EXPECT_EQ(Le(semId), QByteArray("do usuario 1"));
+    EXPECT_EQ(Le(outroId), QByteArray("do usuario 2"));
+    EXPECT_EQ(Le(caminho), QByteArray("do usuario 3"));
+    EXPECT_EQ(Diarios(), (QStringList{QStringLiteral("2.y.diario"), QStringLiteral("3.z.diario")}));
+}
+
+// An export whose journal cannot be written is refused with one error,
+// before anything is made in its folder.
+TEST_F(ArquivoExportacaoTeste, AJournalThatCannotBeWrittenRefusesTheExport)
+{
+    Grava(QDir(qEnvironmentVariable("KADREL_HOME")).filePath(QStringLiteral("exportacoes-em-curso")), "x");
+    ArquivoExportacao a;
+    EXPECT_EQ(NumeroDoErro([&] { a.Abre(caminho); }), erros::AcessoArquivo);
+    EXPECT_FALSE(a.Aberto());
+    EXPECT_EQ(Arquivos(), QStringList());
+}
+
+// A folder made at the final name during the run is refused once by every
+// conclusion, with its plain cause, nothing asked, nothing confirmed, nothing left.
+TEST_F(ArquivoExportacaoTeste, AFolderAtTheFinalNameIsRefusedOnce)
+{
+    enum class Modo { Simples, Confirmada, SemPerguntar };
+    for (const Modo modo : {Modo::Simples, Modo::Confirmada, Modo::SemPerguntar}) {
+        SCOPED_TRACE(int(modo));
+        QDir(caminho).removeRecursively();
+        bool confirmado = false;
+        ArquivoExportacao a;
+        a.Abre(caminho);
+        a.Escreve(QByteArray("novo"));
+        ASSERT_TRUE(QDir().mkpath(caminho));
+        std::optional<Erro> erro;
+        try {
+            switch (modo) {
+            case Modo::Simples: (void)a.Conclui(); break;
+            case Modo::Confirmada: (void)a.Conclui([&] { confirmado = true; }); break;
+            case Modo::SemPerguntar:
+                if (a.PerguntaAntes())
+                    (void)a.ConcluiSemPerguntar([&] { confirmado = true; });
+                break;
+            }
+        } catch (const Erro& e) {
+            erro = e;
+        }
+        ASSERT_TRUE(erro);
+        EXPECT_EQ(erro->numero(), erros::AcessoArquivo);
+        EXPECT_EQ(erro->causa(), Causa::CaminhoEPasta);
+        EXPECT_FALSE(confirmado);
+        EXPECT_TRUE(roteiro.Caixas().isEmpty());
+        EXPECT_EQ(Arquivos(), QStringList());
+        EXPECT_EQ(Diarios(), QStringList());
+    }
+}
+
+TEST(ArquivoExportacaoOutraCopia, Arruma)
+{
+    if (qEnvironmentVariable(VariavelOutraCopia) != QStringLiteral("arruma"))
+        GTEST_SKIP() << "run by ALiveCopysPendingFilesAreLeftToIt";
+    semFlock = qEnvironmentVariableIsSet("KADREL_TESTE_SEM_FLOCK");
+    ArquivoExportacao::Arruma();
+}
+
+// Another copy of the program tidies while this one's confirmation waits (its
+// mark in place, the names exchanged): with flock and without it, the live
+// run's files are left to it, and it ends as if alone.
+TEST_F(ArquivoExportacaoTeste, ALiveCopysPendingFilesAreLeftToIt)
+{
+    QDir().mkpath(pasta.filePath(QStringLiteral("sub")));
+    for (const bool semLock : {false, true}) {
+        SCOPED_TRACE(semLock);
+        semFlock = semLock;
+        Grava(caminho, "antigo");
+        ArquivoExportacao a;
+        a.Abre(caminho);
+        a.Escreve(QByteArray("novo"));
+        QStringList durante;
+        ASSERT_TRUE(a.Conclui([&] {
+            QProcess outra;
+            QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+            ambiente.insert(QString::fromLatin1(VariavelOutraCopia), QStringLiteral("arruma"));
+            if (semLock)
+                ambiente.insert(QStringLiteral("KADREL_TESTE_SEM_FLOCK"), QStringLiteral("1"));
+            outra.setProcessEnvironment(ambiente);
+            outra.setProcessChannelMode(QProcess::MergedChannels);
+            outra.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--gtest_filter=ArquivoExportacaoOutraCopia.Arruma")});
+            ASSERT_TRUE(outra.waitForFinished(60000));
+            ASSERT_EQ(outra.exitCode(), 0) << outra.readAll().toStdString();
+            durante = Arquivos();
+        }));
+        EXPECT_EQ(durante.size(), 3) << durante.join(u' ').toStdString(); // new file, older file, mark
+        EXPECT_EQ(Le(caminho), QByteArray("novo"));
+        EXPECT_EQ(Arquivos(), QStringList{QStringLiteral("Mov.txt")});
+        EXPECT_EQ(Diarios(), QStringList());
+        semFlock = false;
     }
 }
