@@ -243,8 +243,8 @@ void CUBOAPRESENTACAO::montaBandas()
     banda2->addWidget(LblDsRelatorio);
     banda2->addWidget(TxtDsRelatorio);
     banda2->addSpacing(16);
-    banda2->addWidget(LBL_CENARIO);
-    banda2->addStretch();
+    // The name takes the room left, and is cut there.
+    banda2->addWidget(LBL_CENARIO, 1);
     auto* bandas = new QVBoxLayout(CoolBar1);
     bandas->setContentsMargins(2, 2, 2, 2);
     bandas->setSpacing(2);

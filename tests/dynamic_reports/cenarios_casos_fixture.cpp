@@ -287,6 +287,8 @@ TEST_P(VisorMotores, CenarioRecemSalvoApareceEVoltaAoSerCarregado)
     ASSERT_EQ(grade(*janela), emLinhas);
     clica(*janela, u"cmd_abre_cenario"_s);
     QApplication::processEvents();
+    if (const QByteArray png = qgetenv("KADREL_PNG_VISOR"); !png.isEmpty())
+        janela->grab().save(QString::fromLocal8Bit(png).replace(u".png"_s, u"-lista.png"_s));
     GradeFlex& lista = *janela->Grid_Cenarios;
     int linha = -1;
     for (int l = lista.FixedRows(); l < lista.Rows(); ++l)
@@ -872,6 +874,8 @@ TEST_P(VisorMotores, NomeLongoDoCenarioCortadoNaBarraComODicaInteira)
     // The list's name cell: cut by its column, whole as its tool tip.
     clica(*janela, u"cmd_abre_cenario"_s);
     QApplication::processEvents();
+    if (const QByteArray png = qgetenv("KADREL_PNG_VISOR"); !png.isEmpty())
+        janela->grab().save(QString::fromLocal8Bit(png).replace(u".png"_s, u"-lista.png"_s));
     GradeFlex& lista = *janela->Grid_Cenarios;
     const QRect celula = lista.visualRect(lista.model()->index(1, 0));
     QHelpEvent dica(QEvent::ToolTip, celula.center(), lista.viewport()->mapToGlobal(celula.center()));
