@@ -717,6 +717,9 @@ TEST_P(VisorMotores, NomeDeOutroRecusadoEmCadaPorta)
         const QString arquivo = pastas.unidadeC() + u"/gemeo.zlt"_s;
         QFile::remove(arquivo);
         molde.Salva(arquivo);
+        // For a look at the real program: the file of each kind kept where asked.
+        if (const QByteArray pasta = qgetenv("KADREL_ZLT_GEMEOS"); !pasta.isEmpty())
+            QFile::copy(arquivo, QString::fromLocal8Bit(pasta) + u'/' + QString::fromUtf8(caso.tipo) + u".zlt"_s);
         dialogos.Limpa();
         dialogos.RespondeModal(u"Consultar"_s, arquivo);
         clica(*janela, u"cmd_abre"_s);
