@@ -1,10 +1,14 @@
 #include "dynamic_reports/cuboapresentacao.h"
 
 #include "core/datas_sql.h"
+#include "core/mensagens.h"
 #include "core/trata_erro.h"
+#include "platform/campo_limpo.h"
 #include "platform/texto.h"
 
 #include <QVariant>
+
+using namespace Qt::StringLiterals;
 
 namespace kadrel {
 
@@ -18,6 +22,60 @@ const QString Origem = QStringLiteral("CUBOAPRESENTACAO");
 quint32 Cor(const QString& texto) { return quint32(ParaLong(QVariant(texto.trimmed()))); }
 
 QString Zeros(int n) { return QString(n, QLatin1Char('0')); }
+
+// The names a definition brings to the cube, as ConfiguraCampo adds them.
+std::vector<NomeDefinido> NomesDoCampo(const CampoCubo& r)
+{
+    using N = NomeDefinido;
+    switch (r.TpCampo) {
+    case 1: return {{N::Dimensao, r.DsCampo, {}}};
+    case 2: {
+        std::vector<N> nomes{{N::Dimensao, r.DsCampo, {}}};
+        for (const QString& nivel : {u"DiaSemana"_s, u"Trimestre"_s, u"Mes"_s, u"Ano"_s})
+            nomes.push_back({N::Dimensao, nivel + r.DsCampo, {}});
+        return nomes;
+    }
+    case 3:
+        return {{N::Campo, r.NmCampo, r.NmCampo},
+                {N::Fato, r.DsCampo, r.NmCampo},
+                {N::FatoCalculado, QStringLiteral("PERCENTTOTOTAL") + r.NmCampo, {}}};
+    case 4:
+        if (r.TpAgregacao >= 1 && r.TpAgregacao <= 4)
+            return {{N::Campo, r.DsCampo, r.NmCampo.isEmpty() ? r.DsCampo : r.NmCampo},
+                    {N::Fato, r.DsCampo, r.DsCampo}};
+        if (r.TpAgregacao == 5)
+            return {{N::Campo, r.NmCampo, r.NmCampo},
+                    {N::Fato, r.NmCampo, r.NmCampo},
+                    {N::FatoCalculado, r.DsCampo, {}}};
+        return {};
+    case 5: return {{N::FatoCalculado, r.NmCampo, {}}};
+    default: return {};
+    }
+}
+
+// A caller's definitions without those whose names another's already take
+// (platform ChavesDosNomes): each of them told, by name, in one message.
+ListaCampos SemNomesRepetidos(const ListaCampos& campos)
+{
+    ChavesDosNomes chaves;
+    ListaCampos aceitos;
+    aceitos.reserve(campos.size());
+    QStringList recusados;
+    for (const CampoCubo& r : campos) {
+        const std::vector<NomeDefinido> nomes = NomesDoCampo(r);
+        const QString conflito = chaves.Conflito(nomes);
+        if (conflito.isEmpty()) {
+            chaves.Acrescenta(nomes);
+            aceitos.push_back(r);
+        } else {
+            const QString nome = r.TpCampo == 5 || r.DsCampo.isEmpty() ? r.NmCampo : r.DsCampo;
+            recusados << u"- \""_s + nome + u"\": "_s + conflito;
+        }
+    }
+    if (!recusados.isEmpty())
+        MsgInconsistencia(u"Definições deixadas de fora do relatório:\r\n"_s + recusados.join(u"\r\n"_s));
+    return aceitos;
+}
 
 } // namespace
 
@@ -62,6 +120,9 @@ bool CUBOAPRESENTACAO::CarregaApresentacao(const QString& NomeFrmChamou, ado::Re
                 throw Erro(9, Origem, QStringLiteral("Nenhuma definição de campo para o cubo."));
             if (CamposApresentacao.size() > 32767)
                 throw Erro(kadrel::erros::Estouro, Origem, QStringLiteral("Definições de campo demais para o cubo."));
+            // A name another definition already takes would take its totals: that definition stays out.
+            CamposApresentacao = SemNomesRepetidos(CamposApresentacao);
+            CamposBase = CamposApresentacao;
             for (const CampoCubo& r : CamposApresentacao) {
                 ConfiguraCampo(r, false);
                 FormataPercentuais(r);
@@ -235,18 +296,16 @@ bool CUBOAPRESENTACAO::IgnoraCampo(const QString& nome, const QString& coluna, i
     if (fora == -1)
         return true;
     Cubo& c = ContourCubeX1->cubo();
+    const QString chave = ChaveDeNome(nome);
     if (tipo == 1 || tipo == 2) {
         for (int i = 0; i < c.QtdeDimensoes(); ++i)
-            if (c.DimensaoEm(i).Nome.trimmed() == nome.trimmed())
+            if (ChaveDeNome(c.DimensaoEm(i).Nome) == chave)
                 return true;
         return false;
     }
-    for (int i = 0; i < c.QtdeFatos(); ++i) {
-        const Fato& f = c.FatoEm(i);
-        if (tipo == 5 ? (f.Calculado && f.Nome.trimmed() == coluna.trimmed()) : f.Nome.trimmed() == nome.trimmed())
-            return true;
-    }
-    return false;
+    // The cube's index of its facts by that key.
+    const Fato* f = c.FatoPorNomeSemCaixa(tipo == 5 ? coluna : nome);
+    return f && (tipo != 5 || f->Calculado);
 }
 
 void CUBOAPRESENTACAO::CampoForaDoResumo(const QString& nome, const QString& coluna, int16_t& fora)

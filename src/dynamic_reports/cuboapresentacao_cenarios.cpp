@@ -65,6 +65,23 @@ QString NomeVisivel(const QString& texto)
     return SemCaracteresDeControle(CampoLimpo(texto));
 }
 
+// A typed scenario name as it is checked and stored. A pasted name brings tabs, line breaks and invisible
+// marks along: they would split its row in the list, so they go first. Upper case may lengthen it (a
+// ligature becomes two letters): the cut to what NM_CENARIO holds comes after, counted as the database
+// counts, in code points, and never inside a surrogate pair.
+QString NomeParaGravar(const QString& digitado)
+{
+    QString nome = SemCaracteresDeControle(digitado).trimmed().toUpper();
+    qsizetype fim = 0;
+    for (int pontos = 0; fim < nome.size() && pontos < TamanhoNomeCenario; ++pontos)
+        fim += nome[fim].isHighSurrogate() && fim + 1 < nome.size() && nome[fim + 1].isLowSurrogate() ? 2 : 1;
+    nome.truncate(fim);
+    // Half a pair left by the box's own cut is no character.
+    if (!nome.isEmpty() && nome.back().isHighSurrogate())
+        nome.chop(1);
+    return nome.trimmed();
+}
+
 // The layout and data files of one save or load, in a folder of our own that
 // goes with them.
 struct ArquivosTemporarios {
@@ -169,13 +186,8 @@ QVariantList CUBOAPRESENTACAO::ConsultaCenario(const QString& nome)
 void CUBOAPRESENTACAO::PedeNomeCenario(QString& nome, QVariantList& consulta)
 {
     const auto pergunta = [] {
-        // No longer than NM_CENARIO holds.
-        // A pasted name brings tabs, line breaks and invisible marks along: they would split its row in the
-        // list, so they go before the name is checked.
-        return SemCaracteresDeControle(
-                   CaixaEntrada(u"Digite um nome para o novo cenário"_s, u"Cenário"_s, {}, TamanhoNomeCenario))
-            .trimmed()
-            .toUpper();
+        return NomeParaGravar(
+            CaixaEntrada(u"Digite um nome para o novo cenário"_s, u"Cenário"_s, {}, TamanhoNomeCenario));
     };
     nome = pergunta();
     consulta.clear();
@@ -308,6 +320,9 @@ void CUBOAPRESENTACAO::carregaCenario()
         c.AplicaLayout(objeto, nome, objeto.NomesSob(nome).value(0));
         QFile::remove(temp.Layout());
         ConfiguraFatos();
+        // The screen's definitions beside the stored facts: a name the layout's facts take makes the totals wrong.
+        if (const QString falha = c.FalhaDosNomes(); !falha.isEmpty())
+            throw Erro(cubo::erros::ArquivoInvalido, Origem, falha);
         c.CarregaDados(temp.Dados());
         QFile::remove(temp.Dados());
         // A layout naming a column the screen's data no longer has does not fit.

@@ -7,11 +7,13 @@
 #include "dynamic_reports/cuboapresentacao.h"
 #include "dynamic_reports/cuboformula.h"
 #include "dynamic_reports/grafico.h"
+#include "platform/campo_limpo.h"
 #include "platform/cubo/cubo_exporta.h"
 #include "platform/dialogos.h"
 #include "platform/pastas.h"
 #include "platform/widgets/dialogo_comum.h"
 #include "platform/widgets/grade_flex.h"
+#include "platform/widgets/rotulo_elidido.h"
 #include "shell/execucao_form.h"
 #include "shell/menu_contexto.h"
 
@@ -228,8 +230,8 @@ void CUBOAPRESENTACAO::montaBandas()
     TxtDsRelatorio->setObjectName(u"TxtDsRelatorio"_s);
     TxtDsRelatorio->setToolTip(u"Descrição relatório"_s);
     TxtDsRelatorio->setMinimumWidth(280);
-    LBL_CENARIO = new QLabel(CoolBar1);
-    LBL_CENARIO->setObjectName(u"LBL_CENARIO"_s);
+    // A name of 100 wide letters would push the chart's buttons off the bar: cut, whole in its tool tip.
+    LBL_CENARIO = new RotuloElidido(u"LBL_CENARIO"_s, CoolBar1, Qt::ElideRight);
     QFont negrito = LBL_CENARIO->font();
     negrito.setBold(true);
     negrito.setPointSizeF(13.5);
@@ -241,8 +243,8 @@ void CUBOAPRESENTACAO::montaBandas()
     banda2->addWidget(LblDsRelatorio);
     banda2->addWidget(TxtDsRelatorio);
     banda2->addSpacing(16);
-    banda2->addWidget(LBL_CENARIO);
-    banda2->addStretch();
+    // The name takes the room left, and is cut there.
+    banda2->addWidget(LBL_CENARIO, 1);
     auto* bandas = new QVBoxLayout(CoolBar1);
     bandas->setContentsMargins(2, 2, 2, 2);
     bandas->setSpacing(2);
@@ -821,7 +823,8 @@ void CUBOAPRESENTACAO::criaFato()
         return;
     // A name in use would take over that fact's view (or the data's field): the editor refuses it, and
     // so does this, the cube untouched.
-    const QString nome = editor.eFieldName->text();
+    // A pasted name's invisible marks stay out of the fact's name.
+    const QString nome = SemCaracteresDeControle(editor.eFieldName->text());
     if (NomeEmUso(nome)) {
         MsgInconsistencia(CUBOFORMULA::MensagemNomeEmUso(nome));
         return;
@@ -846,8 +849,9 @@ void CUBOAPRESENTACAO::criaFato()
 
 bool CUBOAPRESENTACAO::NomeEmUso(const QString& nome)
 {
-    const QString chave = nome.trimmed();
-    const auto igual = [&](const QString& outro) { return outro.trimmed().compare(chave, Qt::CaseInsensitive) == 0; };
+    // One key for names at every door: case, blanks at the ends and invisible marks tell no name apart.
+    const QString chave = ChaveDeNome(nome);
+    const auto igual = [&](const QString& outro) { return ChaveDeNome(outro) == chave; };
     Cubo& c = ContourCubeX1->cubo();
     for (int i = 0; i < c.QtdeFatos(); ++i)
         if (igual(c.FatoEm(i).Nome))

@@ -1,6 +1,7 @@
 #include "dynamic_reports/cuboformula.h"
 
 #include "core/mensagens.h"
+#include "platform/campo_limpo.h"
 #include "platform/cubo/cubo_visao.h"
 #include "platform/dialogos.h"
 #include "core/trata_erro.h"
@@ -95,7 +96,16 @@ CUBOFORMULA::CUBOFORMULA(QWidget* pai) : QDialog(pai)
     lstCalcFields = new QListWidget(this);
     lstCalcFields->setObjectName(QStringLiteral("lstCalcFields"));
     lstCalcFields->setToolTip(QStringLiteral("Lista de formulas"));
+    montaQuadroFormula();
+    montaBotoes();
+    ligaSinais();
+    mFormula->viewport()->installEventFilter(this);
+    mFormula->installEventFilter(this);
+    CheckEnabled();
+}
 
+void CUBOFORMULA::montaQuadroFormula()
+{
     framFormula = new QFrame(this);
     framFormula->setObjectName(QStringLiteral("framFormula"));
     framFormula->setFrameShape(QFrame::StyledPanel);
@@ -145,7 +155,10 @@ CUBOFORMULA::CUBOFORMULA(QWidget* pai) : QDialog(pai)
     grade->addLayout(operadores, 3, 1);
     grade->addWidget(Label1, 4, 0, 1, 2);
     grade->addWidget(lstAvailFields, 5, 0, 1, 2);
+}
 
+void CUBOFORMULA::montaBotoes()
+{
     bbCheck = Botao(this, QStringLiteral("bbCheck"), QString(), QStringLiteral("Checar sintaxe"));
     bbCheck->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     bbOK = Botao(this, QStringLiteral("bbOK"), QString(), QStringLiteral("Enviar para a visualização(Cubo) fórmula"));
@@ -170,31 +183,17 @@ CUBOFORMULA::CUBOFORMULA(QWidget* pai) : QDialog(pai)
     tudo->addLayout(corpo);
     tudo->addLayout(botoes);
     resize(560, 340);
+}
 
+void CUBOFORMULA::ligaSinais()
+{
     Conecta(eCaption, &QLineEdit::textChanged, this, [this] { CheckEnabled(); });
     Conecta(eFieldName, &QLineEdit::textChanged, this, [this] { CheckEnabled(); });
     Conecta(mFormula, &QPlainTextEdit::textChanged, this, [this] { CheckEnabled(); });
     Conecta(lstAvailFields, &QListWidget::itemDoubleClicked, this, [this] { lstAvailFields_DblClick(); });
     Conecta(lstCalcFields, &QListWidget::itemDoubleClicked, this, [this] { lstCalcFields_DblClick(); });
     Conecta(bbCheck, &QToolButton::clicked, this, [this] { Check(-1); });
-    Conecta(bbOK, &QToolButton::clicked, this, [this] {
-        // A name taken is said first, here, where another can be typed without losing the formula (a
-        // formula naming that fact would otherwise read as one naming its own).
-        const QString nome = eFieldName->text();
-        if (NomeEmUso && NomeEmUso(nome)) {
-            MsgInconsistencia(MensagemNomeEmUso(nome));
-            eFieldName->setFocus();
-            eFieldName->selectAll();
-            return;
-        }
-        // Checked again, so that no formula reaching its own fact gets through unchecked.
-        Check(0);
-        if (!bbOK->isEnabled())
-            return;
-        ModalResult = -1;
-        hide();
-        done(QDialog::Accepted);
-    });
+    Conecta(bbOK, &QToolButton::clicked, this, [this] { confirma(); });
     Conecta(bbCancel, &QToolButton::clicked, this, [this] {
         ModalResult = 0;
         hide();
@@ -202,9 +201,26 @@ CUBOFORMULA::CUBOFORMULA(QWidget* pai) : QDialog(pai)
     });
     // Closing by the window's button counts as Cancel.
     Conecta(this, &QDialog::rejected, this, [this] { ModalResult = 0; });
-    mFormula->viewport()->installEventFilter(this);
-    mFormula->installEventFilter(this);
-    CheckEnabled();
+}
+
+void CUBOFORMULA::confirma()
+{
+    // A name taken is said first, here, where another can be typed without losing the formula (a
+    // formula naming that fact would otherwise read as one naming its own).
+    const QString nome = eFieldName->text();
+    if (NomeEmUso && NomeEmUso(nome)) {
+        MsgInconsistencia(MensagemNomeEmUso(nome));
+        eFieldName->setFocus();
+        eFieldName->selectAll();
+        return;
+    }
+    // Checked again, so that no formula reaching its own fact gets through unchecked.
+    Check(0);
+    if (!bbOK->isEnabled())
+        return;
+    ModalResult = -1;
+    hide();
+    done(QDialog::Accepted);
 }
 
 CUBOFORMULA::~CUBOFORMULA() = default;
@@ -273,8 +289,9 @@ void CUBOFORMULA::Check(int16_t ShowMessage)
 
 void CUBOFORMULA::CheckEnabled()
 {
-    const bool preenchidos = !eFieldName->text().trimmed().isEmpty() && !eCaption->text().trimmed().isEmpty()
-                             && !mFormula->toPlainText().trimmed().isEmpty();
+    // A name of blanks and invisible marks only is no name.
+    const bool preenchidos = !ChaveDeNome(eFieldName->text()).isEmpty() && !eCaption->text().trimmed().isEmpty()
+        && !mFormula->toPlainText().trimmed().isEmpty();
     bbOK->setEnabled(preenchidos);
     bbCheck->setEnabled(preenchidos);
 }

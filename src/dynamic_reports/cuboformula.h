@@ -73,6 +73,13 @@ protected:
     void showEvent(QShowEvent* evento) override;
 
 private:
+    // The frame of the name, the description, the formula, its operators and the facts at hand.
+    void montaQuadroFormula();
+    // Check, OK and Cancel below, and the dialog's layout.
+    void montaBotoes();
+    void ligaSinais();
+    // OK: a name taken or a formula that fails its check keeps the editor open.
+    void confirma();
     void substituiSelecao(const QString& texto);
     cubo::Cubo* mCubo = nullptr;
     ListaCampos mCampos;

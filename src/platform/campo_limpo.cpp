@@ -22,11 +22,17 @@ QString CampoLimpo(QString texto, QStringView separadores)
 
 QString SemCaracteresDeControle(QString texto)
 {
+    const auto invisivel = [](QChar c) { return EhControle(c.unicode()) || EhMarcaDeNome(c.unicode()); };
     // A clean text (nearly every one) is handed back without a copy.
-    if (std::none_of(texto.cbegin(), texto.cend(), [](QChar c) { return EhControle(c.unicode()); }))
+    if (std::none_of(texto.cbegin(), texto.cend(), invisivel))
         return texto;
-    texto.removeIf([](QChar c) { return EhControle(c.unicode()); });
+    texto.removeIf(invisivel);
     return texto;
+}
+
+QString ChaveDeNome(const QString& nome)
+{
+    return SemCaracteresDeControle(nome).trimmed().toUpper().toCaseFolded();
 }
 
 } // namespace kadrel

@@ -10,9 +10,15 @@ namespace kadrel {
 // line, shifts its fields or hides part of itself.
 QString CampoLimpo(QString texto, QStringView separadores = {});
 
-// A name as the user meant it: without any character of EhControle, which a
-// paste brings along and nobody sees.
+// A name as the user meant it: without any character of EhControle or
+// EhMarcaDeNome, which a paste brings along and nobody sees.
 QString SemCaracteresDeControle(QString texto);
+
+// The key that tells two names (of dimensions, facts, fields, scenarios, and
+// the names a formula uses) apart everywhere: the name without what
+// SemCaracteresDeControle removes, trimmed, and without letter case (upper
+// case first, so that a ligature and its letters are one name).
+QString ChaveDeNome(const QString& nome);
 
 // The characters no field keeps: the C0 controls, DEL and the C1 controls
 // (U+0080 to U+009F: U+0085 breaks a line), the line and paragraph separators
@@ -22,6 +28,14 @@ inline bool EhControle(char16_t c)
 {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || (c >= 0x200B && c <= 0x200D)
         || c == 0x2060 || c == 0xFEFF;
+}
+
+// Marks a name drops beside EhControle, though a field keeps them: the
+// direction marks and embeddings (U+200E, U+200F, U+202A to U+202E, U+2066
+// to U+2069) and the soft hyphen (U+00AD).
+inline bool EhMarcaDeNome(char16_t c)
+{
+    return c == 0xAD || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
 } // namespace kadrel

@@ -4,24 +4,33 @@
 
 #include "core/estado.h"
 #include "core/fim_programa.h"
+#include "dynamic_reports/cuboformula.h"
+#include "platform/campo_limpo.h"
 #include "platform/cubo/cubo.h"
 #include "platform/dialogos.h"
+#include "platform/dialeto.h"
 #include "platform/widgets/grade_flex.h"
+#include "platform/widgets/rotulo_elidido.h"
 #include "shell/estado.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <functional>
 
 using namespace kadrel;
@@ -278,6 +287,8 @@ TEST_P(VisorMotores, CenarioRecemSalvoApareceEVoltaAoSerCarregado)
     ASSERT_EQ(grade(*janela), emLinhas);
     clica(*janela, u"cmd_abre_cenario"_s);
     QApplication::processEvents();
+    if (const QByteArray png = qgetenv("KADREL_PNG_VISOR"); !png.isEmpty())
+        janela->grab().save(QString::fromLocal8Bit(png).replace(u".png"_s, u"-lista.png"_s));
     GradeFlex& lista = *janela->Grid_Cenarios;
     int linha = -1;
     for (int l = lista.FixedRows(); l < lista.Rows(); ++l)
@@ -628,4 +639,250 @@ TEST_P(VisorMotores, ListaCarregaEApagaOCenarioDaSuaLinha)
     janela->ApagaCenarioSelecionado(1);
     EXPECT_EQ(nomes(), QStringList{u"VENDAS"_s});
     EXPECT_EQ(linhasCenarios(*janela), QStringList{u"VENDAS|MASTER|01/03/2026 10:15"_s});
+}
+
+// A name that is another's but for letter case, blanks at its ends, invisible
+// marks, direction marks, a soft hyphen or a ligature, or that is a field's or
+// a dimension's, is refused at every door: typed or pasted in the formula
+// editor, in a cube's file, in a scenario, and from a caller (that definition
+// told by name and left out, the rest shown).
+TEST_P(VisorMotores, NomeDeOutroRecusadoEmCadaPorta)
+{
+    const ListaCampos campos = {campo(1, u"FILIAL"_s, u"Filial"_s), campo(1, u"PROD"_s, u"Produto"_s, 1),
+                                campo(3, u"VALOR"_s, u"Vendido"_s), campo(3, u"QTDE"_s, u"Qtde"_s)};
+    auto janela = abre(Tela, campos);
+    janela->show();
+    ASSERT_TRUE(textos().isEmpty()) << textos().join(u" / "_s).toStdString();
+    cubo::Cubo& c = janela->ContourCubeX1->cubo();
+    const std::string antes = grade(*janela);
+    const int fatos = c.QtdeFatos();
+    const QString porque = u": "_s + cubo::ChavesDosNomes::Motivo();
+    QDir().mkpath(pastas.unidadeC());
+
+    const struct Caso {
+        const char* tipo;
+        QString nome, dono;
+    } casos[] = {
+        {"maiúsculas", u"VENDIDO"_s, u"do fato \"Vendido\""_s},
+        {"brancos", u" Vendido  "_s, u"do fato \"Vendido\""_s},
+        {"marcas invisíveis", u"Ven\u200Bdido\uFEFF"_s, u"do fato \"Vendido\""_s},
+        {"marcas de direção e hífen suave", u"\u200FVen\u00ADdido\u202C"_s, u"do fato \"Vendido\""_s},
+        {"ligadura", u"\uFB01lial"_s, u"da dimensão \"Filial\""_s},
+        {"nome de um campo", u"valor"_s, u"do campo \"VALOR\""_s},
+        {"nome de uma dimensão", u"PRODUTO"_s, u"da dimensão \"Produto\""_s},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.tipo);
+        // Typed and pasted in the editor: refused with the editor open.
+        for (const bool colado : {false, true}) {
+            SCOPED_TRACE(colado ? "colado no editor" : "digitado no editor");
+            QString noEditor;
+            dialogos.AoMostrarModal([&](const QString& form) {
+                if (form != u"CUBOFORMULA"_s)
+                    return;
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* e = qobject_cast<CUBOFORMULA*>(w)) {
+                        e->show();
+                        e->eFieldName->clear();
+                        e->eFieldName->setFocus();
+                        if (colado) {
+                            QApplication::clipboard()->setText(caso.nome);
+                            QTest::keyClick(e->eFieldName, Qt::Key_V, Qt::ControlModifier);
+                        } else {
+                            // Key by key, each with its text (keyClicks takes ASCII only).
+                            for (const QChar letra : caso.nome)
+                                QTest::sendKeyEvent(QTest::Click, e->eFieldName, Qt::Key_unknown, QString(letra),
+                                                    Qt::NoModifier);
+                        }
+                        noEditor = e->eFieldName->text();
+                        e->eCaption->setText(u"Dobro"_s);
+                        e->mFormula->setPlainText(u"Qtde*2"_s);
+                        e->bbOK->click();
+                    }
+            });
+            dialogos.Limpa();
+            clica(*janela, u"tbNew"_s);
+            dialogos.AoMostrarModal({});
+            EXPECT_EQ(ChaveDeNome(noEditor), ChaveDeNome(caso.nome));
+            EXPECT_EQ(textos(), QStringList{CUBOFORMULA::MensagemNomeEmUso(noEditor)});
+            EXPECT_EQ(c.QtdeFatos(), fatos);
+        }
+
+        cubo::Cubo molde;
+        molde.DeBytesCubo(c.BytesCubo());
+        molde.AdicionaFatoCalculado(caso.nome, u"Qtde*2"_s);
+        const QString motivo = u"o fato \""_s + caso.nome + u"\" tem o nome "_s + caso.dono + porque;
+
+        // A cube's file: refused with which name and why, the cube shown before kept.
+        const QString arquivo = pastas.unidadeC() + u"/gemeo.zlt"_s;
+        QFile::remove(arquivo);
+        molde.Salva(arquivo);
+        // For a look at the real program: the file of each kind kept where asked.
+        if (const QByteArray pasta = qgetenv("KADREL_ZLT_GEMEOS"); !pasta.isEmpty())
+            QFile::copy(arquivo, QString::fromLocal8Bit(pasta) + u'/' + QString::fromUtf8(caso.tipo) + u".zlt"_s);
+        dialogos.Limpa();
+        dialogos.RespondeModal(u"Consultar"_s, arquivo);
+        clica(*janela, u"cmd_abre"_s);
+        EXPECT_EQ(textos(), QStringList{u"Arquivo inválido: "_s + motivo});
+        EXPECT_EQ(grade(*janela), antes);
+        EXPECT_EQ(c.QtdeFatos(), fatos);
+
+        // A scenario: its own message, the cube kept.
+        executa({u"DELETE FROM GLB_CONSULTA_DINAMICA_CENARIOS"_s});
+        gravaCenario(Tela, u"GEMEO"_s, 1, molde.BytesLayout());
+        janela->ListaCenarios();
+        dialogos.Limpa();
+        clica(*janela, u"cmd_abre_cenario"_s);
+        CarregaLinha(*janela, 1);
+        ASSERT_EQ(textos().size(), 1);
+        EXPECT_TRUE(textos()[0].startsWith(u"Não foi possível carregar o cenário."_s));
+        EXPECT_EQ(grade(*janela), antes);
+        EXPECT_EQ(c.QtdeFatos(), fatos);
+
+        // A caller's definition: told once, by name, and left out; the rest shown.
+        ListaCampos comGemeo = campos;
+        CampoCubo calculado = campo(5, caso.nome, u"Dobro"_s);
+        calculado.Formula = u"Qtde*2"_s;
+        comGemeo.push_back(calculado);
+        dialogos.Limpa();
+        auto outra = abre(Tela, comGemeo);
+        EXPECT_EQ(textos(),
+                  QStringList{u"Definições deixadas de fora do relatório:\r\n- \""_s + caso.nome + u"\": "_s + motivo});
+        EXPECT_EQ(outra->ContourCubeX1->cubo().FatoPorNome(caso.nome), nullptr);
+        EXPECT_EQ(grade(*outra), antes);
+    }
+
+    // A caller's dimension and field of another's name: both told in the one message.
+    ListaCampos gemeos = campos;
+    gemeos.push_back(campo(1, u"PROD"_s, u"produto "_s));
+    CampoCubo media = campo(4, u"QTDE"_s, u"VENDIDO"_s);
+    media.TpAgregacao = 4;
+    gemeos.push_back(media);
+    dialogos.Limpa();
+    auto outra = abre(Tela, gemeos);
+    EXPECT_EQ(textos(),
+              QStringList{u"Definições deixadas de fora do relatório:\r\n"
+                          u"- \"produto \": a dimensão \"produto \" tem o nome da dimensão \"Produto\""_s
+                          + porque + u"\r\n- \"VENDIDO\": o campo \"VENDIDO\" tem o nome do fato \"Vendido\""_s
+                          + porque});
+    EXPECT_EQ(grade(*outra), antes);
+}
+
+// A scenario's name loses the direction marks and the soft hyphen with the
+// other invisible marks; upper case comes before the cut to the column's 100
+// characters, counted in code points as the database counts them and never
+// inside a surrogate pair; the viewer names the row stored.
+TEST_P(VisorMotores, NomeDoCenarioSemMarcasCortadoDepoisDasMaiusculas)
+{
+    const QString lig = QString(QChar(0xFB01));
+    const QString riso = QString::fromUcs4(U"\U0001F600");
+    const struct Caso {
+        const char* nome;
+        QString digitado, colado, gravado;
+    } casos[] = {
+        {"maiúsculas", u"vendas"_s, {}, u"VENDAS"_s},
+        {"brancos", u"  vendas  abril "_s, {}, u"VENDAS  ABRIL"_s},
+        {"marcas invisíveis", {}, u"ven\u200Bdas\uFEFF"_s, u"VENDAS"_s},
+        {"marcas de direção e hífen suave", {}, u"\u202Even\u00ADdas\u200E maio\u2066\u2069"_s, u"VENDAS MAIO"_s},
+        {"ligaduras que dobram", {}, lig.repeated(100), u"FI"_s.repeated(50)},
+        {"ligadura no fim", u"a"_s.repeated(99), lig, u"A"_s.repeated(99) + u"F"_s},
+        {"pares substitutos", u"a"_s, riso.repeated(60), u"A"_s + riso.repeated(49)},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa({u"DELETE FROM GLB_CONSULTA_DINAMICA_CENARIOS"_s});
+        CaixaDeNomeReal dialogosDoCaso;
+        auto janela = abre();
+        CaixasDeNome caixas({[c](QLineEdit* linha) {
+            QTest::keyClicks(linha, c.digitado);
+            if (!c.colado.isEmpty()) {
+                QApplication::clipboard()->setText(c.colado);
+                QTest::keyClick(linha, Qt::Key_V, Qt::ControlModifier);
+            }
+        }});
+        clica(*janela, u"cmd_salva_cenario"_s);
+        EXPECT_EQ(caixas.restantes(), 0);
+        EXPECT_TRUE(dialogosDoCaso.Textos().isEmpty()) << dialogosDoCaso.Textos().join(u" / "_s).toStdString();
+        EXPECT_EQ(janela->CenarioAtual, c.gravado);
+        EXPECT_LE(c.gravado.toUcs4().size(), 100);
+        ado::Recordset rs = EstadoDoCore().ConexaoBanco->Execute(
+            u"SELECT NM_CENARIO FROM GLB_CONSULTA_DINAMICA_CENARIOS"_s);
+        ASSERT_FALSE(rs.Eof());
+        EXPECT_EQ(rs.Fields(0).Value().toString(), c.gravado);
+        EXPECT_EQ(janela->LBL_CENARIO->text(), u"Cenário: "_s + c.gravado);
+        EXPECT_FALSE(Arquivo(Tela, c.gravado).isEmpty());
+    }
+}
+
+// A name stored with direction marks or a soft hyphen (by an older program)
+// shows without them, loads, and is deleted by the name stored.
+TEST_P(VisorMotores, CenarioGuardadoComMarcasDeDirecaoCarregaESeApaga)
+{
+    QByteArray layout;
+    std::string emLinhas;
+    {
+        auto outra = abre();
+        outra->ContourCubeX1->cubo().MoveDimensao(u"Produto"_s, cubo::NasLinhas);
+        emLinhas = grade(*outra);
+        layout = outra->ContourCubeX1->cubo().BytesLayout();
+    }
+    const QString guardado = u"\u200FVEN\u00ADDAS\u202A MAIO\u202C"_s;
+    gravaCenario(Tela, guardado, 1, layout);
+    auto janela = abre();
+    clica(*janela, u"cmd_abre_cenario"_s);
+    ASSERT_EQ(linhasCenarios(*janela), QStringList{u"VENDAS MAIO|MASTER|01/03/2026 10:15"_s});
+    CarregaLinha(*janela, 1);
+    EXPECT_TRUE(textos().isEmpty()) << textos().join(u" / "_s).toStdString();
+    EXPECT_EQ(janela->CenarioAtual, guardado);
+    EXPECT_EQ(janela->LBL_CENARIO->text(), u"Cenário: VENDAS MAIO"_s);
+    EXPECT_EQ(grade(*janela), emLinhas);
+    clica(*janela, u"cmd_abre_cenario"_s);
+    janela->Grid_Cenarios->setCurrentCell(1, 0);
+    janela->ApagaCenarioSelecionado(1);
+    EXPECT_EQ(conta(u"GLB_CONSULTA_DINAMICA_CENARIOS"_s, u"1 = 1"_s), 0);
+}
+
+// A name of 100 wide letters leaves the chart's buttons on the viewer's bar at
+// 1280x800: the label cuts it and holds it whole in its tool tip, as the
+// scenario list's cell does.
+TEST_P(VisorMotores, NomeLongoDoCenarioCortadoNaBarraComODicaInteira)
+{
+    auto janela = abre();
+    janela->resize(1280, 800);
+    janela->show();
+    const QString nome = u"W"_s.repeated(100);
+    dialogos.RespondeModal(u"InputBox"_s, nome);
+    clica(*janela, u"cmd_salva_cenario"_s);
+    ASSERT_EQ(janela->CenarioAtual, nome);
+    QApplication::processEvents();
+    const QImage imagem = janela->grab().toImage();
+    if (const QByteArray png = qgetenv("KADREL_PNG_VISOR"); !png.isEmpty())
+        imagem.save(QString::fromLocal8Bit(png));
+    for (QAction* a : janela->ChartToolBar->actions()) {
+        QWidget* b = janela->ChartToolBar->widgetForAction(a);
+        if (!b)
+            continue;
+        SCOPED_TRACE(a->objectName().toStdString());
+        EXPECT_TRUE(b->isVisible());
+        EXPECT_LE(b->mapTo(janela.get(), QPoint(b->width(), 0)).x(), janela->width());
+    }
+    auto* rotulo = qobject_cast<RotuloElidido*>(janela->LBL_CENARIO);
+    ASSERT_NE(rotulo, nullptr);
+    EXPECT_EQ(rotulo->text(), u"Cenário: "_s + nome);
+    EXPECT_NE(rotulo->TextoVisivel(), rotulo->text());
+    EXPECT_TRUE(rotulo->TextoVisivel().endsWith(QChar(0x2026)));
+    EXPECT_EQ(rotulo->toolTip(), rotulo->text());
+    EXPECT_LE(rotulo->mapTo(janela.get(), QPoint(rotulo->width(), 0)).x(), janela->width());
+
+    // The list's name cell: cut by its column, whole as its tool tip.
+    clica(*janela, u"cmd_abre_cenario"_s);
+    QApplication::processEvents();
+    if (const QByteArray png = qgetenv("KADREL_PNG_VISOR"); !png.isEmpty())
+        janela->grab().save(QString::fromLocal8Bit(png).replace(u".png"_s, u"-lista.png"_s));
+    GradeFlex& lista = *janela->Grid_Cenarios;
+    const QRect celula = lista.visualRect(lista.model()->index(1, 0));
+    QHelpEvent dica(QEvent::ToolTip, celula.center(), lista.viewport()->mapToGlobal(celula.center()));
+    QApplication::sendEvent(lista.viewport(), &dica);
+    EXPECT_EQ(QToolTip::text(), nome);
+    QToolTip::hideText();
 }

@@ -16,6 +16,7 @@ using kadrel::teste::NumeroDoErro;
 using kadrel::teste::PastasTemporarias;
 using kadrel::teste::TextoGrade;
 using kadrel::teste::VendasCubo;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -403,4 +404,85 @@ TEST(CuboArquivo, NomesEFormulasQueOCuboRecusariaSaoRecusadosNoArquivo)
             EXPECT_EQ(b.QtdeDimensoes(), 2);
         }
     }
+}
+
+// Names that differ only in letter case, in blanks at their ends or in
+// invisible marks are one name: a file holding two such is refused, naming
+// them and why, the cube kept; a fact shares its name with its own field only,
+// and a formula finds a fact by that same key.
+TEST(CuboArquivo, NomesDeUmaSoChaveRecusadosNoArquivo)
+{
+    const QString porque = u": "_s + ChavesDosNomes::Motivo();
+    const struct Caso {
+        const char* nome;
+        std::function<void(Cubo&)> acrescenta;
+        QString motivo;
+    } casos[] = {
+        {"fato em maiúsculas", [](Cubo& c) { c.AdicionaFato(u"VALOR"_s, u"QTDE"_s, 1); },
+         u"o fato \"VALOR\" tem o nome do fato \"Valor\""_s + porque},
+        {"fato com brancos", [](Cubo& c) { c.AdicionaFatoCalculado(u" Valor "_s, u"Qtde*2"_s); },
+         u"o fato \" Valor \" tem o nome do fato \"Valor\""_s + porque},
+        {"fato com marcas invisíveis", [](Cubo& c) { c.AdicionaFatoCalculado(u"Va\u200Blor\uFEFF"_s, u"Qtde*2"_s); },
+         u"o fato \"Va\u200Blor\uFEFF\" tem o nome do fato \"Valor\""_s + porque},
+        {"fato com marcas de direção e hífen suave",
+         [](Cubo& c) { c.AdicionaFatoCalculado(u"\u200FVa\u00ADlor\u202C"_s, u"Qtde*2"_s); },
+         u"o fato \"\u200FVa\u00ADlor\u202C\" tem o nome do fato \"Valor\""_s + porque},
+        {"fato com ligadura, o nome de uma dimensão",
+         [](Cubo& c) { c.AdicionaFatoCalculado(u"\uFB01lial"_s, u"Qtde*2"_s); },
+         u"o fato \"\uFB01lial\" tem o nome da dimensão \"Filial\""_s + porque},
+        {"fato com o nome do campo de outro",
+         [](Cubo& c) {
+             c.AdicionaCampoFonte(u"CUSTO"_s, u"VALOR"_s);
+             c.AdicionaFatoCalculado(u"custo"_s, u"Qtde*2"_s);
+         },
+         u"o fato \"custo\" tem o nome do campo \"CUSTO\""_s + porque},
+        {"dimensão com o nome de outra", [](Cubo& c) { c.AdicionaDimensao(u"PRODUTO "_s, u"PROD"_s, 0, Disponivel); },
+         u"a dimensão \"PRODUTO \" tem o nome da dimensão \"Produto\""_s + porque},
+        {"dimensão com o nome de um fato", [](Cubo& c) { c.AdicionaDimensao(u"qtde"_s, u"PROD"_s, 0, Disponivel); },
+         u"o fato \"Qtde\" tem o nome da dimensão \"qtde\""_s + porque},
+        {"campo de outra coluna com o nome de um campo", [](Cubo& c) { c.AdicionaCampoFonte(u"valor"_s, u"QTDE"_s); },
+         u"o campo \"valor\" tem o nome do campo \"VALOR\""_s + porque},
+        {"nome só de marcas", [](Cubo& c) { c.AdicionaFatoCalculado(u"\u200B\u00AD"_s, u"Qtde*2"_s); },
+         u"o fato \"\u200B\u00AD\" não tem nome além de brancos e marcas invisíveis."_s},
+    };
+    auto rs = VendasCubo();
+    Cubo b;
+    MontaCuboVendas(b, rs);
+    const std::string antes = TextoGrade(b.Monta());
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        auto rs1 = VendasCubo();
+        Cubo a;
+        MontaCuboVendas(a, rs1);
+        caso.acrescenta(a);
+        EXPECT_EQ(a.FalhaDosNomes(), caso.motivo);
+        const QByteArray cubo = a.BytesCubo(), layout = a.BytesLayout();
+        for (const auto& abre : std::initializer_list<std::function<void()>>{
+                 [&] { b.DeBytesCubo(cubo); },
+                 [&] { b.AplicaLayout(Cubo::LayoutDeBytes(layout), u"Cubo"_s, u"Layout"_s); }}) {
+            try {
+                abre();
+                ADD_FAILURE() << "aceito";
+            } catch (const Erro& e) {
+                EXPECT_EQ(e.numero(), cubo::erros::ArquivoInvalido);
+                EXPECT_EQ(e.descricao(), u"Arquivo inválido: "_s + caso.motivo);
+            }
+            EXPECT_EQ(TextoGrade(b.Monta()), antes);
+            EXPECT_EQ(b.QtdeFatos(), 2);
+            EXPECT_EQ(b.QtdeDimensoes(), 2);
+        }
+    }
+
+    // A fact of the name of its own field, and a formula naming a fact by its key, are taken.
+    auto rs2 = VendasCubo();
+    Cubo a;
+    MontaCuboVendas(a, rs2);
+    a.AdicionaCampoFonte(u"Custo"_s, u"VALOR"_s);
+    a.AdicionaFato(u"CUSTO "_s, u"Custo"_s, 1);
+    a.AdicionaFatoCalculado(u"Dobro"_s, u"{\u200Eva\u00ADlor }*2"_s);
+    EXPECT_EQ(a.FalhaDosNomes(), QString());
+    b.DeBytesCubo(a.BytesCubo());
+    EXPECT_EQ(b.QtdeFatos(), 4);
+    EXPECT_EQ(b.Valor(u"Dobro"_s, {}, {}), 2 * *b.Valor(u"Valor"_s, {}, {}));
+    EXPECT_EQ(b.Valor(u"CUSTO "_s, {}, {}), b.Valor(u"Valor"_s, {}, {}));
 }

@@ -1141,6 +1141,152 @@ void Cubo::Interno::confereNomeNovoFato(const QString& nome) const
         falha(erros::ItemInexistente, QStringLiteral("Fato já existente: %1").arg(nome));
 }
 
+// ---- names by their key
+
+namespace {
+
+// "o fato "X"" as the subject of the sentence, "do fato "X"" after "o nome".
+QString Sujeito(NomeDefinido::Tipo tipo, const QString& nome)
+{
+    switch (tipo) {
+    case NomeDefinido::Dimensao: return u"a dimensão \"%1\""_s.arg(nome);
+    case NomeDefinido::Campo: return u"o campo \"%1\""_s.arg(nome);
+    case NomeDefinido::Fato:
+    case NomeDefinido::FatoCalculado: return u"o fato \"%1\""_s.arg(nome);
+    }
+    return {};
+}
+
+QString DoDono(NomeDefinido::Tipo tipo, const QString& nome)
+{
+    switch (tipo) {
+    case NomeDefinido::Dimensao: return u"da dimensão \"%1\""_s.arg(nome);
+    case NomeDefinido::Campo: return u"do campo \"%1\""_s.arg(nome);
+    case NomeDefinido::Fato:
+    case NomeDefinido::FatoCalculado: return u"do fato \"%1\""_s.arg(nome);
+    }
+    return {};
+}
+
+} // namespace
+
+QString ChavesDosNomes::Motivo()
+{
+    return u"nomes que diferem só em maiúsculas e minúsculas, em brancos nas pontas ou em marcas invisíveis são um "
+           u"só nome."_s;
+}
+
+QString ChavesDosNomes::conflito(const QHash<QString, Donos>& donos, const NomeDefinido& n, const QString& chave) const
+{
+    const auto it = donos.constFind(chave);
+    if (it == donos.cend())
+        return {};
+    const Donos& d = *it;
+    const auto de = [&](NomeDefinido::Tipo tipo, const QString& nome) {
+        return Sujeito(n.tipo, n.nome) + u" tem o nome "_s + DoDono(tipo, nome) + u": "_s + Motivo();
+    };
+    switch (n.tipo) {
+    case NomeDefinido::Dimensao:
+        if (d.temDimensao)
+            return de(NomeDefinido::Dimensao, d.dimensao);
+        if (d.temFato)
+            return de(NomeDefinido::Fato, d.fato);
+        return {};
+    case NomeDefinido::Campo:
+        if (d.temCampo && !(d.campo == n.nome && d.coluna == n.campo))
+            return de(NomeDefinido::Campo, d.campo);
+        if (d.temFato && (d.calculado || d.campoDoFato != chave))
+            return de(NomeDefinido::Fato, d.fato);
+        return {};
+    case NomeDefinido::Fato:
+    case NomeDefinido::FatoCalculado:
+        if (d.temFato)
+            return de(NomeDefinido::Fato, d.fato);
+        if (d.temDimensao)
+            return de(NomeDefinido::Dimensao, d.dimensao);
+        if (d.temCampo && (n.tipo == NomeDefinido::FatoCalculado || ChaveDeNome(n.campo) != chave))
+            return de(NomeDefinido::Campo, d.campo);
+        return {};
+    }
+    return {};
+}
+
+void ChavesDosNomes::acrescenta(QHash<QString, Donos>& donos, const NomeDefinido& n, const QString& chave)
+{
+    Donos& d = donos[chave];
+    switch (n.tipo) {
+    case NomeDefinido::Dimensao:
+        d.temDimensao = true;
+        d.dimensao = n.nome;
+        break;
+    case NomeDefinido::Campo:
+        d.temCampo = true;
+        d.campo = n.nome;
+        d.coluna = n.campo;
+        break;
+    case NomeDefinido::Fato:
+    case NomeDefinido::FatoCalculado:
+        d.temFato = true;
+        d.fato = n.nome;
+        d.calculado = n.tipo == NomeDefinido::FatoCalculado;
+        d.campoDoFato = d.calculado ? QString() : ChaveDeNome(n.campo);
+        break;
+    }
+}
+
+QString ChavesDosNomes::Conflito(const std::vector<NomeDefinido>& nomes) const
+{
+    QHash<QString, Donos> novos;
+    for (const NomeDefinido& n : nomes) {
+        const QString chave = ChaveDeNome(n.nome);
+        if (chave.isEmpty())
+            return Sujeito(n.tipo, n.nome) + u" não tem nome além de brancos e marcas invisíveis."_s;
+        QString c = conflito(donos_, n, chave);
+        if (c.isEmpty())
+            c = conflito(novos, n, chave);
+        if (!c.isEmpty())
+            return c;
+        acrescenta(novos, n, chave);
+    }
+    return {};
+}
+
+void ChavesDosNomes::Acrescenta(const std::vector<NomeDefinido>& nomes)
+{
+    for (const NomeDefinido& n : nomes)
+        acrescenta(donos_, n, ChaveDeNome(n.nome));
+}
+
+QString Cubo::Interno::falhaDasChavesDosNomes() const
+{
+    ChavesDosNomes chaves;
+    std::vector<NomeDefinido> um(1);
+    const auto confere = [&](NomeDefinido::Tipo tipo, const QString& nome, const QString& campo) {
+        um[0] = {tipo, nome, campo};
+        QString c = chaves.Conflito(um);
+        if (c.isEmpty())
+            chaves.Acrescenta(um);
+        return c;
+    };
+    for (const auto& x : dims)
+        if (QString c = confere(NomeDefinido::Dimensao, x->Nome, {}); !c.isEmpty())
+            return c;
+    for (const auto& x : campos)
+        if (QString c = confere(NomeDefinido::Campo, x->Nome, x->Coluna); !c.isEmpty())
+            return c;
+    for (const auto& f : fatos)
+        if (QString c = confere(f->Calculado ? NomeDefinido::FatoCalculado : NomeDefinido::Fato, f->Nome,
+                                f->CampoFonte.isEmpty() ? f->Nome : f->CampoFonte);
+            !c.isEmpty())
+            return c;
+    return {};
+}
+
+QString Cubo::FalhaDosNomes() const
+{
+    return d_->falhaDasChavesDosNomes();
+}
+
 QString Cubo::Interno::falhaDasDefinicoes() const
 {
     QSet<QString> dimensoes;

@@ -39,6 +39,7 @@
 #include "platform/erro.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -222,6 +223,43 @@ private:
     mutable QString erro_;
 };
 
+// A name a cube's definition brings, for ChavesDosNomes.
+struct NomeDefinido {
+    enum Tipo { Dimensao, Campo, Fato, FatoCalculado };
+    Tipo tipo = Dimensao;
+    QString nome;
+    QString campo; // Campo: its column; Fato: the source field it reads
+};
+
+// The names of a cube told apart by their key (ChaveDeNome, platform/campo_limpo.h):
+// two names that differ only in letter case, in blanks at their ends or in
+// invisible marks are one name to a formula and to the user, and a second such
+// name would take the other's totals. A dimension's name, a field's and a
+// fact's are each one of a kind; a fact shares its key only with the field it
+// reads; a field given again the same (name and column) is that field.
+class ChavesDosNomes {
+public:
+    // The first of `nomes` that takes a name held or one before it among
+    // them, described (which name, and whose); empty when none does.
+    QString Conflito(const std::vector<NomeDefinido>& nomes) const;
+    void Acrescenta(const std::vector<NomeDefinido>& nomes);
+    // Why two names are one, for the message that refuses one of them.
+    static QString Motivo();
+
+private:
+    struct Donos {
+        bool temDimensao = false;
+        QString dimensao;
+        bool temCampo = false;
+        QString campo, coluna;
+        bool temFato = false, calculado = false;
+        QString fato, campoDoFato; // the key of the field the fact reads
+    };
+    QString conflito(const QHash<QString, Donos>& donos, const NomeDefinido& n, const QString& chave) const;
+    static void acrescenta(QHash<QString, Donos>& donos, const NomeDefinido& n, const QString& chave);
+    QHash<QString, Donos> donos_;
+};
+
 class Cubo {
 public:
     Cubo();
@@ -305,6 +343,8 @@ public:
     // Every dimension and fact finds its column in the data (on an axis or
     // not); error 9 names the first that does not. A cube without data passes.
     void ConfereDados();
+    // Two names of the cube that are one by ChavesDosNomes, described; empty when none.
+    QString FalhaDosNomes() const;
 
     // ---- files (whole cube, layout alone, data alone; see cubo_arquivo.cpp).
     // A file of another version or kind, or cut short, raises error 321 and

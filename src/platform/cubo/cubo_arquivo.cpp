@@ -336,6 +336,10 @@ static void LeLayout(QDataStream& s, LayoutLido& l)
     const QString falha = d.falhaDasDefinicoes();
     if (!falha.isEmpty())
         invalido(falha);
+    // Names that are one by their key would take each other's totals.
+    const QString mesmoNome = d.falhaDasChavesDosNomes();
+    if (!mesmoNome.isEmpty())
+        invalido(mesmoNome);
     // A formula that leads back to its own fact is refused as when it is typed.
     d.recusaCiclos();
 }

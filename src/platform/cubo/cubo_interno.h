@@ -2,6 +2,7 @@
 // What the engine's files share inside: the stored data, the axis trees and
 // the parsed formulas.
 #include "platform/cubo/cubo.h"
+#include "platform/campo_limpo.h"
 
 #include <QHash>
 #include <unordered_map>
@@ -156,7 +157,7 @@ struct Cubo::Interno {
     // around it (the first such fact); -1 when absent. Both through indexes of the names.
     int indiceFato(const QString& nome) const;
     int indiceFatoSemCaixa(const QString& nome) const;
-    static QString ChaveSemCaixa(const QString& nome) { return nome.trimmed().toCaseFolded(); }
+    static QString ChaveSemCaixa(const QString& nome) { return ChaveDeNome(nome); }
     // The facts were added, removed or replaced: the indexes are made again when next asked.
     void nomesAlterados() { nomesFeitos = false; }
     mutable bool nomesFeitos = false;
@@ -175,6 +176,8 @@ struct Cubo::Interno {
     // naming no fact.
     // A formula reaching back to its own fact is left to recusaCiclos.
     QString falhaDasDefinicoes() const;
+    // Two names of the definition that are one by ChavesDosNomes, described; empty when none.
+    QString falhaDasChavesDosNomes() const;
     // A new fact: its name given and not in use; appended with its view.
     void confereNomeNovoFato(const QString& nome) const;
     void acrescentaFato(std::unique_ptr<Fato> f);

@@ -5,10 +5,12 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <vector>
 
 namespace kadrel {
@@ -467,6 +469,27 @@ protected:
             if (!indice.data(PapelFundo).isValid())
                 opcao->backgroundBrush = grade_->palette().button();
         }
+    }
+
+    // A text cut by its column's width shows whole as the cell's tool tip (a long name in a list of
+    // fixed widths).
+    bool helpEvent(QHelpEvent* evento, QAbstractItemView* vista, const QStyleOptionViewItem& opcao,
+                   const QModelIndex& indice) override
+    {
+        if (evento->type() != QEvent::ToolTip || !indice.isValid())
+            return QStyledItemDelegate::helpEvent(evento, vista, opcao, indice);
+        QStyleOptionViewItem o = opcao;
+        initStyleOption(&o, indice);
+        const QStyle* estilo = vista->style();
+        const QRect area = estilo->subElementRect(QStyle::SE_ItemViewItemText, &o, vista);
+        const int margem = estilo->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vista) + 1;
+        if (!o.text.isEmpty() && o.fontMetrics.horizontalAdvance(o.text) > area.width() - 2 * margem) {
+            QToolTip::showText(evento->globalPos(), o.text, vista->viewport(), opcao.rect);
+            return true;
+        }
+        QToolTip::hideText();
+        evento->ignore();
+        return false;
     }
 
 private:
