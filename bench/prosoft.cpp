@@ -3,7 +3,7 @@
 // one run. SQLite always; PostgreSQL through its ODBC data source when
 // scripts/pg-server's variables (KADREL_PG_DSN ...) are set, against psql.
 // Prints the look-up statements the file issued per row.
-#include "accounting_layouts/prosoft.h"
+#include "accounting_layouts/arquivo_prosoft.h"
 #include "core/estado.h"
 #include "platform/dialeto.h"
 #include "platform/dialogos.h"

@@ -1,7 +1,7 @@
 // The Prosoft driver: the three passes over #MOV into one file, and the
 // records of the general movements (every kind but 16 and 18), which pair a
 // credit row with the debit row after it.
-#include "accounting_layouts/prosoft.h"
+#include "accounting_layouts/arquivo_prosoft.h"
 #include "accounting_layouts/valores_layout.h"
 
 #include "core/arquivo_exportacao.h"

@@ -1,7 +1,7 @@
 // Prosoft records of the supplier payments (kind 16), with the title's other
 // expenses, interest and discount and the supplier's CNPJ or CPF, and of the
 // customer receipts (kind 18).
-#include "accounting_layouts/prosoft.h"
+#include "accounting_layouts/arquivo_prosoft.h"
 #include "accounting_layouts/valores_layout.h"
 
 #include "core/dados.h"
