@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <array>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -95,17 +96,26 @@ QString Texto(const QVariant& valor);                 // "" for Null
 // Branch codes as an SQL list "1,2,3" (in order); "" for none.
 QString ListaFiliais(const QSet<qint32>& filiais);
 
-void GerarRegistrosDiversosProsoft(ado::Recordset& rs, ArquivoProsoft& arquivo);
-void GerarRegistrosPagamentoProsoft(ado::Recordset& rs, ArquivoProsoft& arquivo);
-void GerarRegistrosRecebimentoProsoft(ado::Recordset& rs, ArquivoProsoft& arquivo);
+// The rows of the three passes, read from #MOV by one select: each pass's
+// rows (1-based positions in `rs`) in the order of its own ORDER BY.
+struct LinhasProsoft {
+    ado::Recordset rs;
+    std::array<std::vector<long>, 3> passadas;   // general movements, payments, receipts
+};
 
-// The three queries of the driver over #MOV, with the value filter.
-QString ConsultaDiversos(const QString& tipoBanco, const QString& filtro);
+// The one select of the three passes' rows over #MOV, with the value filter;
+// `ordenada`: sorted by the engine, pass after pass (else in no order).
+QString ConsultaLinhas(const QString& tipoBanco, const QString& filtro, bool ordenada);
+// Reads the rows and orders each pass's; false when the read failed (its error shown).
+bool LeLinhas(const QString& tipoBanco, const QString& filtro, LinhasProsoft& linhas);
+
+void GerarRegistrosDiversosProsoft(ado::Recordset& rs, const std::vector<long>& linhas, ArquivoProsoft& arquivo);
+void GerarRegistrosPagamentoProsoft(ado::Recordset& rs, const std::vector<long>& linhas, ArquivoProsoft& arquivo);
+void GerarRegistrosRecebimentoProsoft(ado::Recordset& rs, const std::vector<long>& linhas, ArquivoProsoft& arquivo);
+
 // The first full account of the passes' rows longer than its five columns, ""
-// when all fit; nothing when the read failed (its error shown).
-std::optional<QString> ContaQueNaoCabe(const QString& tipoBanco, const QString& filtro);
-QString ConsultaPagamentos(const QString& tipoBanco, const QString& filtro);
-QString ConsultaRecebimentos(const QString& tipoBanco, const QString& filtro);
+// when all fit; nothing when a read failed (its error shown).
+std::optional<QString> ContaQueNaoCabe(const LinhasProsoft& linhas, const QString& tipoBanco, const QString& filtro);
 
 } // namespace prosoft
 
