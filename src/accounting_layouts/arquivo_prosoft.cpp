@@ -18,6 +18,8 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
+#include <limits>
 #include <numeric>
 
 using namespace Qt::StringLiterals;
@@ -496,6 +498,84 @@ int Compara(const Chave& a, const Chave& b, const std::vector<QString>& textos)
     return 0;
 }
 
+// A column of keys as whole numbers in the keys' order, compared without a
+// text or a type looked at: whole numbers and dates as they are, numbers with
+// a fraction by their bits in order, texts by their rank among the column's
+// texts; Null below all. False when the column mixes kinds (rare: SQLite
+// keeps a text in a column of numbers), whose keys are then compared as they are.
+bool Ordinais(const std::vector<Chave>& chaves, size_t k, size_t j, const std::vector<QString>& textos,
+              std::vector<qint64>& ordinais)
+{
+    const size_t n = chaves.size() / k;
+    bool inteiros = false, reais = false, datas = false, frases = false;
+    for (size_t r = 0; r < n; ++r) {
+        const Chave& c = chaves[r * k + j];
+        if (c.classe == Chave::Nula)
+            continue;
+        switch (c.forma) {
+        case Chave::Inteiro: inteiros = true; break;
+        case Chave::Real: reais = true; break;
+        case Chave::Data: datas = true; break;
+        case Chave::Frase: frases = true; break;
+        }
+    }
+    constexpr qint64 nulo = std::numeric_limits<qint64>::min();
+    constexpr qint64 exato = qint64(1) << 53; // whole numbers a double holds exactly
+    if (int(inteiros || reais) + int(datas) + int(frases) > 1)
+        return false;
+    if (frases) {
+        // Each text's rank among the column's distinct texts.
+        QHash<QString, qint64> ids;
+        std::vector<qint64> id(n, -1);
+        std::vector<qsizetype> distintos;
+        for (size_t r = 0; r < n; ++r) {
+            const Chave& c = chaves[r * k + j];
+            if (c.classe == Chave::Nula)
+                continue;
+            const QString& t = textos[size_t(c.i)];
+            auto it = ids.constFind(t);
+            if (it == ids.cend()) {
+                it = ids.insert(t, qint64(distintos.size()));
+                distintos.push_back(qsizetype(c.i));
+            }
+            id[r] = *it;
+        }
+        std::vector<qint64> ordem(distintos.size()), posto(distintos.size());
+        std::iota(ordem.begin(), ordem.end(), 0);
+        std::sort(ordem.begin(), ordem.end(), [&](qint64 a, qint64 b) {
+            return ComparaTextos(textos[size_t(distintos[size_t(a)])], textos[size_t(distintos[size_t(b)])]) < 0;
+        });
+        for (size_t p = 0; p < ordem.size(); ++p)
+            posto[size_t(ordem[p])] = qint64(p);
+        for (size_t r = 0; r < n; ++r)
+            ordinais[r * k + j] = id[r] < 0 ? nulo : posto[size_t(id[r])];
+        return true;
+    }
+    for (size_t r = 0; r < n; ++r) {
+        const Chave& c = chaves[r * k + j];
+        qint64& o = ordinais[r * k + j];
+        if (c.classe == Chave::Nula) {
+            o = nulo;
+        } else if (!reais) {
+            if (c.i == nulo)
+                return false;
+            o = c.i;
+        } else {
+            if (c.forma == Chave::Inteiro && (c.i > exato || c.i < -exato))
+                return false;
+            double d = c.forma == Chave::Inteiro ? double(c.i) : std::bit_cast<double>(c.i);
+            if (d == 0)
+                d = 0; // -0 is 0
+            if (std::isnan(d))
+                return false;
+            // A double's bits in the order of its value.
+            const qint64 b = std::bit_cast<qint64>(d);
+            o = b < 0 ? b ^ std::numeric_limits<qint64>::max() : b;
+        }
+    }
+    return true;
+}
+
 // Puts `linhas` (positions in rs) in the order of `termos`, as SQLite's ORDER BY would.
 void Ordena(const ado::Recordset& rs, std::vector<long>& linhas, const std::vector<Termo>& termos)
 {
@@ -509,7 +589,7 @@ void Ordena(const ado::Recordset& rs, std::vector<long>& linhas, const std::vect
         if (colunas.back() < 0)
             c.Fields(t.coluna);   // throws as the lookup by name does
     }
-    // Each row's keys read once, then compared without a value made.
+    // Each row's keys read once.
     std::vector<Chave> chaves(n * k);
     std::vector<QString> textos;
     for (size_t r = 0; r < n; ++r) {
@@ -519,12 +599,28 @@ void Ordena(const ado::Recordset& rs, std::vector<long>& linhas, const std::vect
     }
     std::vector<quint32> ordem(n);
     std::iota(ordem.begin(), ordem.end(), 0u);
-    std::stable_sort(ordem.begin(), ordem.end(), [&](quint32 a, quint32 b) {
-        for (size_t j = 0; j < k; ++j)
-            if (const int d = Compara(chaves[a * k + j], chaves[b * k + j], textos))
-                return termos[j].desc ? d > 0 : d < 0;
-        return false;
-    });
+    std::vector<qint64> ordinais(n * k);
+    bool comOrdinais = true;
+    for (size_t j = 0; j < k && comOrdinais; ++j)
+        comOrdinais = Ordinais(chaves, k, j, textos, ordinais);
+    // Rows alike in every key keep the order they came in.
+    if (comOrdinais) {
+        std::sort(ordem.begin(), ordem.end(), [&](quint32 a, quint32 b) {
+            const qint64* x = &ordinais[a * k];
+            const qint64* y = &ordinais[b * k];
+            for (size_t j = 0; j < k; ++j)
+                if (x[j] != y[j])
+                    return termos[j].desc ? x[j] > y[j] : x[j] < y[j];
+            return a < b;
+        });
+    } else {
+        std::stable_sort(ordem.begin(), ordem.end(), [&](quint32 a, quint32 b) {
+            for (size_t j = 0; j < k; ++j)
+                if (const int d = Compara(chaves[a * k + j], chaves[b * k + j], textos))
+                    return termos[j].desc ? d > 0 : d < 0;
+            return false;
+        });
+    }
     std::vector<long> ordenadas(n);
     for (size_t r = 0; r < n; ++r)
         ordenadas[r] = linhas[ordem[r]];

@@ -90,6 +90,76 @@ TEST_P(TesteLayoutsMotores, ProsoftThreePasses)
     EXPECT_EQ(l[1].mid(92, 5), "04101");
 }
 
+// The three passes take their rows from #MOV in one select, however many
+// rows the month holds, in both modes: the full-account check reads no rows of
+// its own on SQLite (where the rows are ordered in the program). The work of
+// an export is counted in statements, not timed.
+TEST_P(TesteLayoutsMotores, ProsoftReadsTheSearchRowsOnce)
+{
+    movimentoProsoft();
+    // Full accounts of five characters, so that full mode writes its file too.
+    executa({u"UPDATE CTB_EXP_MOV SET CD_CNT = SUBSTR(REPLACE(CD_CNT, '.', ''), 1, 5),"
+             " CD_CNT_DEBITO = SUBSTR(REPLACE(CD_CNT_DEBITO, '.', ''), 1, 5)"_s});
+    abre();
+    const QRegularExpression leMov(u"\\bFROM\\s+"_s + LayoutsContabeis::TabelaMov() + u"\\b"_s,
+                                   QRegularExpression::CaseInsensitiveOption);
+    const bool naMemoria = EstadoDoCore().TipoBanco == u"SQLITE"_s;
+    // The statements of one export that read #MOV, and its file's records.
+    struct Contagem {
+        int leituras = 0;
+        qsizetype registros = 0;
+    };
+    const auto conta = [&](bool reduzida) {
+        form->CHK_CNT_REDUZIDA->setChecked(reduzida);
+        QList<int> todos;
+        for (int i = 1; i <= 28; ++i)
+            todos << i;
+        escolhe(8, todos);
+        layouts().CboLayoutDestino->setCurrentText(u"Prosoft"_s);
+        layouts().PesquisarMovimentosTemporaria();
+        Contagem c;
+        EstadoDoCore().ConexaoBanco->AoExecutar = [&](const QString& sql) {
+            if (leMov.match(sql).hasMatch())
+                ++c.leituras;
+        };
+        layouts().Despacha();
+        EstadoDoCore().ConexaoBanco->AoExecutar = nullptr;
+        const QString caminho = CaminhoLocal(form->LBL_CAMINHO->text());
+        c.registros = Linhas(teste::PastasTemporarias::Le(caminho)).size();
+        QFile::remove(caminho);
+        return c;
+    };
+    // The passes' rows, and the payable titles of the payments' documents.
+    const Contagem reduzida = conta(true), completa = conta(false);
+    EXPECT_EQ(reduzida.registros, 18);
+    EXPECT_EQ(completa.registros, 18);
+    EXPECT_EQ(reduzida.leituras, 2);
+    EXPECT_EQ(completa.leituras, naMemoria ? 2 : 3);
+    // Four hundred rows more of every pass: as many statements.
+    for (int i = 0; i < 100; ++i)
+        for (const char* lado : {"C", "D"}) {
+            const QString l = QString::fromLatin1(lado);
+            lancamento({{u"DT_MOV"_s, u"'2024-03-20'"_s},
+                        {u"NR_DOC"_s, u"'G"_s + QString::number(i) + u"'"_s},
+                        {u"TP_TRANSA"_s, u"'"_s + l + u"'"_s},
+                        {u"CD_CNT_RED"_s, u"4101"_s},
+                        {u"CD_CNT_RED_DEBITO"_s, u"1101"_s},
+                        {u"VLR_LANC"_s, QString::number(i + 1)}});
+            lancamento({{u"DT_MOV"_s, u"'2024-03-21'"_s},
+                        {u"CD_MOVIMENTO"_s, u"16"_s},
+                        {u"NR_DOC"_s, u"'NF-777'"_s},
+                        {u"NR_DP"_s, QString::number(24001000 + i)},
+                        {u"TP_TRANSA"_s, u"'"_s + l + u"'"_s},
+                        {u"HIST"_s, u"'FORNECEDOR TIT 777'"_s},
+                        {u"CD_CNT_RED"_s, u"1150"_s},
+                        {u"CD_CNT_RED_DEBITO"_s, u"2101"_s},
+                        {u"VLR_LANC"_s, QString::number(i + 1)}});
+        }
+    const Contagem maior = conta(true);
+    EXPECT_EQ(maior.registros, 18 + 100 + 100);
+    EXPECT_EQ(maior.leituras, reduzida.leituras);
+}
+
 // No pass finds rows: the file is written empty, with the usual end message.
 TEST_P(TesteLayoutsMotores, ProsoftWithoutRowsWritesAnEmptyFile)
 {
