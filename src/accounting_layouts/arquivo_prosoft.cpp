@@ -329,6 +329,9 @@ namespace {
 struct Termo {
     QString coluna, sql;
     bool desc = false, vazioSeNulo = false;
+    // A term the select works out from other columns, worked out here alike
+    // (the select does not carry it: fewer values to read).
+    enum Calculo : quint8 { Nenhum, OrdemReg, Doc, TipoDoc } calculo = Nenhum;
 };
 
 const QString Passada = u"CASE WHEN M.CD_MOVIMENTO = 16 THEN 1 WHEN M.CD_MOVIMENTO = 18 THEN 2 ELSE 0 END"_s;
@@ -357,12 +360,18 @@ std::vector<Termo> Ordem(const QString& tipoBanco, int passada)
              DaColuna(u"VLR_LANC"_s, true), DaColuna(u"TP_TRANSA"_s), DaColuna(u"CD_LANC"_s)};
         break;
     case 1:
-        t = {DaColuna(u"DT_MOV"_s), SemNulo(u"NR_DP"_s), {u"ORDEM_REG"_s, OrdemRegistro}, DaColuna(u"CD_LANC"_s)};
+        t = {DaColuna(u"DT_MOV"_s),
+             SemNulo(u"NR_DP"_s),
+             {{}, OrdemRegistro, false, false, Termo::OrdemReg},
+             DaColuna(u"CD_LANC"_s)};
         break;
     default:
-        t = {{u"TIPO_DOC"_s, TipoDocumento},      DaColuna(u"CD_FILIAL"_s),
-             DaColuna(u"DT_MOV"_s),                  {u"DOCUMENTO"_s, Documento},
-             DaColuna(u"TP_TRANSA"_s, true),         SemNulo(u"ORIG_CONTA"_s),
+        t = {{{}, TipoDocumento, false, false, Termo::TipoDoc},
+             DaColuna(u"CD_FILIAL"_s),
+             DaColuna(u"DT_MOV"_s),
+             {{}, Documento, false, false, Termo::Doc},
+             DaColuna(u"TP_TRANSA"_s, true),
+             SemNulo(u"ORIG_CONTA"_s),
              DaColuna(u"CD_LANC"_s)};
         break;
     }
@@ -583,19 +592,55 @@ void Ordena(const ado::Recordset& rs, std::vector<long>& linhas, const std::vect
     if (n < 2)
         return;
     ado::Recordset c = rs.Clone();
+    const auto coluna = [&c](const QString& nome) {
+        const int i = c.IndiceCampo(nome);
+        if (i < 0)
+            c.Fields(nome); // throws as the lookup by name does
+        return i;
+    };
     std::vector<int> colunas;
-    for (const Termo& t : termos) {
-        colunas.push_back(c.IndiceCampo(t.coluna));
-        if (colunas.back() < 0)
-            c.Fields(t.coluna);   // throws as the lookup by name does
-    }
+    for (const Termo& t : termos)
+        colunas.push_back(t.calculo == Termo::Nenhum ? coluna(t.coluna) : -1);
+    const bool calcula = std::any_of(termos.cbegin(), termos.cend(), [](const Termo& t) { return t.calculo; });
+    const int origem = calcula ? coluna(u"ORIG_CONTA"_s) : -1, movimento = calcula ? coluna(u"CD_MOVIMENTO"_s) : -1,
+              tipo = calcula ? coluna(u"TIPO_LANCTO"_s) : -1, dp = calcula ? coluna(u"NR_DP"_s) : -1,
+              doc = calcula ? coluna(u"NR_DOC"_s) : -1;
+    // A text column equal to a text (SQLite's BINARY =; a Null is equal to nothing).
+    const auto igual = [&c](int col, const QString& texto) {
+        const QVariant v = c.Fields(col).Value();
+        return v.typeId() == QMetaType::QString && v.toString() == texto;
+    };
+    // CD_MOVIMENTO = n: a text in that column of whole numbers equals no number.
+    const auto doMovimento = [&c, movimento](int n) {
+        const QVariant v = c.Fields(movimento).Value();
+        return !EhNulo(v) && v.typeId() != QMetaType::QString && EhNumerico(v) && ParaDouble(v) == n;
+    };
     // Each row's keys read once.
     std::vector<Chave> chaves(n * k);
     std::vector<QString> textos;
     for (size_t r = 0; r < n; ++r) {
         c.setAbsolutePosition(linhas[r]);
-        for (size_t j = 0; j < k; ++j)
-            chaves[r * k + j] = ChaveDe(c.Fields(colunas[j]).Value(), termos[j].vazioSeNulo, textos);
+        for (size_t j = 0; j < k; ++j) {
+            QVariant v;
+            switch (termos[j].calculo) {
+            case Termo::Nenhum: v = c.Fields(colunas[j]).Value(); break;
+            case Termo::OrdemReg:
+                v = igual(origem, u"CNT BANC"_s) ? 0
+                    : (igual(origem, u"FORNECEDOR"_s) && doMovimento(16))
+                        || (igual(origem, u"CLIENTES"_s) && doMovimento(18))
+                    ? 1
+                    : 2;
+                break;
+            case Termo::TipoDoc: v = igual(tipo, u"X"_s) ? 0 : 1; break;
+            case Termo::Doc: {
+                v = c.Fields(igual(tipo, u"X"_s) ? dp : doc).Value();
+                if (EhNulo(v))
+                    v = QString();
+                break;
+            }
+            }
+            chaves[r * k + j] = ChaveDe(v, termos[j].vazioSeNulo, textos);
+        }
     }
     std::vector<quint32> ordem(n);
     std::iota(ordem.begin(), ordem.end(), 0u);
@@ -636,9 +681,8 @@ QString ConsultaLinhas(const QString& tipoBanco, const QString& filtro, bool ord
     QString sql = u"SELECT COALESCE(CAST(V.CD_DESP_REC AS VARCHAR(20)),'') AS COD_VINC_ANT, M.CD_FILIAL, M.DT_MOV,"
                   " M.CD_MOVIMENTO, M.NR_DOC, M.NR_DP, M.TP_TRANSA, M.VLR_LANC, M.HIST, M.CNT_CONTABIL, M.ORIG_CONTA,"
                   " M.CNT_REDUZIDA, M.CD_CNT, M.CD_CNT_RED, M.CD_CNT_RED_DEBITO, M.VLR_CENTRO_CUSTO,"
-                  " M.CNT_CENTRO_CUSTO, M.CD_LANC"_s
-        + ChaveMov(tipoBanco, u"M.ID_MOV"_s) + u", "_s + Passada + u" AS PASSADA, "_s + OrdemRegistro
-        + u" AS ORDEM_REG, "_s + Documento + u" AS DOCUMENTO, "_s + TipoDocumento + u" AS TIPO_DOC FROM "_s
+                  " M.CNT_CENTRO_CUSTO, M.TIPO_LANCTO, M.CD_LANC"_s
+        + ChaveMov(tipoBanco, u"M.ID_MOV"_s) + u", "_s + Passada + u" AS PASSADA, "_s + OrdemRegistro + u" FROM "_s
         + Mov(tipoBanco)
         + u" M LEFT JOIN (SELECT NR_CNT, TP_DESP_REC, MIN(CD_DESP_REC) AS CD_DESP_REC FROM GLB_DESP_REC"
           " GROUP BY NR_CNT, TP_DESP_REC) V ON V.NR_CNT = M.CNT_CONTABIL"

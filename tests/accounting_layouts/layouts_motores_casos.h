@@ -4,6 +4,7 @@
 // out byte for byte the same.
 #include "layouts_motores.h"
 
+#include "accounting_layouts/arquivo_prosoft.h"
 #include "accounting_layouts/layouts_grade.h"
 #include "core/estado.h"
 #include "platform/pastas.h"
@@ -158,6 +159,76 @@ TEST_P(TesteLayoutsMotores, ProsoftReadsTheSearchRowsOnce)
     const Contagem maior = conta(true);
     EXPECT_EQ(maior.registros, 18 + 100 + 100);
     EXPECT_EQ(maior.leituras, reduzida.leituras);
+}
+
+// Where the program orders the passes' rows itself (SQLite), each pass comes in
+// the order the engine's ORDER BY gives the same select: Nulls first, numbers
+// by value whatever their kind, a text kept in a column of numbers after them,
+// texts by their bytes (case, accents, characters beyond U+FFFF, blanks), and
+// ties decided by the row key.
+TEST_P(TesteLayoutsMotores, ProsoftOrdersEachPassAsTheEngine)
+{
+    if (EstadoDoCore().TipoBanco != u"SQLITE"_s)
+        GTEST_SKIP() << "the engine orders the passes' rows here";
+    abre();
+    escolhe(8);
+    layouts().PesquisarMovimentosTemporaria(); // makes #MOV on the connection
+    const QString mov = LayoutsContabeis::TabelaMov();
+    QStringList linhas;
+    int id = 1;
+    const auto linha = [&](const QString& filial, const QString& dia, const QString& movimento, const QString& doc,
+                           const QString& valor, const QString& lado, const QString& lanc,
+                           const QString& dp = u"NULL"_s, const QString& origem = u"NULL"_s,
+                           const QString& tipo = u"NULL"_s) {
+        linhas << u"("_s + filial + u", "_s + dia + u", "_s + movimento + u", "_s + doc + u", "_s + valor + u", "_s
+                + lado + u", "_s + lanc + u", "_s + dp + u", "_s + origem + u", "_s + tipo + u", "_s
+                + QString::number(id++) + u")"_s;
+    };
+    // The general movements: kinds of value mixed in the key columns.
+    const QStringList docs = {u"NULL"_s,         u"''"_s,       u"'a'"_s,      u"'B'"_s,  u"'b'"_s,
+                              u"'É'"_s,          u"'e'"_s,      u"' 9'"_s,     u"'10'"_s, u"'9'"_s,
+                              u"'\U0001F600'"_s, u"'\uE000'"_s, u"'\uFFFD'"_s, u"'a '"_s};
+    const QStringList valores = {u"10"_s, u"10.0"_s, u"9.99"_s, u"-1"_s, u"0"_s, u"NULL"_s, u"'abc'"_s, u"1e15"_s};
+    const QStringList lados = {u"'C'"_s, u"'D'"_s, u"'c'"_s, u"NULL"_s};
+    const QStringList dias = {u"'2024-03-05'"_s, u"'2024-03-05 10:00:00'"_s, u"'2024-03-04 23:59:59'"_s, u"NULL"_s};
+    for (int i = 0; i < 160; ++i)
+        linha(i % 7 == 0 ? u"NULL"_s : QString::number(21 + i % 2), dias[i % 4], QString::number(2 + (i / 3) % 2 * 11),
+              docs[i % docs.size()], valores[(i / 2) % valores.size()], lados[(i / 5) % lados.size()],
+              i % 11 == 0       ? u"NULL"_s
+                  : i % 13 == 0 ? u"'x'"_s
+                                : QString::number(1000 - i % 9));
+    // Payments and receipts: clean kinds in each key, texts of every sort.
+    const QStringList dps = {u"NULL"_s, u"''"_s, u"'24000123'"_s, u"'2400012'"_s, u"'A'"_s, u"'a'"_s};
+    const QStringList origens = {u"NULL"_s,       u"''"_s,         u"'CNT BANC'"_s, u"'FORNECEDOR'"_s,
+                                 u"'CLIENTES'"_s, u"'clientes'"_s, u"'CNT  BANC'"_s};
+    for (int i = 0; i < 120; ++i) {
+        const bool recebe = i % 2 == 1;
+        linha(QString::number(21 + i % 2), dias[i % 3], recebe ? u"18"_s : u"16"_s, docs[(i / 2) % docs.size()],
+              QString::number(i % 5), lados[i % 2], QString::number(500 + i % 4), dps[(i / 3) % dps.size()],
+              origens[(i / 2) % origens.size()], i % 4 == 1 ? u"'X'"_s : u"'T'"_s);
+    }
+    executa({u"DELETE FROM "_s + mov,
+             u"INSERT INTO "_s + mov
+                 + u" (CD_FILIAL, DT_MOV, CD_MOVIMENTO, NR_DOC, VLR_LANC, TP_TRANSA, CD_LANC, NR_DP, ORIG_CONTA,"
+                   " TIPO_LANCTO, ID_MOV) VALUES "_s
+                 + linhas.join(u", "_s)});
+
+    prosoft::LinhasProsoft l;
+    ASSERT_TRUE(prosoft::LeLinhas(u"SQLITE"_s, {}, l));
+    // The same select sorted by the engine, pass after pass.
+    ado::Recordset motor = EstadoDoCore().ConexaoBanco->Execute(prosoft::ConsultaLinhas(u"SQLITE"_s, {}, true));
+    std::array<QList<qint64>, 3> esperado, lido;
+    for (; !motor.Eof(); motor.MoveNext())
+        esperado[size_t(motor.Fields(u"PASSADA"_s).Value().toInt())] << motor.Fields(u"ID_MOV"_s).Value().toLongLong();
+    for (size_t p = 0; p < 3; ++p)
+        for (const long posicao : l.passadas[p]) {
+            l.rs.setAbsolutePosition(posicao);
+            lido[p] << l.rs.Fields(u"ID_MOV"_s).Value().toLongLong();
+        }
+    EXPECT_EQ(esperado[0].size(), 160);
+    EXPECT_EQ(esperado[1].size() + esperado[2].size(), 120);
+    for (size_t p = 0; p < 3; ++p)
+        EXPECT_EQ(lido[p], esperado[p]) << "pass " << p;
 }
 
 // No pass finds rows: the file is written empty, with the usual end message.
