@@ -318,14 +318,11 @@ private:
     std::array<int, 3> colunas_{-1, -1, -1};   // NR_DOC, CD_FILIAL, DT_MOV of the pass's rows
 };
 
-} // namespace
-
-namespace {
 
 // ---- The three passes' rows, read once
 
 // One term of a pass's ORDER BY: the column read (`coluna`, a Null as '' when
-// `vazioSeNulo`) and the same in SQL.
+// `vazioSeNulo`) and the same in SQL, for the engine's sort.
 struct Termo {
     QString coluna, sql;
     bool desc = false, vazioSeNulo = false;

@@ -1,7 +1,7 @@
 #pragma once
-// The Prosoft file: LC1 records in three passes over the general movement
-// (#MOV): general movements, supplier payments (kind 16) and customer receipts
-// (kind 18), each numbering its records from 1.
+// The Prosoft file: LC1 records in three passes over the general movement's
+// rows (#MOV, read once): general movements, supplier payments (kind 16) and
+// customer receipts (kind 18), each numbering its records from 1.
 #include "accounting_layouts/escrita_layout.h"
 #include "platform/ado.h"
 
