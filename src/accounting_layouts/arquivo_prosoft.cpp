@@ -378,9 +378,11 @@ std::vector<Termo> Ordem(const QString& tipoBanco, int passada)
 }
 
 // Where the passes' rows are put in their orders. SQLite's order is known to
-// the byte (its temporary table's texts compare by their bytes): the rows come
-// unsorted and are sorted here, in a fraction of the engine's time. Elsewhere
-// text order is the database's collation: the engine sorts the one select.
+// the byte (its temporary table's texts compare by their bytes): one select
+// reads every pass's rows unsorted and they are sorted here, in a fraction of
+// the engine's time. Elsewhere text order is the database's collation: the
+// engine sorts each pass's select (one sort of the three by terms that stand
+// Null in the other passes' rows took twice as long on PostgreSQL).
 bool OrdenaNaMemoria(const QString& tipoBanco)
 {
     switch (dialeto::MotorDe(tipoBanco)) {
@@ -673,46 +675,64 @@ void Ordena(const ado::Recordset& rs, std::vector<long>& linhas, const std::vect
 
 // Only the columns the writers read and the passes order by, and each
 // account's first expense code read once, not per row.
-QString ConsultaLinhas(const QString& tipoBanco, const QString& filtro, bool ordenada)
+QString ConsultaLinhas(const QString& tipoBanco, const QString& filtro, int passada)
 {
     QString sql = u"SELECT COALESCE(CAST(V.CD_DESP_REC AS VARCHAR(20)),'') AS COD_VINC_ANT, M.CD_FILIAL, M.DT_MOV,"
                   " M.CD_MOVIMENTO, M.NR_DOC, M.NR_DP, M.TP_TRANSA, M.VLR_LANC, M.HIST, M.CNT_CONTABIL, M.ORIG_CONTA,"
                   " M.CNT_REDUZIDA, M.CD_CNT, M.CD_CNT_RED, M.CD_CNT_RED_DEBITO, M.VLR_CENTRO_CUSTO,"
                   " M.CNT_CENTRO_CUSTO, M.TIPO_LANCTO, M.CD_LANC"_s
-        + ChaveMov(tipoBanco, u"M.ID_MOV"_s) + u", "_s + Passada + u" AS PASSADA, "_s + OrdemRegistro + u" FROM "_s
-        + Mov(tipoBanco)
+        + ChaveMov(tipoBanco, u"M.ID_MOV"_s) + u", "_s + Passada + u" AS PASSADA FROM "_s + Mov(tipoBanco)
         + u" M LEFT JOIN (SELECT NR_CNT, TP_DESP_REC, MIN(CD_DESP_REC) AS CD_DESP_REC FROM GLB_DESP_REC"
           " GROUP BY NR_CNT, TP_DESP_REC) V ON V.NR_CNT = M.CNT_CONTABIL"
           " AND V.TP_DESP_REC = CASE WHEN M.TP_TRANSA = 'C' THEN 1 ELSE 0 END"
           " WHERE (M.CD_MOVIMENTO <> 18 OR (M.CD_MOVIMENTO = 18 AND M.TIPO_LANCTO IN ('X', 'T')))"_s
         + filtro;
-    if (!ordenada)
+    if (passada < 0)
         return sql;
-    // Pass after pass, each by its own terms (Null in the others' rows).
-    sql += u" ORDER BY "_s + Passada;
-    for (int p = 0; p < 3; ++p)
-        for (const Termo& t : Ordem(tipoBanco, p))
-            sql += u", CASE WHEN "_s + CondicaoPassada[p] + u" THEN "_s + t.sql + u" END"_s + (t.desc ? u" DESC"_s : QString());
-    return sql;
+    sql += u" AND "_s + CondicaoPassada[passada] + u" ORDER BY "_s;
+    QStringList termos;
+    for (const Termo& t : Ordem(tipoBanco, passada))
+        termos << t.sql + (t.desc ? u" DESC"_s : QString());
+    return sql + termos.join(u", "_s);
 }
 
 bool LeLinhas(const QString& tipoBanco, const QString& filtro, LinhasProsoft& l)
 {
-    const bool memoria = OrdenaNaMemoria(tipoBanco);
-    const bool linhas = SelecionaRegistros(l.rs, {}, {}, {}, {}, -1, -1, ConsultaLinhas(tipoBanco, filtro, !memoria), 0);
-    if (l.rs.State() != ado::adStateOpen)
-        return false;
-    if (!linhas)
+    const auto le = [&](ado::Recordset& rs, int passada) {
+        const bool linhas = SelecionaRegistros(rs, {}, {}, {}, {}, -1, -1, ConsultaLinhas(tipoBanco, filtro, passada),
+                                               0);
+        if (rs.State() != ado::adStateOpen)
+            return std::optional<bool>();
+        return std::optional<bool>(linhas);
+    };
+    if (!OrdenaNaMemoria(tipoBanco)) {
+        for (size_t p = 0; p < 3; ++p) {
+            const std::optional<bool> linhas = le(l.rs[p], int(p));
+            if (!linhas)
+                return false;
+            if (*linhas)
+                for (long posicao = 1; posicao <= l.rs[p].RecordCount(); ++posicao)
+                    l.passadas[p].push_back(posicao);
+        }
         return true;
-    ado::Recordset c = l.rs.Clone();
+    }
+    ado::Recordset todas;
+    const std::optional<bool> linhas = le(todas, -1);
+    if (!linhas)
+        return false;
+    for (ado::Recordset& rs : l.rs)
+        rs = todas.Clone();
+    if (!*linhas)
+        return true;
+    ado::Recordset c = todas.Clone();
     const int passada = c.IndiceCampo(u"PASSADA"_s);
     for (long posicao = 1; !c.Eof(); c.MoveNext(), ++posicao)
         l.passadas[size_t(std::clamp<qint64>(ParaInteiro(c.Fields(passada).Value()), 0, 2))].push_back(posicao);
-    if (memoria)
-        for (int p = 0; p < 3; ++p)
-            Ordena(l.rs, l.passadas[size_t(p)], Ordem(tipoBanco, p));
+    for (size_t p = 0; p < 3; ++p)
+        Ordena(todas, l.passadas[p], Ordem(tipoBanco, int(p)));
     return true;
 }
+
 void GerarRegistrosDiversosProsoft(ado::Recordset& rs, const std::vector<long>& linhas,
                                    ArquivoProsoft& NumeroArquivoProsoft)
 {
@@ -813,12 +833,12 @@ std::optional<QString> ContaQueNaoCabe(const LinhasProsoft& linhas, const QStrin
         return {};
     };
     if (OrdenaNaMemoria(tipoBanco)) {
-        ado::Recordset c = linhas.rs.Clone();
+        ado::Recordset c = linhas.rs[0].Clone();
         const int contabil = c.IndiceCampo(u"CNT_CONTABIL"_s), transacao = c.IndiceCampo(u"TP_TRANSA"_s);
         for (size_t p = 0; p < 3; ++p) {
             std::vector<long> ordem = linhas.passadas[p];
             if (p > 0)
-                Ordena(linhas.rs, ordem, Ordem(tipoBanco, 0));
+                Ordena(linhas.rs[p], ordem, Ordem(tipoBanco, 0));
             for (const long posicao : ordem) {
                 c.setAbsolutePosition(posicao);
                 if (QString conta = confere(c.Fields(contabil).Value(), c.Fields(transacao).Value(), p == 0);
@@ -891,7 +911,7 @@ ResultadoLayout GerarArquivoProsoft(const EntradaLayout& entrada)
         a.Situacao(mensagem);
         a.andamento.Progresso(0, int(l.size()));
         a.NovaPassada();
-        escritor(linhas.rs, l, a);
+        escritor(linhas.rs[i], l, a);
         a.andamento.Fim();
         return a.ContaGrande().isEmpty();
     };

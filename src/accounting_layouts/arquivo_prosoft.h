@@ -96,17 +96,19 @@ QString Texto(const QVariant& valor);                 // "" for Null
 // Branch codes as an SQL list "1,2,3" (in order); "" for none.
 QString ListaFiliais(const QSet<qint32>& filiais);
 
-// The rows of the three passes, read from #MOV by one select: each pass's
-// rows (1-based positions in `rs`) in the order of its own ORDER BY.
+// The rows of the three passes from #MOV: each pass's rows (1-based positions
+// in its recordset) in the order of its own ORDER BY. On SQLite one select
+// reads them all (the three recordsets share its rows) and they are ordered
+// here; elsewhere each pass's select is ordered by the engine.
 struct LinhasProsoft {
-    ado::Recordset rs;
+    std::array<ado::Recordset, 3> rs;
     std::array<std::vector<long>, 3> passadas;   // general movements, payments, receipts
 };
 
-// The one select of the three passes' rows over #MOV, with the value filter;
-// `ordenada`: sorted by the engine, pass after pass (else in no order).
-QString ConsultaLinhas(const QString& tipoBanco, const QString& filtro, bool ordenada);
-// Reads the rows and orders each pass's; false when the read failed (its error shown).
+// The select of a pass's rows over #MOV (0 to 2) in its order, or of every
+// pass's rows in no order (-1), with the value filter.
+QString ConsultaLinhas(const QString& tipoBanco, const QString& filtro, int passada);
+// Reads the rows and orders each pass's; false when a read failed (its error shown).
 bool LeLinhas(const QString& tipoBanco, const QString& filtro, LinhasProsoft& linhas);
 
 void GerarRegistrosDiversosProsoft(ado::Recordset& rs, const std::vector<long>& linhas, ArquivoProsoft& arquivo);

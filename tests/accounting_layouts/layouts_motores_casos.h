@@ -91,10 +91,10 @@ TEST_P(TesteLayoutsMotores, ProsoftThreePasses)
     EXPECT_EQ(l[1].mid(92, 5), "04101");
 }
 
-// The three passes take their rows from #MOV in one select, however many
-// rows the month holds, in both modes: the full-account check reads no rows of
-// its own on SQLite (where the rows are ordered in the program). The work of
-// an export is counted in statements, not timed.
+// The three passes take their rows from #MOV in one select on SQLite (one
+// each where the engine orders them), however many rows the month holds, in
+// both modes: the full-account check reads no rows of its own on SQLite. The
+// work of an export is counted in statements, not timed.
 TEST_P(TesteLayoutsMotores, ProsoftReadsTheSearchRowsOnce)
 {
     movimentoProsoft();
@@ -130,12 +130,12 @@ TEST_P(TesteLayoutsMotores, ProsoftReadsTheSearchRowsOnce)
         QFile::remove(caminho);
         return c;
     };
-    // The passes' rows, and the payable titles of the payments' documents.
     const Contagem reduzida = conta(true), completa = conta(false);
     EXPECT_EQ(reduzida.registros, 18);
     EXPECT_EQ(completa.registros, 18);
-    EXPECT_EQ(reduzida.leituras, 2);
-    EXPECT_EQ(completa.leituras, naMemoria ? 2 : 3);
+    // The passes' rows, and the payable titles of the payments' documents.
+    EXPECT_EQ(reduzida.leituras, naMemoria ? 2 : 4);
+    EXPECT_EQ(completa.leituras, naMemoria ? 2 : 5);
     // Four hundred rows more of every pass: as many statements.
     for (int i = 0; i < 100; ++i)
         for (const char* lado : {"C", "D"}) {
@@ -215,16 +215,17 @@ TEST_P(TesteLayoutsMotores, ProsoftOrdersEachPassAsTheEngine)
 
     prosoft::LinhasProsoft l;
     ASSERT_TRUE(prosoft::LeLinhas(u"SQLITE"_s, {}, l));
-    // The same select sorted by the engine, pass after pass.
-    ado::Recordset motor = EstadoDoCore().ConexaoBanco->Execute(prosoft::ConsultaLinhas(u"SQLITE"_s, {}, true));
+    // Each pass's select sorted by the engine.
     std::array<QList<qint64>, 3> esperado, lido;
-    for (; !motor.Eof(); motor.MoveNext())
-        esperado[size_t(motor.Fields(u"PASSADA"_s).Value().toInt())] << motor.Fields(u"ID_MOV"_s).Value().toLongLong();
-    for (size_t p = 0; p < 3; ++p)
+    for (size_t p = 0; p < 3; ++p) {
+        ado::Recordset motor = EstadoDoCore().ConexaoBanco->Execute(prosoft::ConsultaLinhas(u"SQLITE"_s, {}, int(p)));
+        for (; !motor.Eof(); motor.MoveNext())
+            esperado[p] << motor.Fields(u"ID_MOV"_s).Value().toLongLong();
         for (const long posicao : l.passadas[p]) {
-            l.rs.setAbsolutePosition(posicao);
-            lido[p] << l.rs.Fields(u"ID_MOV"_s).Value().toLongLong();
+            l.rs[p].setAbsolutePosition(posicao);
+            lido[p] << l.rs[p].Fields(u"ID_MOV"_s).Value().toLongLong();
         }
+    }
     EXPECT_EQ(esperado[0].size(), 160);
     EXPECT_EQ(esperado[1].size() + esperado[2].size(), 120);
     for (size_t p = 0; p < 3; ++p)
