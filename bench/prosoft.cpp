@@ -1,9 +1,9 @@
 // The Prosoft file of a month of 200,000 general-movement lines (#MOV), against
-// reading the same rows of its three queries with the engine's own client, in
-// one run. SQLite always; PostgreSQL through its ODBC data source when
+// reading the same rows as the general search reads them back (every column,
+// in its order) with the engine's own client, in one run. SQLite always; PostgreSQL through its ODBC data source when
 // scripts/pg-server's variables (KADREL_PG_DSN ...) are set, against psql.
 // Prints the look-up statements the file issued per row.
-#include "accounting_layouts/prosoft.h"
+#include "accounting_layouts/arquivo_prosoft.h"
 #include "core/estado.h"
 #include "platform/dialeto.h"
 #include "platform/dialogos.h"
@@ -50,7 +50,7 @@ const char* ColunasMov =
     " DS_CENTRO_CUSTO VARCHAR(200), CNT_CENTRO_CUSTO VARCHAR(20), VLR_CENTRO_CUSTO %2, RATEIO_CENTRO_CUSTO INT,"
     " ORIG_CONTA VARCHAR(100), COD_CONTA INT, NM_PROCEDURE VARCHAR(80), CD_FILIAL_EXPORT INT, CD_FILIAL_CONTAB INT,"
     " CD_MOVIMENTO INT, CD_GRP_ECON INT, FILIAL_MTZ_GRP_ECON INT, NR_DOC VARCHAR(30), NR_DP VARCHAR(30), ANO INT,"
-    " CD_BC_LANC INT, DT_GERACAO VARCHAR(13), CD_CENTRO_CTB_REDU INT, TIPO_LANCTO VARCHAR(1), CD_EVENTO INT";
+    " CD_BC_LANC INT, DT_GERACAO VARCHAR(13), CD_CENTRO_CTB_REDU INT, TIPO_LANCTO VARCHAR(1), CD_EVENTO INT, ID_MOV INT";
 
 // One line of #MOV: (branch, day, kind, document, side, account, origin, history, value, TIPO_LANCTO).
 QString Linha(int i)
@@ -81,7 +81,7 @@ QString Linha(int i)
     default: break;
     }
     return u"(1, %1, 'MOV', 'OP', '%2', %3, '%4', '%4', '%2', '%5', '1.1.01', '2024-03-%6', '%7 %3', %8, '%9', NULL,"
-           " '12', %10, 0, '%11', 1, 'P', %1, %1, %12, 1, 0, '%13', '%14', 2024, 0, '01/04/2024', 0, '%15', 0)"_s
+           " '12', %10, 0, '%11', 1, 'P', %1, %1, %12, 1, 0, '%13', '%14', 2024, 0, '01/04/2024', 0, '%15', 0, %3)"_s
         .arg(filial)
         .arg(credito ? u"4.1.01"_s : u"1.1.04.001"_s)
         .arg(i)
@@ -153,10 +153,11 @@ double Arquivo(const QString& caminho, ResultadoLayout& r)
     return t.nsecsElapsed() / 1e6;
 }
 
+// The general search's read of #MOV.
 QStringList Consultas(const QString& tipo)
 {
-    return {prosoft::ConsultaDiversos(tipo, {}), prosoft::ConsultaPagamentos(tipo, {}),
-            prosoft::ConsultaRecebimentos(tipo, {})};
+    return {u"SELECT * FROM "_s + dialeto::NomeTabelaTemporaria(tipo, u"#MOV"_s)
+            + u" ORDER BY CD_FILIAL, DT_MOV, CD_MOVIMENTO, NR_DOC, TP_TRANSA, CD_LANC, ID_MOV"_s};
 }
 
 void Relata(const char* motor, const char* o, double ms, double base, const QString& extra = {})
@@ -195,7 +196,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < 3; ++i)
         arquivo = std::min(arquivo, Arquivo(saida, r));
 
-    // The same rows of the three queries through sqlite3 on the same connection's
+    // The same rows through sqlite3 on the same connection's
     // database: a temporary table lives in its connection, so it is read there.
     double nativo = 1e18;
     long valores = 0;
@@ -204,7 +205,7 @@ int main(int argc, char** argv)
     db = *static_cast<sqlite3* const*>(alca.data());
     for (int i = 0; i < 3; ++i)
         nativo = std::min(nativo, SqliteLendo(db, Consultas(e.TipoBanco), valores));
-    Relata("SQLite", "sqlite3 C API, the three queries", nativo, nativo, QString::number(valores) + u" values"_s);
+    Relata("SQLite", "sqlite3 C API, the search's read", nativo, nativo, QString::number(valores) + u" values"_s);
     Relata("SQLite", "Prosoft file (queries, look-ups, file)", arquivo, nativo,
            QString::number(QFileInfo(saida).size()) + u" bytes, "_s + QString::number(r.consultas)
                + u" look-ups = "_s + QString::number(double(r.consultas) / Linhas, 'f', 4) + u" per row"_s);
@@ -219,7 +220,7 @@ int main(int argc, char** argv)
         double arquivoPg = 1e18;
         for (int i = 0; i < 3; ++i)
             arquivoPg = std::min(arquivoPg, Arquivo(saida, r));
-        // psql, the engine's own client, reads the same three queries (over a
+        // psql, the engine's own client, reads the same rows (over a
         // copy of #MOV that its own session can see), each row to /dev/null.
         pg.Execute(u"DROP TABLE IF EXISTS MOV_BENCH"_s);
         pg.Execute(u"CREATE TABLE MOV_BENCH AS SELECT * FROM pg_temp.MOV"_s);
@@ -243,7 +244,7 @@ int main(int argc, char** argv)
             qt = std::min(qt, t.nsecsElapsed() / 1e6);
         }
         pg.Execute(u"DROP TABLE MOV_BENCH"_s);
-        Relata("PostgreSQL", "psql, the three queries", qt, qt);
+        Relata("PostgreSQL", "psql, the search's read", qt, qt);
         Relata("PostgreSQL", "Prosoft file (queries, look-ups, file)", arquivoPg, qt,
                QString::number(r.consultas) + u" look-ups = "_s + QString::number(double(r.consultas) / Linhas, 'f', 4)
                    + u" per row"_s);

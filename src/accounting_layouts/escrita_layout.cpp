@@ -32,72 +32,16 @@ bool digito(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-// The number of a cell in the plain forms the grid writes ("-1.234,56", "12",
-// "0,5"), read without the general reader (the same double); none for any other text.
-std::optional<double> numeroSimples(const QString& celula)
-{
-    const qsizetype n = celula.size();
-    qsizetype i = 0;
-    QByteArray c;
-    c.reserve(n + 1);
-    if (i < n && celula[i] == u'-') {
-        c += '-';
-        ++i;
-    }
-    // The whole part: groups of three after the first when points part them.
-    int grupos = 0, tamanho = 0;
-    while (i < n) {
-        if (digito(celula[i])) {
-            c += char(celula[i].unicode());
-            ++tamanho;
-        } else if (celula[i] == u'.') {
-            if ((grupos == 0 ? (tamanho < 1 || tamanho > 3) : tamanho != 3))
-                return std::nullopt;
-            ++grupos;
-            tamanho = 0;
-        } else {
-            break;
-        }
-        ++i;
-    }
-    if (tamanho == 0 || (grupos > 0 && tamanho != 3))
-        return std::nullopt;
-    if (i < n && celula[i] == u',') {
-        c += '.';
-        ++i;
-        const qsizetype inicio = i;
-        for (; i < n && digito(celula[i]); ++i)
-            c += char(celula[i].unicode());
-        if (i == inicio)
-            return std::nullopt;
-    }
-    if (i != n)
-        return std::nullopt;
-    bool ok = false;
-    const double v = c.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v == 0 ? 0.0 : v;
-}
-
-// An empty cell (a Null of the search) counts as 0.
-double numeroCelula(const QString& celula)
-{
-    if (const auto v = numeroSimples(celula))
-        return *v;
-    return celula.trimmed().isEmpty() ? 0.0 : ParaDouble(celula);
-}
-
-// The parts of a money cell as the grid writes it ("-1.234,50"): its sign, its
-// whole digits (no leading zero but a lone one) and its decimals; none for any
-// other text, a zero, or one too long to be read exactly.
+// The parts of a cell in the plain forms the grid writes ("-1.234,56", "12",
+// "0,5"): its sign, its whole digits (without the points that group them in
+// threes) and its decimals; none for any other text. The one scan of a money
+// cell: the number and the money texts are both made from it.
 struct PartesValor {
     bool negativo = false;
     QString inteiro, decimais;
 };
-std::optional<PartesValor> valorSimples(const QString& celula)
+std::optional<PartesValor> partesSimples(const QString& celula)
 {
-    // The plain forms numeroSimples reads, scanned once without making the number.
     const qsizetype n = celula.size();
     qsizetype i = 0;
     PartesValor p;
@@ -106,6 +50,7 @@ std::optional<PartesValor> valorSimples(const QString& celula)
         ++i;
     }
     p.inteiro.reserve(n - i);
+    // The whole part: groups of three after the first when points part them.
     int grupos = 0, tamanho = 0;
     for (; i < n; ++i) {
         if (digito(celula[i])) {
@@ -132,12 +77,52 @@ std::optional<PartesValor> valorSimples(const QString& celula)
     }
     if (i != n)
         return std::nullopt;
-    if (p.inteiro.size() > 13 || p.decimais.size() > 2 || (p.inteiro.size() > 1 && p.inteiro.startsWith(u'0')))
+    return p;
+}
+
+// The number of a cell in the grid's plain forms, read without the general
+// reader (the same double); none for any other text.
+std::optional<double> numeroSimples(const QString& celula)
+{
+    const auto p = partesSimples(celula);
+    if (!p)
+        return std::nullopt;
+    QByteArray c;
+    c.reserve(p->inteiro.size() + p->decimais.size() + 2);
+    if (p->negativo)
+        c += '-';
+    c += p->inteiro.toLatin1();
+    if (!p->decimais.isEmpty())
+        c += '.' + p->decimais.toLatin1();
+    bool ok = false;
+    const double v = c.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v == 0 ? 0.0 : v;
+}
+
+// An empty cell (a Null of the search) counts as 0.
+double numeroCelula(const QString& celula)
+{
+    if (const auto v = numeroSimples(celula))
+        return *v;
+    return celula.trimmed().isEmpty() ? 0.0 : ParaDouble(celula);
+}
+
+// The parts of a money cell as the grid writes it ("-1.234,50"): its whole
+// digits with no leading zero but a lone one, at most two decimals; none for
+// any other text, a zero, or one too long to be read exactly.
+std::optional<PartesValor> valorSimples(const QString& celula)
+{
+    auto p = partesSimples(celula);
+    if (!p)
+        return std::nullopt;
+    if (p->inteiro.size() > 13 || p->decimais.size() > 2 || (p->inteiro.size() > 1 && p->inteiro.startsWith(u'0')))
         return std::nullopt;
     const auto zero = [](const QString& x) {
         return std::all_of(x.begin(), x.end(), [](QChar c) { return c == u'0'; });
     };
-    if (zero(p.inteiro) && zero(p.decimais))
+    if (zero(p->inteiro) && zero(p->decimais))
         return std::nullopt;
     return p;
 }

@@ -1,7 +1,7 @@
 #include "accounting_layouts/layouts_contabeis.h"
 #include "accounting_layouts/layouts_grade.h"
 #include "accounting_layouts/layouts_recordset.h"
-#include "accounting_layouts/prosoft.h"
+#include "accounting_layouts/arquivo_prosoft.h"
 
 #include "core/arquivo_exportacao.h"
 #include "core/configuracao.h"

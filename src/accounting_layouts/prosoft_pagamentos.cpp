@@ -1,7 +1,7 @@
 // Prosoft records of the supplier payments (kind 16), with the title's other
 // expenses, interest and discount and the supplier's CNPJ or CPF, and of the
 // customer receipts (kind 18).
-#include "accounting_layouts/prosoft.h"
+#include "accounting_layouts/arquivo_prosoft.h"
 #include "accounting_layouts/valores_layout.h"
 
 #include "core/dados.h"
@@ -29,16 +29,19 @@ double Numero(const QVariant& v) { return EhNulo(v) || EhVazio(v) ? 0.0 : ParaDo
 // The payable titles of the pass, read once: by branch and title number.
 class Titulos {
 public:
-    Titulos(const ado::Recordset& linhas, const QString& tipoBanco, qint64& contador)
+    Titulos(const ado::Recordset& rsLinhas, const std::vector<long>& linhas, const QString& tipoBanco,
+            qint64& contador)
     {
-        ado::Recordset rs = linhas.Clone();
+        ado::Recordset rs = rsLinhas.Clone();
         QSet<qint32> filiais;
         // The column found once, not by name on every row.
         const int filial = rs.IndiceCampo(u"CD_FILIAL"_s);
         if (filial < 0 && !rs.Eof())
             rs.Fields(u"CD_FILIAL"_s);   // throws as the lookup by name does
-        for (; !rs.Eof(); rs.MoveNext())
+        for (const long posicao : linhas) {
+            rs.setAbsolutePosition(posicao);
             filiais.insert(layouts::InteiroCampo(rs.Fields(filial).Value()));
+        }
         if (filiais.isEmpty())
             return;
         const QString sql = u"SELECT V_PG_CRED.CD_FILIAL, V_PG_CRED.NR_TIT, V_PG_CRED.VLR_DESP_OUTR, PG_FORN.CGC_CPF,"
@@ -91,11 +94,12 @@ private:
 
 } // namespace
 
-void GerarRegistrosPagamentoProsoft(ado::Recordset& rs, ArquivoProsoft& NumeroArquivoProsoft)
+void GerarRegistrosPagamentoProsoft(ado::Recordset& rs, const std::vector<long>& linhas,
+                                    ArquivoProsoft& NumeroArquivoProsoft)
 {
     ArquivoProsoft& arquivo = NumeroArquivoProsoft;
     const bool reduzida = arquivo.entrada.contaReduzida;
-    const Titulos titulos(rs, EstadoDoCore().TipoBanco, arquivo.consultas);
+    const Titulos titulos(rs, linhas, EstadoDoCore().TipoBanco, arquivo.consultas);
     // Kept from row to row; the full accounts beside the reduced ones, for full mode.
     QString debBancaria, debito, credDespesa, fornecedor, debCompleta, debCentro, pagadora, desconto, credCentro;
     QString debitoCompleta, credDespesaCompleta, fornecedorCompleta, pagadoraCompleta, descontoCompleta;
@@ -105,7 +109,8 @@ void GerarRegistrosPagamentoProsoft(ado::Recordset& rs, ArquivoProsoft& NumeroAr
     QString documentoTitulo;
     Titulo t;
     bool temTitulo = false;
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+    for (const long posicao : linhas) {
+        rs.setAbsolutePosition(posicao);
         arquivo.Exporta(c);
         const QString historico = Historico(c[u"HIST"_s]);
         const QVariant filial = c[u"CD_FILIAL"_s];
@@ -182,7 +187,8 @@ void GerarRegistrosPagamentoProsoft(ado::Recordset& rs, ArquivoProsoft& NumeroAr
     }
 }
 
-void GerarRegistrosRecebimentoProsoft(ado::Recordset& rs, ArquivoProsoft& NumeroArquivoProsoft)
+void GerarRegistrosRecebimentoProsoft(ado::Recordset& rs, const std::vector<long>& linhas,
+                                      ArquivoProsoft& NumeroArquivoProsoft)
 {
     ArquivoProsoft& arquivo = NumeroArquivoProsoft;
     const EntradaLayout& e = arquivo.entrada;
@@ -190,9 +196,10 @@ void GerarRegistrosRecebimentoProsoft(ado::Recordset& rs, ArquivoProsoft& Numero
     andamento.Progresso(0);
     QString debRed, debCompleta, debCentro, credRed, credCompleta, credCentro;
     CamposLinha c(rs);
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        if (andamento.Maximo() != int(rs.RecordCount()))
-            andamento.Progresso(andamento.Valor(), int(rs.RecordCount()));
+    for (const long posicao : linhas) {
+        rs.setAbsolutePosition(posicao);
+        if (andamento.Maximo() != int(linhas.size()))
+            andamento.Progresso(andamento.Valor(), int(linhas.size()));
         arquivo.Situacao(u"Gerando registros..."_s);
         arquivo.Exporta(c);
         const QString transacao = Texto(c[u"TP_TRANSA"_s]);

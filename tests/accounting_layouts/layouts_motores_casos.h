@@ -4,6 +4,7 @@
 // out byte for byte the same.
 #include "layouts_motores.h"
 
+#include "accounting_layouts/arquivo_prosoft.h"
 #include "accounting_layouts/layouts_grade.h"
 #include "core/estado.h"
 #include "platform/pastas.h"
@@ -88,6 +89,147 @@ TEST_P(TesteLayoutsMotores, ProsoftThreePasses)
     EXPECT_EQ(l[1].mid(116, 16), "          100.00");
     EXPECT_EQ(l[1].mid(87, 5), "00012");
     EXPECT_EQ(l[1].mid(92, 5), "04101");
+}
+
+// The three passes take their rows from #MOV in one select on SQLite (one
+// each where the engine orders them), however many rows the month holds, in
+// both modes: the full-account check reads no rows of its own on SQLite. The
+// work of an export is counted in statements, not timed.
+TEST_P(TesteLayoutsMotores, ProsoftReadsTheSearchRowsOnce)
+{
+    movimentoProsoft();
+    // Full accounts of five characters, so that full mode writes its file too.
+    executa({u"UPDATE CTB_EXP_MOV SET CD_CNT = SUBSTR(REPLACE(CD_CNT, '.', ''), 1, 5),"
+             " CD_CNT_DEBITO = SUBSTR(REPLACE(CD_CNT_DEBITO, '.', ''), 1, 5)"_s});
+    abre();
+    const QRegularExpression leMov(u"\\bFROM\\s+"_s + LayoutsContabeis::TabelaMov() + u"\\b"_s,
+                                   QRegularExpression::CaseInsensitiveOption);
+    const bool naMemoria = EstadoDoCore().TipoBanco == u"SQLITE"_s;
+    // The statements of one export that read #MOV, and its file's records.
+    struct Contagem {
+        int leituras = 0;
+        qsizetype registros = 0;
+    };
+    const auto conta = [&](bool reduzida) {
+        form->CHK_CNT_REDUZIDA->setChecked(reduzida);
+        QList<int> todos;
+        for (int i = 1; i <= 28; ++i)
+            todos << i;
+        escolhe(8, todos);
+        layouts().CboLayoutDestino->setCurrentText(u"Prosoft"_s);
+        layouts().PesquisarMovimentosTemporaria();
+        Contagem c;
+        EstadoDoCore().ConexaoBanco->AoExecutar = [&](const QString& sql) {
+            if (leMov.match(sql).hasMatch())
+                ++c.leituras;
+        };
+        layouts().Despacha();
+        EstadoDoCore().ConexaoBanco->AoExecutar = nullptr;
+        const QString caminho = CaminhoLocal(form->LBL_CAMINHO->text());
+        c.registros = Linhas(teste::PastasTemporarias::Le(caminho)).size();
+        QFile::remove(caminho);
+        return c;
+    };
+    const Contagem reduzida = conta(true), completa = conta(false);
+    EXPECT_EQ(reduzida.registros, 18);
+    EXPECT_EQ(completa.registros, 18);
+    // The passes' rows, and the payable titles of the payments' documents.
+    EXPECT_EQ(reduzida.leituras, naMemoria ? 2 : 4);
+    EXPECT_EQ(completa.leituras, naMemoria ? 2 : 5);
+    // Four hundred rows more of every pass: as many statements.
+    for (int i = 0; i < 100; ++i)
+        for (const char* lado : {"C", "D"}) {
+            const QString l = QString::fromLatin1(lado);
+            lancamento({{u"DT_MOV"_s, u"'2024-03-20'"_s},
+                        {u"NR_DOC"_s, u"'G"_s + QString::number(i) + u"'"_s},
+                        {u"TP_TRANSA"_s, u"'"_s + l + u"'"_s},
+                        {u"CD_CNT_RED"_s, u"4101"_s},
+                        {u"CD_CNT_RED_DEBITO"_s, u"1101"_s},
+                        {u"VLR_LANC"_s, QString::number(i + 1)}});
+            lancamento({{u"DT_MOV"_s, u"'2024-03-21'"_s},
+                        {u"CD_MOVIMENTO"_s, u"16"_s},
+                        {u"NR_DOC"_s, u"'NF-777'"_s},
+                        {u"NR_DP"_s, QString::number(24001000 + i)},
+                        {u"TP_TRANSA"_s, u"'"_s + l + u"'"_s},
+                        {u"HIST"_s, u"'FORNECEDOR TIT 777'"_s},
+                        {u"CD_CNT_RED"_s, u"1150"_s},
+                        {u"CD_CNT_RED_DEBITO"_s, u"2101"_s},
+                        {u"VLR_LANC"_s, QString::number(i + 1)}});
+        }
+    const Contagem maior = conta(true);
+    EXPECT_EQ(maior.registros, 18 + 100 + 100);
+    EXPECT_EQ(maior.leituras, reduzida.leituras);
+}
+
+// Where the program orders the passes' rows itself (SQLite), each pass comes in
+// the order the engine's ORDER BY gives the same select: Nulls first, numbers
+// by value whatever their kind, a text kept in a column of numbers after them,
+// texts by their bytes (case, accents, characters beyond U+FFFF, blanks), and
+// ties decided by the row key.
+TEST_P(TesteLayoutsMotores, ProsoftOrdersEachPassAsTheEngine)
+{
+    if (EstadoDoCore().TipoBanco != u"SQLITE"_s)
+        GTEST_SKIP() << "the engine orders the passes' rows here";
+    abre();
+    escolhe(8);
+    layouts().PesquisarMovimentosTemporaria(); // makes #MOV on the connection
+    const QString mov = LayoutsContabeis::TabelaMov();
+    QStringList linhas;
+    int id = 1;
+    const auto linha = [&](const QString& filial, const QString& dia, const QString& movimento, const QString& doc,
+                           const QString& valor, const QString& lado, const QString& lanc,
+                           const QString& dp = u"NULL"_s, const QString& origem = u"NULL"_s,
+                           const QString& tipo = u"NULL"_s) {
+        linhas << u"("_s + filial + u", "_s + dia + u", "_s + movimento + u", "_s + doc + u", "_s + valor + u", "_s
+                + lado + u", "_s + lanc + u", "_s + dp + u", "_s + origem + u", "_s + tipo + u", "_s
+                + QString::number(id++) + u")"_s;
+    };
+    // The general movements: kinds of value mixed in the key columns.
+    const QStringList docs = {u"NULL"_s,         u"''"_s,       u"'a'"_s,      u"'B'"_s,  u"'b'"_s,
+                              u"'É'"_s,          u"'e'"_s,      u"' 9'"_s,     u"'10'"_s, u"'9'"_s,
+                              u"'\U0001F600'"_s, u"'\uE000'"_s, u"'\uFFFD'"_s, u"'a '"_s};
+    const QStringList valores = {u"10"_s, u"10.0"_s, u"9.99"_s, u"-1"_s, u"0"_s, u"NULL"_s, u"'abc'"_s, u"1e15"_s};
+    const QStringList lados = {u"'C'"_s, u"'D'"_s, u"'c'"_s, u"NULL"_s};
+    const QStringList dias = {u"'2024-03-05'"_s, u"'2024-03-05 10:00:00'"_s, u"'2024-03-04 23:59:59'"_s, u"NULL"_s};
+    for (int i = 0; i < 160; ++i)
+        linha(i % 7 == 0 ? u"NULL"_s : QString::number(21 + i % 2), dias[i % 4], QString::number(2 + (i / 3) % 2 * 11),
+              docs[i % docs.size()], valores[(i / 2) % valores.size()], lados[(i / 5) % lados.size()],
+              i % 11 == 0       ? u"NULL"_s
+                  : i % 13 == 0 ? u"'x'"_s
+                                : QString::number(1000 - i % 9));
+    // Payments and receipts: clean kinds in each key, texts of every sort.
+    const QStringList dps = {u"NULL"_s, u"''"_s, u"'24000123'"_s, u"'2400012'"_s, u"'A'"_s, u"'a'"_s};
+    const QStringList origens = {u"NULL"_s,       u"''"_s,         u"'CNT BANC'"_s, u"'FORNECEDOR'"_s,
+                                 u"'CLIENTES'"_s, u"'clientes'"_s, u"'CNT  BANC'"_s};
+    for (int i = 0; i < 120; ++i) {
+        const bool recebe = i % 2 == 1;
+        linha(QString::number(21 + i % 2), dias[i % 3], recebe ? u"18"_s : u"16"_s, docs[(i / 2) % docs.size()],
+              QString::number(i % 5), lados[i % 2], QString::number(500 + i % 4), dps[(i / 3) % dps.size()],
+              origens[(i / 2) % origens.size()], i % 4 == 1 ? u"'X'"_s : u"'T'"_s);
+    }
+    executa({u"DELETE FROM "_s + mov,
+             u"INSERT INTO "_s + mov
+                 + u" (CD_FILIAL, DT_MOV, CD_MOVIMENTO, NR_DOC, VLR_LANC, TP_TRANSA, CD_LANC, NR_DP, ORIG_CONTA,"
+                   " TIPO_LANCTO, ID_MOV) VALUES "_s
+                 + linhas.join(u", "_s)});
+
+    prosoft::LinhasProsoft l;
+    ASSERT_TRUE(prosoft::LeLinhas(u"SQLITE"_s, {}, l));
+    // Each pass's select sorted by the engine.
+    std::array<QList<qint64>, 3> esperado, lido;
+    for (size_t p = 0; p < 3; ++p) {
+        ado::Recordset motor = EstadoDoCore().ConexaoBanco->Execute(prosoft::ConsultaLinhas(u"SQLITE"_s, {}, int(p)));
+        for (; !motor.Eof(); motor.MoveNext())
+            esperado[p] << motor.Fields(u"ID_MOV"_s).Value().toLongLong();
+        for (const long posicao : l.passadas[p]) {
+            l.rs[p].setAbsolutePosition(posicao);
+            lido[p] << l.rs[p].Fields(u"ID_MOV"_s).Value().toLongLong();
+        }
+    }
+    EXPECT_EQ(esperado[0].size(), 160);
+    EXPECT_EQ(esperado[1].size() + esperado[2].size(), 120);
+    for (size_t p = 0; p < 3; ++p)
+        EXPECT_EQ(lido[p], esperado[p]) << "pass " << p;
 }
 
 // No pass finds rows: the file is written empty, with the usual end message.
