@@ -213,8 +213,7 @@ ComandoEmCurso::ComandoEmCurso(QObject* origem)
     // The same owner as the command it runs in when that one holds the
     // database (only its own commands run then) or the form is the same.
     auto& pilha = pilhaComandos();
-    const bool mesmoDono
-        = !pilha.empty() && (BancoOcupado() || !origem || pilha.back().origem == origem);
+    const bool mesmoDono = !pilha.empty() && (BancoOcupado() || !origem || pilha.back().origem == origem);
     pilha.push_back({mesmoDono ? pilha.back().trabalho : ++ultimoTrabalho, origem});
     if (comandos++ > 0)
         return;

@@ -422,7 +422,8 @@ private:
             // A letter chooses the item it underlines.
             const QKeySequence sequencia(tecla->key());
             for (QAction* acao : menu->actions())
-                if (QKeySequence::mnemonic(acao->text()).matches(sequencia) != QKeySequence::NoMatch && !permitida(acao))
+                if (QKeySequence::mnemonic(acao->text()).matches(sequencia) != QKeySequence::NoMatch
+                    && !permitida(acao))
                     return false;
             return true;
         }

@@ -65,8 +65,7 @@ protected:
     {
         auto& c = *EstadoDoCore().ConexaoBanco;
         QCryptographicHash h(QCryptographicHash::Sha1);
-        ado::Recordset tabelas
-            = c.Execute(u"SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"_s);
+        ado::Recordset tabelas = c.Execute(u"SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"_s);
         QStringList nomes;
         for (; !tabelas.Eof(); tabelas.MoveNext())
             nomes << tabelas.Fields(0).Value().toString();
@@ -94,8 +93,8 @@ protected:
                                                 QRegularExpression::CaseInsensitiveOption);
         const QList<QWidget*> outros = [&] {
             QList<QWidget*> r;
-            for (QWidget* f : {static_cast<QWidget*>(conf), static_cast<QWidget*>(fiscal),
-                               static_cast<QWidget*>(contabil)})
+            for (QWidget* f :
+                 {static_cast<QWidget*>(conf), static_cast<QWidget*>(fiscal), static_cast<QWidget*>(contabil)})
                 if (f != ocupado)
                     r << f;
             return r;
@@ -166,7 +165,12 @@ protected:
         passo.stop();
     }
 
-    int contaMes() { return consulta(u"SELECT COUNT(*) FROM CTB_EXP_MOV WHERE DT_MOV BETWEEN '2025-03-01' AND '2025-03-31 23:59:59'"_s).toInt(); }
+    int contaMes()
+    {
+        return consulta(
+                   u"SELECT COUNT(*) FROM CTB_EXP_MOV WHERE DT_MOV BETWEEN '2025-03-01' AND '2025-03-31 23:59:59'"_s)
+            .toInt();
+    }
 
     CTB_CONF* conf = nullptr;
     GLB_GERA_ARQ* fiscal = nullptr;
@@ -233,8 +237,9 @@ TEST_P(OutrasJanelas, DoNothingWhileARunHoldsTheDatabase)
         confere = [&, esperadas] {
             const QString periodo = u" WHERE DT_EXPORT BETWEEN '2025-03-01' AND '2025-03-05 23:59:59'"_s;
             EXPECT_EQ(consulta(u"SELECT COUNT(*) FROM CTB_CONTROLE_EXPORTACAO"_s + periodo).toInt(), esperadas);
-            EXPECT_EQ(consulta(u"SELECT COUNT(*) FROM (SELECT DISTINCT CD_FILIAL, DT_EXPORT FROM CTB_CONTROLE_EXPORTACAO"_s
-                               + periodo + u")"_s)
+            EXPECT_EQ(consulta(
+                          u"SELECT COUNT(*) FROM (SELECT DISTINCT CD_FILIAL, DT_EXPORT FROM CTB_CONTROLE_EXPORTACAO"_s
+                          + periodo + u")"_s)
                           .toInt(),
                       esperadas);
             EXPECT_EQ(dialogos.Textos().filter(u"Bloqueio efetuado com sucesso !"_s).size(), 1);
