@@ -351,8 +351,9 @@ public:
         QWidget* form = formDe(origem);
         if (!form)
             return true;
-        if (daDona(form))
-            return passagensDeEventos == passagens_;
+        // Work begun outside any command (no form known): what it calls itself.
+        if (!dono_ || daDona(form))
+            return passagensDeEventos == passagens_ || (!dono_ && !anterior(form->window()));
         return !anterior(form->window());
     }
 
