@@ -294,6 +294,8 @@ public:
 
 private:
     class Caixas;
+    // The other windows wait for the work's end, the held input dropped included.
+    BancoRetido retido_;
     // First, so that it goes last: the input held for the form is dropped once the bar and pointer are back.
     EntradaDescartada entrada_;
     CTB_EXP_LANCTO_CONT& form_;

@@ -353,7 +353,9 @@ bool desfazTransacaoAberta()
     const auto& c = EstadoDoCore().ConexaoBanco;
     if (!c || c->NivelTransacao() == 0)
         return false;
-    PassaPorCima([&] { c->RollbackTrans(); });
+    // Another command's transaction is its owner's to end: the failure reaches it.
+    if (c->TransacaoDoAtual())
+        PassaPorCima([&] { c->RollbackTrans(); });
     return true;
 }
 } // namespace

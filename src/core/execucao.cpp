@@ -6,9 +6,13 @@
 #include "platform/ado.h"
 #include "platform/dialeto.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThread>
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -43,10 +47,63 @@ bool conexaoPerdida(const Erro& erro)
 
 namespace {
 
+// The commands of the user under way, the outermost first: the owner they
+// count as (the command a transaction records) and where each came from.
+struct Comando {
+    quint64 trabalho = 0;
+    QPointer<QObject> origem;
+};
+std::vector<Comando>& pilhaComandos()
+{
+    static std::vector<Comando> pilha;
+    return pilha;
+}
+quint64 ultimoTrabalho = 0;
+
 // How many commands of the user are nested, and whether the connection was
 // refused (and told) during the outermost one.
 int comandos = 0;
 bool recusadaNoComando = false;
+
+// Work holding the database, as the windows were told; the BancoRetido alive.
+bool retido = false;
+int retidos = 0;
+RetencaoDoBanco& retencao()
+{
+    static RetencaoDoBanco r;
+    return r;
+}
+
+bool noFioPrincipal()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+// Tells the windows when work starts or stops holding the database.
+void atualizaRetencao()
+{
+    if (!noFioPrincipal())
+        return;
+    const bool agora = BancoOcupado();
+    if (agora == retido)
+        return;
+    retido = agora;
+    const auto& r = retencao();
+    if (agora) {
+        if (r.inicio)
+            r.inicio(pilhaComandos().empty() ? nullptr : pilhaComandos().back().origem.data());
+    } else if (r.fim) {
+        r.fim();
+    }
+}
+
+// The data layer asks which command runs now, and tells when a transaction begins or ends.
+[[maybe_unused]] const bool ganchosInstalados = [] {
+    ado::DefineDonoAtual([] { return pilhaComandos().empty() ? quint64(0) : pilhaComandos().back().trabalho; });
+    ado::DefineAoMudarTransacoes(atualizaRetencao);
+    return true;
+}();
 
 void notaRecusa()
 {
@@ -108,6 +165,7 @@ void comecaExecucao()
         e.atual = ++e.ultima;
         // A new run: an error of an earlier one is no longer on its way.
         e.mostrado.reset();
+        atualizaRetencao();
         testaConexaoCompartilhada();
     }
 }
@@ -115,8 +173,10 @@ void comecaExecucao()
 void acabaExecucao()
 {
     auto& e = execucoes();
-    if (e.ativas > 0 && --e.ativas == 0)
+    if (e.ativas > 0 && --e.ativas == 0) {
         e.atual = 0;
+        atualizaRetencao();
+    }
 }
 
 // The lock waits of the runs without a block: one object while any is open.
@@ -140,8 +200,21 @@ bool ReabreConexaoSeCaiu()
     return !recusadaNoComando;
 }
 
-ComandoEmCurso::ComandoEmCurso()
+void RecusaSeRetido(QObject* origem)
 {
+    const auto& r = retencao();
+    if (BancoOcupado() && r.doTrabalho && !r.doTrabalho(origem))
+        throw Erro(ComandoRecusado, u"Kadrel"_s, u"Comando recusado: outro trabalho ocupa o banco de dados."_s);
+}
+
+ComandoEmCurso::ComandoEmCurso(QObject* origem)
+{
+    RecusaSeRetido(origem);
+    // The same owner as the command it runs in when that one holds the
+    // database (only its own commands run then) or the form is the same.
+    auto& pilha = pilhaComandos();
+    const bool mesmoDono = !pilha.empty() && (BancoOcupado() || !origem || pilha.back().origem == origem);
+    pilha.push_back({mesmoDono ? pilha.back().trabalho : ++ultimoTrabalho, origem});
     if (comandos++ > 0)
         return;
     recusadaNoComando = false;
@@ -149,14 +222,39 @@ ComandoEmCurso::ComandoEmCurso()
         ReabreConexaoSeCaiu();
     } catch (...) {
         --comandos;
+        pilha.pop_back();
         throw;
     }
 }
 
 ComandoEmCurso::~ComandoEmCurso()
 {
+    if (!pilhaComandos().empty())
+        pilhaComandos().pop_back();
     if (--comandos == 0)
         recusadaNoComando = false;
+}
+
+void InstalaRetencaoDoBanco(RetencaoDoBanco r)
+{
+    retencao() = std::move(r);
+}
+
+BancoRetido::BancoRetido()
+{
+    ++retidos;
+    atualizaRetencao();
+}
+
+BancoRetido::~BancoRetido()
+{
+    --retidos;
+    atualizaRetencao();
+}
+
+bool BancoOcupado()
+{
+    return retidos > 0 || ExecucaoEmCurso::Ativa();
 }
 
 void ConexaoRecusada()

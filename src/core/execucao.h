@@ -2,6 +2,11 @@
 #include "platform/erro.h"
 #include "platform/espera_bloqueio.h"
 
+#include <QtGlobal>
+#include <functional>
+
+class QObject;
+
 namespace kadrel {
 
 // A run (an export, the movement generation) under way for the object's life;
@@ -47,13 +52,51 @@ bool ReabreConexaoSeCaiu();
 // A connection that could not be opened during it is told once: the data
 // layer's later statements of the same command fail without a dialog of
 // their own, instead of trying (and telling) again.
+//
+// `origem` is the form (or window) the command comes from. While work holds
+// the database (BancoOcupado) a command that is not that work's own
+// (RetencaoDoBanco::doTrabalho) does not run: the constructor throws
+// ComandoRecusado, which TrataErro passes over without a word. A command is
+// a transaction's owner (ado::DonoAtual) with the commands nested in it for
+// its own form, and, while it holds the database, every command it lets run.
 class ComandoEmCurso {
 public:
-    ComandoEmCurso();
+    explicit ComandoEmCurso(QObject* origem = nullptr);
     ~ComandoEmCurso();
     ComandoEmCurso(const ComandoEmCurso&) = delete;
     ComandoEmCurso& operator=(const ComandoEmCurso&) = delete;
 };
+
+// Work that holds the database for the object's life as a run does for the
+// other windows (a search that lets the messages run), without a run's
+// handling of failed reads.
+class BancoRetido {
+public:
+    BancoRetido();
+    ~BancoRetido();
+    BancoRetido(const BancoRetido&) = delete;
+    BancoRetido& operator=(const BancoRetido&) = delete;
+};
+
+// Work holds the database: a run, a BancoRetido, or a transaction of the shared connection.
+bool BancoOcupado();
+
+// The number of the error a command refused while work holds the database throws.
+inline constexpr int ComandoRecusado = 32760;
+// Throws ComandoRecusado when work holds the database and a command from
+// `origem` is not its own.
+void RecusaSeRetido(QObject* origem);
+
+// What the windows do while work holds the database (the shell installs it):
+// `inicio` when work starts holding it (`dono`: the form of the command under
+// way then, or none), `fim` when it no longer does, `doTrabalho` whether a
+// command from `origem` is the holding work's own.
+struct RetencaoDoBanco {
+    std::function<void(QObject* dono)> inicio;
+    std::function<void()> fim;
+    std::function<bool(QObject* origem)> doTrabalho;
+};
+void InstalaRetencaoDoBanco(RetencaoDoBanco retencao);
 
 // ConectaBanco failed (and said so) for the data layer's statement: inside a
 // command, the statement and the command's later ones fail with an error

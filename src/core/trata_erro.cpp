@@ -156,9 +156,14 @@ QString ExplicacaoErro(const Erro& erro)
 bool TrataErro(const Erro& erro, int16_t OfereceCancelar, int16_t OfereceRepetir, int16_t DesfazTransacao,
                int16_t* SolicitaConexao, int16_t OfereceConexao, const QString& NomeTela)
 {
-    if (erro.numero() == erros::MembroNaoSuportado)
+    // A command refused while other work held the database did nothing: nothing to say.
+    if (erro.numero() == erros::MembroNaoSuportado || erro.numero() == ComandoRecusado)
         return false;
     auto& e = EstadoDoCore();
+    // Only the command that began the transaction undoes it: another's failure
+    // under it leaves it to its owner.
+    if (DesfazTransacao != 0 && e.ConexaoBanco && !e.ConexaoBanco->TransacaoDoAtual())
+        DesfazTransacao = 0;
     if (ErroJaMostrado(erro)) {
         // Its dialog was answered where it happened: the work it stopped ends without a second one.
         if (DesfazTransacao != 0 && e.ConexaoBanco->NivelTransacao() > 0)

@@ -139,6 +139,11 @@ public:
     void CommitTrans();
     void RollbackTrans();
     int NivelTransacao() const;
+    // The command that began the open transaction (DonoAtual() then; 0: none known).
+    quint64 DonoTransacao() const;
+    // True when no transaction is open or the one open is the current command's
+    // (or was begun outside any command): its own to end.
+    bool TransacaoDoAtual() const;
 
     std::optional<dialeto::Motor> motor() const;   // none while closed
     QSqlDatabase banco() const;   // the Qt connection (valid while open)
@@ -153,6 +158,16 @@ private:
 
 // The connections of the process that hold a transaction open now.
 int ConexoesEmTransacao();
+
+// A transaction has one owner, the command that began it. The program says
+// which command runs now (0: none); a transaction records it at its start.
+void DefineDonoAtual(std::function<quint64()> dono);
+quint64 DonoAtual();
+// Called when a commit or rollback comes from another command than the
+// transaction's owner (the tests fail there); nothing in the program.
+void DefineAoTerminarDeOutro(std::function<void(quint64 dono, quint64 outro)> aviso);
+// Called whenever a connection's transaction begins or ends.
+void DefineAoMudarTransacoes(std::function<void()> aviso);
 
 struct Coluna {
     QString nome;

@@ -342,6 +342,56 @@ int ConexoesEmTransacao()
     return TransacoesAbertas();
 }
 
+namespace {
+struct GanchosDono {
+    std::function<quint64()> dono;
+    std::function<void(quint64, quint64)> deOutro;
+    std::function<void()> mudanca;
+};
+GanchosDono& ganchosDono()
+{
+    static GanchosDono g;
+    return g;
+}
+} // namespace
+
+void DefineDonoAtual(std::function<quint64()> dono)
+{
+    ganchosDono().dono = std::move(dono);
+}
+
+quint64 DonoAtual()
+{
+    const auto& f = ganchosDono().dono;
+    return f ? f() : 0;
+}
+
+void DefineAoTerminarDeOutro(std::function<void(quint64, quint64)> aviso)
+{
+    ganchosDono().deOutro = std::move(aviso);
+}
+
+void DefineAoMudarTransacoes(std::function<void()> aviso)
+{
+    ganchosDono().mudanca = std::move(aviso);
+}
+
+void AvisaMudancaTransacoes()
+{
+    if (const auto& f = ganchosDono().mudanca)
+        f();
+}
+
+quint64 Conexao::DonoTransacao() const
+{
+    return d_->nivelTransacao > 0 ? d_->dono : 0;
+}
+
+bool Conexao::TransacaoDoAtual() const
+{
+    return d_->nivelTransacao == 0 || d_->dono == 0 || d_->dono == DonoAtual();
+}
+
 [[noreturn]] void Conexao::Interno::falha(Erros& erros, int numero, const QString& descricao, Causa causa,
                                           QStringList nomes)
 {
@@ -590,6 +640,8 @@ void Conexao::Close()
     if (!d_->aberta)
         return;
     if (d_->nivelTransacao > 0) {
+        // Closing (a lost connection, the program's end) is no command's rollback.
+        d_->dono = 0;
         try {
             RollbackTrans();
         } catch (...) {
@@ -1041,6 +1093,7 @@ int Conexao::BeginTrans()
     } else if (!d_->db.transaction()) {
         d_->falha(erros_, erros::FalhaGeral, d_->db.lastError().text());
     }
+    d_->dono = DonoAtual();
     d_->nivelTransacao = 1;
     return 1;
 }
@@ -1053,6 +1106,11 @@ void Conexao::Interno::terminaTransacao(Erros& lista)
     exigeAberta(lista);
     if (nivelTransacao == 0)
         falha(lista, erros::SemTransacao, QStringLiteral("Nenhuma transação está aberta."));
+    // Only the command that began it ends it.
+    if (const quint64 atual = DonoAtual(); dono != 0 && atual != dono)
+        if (const auto& aviso = ganchosDono().deOutro)
+            aviso(dono, atual);
+    dono = 0;
     nivelTransacao = 0;
 }
 

@@ -17,6 +17,8 @@ using dialeto::Motor;
 
 // How many connections of the process have a transaction open.
 std::atomic<int>& TransacoesAbertas();
+// Tells the installed watcher (DefineAoMudarTransacoes) that a transaction began or ended.
+void AvisaMudancaTransacoes();
 
 // A connection's transaction level, counted in TransacoesAbertas while above 0.
 class NivelContado {
@@ -27,9 +29,12 @@ public:
     ~NivelContado() { *this = 0; }
     NivelContado& operator=(int nivel)
     {
-        if ((nivel > 0) != (nivel_ > 0))
+        const bool muda = (nivel > 0) != (nivel_ > 0);
+        if (muda)
             TransacoesAbertas() += nivel > 0 ? 1 : -1;
         nivel_ = nivel;
+        if (muda)
+            AvisaMudancaTransacoes();
         return *this;
     }
     operator int() const { return nivel_; }
@@ -44,6 +49,7 @@ struct Conexao::Interno {
     std::optional<Motor> motor;   // none while closed
     bool aberta = false;
     NivelContado nivelTransacao;
+    quint64 dono = 0;             // DonoAtual() when the transaction began
     int timeoutAplicado = -1;     // PostgreSQL statement_timeout in force (seconds)
     int textoUtf8 = -1;           // PostgreSQL: the client encoding is UTF-8 (-1: not asked yet)
     sqlite3* sqlite = nullptr;

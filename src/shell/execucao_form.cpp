@@ -3,17 +3,25 @@
 #include "platform/ado.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QShortcutEvent>
 #include <QTimer>
+#include <QToolBar>
 #include <QWidget>
 
+#include <algorithm>
 #include <exception>
+#include <optional>
 #include <utility>
 
 namespace kadrel {
@@ -103,7 +111,10 @@ private:
 
 TrabalhoDoForm::TrabalhoDoForm(QObject* origem)
 {
-    if (QWidget* form = formDe(origem)) {
+    QWidget* form = formDe(origem);
+    // Refused (another work holds the database) before it marks the form.
+    RecusaSeRetido(form);
+    if (form) {
         Guarda* g = guardaDe(form, true);
         ++g->execucoes;
         guarda_ = g;
@@ -111,7 +122,7 @@ TrabalhoDoForm::TrabalhoDoForm(QObject* origem)
     // A command starts as a run does: a connection the server dropped since
     // the last command is opened again before the command's first read.
     try {
-        comando_.emplace();
+        comando_.emplace(form);
     } catch (...) {
         if (auto* g = static_cast<Guarda*>(guarda_.data()))
             --g->execucoes;
@@ -126,9 +137,19 @@ TrabalhoDoForm::~TrabalhoDoForm()
         --g->execucoes;
 }
 
+namespace {
+// How many DeixaEventosRodarem are under way: a command that starts in one
+// came from the messages a work let run, not from the work itself.
+int passagensDeEventos = 0;
+} // namespace
+
 void DeixaEventosRodarem(QObject* origem)
 {
     const GuardaFechamento guarda(origem);
+    const struct Passagem {
+        Passagem() { ++passagensDeEventos; }
+        ~Passagem() { --passagensDeEventos; }
+    } passagem;
     // The window system gets what the window painted (the bar the user reads)
     // and hands over what it holds; an event it sent (the main window's close)
     // is read in one pass of the loop and delivered in a later one. So a stop
@@ -285,6 +306,189 @@ EntradaDescartada::~EntradaDescartada()
         delete filtroEntrada;
         filtroEntrada = nullptr;
     }
+}
+
+namespace {
+
+const char* const NomePermitida = "kadrel_permitida_em_trabalho";
+
+bool permitida(const QAction* acao)
+{
+    return acao && acao->property(NomePermitida).toBool();
+}
+
+// While work holds the database: the windows shown when it began, the form of
+// the command that holds it (which behaves as before: its own input is its
+// command's to drop), and the pointers put on the other windows.
+class Retencao : public QObject {
+public:
+    explicit Retencao(QWidget* dono) : dono_(dono), passagens_(passagensDeEventos)
+    {
+        for (QWidget* janela : QApplication::topLevelWidgets())
+            if (janela->isVisible() && !qobject_cast<QMenu*>(janela))
+                janelas_.append(janela);
+        for (const QPointer<QWidget>& janela : std::as_const(janelas_))
+            marcaOcupada(janela);
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~Retencao() override
+    {
+        for (auto& [w, anterior] : ponteiros_) {
+            if (!w)
+                continue;
+            if (anterior)
+                w->setCursor(*anterior);
+            else
+                w->unsetCursor();
+        }
+    }
+
+    // A command from `origem` is the work's own: its form's when the work
+    // itself calls it (not from the messages it lets run), or one of a window
+    // the work opened (its boxes, a search).
+    bool doTrabalho(QObject* origem) const
+    {
+        QWidget* form = formDe(origem);
+        if (!form)
+            return true;
+        // Work begun outside any command (no form known): what it calls itself.
+        if (!dono_ || daDona(form))
+            return passagensDeEventos == passagens_ || (!dono_ && !anterior(form->window()));
+        return !anterior(form->window());
+    }
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override
+    {
+        if (!entradaDoUsuario(evento->type()))
+            return false;
+        QObject* o = alvo;
+        while (o && !o->isWidgetType())
+            o = o->parent();
+        if (!o)
+            return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (daDona(w))
+            return false;
+        if (auto* menu = qobject_cast<QMenu*>(w->window())) {
+            QWidget* de = menu->parentWidget();
+            if (!de || daDona(de) || !anterior(de->window()))
+                return false;
+            return !escolhePermitida(menu, alvo, evento);
+        }
+        if (!anterior(w->window()))
+            return false;
+        // The menu bar only opens the menus; of their actions Arquivo > Sair alone acts.
+        if (qobject_cast<QMenuBar*>(w))
+            return false;
+        return !permitida(qobject_cast<QAction*>(alvo));
+    }
+
+private:
+    bool daDona(const QWidget* w) const
+    {
+        if (!dono_ || !w)
+            return false;
+        const QWidget* raiz = dono_;
+        if (auto* janela = qobject_cast<QMdiSubWindow*>(dono_->parentWidget()))
+            raiz = janela;
+        return w == raiz || raiz->isAncestorOf(w);
+    }
+
+    bool anterior(const QWidget* janela) const
+    {
+        return std::ranges::any_of(janelas_, [&](const QPointer<QWidget>& j) { return j == janela; });
+    }
+
+    // What chooses an item of a menu of another window: only an action allowed during work.
+    static bool escolhePermitida(QMenu* menu, QObject* alvo, QEvent* evento)
+    {
+        switch (evento->type()) {
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick: {
+            QAction* acao = menu->actionAt(static_cast<QMouseEvent*>(evento)->position().toPoint());
+            return !acao || acao->menu() || acao->isSeparator() || permitida(acao);
+        }
+        case QEvent::KeyPress: {
+            auto* tecla = static_cast<QKeyEvent*>(evento);
+            switch (tecla->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Space:
+                return !menu->activeAction() || menu->activeAction()->menu() || permitida(menu->activeAction());
+            default: break;
+            }
+            if (tecla->text().trimmed().isEmpty())
+                return true;
+            // A letter chooses the item it underlines.
+            const QKeySequence sequencia(tecla->key());
+            for (QAction* acao : menu->actions())
+                if (QKeySequence::mnemonic(acao->text()).matches(sequencia) != QKeySequence::NoMatch
+                    && !permitida(acao))
+                    return false;
+            return true;
+        }
+        case QEvent::Shortcut: return permitida(qobject_cast<QAction*>(alvo));
+        default: return true;
+        }
+    }
+
+    // The busy pointer over a window; over the window that holds the form
+    // itself, over its menus, bars and other child windows.
+    void marcaOcupada(QWidget* janela)
+    {
+        if (!dono_ || (janela != dono_ && !janela->isAncestorOf(dono_))) {
+            ponteiro(janela);
+            return;
+        }
+        if (janela == dono_)
+            return;
+        for (QMenuBar* barra : janela->findChildren<QMenuBar*>())
+            ponteiro(barra);
+        for (QToolBar* barra : janela->findChildren<QToolBar*>())
+            ponteiro(barra);
+        for (QMdiSubWindow* filha : janela->findChildren<QMdiSubWindow*>())
+            if (!daDona(filha))
+                ponteiro(filha);
+    }
+
+    void ponteiro(QWidget* w)
+    {
+        std::optional<QCursor> anterior;
+        if (w->testAttribute(Qt::WA_SetCursor))
+            anterior = w->cursor();
+        ponteiros_.append({w, anterior});
+        w->setCursor(Qt::WaitCursor);
+    }
+
+    QPointer<QWidget> dono_;
+    int passagens_;
+    QList<QPointer<QWidget>> janelas_;
+    QList<std::pair<QPointer<QWidget>, std::optional<QCursor>>> ponteiros_;
+};
+
+Retencao* retencaoAtiva = nullptr;
+
+[[maybe_unused]] const bool retencaoInstalada = [] {
+    InstalaRetencaoDoBanco({
+        .inicio =
+            [](QObject* dono) {
+                if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+                    return;
+                delete std::exchange(retencaoAtiva, nullptr);
+                retencaoAtiva = new Retencao(formDe(dono));
+            },
+        .fim = [] { delete std::exchange(retencaoAtiva, nullptr); },
+        .doTrabalho = [](QObject* origem) { return !retencaoAtiva || retencaoAtiva->doTrabalho(origem); },
+    });
+    return true;
+}();
+
+} // namespace
+
+void PermiteDuranteTrabalho(QAction* acao)
+{
+    acao->setProperty(NomePermitida, true);
 }
 
 } // namespace kadrel

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <optional>
 
+class QAction;
 class QWidget;
 
 namespace kadrel {
@@ -80,6 +81,11 @@ private:
 // would drop it, the main window being blocked. The rest of that input,
 // which the box would drop as well, is dropped.
 void EntradaRetidaAosMenus();
+
+// An action of a window that stays usable while work holds the database
+// (Arquivo > Sair): the rest of that window's menus and toolbars do nothing
+// meanwhile.
+void PermiteDuranteTrabalho(QAction* acao);
 
 // True once the user has closed the form during the current work: a run that
 // can stop cleanly stops.

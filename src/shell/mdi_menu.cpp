@@ -138,6 +138,7 @@ void MDI_MENU::montaMenus()
     QAction* sair = arquivo->addAction(QStringLiteral("Sai&r") + QString(24, QLatin1Char(' ')) +
                                        QStringLiteral("Alt + F4"));
     sair->setObjectName(QStringLiteral("MNU_Arq1_1"));
+    PermiteDuranteTrabalho(sair);
     // As closing the main window: a run under way stops as at its form's close,
     // then the program ends (leaving the main loop alone would wait for the run).
     Conecta(sair, &QAction::triggered, this, [this] { close(); });
@@ -156,7 +157,7 @@ void MDI_MENU::montaMenus()
             // Making a form reads its lists: as a command, the connection is
             // tried first; a server that does not answer is told once and the
             // form is not made.
-            const ComandoEmCurso comando;
+            const ComandoEmCurso comando(this);
             if (!janelasAbertas_.value(form) && ConexaoRecusadaNoComando())
                 return;
             mostraFormulario(form);

@@ -70,6 +70,8 @@ void MDI_MENU::clicaBotaoToolbar1(int posicao)
     int16_t ignorado = 0;
     LimiteDeErro(
         [&] {
+            // The toolbar is the main window's: nothing it does runs while another work holds the database.
+            RecusaSeRetido(this);
             if (posicao == 3 && MsgPergunta(QStringLiteral("Deseja Cancelar a digitação atual?")) == respostas::Nao)
                 return;
             QWidget* form = formularioAtivo();

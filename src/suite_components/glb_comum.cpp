@@ -204,7 +204,7 @@ void GLB_COMUM::Carrega()
     bool fechar = false;
     // A command: a server that does not answer is told once, not at each step.
     // Not a TrabalhoDoForm, whose guard would put off a refused right's close.
-    const ComandoEmCurso comando;
+    const ComandoEmCurso comando(this);
     const std::function<void()> passos[] = {
         [] {
             if (!ConexaoRecusadaNoComando())

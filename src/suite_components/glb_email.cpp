@@ -116,7 +116,7 @@ void GLB_EMAIL::ClicaMarca()
 {
     // A command: the connection is tried before the right is read. Not a
     // TrabalhoDoForm, whose guard would put off the viewer's own close.
-    const ComandoEmCurso comando;
+    const ComandoEmCurso comando(this);
     EstadoCore& e = EstadoDoCore();
     if (!VerificaPermissao(e.UsuarioAtual, acoes::Abrir, u"GLB_EMAIL"_s)) {
         MsgAdvertencia(u"Usuário não autorizado!"_s);
@@ -229,7 +229,7 @@ void GLB_EMAIL_ENVIAR::Timer1_Timer()
     QString host = ServidorEmailEnvio_;
     if (host.trimmed().isEmpty()) {
         // The company's server is read as a command (the connection tried first).
-        const ComandoEmCurso comando;
+        const ComandoEmCurso comando(this);
         host = BuscaParametro(u"GLB_EMAIL_ENVIAR"_s, u"SERVIDOR_SMTP_ZELT"_s);
     }
     lstStatus->clear();

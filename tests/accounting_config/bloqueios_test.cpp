@@ -21,6 +21,7 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -314,6 +315,39 @@ TEST_P(Bloqueios, ASaveWaitsAtMostTheBoundThenIsRefusedOnceAndRolledBack)
         EXPECT_TRUE(erros.isEmpty()) << erros.value(0).detalhes.toStdString();
         EXPECT_TRUE(textos().contains(caso.sucesso)) << textos().join(u" | "_s).toStdString();
         EXPECT_GT(conta(caso.tabela), antes);
+    }
+}
+
+// "Efetuar bloqueio" clicked again during the lock's loop (with the mouse,
+// then called as a queued signal would) does nothing: the lock ends with
+// each row once, one success message and no error form.
+TEST_P(Bloqueios, ASecondClickDuringTheLockDoesNothing)
+{
+    for (int tipo : {0, 1}) {
+        SCOPED_TRACE(tipo);
+        dialogos.Limpa();
+        CTB_CONF& f = abreNaAba();
+        painel(f, true, tipo, {1, 2, 3}, Dia, Dia.addDays(3));
+        int cliques = 0;
+        QTimer passo;
+        passo.setInterval(0);
+        QObject::connect(&passo, &QTimer::timeout, [&] {
+            if (cliques == 2 || ado::ConexoesEmTransacao() == 0)
+                return;
+            if (cliques++ == 0)
+                QTest::mouseClick(f.CMD_EFETUAR_BLOQUEIO, Qt::LeftButton);
+            else
+                f.CMD_EFETUAR_BLOQUEIO->click();
+        });
+        passo.start();
+        f.CMD_EFETUAR_BLOQUEIO->click();
+        passo.stop();
+        EXPECT_EQ(cliques, 2);
+        const QString tabela = tipo == 0 ? u"CTB_CONTROLE_EXPORTACAO"_s : u"CTB_EXP_CTR"_s;
+        EXPECT_EQ(conta(tabela), 12);
+        EXPECT_EQ(textos(), QStringList{u"Bloqueio efetuado com sucesso !"_s});
+        EXPECT_FALSE(dialogos.FormsMostrados().contains(QLatin1String(NomeDialogoErro)));
+        EXPECT_EQ(ado::ConexoesEmTransacao(), 0);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "shell/erro_sistema.h"
 #include "core/estado.h"
+#include "core/execucao.h"
 #include "core/fim_programa.h"
 #include "core/trata_erro.h"
 #include "platform/ado.h"
@@ -378,6 +379,53 @@ TEST_F(TrataErroTeste, DesfazTransacao)
     EXPECT_TRUE(roteiro.Caixas()[0].texto.startsWith(u8("3704 - "))) << roteiro.Caixas()[0].texto.toStdString();
     EXPECT_EQ(roteiro.Caixas()[0].icone, Icone::Critico);
     EXPECT_EQ(roteiro.FormsMostrados().size(), 3);
+}
+
+// A transaction belongs to the command that began it: a failure of another
+// command leaves it to its owner, a rollback by another is reported by the
+// data layer, and a command refused while work held the database shows nothing.
+TEST_F(TrataErroTeste, OnlyTheOwnerUndoesItsTransaction)
+{
+    teste::BancoTeste banco(teste::MotorTeste::SQLite);
+    EstadoDoCore().ConexaoBanco = banco.abre();
+    auto& c = *EstadoDoCore().ConexaoBanco;
+    QList<std::pair<quint64, quint64>> deOutro;
+    ado::DefineAoTerminarDeOutro([&](quint64 dono, quint64 outro) { deOutro.append({dono, outro}); });
+    const auto volta = qScopeGuard([] {
+        ado::DefineAoTerminarDeOutro([](quint64 dono, quint64 outro) {
+            ADD_FAILURE() << "transaction of command " << dono << " ended by " << outro;
+        });
+    });
+    QObject formA, formB;
+    quint64 dono = 0;
+    {
+        const ComandoEmCurso a(&formA);
+        c.BeginTrans();
+        dono = ado::DonoAtual();
+        c.Execute(u8("INSERT INTO PRC_EMP (CD_EMP, NM_FANT) VALUES (1, 'A')"), nullptr, ado::adExecuteNoRecords);
+        EXPECT_NE(dono, 0u);
+        EXPECT_EQ(c.DonoTransacao(), dono);
+        EXPECT_TRUE(c.TransacaoDoAtual());
+    }
+    {
+        const ComandoEmCurso b(&formB);
+        EXPECT_FALSE(c.TransacaoDoAtual());
+        // A failure told where it happened, passed on through this command's boundary.
+        try {
+            EncerraExecucao(Erro(13, u8("Kadrel"), u8("x")));
+        } catch (const Erro& erro) {
+            EXPECT_FALSE(TrataErro(erro, {.desfazTransacao = true}));
+        }
+        EXPECT_EQ(c.NivelTransacao(), 1);
+        EXPECT_FALSE(TrataErro(Erro(ComandoRecusado, u8("Kadrel"), u8("x")), {.desfazTransacao = true}));
+        EXPECT_EQ(c.NivelTransacao(), 1);
+        EXPECT_TRUE(roteiro.FormsMostrados().isEmpty());
+        EXPECT_TRUE(deOutro.isEmpty());
+    }
+    c.RollbackTrans();
+    ASSERT_EQ(deOutro.size(), 1);
+    EXPECT_EQ(deOutro[0].first, dono);
+    EXPECT_EQ(deOutro[0].second, 0u);
 }
 
 // The boundary of event handlers: a failure shown with the options named, the

@@ -1,4 +1,5 @@
 #include "core/execucao.h"
+#include "platform/ado.h"
 #include "platform/dialogos.h"
 #include "platform/traducoes.h"
 #include "shell/aplicacao.h"
@@ -23,6 +24,11 @@ int main(int argc, char** argv)
     // A box or form that waits for the user while a transaction is open holds every other writer.
     kadrel::InstalaAvisoDialogoEmTransacao([](const QString& descricao) {
         ADD_FAILURE() << "dialog shown while a transaction is open: " << descricao.toStdString();
+    });
+    // A transaction is ended only by the command that began it.
+    kadrel::ado::DefineAoTerminarDeOutro([](quint64 dono, quint64 outro) {
+        ADD_FAILURE() << "transaction of command " << dono << " ended by " << (outro ? "command " : "no command ")
+                      << outro;
     });
     ::testing::InitGoogleTest(&argc, argv);
     const int resultado = RUN_ALL_TESTS();
