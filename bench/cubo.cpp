@@ -5,7 +5,7 @@
 // of the same rows in an in-memory database. Also the cube's peak memory
 // beyond what the process held before the build, against the rows' own size
 // (their texts in UTF-8 plus 8 bytes per number). 100,000 and 1,000,000 rows.
-// Then chains of 1,250 to 10,000 calculated facts, nested formulas, thousands
+// Then chains of 1,250 to 9,999 calculated facts, nested formulas, thousands
 // of dimensions on the rows, and the hostile files a cube refuses (past its
 // limits) or takes (at them). The tests guard the growth by counting the
 // engine's work; these are the times.
@@ -137,12 +137,12 @@ ado::Recordset milLinhas()
         const Linha l = linha(i);
         linhas.append({l.filial, l.produto, l.mes, l.valor, l.qtde});
     }
-    ado::Recordset rs = ado::Recordset::DeLinhas({{QStringLiteral("FILIAL"), ado::adVarChar},
-                                                  {QStringLiteral("PRODUTO"), ado::adVarChar},
-                                                  {QStringLiteral("MES"), ado::adVarChar},
-                                                  {QStringLiteral("VALOR"), ado::adDouble},
-                                                  {QStringLiteral("QTDE"), ado::adInteger}},
-                                                 linhas);
+    return ado::Recordset::DeLinhas({{QStringLiteral("FILIAL"), ado::adVarChar},
+                                     {QStringLiteral("PRODUTO"), ado::adVarChar},
+                                     {QStringLiteral("MES"), ado::adVarChar},
+                                     {QStringLiteral("VALOR"), ado::adDouble},
+                                     {QStringLiteral("QTDE"), ado::adInteger}},
+                                    linhas);
 }
 
 // A chain of calculated facts, each naming the one before: added, the cube's
@@ -297,11 +297,11 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     for (int n : {100000, 1000000})
         mede(n);
-    for (int n : {1250, 5000, 10000})
+    for (int n : {1250, 5000, 9999})
         cadeia(n);
     for (int n : {10, 40, 200})
         aninhados(n);
-    for (int n : {250, 1000, 5000})
+    for (int n : {250, cubo::limites::Dimensoes - 1, 4 * (cubo::limites::Dimensoes - 1)})
         dimensoes(n);
     hostis();
     return 0;
