@@ -5,15 +5,21 @@
 // of the same rows in an in-memory database. Also the cube's peak memory
 // beyond what the process held before the build, against the rows' own size
 // (their texts in UTF-8 plus 8 bytes per number). 100,000 and 1,000,000 rows.
-// Then chains of 1,250 to 20,000 calculated facts.
+// Then chains of 1,250 to 9,999 calculated facts, nested formulas, thousands
+// of dimensions on the rows, and the hostile files a cube refuses (past its
+// limits) or takes (at them). The tests guard the growth by counting the
+// engine's work; these are the times.
 #include "platform/ado.h"
 #include "platform/cubo/cubo.h"
+#include "platform/erro.h"
+#include "platform/texto.h"
 #include "memoria.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <cstdio>
+#include <functional>
 #include <malloc.h>
 
 #include <sqlite3.h>
@@ -124,22 +130,27 @@ void mede(int n)
                 extraMb / propriosMb);
 }
 
-// A chain of calculated facts, each naming the one before: added, the cube's
-// file written and opened, the grid laid out. The tests hold its growth (four
-// times the facts within twelve times the time); these are its figures.
-void cadeia(int n)
+ado::Recordset milLinhas()
 {
     QList<QVariantList> linhas;
     for (int i = 0; i < 1000; ++i) {
         const Linha l = linha(i);
         linhas.append({l.filial, l.produto, l.mes, l.valor, l.qtde});
     }
-    ado::Recordset rs = ado::Recordset::DeLinhas({{QStringLiteral("FILIAL"), ado::adVarChar},
-                                                  {QStringLiteral("PRODUTO"), ado::adVarChar},
-                                                  {QStringLiteral("MES"), ado::adVarChar},
-                                                  {QStringLiteral("VALOR"), ado::adDouble},
-                                                  {QStringLiteral("QTDE"), ado::adInteger}},
-                                                 linhas);
+    return ado::Recordset::DeLinhas({{QStringLiteral("FILIAL"), ado::adVarChar},
+                                     {QStringLiteral("PRODUTO"), ado::adVarChar},
+                                     {QStringLiteral("MES"), ado::adVarChar},
+                                     {QStringLiteral("VALOR"), ado::adDouble},
+                                     {QStringLiteral("QTDE"), ado::adInteger}},
+                                    linhas);
+}
+
+// A chain of calculated facts, each naming the one before: added, the cube's
+// file written and opened, the grid laid out. The tests hold its growth (four
+// times the facts within six times the work); these are its times.
+void cadeia(int n)
+{
+    ado::Recordset rs = milLinhas();
     cubo::Cubo c;
     c.AdicionaDimensao(QStringLiteral("Filial"), QStringLiteral("FILIAL"), 0, cubo::NasLinhas);
     c.AdicionaCampoFonte(QStringLiteral("VALOR"));
@@ -163,6 +174,122 @@ void cadeia(int n)
                 acrescimo, abertura, g.Linhas, g.Colunas, grade);
 }
 
+double ms(const QElapsedTimer& t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// The base of the cubes below: 1,000 rows, the branch on the rows, the value.
+void base(cubo::Cubo& c, ado::Recordset& rs, bool linhas = true)
+{
+    if (linhas)
+        c.AdicionaDimensao(QStringLiteral("Filial"), QStringLiteral("FILIAL"), 0, cubo::NasLinhas);
+    c.AdicionaDimensao(QStringLiteral("Mes"), QStringLiteral("MES"), 0, cubo::NasColunas);
+    c.AdicionaCampoFonte(QStringLiteral("VALOR"));
+    c.AdicionaFato(QStringLiteral("Valor"), QStringLiteral("VALOR"), 1);
+    c.Vincula(rs);
+}
+
+// Formulas that nest: PercentsToTotal inside itself, and facts each naming the one before twice.
+void aninhados(int n)
+{
+    ado::Recordset rs = milLinhas();
+    cubo::Cubo c;
+    base(c, rs);
+    c.AdicionaFatoCalculado(QStringLiteral("P"),
+                            QStringLiteral("PercentsToTotal(").repeated(n) + QStringLiteral("Valor")
+                                + QStringLiteral(")").repeated(n));
+    c.AdicionaFatoCalculado(QStringLiteral("E0"), QStringLiteral("Valor"));
+    for (int i = 1; i <= n; ++i)
+        c.AdicionaFatoCalculado(QStringLiteral("E%1").arg(i), QStringLiteral("E%1 + E%1").arg(i - 1));
+    QElapsedTimer t;
+    t.start();
+    const cubo::Grade& g = c.Monta();
+    std::printf("%6d níveis de PercentsToTotal e de fatos que citam o anterior duas vezes: grade %dx%d em %7.1f ms\n",
+                n, g.Linhas, g.Colunas, ms(t));
+}
+
+// n dimensions on the rows, expanded to the last: the data bound and the grid laid out; the
+// file opened when it may hold them.
+void dimensoes(int n)
+{
+    ado::Recordset rs = milLinhas();
+    cubo::Cubo c;
+    for (int i = 0; i < n; ++i)
+        c.AdicionaDimensao(QStringLiteral("D%1").arg(i), QStringLiteral("FILIAL"), 0, cubo::NasLinhas);
+    c.Linhas().DefineProfundidadeExpandida(n - 1);
+    QElapsedTimer t;
+    t.start();
+    base(c, rs, false);
+    const cubo::Grade& g = c.Monta();
+    const double montado = ms(t);
+    const QByteArray arquivo = c.BytesCubo();
+    cubo::Cubo d;
+    t.restart();
+    QString aberto;
+    try {
+        d.DeBytesCubo(arquivo);
+        d.Monta();
+        aberto = QStringLiteral("aberto com a grade em %1 ms").arg(ms(t), 0, 'f', 1);
+    } catch (const Erro& e) {
+        aberto = QStringLiteral("recusado em %1 ms (%2)").arg(ms(t), 0, 'f', 1).arg(e.descricao());
+    }
+    std::printf("%6d dimensões nas linhas: vinculadas e grade %dx%d em %7.1f ms; arquivo %s\n", n, g.Linhas, g.Colunas,
+                montado, qPrintable(aberto));
+}
+
+// Files past the limits, refused, and at them, taken: the time from the bytes to the answer.
+void hostis()
+{
+    ado::Recordset rs = milLinhas();
+    const auto arquivo = [&](const std::function<void(cubo::Cubo&)>& muda) {
+        cubo::Cubo c;
+        base(c, rs);
+        muda(c);
+        return c.BytesCubo();
+    };
+    const struct {
+        const char* nome;
+        std::function<void(cubo::Cubo&)> muda;
+    } casos[] = {
+        {"formato de 1.000 zeros",
+         [](cubo::Cubo& c) { c.VisaoDeFato(QStringLiteral("Valor")).Formato = QString(1000, u'0'); }},
+        {"formato de 30.000 zeros",
+         [](cubo::Cubo& c) { c.VisaoDeFato(QStringLiteral("Valor")).Formato = QString(30000, u'0'); }},
+        {"nome de 1.000 caracteres",
+         [](cubo::Cubo& c) { c.VisaoDeFato(QStringLiteral("Valor")).Legenda = QString(1000, u'N'); }},
+        {"nome de 10 MB",
+         [](cubo::Cubo& c) { c.VisaoDeFato(QStringLiteral("Valor")).Legenda = QString(5000000, u'N'); }},
+        {"fonte de 1e9 pontos", [](cubo::Cubo& c) { c.VisaoDeFato(QStringLiteral("Valor")).TamanhoFonte = 1e9; }},
+        {"10.001 fatos",
+         [](cubo::Cubo& c) {
+             for (int i = c.QtdeFatos(); i <= cubo::limites::Fatos; ++i)
+                 c.AdicionaFato(QStringLiteral("V%1").arg(i), QStringLiteral("VALOR"), 1);
+         }},
+    };
+    for (const auto& caso : casos) {
+        const QByteArray bytes = arquivo(caso.muda);
+        cubo::Cubo d;
+        QElapsedTimer t;
+        t.start();
+        QString resposta;
+        try {
+            d.DeBytesCubo(bytes);
+            d.Monta();
+            resposta = QStringLiteral("aberto com a grade");
+        } catch (const Erro& e) {
+            resposta = QStringLiteral("recusado");
+        }
+        std::printf("%-28s (%6.1f MB): %s em %7.1f ms\n", caso.nome, bytes.size() / 1048576.0, qPrintable(resposta),
+                    ms(t));
+    }
+    // The format alone, 30,000 zeros, as the viewer would have drawn it.
+    QElapsedTimer t;
+    t.start();
+    const QString texto = Formata(42.0, QString(30000, u'0'));
+    std::printf("Formata(42, 30.000 zeros): %d caracteres em %7.1f ms\n", int(texto.size()), ms(t));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -170,7 +297,12 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     for (int n : {100000, 1000000})
         mede(n);
-    for (int n : {1250, 5000, 20000})
+    for (int n : {1250, 5000, 9999})
         cadeia(n);
+    for (int n : {10, 40, 200})
+        aninhados(n);
+    for (int n : {250, cubo::limites::Dimensoes - 1, 4 * (cubo::limites::Dimensoes - 1)})
+        dimensoes(n);
+    hostis();
     return 0;
 }

@@ -442,15 +442,22 @@ std::vector<Item> itensNumericos(const QString& secao)
     return r;
 }
 
+// Counted by aplicaSecao, read through PassosDeFormato.
+thread_local qint64 passosFormato = 0;
+
 // One section applied to the absolute value of n. `zero` tells whether the
-// value shown is zero after rounding.
+// value shown is zero after rounding. Each step is linear in the section's
+// length: a file may hold a format of any length.
 QString aplicaSecao(Numero n, const QString& secao, bool& zero)
 {
     const auto itens = itensNumericos(secao);
+    passosFormato += qint64(itens.size());
     n.negativo = false;
+    int porcentos = 0;
     for (const auto& it : itens)
-        if (it.tipo == Item::Porcento)
-            n.desloca(2);
+        porcentos += it.tipo == Item::Porcento;
+    if (porcentos > 0)
+        n.desloca(2 * porcentos);
 
     size_t ponto = itens.size();
     for (size_t i = 0; i < itens.size(); ++i)
@@ -465,6 +472,7 @@ QString aplicaSecao(Numero n, const QString& secao, bool& zero)
     // Integer part: digit places before the point.
     int primeiro = -1, ultimo = -1, primeiroZero = -1;
     for (int i = 0; i < int(ponto); ++i) {
+        ++passosFormato;
         if (!itens[i].digito())
             continue;
         if (primeiro < 0)
@@ -481,6 +489,7 @@ QString aplicaSecao(Numero n, const QString& secao, bool& zero)
         for (int i = primeiroZero; i < int(ponto); ++i)
             minimo += itens[i].digito();
     QString digitos = n.inteiro.rightJustified(minimo, u'0');
+    passosFormato += digitos.size();
 
     QString inteiro;
     if (primeiro < 0) {
@@ -488,46 +497,60 @@ QString aplicaSecao(Numero n, const QString& secao, bool& zero)
             inteiro += itens[i].texto;
         inteiro += digitos;
     } else if (agrupa) {
-        for (int i = digitos.size() - 3; i > 0; i -= 3)
-            digitos.insert(i, SeparadorMilhar);
+        // A separator before every third digit from the right.
+        QString agrupados;
+        agrupados.reserve(digitos.size() + digitos.size() / 3 * SeparadorMilhar.size());
+        for (qsizetype i = 0; i < digitos.size(); ++i) {
+            if (i > 0 && (digitos.size() - i) % 3 == 0)
+                agrupados += SeparadorMilhar;
+            agrupados += digitos[i];
+        }
         for (int i = 0; i < int(ponto); ++i) {
             if (i == primeiro)
-                inteiro += digitos;
+                inteiro += agrupados;
             else if (i < primeiro || i > ultimo)
                 inteiro += itens[i].texto;
         }
     } else {
-        // Right to left, so that extra digits land before the first place.
-        int resta = digitos.size();
+        // Right to left, so that extra digits land before the first place: the pieces
+        // gathered from the right, then joined from the left.
+        std::vector<QString> pedacos;
+        int resta = int(digitos.size());
         for (int i = int(ponto) - 1; i >= 0; --i) {
+            ++passosFormato;
             if (!itens[i].digito()) {
-                inteiro.prepend(itens[i].texto);
+                pedacos.push_back(itens[i].texto);
                 continue;
             }
             if (i == primeiro) {
-                inteiro.prepend(digitos.left(resta));
+                pedacos.push_back(digitos.left(resta));
                 resta = 0;
             } else if (resta > 0) {
-                inteiro.prepend(digitos[--resta]);
+                pedacos.push_back(QString(digitos[--resta]));
             }
         }
+        for (auto it = pedacos.rbegin(); it != pedacos.rend(); ++it)
+            inteiro += *it;
     }
 
-    // Decimal part: a "#" place drops a trailing zero.
+    // Decimal part: a "#" place drops a trailing zero, unless a "0" place or a
+    // digit other than zero follows it.
     const QString fracao = n.fracao.leftJustified(casas, u'0');
+    std::vector<quint8> zeroDepois(itens.size() + 1, 0);
+    for (size_t i = itens.size(); i-- > ponto;)
+        zeroDepois[i] = zeroDepois[i + 1] || (i + 1 < itens.size() && itens[i + 1].tipo == Item::Zero);
+    std::vector<quint8> algarismoDepois(size_t(casas) + 1, 0);
+    for (int j = casas - 1; j >= 0; --j)
+        algarismoDepois[size_t(j)] = algarismoDepois[size_t(j) + 1] || fracao[j] != u'0';
     QString decimal;
     int k = 0;
     for (size_t i = ponto; i < itens.size(); ++i) {
+        ++passosFormato;
         if (!itens[i].digito()) {
             decimal += itens[i].texto;
             continue;
         }
-        bool mostra = itens[i].tipo == Item::Zero;
-        for (size_t j = i + 1; j < itens.size(); ++j)
-            mostra = mostra || itens[j].tipo == Item::Zero;
-        for (int j = k; j < casas; ++j)
-            mostra = mostra || fracao[j] != u'0';
-        if (mostra)
+        if (itens[i].tipo == Item::Zero || zeroDepois[i] || algarismoDepois[size_t(k)])
             decimal += fracao[k];
         ++k;
     }
@@ -688,6 +711,11 @@ QByteArray ParaWindows1252(const QString& texto)
 }
 
 QDate DataZero() { return QDate(1899, 12, 30); }
+
+qint64 PassosDeFormato()
+{
+    return passosFormato;
+}
 
 QString TextoNumero(double valor) { return textoDouble(valor, 15, SeparadorDecimal); }
 

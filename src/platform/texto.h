@@ -59,6 +59,9 @@ QString TextoFixo(double valor);
 // A text is formatted as the number or date it holds, otherwise returned as
 // it is; Null and Empty give "".
 QString Formata(const QVariant& valor, const QString& padrao);
+// Steps taken over number formats' items by Formata in this thread so far: tests
+// read it to guard that formatting grows with the format's length.
+qint64 PassosDeFormato();
 
 // ---- Text to number and date ---------------------------------------------
 // CDbl, CLng, CInt: a text is read under the Brazilian settings ("1,5",

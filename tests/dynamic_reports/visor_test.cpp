@@ -1,7 +1,7 @@
 // The viewer window's commands, chart and formula editor, and the demo's
 // viewer on screen (SQLite).
 #include "visor_motores.h"
-#include "support/tempos.h"
+#include "support/trabalho.h"
 
 #include "app/demo_cubo.h"
 #include "app/demo_dados.h"
@@ -798,9 +798,10 @@ TEST_P(Visor, NovoFatoRecusaCamposEDimensoesDepoisDeAbrirArquivo)
     dialogos.AoMostrarModal({});
 }
 
-// A cube's file of thousands of facts each naming the one before opens in
-// time that grows with their number: four times the facts within twelve times
-// the time (minutes for 3,000 before; figures in bench_cubo).
+// A cube's file of thousands of facts each naming the one before opens with
+// work that grows with their number: four times the facts within six times the
+// work, the engine's and the grid's on screen (minutes for 3,000 before; times
+// in bench_cubo).
 TEST_P(Visor, ArquivoDeMilharesDeFatosEmCadeiaAbreSemDemora)
 {
     auto janela = abre();
@@ -808,7 +809,7 @@ TEST_P(Visor, ArquivoDeMilharesDeFatosEmCadeiaAbreSemDemora)
     janela->show();
     const QByteArray base = janela->ContourCubeX1->cubo().BytesCubo();
     QDir().mkpath(pastas.unidadeC());
-    const auto tempo = [&](int n) {
+    const auto trabalho = [&](int n) {
         Cubo molde;
         molde.DeBytesCubo(base);
         molde.AdicionaFatoCalculado(u"H0"_s, u"Valor"_s);
@@ -816,16 +817,108 @@ TEST_P(Visor, ArquivoDeMilharesDeFatosEmCadeiaAbreSemDemora)
             molde.AdicionaFatoCalculado(u"H%1"_s.arg(i), u"H%1 + 1"_s.arg(i - 1));
         const QString arquivo = pastas.unidadeC() + u"/cadeia%1.zlt"_s.arg(n);
         molde.Salva(arquivo);
-        return teste::MenorTempo(2, [&] {
+        return teste::TrabalhoDe([&] {
             dialogos.RespondeModal(u"Consultar"_s, arquivo);
             clica(*janela, u"cmd_abre"_s);
             QApplication::processEvents();
         });
     };
-    const qint64 poucos = tempo(750), muitos = tempo(3000);
+    const Trabalho poucos = trabalho(750), muitos = trabalho(3000);
     EXPECT_TRUE(textos().isEmpty()) << textos().join(u" / "_s).toStdString();
     EXPECT_EQ(janela->ContourCubeX1->cubo().Valor(u"H2999"_s, {}, {}), 42 + 2999);
-    EXPECT_LT(muitos, 12 * poucos) << poucos << " ns for 750 facts, " << muitos << " ns for 3000";
+    // The open read the file, its formulas and names, worked the cells out and laid the grid on screen.
+    EXPECT_GT(poucos.Registros, 0);
+    EXPECT_GE(poucos.Formulas, 750);
+    EXPECT_GE(poucos.Nomes, 750);
+    EXPECT_GE(poucos.Celulas, 750);
+    EXPECT_GE(poucos.Vista, 750);
+    EXPECT_TRUE(teste::CresceAte(poucos, muitos, 6));
+}
+
+// A file past what a cube may hold (limites, cubo.h) is refused at once with one
+// message naming the limit, the cube shown before kept; one at the limits opens,
+// and a number format as long as it may be is drawn with work that grows with
+// its length.
+TEST_P(Visor, ArquivoAlemDosLimitesRecusadoComUmaMensagem)
+{
+    auto janela = abre();
+    janela->resize(1280, 800);
+    janela->show();
+    Cubo& c = janela->ContourCubeX1->cubo();
+    const QByteArray base = c.BytesCubo();
+    QDir().mkpath(pastas.unidadeC());
+    const auto salva = [&](const std::function<void(Cubo&)>& muda) {
+        Cubo molde;
+        molde.DeBytesCubo(base);
+        muda(molde);
+        const QString arquivo = pastas.unidadeC() + u"/limite.zlt"_s;
+        QFile::remove(arquivo);
+        molde.Salva(arquivo);
+        return arquivo;
+    };
+    const struct Caso {
+        const char* nome;
+        std::function<void(Cubo&)> muda;
+        QString motivo;
+    } casos[] = {
+        {"dimensões",
+         [](Cubo& m) {
+             for (int i = m.QtdeDimensoes(); i <= limites::Dimensoes; ++i)
+                 m.AdicionaDimensao(u"D%1"_s.arg(i), u"FILIAL"_s, 0, NasLinhas);
+         },
+         u"mais de 1.000 dimensões (o limite do cubo)."_s},
+        {"formato", [](Cubo& m) { m.VisaoDeFato(u"Valor"_s).Formato = QString(30000, u'0'); },
+         u"formato de número do fato \"Valor\" com mais de 1.000 caracteres (o limite do cubo)."_s},
+        {"nome de 10 MB", [](Cubo& m) { m.VisaoDeFato(u"Valor"_s).Legenda = QString(5'000'000, u'N'); },
+         u"nome com mais de 1.000 caracteres (o limite do cubo): \""_s + QString(40, u'N') + u"…\"."_s},
+        {"fonte", [](Cubo& m) { m.VisaoDeFato(u"Valor"_s).TamanhoFonte = 1e9; },
+         u"tamanho de fonte fora do limite de 0 a 100 pontos."_s},
+        {"altura do cabeçalho", [](Cubo& m) { m.CabecalhoRelatorio().Altura = 100000000; },
+         u"altura do cabeçalho fora do limite de 0 a 500 pixels."_s},
+    };
+    const std::string antes = grade(*janela);
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const QString arquivo = salva(caso.muda);
+        dialogos.Limpa();
+        dialogos.RespondeModal(u"Consultar"_s, arquivo);
+        clica(*janela, u"cmd_abre"_s);
+        EXPECT_EQ(textos(), QStringList{u"Arquivo inválido: "_s + caso.motivo});
+        EXPECT_EQ(grade(*janela), antes);
+    }
+
+    // At the limits: 1,000 dimensions on the rows, expanded, each header drawn, and the
+    // largest font and header height.
+    dialogos.Limpa();
+    dialogos.RespondeModal(u"Consultar"_s, salva([](Cubo& m) {
+                               for (int i = m.QtdeDimensoes(); i < limites::Dimensoes; ++i)
+                                   m.AdicionaDimensao(u"D%1"_s.arg(i), u"FILIAL"_s, 0, NasLinhas);
+                               m.Linhas().DefineProfundidadeExpandida(limites::Dimensoes);
+                               m.VisaoDeFato(u"Valor"_s).TamanhoFonte = limites::Fonte;
+                               m.CabecalhoRelatorio().Texto = u"Cabeçalho"_s;
+                               m.CabecalhoRelatorio().Altura = limites::Altura;
+                           }));
+    clica(*janela, u"cmd_abre"_s);
+    QApplication::processEvents();
+    EXPECT_TRUE(textos().isEmpty()) << textos().join(u" / "_s).toStdString();
+    EXPECT_EQ(c.QtdeDimensoes(), limites::Dimensoes);
+    EXPECT_EQ(c.Valor(u"Valor"_s, {}, {}), 42);
+    EXPECT_GE(c.Monta().ColunasCabecalho, limites::Dimensoes - 2);
+
+    // A format at the limit, opened and drawn: four times its length, about four times the work.
+    const auto trabalho = [&](int n) {
+        const QString arquivo = salva([&](Cubo& m) { m.VisaoDeFato(u"Valor"_s).Formato = QString(n, u'0'); });
+        return teste::TrabalhoDe([&] {
+            dialogos.RespondeModal(u"Consultar"_s, arquivo);
+            clica(*janela, u"cmd_abre"_s);
+            QApplication::processEvents();
+        });
+    };
+    const Trabalho curto = trabalho(limites::Formato / 4), longo = trabalho(limites::Formato);
+    EXPECT_TRUE(textos().isEmpty()) << textos().join(u" / "_s).toStdString();
+    EXPECT_EQ(c.VisaoDeFato(u"Valor"_s).Formato.size(), limites::Formato);
+    EXPECT_GE(curto.Formatos, limites::Formato / 4);
+    EXPECT_TRUE(teste::CresceAte(curto, longo, 6));
 }
 
 TEST_P(Visor, GraficoTiposCodigos3DEEsc)

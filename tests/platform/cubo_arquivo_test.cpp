@@ -7,7 +7,9 @@
 #include <QDataStream>
 #include <QFile>
 #include <QRegularExpression>
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace kadrel;
 using namespace kadrel::cubo;
@@ -485,4 +487,98 @@ TEST(CuboArquivo, NomesDeUmaSoChaveRecusadosNoArquivo)
     EXPECT_EQ(b.QtdeFatos(), 4);
     EXPECT_EQ(b.Valor(u"Dobro"_s, {}, {}), 2 * *b.Valor(u"Valor"_s, {}, {}));
     EXPECT_EQ(b.Valor(u"CUSTO "_s, {}, {}), b.Valor(u"Valor"_s, {}, {}));
+
+// What a file may hold (limites, cubo.h): each limit reached is taken, passed
+// is refused with a message naming it, from a cube's file and from a layout (a
+// scenario) alike, the cube as it was.
+TEST(CuboArquivo, LimitesDoQueOArquivoGuarda)
+{
+    const auto texto = [](double n) { return QString(qsizetype(n), u'N'); };
+    const QString nomeLongo = u"nome com mais de 1.000 caracteres (o limite do cubo): \""_s + QString(40, u'N')
+        + u"…\"."_s;
+    const QString fonte = u"tamanho de fonte fora do limite de 0 a 100 pontos."_s;
+    const QString altura = u"altura do cabeçalho fora do limite de 0 a 500 pixels."_s;
+    const struct Caso {
+        const char* nome;
+        std::function<void(Cubo&, double)> poe;
+        double aceito, recusado;
+        QString motivo;
+    } casos[] = {
+        {"nome de fato", [&](Cubo& c, double n) { c.AdicionaFato(texto(n), "VALOR", 1); }, limites::Nome,
+         limites::Nome + 1, nomeLongo},
+        {"nome de 10 milhões de caracteres", [&](Cubo& c, double n) { c.AdicionaFato(texto(n), "VALOR", 1); },
+         limites::Nome, 10'000'000, nomeLongo},
+        {"legenda", [&](Cubo& c, double n) { c.VisaoDeFato("Valor").Legenda = texto(n); }, limites::Nome,
+         limites::Nome + 1, nomeLongo},
+        {"nome de dimensão", [&](Cubo& c, double n) { c.AdicionaDimensao(texto(n), "FILIAL", 0, NasLinhas); },
+         limites::Nome, limites::Nome + 1, nomeLongo},
+        {"coluna de campo", [&](Cubo& c, double n) { c.AdicionaCampoFonte("Outro", texto(n)); }, limites::Nome,
+         limites::Nome + 1, nomeLongo},
+        {"formato de número", [](Cubo& c, double n) { c.VisaoDeFato("Valor").Formato = QString(qsizetype(n), u'0'); },
+         limites::Formato, limites::Formato + 1,
+         u"formato de número do fato \"Valor\" com mais de 1.000 caracteres (o limite do cubo)."_s},
+        {"fórmula", [](Cubo& c, double n) { c.AdicionaFatoCalculado("F", "Valor" + QString(qsizetype(n) - 5, u' ')); },
+         limites::Formula, limites::Formula + 1,
+         u"fórmula do fato \"F\" com mais de 100.000 caracteres (o limite do cubo)."_s},
+        {"dimensões",
+         [](Cubo& c, double n) {
+             for (int i = c.QtdeDimensoes(); i < int(n); ++i)
+                 c.AdicionaDimensao(u"D%1"_s.arg(i), "FILIAL", 0, Disponivel);
+         },
+         limites::Dimensoes, limites::Dimensoes + 1, u"mais de 1.000 dimensões (o limite do cubo)."_s},
+        {"fatos",
+         [](Cubo& c, double n) {
+             for (int i = c.QtdeFatos(); i < int(n); ++i)
+                 c.AdicionaFato(u"V%1"_s.arg(i), "VALOR", 1);
+         },
+         limites::Fatos, limites::Fatos + 1, u"mais de 10.000 fatos (o limite do cubo)."_s},
+        {"campos",
+         [](Cubo& c, double n) {
+             for (int i = int(c.CamposFonte().size()); i < int(n); ++i)
+                 c.AdicionaCampoFonte(u"C%1"_s.arg(i), "VALOR");
+         },
+         limites::Fatos, limites::Fatos + 1, u"mais de 10.000 campos (o limite do cubo)."_s},
+        {"fonte de um fato", [](Cubo& c, double n) { c.VisaoDeFato("Valor").TamanhoFonte = n; }, limites::Fonte,
+         limites::Fonte + 0.5, fonte},
+        {"fonte negativa", [](Cubo& c, double n) { c.VisaoDeFato("Qtde").TamanhoFonte = n; }, 0, -1, fonte},
+        {"fonte que não é número", [](Cubo& c, double n) { c.VisaoDeFato("Qtde").TamanhoFonte = n; }, 8,
+         std::numeric_limits<double>::quiet_NaN(), fonte},
+        {"fonte do título", [](Cubo& c, double n) { c.TituloRelatorio().TamanhoFonte = n; }, limites::Fonte,
+         limites::Fonte + 1, fonte},
+        {"altura do cabeçalho", [](Cubo& c, double n) { c.CabecalhoRelatorio().Altura = int(n); }, limites::Altura,
+         limites::Altura + 1, altura},
+        {"altura negativa", [](Cubo& c, double n) { c.CabecalhoRelatorio().Altura = int(n); }, 0, -1, altura},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        for (const bool aceito : {true, false}) {
+            SCOPED_TRACE(aceito ? "no limite" : "além do limite");
+            auto rs = VendasCubo();
+            Cubo a;
+            MontaCuboVendas(a, rs);
+            caso.poe(a, aceito ? caso.aceito : caso.recusado);
+            const QByteArray cubo = a.BytesCubo(), layout = a.BytesLayout();
+            auto rs2 = VendasCubo();
+            Cubo b;
+            MontaCuboVendas(b, rs2);
+            const std::string antes = TextoGrade(b.Monta());
+            for (const auto& abre : std::initializer_list<std::function<void()>>{
+                     [&] { b.DeBytesCubo(cubo); },
+                     [&] { b.AplicaLayout(Cubo::LayoutDeBytes(layout), "Cubo", "Layout"); }}) {
+                try {
+                    abre();
+                    EXPECT_TRUE(aceito) << "aceito";
+                    EXPECT_EQ(b.QtdeFatos(), a.QtdeFatos());
+                    EXPECT_EQ(b.QtdeDimensoes(), a.QtdeDimensoes());
+                } catch (const Erro& e) {
+                    EXPECT_FALSE(aceito) << e.descricao().toStdString();
+                    EXPECT_EQ(e.numero(), cubo::erros::ArquivoInvalido);
+                    EXPECT_EQ(e.descricao(), "Arquivo inválido: " + caso.motivo);
+                    EXPECT_EQ(TextoGrade(b.Monta()), antes);
+                    EXPECT_EQ(b.QtdeFatos(), 2);
+                    EXPECT_EQ(b.QtdeDimensoes(), 2);
+                }
+            }
+        }
+    }
 }

@@ -1,10 +1,9 @@
 #include "platform/cubo/cubo.h"
 #include "platform/cubo/cubo_interno.h"
 #include "support/numero_do_erro.h"
-#include "support/tempos.h"
+#include "support/trabalho.h"
 #include "cubo_fixture.h"
 
-#include <QElapsedTimer>
 #include <array>
 #include <limits>
 #include <cstdio>
@@ -394,22 +393,23 @@ TEST(Cubo, FormulaQueChegaAoProprioFatoERecusadaEOCalculoELinear)
     EXPECT_EQ(a.UltimoErro(), "A fórmula refere-se a ela mesma: B");
 
     // A chain of facts, each naming the one before twice: each worked out once
-    // per cell, so a chain twice as long takes about twice the time, where
-    // working every name out anew would take 2^10 times as long.
-    const auto tempoDaCadeia = [](int n) {
+    // per cell, so a chain four times as long takes about four times the work,
+    // where working every name out anew would take 2^30 times as much.
+    const auto trabalhoDaCadeia = [](int n) {
         auto rs = VendasCubo();
         Cubo d;
         MontaCuboVendas(d, rs);
         d.AdicionaFatoCalculado("E0", "Valor");
         for (int i = 1; i <= n; ++i)
             d.AdicionaFatoCalculado(QStringLiteral("E%1").arg(i), QStringLiteral("E%1 + E%1").arg(i - 1));
-        return teste::MenorTempo(5, [&] {
+        return teste::TrabalhoDe([&] {
             d.DefineFormula("E0", "Valor"); // the cells worked out are forgotten
             d.Monta();
         });
     };
-    const qint64 curta = tempoDaCadeia(10), longa = tempoDaCadeia(20);
-    ASSERT_LT(longa, 16 * curta) << curta << " ns for 10 facts, " << longa << " ns for 20";
+    const Trabalho curta = trabalhoDaCadeia(10), longa = trabalhoDaCadeia(40);
+    ASSERT_GT(curta.Celulas, 0);
+    ASSERT_TRUE(teste::CresceAte(curta, longa, 6));
     c.AdicionaFatoCalculado("F0", "Valor");
     for (int i = 1; i <= 30; ++i)
         c.AdicionaFatoCalculado(QStringLiteral("F%1").arg(i), QStringLiteral("F%1 + F%1").arg(i - 1));
@@ -562,10 +562,10 @@ TEST(Cubo, CadeiaDeFatosCalculadosSemEstourarAPilha)
     EXPECT_EQ(g.Celula(g.Linhas - 1, g.Colunas - 1).Valor, 42 + 80000); // C20 at the grand total
 }
 
-// Thousands of chained facts: added, written and opened in time that grows
+// Thousands of chained facts: added, written and opened with work that grows
 // with their number (each a name lookup and one pass over the formulas), not
-// with its square or cube: four times the facts within twelve times the time
-// (figures in bench_cubo).
+// with its square or cube: four times the facts within six times the work
+// (times in bench_cubo).
 TEST(Cubo, MilharesDeFatosEmCadeiaAcrescentadosEAbertosEmTempoLinear)
 {
     struct Caso {
@@ -574,43 +574,39 @@ TEST(Cubo, MilharesDeFatosEmCadeiaAcrescentadosEAbertosEmTempoLinear)
     } casos[] = {{"cada um cita o anterior", false}, {"cada um cita o seguinte", true}};
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        // The times of adding n facts, of opening the cube's file, of laying out its grid.
-        const auto tempos = [&](int n) {
-            std::array<qint64, 3> menores;
-            menores.fill(std::numeric_limits<qint64>::max());
-            for (int vez = 0; vez < 3; ++vez) {
-                auto rs = VendasCubo();
-                Cubo c;
-                MontaCuboVendas(c, rs);
-                QElapsedTimer relogio;
-                relogio.start();
+        // The work of adding n facts, of opening the cube's file, of laying out its grid.
+        const auto trabalho = [&](int n) {
+            auto rs = VendasCubo();
+            Cubo c;
+            MontaCuboVendas(c, rs);
+            std::array<Trabalho, 3> etapas;
+            etapas[0] = teste::TrabalhoDe([&] {
                 for (int i = 0; i < n; ++i) {
                     const int citado = caso.adiante ? i + 1 : i - 1;
                     const bool ultimo = caso.adiante ? i == n - 1 : i == 0;
                     c.AdicionaFatoCalculado(QStringLiteral("G%1").arg(i),
                                             ultimo ? QStringLiteral("Valor") : QStringLiteral("g%1 + 1").arg(citado));
                 }
-                const qint64 acrescimo = relogio.nsecsElapsed();
-                const QByteArray arquivo = c.BytesCubo();
-                Cubo d;
-                relogio.restart();
-                d.DeBytesCubo(arquivo);
-                const qint64 abertura = relogio.nsecsElapsed();
-                relogio.restart();
-                d.Monta();
-                const qint64 grade = relogio.nsecsElapsed();
-                EXPECT_EQ(total(d, caso.adiante ? QStringLiteral("G0") : QStringLiteral("G%1").arg(n - 1)), 42 + n - 1);
-                menores = {std::min(menores[0], acrescimo), std::min(menores[1], abertura),
-                           std::min(menores[2], grade)};
-            }
-            return menores;
+            });
+            const QByteArray arquivo = c.BytesCubo();
+            Cubo d;
+            etapas[1] = teste::TrabalhoDe([&] { d.DeBytesCubo(arquivo); });
+            etapas[2] = teste::TrabalhoDe([&] { d.Monta(); });
+            EXPECT_EQ(total(d, caso.adiante ? QStringLiteral("G0") : QStringLiteral("G%1").arg(n - 1)), 42 + n - 1);
+            return etapas;
         };
-        const auto poucos = tempos(1250), muitos = tempos(5000);
+        const auto poucos = trabalho(1250), muitos = trabalho(5000);
+        // Each count covers its stage: the names and formulas of the facts added and read, the
+        // rows read, the cells worked out.
+        EXPECT_GE(poucos[0].Nomes, 1250);
+        EXPECT_GE(poucos[0].Formulas, 1250);
+        EXPECT_GE(poucos[1].Formulas, 1250);
+        EXPECT_GE(poucos[1].Nomes, 1250);
+        EXPECT_GT(poucos[1].Registros, 0);
+        EXPECT_GE(poucos[2].Celulas, 1250);
         const char* const etapas[] = {"acrescentados", "abertos", "grade"};
-        for (int k = 0; k < 3; ++k)
-            EXPECT_LT(muitos[size_t(k)], 12 * std::max<qint64>(poucos[size_t(k)], 1))
-                << etapas[k] << ": " << poucos[size_t(k)] << " ns for 1250 facts, " << muitos[size_t(k)]
-                << " ns for 5000";
+        for (size_t k = 0; k < 3; ++k)
+            EXPECT_TRUE(teste::CresceAte(poucos[k], muitos[k], 6)) << etapas[k];
     }
 }
 
@@ -633,25 +629,131 @@ TEST(Cubo, PercentualAninhadoCalculadoUmaVezPorCelula)
         EXPECT_DOUBLE_EQ(*total(c, nome), 1.0);
         EXPECT_NO_THROW(c.Monta());
     }
-    // Doubling per level, 40 levels never ended: 20 levels within 16 times the time of 10, where
-    // doubling would take 2^10 times.
-    const auto tempoAninhado = [](int niveis) {
+    // Doubling per level, 40 levels never ended: 40 levels within 6 times the work of 10, where
+    // doubling would take 2^30 times.
+    const auto trabalhoAninhado = [](int niveis) {
         auto rs = VendasCubo();
         Cubo d;
         MontaCuboVendas(d, rs);
         const QString formula = QStringLiteral("PercentsToTotal(").repeated(niveis) + "Valor"
             + QStringLiteral(")").repeated(niveis);
         d.AdicionaFatoCalculado("P", formula);
-        return teste::MenorTempo(5, [&] {
+        return teste::TrabalhoDe([&] {
             d.DefineFormula("P", formula); // the cells worked out are forgotten
             d.Monta();
         });
     };
-    const qint64 dez = tempoAninhado(10), vinte = tempoAninhado(20);
-    EXPECT_LT(vinte, 16 * dez) << dez << " ns for 10 levels, " << vinte << " ns for 20";
+    const Trabalho dez = trabalhoAninhado(10), quarenta = trabalhoAninhado(40);
+    EXPECT_GT(dez.Celulas, 0);
+    EXPECT_TRUE(teste::CresceAte(dez, quarenta, 6));
     // A chain of facts each the percent of the one before, the same.
     c.AdicionaFatoCalculado("Q0", "Valor");
     for (int i = 1; i <= 60; ++i)
         c.AdicionaFatoCalculado(QStringLiteral("Q%1").arg(i), QStringLiteral("PercentsToTotal(Q%1)").arg(i - 1));
     EXPECT_DOUBLE_EQ(*c.Valor("Q60", {0}, {}), 30.0 / 42);
+}
+
+// Thousands of dimensions on the rows, expanded to the last: laid out on the
+// engine's own stack (5,000 overflowed the recursion it had), with work that
+// grows with their number. A file holds at most limites::Dimensoes of them.
+TEST(Cubo, MilharesDeDimensoesNasLinhas)
+{
+    // n dimensions on the rows, each of the branch's column: every row's path is n members deep.
+    const auto monta = [](Cubo& c, ado::Recordset& rs, int n) {
+        c.AdicionaDimensao("Produto", "PROD", 0, NasColunas);
+        for (int i = 0; i < n; ++i)
+            c.AdicionaDimensao(QStringLiteral("D%1").arg(i), "FILIAL", 0, NasLinhas);
+        c.AdicionaCampoFonte("VALOR");
+        c.AdicionaFato("Valor", "VALOR", 1);
+        c.Linhas().DefineProfundidadeExpandida(n - 1);
+    };
+    {
+        auto rs = VendasCubo();
+        Cubo c;
+        monta(c, rs, 5000);
+        c.Vincula(rs);
+        const Grade& g = c.Monta();
+        EXPECT_EQ(g.ColunasCabecalho, 5000);
+        EXPECT_EQ(g.Linhas - g.LinhasCabecalho, 3); // F1, F2 and the total
+        EXPECT_EQ(g.Celula(g.LinhasCabecalho, 4999).Texto, "F1");
+        EXPECT_EQ(g.Celula(g.Linhas - 1, g.Colunas - 1).Valor, 42);
+        EXPECT_EQ(c.Valor("Valor", std::vector<quint32>(5000, 1), {}), 12);
+        // In tree mode too, and with a sub-total after each member of the first 200 levels.
+        for (int i = 0; i < 200; ++i)
+            c.DimensaoEm(i + 1).Configuracao.SegundaChave = true;
+        c.Linhas().DefineProfundidadeExpandida(299);
+        c.Linhas().DefineModoArvore(true);
+        EXPECT_EQ(c.QtdeLinhasDados(), 2 * 300 + 1);
+        c.Linhas().DefineModoArvore(false);
+        EXPECT_EQ(c.QtdeLinhasDados(), 2 + 2 * 200 + 1);
+        // Past the file's limit: refused, the cube as it was.
+        auto rs2 = VendasCubo();
+        Cubo d;
+        MontaCuboVendas(d, rs2);
+        const std::string antes = TextoGrade(d.Monta());
+        EXPECT_EQ(teste::NumeroDoErro([&] { d.DeBytesCubo(c.BytesCubo()); }), cubo::erros::ArquivoInvalido);
+        EXPECT_EQ(TextoGrade(d.Monta()), antes);
+    }
+    // The data bound, the file opened and the grid laid out: four times the levels, about four
+    // times the work.
+    const auto trabalho = [&](int n) {
+        auto rs = VendasCubo();
+        Cubo c;
+        monta(c, rs, n);
+        std::array<Trabalho, 3> etapas;
+        etapas[0] = teste::TrabalhoDe([&] { c.Vincula(rs); });
+        const QByteArray arquivo = c.BytesCubo();
+        Cubo d;
+        etapas[1] = teste::TrabalhoDe([&] { d.DeBytesCubo(arquivo); });
+        etapas[2] = teste::TrabalhoDe([&] { d.Monta(); });
+        EXPECT_EQ(d.Valor("Valor", {}, {}), 42);
+        return etapas;
+    };
+    const auto poucos = trabalho(250), muitos = trabalho(limites::Dimensoes - 1);
+    EXPECT_GE(poucos[0].Registros, 5);
+    EXPECT_GE(poucos[1].Registros, 5);
+    EXPECT_GE(poucos[2].Posicoes, 250);
+    EXPECT_GE(poucos[2].Nomes, 250);
+    const char* const etapas[] = {"vinculados", "abertos", "grade"};
+    for (size_t k = 0; k < 3; ++k)
+        EXPECT_TRUE(teste::CresceAte(poucos[k], muitos[k], 6)) << etapas[k];
+}
+
+// A fact's number format as long as a file may hold: the grid's work, its
+// formatting included, grows with the format's length (its square froze the
+// viewer for 100 s on 30,000 zeros).
+TEST(Cubo, FormatoLongoFormatadoEmTrabalhoLinear)
+{
+    const struct Caso {
+        const char* nome;
+        std::function<QString(int)> formato; // of about n characters
+        QString inicio, fim;                 // of the text of 42
+    } casos[] = {
+        {"zeros", [](int n) { return QString(n, u'0'); }, "000", "042"},
+        {"cerquilhas e decimais", [](int n) { return "#0." + QString(n - 3, u'#'); }, "42,", "42,"},
+        {"decimais fixos", [](int n) { return "0." + QString(n - 2, u'0'); }, "42,000", "000"},
+        {"milhares", [](int n) { return "#," + QString(n - 2, u'0'); }, "00.000", ".042"},
+        {"por cento", [](int n) { return "0" + QString(n - 1, u'%'); }, "42000", "%%%"},
+        {"literais", [](int n) { return "0" + QString(n - 1, u'x'); }, "42x", "xxx"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const auto trabalho = [&](int n) {
+            auto rs = VendasCubo();
+            Cubo c;
+            MontaCuboVendas(c, rs);
+            c.VisaoDeFato("Valor").Formato = caso.formato(n);
+            Cubo d;
+            d.DeBytesCubo(c.BytesCubo());
+            Trabalho t = teste::TrabalhoDe([&] { d.Monta(); });
+            const Grade& g = d.Monta();
+            const QString texto = g.Celula(g.Linhas - 1, g.Colunas - 2).Texto; // Valor's grand total
+            EXPECT_TRUE(texto.startsWith(caso.inicio)) << texto.left(40).toStdString();
+            EXPECT_TRUE(texto.endsWith(caso.fim)) << texto.right(40).toStdString();
+            return t;
+        };
+        const Trabalho curto = trabalho(250), longo = trabalho(limites::Formato);
+        EXPECT_GE(curto.Formatos, 250);
+        EXPECT_TRUE(teste::CresceAte(curto, longo, 6));
+    }
 }

@@ -194,6 +194,12 @@ int ArvoreEixo::doCaminho(const std::vector<quint32>& caminho) const
     return no;
 }
 
+Trabalho& TrabalhoFeito()
+{
+    thread_local Trabalho trabalho;
+    return trabalho;
+}
+
 // ---- Interno
 
 namespace {
@@ -215,9 +221,12 @@ ColunaDados* Cubo::Interno::coluna(const QString& nome)
 
 Dimensao* Cubo::Interno::dimensao(const QString& nome)
 {
-    for (auto& d : dims)
+    Trabalho& t = TrabalhoFeito();
+    for (auto& d : dims) {
+        ++t.Nomes;
         if (d->Nome == nome)
             return d.get();
+    }
     return nullptr;
 }
 
@@ -227,6 +236,7 @@ void Cubo::Interno::refazNomes() const
     porNomeSemCaixa.clear();
     porNome.reserve(qsizetype(fatos.size()));
     porNomeSemCaixa.reserve(qsizetype(fatos.size()));
+    TrabalhoFeito().Nomes += qint64(fatos.size());
     // The first fact of a name wins, as a search from the first would find it.
     for (size_t i = 0; i < fatos.size(); ++i) {
         PrimeiroDoNome(porNome, fatos[i]->Nome, int(i));
@@ -239,6 +249,7 @@ int Cubo::Interno::indiceFato(const QString& nome) const
 {
     if (!nomesFeitos)
         refazNomes();
+    ++TrabalhoFeito().Nomes;
     return porNome.value(nome, -1);
 }
 
@@ -246,6 +257,7 @@ int Cubo::Interno::indiceFatoSemCaixa(const QString& nome) const
 {
     if (!nomesFeitos)
         refazNomes();
+    ++TrabalhoFeito().Nomes;
     return porNomeSemCaixa.value(ChaveSemCaixa(nome), -1);
 }
 
@@ -253,6 +265,7 @@ void Cubo::Interno::cita(const NoFormula& arvore, int vezes)
 {
     QStringList nomes;
     NomesDaFormula(arvore, nomes);
+    TrabalhoFeito().Nomes += nomes.size();
     for (const QString& nome : nomes) {
         const QString chave = ChaveSemCaixa(nome);
         const int n = citacoes.value(chave) + vezes;
@@ -315,13 +328,25 @@ const Membros& Cubo::Interno::membrosDe(const Dimensao& d)
     return membros.emplace(d.Nome, std::move(m)).first->second;
 }
 
-const ColunaDados& Cubo::Interno::colunaDoFato(const Fato& f, int& agregacao)
+QHash<QString, const CampoFonte*> Cubo::Interno::indiceCampos() const
 {
-    const CampoFonte* campo = nullptr;
+    QHash<QString, const CampoFonte*> indice;
+    indice.reserve(qsizetype(campos.size()));
+    TrabalhoFeito().Nomes += qint64(campos.size());
+    for (const auto& c : campos)
+        indice.insert(c->Nome, c.get());
+    return indice;
+}
+
+const CampoFonte* Cubo::Interno::campoDoFato(const Fato& f, const QHash<QString, const CampoFonte*>& indice) const
+{
+    ++TrabalhoFeito().Nomes;
+    return indice.value(f.CampoFonte.isEmpty() ? f.Nome : f.CampoFonte, nullptr);
+}
+
+const ColunaDados& Cubo::Interno::colunaDoFato(const Fato& f, const CampoFonte* campo, int& agregacao)
+{
     const QString nomeCampo = f.CampoFonte.isEmpty() ? f.Nome : f.CampoFonte;
-    for (auto& c : campos)
-        if (c->Nome == nomeCampo)
-            campo = c.get();
     const ColunaDados* c = coluna(campo ? campo->Coluna : nomeCampo);
     if (!c || !c->numerica)
         falha(erros::ItemInexistente, QStringLiteral("Campo inexistente nos dados: %1").arg(campo ? campo->Coluna : nomeCampo));
@@ -347,12 +372,15 @@ void Cubo::Interno::agrega(const std::vector<quint8>* mascara)
     std::vector<const ColunaDados*> fonte;
     std::vector<int> codigo;
     nBase = 0;
+    campoBase.clear();
+    const auto indice = indiceCampos();
     for (size_t i = 0; i < fatos.size(); ++i) {
         if (fatos[i]->Calculado)
             continue;
         int agregacao = Soma;
         fatoBase[i] = nBase++;
-        fonte.push_back(&colunaDoFato(*fatos[i], agregacao));
+        campoBase.push_back(campoDoFato(*fatos[i], indice));
+        fonte.push_back(&colunaDoFato(*fatos[i], campoBase.back(), agregacao));
         codigo.push_back(agregacao);
     }
     const size_t passo = size_t(nBase) * 4;
@@ -379,6 +407,7 @@ void Cubo::Interno::agrega(const std::vector<quint8>* mascara)
     // One pass over the rows: each row to its leaf cell.
     std::vector<std::array<int, 3>> folhas;   // row node, column node, cell
     int ultimaL = -1, ultimaC = -1, ultimaCel = -1;
+    TrabalhoFeito().Registros += n;
     for (qint64 r = 0; r < n; ++r) {
         if (mascara && !(*mascara)[size_t(r)])
             continue;
@@ -416,6 +445,7 @@ void Cubo::Interno::agrega(const std::vector<quint8>* mascara)
             for (int c = c0; c >= 0; c = arv[1].nos[size_t(c)].pai) {
                 if (l == l0 && c == c0)
                     continue;
+                ++TrabalhoFeito().Celulas;
                 const int alvo = indiceCelula(l, c);
                 double* a = acum.data() + size_t(alvo) * passo;
                 const double* b = acum.data() + size_t(cel0) * passo;
@@ -436,11 +466,17 @@ void Cubo::Interno::calcula()
 {
     if (!sujo)
         return;
+    // The first dimension of each name, as dimensao() finds it.
+    QHash<QString, Dimensao*> porNome;
+    porNome.reserve(qsizetype(dims.size()));
+    TrabalhoFeito().Nomes += qint64(dims.size());
+    for (auto it = dims.rbegin(); it != dims.rend(); ++it)
+        porNome.insert((*it)->Nome, it->get());
     for (int e = 0; e < 2; ++e) {
         dimsEixo[e].clear();
         for (const QString& nome : eixo[qualEixo(e)]) {
-            Dimensao* d = dimensao(nome);
-            if (d)
+            ++TrabalhoFeito().Nomes;
+            if (Dimensao* d = porNome.value(nome, nullptr))
                 dimsEixo[e].push_back(d);
         }
     }
@@ -517,17 +553,14 @@ std::optional<double> Cubo::Interno::valor(int fato, int noLinha, int noColuna)
 
 std::optional<double> Cubo::Interno::valorBase(int fato, int noLinha, int noColuna) const
 {
-    const Fato& f = *fatos[size_t(fato)];
     const int base = fatoBase[size_t(fato)];
     const int cel = celulas.busca((quint64(quint32(noLinha)) << 32) | quint32(noColuna));
-    if (base < 0 || cel < 0)
+    ++TrabalhoFeito().Celulas;
+    if (base < 0 || cel < 0 || size_t(base) >= campoBase.size())
         return std::nullopt;
     const double* a = acum.data() + size_t(cel) * size_t(nBase) * 4 + size_t(base) * 4;
-    const CampoFonte* campo = nullptr;
-    const QString nomeCampo = f.CampoFonte.isEmpty() ? f.Nome : f.CampoFonte;
-    for (auto& c : campos)
-        if (c->Nome == nomeCampo)
-            campo = c.get();
+    // The field as aggregated: its code read now, as the caller may have changed it since.
+    const CampoFonte* campo = campoBase[size_t(base)];
     const int codigo = campo ? campo->Agregacao : Soma;
     if (codigo == Contagem)
         return a[1];
@@ -609,7 +642,9 @@ std::optional<double> Cubo::Interno::avaliaCalculado(int fatoInicial, int linhaI
         return v;
     };
     entraFato(fatoInicial, linhaInicial, colunaInicial);
+    Trabalho& trabalho = TrabalhoFeito();
     while (!pilha.empty()) {
+        ++trabalho.Celulas;
         const Passo p = pilha.back();
         pilha.pop_back();
         if (p.fase == FechaFato) {
@@ -691,21 +726,35 @@ void Cubo::Interno::posiciona(int e)
         noOutro = arv[1 - e].doCaminho(ordemEixo.caminho);
         fatoOrdem = indiceFato(ordemEixo.fato);
     }
-    const std::function<void(int)> desce = [&](int no) {
+    // Depth first on a stack of our own: an axis may hold any number of levels.
+    // A frame holds a node's children in order and, on leaving it, the sub-total
+    // line of the node (-1: none).
+    struct Quadro {
+        std::vector<int> filhos;
+        size_t proximo = 0;
+        int nivel = 0; // level of the children
+        const Dimensao* d = nullptr;
+        int total = -1;
+    };
+    Trabalho& trabalho = TrabalhoFeito();
+    const auto quadro = [&](int no, int total) {
+        Quadro q;
+        q.total = total;
         if (a.nos[size_t(no)].filhos.empty())
-            return;
-        const int nivel = a.nos[size_t(no)].nivel;   // level of the children
-        const Dimensao& d = *ds[size_t(nivel)];
-        const Membros& m = membrosDe(d);
-        std::vector<int> filhos = a.nos[size_t(no)].filhos;
-        std::stable_sort(filhos.begin(), filhos.end(), [&](int x, int y) {
+            return q;
+        q.nivel = a.nos[size_t(no)].nivel;
+        q.d = ds[size_t(q.nivel)];
+        const Membros& m = membrosDe(*q.d);
+        const bool descendo = q.d->Configuracao.PrimeiraChave;
+        q.filhos = a.nos[size_t(no)].filhos;
+        trabalho.Posicoes += qint64(q.filhos.size());
+        std::stable_sort(q.filhos.begin(), q.filhos.end(), [&](int x, int y) {
             const quint32 rx = m.ordem[a.nos[size_t(x)].membro], ry = m.ordem[a.nos[size_t(y)].membro];
-            return d.Configuracao.PrimeiraChave ? rx > ry : rx < ry;
+            return descendo ? rx > ry : rx < ry;
         });
         if (noOutro >= 0 && fatoOrdem >= 0) {
-            std::vector<std::optional<double>> vs;
             std::vector<std::pair<std::optional<double>, int>> pares;
-            for (int f : filhos)
+            for (int f : q.filhos)
                 pares.emplace_back(e == 0 ? valor(fatoOrdem, f, noOutro) : valor(fatoOrdem, noOutro, f), f);
             std::stable_sort(pares.begin(), pares.end(), [&](const auto& x, const auto& y) {
                 if (!x.first || !y.first)
@@ -713,28 +762,38 @@ void Cubo::Interno::posiciona(int e)
                 return decrescente ? *x.first > *y.first : *x.first < *y.first;
             });
             for (size_t i = 0; i < pares.size(); ++i)
-                filhos[i] = pares[i].second;
+                q.filhos[i] = pares[i].second;
         }
-        for (int f : filhos) {
-            const bool abre = nivel < prof;
-            if (emArvore) {
-                posicoes[e].push_back(PosicaoEixo{a.caminho(f), false});
-                nosPosicao[e].push_back(f);
-                if (abre)
-                    desce(f);
-            } else if (abre) {
-                desce(f);
-                if (d.Configuracao.SegundaChave) {
-                    posicoes[e].push_back(PosicaoEixo{a.caminho(f), true});
-                    nosPosicao[e].push_back(f);
-                }
-            } else {
-                posicoes[e].push_back(PosicaoEixo{a.caminho(f), false});
-                nosPosicao[e].push_back(f);
-            }
-        }
+        return q;
     };
-    desce(0);
+    const auto poe = [&](int no, bool total) {
+        ++trabalho.Posicoes;
+        posicoes[e].push_back(PosicaoEixo{a.caminho(no), total});
+        nosPosicao[e].push_back(no);
+    };
+    std::vector<Quadro> pilha;
+    pilha.push_back(quadro(0, -1));
+    while (!pilha.empty()) {
+        Quadro& q = pilha.back();
+        if (q.proximo == q.filhos.size()) {
+            const int total = q.total;
+            pilha.pop_back();
+            if (total >= 0)
+                poe(total, true);
+            continue;
+        }
+        const int f = q.filhos[q.proximo++];
+        const bool abre = q.nivel < prof;
+        if (emArvore) {
+            poe(f, false);
+            if (abre)
+                pilha.push_back(quadro(f, -1));
+        } else if (abre) {
+            pilha.push_back(quadro(f, q.d->Configuracao.SegundaChave ? f : -1));
+        } else {
+            poe(f, false);
+        }
+    }
     posicoes[e].push_back(PosicaoEixo{{}, true});
     nosPosicao[e].push_back(0);
 }
@@ -778,38 +837,49 @@ void Cubo::Interno::montaGrade()
 
 namespace {
 
-// The label continues the span of the same level at the position before.
+// The label continues the span of the same level at the position before: the
+// labels of a position outside tree mode are one per level, from the first.
 bool continuaRotulo(const std::vector<Cubo::Interno::Rotulo>& anterior, const Cubo::Interno::Rotulo& x)
 {
-    for (const Cubo::Interno::Rotulo& y : anterior)
-        if (y.nivel == x.nivel && y.chave == x.chave)
-            return true;
-    return false;
+    ++TrabalhoFeito().Posicoes;
+    const size_t i = size_t(x.nivel);
+    return i < anterior.size() && anterior[i].nivel == x.nivel && anterior[i].chave == x.chave;
 }
 
 } // namespace
 
 std::vector<std::vector<Cubo::Interno::Rotulo>> Cubo::Interno::rotulos(int e, int nivelMax, bool emArvore)
 {
-    const auto texto = [&](int nivel, quint32 membro) -> QString {
-        const Membros& m = membrosDe(*dimsEixo[e][size_t(nivel)]);
-        return m.textos[membro];
+    // Each level's members and whether its headers are in bold, looked up once.
+    const size_t niveis = dimsEixo[e].size();
+    std::vector<const Membros*> membrosNivel(niveis);
+    std::vector<quint8> destaque(niveis, 0);
+    QHash<QString, bool> chaveVisao;
+    for (auto it = visoesDim.rbegin(); it != visoesDim.rend(); ++it)
+        chaveVisao.insert((*it)->Nome, (*it)->Chave);
+    for (size_t l = 0; l < niveis; ++l) {
+        membrosNivel[l] = &membrosDe(*dimsEixo[e][l]);
+        destaque[l] = chaveVisao.value(dimsEixo[e][l]->Nome, false);
+    }
+    Trabalho& trabalho = TrabalhoFeito();
+    trabalho.Nomes += qint64(niveis + visoesDim.size());
+    const auto texto = [&](int nivel, quint32 membro) -> const QString& {
+        return membrosNivel[size_t(nivel)]->textos[membro];
     };
-    const auto destacada = [&](int nivel) {
-        const QString& nome = dimsEixo[e][size_t(nivel)]->Nome;
-        for (auto& v : visoesDim)
-            if (v->Nome == nome)
-                return v->Chave;
-        return false;
-    };
+    const auto destacada = [&](int nivel) { return destaque[size_t(nivel)] != 0; };
     const QString total = QStringLiteral("Total");
+    constexpr qint64 ChaveTotalGeral = std::numeric_limits<qint64>::min();
+    const ArvoreEixo& a = arv[e];
     std::vector<std::vector<Rotulo>> r(posicoes[e].size());
+    std::vector<int> prefixos; // the node of each prefix of the position's path
     for (size_t i = 0; i < posicoes[e].size(); ++i) {
         const PosicaoEixo& p = posicoes[e][i];
         const int k = int(p.Caminho.size());
+        const qint64 propria = -qint64(i) - 1;
+        trabalho.Posicoes += k + 1;
         if (emArvore) {
             Rotulo x{k == 0 ? total : texto(k - 1, p.Caminho.back()),
-                     QString::number(i),
+                     propria,
                      std::max(k - 1, 0),
                      p.Total,
                      1,
@@ -817,21 +887,22 @@ std::vector<std::vector<Cubo::Interno::Rotulo>> Cubo::Interno::rotulos(int e, in
             r[i].push_back(x);
             continue;
         }
-        QString chave;
+        prefixos.assign(size_t(k), 0);
+        for (int l = k - 1, no = nosPosicao[e][i]; l >= 0; --l, no = a.nos[size_t(no)].pai)
+            prefixos[size_t(l)] = no;
         for (int l = 0; l < nivelMax; ++l) {
             if (l < k) {
-                chave += QString::number(p.Caminho[size_t(l)]) + QLatin1Char('/');
                 const bool ultimo = l == k - 1;
                 if (ultimo && (p.Total || k < nivelMax)) {
                     // a sub-total (or a collapsed tree parent) spans the levels below
                     r[i].push_back(
                         Rotulo{(p.Total ? total + QLatin1Char(' ') : QString()) + texto(l, p.Caminho[size_t(l)]),
-                               chave + QStringLiteral("T%1").arg(i), l, p.Total, nivelMax - l, destacada(l)});
+                               propria, l, p.Total, nivelMax - l, destacada(l)});
                     break;
                 }
-                r[i].push_back(Rotulo{texto(l, p.Caminho[size_t(l)]), chave, l, false, 1, destacada(l)});
+                r[i].push_back(Rotulo{texto(l, p.Caminho[size_t(l)]), prefixos[size_t(l)], l, false, 1, destacada(l)});
             } else {
-                r[i].push_back(Rotulo{total, QStringLiteral("G"), 0, true, nivelMax, false});
+                r[i].push_back(Rotulo{total, ChaveTotalGeral, 0, true, nivelMax, false});
                 break;
             }
         }
@@ -861,6 +932,7 @@ void Cubo::Interno::montaCabecalhoColunas(int nivC)
     const int nv = int(visoesVisiveis.size());
     const int nPosC = int(posicoes[1].size());
     const auto r = rotulos(1, nivC, false);
+    std::vector<int> inicio(size_t(g.LinhasCabecalho), 0); // where each level's last span starts
     for (int p = 0; p < nPosC; ++p) {
         for (const Rotulo& x : r[size_t(p)]) {
             const int c0 = g.ColunasCabecalho + p * nv;
@@ -868,9 +940,7 @@ void Cubo::Interno::montaCabecalhoColunas(int nivC)
                 continue;
             if (p > 0 && continuaRotulo(r[size_t(p - 1)], x)) {
                 // widen the span that started to the left
-                int c = c0 - 1;
-                while (g.Celula(x.nivel, c).Colunas == 0)
-                    --c;
+                const int c = inicio[size_t(x.nivel)];
                 for (int k = 0; k < nv; ++k) {
                     CelulaGrade& cc = g.Celula(x.nivel, c0 + k);
                     cc.Tipo = CelulaGrade::CabecalhoColuna;
@@ -879,6 +949,7 @@ void Cubo::Interno::montaCabecalhoColunas(int nivC)
                 g.Celula(x.nivel, c).Colunas += nv;
                 continue;
             }
+            inicio[size_t(x.nivel)] = c0;
             CelulaGrade& cel = g.Celula(x.nivel, c0);
             cel.Tipo = CelulaGrade::CabecalhoColuna;
             cel.Texto = x.texto;
@@ -918,19 +989,19 @@ void Cubo::Interno::montaCabecalhoLinhas(int nivL, bool arvL)
     Grade& g = grade;
     const int nPosL = int(posicoes[0].size());
     const auto r = rotulos(0, std::max(nivL, 1), arvL || nivL == 0);
+    std::vector<int> inicio(size_t(g.ColunasCabecalho), 0); // where each column's last span starts
     for (int p = 0; p < nPosL; ++p) {
         const int l0 = g.LinhasCabecalho + p;
         for (const Rotulo& x : r[size_t(p)]) {
             const int col = arvL || nivL == 0 ? 0 : x.nivel;
             if (!arvL && nivL > 0 && p > 0 && continuaRotulo(r[size_t(p - 1)], x)) {
-                int l = l0 - 1;
-                while (g.Celula(l, col).Linhas == 0)
-                    --l;
+                const int l = inicio[size_t(col)];
                 g.Celula(l, col).Linhas += 1;
                 g.Celula(l0, col).Tipo = CelulaGrade::CabecalhoLinha;
                 g.Celula(l0, col).Linhas = g.Celula(l0, col).Colunas = 0;
                 continue;
             }
+            inicio[size_t(col)] = l0;
             CelulaGrade& cel = g.Celula(l0, col);
             cel.Tipo = CelulaGrade::CabecalhoLinha;
             cel.Texto = nivL == 0 ? QStringLiteral("Total") : x.texto;
@@ -953,6 +1024,9 @@ void Cubo::Interno::montaDados()
     Grade& g = grade;
     const int nv = int(visoesVisiveis.size());
     const int nPosL = int(posicoes[0].size()), nPosC = int(posicoes[1].size());
+    Trabalho& trabalho = TrabalhoFeito();
+    const qint64 passosAntes = PassosDeFormato();
+    trabalho.Celulas += qint64(nPosL) * nPosC * nv;
     for (int p = 0; p < nPosL; ++p) {
         const int noL = nosPosicao[0][size_t(p)];
         for (int q = 0; q < nPosC; ++q) {
@@ -971,6 +1045,7 @@ void Cubo::Interno::montaDados()
             }
         }
     }
+    trabalho.Formatos += PassosDeFormato() - passosAntes;
 }
 
 // ---- Eixo
@@ -1345,6 +1420,7 @@ QString Cubo::Interno::falhaDasDefinicoes() const
             return u"fórmula do fato \"%1\" ausente do layout."_s.arg(f->Nome);
         QStringList nomes;
         NomesDaFormula(*arvore->second, nomes);
+        TrabalhoFeito().Nomes += nomes.size();
         for (const QString& nome : std::as_const(nomes))
             if (!chavesFatos.contains(ChaveSemCaixa(nome)))
                 return u"a fórmula do fato \"%1\" usa \"%2\", que não é um fato do cubo."_s.arg(f->Nome, nome);
@@ -1705,7 +1781,9 @@ void Cubo::Vincula(ado::Recordset& registros)
     qint64 n = 0;
     if (total > 0)
         rs.MoveFirst();
+    Trabalho& trabalho = TrabalhoFeito();
     for (; total > 0 && !rs.Eof(); rs.MoveNext(), ++n) {
+        trabalho.Registros += qint64(leituras.size());
         for (Leitura& l : leituras) {
             const QVariant& v = rs.Fields(l.indice).Value();
             if (l.col.categorica) {
@@ -1742,10 +1820,11 @@ void Cubo::ConfereDados()
         return;
     for (const auto& d : d_->dims)
         d_->membrosDe(*d);
+    const auto indice = d_->indiceCampos();
     for (const auto& f : d_->fatos) {
         int agregacao = Soma;
         if (!f->Calculado)
-            d_->colunaDoFato(*f, agregacao);
+            d_->colunaDoFato(*f, d_->campoDoFato(*f, indice), agregacao);
     }
 }
 

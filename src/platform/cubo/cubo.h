@@ -57,6 +57,32 @@ constexpr int ArquivoInvalido = 321;           // a file not of ours, of another
 constexpr int ArquivoMuitoExtenso = int(0x8100013F); // the result does not fit the export's format
 }
 
+// What a cube's file (and a scenario, which holds the same) may hold, well above any real
+// cube: past one, the file is refused at load, naming the limit.
+namespace limites {
+constexpr int Nome = 1000;      // characters of a name, column or caption
+constexpr int Formato = 1000;   // characters of a number format
+constexpr int Formula = 100000; // characters of a formula
+constexpr int Dimensoes = 1000; // dimensions (and their views)
+constexpr int Fatos = 10000;    // facts (and source fields)
+constexpr double Fonte = 100;   // points of a font size (0: the grid's own)
+constexpr int Altura = 500;     // pixels of the header's height (0: its text's)
+}
+
+// The work the engine has done in this thread, counted where it is done: tests
+// compare it for two sizes of input to guard that work grows with the input,
+// which a clock on a shared machine cannot tell. Cheap enough to stay on.
+struct Trabalho {
+    qint64 Registros = 0; // data rows read (recordset, file) and aggregated, per column
+    qint64 Formulas = 0;  // nodes of formulas parsed
+    qint64 Nomes = 0;     // names looked up, compared or followed through the formulas
+    qint64 Celulas = 0;   // steps of working out cells' values, and grid cells laid out
+    qint64 Posicoes = 0;  // axis members placed and header labels laid out
+    qint64 Formatos = 0;  // steps over number formats' items (platform/texto.h PassosDeFormato)
+    qint64 Vista = 0;     // grid cells the presenter measured or spanned
+};
+Trabalho& TrabalhoFeito();
+
 enum Posicionamento { NasLinhas = 0, NasColunas = 1, Disponivel = 2, Oculta = 3 };
 enum ParteData { SemParte = 0, Ano = 1, Trimestre = 2, Mes = 3, DiaSemana = 6 };
 enum Agregacao { Soma = 0, Contagem = 1, Minimo = 2, Maximo = 3 };

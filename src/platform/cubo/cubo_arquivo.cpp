@@ -9,9 +9,12 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QLocale>
 #include <QSaveFile>
 #include <algorithm>
 #include <array>
+
+using namespace Qt::StringLiterals;
 
 namespace kadrel::cubo {
 
@@ -243,6 +246,83 @@ static void EscreveLayout(QDataStream& s, const Cubo::Interno& d, const Titulo& 
     s << p.MargemEsquerda << p.MargemDireita << p.MargemSuperior << p.MargemInferior << p.AjustaLargura;
 }
 
+namespace {
+
+QString Milhares(qint64 n)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(n);
+}
+
+// The start of a text too long to show whole in a message.
+QString Inicio(const QString& texto)
+{
+    constexpr int Mostrado = 40;
+    return texto.size() > Mostrado ? texto.left(Mostrado) + u'…' : texto;
+}
+
+} // namespace
+
+// Checks the file's sizes against what a cube may hold (limites, cubo.h), before
+// anything is worked out from it: past a limit the file is refused, naming it.
+static void ConfereTamanhos(const LayoutLido& l)
+{
+    const Cubo::Interno& d = l.d;
+    const auto quantos = [](size_t n, int limite, const QString& oque) {
+        if (n > size_t(limite))
+            invalido(u"mais de %1 %2 (o limite do cubo)."_s.arg(Milhares(limite), oque));
+    };
+    quantos(d.dims.size(), limites::Dimensoes, u"dimensões"_s);
+    quantos(d.visoesDim.size(), limites::Dimensoes, u"visões de dimensão"_s);
+    quantos(d.campos.size(), limites::Fatos, u"campos"_s);
+    quantos(d.fatos.size(), limites::Fatos, u"fatos"_s);
+    const auto nome = [](const QString& texto) {
+        if (texto.size() > limites::Nome)
+            invalido(u"nome com mais de %1 caracteres (o limite do cubo): \"%2\"."_s.arg(Milhares(limites::Nome),
+                                                                                         Inicio(texto)));
+    };
+    for (const auto& x : d.dims) {
+        nome(x->Nome);
+        nome(x->Coluna);
+        nome(x->Base);
+    }
+    for (const auto& x : d.campos) {
+        nome(x->Nome);
+        nome(x->Coluna);
+    }
+    for (const auto& v : d.visoesDim)
+        nome(v->Nome);
+    for (const QStringList& eixo : d.eixo) {
+        quantos(size_t(eixo.size()), limites::Dimensoes, u"dimensões num eixo"_s);
+        for (const QString& x : eixo)
+            nome(x);
+    }
+    for (const auto& o : d.ordem)
+        nome(o.fato);
+    nome(d.filtro.dimensao);
+    nome(d.filtro.fato);
+    const auto fonte = [](double pontos) {
+        if (!(pontos >= 0 && pontos <= limites::Fonte))
+            invalido(u"tamanho de fonte fora do limite de 0 a %1 pontos."_s.arg(limites::Fonte));
+    };
+    for (size_t i = 0; i < d.fatos.size(); ++i) {
+        const Fato& f = *d.fatos[i];
+        const VisaoFato& v = *d.visoesFato[i];
+        nome(f.Nome);
+        nome(f.CampoFonte);
+        nome(v.Legenda);
+        if (v.Formato.size() > limites::Formato)
+            invalido(u"formato de número do fato \"%1\" com mais de %2 caracteres (o limite do cubo)."_s.arg(
+                Inicio(f.Nome), Milhares(limites::Formato)));
+        if (f.Formula.size() > limites::Formula)
+            invalido(u"fórmula do fato \"%1\" com mais de %2 caracteres (o limite do cubo)."_s.arg(
+                Inicio(f.Nome), Milhares(limites::Formula)));
+        fonte(v.TamanhoFonte);
+    }
+    fonte(l.titulo.TamanhoFonte);
+    if (l.cabecalho.Altura < 0 || l.cabecalho.Altura > limites::Altura)
+        invalido(u"altura do cabeçalho fora do limite de 0 a %1 pixels."_s.arg(Milhares(limites::Altura)));
+}
+
 static void LeLayout(QDataStream& s, LayoutLido& l)
 {
     Cubo::Interno& d = l.d;
@@ -285,8 +365,6 @@ static void LeLayout(QDataStream& s, LayoutLido& l)
         v->Nome = f->Nome;
         if (temCor)
             v->Cor = cor;
-        if (f->Calculado)
-            d.formulas[f->Nome] = AnalisaFormula(f->Formula);
         d.fatos.push_back(std::move(f));
         d.visoesFato.push_back(std::move(v));
     }
@@ -332,6 +410,10 @@ static void LeLayout(QDataStream& s, LayoutLido& l)
     s >> l.impressao.MargemEsquerda >> l.impressao.MargemDireita >> l.impressao.MargemSuperior
         >> l.impressao.MargemInferior >> l.impressao.AjustaLargura;
     ok();
+    ConfereTamanhos(l);
+    for (const auto& f : d.fatos)
+        if (f->Calculado)
+            d.formulas[f->Nome] = AnalisaFormula(f->Formula);
     // What the cube refuses when it is built by hand is refused here too: the names must hold together.
     const QString falha = d.falhaDasDefinicoes();
     if (!falha.isEmpty())
@@ -352,6 +434,12 @@ static void ConfereColunas(Cubo::Interno& d, const std::map<QString, ColunaDados
 {
     if (dados.empty())
         return;
+    // The first dimension of each name, the last source field of each name, as the engine finds them.
+    QHash<QString, const Dimensao*> dimensoes;
+    for (auto it = d.dims.rbegin(); it != d.dims.rend(); ++it)
+        dimensoes.insert((*it)->Nome, it->get());
+    const auto campos = d.indiceCampos();
+    TrabalhoFeito().Nomes += qint64(d.dims.size());
     const auto exige = [&](const QString& coluna, bool numerica) {
         const auto it = dados.find(coluna.toUpper());
         if (it == dados.end() || !(numerica ? it->second.numerica : it->second.categorica))
@@ -359,9 +447,10 @@ static void ConfereColunas(Cubo::Interno& d, const std::map<QString, ColunaDados
     };
     for (const QStringList& eixo : d.eixo)
         for (const QString& nome : eixo) {
-            const Dimensao* x = d.dimensao(nome);
+            ++TrabalhoFeito().Nomes;
+            const Dimensao* x = dimensoes.value(nome, nullptr);
             if (x && x->ParteData != SemParte)
-                x = d.dimensao(x->Base);
+                x = dimensoes.value(x->Base, nullptr);
             if (x)
                 exige(x->Coluna, false);
         }
@@ -369,10 +458,7 @@ static void ConfereColunas(Cubo::Interno& d, const std::map<QString, ColunaDados
         if (f->Calculado)
             continue;
         const QString nomeCampo = f->CampoFonte.isEmpty() ? f->Nome : f->CampoFonte;
-        const CampoFonte* campo = nullptr;
-        for (const auto& c : d.campos)
-            if (c->Nome == nomeCampo)
-                campo = c.get();
+        const CampoFonte* campo = d.campoDoFato(*f, campos);
         exige(campo ? campo->Coluna : nomeCampo, true);
     }
 }
@@ -425,6 +511,7 @@ static void LeDados(QDataStream& s, qint64& n, std::map<QString, ColunaDados>& d
             invalido(QStringLiteral("dados incompletos."));
         if (s.status() != QDataStream::Ok)
             invalido(QStringLiteral("dados incompletos."));
+        TrabalhoFeito().Registros += n;
         const QString chave = c.nome.toUpper();
         dados.emplace(chave, std::move(c));
     }

@@ -52,6 +52,7 @@ private:
     std::unique_ptr<NoFormula> no(NoFormula::Tipo tipo, std::unique_ptr<NoFormula> a = {},
                                   std::unique_ptr<NoFormula> b = {}) const
     {
+        ++TrabalhoFeito().Formulas;
         auto n = std::make_unique<NoFormula>();
         n->tipo = tipo;
         n->altura = 1 + std::max(a ? a->altura : 0, b ? b->altura : 0);
@@ -252,7 +253,9 @@ QString Cubo::Interno::falhaDosNomes(const NoFormula& arvore, const QString& fat
     const QString proprio = fato.isEmpty() ? QString() : ChaveSemCaixa(fato);
     // Each calculated fact on the way followed once.
     std::vector<quint8> vistos(fatos.size(), 0);
+    Trabalho& trabalho = TrabalhoFeito();
     for (qsizetype k = 0; k < nomes.size(); ++k) {
+        ++trabalho.Nomes;
         const QString nome = nomes[k];
         if (!proprio.isEmpty() && ChaveSemCaixa(nome) == proprio) {
             propria = true;
@@ -295,6 +298,7 @@ void Cubo::Interno::recusaCiclo(const NoFormula& arvore, const QString& fato) co
     if (!citacoes.contains(chave)) {
         QStringList nomes;
         NomesDaFormula(arvore, nomes);
+        TrabalhoFeito().Nomes += nomes.size();
         for (const QString& nome : std::as_const(nomes))
             if (ChaveSemCaixa(nome) == chave)
                 recusaPropria(nome);
@@ -336,6 +340,7 @@ void Cubo::Interno::recusaCiclos() const
                 pilha.pop_back();
                 continue;
             }
+            ++TrabalhoFeito().Nomes;
             const QString nome = q.nomes[q.proximo++];
             if (ChaveSemCaixa(nome) == ChaveSemCaixa(fatos[size_t(q.fato)]->Nome))
                 recusaPropria(nome);

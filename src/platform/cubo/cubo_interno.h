@@ -183,7 +183,12 @@ struct Cubo::Interno {
     void acrescentaFato(std::unique_ptr<Fato> f);
     void calcula();
     // The stored column of a non-calculated fact and its aggregation; error 9 when the data lacks it.
-    const ColunaDados& colunaDoFato(const Fato& f, int& agregacao);
+    // `campo` is the fact's source field (see campoDoFato), or null.
+    const ColunaDados& colunaDoFato(const Fato& f, const CampoFonte* campo, int& agregacao);
+    // The source fields by name (the last of a name, as a search to the end finds it).
+    QHash<QString, const CampoFonte*> indiceCampos() const;
+    const CampoFonte* campoDoFato(const Fato& f, const QHash<QString, const CampoFonte*>& indice) const;
+    std::vector<const CampoFonte*> campoBase; // per non-calculated fact's slot, as aggregated
     void agrega(const std::vector<quint8>* mascara);
     void posiciona(int eixo);
     void montaGrade();
@@ -191,7 +196,7 @@ struct Cubo::Interno {
     // equal keys of neighbours at the same level (and above) make one span.
     struct Rotulo {
         QString texto;
-        QString chave;
+        qint64 chave; // the tree node of its path (>= 0), or a key of its own (< 0)
         int nivel;
         bool total;
         int alcance;

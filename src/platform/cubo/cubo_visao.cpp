@@ -175,6 +175,7 @@ void ControleCubo::Atualiza()
     modelo_->Recarrega();
     tabela_->clearSpans();
     const Grade& g = modelo_->grade();
+    TrabalhoFeito().Vista += qint64(g.Linhas) * g.Colunas;
     for (int l = 0; l < g.Linhas; ++l)
         for (int k = 0; k < g.Colunas; ++k) {
             const CelulaGrade& x = g.Celula(l, k);
@@ -224,6 +225,7 @@ void ControleCubo::ajustaColunas()
                 continue;
             if (!medeTudo && !x.Total && x.Tipo == CelulaGrade::Dado)
                 continue;
+            ++TrabalhoFeito().Vista;
             const int largura = medida(modelo_->Fonte(l, k)).horizontalAdvance(modelo_->Texto(l, k)) + margem;
             if (x.Colunas > 1)
                 vaos.push_back({l, k, largura});
