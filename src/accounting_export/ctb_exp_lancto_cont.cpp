@@ -1037,7 +1037,6 @@ void FormTrabalhando::Repinta(CTB_EXP_LANCTO_CONT& form)
     // A close meanwhile is refused and done once the work has ended.
     const TrabalhoDoForm trabalho(&form);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    form.pintura_.restart();
 }
 
 void RegistraFormularioContabil()
