@@ -131,7 +131,9 @@ int main(int argc, char** argv)
     double melhorSo = 0, melhorTela = 0;
     for (int i = 1; i <= rodadas; ++i) {
         double s[2] = {};
-        for (bool mostrada : {false, true}) {
+        QStringList mostrado;
+        // Which goes first alternates.
+        for (bool mostrada : {i % 2 == 0, i % 2 != 0}) {
             // Each lock on a fresh copy: no row of an earlier one.
             const QString banco = pasta.filePath(u"bloqueio.db"_s);
             QFile::remove(banco);
@@ -145,11 +147,12 @@ int main(int argc, char** argv)
             }
             s[mostrada] = r->at(0).toDouble();
             if (mostrada)
-                std::printf("round %d: %d days x %s branches: lock alone %6.3f s, form on Xvfb %6.3f s (%.2fx; %s bar "
-                            "changes, %s round trips) load %s\n",
-                            i, dias, qPrintable(r->at(1)), s[0], s[1], s[1] / s[0], qPrintable(r->at(2)),
-                            qPrintable(r->at(3)), qPrintable(bench::Carga()));
+                mostrado = *r;
         }
+        std::printf("round %d: %d days x %s branches: lock alone %6.3f s, form on Xvfb %6.3f s (%.2fx; %s bar "
+                    "changes, %s round trips) load %s\n",
+                    i, dias, qPrintable(mostrado.at(1)), s[0], s[1], s[1] / s[0], qPrintable(mostrado.at(2)),
+                    qPrintable(mostrado.at(3)), qPrintable(bench::Carga()));
         if (melhorSo == 0 || s[0] < melhorSo)
             melhorSo = s[0];
         if (melhorTela == 0 || s[1] < melhorTela)

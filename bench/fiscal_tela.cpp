@@ -107,8 +107,11 @@ void compara(const char* motor, int n, int rodadas, const QString& tela, const Q
 {
     std::optional<Medida> melhorSo, melhorTela;
     for (int i = 1; i <= rodadas; ++i) {
-        const auto so = exportaEmProcesso(false, tela, tipo, conexao, pasta + u"/so"_s);
-        const auto mostrada = exportaEmProcesso(true, tela, tipo, conexao, pasta + u"/tela"_s);
+        // Which goes first alternates: the second finds the database's pages in the system's cache.
+        std::optional<Medida> so, mostrada;
+        for (bool naTela : {i % 2 == 0, i % 2 != 0})
+            (naTela ? mostrada : so) = exportaEmProcesso(naTela, tela, tipo, conexao,
+                                                         pasta + (naTela ? u"/tela"_s : u"/so"_s));
         if (!so || !mostrada)
             continue;
         std::printf(
