@@ -65,11 +65,6 @@ int bloqueia(bool mostrada, const QString& banco, int dias, const QString& pasta
     InstalaDialogos(&caixas);
 
     auto* f = new CTB_CONF;
-    QMainWindow janela;
-    if (!bench::PoeNaJanela(janela, f, mostrada)) {
-        std::fprintf(stderr, "the window was not shown\n");
-        return 1;
-    }
     f->Carrega();
     f->SSTab1->SetTab(CTB_CONF::AbaBloqueios);
     f->Cmd_Eft_Bloq->click();
@@ -81,7 +76,11 @@ int bloqueia(bool mostrada, const QString& banco, int dias, const QString& pasta
     const QDate inicio(2023, 1, 1);
     f->MSK_DATA_BLOQ_INI->SetText(inicio.toString(u"dd/MM/yyyy"_s));
     f->MSK_DATA_BLOQ_FIM->SetText(inicio.addDays(dias - 1).toString(u"dd/MM/yyyy"_s));
-    QApplication::processEvents();
+    QMainWindow janela;
+    if (!bench::PoeNaJanela(janela, f, mostrada)) {
+        std::fprintf(stderr, "the window was not shown\n");
+        return 1;
+    }
     int mudancas = 0;
     QObject::connect(f->ProgressBar1, &QProgressBar::valueChanged, [&mudancas] { ++mudancas; });
     const progresso::Contagem antes = progresso::Contado();

@@ -43,18 +43,18 @@ inline bool PoeNaJanela(QMainWindow& janela, QWidget* form, bool mostrada)
     auto* area = new QMdiArea;
     janela.setCentralWidget(area);
     area->addSubWindow(form)->show();
-    if (!mostrada)
-        return true;
-    janela.resize(1280, 1000);
-    janela.show();
     QElapsedTimer espera;
     espera.start();
-    while (!(janela.windowHandle() && janela.windowHandle()->isExposed()) && espera.elapsed() < 10000)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    // The first paints done before the work starts.
+    if (mostrada) {
+        janela.resize(1280, 1000);
+        janela.show();
+        while (!(janela.windowHandle() && janela.windowHandle()->isExposed()) && espera.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    // The first paints done before the work starts; the same second either way.
     while (espera.elapsed() < 1000)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
-    return janela.windowHandle()->isExposed();
+    return !mostrada || janela.windowHandle()->isExposed();
 }
 
 // Runs this program again as a child in the mode given; its standard output's
