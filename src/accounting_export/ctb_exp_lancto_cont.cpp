@@ -28,6 +28,7 @@
 #include "shell/datas.h"
 #include "shell/filiais.h"
 #include "shell/mdi_menu.h"
+#include "shell/progresso.h"
 #include "shell/usuario.h"
 
 #include <QApplication>
@@ -875,6 +876,8 @@ void CTB_EXP_LANCTO_CONT::executaGeracao()
     // a close stops the generation, which then changes nothing.
     const AcompanhaGeracao acompanha([this](int feitos, int total) {
         MostraProgresso(feitos, total);
+        // A step is a statement, not a row: the bar shows each at once.
+        progresso::Mostra();
         DeixaEventosRodarem(this);
         if (FechamentoPedido(this))
             throw ExecucaoInterrompida{};

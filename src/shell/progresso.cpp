@@ -31,6 +31,8 @@ struct Estado {
     qint64 tiqueMostra = -1;
     qint64 tiqueVez = -1;
     qint64 tiqueSincronia = -1;
+    // Something was handed to a widget since the loop's last turn.
+    bool mostradoDesdeVez = false;
     std::vector<Guardado> guardados;
     QPointer<QTimer> temporizador;
     Contagem contagem;
@@ -67,13 +69,15 @@ bool mudouPorFora(const Guardado& g)
 void mostraGuardados(qint64 tiqueAtual)
 {
     Estado& e = estado();
-    e.tiqueMostra = tiqueAtual;
+    // Only a show takes the tick: the first value after a quiet spell is shown at once.
     if (e.guardados.empty())
         return;
+    e.tiqueMostra = tiqueAtual;
     // Taken out first: a repaint may run code that keeps something again.
     std::vector<Guardado> guardados;
     guardados.swap(e.guardados);
     ++e.contagem.mostras;
+    e.mostradoDesdeVez = true;
     for (const Guardado& g : guardados) {
         if (mudouPorFora(g))
             continue;
@@ -199,10 +203,13 @@ bool Vez()
     Estado& e = estado();
     const qint64 ms = agora();
     const qint64 t = tique(ms);
-    if (t == e.tiqueVez)
+    // A step just shown gets its turn too: a close the user makes on it is
+    // seen at once (at most one more turn a tick).
+    if (t == e.tiqueVez && !e.mostradoDesdeVez)
         return false;
     e.tiqueVez = t;
     mostraNaVez(ms);
+    e.mostradoDesdeVez = false;
     return true;
 }
 

@@ -28,8 +28,9 @@ void Texto(QLabel* rotulo, const QString& texto);
 // Shows what is kept now (the end of a run, before a long step with no loop).
 void Mostra();
 
-// Whether a tick has come since the last time this answered true: a loop
-// over rows lets the message loop run only then. What is kept is shown.
+// Whether a tick has come since the last time this answered true, or
+// something was shown since: a loop over rows lets the message loop run only
+// then (at most twice a tick). What is kept is shown.
 bool Vez();
 
 // Whether a tick has come since the last round trip to the window system,

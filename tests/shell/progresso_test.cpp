@@ -95,7 +95,7 @@ TEST(Progresso, RowsReportedAreShownOnceATick)
         EXPECT_LE(depois.valores - antes.valores, 2 * (tiques + 1));
         EXPECT_LE(depois.textos - antes.textos, tiques + 1);
         EXPECT_LE(depois.sincronias - antes.sincronias, tiques);
-        EXPECT_LE(voltas, tiques);
+        EXPECT_LE(voltas, 2 * tiques);
         EXPECT_GE(voltas, 1);
         EXPECT_LE(tela.pinturasBarra.n, 2 * (tiques + 1));
         EXPECT_EQ(tela.barra->value(), c.linhas);
