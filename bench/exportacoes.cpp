@@ -111,7 +111,9 @@ double Cliente(const QString& tipo, const QString& sql)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Another platform only when asked (xcb on a display server: the form as the user sees it).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
     InstalaTelasQt();

@@ -22,6 +22,7 @@
 #include "shell/controles.h"
 #include "shell/datas.h"
 #include "shell/filiais.h"
+#include "shell/progresso.h"
 #include "shell/usuario.h"
 
 #include <QCheckBox>
@@ -467,11 +468,13 @@ void CTB_CONF::EfetuaBloqueio()
             ProgressBar1->setMinimum(0);
             ProgressBar1->setMaximum(dias > 0 ? int(dias) : 1);
             const QString usuario = QString::number(EstadoDoCore().UsuarioAtual);
+            // The bar and the branch are shown at the display's pace, not per day.
+            int passo = 0;
             for (int i = 0; i < LST_FILIAIS_BLOQ->ListCount(); ++i) {
                 if (!LST_FILIAIS_BLOQ->Selected(i))
                     continue;
                 const qint32 filial = LST_FILIAIS_BLOQ->ItemData(i);
-                LblFiial->setText(QStringLiteral("Filial.: ") + CabecalhoFilial(1, filial));
+                progresso::Texto(LblFiial, QStringLiteral("Filial.: ") + CabecalhoFilial(1, filial));
                 DeixaEventosRodarem(this);
                 for (QDate d = *inicio; d <= ultimo; d = d.addDays(1)) {
                     const QString literal = FormataDataBanco(QVariant(d));
@@ -509,18 +512,19 @@ void CTB_CONF::EfetuaBloqueio()
                                             QStringLiteral("CD_USU_LIBERACAO")},
                                            {QStringLiteral("'S'"), hoje, usuario}, condicao);
                     }
-                    ProgressBar1->setValue(
-                        ProgressBar1->value() >= ProgressBar1->maximum() ? 0 : ProgressBar1->value() + 1);
-                    DeixaEventosRodarem(this);
+                    passo = passo >= ProgressBar1->maximum() ? 0 : passo + 1;
+                    progresso::Valor(ProgressBar1, passo);
+                    DeixaEventosRodaremNaVez(this);
                 }
-                ProgressBar1->setValue(0);
+                passo = 0;
+                progresso::Valor(ProgressBar1, 0);
             }
             conexao.CommitTrans();
             aberta = false;
             MsgInformacao(bloqueia ? QStringLiteral("Bloqueio efetuado com sucesso !")
                                    : QStringLiteral("Desbloqueio efetuado com sucesso !"));
-            LblFiial->clear();
-            ProgressBar1->setValue(0);
+            progresso::Texto(LblFiial, QString());
+            progresso::Valor(ProgressBar1, 0);
             CursorNormal();
         },
         [&] {

@@ -23,6 +23,7 @@
 #include "shell/database_export.h"
 #include "shell/estado.h"
 #include "shell/pesquisa.h"
+#include "shell/progresso.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -155,9 +156,8 @@ void preencheVetor(GradeVetor& grade, VetorGrade& vetor, ado::Recordset& rs, con
         const QVariant red = rs.Fields(QStringLiteral("CD_CTB_CNT_RED")).Value();
         vetor.SetValue(r, 3, (EhVazio(red) || EhNulo(red) || ParaDouble(red) == 0) ? QString() : red.toString());
         vetor.SetValue(r, 4, textoDe(rs, QStringLiteral("CD_CTB_CNT")).trimmed());
-        if (barra)
-            barra->setValue(r);
-        DeixaEventosRodarem(&grade);
+        progresso::Valor(barra, r);
+        DeixaEventosRodaremNaVez(&grade);
     }
 }
 
@@ -172,8 +172,7 @@ void aplicaVetor(QWidget* form, GradeVetor& grade, VetorGrade& vetor, const QStr
         QProgressBar* b;
         ~Volta()
         {
-            if (b)
-                b->setValue(0);
+            progresso::Valor(b, 0);
             CursorNormal();
         }
     } volta{barra};
@@ -188,9 +187,8 @@ void aplicaVetor(QWidget* form, GradeVetor& grade, VetorGrade& vetor, const QStr
             vetor.SetValue(r, 3, reduzida);
             vetor.SetValue(r, 4, conta);
         }
-        if (barra)
-            barra->setValue(r);
-        DeixaEventosRodarem(form);
+        progresso::Valor(barra, r);
+        DeixaEventosRodaremNaVez(form);
     }
     grade.Refresh();
 }
@@ -250,7 +248,7 @@ struct FimListagem {
     ~FimListagem()
     {
         total->setText(Formata(qint64(linhas), QStringLiteral("###,###,##0")));
-        barra->setValue(0);
+        progresso::Valor(barra, 0);
         PassaPorCima([&] { AtualizaCelulaGrid(*grade); });
     }
 };
@@ -601,8 +599,8 @@ bool gravaLinhasConta(VetorGrade& v, const QString& tabela, const QString& campo
                 return false;
         }
         if (barra) {
-            barra->setValue(r);
-            DeixaEventosRodarem(barra);
+            progresso::Valor(barra, r);
+            DeixaEventosRodaremNaVez(barra);
         }
     }
     return true;

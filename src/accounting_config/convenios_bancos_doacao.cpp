@@ -203,7 +203,7 @@ void CTB_CONF::AplicaContaTodos(GradeVetor& Grade, VetorGrade& Vetor, const QStr
             continue;
         Vetor.SetValue(r, 3, Reduzida);
         Vetor.SetValue(r, 4, Conta);
-        DeixaEventosRodarem(this);
+        DeixaEventosRodaremNaVez(this);
     }
     Grade.Refresh();
     desabilitado.Reabilita();

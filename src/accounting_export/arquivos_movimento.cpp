@@ -18,11 +18,11 @@
 #include "platform/valor.h"
 #include "platform/widgets/caixa_mascara.h"
 #include "platform/widgets/lista_itens.h"
+#include "shell/progresso.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QScopeGuard>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
@@ -535,10 +535,10 @@ EntradaMovimento CTB_EXP_LANCTO_CONT::entradaArquivo()
 void CTB_EXP_LANCTO_CONT::MostraProgresso(int valor, int maximo)
 {
     if (maximo >= 0)
-        ProgressBar1->setMaximum(maximo);
-    ProgressBar1->setValue(valor);
-    // A long run keeps its window painted, every few milliseconds, not at every row.
-    if (trabalhos_ > 0 && pintura_.isValid() && pintura_.elapsed() >= 50)
+        progresso::Maximo(ProgressBar1, maximo);
+    progresso::Valor(ProgressBar1, valor);
+    // A long run keeps its window painted at the display's pace, not at every row.
+    if (trabalhos_ > 0 && progresso::Vez())
         FormTrabalhando::Repinta(*this);
 }
 

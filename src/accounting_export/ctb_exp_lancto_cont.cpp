@@ -28,6 +28,7 @@
 #include "shell/datas.h"
 #include "shell/filiais.h"
 #include "shell/mdi_menu.h"
+#include "shell/progresso.h"
 #include "shell/usuario.h"
 
 #include <QApplication>
@@ -885,6 +886,8 @@ void CTB_EXP_LANCTO_CONT::executaGeracao()
     // a close stops the generation, which then changes nothing.
     const AcompanhaGeracao acompanha([this](int feitos, int total) {
         MostraProgresso(feitos, total);
+        // A step is a statement, not a row: the bar shows each at once.
+        progresso::Mostra();
         DeixaEventosRodarem(this);
         if (FechamentoPedido(this))
             throw ExecucaoInterrompida{};
@@ -1073,7 +1076,6 @@ void FormTrabalhando::Repinta(CTB_EXP_LANCTO_CONT& form)
     // A close meanwhile is refused and done once the work has ended.
     const TrabalhoDoForm trabalho(&form);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    form.pintura_.restart();
 }
 
 void RegistraFormularioContabil()

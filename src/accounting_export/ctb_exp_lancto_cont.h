@@ -2,7 +2,6 @@
 #include "platform/ado.h"
 #include "shell/execucao_form.h"
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <QVariantList>
@@ -128,7 +127,7 @@ public:
     void MostraPastaExportacao();
     QString LayoutDestino;
     // ProgressBar1 as the runs report it: the value, and the maximum unless -1.
-    // While the form works (FormTrabalhando) the form repaints now and then.
+    // While the form works (FormTrabalhando) the form repaints at the display's pace.
     void MostraProgresso(int valor, int maximo = -1);
 
     // ---- The standing search. The rows of RsMovimentos, the grids and the
@@ -272,7 +271,6 @@ private:
 
     friend class FormTrabalhando;
     int trabalhos_ = 0;
-    QElapsedTimer pintura_;
 };
 
 // While it lives the form shows that it works, as its searches do: the busy

@@ -19,6 +19,7 @@
 #include "platform/widgets/lista_itens.h"
 #include "shell/controles.h"
 #include "shell/execucao_form.h"
+#include "shell/progresso.h"
 
 #include <QCheckBox>
 #include <QSignalBlocker>
@@ -171,7 +172,7 @@ EntradaLayout comum(CTB_EXP_LANCTO_CONT& f)
     e.grupo = f.GrupoSelecionado;
     e.totalCreditos = f.LBL_TOTAL_CRED->text();
     e.progresso = [&f](int valor, int maximo) { f.MostraProgresso(valor, maximo); };
-    e.situacao = [&f](const QString& texto) { f.LBL_STATUS->setText(texto); };
+    e.situacao = [&f](const QString& texto) { progresso::Texto(f.LBL_STATUS, texto); };
     return e;
 }
 

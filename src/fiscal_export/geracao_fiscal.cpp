@@ -23,10 +23,7 @@ constexpr int conexoesDeLeitura = 4;
 
 } // namespace
 
-GeracaoFiscal::GeracaoFiscal(ParametrosGeracao parametros) : p_(std::move(parametros))
-{
-    relogio_.start();
-}
+GeracaoFiscal::GeracaoFiscal(ParametrosGeracao parametros) : p_(std::move(parametros)) {}
 
 GeracaoFiscal::~GeracaoFiscal() = default;
 
@@ -47,10 +44,9 @@ QString GeracaoFiscal::DataFinalSql() const
 
 void GeracaoFiscal::DeixaEventosRodarem()
 {
-    if (!p_.Avisos.eventos || relogio_.elapsed() < 50)
-        return;
-    p_.Avisos.eventos();
-    relogio_.restart();
+    // The form lets its loop run at the display's pace.
+    if (p_.Avisos.eventos)
+        p_.Avisos.eventos();
 }
 
 void GeracaoFiscal::Informa(const QString& texto)

@@ -3,7 +3,6 @@
 #include "fiscal_export/leitura_cupons.h"
 #include "fiscal_export/reducoes.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QString>
 #include <cstdint>
@@ -25,7 +24,7 @@ struct AvisosGeracao {
     std::function<void()> mostraTexto;         // the file is open: the text is shown from now on
     std::function<void(int)> maximo;           // the progress bar's maximum
     std::function<void(int)> valor;            // and its value
-    // Every few milliseconds between rows: the window repaints; throws
+    // Between rows: the window repaints (at the display's pace); throws
     // ExecucaoInterrompida to stop the run.
     std::function<void()> eventos;
     std::function<void()> ponteiroPadrao; // the form's own mouse pointer back to the arrow
@@ -102,7 +101,7 @@ public:
     QString CondicaoFilial() const;
     QString DataInicialSql() const;
     QString DataFinalSql() const;
-    // Lets the window repaint between rows (every few milliseconds: a row costs microseconds).
+    // Lets the window repaint between rows (the form does it at the display's pace).
     void DeixaEventosRodarem();
     // The text and the progress bar the run shows.
     void Informa(const QString& texto);
@@ -122,7 +121,6 @@ public:
 
 private:
     ParametrosGeracao p_;
-    QElapsedTimer relogio_;
     int valor_ = 0;
     int maximo_ = 0;
     // The run state the records need; false when the branch has no CST codes.

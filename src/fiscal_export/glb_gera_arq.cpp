@@ -23,6 +23,7 @@
 #include "shell/execucao_form.h"
 #include "shell/filiais.h"
 #include "shell/mdi_menu.h"
+#include "shell/progresso.h"
 #include "shell/usuario.h"
 
 #include <QCheckBox>
@@ -192,14 +193,16 @@ ParametrosGeracao GLB_GERA_ARQ::parametros()
     p.UnidadeFixa = CHK_UN->isChecked();
     p.CfopSubstituicao = CBO_CFOP->currentText();
     AvisosGeracao& a = p.Avisos;
-    a.texto = [this](const QString& texto) { LBL_INF->setText(texto); };
+    // Row by row: the bar and the text are shown at the display's pace.
+    a.texto = [this](const QString& texto) { progresso::Texto(LBL_INF, texto); };
     a.mostraTexto = [this] { LBL_INF->setVisible(true); };
-    a.maximo = [this](int maximo) { ProgressBar1->setMaximum(maximo); };
-    a.valor = [this](int valor) { ProgressBar1->setValue(valor); };
+    a.maximo = [this](int maximo) { progresso::Maximo(ProgressBar1, maximo); };
+    a.valor = [this](int valor) { progresso::Valor(ProgressBar1, valor); };
     // Closed during the run (only a turn of the loop can close it): the run
     // stops here and the form closes after it.
     a.eventos = [this] {
-        kadrel::DeixaEventosRodarem(static_cast<QObject*>(this));
+        if (!DeixaEventosRodaremNaVez(this))
+            return;
         if (FechamentoPedido(this))
             throw ExecucaoInterrompida{};
     };
@@ -365,7 +368,7 @@ void GLB_GERA_ARQ::fimDaGeracao(DesfechoGeracao desfecho)
     LBL_INF->setVisible(false);
     liberaForm();
     CursorNormal(this);
-    ProgressBar1->setValue(ProgressBar1->minimum());
+    progresso::Valor(ProgressBar1, ProgressBar1->minimum());
 }
 
 void GLB_GERA_ARQ::liberaForm()

@@ -1,9 +1,11 @@
 #pragma once
 #include "fiscal_export/geracao_fiscal.h"
+#include "shell/progresso.h"
 
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -44,6 +46,15 @@ public:
     // The run with the controls read into its parameters; its state lives there.
     GeracaoFiscal& Geracao();
 
+    // A record writer run alone from the form: its bar and text show where it
+    // ended (within a run they go at the display's pace).
+    template <typename... P, typename... A>
+    void sozinho(void (GeracaoFiscal::*escreve)(P...), A&&... argumentos)
+    {
+        (Geracao().*escreve)(std::forward<A>(argumentos)...);
+        progresso::Mostra();
+    }
+
     // ---- The run's members, by their names on the form.
     void CarregaAliquotasPisCofins() { Geracao().CarregaAliquotasPisCofins(); }
     bool CarregaCstPisCofins(int16_t& CodFilial) { return Geracao().CarregaCstPisCofins(CodFilial); }
@@ -51,49 +62,52 @@ public:
     {
         return Geracao().BuscaAcumulador(CFOP, SemMovimento, Cancelamento, Desconto);
     }
-    void Gera0000_IdentEmpresa() { Geracao().Gera0000_IdentEmpresa(); }
-    void GeraParticipantes() { Geracao().GeraParticipantes(); }
-    void Gera0010_Clientes(int32_t& CodCliente) { Geracao().Gera0010_Clientes(CodCliente); }
-    void Gera0020_Fornecedores(int32_t& CodFornecedor) { Geracao().Gera0020_Fornecedores(CodFornecedor); }
-    void Gera0020_Filiais(int32_t& CodFilial) { Geracao().Gera0020_Filiais(CodFilial); }
-    void Gera0100_Produtos() { Geracao().Gera0100_Produtos(); }
-    void Gera0150_UnidadesdeMedida() { Geracao().Gera0150_UnidadesdeMedida(); }
-    void Gera0160_GrupoProdutos() { Geracao().Gera0160_GrupoProdutos(); }
-    void Gera0200_ContaContabil() { Geracao().Gera0200_ContaContabil(); }
-    void Gera0220_HistoricosContabeis() { Geracao().Gera0220_HistoricosContabeis(); }
-    void Gera0240_CentroCusto() { Geracao().Gera0240_CentroCusto(); }
-    void Gera0300_MaquinasECF() { Geracao().Gera0300_MaquinasECF(); }
-    void Gera0420_GrupoContabil() { Geracao().Gera0420_GrupoContabil(); }
-    void Gera1000_NotasFiscais_Entradas() { Geracao().Gera1000_NotasFiscais_Entradas(); }
-    void Gera2000_NotasFiscais_Saidas() { Geracao().Gera2000_NotasFiscais_Saidas(); }
-    void Gera4000_Reducoes() { Geracao().Gera4000_Reducoes(); }
+    void Gera0000_IdentEmpresa() { sozinho(&GeracaoFiscal::Gera0000_IdentEmpresa); }
+    void GeraParticipantes() { sozinho(&GeracaoFiscal::GeraParticipantes); }
+    void Gera0010_Clientes(int32_t& CodCliente) { sozinho(&GeracaoFiscal::Gera0010_Clientes, CodCliente); }
+    void Gera0020_Fornecedores(int32_t& CodFornecedor)
+    {
+        sozinho(&GeracaoFiscal::Gera0020_Fornecedores, CodFornecedor);
+    }
+    void Gera0020_Filiais(int32_t& CodFilial) { sozinho(&GeracaoFiscal::Gera0020_Filiais, CodFilial); }
+    void Gera0100_Produtos() { sozinho(&GeracaoFiscal::Gera0100_Produtos); }
+    void Gera0150_UnidadesdeMedida() { sozinho(&GeracaoFiscal::Gera0150_UnidadesdeMedida); }
+    void Gera0160_GrupoProdutos() { sozinho(&GeracaoFiscal::Gera0160_GrupoProdutos); }
+    void Gera0200_ContaContabil() { sozinho(&GeracaoFiscal::Gera0200_ContaContabil); }
+    void Gera0220_HistoricosContabeis() { sozinho(&GeracaoFiscal::Gera0220_HistoricosContabeis); }
+    void Gera0240_CentroCusto() { sozinho(&GeracaoFiscal::Gera0240_CentroCusto); }
+    void Gera0300_MaquinasECF() { sozinho(&GeracaoFiscal::Gera0300_MaquinasECF); }
+    void Gera0420_GrupoContabil() { sozinho(&GeracaoFiscal::Gera0420_GrupoContabil); }
+    void Gera1000_NotasFiscais_Entradas() { sozinho(&GeracaoFiscal::Gera1000_NotasFiscais_Entradas); }
+    void Gera2000_NotasFiscais_Saidas() { sozinho(&GeracaoFiscal::Gera2000_NotasFiscais_Saidas); }
+    void Gera4000_Reducoes() { sozinho(&GeracaoFiscal::Gera4000_Reducoes); }
     void antecipaReducoes() { Geracao().antecipaReducoes(); }
     void Gera4010_ReducaoZ_SituacaoTributaria(int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa)
     {
-        Geracao().Gera4010_ReducaoZ_SituacaoTributaria(CodFilial, DataReducao, CodCaixa);
+        sozinho(&GeracaoFiscal::Gera4010_ReducaoZ_SituacaoTributaria, CodFilial, DataReducao, CodCaixa);
     }
     void Gera4015_ReducaoZ_SituacaoTributaria(int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa,
                                               QString& SituacaoTributaria, int16_t& AliquotaIcms)
     {
-        Geracao().Gera4015_ReducaoZ_SituacaoTributaria(CodFilial, DataReducao, CodCaixa, SituacaoTributaria,
-                                                       AliquotaIcms);
+        sozinho(&GeracaoFiscal::Gera4015_ReducaoZ_SituacaoTributaria, CodFilial, DataReducao, CodCaixa,
+                SituacaoTributaria, AliquotaIcms);
     }
     void Gera4020_ReducaoZ_Impostos(int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa)
     {
-        Geracao().Gera4020_ReducaoZ_Impostos(CodFilial, DataReducao, CodCaixa);
+        sozinho(&GeracaoFiscal::Gera4020_ReducaoZ_Impostos, CodFilial, DataReducao, CodCaixa);
     }
     void Gera4700_CuponsFiscais(int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa)
     {
-        Geracao().Gera4700_CuponsFiscais(CodFilial, DataReducao, CodCaixa);
+        sozinho(&GeracaoFiscal::Gera4700_CuponsFiscais, CodFilial, DataReducao, CodCaixa);
     }
     void Gera4710_CuponsFiscais(int16_t& CodFilial, QString& DataReducao, int16_t& CodCaixa, int32_t& CodVenda,
                                 int16_t& SituacaoCupom)
     {
-        Geracao().Gera4710_CuponsFiscais(CodFilial, DataReducao, CodCaixa, CodVenda, SituacaoCupom);
+        sozinho(&GeracaoFiscal::Gera4710_CuponsFiscais, CodFilial, DataReducao, CodCaixa, CodVenda, SituacaoCupom);
     }
     void Gera4750_Situacoes_Tributarias(int16_t& CodFilial, int32_t& CodVenda)
     {
-        Geracao().Gera4750_Situacoes_Tributarias(CodFilial, CodVenda);
+        sozinho(&GeracaoFiscal::Gera4750_Situacoes_Tributarias, CodFilial, CodVenda);
     }
 
     // ---- Fields of the form (kept from one run to the next).

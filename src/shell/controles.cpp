@@ -472,7 +472,7 @@ void CopiaGridVetorMemoria(GradeVetor& Grade, VetorGrade& Vetor, int IncluiColun
 
     QString texto;
     for (int l = 1; l <= ultima; ++l) {
-        DeixaEventosRodarem(&Grade);
+        DeixaEventosRodaremNaVez(&Grade);
         // The lines written while the last row is copied end with one more LF.
         const QString fim = l == ultima ? QStringLiteral("\r\n\n") : QStringLiteral("\r\n");
         if (l == 1) {

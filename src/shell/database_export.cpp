@@ -1,5 +1,6 @@
 #include "shell/database_export.h"
 #include "shell/execucao_form.h"
+#include "shell/progresso.h"
 
 #include "core/arquivo_exportacao.h"
 #include "core/trata_erro.h"
@@ -63,6 +64,10 @@ public:
     struct Parada {};
 
     Execucao(DatabaseExport& exportador, int formato) : exportador_(exportador), formato_(formato) {}
+    // The bar shows where the export ended.
+    ~Execucao() { progresso::Mostra(); }
+    Execucao(const Execucao&) = delete;
+    Execucao& operator=(const Execucao&) = delete;
 
     template <class Passo>
     bool passo(Passo&& acao)
@@ -159,24 +164,23 @@ QProgressBar& DatabaseExport::barra() const
 void DatabaseExport::preparaBarra()
 {
     QProgressBar& b = barra();
-    b.setMinimum(0);
-    b.setMaximum(int(registros().RecordCount()));
-    b.setValue(0);
+    valorBarra_ = 0;
+    progresso::Faixa(&b, 0, int(registros().RecordCount()));
+    progresso::Valor(&b, 0);
 }
 
+// Row by row: the bar is shown at the display's pace.
 void DatabaseExport::avancaBarra()
 {
-    QProgressBar& b = barra();
-    b.setValue(b.value() + 1);
+    progresso::Valor(&barra(), ++valorBarra_);
 }
 
-// Lets the window messages run now and then: often enough for the program to
-// stay responsive, not on every row of a long export.
+// Lets the window messages run at the display's pace: often enough for the
+// program to stay responsive, not on every row of a long export.
 long DatabaseExport::ProcessaFilaMensagens()
 {
-    if (desdeFila_.isValid() && desdeFila_.elapsed() < 50)
+    if (!progresso::Vez())
         return 0;
-    desdeFila_.start();
     PassaPorCima([this] { DeixaEventosRodarem(barra_ ? static_cast<QObject*>(barra_.data()) : parent()); });
     return 1;
 }

@@ -2,7 +2,6 @@
 #include "platform/ado.h"
 #include "platform/planilha.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QProgressBar>
@@ -89,7 +88,7 @@ private:
     QString caminho_;
     QStringList titulosDivergencia_;
     std::shared_ptr<AplicativoPlanilha> aplicativo_;
-    QElapsedTimer desdeFila_;
+    int valorBarra_ = 0;
 };
 
 } // namespace kadrel

@@ -1,6 +1,7 @@
 #include "shell/execucao_form.h"
 #include "core/execucao.h"
 #include "platform/ado.h"
+#include "shell/progresso.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -107,6 +108,9 @@ private:
     QPointer<Guarda> guarda_;
 };
 
+// Commands under way, the nested ones included.
+int trabalhosEmCurso = 0;
+
 } // namespace
 
 TrabalhoDoForm::TrabalhoDoForm(QObject* origem)
@@ -128,10 +132,15 @@ TrabalhoDoForm::TrabalhoDoForm(QObject* origem)
             --g->execucoes;
         throw;
     }
+    ++trabalhosEmCurso;
 }
 
 TrabalhoDoForm::~TrabalhoDoForm()
 {
+    // The run's last values, kept for the pace, are on its form when the
+    // outermost command ends.
+    if (--trabalhosEmCurso == 0)
+        progresso::Mostra();
     comando_.reset();
     if (auto* g = static_cast<Guarda*>(guarda_.data()))
         --g->execucoes;
@@ -153,10 +162,20 @@ void DeixaEventosRodarem(QObject* origem)
     // The window system gets what the window painted (the bar the user reads)
     // and hands over what it holds; an event it sent (the main window's close)
     // is read in one pass of the loop and delivered in a later one. So a stop
-    // check after this sees a close the user made on the step shown.
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    // check after this sees a close the user made on the step shown. The
+    // round trip goes at the display's pace: a work that lets the loop run
+    // more often does not wait on the display each time.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && progresso::SincroniaDevida())
         QGuiApplication::sync();
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+bool DeixaEventosRodaremNaVez(QObject* origem)
+{
+    if (!progresso::Vez())
+        return false;
+    DeixaEventosRodarem(origem);
+    return true;
 }
 
 namespace {

@@ -1,7 +1,6 @@
 #pragma once
 #include "core/execucao.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <optional>
@@ -17,25 +16,20 @@ namespace kadrel {
 // again once the work has gone back to the main loop.
 void DeixaEventosRodarem(QObject* origem);
 
-// The same for a loop over many rows or cells: the message loop runs once
-// every few milliseconds, not at every step, so a long list is not slowed
-// down by the window while the window stays responsive.
+// The same for a loop over many rows or cells: the message loop runs once a
+// tick of the display's pace (shell/progresso.h), not at every step, so a
+// long list is not slowed down by the window while the window stays
+// responsive. Whether it ran.
+bool DeixaEventosRodaremNaVez(QObject* origem);
+
 class EventosDeTempoEmTempo {
 public:
-    explicit EventosDeTempoEmTempo(QObject* origem) : origem_(origem) { relogio_.start(); }
+    explicit EventosDeTempoEmTempo(QObject* origem) : origem_(origem) {}
     // Whether the loop ran.
-    bool Passo()
-    {
-        if (relogio_.elapsed() < 50)
-            return false;
-        DeixaEventosRodarem(origem_);
-        relogio_.restart();
-        return true;
-    }
+    bool Passo() { return DeixaEventosRodaremNaVez(origem_); }
 
 private:
     QObject* origem_;
-    QElapsedTimer relogio_;
 };
 
 // Held by a form's command for the whole of its work, the messages after it

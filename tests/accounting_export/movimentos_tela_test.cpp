@@ -14,6 +14,8 @@
 #include "platform/widgets/lista_itens.h"
 #include "shell/controles.h"
 
+#include "shell/progresso.h"
+#include <QScopeGuard>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -582,6 +584,11 @@ TEST_P(TesteMovimentos, ExportRunShowsItIsWorkingUntilItEnds)
     form->PesquisarMovimentos();
     QList<bool> passos;
     QObject::connect(form->ProgressBar1, &QProgressBar::valueChanged, form.get(), [&] { passos << PonteiroOcupado(); });
+    // Every reading of the display's pace a tick of its own: the bar shows
+    // each step the run reports, whatever this machine's speed.
+    qint64 leituras = 0;
+    progresso::DefineRelogio([&leituras] { return leituras++ * progresso::Intervalo; });
+    const auto volta = qScopeGuard([] { progresso::DefineRelogio({}); });
     CaixasComPonteiro caixas(dialogos);
     dialogos.Responde(6);
     // Posted before the run: it runs only where the run lets the window's events run.

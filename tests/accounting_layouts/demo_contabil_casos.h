@@ -18,6 +18,8 @@
 #include "platform/widgets/lista_itens.h"
 #include "shell/controles.h"
 
+#include "shell/progresso.h"
+#include <QScopeGuard>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -699,6 +701,11 @@ TEST_P(DemoContabil, EveryExportMovesItsBarToItsEnd)
 
     QProgressBar& barra = *form->ProgressBar1;
     QList<std::pair<int, int>> valores; // value, maximum
+    // Every reading of the display's pace a tick of its own: the bar shows
+    // each step the run reports, whatever this machine's speed.
+    qint64 leituras = 0;
+    progresso::DefineRelogio([&leituras] { return leituras++ * progresso::Intervalo; });
+    const auto volta = qScopeGuard([] { progresso::DefineRelogio({}); });
     QObject::connect(&barra, &QProgressBar::valueChanged, form.get(), [&](int v) {
         valores.append({v, barra.maximum()});
     });

@@ -15,6 +15,7 @@
 #include "platform/widgets/lista_itens.h"
 #include "platform/pastas.h"
 #include "shell/controles.h"
+#include "shell/progresso.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -57,6 +59,12 @@ protected:
 
     int executaEFecha(QPushButton* botao, QProgressBar* barra, int ate, std::function<void()> fecha)
     {
+        // Every reading of the display's pace a tick of its own: the bar shows
+        // each step, as on a run long enough for its ticks, whatever this
+        // machine's speed.
+        qint64 leituras = 0;
+        progresso::DefineRelogio([&leituras] { return leituras++ * progresso::Intervalo; });
+        const auto volta = qScopeGuard([] { progresso::DefineRelogio({}); });
         QObject::connect(barra, &QProgressBar::valueChanged, janela.get(), [this, ate, fecha](int valor) {
             if (!fechou_ && valor >= ate) {
                 fechou_ = true;

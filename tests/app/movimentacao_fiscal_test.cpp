@@ -13,6 +13,7 @@
 #include "platform/widgets/lista_itens.h"
 #include "shell/estado.h"
 #include "shell/mdi_menu.h"
+#include "shell/progresso.h"
 #include "support/pastas_temporarias.h"
 
 #include <QAction>
@@ -31,6 +32,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -55,6 +57,11 @@ void rodaEventos(int ms, const std::function<bool()>& basta = {})
 // event handled while the run lets the loop run. `fechou` tells it was done.
 void fechaQuandoARodarEscreve(GLB_GERA_ARQ* form, QMdiSubWindow* janelaFilha, bool& fechou)
 {
+    // Every reading of the display's pace a tick of its own: the bar shows each
+    // row, as on a run long enough for its ticks, whatever this machine's speed.
+    static qint64 leituras = 0;
+    progresso::DefineRelogio([] { return leituras++ * progresso::Intervalo; });
+    QObject::connect(form, &QObject::destroyed, [] { progresso::DefineRelogio({}); });
     QObject::connect(form->ProgressBar1, &QProgressBar::valueChanged, form, [form, janelaFilha, &fechou](int valor) {
         if (!fechou && valor > 0 && !form->LBL_INF->isHidden()) {
             fechou = true;
@@ -150,6 +157,30 @@ TEST_F(MovimentacaoFiscal, RunOnTheDemoWritesTheWholeFile)
         {u"4015"_s, 222}, {u"4020"_s, 124}, {u"4700"_s, 186}, {u"4710"_s, 372}, {u"4750"_s, 354}};
     EXPECT_EQ(porTipo, esperado);
     EXPECT_EQ(bytes.count("\r\n"), bytes.count('\n'));
+}
+
+// The run reports its bar at every product, participant and coupon; the bar
+// gets a value at most once a tick of the display's pace (here a clock that
+// moves a millisecond at each reading), and shows its start again
+// once the run has ended.
+TEST_F(MovimentacaoFiscal, TheBarMovesAtThePaceNotAtEveryRow)
+{
+    GLB_GERA_ARQ* form = abreEmMarco(0);
+    ASSERT_TRUE(form);
+    qint64 leituras = 0;
+    progresso::DefineRelogio([&leituras] { return 1'000'000 + leituras++; });
+    const auto volta = qScopeGuard([] { progresso::DefineRelogio({}); });
+    int valores = 0;
+    QObject::connect(form->ProgressBar1, &QProgressBar::valueChanged, form, [&valores] { ++valores; });
+    dialogos.Responde(respostas::Sim);
+    form->CMD_GERA->click();
+    ASSERT_TRUE(form->ArquivoGerado);
+    const qint64 tiques = leituras / progresso::Intervalo + 1;
+    // Some 200 coupons alone: row by row the bar would change hundreds of times.
+    EXPECT_GT(leituras, 400);
+    EXPECT_LE(valores, tiques + 2) << leituras << " readings";
+    EXPECT_GE(valores, 1);
+    EXPECT_EQ(form->ProgressBar1->value(), form->ProgressBar1->minimum());
 }
 
 TEST_F(MovimentacaoFiscal, DemoCompanyGivesEveryParticipantAndMasterRecord)
