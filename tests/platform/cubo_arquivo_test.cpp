@@ -487,6 +487,7 @@ TEST(CuboArquivo, NomesDeUmaSoChaveRecusadosNoArquivo)
     EXPECT_EQ(b.QtdeFatos(), 4);
     EXPECT_EQ(b.Valor(u"Dobro"_s, {}, {}), 2 * *b.Valor(u"Valor"_s, {}, {}));
     EXPECT_EQ(b.Valor(u"CUSTO "_s, {}, {}), b.Valor(u"Valor"_s, {}, {}));
+}
 
 // What a file may hold (limites, cubo.h): each limit reached is taken, passed
 // is refused with a message naming it, from a cube's file and from a layout (a
