@@ -18,6 +18,8 @@
 #include "shell/telas_qt.h"
 #include "tela.h"
 
+#include "sessao.h"
+
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -29,21 +31,6 @@ using namespace kadrel;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Every question answered "Sim", the last box kept.
-class Caixas : public Dialogos {
-public:
-    int mostraMensagem(const CaixaMensagem& c) override
-    {
-        ultima = c.texto;
-        return 6;
-    }
-    QVariant mostraModal(const QString&, const std::function<QVariant()>&, const QVariant& padrao) override
-    {
-        return padrao;
-    }
-    QString ultima;
-};
 
 int bloqueia(bool mostrada, const QString& banco, int dias, const QString& pasta)
 {
@@ -61,7 +48,7 @@ int bloqueia(bool mostrada, const QString& banco, int dias, const QString& pasta
     e.EmpresaAtual = 1;
     e.FilialAtual = 1;
     e.UsuarioAtual = 1;
-    Caixas caixas;
+    bench::CaixasSim caixas;
     InstalaDialogos(&caixas);
 
     auto* f = new CTB_CONF;
@@ -111,20 +98,16 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     InstalaTelasQt();
     QTemporaryDir pasta;
-    qputenv("KADREL_WINDIR", pasta.filePath(u"windows"_s).toUtf8());
-    qputenv("KADREL_HOME", pasta.filePath(u"programa"_s).toUtf8());
+    bench::PastasDoPrograma(pasta);
     if (filho)
         return bloqueia(*filho, QString::fromLocal8Bit(argv[2]), atoi(argv[3]), QString::fromLocal8Bit(argv[4]));
 
     const int dias = argc > 1 ? atoi(argv[1]) : 1096;
     const int rodadas = argc > 2 ? atoi(argv[2]) : 5;
     QProcess xvfb;
-    const QString tela = bench::IniciaXvfb(xvfb);
-    if (tela.isEmpty()) {
-        std::fprintf(stderr, "Xvfb did not start\n");
+    const QString tela = bench::IniciaEDizXvfb(xvfb);
+    if (tela.isEmpty())
         return 1;
-    }
-    std::printf("display %s, load %s\n", qPrintable(tela), qPrintable(bench::Carga()));
     const QString modelo = pasta.filePath(u"demo.db"_s);
     demo::CriaBanco(modelo, 1);
     double melhorSo = 0, melhorTela = 0;

@@ -25,6 +25,7 @@
 #include "platform/widgets/caixa_mascara.h"
 #include "platform/widgets/lista_itens.h"
 #include "banco_pg.h"
+#include "sessao.h"
 #include "psql.h"
 #include "sqlite_leitura.h"
 #include "shell/controles.h"
@@ -52,22 +53,6 @@ using namespace Qt::StringLiterals;
 using namespace kadrel;
 
 namespace {
-
-// Every question answered "Sim" (the start, the replacement of an earlier
-// target's file), every box kept for the report of the last one.
-class Caixas : public Dialogos {
-public:
-    int mostraMensagem(const CaixaMensagem& c) override
-    {
-        ultima = c.texto;
-        return 6;
-    }
-    QVariant mostraModal(const QString&, const std::function<QVariant()>&, const QVariant& padrao) override
-    {
-        return padrao;
-    }
-    QString ultima;
-};
 
 double Mede(const std::function<void()>& f)
 {
@@ -120,7 +105,7 @@ int main(int argc, char** argv)
     const int linhas = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 156662;
     const QString tipo = argc > 2 ? QString::fromLocal8Bit(argv[2]).toUpper() : u"SQLITE"_s;
     const int escala = std::max(1, int(std::lround(linhas * 300.0 / 156662)));
-    Caixas caixas;
+    bench::CaixasSim caixas;
     InstalaDialogos(&caixas);
     RegistraMovimentoContabil();
     RegistraLayoutsContabeis();

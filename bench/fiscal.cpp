@@ -12,6 +12,7 @@
 // transaction does not count the rows it has not committed yet).
 #include "app/demo_dados.h"
 #include "banco_pg.h"
+#include "sessao.h"
 #include "memoria.h"
 #include "core/estado.h"
 #include "fiscal_export/glb_gera_arq.h"
@@ -141,17 +142,7 @@ double clientePsql(const QString& saida, qint64 tamanho)
 // One export in this process: prints seconds, bytes and the peak memory.
 int exporta(const QString& tipo, const QString& conexao, const QString& pasta)
 {
-    auto& e = EstadoDoCore();
-    e.ArquivoIni = pasta + u"/VOPA2.INI"_s;
-    GravaPerfilPrivado(u"Banco de Dados"_s, u"Nome"_s, tipo, e.ArquivoIni);
-    GravaPerfilPrivado(u"Outros Parametros"_s, u"Gerar Log Consulta"_s, u"0"_s, e.ArquivoIni);
-    e.TipoBanco = tipo;
-    e.DelimitadorData = u"'"_s;
-    e.DelimitadorHora = u"'"_s;
-    e.FormatoDataSql = u"yyyy-mm-dd"_s;
-    e.ConexaoBanco = std::make_shared<ado::Conexao>();
-    e.ConexaoBanco->CursorLocation = ado::adUseClient;
-    e.ConexaoBanco->Open(conexao);
+    auto& e = bench::AbreSessao(tipo, conexao, pasta);
     if (!qEnvironmentVariableIsEmpty("KADREL_BENCH_PERFIL") && e.ConexaoBanco->motor() == dialeto::Motor::SQLite) {
         // Each statement's time past the milliseconds the variable gives (any
         // number below 0.001 lists every statement), for finding the slow ones.

@@ -9,6 +9,7 @@
 // too when scripts/pg-server's variables are set (see bench_fiscal).
 #include "app/demo_dados.h"
 #include "banco_pg.h"
+#include "sessao.h"
 #include "core/estado.h"
 #include "fiscal_export/glb_gera_arq.h"
 #include "platform/ini.h"
@@ -35,17 +36,7 @@ namespace {
 // seconds, bytes, the bar's value changes and the round trips to the display.
 int exporta(bool mostrada, const QString& tipo, const QString& conexao, const QString& pasta)
 {
-    auto& e = EstadoDoCore();
-    e.ArquivoIni = pasta + u"/VOPA2.INI"_s;
-    GravaPerfilPrivado(u"Banco de Dados"_s, u"Nome"_s, tipo, e.ArquivoIni);
-    GravaPerfilPrivado(u"Outros Parametros"_s, u"Gerar Log Consulta"_s, u"0"_s, e.ArquivoIni);
-    e.TipoBanco = tipo;
-    e.DelimitadorData = u"'"_s;
-    e.DelimitadorHora = u"'"_s;
-    e.FormatoDataSql = u"yyyy-mm-dd"_s;
-    e.ConexaoBanco = std::make_shared<ado::Conexao>();
-    e.ConexaoBanco->CursorLocation = ado::adUseClient;
-    e.ConexaoBanco->Open(conexao);
+    auto& e = bench::AbreSessao(tipo, conexao, pasta);
     e.EmpresaAtual = 1;
     e.FilialAtual = 1;
     e.UsuarioAtual = 1;
@@ -141,8 +132,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     InstalaTelasQt();
     QTemporaryDir pasta;
-    qputenv("KADREL_WINDIR", pasta.filePath(u"windows"_s).toUtf8());
-    qputenv("KADREL_HOME", pasta.filePath(u"programa"_s).toUtf8());
+    bench::PastasDoPrograma(pasta);
     if (filho)
         return exporta(*filho, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
                        QString::fromLocal8Bit(argv[4]));
@@ -150,12 +140,9 @@ int main(int argc, char** argv)
     const int n = argc > 1 ? atoi(argv[1]) : 300;
     const int rodadas = argc > 2 ? atoi(argv[2]) : 5;
     QProcess xvfb;
-    const QString tela = bench::IniciaXvfb(xvfb);
-    if (tela.isEmpty()) {
-        std::fprintf(stderr, "Xvfb did not start\n");
+    const QString tela = bench::IniciaEDizXvfb(xvfb);
+    if (tela.isEmpty())
         return 1;
-    }
-    std::printf("display %s, load %s\n", qPrintable(tela), qPrintable(bench::Carga()));
     const QString banco = pasta.filePath(u"demo.db"_s);
     demo::CriaBanco(banco, n);
     compara("SQLite", n, rodadas, tela, u"SQLITE"_s, u"Provider=SQLite;Data Source="_s + banco,

@@ -10,11 +10,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QWindow>
 #include <cstdio>
 #include <optional>
 
-namespace bench {
+namespace kadrel::bench {
 
 inline QString Carga()
 {
@@ -55,6 +56,14 @@ inline bool PoeNaJanela(QMainWindow& janela, QWidget* form, bool mostrada)
     while (espera.elapsed() < 1000)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     return !mostrada || janela.windowHandle()->isExposed();
+}
+
+// The program's folders (the INI's and the program's own) in the benchmark's
+// temporary folder.
+inline void PastasDoPrograma(const QTemporaryDir& pasta)
+{
+    qputenv("KADREL_WINDIR", pasta.filePath(QStringLiteral("windows")).toUtf8());
+    qputenv("KADREL_HOME", pasta.filePath(QStringLiteral("programa")).toUtf8());
 }
 
 // Runs this program again as a child in the mode given; its standard output's
@@ -99,4 +108,16 @@ inline QString IniciaXvfb(QProcess& xvfb)
     return n.isEmpty() ? QString() : QStringLiteral(":") + QString::fromLatin1(n);
 }
 
-} // namespace bench
+// IniciaXvfb, said on the standard output with the load (or its failure on
+// the standard error).
+inline QString IniciaEDizXvfb(QProcess& xvfb)
+{
+    const QString tela = IniciaXvfb(xvfb);
+    if (tela.isEmpty())
+        std::fprintf(stderr, "Xvfb did not start\n");
+    else
+        std::printf("display %s, load %s\n", qPrintable(tela), qPrintable(Carga()));
+    return tela;
+}
+
+} // namespace kadrel::bench
