@@ -333,6 +333,15 @@ void CUBOAPRESENTACAO::carregaCenario()
     } catch (const ProgramaEncerrado&) {
         throw;
     } catch (...) {
+        // A layout the cube refuses says which name or limit and why, under the usual words.
+        QString motivo;
+        try {
+            throw;
+        } catch (const Erro& e) {
+            if (e.numero() == cubo::erros::ArquivoInvalido)
+                motivo = u"\r\n"_s + e.descricao();
+        } catch (...) {
+        }
         // The cube goes back to what it showed before the load.
         if (!antes.isEmpty())
             PassaPorCima([&] { c.DeBytesCubo(antes); });
@@ -341,7 +350,8 @@ void CUBOAPRESENTACAO::carregaCenario()
         LiberaRecordset();
         MsgInconsistencia(u"Não foi possível carregar o cenário.\r\n"
                           u"O cenário selecionado não foi criado para este relatório ou houve mudanças no layout.\r\n"
-                          u"Tente novamente no relatório correto ou exclua e recrie o cenário."_s);
+                          u"Tente novamente no relatório correto ou exclua e recrie o cenário."_s
+                          + motivo);
         throw CenarioNaoCarregado();
     }
 }

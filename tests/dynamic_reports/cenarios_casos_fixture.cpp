@@ -351,7 +351,10 @@ TEST_P(VisorMotores, CenarioDanificadoDeixaOVisorComoEstava)
         dialogos.Limpa();
         clica(*janela, u"cmd_abre_cenario"_s);
         CarregaLinha(*janela, l);
-        EXPECT_EQ(textos(), QStringList{mensagem});
+        // The usual words, and the reason where the cube refused the layout itself.
+        ASSERT_EQ(textos().size(), 1);
+        EXPECT_TRUE(textos()[0] == mensagem || textos()[0].startsWith(mensagem + u"\r\nArquivo inválido: "_s))
+            << textos()[0].toStdString();
         EXPECT_EQ(grade(*janela), antes);
         EXPECT_TRUE(janela->isVisible());
         EXPECT_TRUE(janela->isEnabled());
@@ -736,6 +739,7 @@ TEST_P(VisorMotores, NomeDeOutroRecusadoEmCadaPorta)
         CarregaLinha(*janela, 1);
         ASSERT_EQ(textos().size(), 1);
         EXPECT_TRUE(textos()[0].startsWith(u"Não foi possível carregar o cenário."_s));
+        EXPECT_TRUE(textos()[0].endsWith(u"\r\nArquivo inválido: "_s + motivo)) << textos()[0].toStdString();
         EXPECT_EQ(grade(*janela), antes);
         EXPECT_EQ(c.QtdeFatos(), fatos);
 

@@ -740,6 +740,7 @@ TEST_P(Visor, ArquivoComNomesOuFormulaQueOVisorRecusariaERecusado)
         janela->Grid_Cenarios_DblClick();
         ASSERT_EQ(textos().size(), 1);
         EXPECT_TRUE(textos()[0].startsWith(u"Não foi possível carregar o cenário."_s));
+        EXPECT_TRUE(textos()[0].endsWith(u"\r\nArquivo inválido: "_s + caso.motivo)) << textos()[0].toStdString();
         EXPECT_EQ(grade(*janela), antes);
         EXPECT_EQ(c.QtdeFatos(), fatos);
     }
@@ -884,6 +885,22 @@ TEST_P(Visor, ArquivoAlemDosLimitesRecusadoComUmaMensagem)
         dialogos.RespondeModal(u"Consultar"_s, arquivo);
         clica(*janela, u"cmd_abre"_s);
         EXPECT_EQ(textos(), QStringList{u"Arquivo inválido: "_s + caso.motivo});
+        EXPECT_EQ(grade(*janela), antes);
+
+        // The same layout stored as a scenario: the scenario's message names the limit too.
+        Cubo molde;
+        molde.DeBytesCubo(base);
+        caso.muda(molde);
+        executa({u"DELETE FROM GLB_CONSULTA_DINAMICA_CENARIOS"_s});
+        gravaCenario(janela->FormChamador, u"LIMITE"_s, 1, molde.BytesLayout());
+        janela->ListaCenarios();
+        dialogos.Limpa();
+        clica(*janela, u"cmd_abre_cenario"_s);
+        janela->Grid_Cenarios->setCurrentCell(1, 0);
+        janela->Grid_Cenarios_DblClick();
+        ASSERT_EQ(textos().size(), 1);
+        EXPECT_TRUE(textos()[0].startsWith(u"Não foi possível carregar o cenário."_s));
+        EXPECT_TRUE(textos()[0].endsWith(u"\r\nArquivo inválido: "_s + caso.motivo)) << textos()[0].left(300).toStdString();
         EXPECT_EQ(grade(*janela), antes);
     }
 
