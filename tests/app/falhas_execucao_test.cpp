@@ -12,6 +12,7 @@
 #include "platform/widgets/caixa_mascara.h"
 #include "platform/widgets/lista_itens.h"
 #include "shell/controles.h"
+#include "shell/progresso.h"
 #include "support/bloqueio_externo.h"
 
 #include <QAction>
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -142,6 +144,11 @@ TEST_F(FalhasExecucao, ALockTakenMidRunGivesItsMessageWithinTheTimeOut)
     GLB_GERA_ARQ* form = abreFiscal();
     ASSERT_TRUE(form);
     const QString pasta = form->TXT_CAM->text();
+    // Every reading of the display's pace a tick of its own: the bar shows each
+    // row, as on a run long enough for its ticks, whatever this machine's speed.
+    qint64 leituras = 0;
+    progresso::DefineRelogio([&leituras] { return leituras++ * progresso::Intervalo; });
+    const auto volta = qScopeGuard([] { progresso::DefineRelogio({}); });
     std::unique_ptr<teste::BloqueioExterno> bloqueio;
     QElapsedTimer desdeOBloqueio;
     qint64 ateOErro = -1;

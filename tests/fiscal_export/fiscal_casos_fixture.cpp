@@ -11,6 +11,7 @@
 #include "platform/widgets/abas.h"
 #include "platform/widgets/grade_flex.h"
 #include "platform/widgets/lista_itens.h"
+#include "shell/progresso.h"
 #include "support/filhos.h"
 #include "support/numero_do_erro.h"
 
@@ -24,6 +25,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <algorithm>
 #include <functional>
 
@@ -649,6 +651,11 @@ TEST_P(SessaoFiscal, ConnectionDroppedMidRunEndsItAndTheNextRunWorks)
             ADD_FAILURE() << "scripts/pg-server's KADREL_PG_CTL not set";
             continue;
         }
+        // Every reading of the display's pace a tick of its own: the bar shows each
+        // row, as on a run long enough for its ticks, whatever this machine's speed.
+        qint64 leituras = 0;
+        progresso::DefineRelogio([&leituras] { return leituras++ * progresso::Intervalo; });
+        const auto volta = qScopeGuard([] { progresso::DefineRelogio({}); });
         bool derrubada = false;
         const QMetaObject::Connection ligacao = QObject::connect(form->ProgressBar1, &QProgressBar::valueChanged,
                                                                  form.get(), [&](int valor) {
