@@ -90,6 +90,21 @@ protected:
         }
         FAIL() << "fato sem coluna: " << fato.toStdString();
     }
+    // A layout the cube refuses, stored as the only scenario and loaded from
+    // its list: one box, the scenario's words with the cube's reason last.
+    void abreCenarioRecusado(CUBOAPRESENTACAO& janela, const QByteArray& layout, const QString& motivo)
+    {
+        executa({u"DELETE FROM GLB_CONSULTA_DINAMICA_CENARIOS"_s});
+        gravaCenario(janela.FormChamador, u"RECUSADO"_s, 1, layout);
+        janela.ListaCenarios();
+        dialogos.Limpa();
+        clica(janela, u"cmd_abre_cenario"_s);
+        janela.Grid_Cenarios->setCurrentCell(1, 0);
+        janela.Grid_Cenarios_DblClick();
+        ASSERT_EQ(textos().size(), 1);
+        EXPECT_TRUE(textos()[0].startsWith(u"Não foi possível carregar o cenário."_s));
+        EXPECT_TRUE(textos()[0].endsWith(u"\r\nArquivo inválido: "_s + motivo)) << textos()[0].left(300).toStdString();
+    }
 };
 
 INSTANTIATE_TEST_SUITE_P(SQLite, Visor, ::testing::Values(teste::MotorTeste::SQLite), teste::NomeMotor);
@@ -731,16 +746,7 @@ TEST_P(Visor, ArquivoComNomesOuFormulaQueOVisorRecusariaERecusado)
         EXPECT_EQ(grade(*janela), antes);
 
         // Its layout stored as a scenario: the scenario's message.
-        executa({u"DELETE FROM GLB_CONSULTA_DINAMICA_CENARIOS"_s});
-        gravaCenario(janela->FormChamador, u"RECUSADO"_s, 1, molde.BytesLayout());
-        janela->ListaCenarios();
-        dialogos.Limpa();
-        clica(*janela, u"cmd_abre_cenario"_s);
-        janela->Grid_Cenarios->setCurrentCell(1, 0);
-        janela->Grid_Cenarios_DblClick();
-        ASSERT_EQ(textos().size(), 1);
-        EXPECT_TRUE(textos()[0].startsWith(u"Não foi possível carregar o cenário."_s));
-        EXPECT_TRUE(textos()[0].endsWith(u"\r\nArquivo inválido: "_s + caso.motivo)) << textos()[0].toStdString();
+        abreCenarioRecusado(*janela, molde.BytesLayout(), caso.motivo);
         EXPECT_EQ(grade(*janela), antes);
         EXPECT_EQ(c.QtdeFatos(), fatos);
     }
@@ -891,16 +897,7 @@ TEST_P(Visor, ArquivoAlemDosLimitesRecusadoComUmaMensagem)
         Cubo molde;
         molde.DeBytesCubo(base);
         caso.muda(molde);
-        executa({u"DELETE FROM GLB_CONSULTA_DINAMICA_CENARIOS"_s});
-        gravaCenario(janela->FormChamador, u"LIMITE"_s, 1, molde.BytesLayout());
-        janela->ListaCenarios();
-        dialogos.Limpa();
-        clica(*janela, u"cmd_abre_cenario"_s);
-        janela->Grid_Cenarios->setCurrentCell(1, 0);
-        janela->Grid_Cenarios_DblClick();
-        ASSERT_EQ(textos().size(), 1);
-        EXPECT_TRUE(textos()[0].startsWith(u"Não foi possível carregar o cenário."_s));
-        EXPECT_TRUE(textos()[0].endsWith(u"\r\nArquivo inválido: "_s + caso.motivo)) << textos()[0].left(300).toStdString();
+        abreCenarioRecusado(*janela, molde.BytesLayout(), caso.motivo);
         EXPECT_EQ(grade(*janela), antes);
     }
 
