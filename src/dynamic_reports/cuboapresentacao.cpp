@@ -23,32 +23,42 @@ quint32 Cor(const QString& texto) { return quint32(ParaLong(QVariant(texto.trimm
 
 QString Zeros(int n) { return QString(n, QLatin1Char('0')); }
 
-// The names a definition brings to the cube, as ConfiguraCampo adds them.
-std::vector<NomeDefinido> NomesDoCampo(const CampoCubo& r)
+// The names a definition brings to the cube, as ConfiguraCampo adds them; `numero` is its place among the
+// caller's definitions, which a message names when two names read alike.
+std::vector<NomeDefinido> NomesDoCampo(const CampoCubo& r, qsizetype numero)
 {
     using N = NomeDefinido;
+    const QString definicao = u"definição %1 do chamador"_s.arg(numero);
+    const auto de = [&](const QString& oque) { return oque + u", "_s + definicao; };
     switch (r.TpCampo) {
-    case 1: return {{N::Dimensao, r.DsCampo, {}}};
+    case 1: return {{N::Dimensao, r.DsCampo, {}, definicao}};
     case 2: {
-        std::vector<N> nomes{{N::Dimensao, r.DsCampo, {}}};
-        for (const QString& nivel : {u"DiaSemana"_s, u"Trimestre"_s, u"Mes"_s, u"Ano"_s})
-            nomes.push_back({N::Dimensao, nivel + r.DsCampo, {}});
+        std::vector<N> nomes{{N::Dimensao, r.DsCampo, {}, definicao}};
+        const std::pair<QString, int> niveis[] = {{u"DiaSemana"_s, DiaSemana},
+                                                  {u"Trimestre"_s, Trimestre},
+                                                  {u"Mes"_s, Mes},
+                                                  {u"Ano"_s, Ano}};
+        for (const auto& [nivel, parte] : niveis)
+            nomes.push_back({N::Dimensao, nivel + r.DsCampo, {}, de(OrigemNaData(parte, r.DsCampo))});
         return nomes;
     }
     case 3:
-        return {{N::Campo, r.NmCampo, r.NmCampo},
-                {N::Fato, r.DsCampo, r.NmCampo},
-                {N::FatoCalculado, QStringLiteral("PERCENTTOTOTAL") + r.NmCampo, {}}};
+        return {{N::Campo, r.NmCampo, r.NmCampo, definicao},
+                {N::Fato, r.DsCampo, r.NmCampo, definicao},
+                {N::FatoCalculado,
+                 QStringLiteral("PERCENTTOTOTAL") + r.NmCampo,
+                 {},
+                 de(u"percentual do campo \"%1\""_s.arg(NomeComCodigos(r.NmCampo)))}};
     case 4:
         if (r.TpAgregacao >= 1 && r.TpAgregacao <= 4)
-            return {{N::Campo, r.DsCampo, r.NmCampo.isEmpty() ? r.DsCampo : r.NmCampo},
-                    {N::Fato, r.DsCampo, r.DsCampo}};
+            return {{N::Campo, r.DsCampo, r.NmCampo.isEmpty() ? r.DsCampo : r.NmCampo, definicao},
+                    {N::Fato, r.DsCampo, r.DsCampo, definicao}};
         if (r.TpAgregacao == 5)
-            return {{N::Campo, r.NmCampo, r.NmCampo},
-                    {N::Fato, r.NmCampo, r.NmCampo},
-                    {N::FatoCalculado, r.DsCampo, {}}};
+            return {{N::Campo, r.NmCampo, r.NmCampo, definicao},
+                    {N::Fato, r.NmCampo, r.NmCampo, definicao},
+                    {N::FatoCalculado, r.DsCampo, {}, de(u"média do campo \"%1\""_s.arg(NomeComCodigos(r.NmCampo)))}};
         return {};
-    case 5: return {{N::FatoCalculado, r.NmCampo, {}}};
+    case 5: return {{N::FatoCalculado, r.NmCampo, {}, definicao}};
     default: return {};
     }
 }
@@ -61,15 +71,16 @@ ListaCampos SemNomesRepetidos(const ListaCampos& campos)
     ListaCampos aceitos;
     aceitos.reserve(campos.size());
     QStringList recusados;
+    qsizetype numero = 0;
     for (const CampoCubo& r : campos) {
-        const std::vector<NomeDefinido> nomes = NomesDoCampo(r);
+        const std::vector<NomeDefinido> nomes = NomesDoCampo(r, ++numero);
         const QString conflito = chaves.Conflito(nomes);
         if (conflito.isEmpty()) {
             chaves.Acrescenta(nomes);
             aceitos.push_back(r);
         } else {
             const QString nome = r.TpCampo == 5 || r.DsCampo.isEmpty() ? r.NmCampo : r.DsCampo;
-            recusados << u"- \""_s + nome + u"\": "_s + conflito;
+            recusados << u"- \""_s + NomeComCodigos(nome) + u"\": "_s + conflito;
         }
     }
     if (!recusados.isEmpty())

@@ -84,6 +84,8 @@ public:
     QString NomeCenarioDaLinha(int linha) const;
     // {True, CD_USU} when the calling screen has a scenario of that name, else {False}.
     QVariantList ConsultaCenario(const QString& nome);
+    // The same for a new name: {True, CD_USU} when a scenario of the calling screen has its key (ChaveDeNome).
+    QVariantList ConsultaCenarioPelaChave(const QString& nome);
     void PedeNomeCenario(QString& nome, QVariantList& consulta);
     void GravaCenario(int16_t novo, const QString& nome);
     void SalvaCenario();

@@ -68,18 +68,11 @@ QString NomeVisivel(const QString& texto)
 // A typed scenario name as it is checked and stored. A pasted name brings tabs, line breaks and invisible
 // marks along: they would split its row in the list, so they go first. Upper case may lengthen it (a
 // ligature becomes two letters): the cut to what NM_CENARIO holds comes after, counted as the database
-// counts, in code points, and never inside a surrogate pair.
+// counts, in code points, and where a reader's character ends (a letter keeps its accents, a flag its
+// halves).
 QString NomeParaGravar(const QString& digitado)
 {
-    QString nome = SemCaracteresDeControle(digitado).trimmed().toUpper();
-    qsizetype fim = 0;
-    for (int pontos = 0; fim < nome.size() && pontos < TamanhoNomeCenario; ++pontos)
-        fim += nome[fim].isHighSurrogate() && fim + 1 < nome.size() && nome[fim + 1].isLowSurrogate() ? 2 : 1;
-    nome.truncate(fim);
-    // Half a pair left by the box's own cut is no character.
-    if (!nome.isEmpty() && nome.back().isHighSurrogate())
-        nome.chop(1);
-    return nome.trimmed();
+    return CortaEmCaracteres(SemCaracteresDeControle(digitado).trimmed().toUpper(), TamanhoNomeCenario).trimmed();
 }
 
 // The layout and data files of one save or load, in a folder of our own that
@@ -183,23 +176,35 @@ QVariantList CUBOAPRESENTACAO::ConsultaCenario(const QString& nome)
     return {true, rs.Fields(u"CD_USU"_s).Value()};
 }
 
+QVariantList CUBOAPRESENTACAO::ConsultaCenarioPelaChave(const QString& nome)
+{
+    // Compared here, by the names' key, not by the database's equality: a name that reads as a stored one
+    // is that one, whatever its letters' case, form or invisible characters, on every engine alike.
+    ado::Recordset& rs = Consulta(u"SELECT NM_CENARIO, CD_USU FROM GLB_CONSULTA_DINAMICA_CENARIOS WHERE NM_FRM = "_s
+                                  + dialeto::TextoSql(FormChamador));
+    const QString chave = ChaveDeNome(nome);
+    for (; !rs.Eof(); rs.MoveNext())
+        if (ChaveDeNome(TextoPadrao(rs.Fields(0).Value())) == chave)
+            return {true, rs.Fields(1).Value()};
+    return {false};
+}
+
 void CUBOAPRESENTACAO::PedeNomeCenario(QString& nome, QVariantList& consulta)
 {
     const auto pergunta = [] {
-        return NomeParaGravar(
-            CaixaEntrada(u"Digite um nome para o novo cenário"_s, u"Cenário"_s, {}, TamanhoNomeCenario));
+        return NomeParaGravar(CaixaEntrada(u"Digite um nome para o novo cenário"_s, u"Cenário"_s));
     };
     nome = pergunta();
     consulta.clear();
     if (nome.isEmpty())
         return;
-    consulta = ConsultaCenario(nome);
+    consulta = ConsultaCenarioPelaChave(nome);
     while (consulta.value(0).toBool()) {
         MsgInformacao(u"Cenário já existente. Por favor, escolha outro nome."_s);
         nome = pergunta();
         if (nome.isEmpty())
             return;
-        consulta = ConsultaCenario(nome);
+        consulta = ConsultaCenarioPelaChave(nome);
     }
 }
 

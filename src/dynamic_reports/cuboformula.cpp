@@ -227,8 +227,9 @@ CUBOFORMULA::~CUBOFORMULA() = default;
 
 QString CUBOFORMULA::MensagemNomeEmUso(const QString& nome)
 {
+    // What shows nothing in the name shows as its code: that is what tells it from the one in use.
     return QStringLiteral("Já existe um fato ou campo com o nome \"%1\".\r\nEscolha outro nome para o novo fato.")
-        .arg(nome);
+        .arg(NomeComCodigos(nome));
 }
 
 void CUBOFORMULA::CarregaFatos(cubo::ControleCubo* Cubo)

@@ -15,10 +15,32 @@ QString CampoLimpo(QString texto, QStringView separadores = {});
 QString SemCaracteresDeControle(QString texto);
 
 // The key that tells two names (of dimensions, facts, fields, scenarios, and
-// the names a formula uses) apart everywhere: the name without what
-// SemCaracteresDeControle removes, trimmed, and without letter case (upper
-// case first, so that a ligature and its letters are one name).
+// the names a formula uses) apart everywhere, as identifiers that must not be
+// confused are compared: without control, format and default-ignorable
+// characters, in compatibility form (NFKC: a fullwidth or a ligature letter is
+// its letters, a composed accent its decomposed one), fully case-folded (ß, ẞ
+// and "SS" agree), inner runs of blanks as one, trimmed. For comparing only:
+// what is stored or shown keeps its own characters.
 QString ChaveDeNome(const QString& nome);
+
+// What ChaveDeNome drops: a control, a line or paragraph separator, a format
+// character or a code point Unicode says to ignore when it cannot be shown.
+bool EhInvisivelNoNome(char32_t c);
+
+// A name as a message shows it beside another: each character that shows
+// nothing (or only a blank other than the plain one) as its code, "<U+00AD>";
+// with `marcas`, combining marks and characters that are other characters in
+// compatibility form too, for two names that look the same otherwise.
+QString NomeComCodigos(const QString& nome, bool marcas = false);
+
+// The characters of a text as a limit counts them and as a database counts
+// them: code points (a surrogate pair is one).
+qsizetype ContaCaracteres(QStringView texto);
+
+// The longest start of `texto` of at most `maximo` characters (code points)
+// that ends where a reader's character ends: a letter keeps its accents, a
+// flag its two halves.
+QString CortaEmCaracteres(const QString& texto, qsizetype maximo);
 
 // The characters no field keeps: the C0 controls, DEL and the C1 controls
 // (U+0080 to U+009F: U+0085 breaks a line), the line and paragraph separators

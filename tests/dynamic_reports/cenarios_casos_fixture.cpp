@@ -476,14 +476,14 @@ TEST_P(VisorMotores, DataAparecePelosMesesEDimensoesMovidasPeloCabecalhoFicamNoC
 }
 
 // A name longer than NM_CENARIO holds is cut to the column's 100 characters,
-// as the box takes them (the blanks before it count), on every engine alike.
+// counted once it is trimmed, on every engine alike.
 TEST_P(VisorMotores, NomeDoCenarioCortadoNoTamanhoDaColuna)
 {
     auto janela = abre();
     dialogos.RespondeModal(u"InputBox"_s, u"  "_s + QString(4995, u'v'));
     clica(*janela, u"cmd_salva_cenario"_s);
     EXPECT_TRUE(textos().isEmpty()) << textos().join(u" / "_s).toStdString();
-    const QString nome = QString(98, u'V');
+    const QString nome = QString(100, u'V');
     EXPECT_EQ(janela->CenarioAtual, nome);
     EXPECT_EQ(valor(u"SELECT NM_CENARIO FROM GLB_CONSULTA_DINAMICA_CENARIOS"_s).toString(), nome);
     EXPECT_EQ(Arquivo(Tela, nome), janela->ContourCubeX1->cubo().BytesLayout());
@@ -651,8 +651,10 @@ TEST_P(VisorMotores, ListaCarregaEApagaOCenarioDaSuaLinha)
 // told by name and left out, the rest shown).
 TEST_P(VisorMotores, NomeDeOutroRecusadoEmCadaPorta)
 {
+    CampoCubo minimo = campo(4, u"VALOR"_s, u"Ação Maßa"_s);
+    minimo.TpAgregacao = 1;
     const ListaCampos campos = {campo(1, u"FILIAL"_s, u"Filial"_s), campo(1, u"PROD"_s, u"Produto"_s, 1),
-                                campo(3, u"VALOR"_s, u"Vendido"_s), campo(3, u"QTDE"_s, u"Qtde"_s)};
+                                campo(3, u"VALOR"_s, u"Vendido"_s), campo(3, u"QTDE"_s, u"Qtde"_s), minimo};
     auto janela = abre(Tela, campos);
     janela->show();
     ASSERT_TRUE(textos().isEmpty()) << textos().join(u" / "_s).toStdString();
@@ -662,17 +664,31 @@ TEST_P(VisorMotores, NomeDeOutroRecusadoEmCadaPorta)
     const QString porque = u": "_s + cubo::ChavesDosNomes::Motivo();
     QDir().mkpath(pastas.unidadeC());
 
+    const QString etiquetas = QString::fromUcs4(U"\U000E0062\U000E0072\U000E007F", 3);
     const struct Caso {
         const char* tipo;
         QString nome, dono;
+        QString mostrado = {}; // the name as the messages show it, when not as it is
     } casos[] = {
         {"maiúsculas", u"VENDIDO"_s, u"do fato \"Vendido\""_s},
         {"brancos", u" Vendido  "_s, u"do fato \"Vendido\""_s},
-        {"marcas invisíveis", u"Ven\u200Bdido\uFEFF"_s, u"do fato \"Vendido\""_s},
-        {"marcas de direção e hífen suave", u"\u200FVen\u00ADdido\u202C"_s, u"do fato \"Vendido\""_s},
+        {"marcas invisíveis", u"Ven\u200Bdido\uFEFF"_s, u"do fato \"Vendido\""_s, u"Ven<U+200B>dido<U+FEFF>"_s},
+        {"marcas de direção e hífen suave", u"\u200FVen\u00ADdido\u202C"_s, u"do fato \"Vendido\""_s,
+         u"<U+200F>Ven<U+00AD>dido<U+202C>"_s},
         {"ligadura", u"\uFB01lial"_s, u"da dimensão \"Filial\""_s},
         {"nome de um campo", u"valor"_s, u"do campo \"VALOR\""_s},
         {"nome de uma dimensão", u"PRODUTO"_s, u"da dimensão \"Produto\""_s},
+        {"ẞ maiúsculo", u"AÇÃO MA\u1E9EA"_s, u"do fato \"Ação Maßa\""_s},
+        {"marca de letra árabe", u"Vendi\u061Cdo"_s, u"do fato \"Vendido\""_s, u"Vendi<U+061C>do"_s},
+        {"acentos decompostos", u"Ac\u0327a\u0303o Maßa"_s, u"do fato \"Ação Maßa\""_s, u"Ac<U+0327>a<U+0303>o Maßa"_s},
+        {"dois brancos", u"Ação  Maßa"_s, u"do fato \"Ação Maßa\""_s},
+        {"letras largas", u"\uFF36\uFF25\uFF2E\uFF24\uFF29\uFF24\uFF2F"_s, u"do fato \"Vendido\""_s},
+        {"junção de grafemas e seletor de variação", u"Ven\u034Fdido\uFE0F"_s, u"do fato \"Vendido\""_s,
+         u"Ven<U+034F>dido<U+FE0F>"_s},
+        {"marcas matemáticas invisíveis e separador mongol", u"V\u2061e\u2062n\u2063dido\u2064\u180E"_s,
+         u"do fato \"Vendido\""_s, u"V<U+2061>e<U+2062>n<U+2063>dido<U+2064><U+180E>"_s},
+        {"etiquetas", u"Vendido"_s + etiquetas, u"do fato \"Vendido\""_s, u"Vendido<U+E0062><U+E0072><U+E007F>"_s},
+        {"branco braille", u"Vendido\u2800"_s, u"do fato \"Vendido\""_s, u"Vendido<U+2800>"_s},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.tipo);
@@ -714,7 +730,8 @@ TEST_P(VisorMotores, NomeDeOutroRecusadoEmCadaPorta)
         cubo::Cubo molde;
         molde.DeBytesCubo(c.BytesCubo());
         molde.AdicionaFatoCalculado(caso.nome, u"Qtde*2"_s);
-        const QString motivo = u"o fato \""_s + caso.nome + u"\" tem o nome "_s + caso.dono + porque;
+        const QString mostrado = caso.mostrado.isEmpty() ? caso.nome : caso.mostrado;
+        const QString motivo = u"o fato \""_s + mostrado + u"\" tem o nome "_s + caso.dono + porque;
 
         // A cube's file: refused with which name and why, the cube shown before kept.
         const QString arquivo = pastas.unidadeC() + u"/gemeo.zlt"_s;
@@ -751,7 +768,8 @@ TEST_P(VisorMotores, NomeDeOutroRecusadoEmCadaPorta)
         dialogos.Limpa();
         auto outra = abre(Tela, comGemeo);
         EXPECT_EQ(textos(),
-                  QStringList{u"Definições deixadas de fora do relatório:\r\n- \""_s + caso.nome + u"\": "_s + motivo});
+                  QStringList{u"Definições deixadas de fora do relatório:\r\n- \""_s + NomeComCodigos(caso.nome)
+                              + u"\": "_s + motivo});
         EXPECT_EQ(outra->ContourCubeX1->cubo().FatoPorNome(caso.nome), nullptr);
         EXPECT_EQ(grade(*outra), antes);
     }
@@ -775,11 +793,13 @@ TEST_P(VisorMotores, NomeDeOutroRecusadoEmCadaPorta)
 // A scenario's name loses the direction marks and the soft hyphen with the
 // other invisible marks; upper case comes before the cut to the column's 100
 // characters, counted in code points as the database counts them and never
-// inside a surrogate pair; the viewer names the row stored.
+// inside what a reader sees as one character (a surrogate pair, a letter and
+// its accent, a flag); the viewer names the row stored.
 TEST_P(VisorMotores, NomeDoCenarioSemMarcasCortadoDepoisDasMaiusculas)
 {
     const QString lig = QString(QChar(0xFB01));
     const QString riso = QString::fromUcs4(U"\U0001F600");
+    const QString bandeira = QString::fromUcs4(U"\U0001F1E7\U0001F1F7", 2);
     const struct Caso {
         const char* nome;
         QString digitado, colado, gravado;
@@ -790,7 +810,12 @@ TEST_P(VisorMotores, NomeDoCenarioSemMarcasCortadoDepoisDasMaiusculas)
         {"marcas de direção e hífen suave", {}, u"\u202Even\u00ADdas\u200E maio\u2066\u2069"_s, u"VENDAS MAIO"_s},
         {"ligaduras que dobram", {}, lig.repeated(100), u"FI"_s.repeated(50)},
         {"ligadura no fim", u"a"_s.repeated(99), lig, u"A"_s.repeated(99) + u"F"_s},
-        {"pares substitutos", u"a"_s, riso.repeated(60), u"A"_s + riso.repeated(49)},
+        {"pares substitutos", u"a"_s, riso.repeated(60), u"A"_s + riso.repeated(60)},
+        {"pares substitutos além do limite", {}, riso.repeated(120), riso.repeated(100)},
+        {"bandeira no limite", u"a"_s.repeated(99), bandeira, u"A"_s.repeated(99)},
+        {"bandeira dentro do limite", u"a"_s.repeated(98), bandeira + u"b"_s, u"A"_s.repeated(98) + bandeira},
+        {"letra e acento no limite", u"a"_s.repeated(99), u"e\u0301"_s, u"A"_s.repeated(99)},
+        {"letra e acento dentro do limite", u"a"_s.repeated(98), u"e\u0301x"_s, u"A"_s.repeated(98) + u"E\u0301"_s},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -889,4 +914,162 @@ TEST_P(VisorMotores, NomeLongoDoCenarioCortadoNaBarraComODicaInteira)
     QApplication::sendEvent(lista.viewport(), &dica);
     EXPECT_EQ(QToolTip::text(), nome);
     QToolTip::hideText();
+}
+
+// A new scenario's name is compared with the stored ones by the names' key,
+// in the program, on every engine alike: one that reads as a stored one, but
+// for case, letter forms, invisible characters or blanks, is refused.
+TEST_P(VisorMotores, NomeDeMesmaChaveQueUmGuardadoJaExiste)
+{
+    const struct Caso {
+        const char* tipo;
+        QString guardado, digitado;
+    } casos[] = {
+        {"marca de letra árabe", u"VENDAS"_s, u"ven\u061Cdas"_s},
+        {"hífen suave", u"VENDAS"_s, u"VEN\u00ADDAS"_s},
+        {"ẞ guardado, ß digitado", u"MA\u1E9EA"_s, u"maßa"_s},
+        {"SS guardado, ẞ digitado", u"MASSA"_s, u"MA\u1E9EA"_s},
+        {"composto guardado, decomposto digitado", u"AÇÃO"_s, u"ac\u0327a\u0303o"_s},
+        {"decomposto guardado, composto digitado", u"AC\u0327A\u0303O"_s, u"ação"_s},
+        {"letras largas", u"VAL"_s, u"\uFF36\uFF21\uFF2C"_s},
+        {"junção de grafemas", u"VENDAS"_s, u"ven\u034Fdas"_s},
+        {"seletor de variação", u"VENDAS"_s, u"vendas\uFE0F"_s},
+        {"marcas matemáticas invisíveis", u"VENDAS"_s, u"v\u2061e\u2062n\u2063d\u2064as"_s},
+        {"separador mongol", u"VENDAS"_s, u"ven\u180Edas"_s},
+        {"etiquetas", u"VENDAS"_s, u"vendas"_s + QString::fromUcs4(U"\U000E0062\U000E0072\U000E007F", 3)},
+        {"branco braille", u"VENDAS MAIO"_s, u"vendas\u2800maio"_s},
+        {"dois brancos", u"VENDAS MAIO"_s, u"vendas  maio"_s},
+        {"guardado com marca, digitado sem", u"VEN\u061CDAS"_s, u"vendas"_s},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        executa({u"DELETE FROM GLB_CONSULTA_DINAMICA_CENARIOS"_s});
+        gravaCenario(Tela, c.guardado, 2, "x");
+        dialogos.Limpa();
+        auto janela = abre();
+        dialogos.RespondeModal(u"InputBox"_s, c.digitado);
+        dialogos.RespondeModal(u"InputBox"_s, QString());
+        clica(*janela, u"cmd_salva_cenario"_s);
+        EXPECT_EQ(dialogos.FormsMostrados().count(u"InputBox"_s), 2);
+        EXPECT_EQ(textos(), QStringList{u"Cenário já existente. Por favor, escolha outro nome."_s});
+        EXPECT_TRUE(janela->CenarioAtual.isEmpty());
+        EXPECT_EQ(conta(u"GLB_CONSULTA_DINAMICA_CENARIOS"_s, u"1 = 1"_s), 1);
+        // The stored row keeps its bytes.
+        EXPECT_FALSE(Arquivo(Tela, c.guardado).isEmpty());
+    }
+    // A name of another key is taken, as typed but in upper case.
+    executa({u"DELETE FROM GLB_CONSULTA_DINAMICA_CENARIOS"_s});
+    gravaCenario(Tela, u"VENDAS"_s, 2, "x");
+    dialogos.Limpa();
+    auto janela = abre();
+    dialogos.RespondeModal(u"InputBox"_s, u"vendas\u00E1"_s);
+    clica(*janela, u"cmd_salva_cenario"_s);
+    EXPECT_TRUE(textos().isEmpty()) << textos().join(u" / "_s).toStdString();
+    EXPECT_EQ(janela->CenarioAtual, u"VENDAS\u00C1"_s);
+    EXPECT_EQ(conta(u"GLB_CONSULTA_DINAMICA_CENARIOS"_s, u"1 = 1"_s), 2);
+}
+
+// Two scenarios stored when their names were told apart by an older key
+// (one with an invisible character, one composed and one decomposed) are
+// both listed, and each loads and is deleted by its own stored name.
+TEST_P(VisorMotores, CenariosDeChaveAntigaCarregamESeApagamPeloNomeGuardado)
+{
+    QByteArray padrao, emLinhas;
+    std::string gradePadrao, gradeEmLinhas;
+    {
+        auto outra = abre();
+        padrao = outra->ContourCubeX1->cubo().BytesLayout();
+        gradePadrao = grade(*outra);
+        outra->ContourCubeX1->cubo().MoveDimensao(u"Produto"_s, cubo::NasLinhas);
+        emLinhas = outra->ContourCubeX1->cubo().BytesLayout();
+        gradeEmLinhas = grade(*outra);
+    }
+    ASSERT_NE(gradePadrao, gradeEmLinhas);
+    const struct Caso {
+        const char* tipo;
+        QString primeiro, segundo;
+    } casos[] = {
+        {"marca de letra árabe", u"VENDAS"_s, u"VEN\u061CDAS"_s},
+        {"composto e decomposto", u"AÇÃO"_s, u"AC\u0327A\u0303O"_s},
+        {"SS e ẞ", u"MASSA"_s, u"MA\u1E9EA"_s},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        executa({u"DELETE FROM GLB_CONSULTA_DINAMICA_CENARIOS"_s});
+        gravaCenario(Tela, c.primeiro, 1, padrao);
+        gravaCenario(Tela, c.segundo, 1, emLinhas, u"2026-03-02 10:15:00"_s);
+        dialogos.Limpa();
+        auto janela = abre();
+        janela->ContourCubeX1->cubo().MoveDimensao(u"Filial"_s, cubo::NasColunas);
+        const auto linhaDe = [&](const QString& nome) {
+            clica(*janela, u"cmd_abre_cenario"_s);
+            for (int linha = 1; linha < janela->Grid_Cenarios->Rows(); ++linha)
+                if (janela->NomeCenarioDaLinha(linha) == nome)
+                    return linha;
+            return 0;
+        };
+        ASSERT_EQ(linhasCenarios(*janela).size(), 2);
+        const int linhaSegundo = linhaDe(c.segundo);
+        ASSERT_GT(linhaSegundo, 0);
+        CarregaLinha(*janela, linhaSegundo);
+        EXPECT_TRUE(textos().isEmpty()) << textos().join(u" / "_s).toStdString();
+        EXPECT_EQ(janela->CenarioAtual, c.segundo);
+        EXPECT_EQ(grade(*janela), gradeEmLinhas);
+        CarregaLinha(*janela, linhaDe(c.primeiro));
+        EXPECT_EQ(janela->CenarioAtual, c.primeiro);
+        EXPECT_EQ(grade(*janela), gradePadrao);
+        // Deleted by its row's stored name: the other stays.
+        janela->Grid_Cenarios->setCurrentCell(linhaDe(c.segundo), 0);
+        janela->ApagaCenarioSelecionado(1);
+        EXPECT_EQ(conta(u"GLB_CONSULTA_DINAMICA_CENARIOS"_s, u"1 = 1"_s), 1);
+        EXPECT_EQ(Arquivo(Tela, c.primeiro), padrao);
+        EXPECT_TRUE(Arquivo(Tela, c.segundo).isEmpty());
+    }
+}
+
+// A caller's definition left out for a name another's takes is told with what
+// tells the two apart: an invisible character as its code, and, where the two
+// read alike, where each comes from.
+TEST_P(VisorMotores, NomesRepetidosDoChamadorDizemDeOndeVemCadaUm)
+{
+    const QString porque = u": "_s + cubo::ChavesDosNomes::Motivo();
+    const struct Caso {
+        const char* tipo;
+        ListaCampos campos;
+        QString recusa;
+        QString ausente; // a dimension or fact the cube then lacks
+    } casos[] = {
+        {"dimensão e o nível de uma data",
+         {campo(1, u"FILIAL"_s, u"AnoDia"_s), campo(2, u"DATA"_s, u"Dia"_s), campo(3, u"VALOR"_s, u"Valor"_s)},
+         u"- \"Dia\": a dimensão \"AnoDia\" (nível ano da data \"Dia\", definição 2 do chamador) tem o nome da "
+         u"dimensão \"AnoDia\" (definição 1 do chamador)"_s,
+         u"Dia"_s},
+        {"o nível de uma data e uma dimensão",
+         {campo(2, u"DATA"_s, u"Dia"_s), campo(1, u"FILIAL"_s, u"AnoDia"_s), campo(3, u"VALOR"_s, u"Valor"_s)},
+         u"- \"AnoDia\": a dimensão \"AnoDia\" (definição 2 do chamador) tem o nome da dimensão \"AnoDia\" (nível "
+         u"ano da data \"Dia\", definição 1 do chamador)"_s,
+         {}},
+        {"hífen suave",
+         {campo(1, u"FILIAL"_s, u"Filial"_s), campo(3, u"VALOR"_s, u"Valor"_s), campo(3, u"QTDE"_s, u"Val\u00ADor"_s)},
+         u"- \"Val<U+00AD>or\": o fato \"Val<U+00AD>or\" tem o nome do fato \"Valor\""_s,
+         u"Val\u00ADor"_s},
+        {"o mesmo nome em duas definições",
+         {campo(1, u"FILIAL"_s, u"Loja"_s), campo(1, u"PROD"_s, u"Loja"_s), campo(3, u"VALOR"_s, u"Valor"_s)},
+         u"- \"Loja\": a dimensão \"Loja\" (definição 2 do chamador) tem o nome da dimensão \"Loja\" (definição 1 "
+         u"do chamador)"_s,
+         {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        dialogos.Limpa();
+        auto janela = abre(Tela, c.campos);
+        EXPECT_EQ(textos(), QStringList{u"Definições deixadas de fora do relatório:\r\n"_s + c.recusa + porque});
+        cubo::Cubo& cubo = janela->ContourCubeX1->cubo();
+        EXPECT_NE(cubo.FatoPorNome(u"Valor"_s), nullptr);
+        if (!c.ausente.isEmpty()) {
+            EXPECT_EQ(cubo.FatoPorNome(c.ausente), nullptr);
+            for (int i = 0; i < cubo.QtdeDimensoes(); ++i)
+                EXPECT_NE(cubo.DimensaoEm(i).Nome, c.ausente);
+        }
+    }
 }

@@ -60,10 +60,17 @@ TEST(CampoLimpo, SemCaracteresDeControleTiraOsInvisiveisEGuardaOResto)
         EXPECT_EQ(SemCaracteresDeControle(c.texto), c.esperado) << c.texto.toStdString();
 }
 
-// One key for a name at every door: the invisible marks out, trimmed, and
-// letter case (ligatures and sharp s included) ignored; nothing else.
+// One key for a name at every door, as identifiers that must not be confused
+// are compared: invisible characters out, compatibility form, full case
+// folding, blanks as one; accents and other letters still tell names apart.
 TEST(CampoLimpo, ChaveDeNomeIgualaOQueNaoSeVeEAsMaiusculas)
 {
+    const auto tag = [](const char* texto) {
+        QString r;
+        for (const char* p = texto; *p; ++p)
+            r += QString::fromUcs4(std::u32string(1, char32_t(0xE0000 + *p)).data(), 1);
+        return r;
+    };
     const struct {
         QString a, b;
         bool iguais;
@@ -76,13 +83,103 @@ TEST(CampoLimpo, ChaveDeNomeIgualaOQueNaoSeVeEAsMaiusculas)
         {u"Rua"_s, u"RUA\u00A0"_s, true},
         {u"Straße"_s, u"STRASSE"_s, true},
         {u"Ação"_s, u"AÇÃO"_s, true},
+        // Sharp s, capital and small, and its letters.
+        {u"MA\u1E9EA"_s, u"maßa"_s, true},
+        {u"MA\u1E9EA"_s, u"MASSA"_s, true},
+        {u"\u1E9E"_s, u"ss"_s, true},
+        // Format characters and default-ignorable code points.
+        {u"Val\u061Cor"_s, u"Valor"_s, true},
+        {u"Val\u034For"_s, u"Valor"_s, true},
+        {u"Valor\uFE0F"_s, u"Valor"_s, true},
+        {u"V\u2061a\u2062l\u2063o\u2064r"_s, u"Valor"_s, true},
+        {u"Val\u180Eor"_s, u"Valor"_s, true},
+        {u"Valor"_s + tag("br") + QString::fromUcs4(U"\U000E007F", 1), u"Valor"_s, true},
+        {u"Va\u3164lor\uFFA0"_s, u"Valor"_s, true},
+        {u"Va"_s + QString::fromUcs4(U"\U0001BCA0", 1) + u"lor"_s + QString::fromUcs4(U"\U000E0100", 1), u"Valor"_s,
+         true},
+        {u"\u0600Valor"_s, u"Valor"_s, true},
+        // One letter in two forms, fullwidth and compatibility letters.
+        {u"A\u00E7\u00E3o"_s, u"Ac\u0327a\u0303o"_s, true},
+        {u"\uFF36\uFF21\uFF2C"_s, u"VAL"_s, true},
+        {u"Valor\u2460"_s, u"Valor1"_s, true},
+        {u"\u1F88"_s, u"\u1F08\u0399"_s, true},
+        {u"\u0130"_s, u"i\u0307"_s, true},
+        // Blanks: any width, the braille blank, runs inside as one.
+        {u"Valor  Bruto"_s, u"Valor Bruto"_s, true},
+        {u"Valor\u2800Bruto"_s, u"Valor Bruto"_s, true},
+        {u"Valor\u3000\u2003 Bruto\u2800"_s, u"valor bruto"_s, true},
+        {u"\u2800Valor"_s, u"Valor"_s, true},
+        // What still tells names apart.
         {u"Ação"_s, u"Acao"_s, false},
         {u"Valor"_s, u"Va lor"_s, false},
         {u"Valor"_s, u"Valor2"_s, false},
+        {u"\u0130"_s, u"I"_s, false},
+        {u"Val\u00F3r"_s, u"Valor"_s, false},
         {u"\u200B\u00AD "_s, QString(), true},
+        {u"\u2800\u034F\uFE0F"_s + tag("x"), QString(), true},
     };
     for (const auto& c : casos) {
-        SCOPED_TRACE(c.b.toStdString());
-        EXPECT_EQ(ChaveDeNome(c.a) == ChaveDeNome(c.b), c.iguais);
+        SCOPED_TRACE(c.a.toStdString() + " / " + c.b.toStdString());
+        EXPECT_EQ(ChaveDeNome(c.a) == ChaveDeNome(c.b), c.iguais)
+            << ChaveDeNome(c.a).toStdString() << " / " << ChaveDeNome(c.b).toStdString();
+        // The key is a fixed point: a key's key is itself.
+        EXPECT_EQ(ChaveDeNome(ChaveDeNome(c.a)), ChaveDeNome(c.a));
+    }
+}
+
+// A message shows what tells two names apart: what shows nothing as its code,
+// and, asked, the marks and compatibility letters too.
+TEST(CampoLimpo, NomeComCodigosMostraOQueNaoSeVe)
+{
+    const struct {
+        QString nome;
+        bool marcas;
+        QString mostrado;
+    } casos[] = {
+        {u"Valor"_s, false, u"Valor"_s},
+        {u"Val\u00ADor"_s, false, u"Val<U+00AD>or"_s},
+        {u"ven\u061Cdas"_s, false, u"ven<U+061C>das"_s},
+        {u"Valor Bruto\u00A0"_s, false, u"Valor Bruto<U+00A0>"_s},
+        {u"A\tB\u2800"_s, false, u"A<U+0009>B<U+2800>"_s},
+        {u"Valor"_s + QString::fromUcs4(U"\U000E0062", 1), false, u"Valor<U+E0062>"_s},
+        {u"Ação"_s, false, u"Ação"_s},
+        {u"Ac\u0327a\u0303o"_s, false, u"Ac\u0327a\u0303o"_s},
+        {u"Ac\u0327a\u0303o"_s, true, u"Ac<U+0327>a<U+0303>o"_s},
+        {u"A\u00E7\u00E3o"_s, true, u"A\u00E7\u00E3o"_s},
+        {u"\uFF36AL"_s, true, u"<U+FF36>AL"_s},
+        {QString::fromUcs4(U"\U0001F600", 1), true, QString::fromUcs4(U"\U0001F600", 1)},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(NomeComCodigos(c.nome, c.marcas), c.mostrado) << c.nome.toStdString();
+}
+
+// Limits count code points; a cut ends where a reader's character ends.
+TEST(CampoLimpo, CaracteresContadosPorPontoECortadosInteiros)
+{
+    const QString riso = QString::fromUcs4(U"\U0001F600", 1);
+    const QString bandeira = QString::fromUcs4(U"\U0001F1E7\U0001F1F7", 2);
+    const QString e = u"e\u0301"_s;
+    EXPECT_EQ(ContaCaracteres(u"Ação"_s), 4);
+    EXPECT_EQ(ContaCaracteres(riso.repeated(10)), 10);
+    EXPECT_EQ(ContaCaracteres(bandeira), 2);
+    EXPECT_EQ(ContaCaracteres(e), 2);
+    const struct {
+        QString texto;
+        int maximo;
+        QString cortado;
+    } casos[] = {
+        {u"abc"_s, 3, u"abc"_s},
+        {u"abcd"_s, 3, u"abc"_s},
+        {riso.repeated(120), 100, riso.repeated(100)},
+        {u"a"_s.repeated(99) + riso, 100, u"a"_s.repeated(99) + riso},
+        {u"a"_s.repeated(99) + bandeira, 100, u"a"_s.repeated(99)},
+        {u"a"_s.repeated(98) + bandeira + u"b"_s, 100, u"a"_s.repeated(98) + bandeira},
+        {u"a"_s.repeated(99) + e, 100, u"a"_s.repeated(99)},
+        {u"a"_s.repeated(98) + e + u"x"_s, 100, u"a"_s.repeated(98) + e},
+        {u"a"_s + u"\u0301"_s.repeated(200), 100, QString()},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto.size());
+        EXPECT_EQ(CortaEmCaracteres(c.texto, c.maximo), c.cortado);
     }
 }

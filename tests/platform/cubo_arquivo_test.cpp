@@ -425,10 +425,10 @@ TEST(CuboArquivo, NomesDeUmaSoChaveRecusadosNoArquivo)
         {"fato com brancos", [](Cubo& c) { c.AdicionaFatoCalculado(u" Valor "_s, u"Qtde*2"_s); },
          u"o fato \" Valor \" tem o nome do fato \"Valor\""_s + porque},
         {"fato com marcas invisíveis", [](Cubo& c) { c.AdicionaFatoCalculado(u"Va\u200Blor\uFEFF"_s, u"Qtde*2"_s); },
-         u"o fato \"Va\u200Blor\uFEFF\" tem o nome do fato \"Valor\""_s + porque},
+         u"o fato \"Va<U+200B>lor<U+FEFF>\" tem o nome do fato \"Valor\""_s + porque},
         {"fato com marcas de direção e hífen suave",
          [](Cubo& c) { c.AdicionaFatoCalculado(u"\u200FVa\u00ADlor\u202C"_s, u"Qtde*2"_s); },
-         u"o fato \"\u200FVa\u00ADlor\u202C\" tem o nome do fato \"Valor\""_s + porque},
+         u"o fato \"<U+200F>Va<U+00AD>lor<U+202C>\" tem o nome do fato \"Valor\""_s + porque},
         {"fato com ligadura, o nome de uma dimensão",
          [](Cubo& c) { c.AdicionaFatoCalculado(u"\uFB01lial"_s, u"Qtde*2"_s); },
          u"o fato \"\uFB01lial\" tem o nome da dimensão \"Filial\""_s + porque},
@@ -445,7 +445,50 @@ TEST(CuboArquivo, NomesDeUmaSoChaveRecusadosNoArquivo)
         {"campo de outra coluna com o nome de um campo", [](Cubo& c) { c.AdicionaCampoFonte(u"valor"_s, u"QTDE"_s); },
          u"o campo \"valor\" tem o nome do campo \"VALOR\""_s + porque},
         {"nome só de marcas", [](Cubo& c) { c.AdicionaFatoCalculado(u"\u200B\u00AD"_s, u"Qtde*2"_s); },
-         u"o fato \"\u200B\u00AD\" não tem nome além de brancos e marcas invisíveis."_s},
+         u"o fato \"<U+200B><U+00AD>\" não tem nome além de brancos e marcas invisíveis."_s},
+        {"fato com ẞ, o nome de um com ß",
+         [](Cubo& c) {
+             c.AdicionaFatoCalculado(u"maßa"_s, u"Qtde*2"_s);
+             c.AdicionaFatoCalculado(u"MA\u1E9EA"_s, u"Qtde*3"_s);
+         },
+         u"o fato \"MA\u1E9EA\" tem o nome do fato \"maßa\""_s + porque},
+        {"fato com marca de letra árabe", [](Cubo& c) { c.AdicionaFatoCalculado(u"Val\u061Cor"_s, u"Qtde*2"_s); },
+         u"o fato \"Val<U+061C>or\" tem o nome do fato \"Valor\""_s + porque},
+        {"fato com hífen suave", [](Cubo& c) { c.AdicionaFatoCalculado(u"Val\u00ADor"_s, u"Qtde*2"_s); },
+         u"o fato \"Val<U+00AD>or\" tem o nome do fato \"Valor\""_s + porque},
+        {"fato com acentos decompostos",
+         [](Cubo& c) {
+             c.AdicionaFatoCalculado(u"A\u00E7\u00E3o"_s, u"Qtde*2"_s);
+             c.AdicionaFatoCalculado(u"Ac\u0327a\u0303o"_s, u"Qtde*3"_s);
+         },
+         u"o fato \"Ac<U+0327>a<U+0303>o\" tem o nome do fato \"A\u00E7\u00E3o\""_s + porque},
+        {"fato em letras largas",
+         [](Cubo& c) { c.AdicionaFatoCalculado(u"\uFF36\uFF21\uFF2C\uFF2F\uFF32"_s, u"Qtde*2"_s); },
+         u"o fato \"\uFF36\uFF21\uFF2C\uFF2F\uFF32\" tem o nome do fato \"Valor\""_s + porque},
+        {"fato com seletor de variação e marcas matemáticas invisíveis",
+         [](Cubo& c) { c.AdicionaFatoCalculado(u"V\u034Fa\u2061l\u2062o\u2063r\u2064\uFE0F\u180E"_s, u"Qtde*2"_s); },
+         u"o fato \"V<U+034F>a<U+2061>l<U+2062>o<U+2063>r<U+2064><U+FE0F><U+180E>\" tem o nome do fato \"Valor\""_s
+             + porque},
+        {"fato com etiquetas",
+         [](Cubo& c) {
+             c.AdicionaFatoCalculado(u"Valor"_s + QString::fromUcs4(U"\U000E0062\U000E007F", 2), u"Qtde*2"_s);
+         },
+         u"o fato \"Valor<U+E0062><U+E007F>\" tem o nome do fato \"Valor\""_s + porque},
+        {"fato com branco braille", [](Cubo& c) { c.AdicionaFatoCalculado(u"Valor\u2800"_s, u"Qtde*2"_s); },
+         u"o fato \"Valor<U+2800>\" tem o nome do fato \"Valor\""_s + porque},
+        {"fato com dois brancos",
+         [](Cubo& c) {
+             c.AdicionaFatoCalculado(u"Valor Bruto"_s, u"Qtde*2"_s);
+             c.AdicionaFatoCalculado(u"Valor  Bruto"_s, u"Qtde*3"_s);
+         },
+         u"o fato \"Valor  Bruto\" tem o nome do fato \"Valor Bruto\""_s + porque},
+        {"dimensão com o nome do nível de uma data",
+         [](Cubo& c) {
+             c.AdicionaDimensao(u"Dia"_s, u"DATA"_s, 0, Disponivel);
+             c.AdicionaNivelData(u"AnoDia"_s, u"Dia"_s, Ano, Disponivel);
+             c.AdicionaDimensao(u"Ano\u00ADDia"_s, u"FILIAL"_s, 0, Disponivel);
+         },
+         u"a dimensão \"Ano<U+00AD>Dia\" tem o nome da dimensão \"AnoDia\""_s + porque},
     };
     auto rs = VendasCubo();
     Cubo b;
@@ -482,10 +525,15 @@ TEST(CuboArquivo, NomesDeUmaSoChaveRecusadosNoArquivo)
     a.AdicionaCampoFonte(u"Custo"_s, u"VALOR"_s);
     a.AdicionaFato(u"CUSTO "_s, u"Custo"_s, 1);
     a.AdicionaFatoCalculado(u"Dobro"_s, u"{\u200Eva\u00ADlor }*2"_s);
+    a.AdicionaFato(u"MA\u1E9EA"_s, u"VALOR"_s, 1);
+    a.AdicionaFatoCalculado(u"Triplo"_s, u"{maßa}*3"_s);
+    a.AdicionaFatoCalculado(u"Quádruplo"_s, u"{\uFF2D\uFF21\uFF33\uFF33\uFF21}*2+{Val\u061Cor}*2"_s);
     EXPECT_EQ(a.FalhaDosNomes(), QString());
     b.DeBytesCubo(a.BytesCubo());
-    EXPECT_EQ(b.QtdeFatos(), 4);
+    EXPECT_EQ(b.QtdeFatos(), 7);
     EXPECT_EQ(b.Valor(u"Dobro"_s, {}, {}), 2 * *b.Valor(u"Valor"_s, {}, {}));
+    EXPECT_EQ(b.Valor(u"Triplo"_s, {}, {}), 3 * *b.Valor(u"Valor"_s, {}, {}));
+    EXPECT_EQ(b.Valor(u"Quádruplo"_s, {}, {}), 4 * *b.Valor(u"Valor"_s, {}, {}));
     EXPECT_EQ(b.Valor(u"CUSTO "_s, {}, {}), b.Valor(u"Valor"_s, {}, {}));
 }
 
@@ -495,6 +543,7 @@ TEST(CuboArquivo, NomesDeUmaSoChaveRecusadosNoArquivo)
 TEST(CuboArquivo, LimitesDoQueOArquivoGuarda)
 {
     const auto texto = [](double n) { return QString(qsizetype(n), u'N'); };
+    const QString riso = QString::fromUcs4(U"\U0001F600", 1), bandeira = QString::fromUcs4(U"\U0001F1E7\U0001F1F7", 2);
     const QString nomeLongo = u"nome com mais de 1.000 caracteres (o limite do cubo): \""_s + QString(40, u'N')
         + u"…\"."_s;
     const QString fonte = u"tamanho de fonte fora do limite de 0 a 100 pontos."_s;
@@ -509,6 +558,19 @@ TEST(CuboArquivo, LimitesDoQueOArquivoGuarda)
          limites::Nome + 1, nomeLongo},
         {"nome de 10 milhões de caracteres", [&](Cubo& c, double n) { c.AdicionaFato(texto(n), "VALOR", 1); },
          limites::Nome, 10'000'000, nomeLongo},
+        // Counted in characters (code points), and shown cut where a reader's character ends.
+        {"nome de caracteres fora do plano básico",
+         [&](Cubo& c, double n) { c.AdicionaFato(riso.repeated(qsizetype(n)), "VALOR", 1); }, limites::Nome,
+         limites::Nome + 1,
+         u"nome com mais de 1.000 caracteres (o limite do cubo): \""_s + riso.repeated(40) + u"…\"."_s},
+        {"legenda de bandeiras",
+         [&](Cubo& c, double n) { c.VisaoDeFato("Valor").Legenda = u"a"_s + bandeira.repeated(qsizetype(n) / 2); },
+         limites::Nome - 1, limites::Nome + 1,
+         u"nome com mais de 1.000 caracteres (o limite do cubo): \"a"_s + bandeira.repeated(19) + u"…\"."_s},
+        {"formato de número fora do plano básico",
+         [&](Cubo& c, double n) { c.VisaoDeFato("Valor").Formato = riso.repeated(qsizetype(n)); }, limites::Formato,
+         limites::Formato + 1,
+         u"formato de número do fato \"Valor\" com mais de 1.000 caracteres (o limite do cubo)."_s},
         {"legenda", [&](Cubo& c, double n) { c.VisaoDeFato("Valor").Legenda = texto(n); }, limites::Nome,
          limites::Nome + 1, nomeLongo},
         {"nome de dimensão", [&](Cubo& c, double n) { c.AdicionaDimensao(texto(n), "FILIAL", 0, NasLinhas); },

@@ -1220,25 +1220,28 @@ void Cubo::Interno::confereNomeNovoFato(const QString& nome) const
 
 namespace {
 
-// "o fato "X"" as the subject of the sentence, "do fato "X"" after "o nome".
-QString Sujeito(NomeDefinido::Tipo tipo, const QString& nome)
+// "o fato "X"" as the subject of the sentence, "do fato "X"" after "o nome"; where it
+// comes from in parentheses, when that is what tells it from the other.
+QString Sujeito(NomeDefinido::Tipo tipo, const QString& nome, const QString& origem = {})
 {
+    const QString de = origem.isEmpty() ? QString() : u" ("_s + origem + u')';
     switch (tipo) {
-    case NomeDefinido::Dimensao: return u"a dimensão \"%1\""_s.arg(nome);
-    case NomeDefinido::Campo: return u"o campo \"%1\""_s.arg(nome);
+    case NomeDefinido::Dimensao: return u"a dimensão \"%1\"%2"_s.arg(nome, de);
+    case NomeDefinido::Campo: return u"o campo \"%1\"%2"_s.arg(nome, de);
     case NomeDefinido::Fato:
-    case NomeDefinido::FatoCalculado: return u"o fato \"%1\""_s.arg(nome);
+    case NomeDefinido::FatoCalculado: return u"o fato \"%1\"%2"_s.arg(nome, de);
     }
     return {};
 }
 
-QString DoDono(NomeDefinido::Tipo tipo, const QString& nome)
+QString DoDono(NomeDefinido::Tipo tipo, const QString& nome, const QString& origem)
 {
+    const QString de = origem.isEmpty() ? QString() : u" ("_s + origem + u')';
     switch (tipo) {
-    case NomeDefinido::Dimensao: return u"da dimensão \"%1\""_s.arg(nome);
-    case NomeDefinido::Campo: return u"do campo \"%1\""_s.arg(nome);
+    case NomeDefinido::Dimensao: return u"da dimensão \"%1\"%2"_s.arg(nome, de);
+    case NomeDefinido::Campo: return u"do campo \"%1\"%2"_s.arg(nome, de);
     case NomeDefinido::Fato:
-    case NomeDefinido::FatoCalculado: return u"do fato \"%1\""_s.arg(nome);
+    case NomeDefinido::FatoCalculado: return u"do fato \"%1\"%2"_s.arg(nome, de);
     }
     return {};
 }
@@ -1247,8 +1250,8 @@ QString DoDono(NomeDefinido::Tipo tipo, const QString& nome)
 
 QString ChavesDosNomes::Motivo()
 {
-    return u"nomes que diferem só em maiúsculas e minúsculas, em brancos nas pontas ou em marcas invisíveis são um "
-           u"só nome."_s;
+    return u"nomes que diferem só em maiúsculas e minúsculas, em brancos repetidos ou nas pontas, em caracteres "
+           u"invisíveis ou na forma de escrever as mesmas letras são um só nome."_s;
 }
 
 QString ChavesDosNomes::conflito(const QHash<QString, Donos>& donos, const NomeDefinido& n, const QString& chave) const
@@ -1257,30 +1260,42 @@ QString ChavesDosNomes::conflito(const QHash<QString, Donos>& donos, const NomeD
     if (it == donos.cend())
         return {};
     const Donos& d = *it;
-    const auto de = [&](NomeDefinido::Tipo tipo, const QString& nome) {
-        return Sujeito(n.tipo, n.nome) + u" tem o nome "_s + DoDono(tipo, nome) + u": "_s + Motivo();
+    // Each name as it is, what shows nothing as its code; where both still read alike, the marks and
+    // compatibility letters too, and where even that is one text, where each comes from.
+    const auto de = [&](NomeDefinido::Tipo tipo, const QString& nome, const QString& origem) {
+        const auto seLeIgual = [](const QString& a, const QString& b) {
+            return a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
+        };
+        QString meu = NomeComCodigos(n.nome), dele = NomeComCodigos(nome);
+        if (seLeIgual(meu, dele) && n.nome != nome) {
+            meu = NomeComCodigos(n.nome, true);
+            dele = NomeComCodigos(nome, true);
+        }
+        const bool iguais = seLeIgual(meu, dele) && n.origem != origem;
+        return Sujeito(n.tipo, meu, iguais ? n.origem : QString()) + u" tem o nome "_s
+            + DoDono(tipo, dele, iguais ? origem : QString()) + u": "_s + Motivo();
     };
     switch (n.tipo) {
     case NomeDefinido::Dimensao:
         if (d.temDimensao)
-            return de(NomeDefinido::Dimensao, d.dimensao);
+            return de(NomeDefinido::Dimensao, d.dimensao, d.origemDimensao);
         if (d.temFato)
-            return de(NomeDefinido::Fato, d.fato);
+            return de(NomeDefinido::Fato, d.fato, d.origemFato);
         return {};
     case NomeDefinido::Campo:
         if (d.temCampo && !(d.campo == n.nome && d.coluna == n.campo))
-            return de(NomeDefinido::Campo, d.campo);
+            return de(NomeDefinido::Campo, d.campo, d.origemCampo);
         if (d.temFato && (d.calculado || d.campoDoFato != chave))
-            return de(NomeDefinido::Fato, d.fato);
+            return de(NomeDefinido::Fato, d.fato, d.origemFato);
         return {};
     case NomeDefinido::Fato:
     case NomeDefinido::FatoCalculado:
         if (d.temFato)
-            return de(NomeDefinido::Fato, d.fato);
+            return de(NomeDefinido::Fato, d.fato, d.origemFato);
         if (d.temDimensao)
-            return de(NomeDefinido::Dimensao, d.dimensao);
+            return de(NomeDefinido::Dimensao, d.dimensao, d.origemDimensao);
         if (d.temCampo && (n.tipo == NomeDefinido::FatoCalculado || ChaveDeNome(n.campo) != chave))
-            return de(NomeDefinido::Campo, d.campo);
+            return de(NomeDefinido::Campo, d.campo, d.origemCampo);
         return {};
     }
     return {};
@@ -1293,16 +1308,19 @@ void ChavesDosNomes::acrescenta(QHash<QString, Donos>& donos, const NomeDefinido
     case NomeDefinido::Dimensao:
         d.temDimensao = true;
         d.dimensao = n.nome;
+        d.origemDimensao = n.origem;
         break;
     case NomeDefinido::Campo:
         d.temCampo = true;
         d.campo = n.nome;
         d.coluna = n.campo;
+        d.origemCampo = n.origem;
         break;
     case NomeDefinido::Fato:
     case NomeDefinido::FatoCalculado:
         d.temFato = true;
         d.fato = n.nome;
+        d.origemFato = n.origem;
         d.calculado = n.tipo == NomeDefinido::FatoCalculado;
         d.campoDoFato = d.calculado ? QString() : ChaveDeNome(n.campo);
         break;
@@ -1315,7 +1333,7 @@ QString ChavesDosNomes::Conflito(const std::vector<NomeDefinido>& nomes) const
     for (const NomeDefinido& n : nomes) {
         const QString chave = ChaveDeNome(n.nome);
         if (chave.isEmpty())
-            return Sujeito(n.tipo, n.nome) + u" não tem nome além de brancos e marcas invisíveis."_s;
+            return Sujeito(n.tipo, NomeComCodigos(n.nome)) + u" não tem nome além de brancos e marcas invisíveis."_s;
         QString c = conflito(donos_, n, chave);
         if (c.isEmpty())
             c = conflito(novos, n, chave);
@@ -1332,28 +1350,43 @@ void ChavesDosNomes::Acrescenta(const std::vector<NomeDefinido>& nomes)
         acrescenta(donos_, n, ChaveDeNome(n.nome));
 }
 
+QString OrigemNaData(int parte, const QString& data)
+{
+    const QString nivel = parte == Ano ? u"ano"_s
+        : parte == Trimestre           ? u"trimestre"_s
+        : parte == Mes                 ? u"mês"_s
+        : parte == DiaSemana           ? u"dia da semana"_s
+                                       : QString::number(parte);
+    return u"nível %1 da data \"%2\""_s.arg(nivel, NomeComCodigos(data));
+}
+
 QString Cubo::Interno::falhaDasChavesDosNomes() const
 {
     ChavesDosNomes chaves;
     std::vector<NomeDefinido> um(1);
-    const auto confere = [&](NomeDefinido::Tipo tipo, const QString& nome, const QString& campo) {
-        um[0] = {tipo, nome, campo};
+    const auto confere = [&](NomeDefinido::Tipo tipo, const QString& nome, const QString& campo, QString origem) {
+        um[0] = {tipo, nome, campo, std::move(origem)};
         QString c = chaves.Conflito(um);
         if (c.isEmpty())
             chaves.Acrescenta(um);
         return c;
     };
+    const auto daColuna = [](const QString& coluna) { return u"coluna \"%1\""_s.arg(NomeComCodigos(coluna)); };
     for (const auto& x : dims)
-        if (QString c = confere(NomeDefinido::Dimensao, x->Nome, {}); !c.isEmpty())
-            return c;
-    for (const auto& x : campos)
-        if (QString c = confere(NomeDefinido::Campo, x->Nome, x->Coluna); !c.isEmpty())
-            return c;
-    for (const auto& f : fatos)
-        if (QString c = confere(f->Calculado ? NomeDefinido::FatoCalculado : NomeDefinido::Fato, f->Nome,
-                                f->CampoFonte.isEmpty() ? f->Nome : f->CampoFonte);
+        if (QString c = confere(NomeDefinido::Dimensao, x->Nome, {},
+                                x->ParteData != SemParte ? OrigemNaData(x->ParteData, x->Base) : daColuna(x->Coluna));
             !c.isEmpty())
             return c;
+    for (const auto& x : campos)
+        if (QString c = confere(NomeDefinido::Campo, x->Nome, x->Coluna, daColuna(x->Coluna)); !c.isEmpty())
+            return c;
+    for (const auto& f : fatos) {
+        const QString campo = f->CampoFonte.isEmpty() ? f->Nome : f->CampoFonte;
+        if (QString c = confere(f->Calculado ? NomeDefinido::FatoCalculado : NomeDefinido::Fato, f->Nome, campo,
+                                f->Calculado ? u"calculado"_s : u"do campo \"%1\""_s.arg(NomeComCodigos(campo)));
+            !c.isEmpty())
+            return c;
+    }
     return {};
 }
 

@@ -255,11 +255,17 @@ struct NomeDefinido {
     Tipo tipo = Dimensao;
     QString nome;
     QString campo; // Campo: its column; Fato: the source field it reads
+    // Where it comes from (a caller's definition, a date's level, a column), for a message that must
+    // tell two names apart that read alike; empty when nothing tells.
+    QString origem = {};
 };
 
+// Where a date's level comes from, for NomeDefinido::origem: "nível ano da data "Dia"".
+QString OrigemNaData(int parte, const QString& data);
+
 // The names of a cube told apart by their key (ChaveDeNome, platform/campo_limpo.h):
-// two names that differ only in letter case, in blanks at their ends or in
-// invisible marks are one name to a formula and to the user, and a second such
+// two names that differ only in letter case, in blanks, in invisible characters
+// or in the form of the same letters are one name to a formula and to the user, and a second such
 // name would take the other's totals. A dimension's name, a field's and a
 // fact's are each one of a kind; a fact shares its key only with the field it
 // reads; a field given again the same (name and column) is that field.
@@ -275,11 +281,11 @@ public:
 private:
     struct Donos {
         bool temDimensao = false;
-        QString dimensao;
+        QString dimensao, origemDimensao;
         bool temCampo = false;
-        QString campo, coluna;
+        QString campo, coluna, origemCampo;
         bool temFato = false, calculado = false;
-        QString fato, campoDoFato; // the key of the field the fact reads
+        QString fato, campoDoFato, origemFato; // campoDoFato: the key of the field the fact reads
     };
     QString conflito(const QHash<QString, Donos>& donos, const NomeDefinido& n, const QString& chave) const;
     static void acrescenta(QHash<QString, Donos>& donos, const NomeDefinido& n, const QString& chave);

@@ -257,7 +257,7 @@ QString Milhares(qint64 n)
 QString Inicio(const QString& texto)
 {
     constexpr int Mostrado = 40;
-    return texto.size() > Mostrado ? texto.left(Mostrado) + u'…' : texto;
+    return ContaCaracteres(texto) > Mostrado ? CortaEmCaracteres(texto, Mostrado) + u'…' : texto;
 }
 
 } // namespace
@@ -276,7 +276,7 @@ static void ConfereTamanhos(const LayoutLido& l)
     quantos(d.campos.size(), limites::Fatos, u"campos"_s);
     quantos(d.fatos.size(), limites::Fatos, u"fatos"_s);
     const auto nome = [](const QString& texto) {
-        if (texto.size() > limites::Nome)
+        if (ContaCaracteres(texto) > limites::Nome)
             invalido(u"nome com mais de %1 caracteres (o limite do cubo): \"%2\"."_s.arg(Milhares(limites::Nome),
                                                                                          Inicio(texto)));
     };
@@ -310,10 +310,10 @@ static void ConfereTamanhos(const LayoutLido& l)
         nome(f.Nome);
         nome(f.CampoFonte);
         nome(v.Legenda);
-        if (v.Formato.size() > limites::Formato)
+        if (ContaCaracteres(v.Formato) > limites::Formato)
             invalido(u"formato de número do fato \"%1\" com mais de %2 caracteres (o limite do cubo)."_s.arg(
                 Inicio(f.Nome), Milhares(limites::Formato)));
-        if (f.Formula.size() > limites::Formula)
+        if (ContaCaracteres(f.Formula) > limites::Formula)
             invalido(u"fórmula do fato \"%1\" com mais de %2 caracteres (o limite do cubo)."_s.arg(
                 Inicio(f.Nome), Milhares(limites::Formula)));
         fonte(v.TamanhoFonte);
