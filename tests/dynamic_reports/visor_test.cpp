@@ -842,6 +842,50 @@ TEST_P(Visor, ArquivoDeMilharesDeFatosEmCadeiaAbreSemDemora)
     EXPECT_TRUE(teste::CresceAte(poucos, muitos, 6));
 }
 
+// A caller's thousands of definitions (facts, calculated facts beside them, and
+// dimensions) open with work that grows with their number: four times the
+// definitions within six times the work, the engine's, the caller's and the
+// grid's on screen (times in bench_cubo).
+TEST_P(Visor, MilharesDeDefinicoesDoChamadorAbremSemDemora)
+{
+    const auto definicoes = [](int n) {
+        ListaCampos campos{campo(1, u"FILIAL"_s, u"Filial"_s), campo(1, u"PROD"_s, u"Produto"_s, 1)};
+        for (int i = 0; i < n; ++i) {
+            CampoCubo fato = campo(4, u"VALOR"_s, u"F%1"_s.arg(i));
+            fato.TpAgregacao = 4;
+            fato.Cor = u"255"_s;
+            campos.push_back(fato);
+            CampoCubo dobro = campo(5, u"C%1"_s.arg(i), u"Dobro %1"_s.arg(i));
+            dobro.Formula = u"F%1*2"_s.arg(i);
+            campos.push_back(dobro);
+        }
+        campos.push_back(campo(3, u"QTDE"_s, u"Qtde"_s));
+        return campos;
+    };
+    const auto trabalho = [&](int n) {
+        std::unique_ptr<CUBOAPRESENTACAO> janela;
+        const Trabalho t = teste::TrabalhoDe([&] {
+            janela = abre(u"PDV_RESUMO_FILIAL"_s, definicoes(n));
+            janela->resize(1280, 800);
+            janela->show();
+            QApplication::processEvents();
+        });
+        EXPECT_TRUE(textos().isEmpty()) << textos().join(u" / "_s).toStdString();
+        Cubo& c = janela->ContourCubeX1->cubo();
+        EXPECT_EQ(c.QtdeFatos(), 2 * n + 2);
+        EXPECT_EQ(c.Valor(u"C%1"_s.arg(n - 1), {}, {}), 84);
+        EXPECT_EQ(c.VisaoDeFato(u"PERCENTTOTOTALQTDE"_s).Formato, u"##0.00%"_s);
+        return t;
+    };
+    const Trabalho poucos = trabalho(500), muitos = trabalho(2000);
+    // The open checked and added the definitions, laid the grid out and measured it on screen.
+    EXPECT_GE(poucos.Nomes, 1000);
+    EXPECT_GE(poucos.Formulas, 500);
+    EXPECT_GE(poucos.Celulas, 1000);
+    EXPECT_GE(poucos.Vista, 1000);
+    EXPECT_TRUE(teste::CresceAte(poucos, muitos, 6));
+}
+
 // A file past what a cube may hold (limites, cubo.h) is refused at once with one
 // message naming the limit, the cube shown before kept; one at the limits opens,
 // and a number format as long as it may be is drawn with work that grows with

@@ -253,6 +253,21 @@ int Cubo::Interno::indiceFato(const QString& nome) const
     return porNome.value(nome, -1);
 }
 
+int Cubo::Interno::indiceCampo(const QString& nome) const
+{
+    Trabalho& t = TrabalhoFeito();
+    if (!camposFeitos) {
+        porCampo.clear();
+        porCampo.reserve(qsizetype(campos.size()));
+        t.Nomes += qint64(campos.size());
+        for (size_t i = 0; i < campos.size(); ++i)
+            PrimeiroDoNome(porCampo, campos[i]->Nome, int(i));
+        camposFeitos = true;
+    }
+    ++t.Nomes;
+    return porCampo.value(nome, -1);
+}
+
 int Cubo::Interno::indiceFatoSemCaixa(const QString& nome) const
 {
     if (!nomesFeitos)
@@ -1186,6 +1201,8 @@ CampoFonte& Cubo::AdicionaCampoFonte(const QString& nome, const QString& coluna)
     auto c = std::make_unique<CampoFonte>();
     c->Nome = nome;
     c->Coluna = coluna.isEmpty() ? nome : coluna;
+    if (d_->camposFeitos)
+        PrimeiroDoNome(d_->porCampo, c->Nome, int(d_->campos.size()));
     d_->campos.push_back(std::move(c));
     alterado();
     return *d_->campos.back();
@@ -1194,10 +1211,8 @@ CampoFonte& Cubo::AdicionaCampoFonte(const QString& nome, const QString& coluna)
 CampoFonte* Cubo::CampoFontePorNome(const QString& nome)
 {
     d_->invalida();
-    for (auto& c : d_->campos)
-        if (c->Nome == nome)
-            return c.get();
-    return nullptr;
+    const int i = d_->indiceCampo(nome);
+    return i < 0 ? nullptr : d_->campos[size_t(i)].get();
 }
 
 std::vector<const CampoFonte*> Cubo::CamposFonte() const
