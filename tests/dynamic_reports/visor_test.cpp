@@ -926,6 +926,13 @@ TEST_P(Visor, ArquivoAlemDosLimitesRecusadoComUmaMensagem)
          u"tamanho de fonte fora do limite de 0 a 100 pontos."_s},
         {"altura do cabeçalho", [](Cubo& m) { m.CabecalhoRelatorio().Altura = 100000000; },
          u"altura do cabeçalho fora do limite de 0 a 500 pixels."_s},
+        {"título de um milhão de caracteres", [](Cubo& m) { m.TituloRelatorio().Texto = QString(1000000, u'T'); },
+         u"título com mais de 1.000 caracteres (o limite do cubo): \""_s + QString(40, u'T') + u"…\"."_s},
+        {"cabeçalho de 100.000 linhas", [](Cubo& m) { m.CabecalhoRelatorio().Texto = u"L\r\n"_s.repeated(100000); },
+         u"cabeçalho com mais de 1.000 caracteres (o limite do cubo): \""_s + u"L\r\n"_s.repeated(14).left(40)
+             + u"…\"."_s},
+        {"cor", [](Cubo& m) { m.VisaoDeFato(u"Valor"_s).Cor = 0xFFFFFFFFu; },
+         u"cor do fato \"Valor\" fora do limite de 0 a 16.777.215."_s},
     };
     const std::string antes = grade(*janela);
     for (const Caso& caso : casos) {

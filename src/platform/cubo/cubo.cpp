@@ -546,6 +546,7 @@ void Cubo::Interno::prepara()
         posicoesFeitas = true;
     }
     visoesVisiveis.clear();
+    TrabalhoFeito().Posicoes += qint64(visoesFato.size());
     for (size_t i = 0; i < visoesFato.size(); ++i)
         if (visoesFato[i]->Visivel)
             visoesVisiveis.push_back(int(i));
@@ -840,6 +841,8 @@ void Cubo::Interno::montaGrade()
     g.Linhas = g.LinhasCabecalho + nPosL;
     g.Colunas = g.ColunasCabecalho + nPosC * nv;
     g.Celulas.assign(size_t(g.Linhas) * size_t(g.Colunas), CelulaGrade{});
+    // Every step below writes cells of this grid: its size bounds their work.
+    TrabalhoFeito().Celulas += qint64(g.Celulas.size());
 
     montaCanto();
     if (nivC > 0)
