@@ -93,12 +93,12 @@ int main(int argc, char** argv)
             QApplication::processEvents();
             const double ms = t.nsecsElapsed() / 1e6;
             const cubo::Trabalho& d = cubo::TrabalhoFeito();
-            std::printf("%6d facts: opened and drawn in %8.1f ms, %d facts in the cube; work: names %lld, formulas %lld, "
-                        "cells %lld, grid %lld%s%s\n",
-                        n, ms, janela.ContourCubeX1->cubo().QtdeFatos(), d.Nomes - antes.Nomes,
-                        d.Formulas - antes.Formulas, d.Celulas - antes.Celulas, d.Vista - antes.Vista,
-                        caixas.ultima.isEmpty() ? "" : "; box: ",
-                        qPrintable(caixas.ultima.section(u"\r\n"_s, 1, 1)));
+            std::printf(
+                "%6d facts: opened and drawn in %8.1f ms, %d facts in the cube; work: names %lld, formulas %lld, "
+                "cells %lld, grid %lld%s%s\n",
+                n, ms, janela.ContourCubeX1->cubo().QtdeFatos(), d.Nomes - antes.Nomes, d.Formulas - antes.Formulas,
+                d.Celulas - antes.Celulas, d.Vista - antes.Vista,
+                caixas.ultima.isEmpty() ? "" : "; box: ", qPrintable(caixas.ultima.section(u"\r\n"_s, 1, 1)));
         }
     }
     InstalaDialogos(nullptr);

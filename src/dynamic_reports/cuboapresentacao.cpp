@@ -57,7 +57,10 @@ std::vector<NomeDefinido> NomesDoCampo(const CampoCubo& r)
 }
 
 // The name a definition is told by.
-QString NomeDoCampo(const CampoCubo& r) { return r.TpCampo == 5 || r.DsCampo.isEmpty() ? r.NmCampo : r.DsCampo; }
+QString NomeDoCampo(const CampoCubo& r)
+{
+    return r.TpCampo == 5 || r.DsCampo.isEmpty() ? r.NmCampo : r.DsCampo;
+}
 
 // A name in a message: whole, unless past the cube's limit of a name.
 QString NomeMostrado(const QString& nome)
@@ -80,7 +83,10 @@ QString FormulaDoCampo(const CampoCubo& r, bool novamente)
 }
 
 // The name of the fact whose view takes the definition's format, colour and caption.
-QString FatoDoCampo(const CampoCubo& r) { return r.TpCampo == 5 ? r.NmCampo : r.DsCampo; }
+QString FatoDoCampo(const CampoCubo& r)
+{
+    return r.TpCampo == 5 ? r.NmCampo : r.DsCampo;
+}
 
 // A definition's colour as the cube keeps it, or why it cannot be one.
 QString FalhaDaCorDoCampo(const CampoCubo& r)
@@ -159,8 +165,8 @@ ListaCampos DefinicoesAceitas(const ListaCampos& campos, QStringList& fora)
         for (const NomeDefinido& n : d.nomes)
             (n.tipo == NomeDefinido::Dimensao ? nd : n.tipo == NomeDefinido::Campo ? nc : nf) += 1;
         const QString conta = limites::FalhaDaQuantidade(dimensoes + nd, limites::Dimensoes, u"dimensões"_s)
-                              + limites::FalhaDaQuantidade(camposFonte + nc, limites::Fatos, u"campos"_s)
-                              + limites::FalhaDaQuantidade(fatos + nf, limites::Fatos, u"fatos"_s);
+            + limites::FalhaDaQuantidade(camposFonte + nc, limites::Fatos, u"campos"_s)
+            + limites::FalhaDaQuantidade(fatos + nf, limites::Fatos, u"fatos"_s);
         if (!conta.isEmpty()) {
             d.falha = conta;
             d.alemDoLimite = true;
@@ -274,8 +280,8 @@ ListaCampos DefinicoesAceitas(const ListaCampos& campos, QStringList& fora)
     if (alemDoLimite > 0)
         fora << (alemDoLimite == 1 ? u"1 definição além do limite: "_s
                                    : u"%1 definições além do limite: "_s.arg(
-                                         QLocale(QLocale::Portuguese, QLocale::Brazil).toString(alemDoLimite)))
-                    + limite;
+                                       QLocale(QLocale::Portuguese, QLocale::Brazil).toString(alemDoLimite)))
+                + limite;
     return aceitos;
 }
 
@@ -289,7 +295,8 @@ void AvisaForaDoRelatorio(const QStringList& fora)
     for (qsizetype i = 0; i < fora.size() && i < Mostradas; ++i)
         linhas << u"- "_s + fora[i];
     if (fora.size() > Mostradas)
-        linhas << u"- e mais %1."_s.arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(fora.size() - Mostradas));
+        linhas << u"- e mais %1."_s.arg(
+            QLocale(QLocale::Portuguese, QLocale::Brazil).toString(fora.size() - Mostradas));
     MsgInconsistencia(u"Definições deixadas de fora do relatório:\r\n"_s + linhas.join(u"\r\n"_s));
 }
 
@@ -342,7 +349,7 @@ bool CUBOAPRESENTACAO::CarregaApresentacao(const QString& NomeFrmChamou, ado::Re
         QString cabecalho;
         if (!DsHeader.trimmed().isEmpty()) {
             cabecalho = DsHeader + QStringLiteral("\r\nFormulário.: ") + FormChamador
-                        + QStringLiteral("\r\nData/Hora.: ") + FormataDataBanco(std::nullopt, -1, -1, 0);
+                + QStringLiteral("\r\nData/Hora.: ") + FormataDataBanco(std::nullopt, -1, -1, 0);
             if (const QString falha = limites::FalhaDoCabecalho(cabecalho); !falha.isEmpty()) {
                 fora << u"cabeçalho do relatório: "_s + falha;
                 cabecalho.clear();

@@ -395,10 +395,11 @@ void CUBOAPRESENTACAO::carregaCenario()
         if (doConteudo)
             MsgInconsistencia(u"Não foi possível carregar o cenário."_s + motivo);
         else
-            MsgInconsistencia(u"Não foi possível carregar o cenário.\r\n"
-                              u"O cenário selecionado não foi criado para este relatório ou houve mudanças no layout.\r\n"
-                              u"Tente novamente no relatório correto ou exclua e recrie o cenário."_s
-                              + motivo);
+            MsgInconsistencia(
+                u"Não foi possível carregar o cenário.\r\n"
+                u"O cenário selecionado não foi criado para este relatório ou houve mudanças no layout.\r\n"
+                u"Tente novamente no relatório correto ou exclua e recrie o cenário."_s
+                + motivo);
         throw CenarioNaoCarregado();
     }
 }

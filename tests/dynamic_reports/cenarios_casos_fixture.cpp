@@ -941,7 +941,8 @@ TEST_P(VisorMotores, DefinicaoRecusadaEmCadaPorta)
         return a.UltimoErro();
     };
     const QString longo(1001, u'N');
-    const QString nomeLongo = u"nome com mais de 1.000 caracteres (o limite do cubo): \""_s + QString(40, u'N') + u"…\"."_s;
+    const QString nomeLongo = u"nome com mais de 1.000 caracteres (o limite do cubo): \""_s + QString(40, u'N')
+        + u"…\"."_s;
     const QString formulaLonga = u"Qtde"_s + QString(100000, u' ');
     const QString aninhada = QString(300, u'(') + u"Qtde"_s + QString(300, u')');
     const QString termos = u"Qtde"_s + u"+1"_s.repeated(4096);
@@ -952,7 +953,7 @@ TEST_P(VisorMotores, DefinicaoRecusadaEmCadaPorta)
         QString nome;        // as the message names it
         QString motivo;
         std::function<void(cubo::Cubo&)> muda; // the same in a cube; none when a cube cannot hold it
-        QString noArquivo;                      // what a file or a scenario says
+        QString noArquivo;                     // what a file or a scenario says
     } casos[] = {
         {"legenda longa",
          [&] {
@@ -974,18 +975,26 @@ TEST_P(VisorMotores, DefinicaoRecusadaEmCadaPorta)
          u"fórmula do fato \"Longa\" com mais de 100.000 caracteres (o limite do cubo)."_s,
          formula(u"Longa"_s, formulaLonga),
          invalido + u"fórmula do fato \"Longa\" com mais de 100.000 caracteres (o limite do cubo)."_s},
-        {"cor em palavra", qtde([](CampoCubo& r) { r.Cor = u"azul"_s; }), u"Qtde"_s,
-         u"cor do fato \"Qtde\" não é um número: \"azul\"."_s, {}, {}},
+        {"cor em palavra",
+         qtde([](CampoCubo& r) { r.Cor = u"azul"_s; }),
+         u"Qtde"_s,
+         u"cor do fato \"Qtde\" não é um número: \"azul\"."_s,
+         {},
+         {}},
         {"cor além do limite", qtde([](CampoCubo& r) { r.Cor = u"16777216"_s; }), u"Qtde"_s,
          u"cor do fato \"Qtde\" fora do limite de 0 a 16.777.215."_s,
          [](cubo::Cubo& m) { m.VisaoDeFato(u"Qtde"_s).Cor = 16777216u; },
          invalido + u"cor do fato \"Qtde\" fora do limite de 0 a 16.777.215."_s},
-        {"cor negativa", qtde([](CampoCubo& r) { r.Cor = u"-1"_s; }), u"Qtde"_s,
-         u"cor do fato \"Qtde\" fora do limite de 0 a 16.777.215."_s, {}, {}},
+        {"cor negativa",
+         qtde([](CampoCubo& r) { r.Cor = u"-1"_s; }),
+         u"Qtde"_s,
+         u"cor do fato \"Qtde\" fora do limite de 0 a 16.777.215."_s,
+         {},
+         {}},
         {"fórmula incompleta", calculado(u"Soma"_s, u"Valor+"_s), u"Soma"_s, sintaxe(u"Valor+"_s),
          formula(u"Soma"_s, u"Valor+"_s), u"Fórmula do fato \"Soma\": "_s + sintaxe(u"Valor+"_s)},
-        {"300 parênteses", calculado(u"Fundo"_s, aninhada), u"Fundo"_s, sintaxe(aninhada), formula(u"Fundo"_s, aninhada),
-         u"Fórmula do fato \"Fundo\": "_s + sintaxe(aninhada)},
+        {"300 parênteses", calculado(u"Fundo"_s, aninhada), u"Fundo"_s, sintaxe(aninhada),
+         formula(u"Fundo"_s, aninhada), u"Fórmula do fato \"Fundo\": "_s + sintaxe(aninhada)},
         {"4.097 termos", calculado(u"Termos"_s, termos), u"Termos"_s, sintaxe(termos), formula(u"Termos"_s, termos),
          u"Fórmula do fato \"Termos\": "_s + sintaxe(termos)},
         {"fórmula de si mesma", calculado(u"Eco"_s, u"Eco*2"_s), u"Eco"_s, u"A fórmula refere-se a ela mesma: Eco"_s,
@@ -1009,8 +1018,9 @@ TEST_P(VisorMotores, DefinicaoRecusadaEmCadaPorta)
         dialogos.Limpa();
         {
             auto outra = abre(Tela, lista);
-            EXPECT_EQ(textos(), QStringList{u"Definições deixadas de fora do relatório:\r\n- \""_s + caso.nome + u"\": "_s
-                                            + caso.motivo});
+            EXPECT_EQ(textos(),
+                      QStringList{u"Definições deixadas de fora do relatório:\r\n- \""_s + caso.nome + u"\": "_s
+                                  + caso.motivo});
             EXPECT_EQ(grade(*outra), emLugarDeQtde ? semQtde : antes);
             EXPECT_TRUE(outra->ContourCubeX1->cubo().Ativo());
         }
@@ -1049,8 +1059,9 @@ TEST_P(VisorMotores, DefinicaoRecusadaEmCadaPorta)
         caso.muda(c);
         dialogos.Limpa();
         clica(*janela, u"cmd_salva_cenario"_s);
-        EXPECT_EQ(textos(), QStringList{u"Não foi possível gravar o cenário: ele não poderia ser carregado depois.\r\n"_s
-                                        + caso.noArquivo});
+        EXPECT_EQ(textos(),
+                  QStringList{u"Não foi possível gravar o cenário: ele não poderia ser carregado depois.\r\n"_s
+                              + caso.noArquivo});
         EXPECT_EQ(dialogos.FormsMostrados().count(u"InputBox"_s), 0);
         EXPECT_EQ(Arquivo(Tela, u"GUARDADO"_s), guardado);
         c.DeBytesCubo(bytesAntes);

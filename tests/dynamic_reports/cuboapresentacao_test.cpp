@@ -409,8 +409,10 @@ TEST_P(CuboApresentacaoTeste, TituloECabecalhoAlemDoLimiteFicamDeFora)
     Carrega(janela, Lista({Campo(3, "VALOR", "Valor")}), longo, "Linha");
     Cubo& c = janela.ContourCubeX1->cubo();
     EXPECT_EQ(dialogos.Textos(),
-              QStringList{u"Definições deixadas de fora do relatório:\r\n- título do relatório: título com mais de 1.000 "
-                          u"caracteres (o limite do cubo): \""_s + inicio + u"\"."_s});
+              QStringList{
+                  u"Definições deixadas de fora do relatório:\r\n- título do relatório: título com mais de 1.000 "
+                  u"caracteres (o limite do cubo): \""_s
+                  + inicio + u"\"."_s});
     EXPECT_TRUE(c.TituloRelatorio().Texto.isEmpty());
     EXPECT_TRUE(c.CabecalhoRelatorio().Texto.startsWith(u"Linha\r\n"_s));
     EXPECT_EQ(c.Valor("Valor", {}, {}), 42);
@@ -456,8 +458,9 @@ TEST_P(CuboApresentacaoTeste, DefinicoesAlemDaContagemDoCuboFicamDeFora)
     campos.emplace_back();
     CUBOAPRESENTACAO janela;
     Carrega(janela, campos);
-    EXPECT_EQ(dialogos.Textos(), QStringList{u"Definições deixadas de fora do relatório:\r\n- 2 definições além do "
-                                             u"limite: mais de 1.000 dimensões (o limite do cubo)."_s});
+    EXPECT_EQ(dialogos.Textos(),
+              QStringList{u"Definições deixadas de fora do relatório:\r\n- 2 definições além do "
+                          u"limite: mais de 1.000 dimensões (o limite do cubo)."_s});
     Cubo& c = janela.ContourCubeX1->cubo();
     EXPECT_EQ(c.QtdeDimensoes(), limites::Dimensoes);
     EXPECT_EQ(c.Valor("Valor", {}, {}), 42);

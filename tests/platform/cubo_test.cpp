@@ -525,7 +525,8 @@ TEST(Cubo, FormulaAninhadaDemaisERecusada)
     EXPECT_TRUE(a.UltimoErro().contains("aninhada em mais de 256 níveis")) << a.UltimoErro().toStdString();
     // A flat chain past the limit is refused by that limit's name.
     a.VerificaSintaxe("Valor" + QString("+0").repeated(limites::Operacoes));
-    EXPECT_TRUE(a.UltimoErro().endsWith("mais de 4.096 termos encadeados (o limite do cubo)")) << a.UltimoErro().toStdString();
+    EXPECT_TRUE(a.UltimoErro().endsWith("mais de 4.096 termos encadeados (o limite do cubo)"))
+        << a.UltimoErro().toStdString();
 
     // A cube's file and a layout holding one: refused, the cube as it was.
     Cubo fundo;

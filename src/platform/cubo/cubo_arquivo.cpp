@@ -280,15 +280,14 @@ QString FalhaDoFormato(const QString& fato, const QString& formato)
 {
     return formato.size() > Formato
         ? u"formato de número do fato \"%1\" com mais de %2 caracteres (o limite do cubo)."_s.arg(Inicio(fato),
-                                                                                                Milhares(Formato))
+                                                                                                  Milhares(Formato))
         : QString();
 }
 
 QString FalhaDaFormula(const QString& fato, const QString& formula)
 {
     return formula.size() > Formula
-        ? u"fórmula do fato \"%1\" com mais de %2 caracteres (o limite do cubo)."_s.arg(Inicio(fato),
-                                                                                        Milhares(Formula))
+        ? u"fórmula do fato \"%1\" com mais de %2 caracteres (o limite do cubo)."_s.arg(Inicio(fato), Milhares(Formula))
         : QString();
 }
 

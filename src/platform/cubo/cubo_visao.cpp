@@ -196,9 +196,9 @@ void ControleCubo::ajustaCabecalho()
     // the grid stays in sight below a header of many lines.
     const Cabecalho& c = cubo_.CabecalhoRelatorio();
     const int teto = std::max(height() / 3, cabecalho_->fontMetrics().lineSpacing());
-    const int altura = c.Altura > 0 ? c.Altura : cabecalho_->heightForWidth(width()) > 0
-                                                     ? cabecalho_->heightForWidth(width())
-                                                     : cabecalho_->sizeHint().height();
+    const int altura = c.Altura > 0               ? c.Altura
+        : cabecalho_->heightForWidth(width()) > 0 ? cabecalho_->heightForWidth(width())
+                                                  : cabecalho_->sizeHint().height();
     cabecalho_->setFixedHeight(std::min(altura, teto));
 }
 
