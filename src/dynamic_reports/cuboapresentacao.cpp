@@ -337,6 +337,8 @@ bool CUBOAPRESENTACAO::CarregaApresentacao(const QString& NomeFrmChamou, ado::Re
             CamposApresentacao = CamposBase;
         campos.clear();
         Cubo& c = ContourCubeX1->cubo();
+        const bool atualizava = c.Atualizacao();
+        auto volta = qScopeGuard([&] { c.DefineAtualizacao(atualizava); });
 
         // The title and the header past a caption's limit stay out, told with the definitions left out.
         QStringList fora;
@@ -363,15 +365,11 @@ bool CUBOAPRESENTACAO::CarregaApresentacao(const QString& NomeFrmChamou, ado::Re
             // What the cube would refuse in a file stays out, told once; the rest is shown.
             CamposApresentacao = DefinicoesAceitas(CamposApresentacao, fora);
             CamposBase = CamposApresentacao;
-            {
-                // Drawn once, when all are in.
-                const bool atualizava = c.Atualizacao();
-                c.DefineAtualizacao(false);
-                const auto volta = qScopeGuard([&] { c.DefineAtualizacao(atualizava); });
-                for (const CampoCubo& r : CamposApresentacao) {
-                    ConfiguraCampo(r, false);
-                    FormataPercentuais(r);
-                }
+            // Drawn once, when all are in with the data, the title and the header.
+            c.DefineAtualizacao(false);
+            for (const CampoCubo& r : CamposApresentacao) {
+                ConfiguraCampo(r, false);
+                FormataPercentuais(r);
             }
             AvisaForaDoRelatorio(fora);
             fora.clear();
@@ -400,6 +398,9 @@ bool CUBOAPRESENTACAO::CarregaApresentacao(const QString& NomeFrmChamou, ado::Re
         AvisaForaDoRelatorio(fora);
         c.DefineOpcaoExibicao(0);
         c.DefineQuebra(false);
+        volta.dismiss();
+        if (atualizava && !c.Atualizacao())
+            c.DefineAtualizacao(true);
         MostraTroca();
         // The caller's scenarios, now that the caller is known.
         ListaCenarios();
