@@ -442,6 +442,9 @@ TEST_P(CuboApresentacaoTeste, TituloECabecalhoAlemDoLimiteFicamDeFora)
     ASSERT_TRUE(cabecalho && grade);
     EXPECT_LE(cabecalho->height(), alta.ContourCubeX1->height() / 3);
     EXPECT_GE(grade->height(), alta.ContourCubeX1->height() / 2);
+    // For a look: the viewer drawn where asked.
+    if (const QByteArray png = qgetenv("KADREL_CUBO_PNG"); !png.isEmpty())
+        alta.grab().save(QString::fromLocal8Bit(png));
 }
 
 // Past a count of the cube's, the definitions that would pass it stay out, told in one line;
