@@ -6,7 +6,10 @@
 #include "platform/campo_limpo.h"
 #include "platform/texto.h"
 
+#include <QLocale>
+#include <QScopeGuard>
 #include <QVariant>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -63,29 +66,248 @@ std::vector<NomeDefinido> NomesDoCampo(const CampoCubo& r, qsizetype numero)
     }
 }
 
-// A caller's definitions without those whose names another's already take
-// (platform ChavesDosNomes): each of them told, by name, in one message.
-ListaCampos SemNomesRepetidos(const ListaCampos& campos)
+// The name a definition is told by.
+QString NomeDoCampo(const CampoCubo& r)
 {
-    ChavesDosNomes chaves;
-    ListaCampos aceitos;
-    aceitos.reserve(campos.size());
-    QStringList recusados;
-    qsizetype numero = 0;
-    for (const CampoCubo& r : campos) {
-        const std::vector<NomeDefinido> nomes = NomesDoCampo(r, ++numero);
-        const QString conflito = chaves.Conflito(nomes);
-        if (conflito.isEmpty()) {
-            chaves.Acrescenta(nomes);
-            aceitos.push_back(r);
-        } else {
-            const QString nome = r.TpCampo == 5 || r.DsCampo.isEmpty() ? r.NmCampo : r.DsCampo;
-            recusados << u"- \""_s + NomeComCodigos(nome) + u"\": "_s + conflito;
+    return r.TpCampo == 5 || r.DsCampo.isEmpty() ? r.NmCampo : r.DsCampo;
+}
+
+// A name in a message: whole with its invisible characters as codes, unless past the cube's limit of a name.
+QString NomeMostrado(const QString& nome)
+{
+    return ContaCaracteres(nome) > limites::Nome ? CortaEmCaracteres(nome, 40) + u'…' : NomeComCodigos(nome);
+}
+
+// The formula ConfiguraCampo gives the definition's calculated fact; empty for none.
+QString FormulaDoCampo(const CampoCubo& r, bool novamente)
+{
+    switch (r.TpCampo) {
+    case 3: return u"PercentsToTotal("_s + NomeNaFormula(r.DsCampo) + u')';
+    case 4:
+        if (r.TpAgregacao == 5)
+            return u"("_s + r.NmCampo + (novamente ? u"/ CBQTDE_COUNT )"_s : u"/ Cbqtde_count )"_s);
+        return {};
+    case 5: return r.Formula;
+    default: return {};
+    }
+}
+
+// The name of the fact whose view takes the definition's format, colour and caption.
+QString FatoDoCampo(const CampoCubo& r)
+{
+    return r.TpCampo == 5 ? r.NmCampo : r.DsCampo;
+}
+
+// A definition's colour as the cube keeps it, or why it cannot be one.
+QString FalhaDaCorDoCampo(const CampoCubo& r)
+{
+    if (r.Cor.trimmed().isEmpty() || r.TpCampo < 3 || r.TpCampo > 5)
+        return {};
+    bool numero = false;
+    qint64 valor = r.Cor.trimmed().toLongLong(&numero);
+    if (!numero) {
+        // As the cube reads it otherwise: a number too large for it is past the range too.
+        try {
+            valor = ParaLong(QVariant(r.Cor.trimmed()));
+        } catch (const Erro& e) {
+            if (e.numero() != kadrel::erros::Estouro)
+                return u"cor do fato \"%1\" não é um número: \"%2\"."_s.arg(NomeMostrado(FatoDoCampo(r)),
+                                                                            NomeMostrado(r.Cor));
+            valor = -1;
         }
     }
-    if (!recusados.isEmpty())
-        MsgInconsistencia(u"Definições deixadas de fora do relatório:\r\n"_s + recusados.join(u"\r\n"_s));
+    return limites::FalhaDaCor(FatoDoCampo(r), valor);
+}
+
+// One definition checked alone, as a cube's file is (limites, cubo.h): the first reason it cannot
+// go in, empty when it can; `citados` gets the names its formula holds.
+QString FalhaDoCampo(const CampoCubo& r, const std::vector<NomeDefinido>& nomes, QStringList& citados)
+{
+    for (const NomeDefinido& n : nomes)
+        for (const QString& nome : {n.nome, n.campo})
+            if (QString f = limites::FalhaDoNome(nome); !f.isEmpty())
+                return f;
+    for (const QString& texto : {r.NmCampo, r.DsCampo, r.TpCampo == 3 ? u"% "_s + r.DsCampo : QString()})
+        if (QString f = limites::FalhaDoNome(texto); !f.isEmpty())
+            return f;
+    if (r.TpCampo == 3)
+        if (QString f = limites::FalhaDoFormato(r.DsCampo, r.Formato); !f.isEmpty())
+            return f;
+    if (QString f = FalhaDaCorDoCampo(r); !f.isEmpty())
+        return f;
+    const QString formula = FormulaDoCampo(r, false);
+    if (formula.isEmpty())
+        return {};
+    const QString fato = r.TpCampo == 3 ? QStringLiteral("PERCENTTOTOTAL") + r.NmCampo : FatoDoCampo(r);
+    if (QString f = limites::FalhaDaFormula(fato, formula); !f.isEmpty())
+        return f;
+    try {
+        citados = NomesNaFormula(formula);
+    } catch (const Erro& e) {
+        return e.descricao();
+    }
+    return {};
+}
+
+// A caller's definitions as the cube takes them: each that the cube would refuse in a file (past a
+// limit, a name another's already takes, a bad colour or formula, a formula reaching back to its own
+// fact or naming a fact the others do not bring) stays out, told by name with why in `fora`; past a
+// count of the cube's, the definitions that would pass it stay out, told in one line. Work linear in
+// the definitions.
+ListaCampos DefinicoesAceitas(const ListaCampos& campos, QStringList& fora)
+{
+    struct Definicao {
+        std::vector<NomeDefinido> nomes;
+        QStringList citados;
+        QString falha;
+        QString calculado; // the key of its calculated fact, if any
+        bool alemDoLimite = false;
+    };
+    std::vector<Definicao> defs(campos.size());
+    ChavesDosNomes chaves;
+    qint64 dimensoes = 0, camposFonte = 0, fatos = 0, alemDoLimite = 0;
+    QString limite;
+    for (size_t i = 0; i < campos.size(); ++i) {
+        const CampoCubo& r = campos[i];
+        Definicao& d = defs[i];
+        d.nomes = NomesDoCampo(r, qsizetype(i) + 1);
+        qint64 nd = 0, nc = 0, nf = 0;
+        for (const NomeDefinido& n : d.nomes)
+            (n.tipo == NomeDefinido::Dimensao ? nd : n.tipo == NomeDefinido::Campo ? nc : nf) += 1;
+        const QString conta = limites::FalhaDaQuantidade(dimensoes + nd, limites::Dimensoes, u"dimensões"_s)
+            + limites::FalhaDaQuantidade(camposFonte + nc, limites::Fatos, u"campos"_s)
+            + limites::FalhaDaQuantidade(fatos + nf, limites::Fatos, u"fatos"_s);
+        if (!conta.isEmpty()) {
+            d.falha = conta;
+            d.alemDoLimite = true;
+            if (limite.isEmpty())
+                limite = conta;
+            ++alemDoLimite;
+            continue;
+        }
+        d.falha = FalhaDoCampo(r, d.nomes, d.citados);
+        if (d.falha.isEmpty())
+            d.falha = chaves.Conflito(d.nomes);
+        if (!d.falha.isEmpty())
+            continue;
+        chaves.Acrescenta(d.nomes);
+        dimensoes += nd;
+        camposFonte += nc;
+        fatos += nf;
+    }
+    // The facts the accepted definitions bring, by key: which definition, and whether calculated.
+    QHash<QString, std::pair<int, bool>> fatosPorChave;
+    for (size_t i = 0; i < defs.size(); ++i) {
+        if (!defs[i].falha.isEmpty())
+            continue;
+        for (const NomeDefinido& n : defs[i].nomes) {
+            if (n.tipo != NomeDefinido::Fato && n.tipo != NomeDefinido::FatoCalculado)
+                continue;
+            const QString chave = ChaveDeNome(n.nome);
+            fatosPorChave.insert(chave, {int(i), n.tipo == NomeDefinido::FatoCalculado});
+            if (n.tipo == NomeDefinido::FatoCalculado)
+                defs[i].calculado = chave;
+        }
+    }
+    TrabalhoFeito().Nomes += qint64(defs.size());
+    // Each formula's names: a fact of another accepted definition, else the definition stays out.
+    std::vector<std::vector<int>> citam(defs.size()); // by definition: the definitions naming its facts
+    std::vector<std::vector<int>> segue(defs.size()); // by definition: the calculated facts its formula names
+    std::vector<int> caidos;
+    for (size_t i = 0; i < defs.size(); ++i) {
+        Definicao& d = defs[i];
+        if (!d.falha.isEmpty() || d.calculado.isEmpty())
+            continue;
+        TrabalhoFeito().Nomes += d.citados.size();
+        for (const QString& nome : std::as_const(d.citados)) {
+            const QString chave = ChaveDeNome(nome);
+            const auto it = fatosPorChave.constFind(chave);
+            if (it == fatosPorChave.cend()) {
+                d.falha = u"a fórmula do fato \"%1\" usa \"%2\", que não é um fato do cubo."_s.arg(
+                    FatoDoCampo(campos[i]), nome);
+                break;
+            }
+            if (chave == d.calculado) {
+                d.falha = u"A fórmula refere-se a ela mesma: %1"_s.arg(nome);
+                break;
+            }
+            citam[size_t(it->first)].push_back(int(i));
+            if (it->second)
+                segue[i].push_back(it->first);
+        }
+        if (!d.falha.isEmpty())
+            caidos.push_back(int(i));
+    }
+    // A loop through several formulas: the formula that closes it stays out. Depth first, on a
+    // stack of our own (0 not reached, 1 on the way down, 2 done).
+    std::vector<quint8> estado(defs.size(), 0);
+    for (size_t raiz = 0; raiz < defs.size(); ++raiz) {
+        if (estado[raiz] || !defs[raiz].falha.isEmpty() || defs[raiz].calculado.isEmpty())
+            continue;
+        std::vector<std::pair<int, size_t>> pilha{{int(raiz), 0}};
+        estado[raiz] = 1;
+        while (!pilha.empty()) {
+            auto& [no, proximo] = pilha.back();
+            Definicao& d = defs[size_t(no)];
+            if (proximo == segue[size_t(no)].size() || !d.falha.isEmpty()) {
+                estado[size_t(no)] = 2;
+                pilha.pop_back();
+                continue;
+            }
+            ++TrabalhoFeito().Nomes;
+            const int alvo = segue[size_t(no)][proximo++];
+            if (!defs[size_t(alvo)].falha.isEmpty() || estado[size_t(alvo)] == 2)
+                continue;
+            if (estado[size_t(alvo)] == 1) {
+                d.falha = u"A fórmula refere-se a ela mesma: %1"_s.arg(FatoDoCampo(campos[size_t(alvo)]));
+                caidos.push_back(no);
+                continue;
+            }
+            estado[size_t(alvo)] = 1;
+            pilha.push_back({alvo, 0});
+        }
+    }
+    // A formula naming a fact of a definition left out would name no fact: it stays out too.
+    for (size_t k = 0; k < caidos.size(); ++k) {
+        const int caido = caidos[k];
+        for (int i : citam[size_t(caido)]) {
+            ++TrabalhoFeito().Nomes;
+            if (!defs[size_t(i)].falha.isEmpty())
+                continue;
+            defs[size_t(i)].falha = u"a fórmula do fato \"%1\" usa \"%2\", que ficou de fora do relatório."_s.arg(
+                FatoDoCampo(campos[size_t(i)]), NomeDoCampo(campos[size_t(caido)]));
+            caidos.push_back(i);
+        }
+    }
+    ListaCampos aceitos;
+    aceitos.reserve(campos.size());
+    for (size_t i = 0; i < campos.size(); ++i) {
+        if (defs[i].falha.isEmpty())
+            aceitos.push_back(campos[i]);
+        else if (!defs[i].alemDoLimite)
+            fora << u"\""_s + NomeMostrado(NomeDoCampo(campos[i])) + u"\": "_s + defs[i].falha;
+    }
+    if (alemDoLimite > 0)
+        fora << (alemDoLimite == 1 ? u"1 definição além do limite: "_s
+                                   : u"%1 definições além do limite: "_s.arg(
+                                       QLocale(QLocale::Portuguese, QLocale::Brazil).toString(alemDoLimite)))
+                + limite;
     return aceitos;
+}
+
+// The definitions and texts left out, in one message; a long list shows its first lines.
+void AvisaForaDoRelatorio(const QStringList& fora)
+{
+    if (fora.isEmpty())
+        return;
+    constexpr qsizetype Mostradas = 20;
+    QStringList linhas;
+    for (qsizetype i = 0; i < fora.size() && i < Mostradas; ++i)
+        linhas << u"- "_s + fora[i];
+    if (fora.size() > Mostradas)
+        linhas << u"- e mais %1."_s.arg(
+            QLocale(QLocale::Portuguese, QLocale::Brazil).toString(fora.size() - Mostradas));
+    MsgInconsistencia(u"Definições deixadas de fora do relatório:\r\n"_s + linhas.join(u"\r\n"_s));
 }
 
 } // namespace
@@ -125,19 +347,42 @@ bool CUBOAPRESENTACAO::CarregaApresentacao(const QString& NomeFrmChamou, ado::Re
             CamposApresentacao = CamposBase;
         campos.clear();
         Cubo& c = ContourCubeX1->cubo();
+        const bool atualizava = c.Atualizacao();
+        auto volta = qScopeGuard([&] { c.DefineAtualizacao(atualizava); });
 
+        // The title and the header past a caption's limit stay out, told with the definitions left out.
+        QStringList fora;
+        const bool comTitulo = !DsCaption.trimmed().isEmpty() && [&] {
+            const QString falha = limites::FalhaDoTitulo(DsCaption);
+            if (!falha.isEmpty())
+                fora << u"título do relatório: "_s + falha;
+            return falha.isEmpty();
+        }();
+        QString cabecalho;
+        if (!DsHeader.trimmed().isEmpty()) {
+            cabecalho = DsHeader + QStringLiteral("\r\nFormulário.: ") + FormChamador
+                + QStringLiteral("\r\nData/Hora.: ") + FormataDataBanco(std::nullopt, -1, -1, 0);
+            if (const QString falha = limites::FalhaDoCabecalho(cabecalho); !falha.isEmpty()) {
+                fora << u"cabeçalho do relatório: "_s + falha;
+                cabecalho.clear();
+            }
+        }
         if (Arquivo.isEmpty() && Cenario.isEmpty()) {
             if (CamposApresentacao.empty())
                 throw Erro(9, Origem, QStringLiteral("Nenhuma definição de campo para o cubo."));
             if (CamposApresentacao.size() > 32767)
                 throw Erro(kadrel::erros::Estouro, Origem, QStringLiteral("Definições de campo demais para o cubo."));
-            // A name another definition already takes would take its totals: that definition stays out.
-            CamposApresentacao = SemNomesRepetidos(CamposApresentacao);
+            // What the cube would refuse in a file stays out, told once; the rest is shown.
+            CamposApresentacao = DefinicoesAceitas(CamposApresentacao, fora);
             CamposBase = CamposApresentacao;
+            // Drawn once, when all are in with the data, the title and the header.
+            c.DefineAtualizacao(false);
             for (const CampoCubo& r : CamposApresentacao) {
                 ConfiguraCampo(r, false);
                 FormataPercentuais(r);
             }
+            AvisaForaDoRelatorio(fora);
+            fora.clear();
             if (!RsResult)
                 throw Erro(kadrel::erros::ObjetoNaoDefinido, Origem, QStringLiteral("Consulta não informada para o cubo."));
             c.Vincula(*RsResult);
@@ -148,20 +393,24 @@ bool CUBOAPRESENTACAO::CarregaApresentacao(const QString& NomeFrmChamou, ado::Re
             CarregaCenario();
         }
 
-        if (!DsCaption.trimmed().isEmpty()) {
+        if (comTitulo) {
             c.TituloRelatorio().Texto = DsCaption;
             c.TituloRelatorio().TamanhoFonte = 20;
             c.TituloRelatorio().Ajuste = 2;
         }
-        if (!DsHeader.trimmed().isEmpty()) {
+        if (!cabecalho.isEmpty()) {
             const int linhas = 1 + int(DsHeader.count(QStringLiteral("\r\n")));
             CabecalhoAtual = DsHeader;
-            c.CabecalhoRelatorio().Texto = DsHeader + QStringLiteral("\r\nFormulário.: ") + FormChamador
-                                           + QStringLiteral("\r\nData/Hora.: ") + FormataDataBanco(std::nullopt, -1, -1, 0);
-            c.CabecalhoRelatorio().Altura = (linhas + 2) * 23;
+            c.CabecalhoRelatorio().Texto = cabecalho;
+            // As high as its lines, within the cube's limit; the control keeps the grid in sight.
+            c.CabecalhoRelatorio().Altura = std::min((linhas + 2) * 23, limites::Altura);
         }
+        AvisaForaDoRelatorio(fora);
         c.DefineOpcaoExibicao(0);
         c.DefineQuebra(false);
+        volta.dismiss();
+        if (atualizava && !c.Atualizacao())
+            c.DefineAtualizacao(true);
         MostraTroca();
         // The caller's scenarios, now that the caller is known.
         ListaCenarios();
@@ -229,8 +478,7 @@ void CUBOAPRESENTACAO::ConfiguraCampo(const CampoCubo& r, bool novamente)
         v.Visivel = r.Visivel != 0;
         if (!r.Formato.isEmpty())
             v.Formato = r.Formato;
-        c.AdicionaFatoCalculado(QStringLiteral("PERCENTTOTOTAL") + r.NmCampo,
-                                QStringLiteral("PercentsToTotal(") + NomeNaFormula(r.DsCampo) + QLatin1Char(')'));
+        c.AdicionaFatoCalculado(QStringLiteral("PERCENTTOTOTAL") + r.NmCampo, FormulaDoCampo(r, novamente));
         c.VisaoDeFato(QStringLiteral("PERCENTTOTOTAL") + r.NmCampo).Legenda = QStringLiteral("% ") + r.DsCampo;
         VisaoFato& w = c.VisaoDeFato(r.DsCampo);
         cor(w);
@@ -247,8 +495,7 @@ void CUBOAPRESENTACAO::ConfiguraCampo(const CampoCubo& r, bool novamente)
         } else if (r.TpAgregacao == 5) {
             c.AdicionaCampoFonte(r.NmCampo, r.NmCampo).Agregacao = Soma;
             c.AdicionaFato(r.NmCampo, QString(), 1);
-            c.AdicionaFatoCalculado(r.DsCampo, QStringLiteral("(") + r.NmCampo
-                                                   + (novamente ? QStringLiteral("/ CBQTDE_COUNT )") : QStringLiteral("/ Cbqtde_count )")));
+            c.AdicionaFatoCalculado(r.DsCampo, FormulaDoCampo(r, novamente));
             c.VisaoDeFato(r.NmCampo).Legenda = r.DsCampo;
         }
         VisaoFato& v = c.VisaoDeFato(r.DsCampo);
@@ -276,16 +523,16 @@ void CUBOAPRESENTACAO::ConfiguraCampo(const CampoCubo& r, bool novamente)
 
 void CUBOAPRESENTACAO::FormataPercentuais(const CampoCubo& r)
 {
+    // The fact's view by the cube's index of names: a walk over every view per definition
+    // made opening grow with the square of their number.
     Cubo& c = ContourCubeX1->cubo();
     const QString nome = QStringLiteral("PERCENTTOTOTAL") + r.NmCampo;
-    for (int i = 0; i < c.QtdeVisoesFato(); ++i) {
-        VisaoFato& v = c.VisaoFatoEm(i);
-        if (v.Nome != nome)
-            continue;
-        v.Formato = QStringLiteral("##0.00%");
-        v.Cor = 16711680u;
-        v.Visivel = false;
-    }
+    if (!c.FatoPorNome(nome))
+        return;
+    VisaoFato& v = c.VisaoDeFato(nome);
+    v.Formato = QStringLiteral("##0.00%");
+    v.Cor = 16711680u;
+    v.Visivel = false;
 }
 
 void CUBOAPRESENTACAO::ConfiguraFatos()

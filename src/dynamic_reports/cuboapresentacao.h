@@ -178,6 +178,10 @@ private:
     void percentuais(bool pressionado);
     void habilitaComandos(bool habilitados);
     void carregaCenario();
+    // Why a load would refuse the cube's layout stored now as a scenario; empty when it would not.
+    QString falhaDoCenario();
+    // False, after one message naming the reason, when the scenario could never be loaded.
+    bool cenarioGravavel();
     // False when the user kept the file already there.
     bool escreveArquivo(const QString& arquivo, const QByteArray& bytes);
 };

@@ -208,10 +208,45 @@ void CUBOAPRESENTACAO::PedeNomeCenario(QString& nome, QVariantList& consulta)
     }
 }
 
+QString CUBOAPRESENTACAO::falhaDoCenario()
+{
+    // The layout read back as a load will read it, on a cube of its own, and the screen's data checked
+    // against it: what a load would refuse is never stored.
+    Cubo& c = ContourCubeX1->cubo();
+    try {
+        const QByteArray layout = c.BytesLayout();
+        Cubo prova;
+        const ObjetoLayout objeto = Cubo::LayoutDeBytes(layout);
+        const QString nome = objeto.Nomes().value(0);
+        prova.AplicaLayout(objeto, nome, objeto.NomesSob(nome).value(0));
+        if (const QString falha = prova.FalhaDosNomes(); !falha.isEmpty())
+            return falha;
+        c.ConfereDados();
+        return {};
+    } catch (const Erro& e) {
+        if (e.numero() == cubo::erros::ArquivoInvalido || e.numero() == cubo::erros::ItemInexistente
+            || e.numero() == cubo::erros::FormulaInvalida)
+            return e.descricao();
+        throw;
+    }
+}
+
+bool CUBOAPRESENTACAO::cenarioGravavel()
+{
+    const QString falha = falhaDoCenario();
+    if (falha.isEmpty())
+        return true;
+    MsgInconsistencia(u"Não foi possível gravar o cenário: ele não poderia ser carregado depois.\r\n"_s + falha);
+    return false;
+}
+
 void CUBOAPRESENTACAO::SalvaCenario()
 {
     LimiteDeErro(
         [this] {
+            // Checked before any question: a scenario that could never be loaded is not stored.
+            if (!cenarioGravavel())
+                return;
             QString nome;
             QVariantList consulta;
             const auto novo = [&] {
@@ -257,6 +292,9 @@ void CUBOAPRESENTACAO::GravaCenario(int16_t novo, const QString& nome)
                     return;
                 }
             }
+            // A refused save leaves the stored scenario as it was.
+            if (!cenarioGravavel())
+                return;
             ContourCubeX1->cubo().SalvaLayout(temp.Layout());
             const QByteArray layout = LeArquivo(temp.Layout());
             QFile::remove(temp.Layout());
@@ -307,13 +345,14 @@ void CUBOAPRESENTACAO::carregaCenario()
     Cubo& c = ContourCubeX1->cubo();
     const bool atualizava = c.Atualizacao();
     const ListaCampos campos = CamposApresentacao;
-    QByteArray antes;
+    QByteArray antes, layoutLido;
     try {
         ado::Recordset& rs = Consulta(u"SELECT ARQUIVO_CENARIO FROM GLB_CONSULTA_DINAMICA_CENARIOS WHERE "_s
                                       + CondicaoCenario(CenarioAtual, FormChamador));
         if (rs.Eof())
             throw Erro(kadrel::erros::BancoDados, Origem, u"Cenário inexistente: "_s + CenarioAtual);
         const QByteArray layout = rs.Fields(0).Value().toByteArray();
+        layoutLido = layout;
         ArquivosTemporarios temp;
         temp.exige();
         GravaArquivo(temp.Layout(), layout);
@@ -340,11 +379,16 @@ void CUBOAPRESENTACAO::carregaCenario()
     } catch (...) {
         // A layout the cube refuses says which name or limit and why, under the usual words.
         QString motivo;
+        bool doConteudo = false;
         try {
             throw;
         } catch (const Erro& e) {
-            if (e.numero() == cubo::erros::ArquivoInvalido)
+            if (e.numero() == cubo::erros::ArquivoInvalido || e.numero() == cubo::erros::FormulaInvalida) {
                 motivo = u"\r\n"_s + e.descricao();
+                // A layout that reads whole was refused for what it holds (a limit, a missing fact, a
+                // name): that reason alone, not the words for a scenario of another report.
+                doConteudo = Cubo::LayoutLegivel(layoutLido);
+            }
         } catch (...) {
         }
         // The cube goes back to what it showed before the load.
@@ -353,10 +397,14 @@ void CUBOAPRESENTACAO::carregaCenario()
         CamposApresentacao = campos;
         c.DefineAtualizacao(atualizava);
         LiberaRecordset();
-        MsgInconsistencia(u"Não foi possível carregar o cenário.\r\n"
-                          u"O cenário selecionado não foi criado para este relatório ou houve mudanças no layout.\r\n"
-                          u"Tente novamente no relatório correto ou exclua e recrie o cenário."_s
-                          + motivo);
+        if (doConteudo)
+            MsgInconsistencia(u"Não foi possível carregar o cenário."_s + motivo);
+        else
+            MsgInconsistencia(
+                u"Não foi possível carregar o cenário.\r\n"
+                u"O cenário selecionado não foi criado para este relatório ou houve mudanças no layout.\r\n"
+                u"Tente novamente no relatório correto ou exclua e recrie o cenário."_s
+                + motivo);
         throw CenarioNaoCarregado();
     }
 }

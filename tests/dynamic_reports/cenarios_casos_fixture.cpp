@@ -351,10 +351,16 @@ TEST_P(VisorMotores, CenarioDanificadoDeixaOVisorComoEstava)
         dialogos.Limpa();
         clica(*janela, u"cmd_abre_cenario"_s);
         CarregaLinha(*janela, l);
-        // The usual words, and the reason where the cube refused the layout itself.
+        // The usual words for a layout cut short, of another version or of other data; a layout that
+        // reads whole but holds what the cube refuses gives that reason alone.
         ASSERT_EQ(textos().size(), 1);
-        EXPECT_TRUE(textos()[0] == mensagem || textos()[0].startsWith(mensagem + u"\r\nArquivo inválido: "_s))
-            << textos()[0].toStdString();
+        if (nome == u"ANINHADO"_s)
+            EXPECT_TRUE(textos()[0].startsWith(u"Não foi possível carregar o cenário.\r\nFórmula do fato \"Fundo\": "_s)
+                        && textos()[0].contains(u"aninhada em mais de 256 níveis"_s))
+                << textos()[0].toStdString();
+        else
+            EXPECT_TRUE(textos()[0] == mensagem || textos()[0].startsWith(mensagem + u"\r\nArquivo inválido: "_s))
+                << textos()[0].toStdString();
         EXPECT_EQ(grade(*janela), antes);
         EXPECT_TRUE(janela->isVisible());
         EXPECT_TRUE(janela->isEnabled());
@@ -1071,5 +1077,178 @@ TEST_P(VisorMotores, NomesRepetidosDoChamadorDizemDeOndeVemCadaUm)
             for (int i = 0; i < cubo.QtdeDimensoes(); ++i)
                 EXPECT_NE(cubo.DimensaoEm(i).Nome, c.ausente);
         }
+    }
+}
+
+// Each kind of definition the cube refuses, through each door: a caller's
+// definition left out with one message naming it and why, the rest shown with
+// its data; a cube's file refused with that reason, the cube shown kept; a
+// scenario holding it refused at load with that reason alone, and at save
+// before any question, the scenario stored before left as it was.
+TEST_P(VisorMotores, DefinicaoRecusadaEmCadaPorta)
+{
+    const ListaCampos campos = {campo(1, u"FILIAL"_s, u"Filial"_s), campo(1, u"PROD"_s, u"Produto"_s, 1),
+                                campo(3, u"VALOR"_s, u"Valor"_s), campo(3, u"QTDE"_s, u"Qtde"_s)};
+    auto janela = abre(Tela, campos);
+    janela->show();
+    ASSERT_TRUE(textos().isEmpty()) << textos().join(u" / "_s).toStdString();
+    cubo::Cubo& c = janela->ContourCubeX1->cubo();
+    const std::string antes = grade(*janela);
+    const QByteArray bytesAntes = c.BytesCubo();
+    std::string semQtde;
+    {
+        auto outra = abre(Tela, {campos[0], campos[1], campos[2]});
+        semQtde = grade(*outra);
+    }
+    QDir().mkpath(pastas.unidadeC());
+    const auto calculado = [](const QString& nome, const QString& formula) {
+        CampoCubo r = campo(5, nome, u"Calculado"_s);
+        r.Formula = formula;
+        return r;
+    };
+    const auto qtde = [&](const std::function<void(CampoCubo&)>& muda) {
+        CampoCubo r = campos[3];
+        muda(r);
+        return r;
+    };
+    // A calculated fact whose formula is then replaced, as a file may hold it.
+    const auto formula = [](const QString& nome, const QString& texto) {
+        return [nome, texto](cubo::Cubo& m) {
+            m.AdicionaFatoCalculado(nome, u"Qtde"_s);
+            m.FatoPorNome(nome)->Formula = texto;
+        };
+    };
+    const auto sintaxe = [](const QString& texto) {
+        cubo::AnalisadorFormula a;
+        EXPECT_FALSE(a.VerificaSintaxe(texto));
+        return a.UltimoErro();
+    };
+    const QString longo(1001, u'N');
+    const QString nomeLongo = u"nome com mais de 1.000 caracteres (o limite do cubo): \""_s + QString(40, u'N')
+        + u"…\"."_s;
+    const QString formulaLonga = u"Qtde"_s + QString(100000, u' ');
+    const QString aninhada = QString(300, u'(') + u"Qtde"_s + QString(300, u')');
+    const QString termos = u"Qtde"_s + u"+1"_s.repeated(4096);
+    const QString invalido = u"Arquivo inválido: "_s;
+    const struct Caso {
+        const char* tipo;
+        CampoCubo definicao; // handed beside the others; one of Qtde's name takes its place
+        QString nome;        // as the message names it
+        QString motivo;
+        std::function<void(cubo::Cubo&)> muda; // the same in a cube; none when a cube cannot hold it
+        QString noArquivo;                     // what a file or a scenario says
+    } casos[] = {
+        {"legenda longa",
+         [&] {
+             CampoCubo r = calculado(u"Longo"_s, u"Qtde*2"_s);
+             r.DsCampo = longo;
+             return r;
+         }(),
+         u"Longo"_s, nomeLongo,
+         [&](cubo::Cubo& m) {
+             m.AdicionaFatoCalculado(u"Longo"_s, u"Qtde*2"_s);
+             m.VisaoDeFato(u"Longo"_s).Legenda = longo;
+         },
+         invalido + nomeLongo},
+        {"formato longo", qtde([](CampoCubo& r) { r.Formato = QString(1001, u'0'); }), u"Qtde"_s,
+         u"formato de número do fato \"Qtde\" com mais de 1.000 caracteres (o limite do cubo)."_s,
+         [](cubo::Cubo& m) { m.VisaoDeFato(u"Qtde"_s).Formato = QString(1001, u'0'); },
+         invalido + u"formato de número do fato \"Qtde\" com mais de 1.000 caracteres (o limite do cubo)."_s},
+        {"fórmula longa", calculado(u"Longa"_s, formulaLonga), u"Longa"_s,
+         u"fórmula do fato \"Longa\" com mais de 100.000 caracteres (o limite do cubo)."_s,
+         formula(u"Longa"_s, formulaLonga),
+         invalido + u"fórmula do fato \"Longa\" com mais de 100.000 caracteres (o limite do cubo)."_s},
+        {"cor em palavra",
+         qtde([](CampoCubo& r) { r.Cor = u"azul"_s; }),
+         u"Qtde"_s,
+         u"cor do fato \"Qtde\" não é um número: \"azul\"."_s,
+         {},
+         {}},
+        {"cor além do limite", qtde([](CampoCubo& r) { r.Cor = u"16777216"_s; }), u"Qtde"_s,
+         u"cor do fato \"Qtde\" fora do limite de 0 a 16.777.215."_s,
+         [](cubo::Cubo& m) { m.VisaoDeFato(u"Qtde"_s).Cor = 16777216u; },
+         invalido + u"cor do fato \"Qtde\" fora do limite de 0 a 16.777.215."_s},
+        {"cor negativa",
+         qtde([](CampoCubo& r) { r.Cor = u"-1"_s; }),
+         u"Qtde"_s,
+         u"cor do fato \"Qtde\" fora do limite de 0 a 16.777.215."_s,
+         {},
+         {}},
+        {"fórmula incompleta", calculado(u"Soma"_s, u"Valor+"_s), u"Soma"_s, sintaxe(u"Valor+"_s),
+         formula(u"Soma"_s, u"Valor+"_s), u"Fórmula do fato \"Soma\": "_s + sintaxe(u"Valor+"_s)},
+        {"300 parênteses", calculado(u"Fundo"_s, aninhada), u"Fundo"_s, sintaxe(aninhada),
+         formula(u"Fundo"_s, aninhada), u"Fórmula do fato \"Fundo\": "_s + sintaxe(aninhada)},
+        {"4.097 termos", calculado(u"Termos"_s, termos), u"Termos"_s, sintaxe(termos), formula(u"Termos"_s, termos),
+         u"Fórmula do fato \"Termos\": "_s + sintaxe(termos)},
+        {"fórmula de si mesma", calculado(u"Eco"_s, u"Eco*2"_s), u"Eco"_s, u"A fórmula refere-se a ela mesma: Eco"_s,
+         formula(u"Eco"_s, u"Eco*2"_s), u"A fórmula refere-se a ela mesma: Eco"_s},
+        {"fato ausente", calculado(u"Dobro"_s, u"Custo*2"_s), u"Dobro"_s,
+         u"a fórmula do fato \"Dobro\" usa \"Custo\", que não é um fato do cubo."_s,
+         [](cubo::Cubo& m) { m.AdicionaFatoCalculado(u"Dobro"_s, u"Custo*2"_s); },
+         invalido + u"a fórmula do fato \"Dobro\" usa \"Custo\", que não é um fato do cubo."_s},
+    };
+    EXPECT_TRUE(sintaxe(termos).endsWith(u"mais de 4.096 termos encadeados (o limite do cubo)"_s))
+        << sintaxe(termos).toStdString();
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.tipo);
+        // The caller's door: the definition left out, told once; the rest shown with its data.
+        ListaCampos lista = campos;
+        const bool emLugarDeQtde = caso.definicao.NmCampo == u"QTDE"_s;
+        if (emLugarDeQtde)
+            lista.back() = caso.definicao;
+        else
+            lista.push_back(caso.definicao);
+        dialogos.Limpa();
+        {
+            auto outra = abre(Tela, lista);
+            EXPECT_EQ(textos(),
+                      QStringList{u"Definições deixadas de fora do relatório:\r\n- \""_s + caso.nome + u"\": "_s
+                                  + caso.motivo});
+            EXPECT_EQ(grade(*outra), emLugarDeQtde ? semQtde : antes);
+            EXPECT_TRUE(outra->ContourCubeX1->cubo().Ativo());
+        }
+        if (!caso.muda)
+            continue;
+        cubo::Cubo molde;
+        molde.DeBytesCubo(bytesAntes);
+        caso.muda(molde);
+
+        // A cube's file: refused with the reason, the cube shown kept.
+        const QString arquivo = pastas.unidadeC() + u"/recusado.zlt"_s;
+        QFile::remove(arquivo);
+        molde.Salva(arquivo);
+        dialogos.Limpa();
+        dialogos.RespondeModal(u"Consultar"_s, arquivo);
+        clica(*janela, u"cmd_abre"_s);
+        EXPECT_EQ(textos(), QStringList{caso.noArquivo});
+        EXPECT_EQ(grade(*janela), antes);
+
+        // A scenario holding it: the reason alone at load, the cube kept.
+        executa({u"DELETE FROM GLB_CONSULTA_DINAMICA_CENARIOS"_s});
+        gravaCenario(Tela, u"RECUSADO"_s, 1, molde.BytesLayout());
+        janela->ListaCenarios();
+        dialogos.Limpa();
+        clica(*janela, u"cmd_abre_cenario"_s);
+        CarregaLinha(*janela, 1);
+        EXPECT_EQ(textos(), QStringList{u"Não foi possível carregar o cenário.\r\n"_s + caso.noArquivo});
+        EXPECT_EQ(grade(*janela), antes);
+
+        // The same in the cube shown: "Salvar cenário" refuses before any question, the scenario
+        // in use stored as it was.
+        executa({u"DELETE FROM GLB_CONSULTA_DINAMICA_CENARIOS"_s});
+        const QByteArray guardado = c.BytesLayout();
+        gravaCenario(Tela, u"GUARDADO"_s, 1, guardado);
+        janela->CenarioAtual = u"GUARDADO"_s;
+        caso.muda(c);
+        dialogos.Limpa();
+        clica(*janela, u"cmd_salva_cenario"_s);
+        EXPECT_EQ(textos(),
+                  QStringList{u"Não foi possível gravar o cenário: ele não poderia ser carregado depois.\r\n"_s
+                              + caso.noArquivo});
+        EXPECT_EQ(dialogos.FormsMostrados().count(u"InputBox"_s), 0);
+        EXPECT_EQ(Arquivo(Tela, u"GUARDADO"_s), guardado);
+        c.DeBytesCubo(bytesAntes);
+        janela->CenarioAtual.clear();
+        EXPECT_EQ(grade(*janela), antes);
     }
 }

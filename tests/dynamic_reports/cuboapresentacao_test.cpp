@@ -15,6 +15,7 @@
 
 using namespace kadrel;
 using namespace kadrel::cubo;
+using namespace Qt::StringLiterals;
 using kadrel::teste::MotorTeste;
 using kadrel::teste::NumeroDoErro;
 using kadrel::teste::VendasCubo;
@@ -258,7 +259,6 @@ TEST_P(CuboApresentacaoTeste, FalhasVaoAoTrataErroEEncerramACarga)
         {"sem definicoes", {}, {}, "Nenhuma definição de campo"},
         {"coluna ausente", Lista({Campo(1, "NAO_EXISTE", "X"), Campo(3, "VALOR", "Valor")}), {}, "NAO_EXISTE"},
         {"visao ausente", Lista({semFato}), {}, "Sem"},
-        {"formula recusada", Lista({[] { auto c = Campo(5, "F", "F"); c.Formula = "Valor +"; return c; }()}), {}, "sintaxe"},
         {"arquivo que nao abre", {}, "/nao/existe/consulta.zlt", "/nao/existe/consulta.zlt"},
     };
     for (const Caso& caso : casos) {
@@ -396,4 +396,76 @@ TEST_P(CuboApresentacaoTeste, LegendasComSimbolosNosPercentuaisDoTotal)
         EXPECT_NEAR(c.Valor("PERCENTTOTOTALVALOR", {1}, {}).value_or(-1), 12.0 / 42, 1e-12);
         EXPECT_NEAR(c.Valor("PERCENTTOTOTALVALOR", {}, {}).value_or(-1), 1, 1e-12);
     }
+}
+
+// A title or a header past a caption's limit stays out, told with the
+// definitions left out, the report shown; a header of many lines is as high
+// as the cube allows, and the control keeps the grid in sight below it.
+TEST_P(CuboApresentacaoTeste, TituloECabecalhoAlemDoLimiteFicamDeFora)
+{
+    const QString longo(1001, u'T');
+    const QString inicio = QString(40, u'T') + u'…';
+    CUBOAPRESENTACAO janela;
+    Carrega(janela, Lista({Campo(3, "VALOR", "Valor")}), longo, "Linha");
+    Cubo& c = janela.ContourCubeX1->cubo();
+    EXPECT_EQ(dialogos.Textos(),
+              QStringList{
+                  u"Definições deixadas de fora do relatório:\r\n- título do relatório: título com mais de 1.000 "
+                  u"caracteres (o limite do cubo): \""_s
+                  + inicio + u"\"."_s});
+    EXPECT_TRUE(c.TituloRelatorio().Texto.isEmpty());
+    EXPECT_TRUE(c.CabecalhoRelatorio().Texto.startsWith(u"Linha\r\n"_s));
+    EXPECT_EQ(c.Valor("Valor", {}, {}), 42);
+
+    dialogos.Limpa();
+    CUBOAPRESENTACAO outra;
+    Carrega(outra, Lista({Campo(3, "VALOR", "Valor")}), "Vendas", QString(1001, u'C'));
+    ASSERT_EQ(dialogos.Textos().size(), 1);
+    EXPECT_TRUE(dialogos.Textos()[0].startsWith(
+        u"Definições deixadas de fora do relatório:\r\n- cabeçalho do relatório: cabeçalho com mais de 1.000 caracteres"_s))
+        << dialogos.Textos()[0].toStdString();
+    EXPECT_EQ(outra.ContourCubeX1->cubo().TituloRelatorio().Texto, "Vendas");
+    EXPECT_TRUE(outra.ContourCubeX1->cubo().CabecalhoRelatorio().Texto.isEmpty());
+    EXPECT_TRUE(outra.CabecalhoAtual.isEmpty());
+
+    // 400 lines within the limit: the height is the cube's most, the grid below it in sight.
+    dialogos.Limpa();
+    CUBOAPRESENTACAO alta;
+    alta.resize(1000, 700);
+    Carrega(alta, Lista({Campo(3, "VALOR", "Valor")}), "Vendas", u"L\r\n"_s.repeated(300) + u"fim"_s);
+    alta.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogos.Textos().isEmpty()) << dialogos.Textos().join(" / ").toStdString();
+    EXPECT_EQ(alta.ContourCubeX1->cubo().CabecalhoRelatorio().Altura, limites::Altura);
+    QWidget* cabecalho = alta.ContourCubeX1->findChild<QWidget*>("CabecalhoCubo");
+    QWidget* grade = alta.ContourCubeX1->findChild<QWidget*>("GradeCubo");
+    ASSERT_TRUE(cabecalho && grade);
+    EXPECT_LE(cabecalho->height(), alta.ContourCubeX1->height() / 3);
+    EXPECT_GE(grade->height(), alta.ContourCubeX1->height() / 2);
+    // For a look: the viewer drawn where asked.
+    if (const QByteArray png = qgetenv("KADREL_CUBO_PNG"); !png.isEmpty())
+        alta.grab().save(QString::fromLocal8Bit(png));
+}
+
+// Past a count of the cube's, the definitions that would pass it stay out, told in one line;
+// those within it are shown.
+TEST_P(CuboApresentacaoTeste, DefinicoesAlemDaContagemDoCuboFicamDeFora)
+{
+    ListaCampos campos;
+    for (int i = 0; i < limites::Dimensoes + 2; ++i) {
+        auto d = Campo(1, "FILIAL", u"D%1"_s.arg(i));
+        d.Visivel = 0;
+        campos.push_back(d);
+    }
+    campos.push_back(Campo(3, "VALOR", "Valor"));
+    campos.emplace_back();
+    CUBOAPRESENTACAO janela;
+    Carrega(janela, campos);
+    EXPECT_EQ(dialogos.Textos(),
+              QStringList{u"Definições deixadas de fora do relatório:\r\n- 2 definições além do "
+                          u"limite: mais de 1.000 dimensões (o limite do cubo)."_s});
+    Cubo& c = janela.ContourCubeX1->cubo();
+    EXPECT_EQ(c.QtdeDimensoes(), limites::Dimensoes);
+    EXPECT_EQ(c.Valor("Valor", {}, {}), 42);
+    EXPECT_TRUE(erros.isEmpty());
 }

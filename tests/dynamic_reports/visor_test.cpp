@@ -842,6 +842,50 @@ TEST_P(Visor, ArquivoDeMilharesDeFatosEmCadeiaAbreSemDemora)
     EXPECT_TRUE(teste::CresceAte(poucos, muitos, 6));
 }
 
+// A caller's thousands of definitions (facts, calculated facts beside them, and
+// dimensions) open with work that grows with their number: four times the
+// definitions within six times the work, the engine's, the caller's and the
+// grid's on screen (times in bench_cubo).
+TEST_P(Visor, MilharesDeDefinicoesDoChamadorAbremSemDemora)
+{
+    const auto definicoes = [](int n) {
+        ListaCampos campos{campo(1, u"FILIAL"_s, u"Filial"_s), campo(1, u"PROD"_s, u"Produto"_s, 1)};
+        for (int i = 0; i < n; ++i) {
+            CampoCubo fato = campo(4, u"VALOR"_s, u"F%1"_s.arg(i));
+            fato.TpAgregacao = 4;
+            fato.Cor = u"255"_s;
+            campos.push_back(fato);
+            CampoCubo dobro = campo(5, u"C%1"_s.arg(i), u"Dobro %1"_s.arg(i));
+            dobro.Formula = u"F%1*2"_s.arg(i);
+            campos.push_back(dobro);
+        }
+        campos.push_back(campo(3, u"QTDE"_s, u"Qtde"_s));
+        return campos;
+    };
+    const auto trabalho = [&](int n) {
+        std::unique_ptr<CUBOAPRESENTACAO> janela;
+        const Trabalho t = teste::TrabalhoDe([&] {
+            janela = abre(u"PDV_RESUMO_FILIAL"_s, definicoes(n));
+            janela->resize(1280, 800);
+            janela->show();
+            QApplication::processEvents();
+        });
+        EXPECT_TRUE(textos().isEmpty()) << textos().join(u" / "_s).toStdString();
+        Cubo& c = janela->ContourCubeX1->cubo();
+        EXPECT_EQ(c.QtdeFatos(), 2 * n + 2);
+        EXPECT_EQ(c.Valor(u"C%1"_s.arg(n - 1), {}, {}), 84);
+        EXPECT_EQ(c.VisaoDeFato(u"PERCENTTOTOTALQTDE"_s).Formato, u"##0.00%"_s);
+        return t;
+    };
+    const Trabalho poucos = trabalho(500), muitos = trabalho(2000);
+    // The open checked and added the definitions, laid the grid out and measured it on screen.
+    EXPECT_GE(poucos.Nomes, 1000);
+    EXPECT_GE(poucos.Formulas, 500);
+    EXPECT_GE(poucos.Celulas, 1000);
+    EXPECT_GE(poucos.Vista, 1000);
+    EXPECT_TRUE(teste::CresceAte(poucos, muitos, 6));
+}
+
 // A file past what a cube may hold (limites, cubo.h) is refused at once with one
 // message naming the limit, the cube shown before kept; one at the limits opens,
 // and a number format as long as it may be is drawn with work that grows with
@@ -882,6 +926,13 @@ TEST_P(Visor, ArquivoAlemDosLimitesRecusadoComUmaMensagem)
          u"tamanho de fonte fora do limite de 0 a 100 pontos."_s},
         {"altura do cabeçalho", [](Cubo& m) { m.CabecalhoRelatorio().Altura = 100000000; },
          u"altura do cabeçalho fora do limite de 0 a 500 pixels."_s},
+        {"título de um milhão de caracteres", [](Cubo& m) { m.TituloRelatorio().Texto = QString(1000000, u'T'); },
+         u"título com mais de 1.000 caracteres (o limite do cubo): \""_s + QString(40, u'T') + u"…\"."_s},
+        {"cabeçalho de 100.000 linhas", [](Cubo& m) { m.CabecalhoRelatorio().Texto = u"L\r\n"_s.repeated(100000); },
+         u"cabeçalho com mais de 1.000 caracteres (o limite do cubo): \""_s + u"L\r\n"_s.repeated(14).left(40)
+             + u"…\"."_s},
+        {"cor", [](Cubo& m) { m.VisaoDeFato(u"Valor"_s).Cor = 0xFFFFFFFFu; },
+         u"cor do fato \"Valor\" fora do limite de 0 a 16.777.215."_s},
     };
     const std::string antes = grade(*janela);
     for (const Caso& caso : casos) {

@@ -501,6 +501,8 @@ TEST(Cubo, FormulaAninhadaDemaisERecusada)
         {"256 funcoes", envolta(256, "PercentsToTotal(", "Valor", ")"), true, 1},
         {"257 funcoes", envolta(257, "PercentsToTotal(", "Valor", ")"), false},
         {"300 parenteses", envolta(300, "(", "Valor", ")"), false},
+        {"4.096 termos encadeados", "Valor" + QString("+0").repeated(limites::Operacoes - 1), true},
+        {"4.097 termos encadeados", "Valor" + QString("+0").repeated(limites::Operacoes), false},
         {"30000 parenteses abertos", QString(30000, u'('), false},
         {"30000 sinais", QString(30000, u'-') + "Valor", false},
         {"30000 potencias", envolta(30000, "Valor^", "2", ""), false},
@@ -521,6 +523,10 @@ TEST(Cubo, FormulaAninhadaDemaisERecusada)
     }
     a.VerificaSintaxe(QString(30000, u'('));
     EXPECT_TRUE(a.UltimoErro().contains("aninhada em mais de 256 níveis")) << a.UltimoErro().toStdString();
+    // A flat chain past the limit is refused by that limit's name.
+    a.VerificaSintaxe("Valor" + QString("+0").repeated(limites::Operacoes));
+    EXPECT_TRUE(a.UltimoErro().endsWith("mais de 4.096 termos encadeados (o limite do cubo)"))
+        << a.UltimoErro().toStdString();
 
     // A cube's file and a layout holding one: refused, the cube as it was.
     Cubo fundo;

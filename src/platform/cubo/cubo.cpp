@@ -253,6 +253,21 @@ int Cubo::Interno::indiceFato(const QString& nome) const
     return porNome.value(nome, -1);
 }
 
+int Cubo::Interno::indiceCampo(const QString& nome) const
+{
+    Trabalho& t = TrabalhoFeito();
+    if (!camposFeitos) {
+        porCampo.clear();
+        porCampo.reserve(qsizetype(campos.size()));
+        t.Nomes += qint64(campos.size());
+        for (size_t i = 0; i < campos.size(); ++i)
+            PrimeiroDoNome(porCampo, campos[i]->Nome, int(i));
+        camposFeitos = true;
+    }
+    ++t.Nomes;
+    return porCampo.value(nome, -1);
+}
+
 int Cubo::Interno::indiceFatoSemCaixa(const QString& nome) const
 {
     if (!nomesFeitos)
@@ -531,6 +546,7 @@ void Cubo::Interno::prepara()
         posicoesFeitas = true;
     }
     visoesVisiveis.clear();
+    TrabalhoFeito().Posicoes += qint64(visoesFato.size());
     for (size_t i = 0; i < visoesFato.size(); ++i)
         if (visoesFato[i]->Visivel)
             visoesVisiveis.push_back(int(i));
@@ -825,6 +841,8 @@ void Cubo::Interno::montaGrade()
     g.Linhas = g.LinhasCabecalho + nPosL;
     g.Colunas = g.ColunasCabecalho + nPosC * nv;
     g.Celulas.assign(size_t(g.Linhas) * size_t(g.Colunas), CelulaGrade{});
+    // Every step below writes cells of this grid: its size bounds their work.
+    TrabalhoFeito().Celulas += qint64(g.Celulas.size());
 
     montaCanto();
     if (nivC > 0)
@@ -1186,6 +1204,8 @@ CampoFonte& Cubo::AdicionaCampoFonte(const QString& nome, const QString& coluna)
     auto c = std::make_unique<CampoFonte>();
     c->Nome = nome;
     c->Coluna = coluna.isEmpty() ? nome : coluna;
+    if (d_->camposFeitos)
+        PrimeiroDoNome(d_->porCampo, c->Nome, int(d_->campos.size()));
     d_->campos.push_back(std::move(c));
     alterado();
     return *d_->campos.back();
@@ -1194,10 +1214,8 @@ CampoFonte& Cubo::AdicionaCampoFonte(const QString& nome, const QString& coluna)
 CampoFonte* Cubo::CampoFontePorNome(const QString& nome)
 {
     d_->invalida();
-    for (auto& c : d_->campos)
-        if (c->Nome == nome)
-            return c.get();
-    return nullptr;
+    const int i = d_->indiceCampo(nome);
+    return i < 0 ? nullptr : d_->campos[size_t(i)].get();
 }
 
 std::vector<const CampoFonte*> Cubo::CamposFonte() const

@@ -67,6 +67,21 @@ constexpr int Dimensoes = 1000; // dimensions (and their views)
 constexpr int Fatos = 10000;    // facts (and source fields)
 constexpr double Fonte = 100;   // points of a font size (0: the grid's own)
 constexpr int Altura = 500;     // pixels of the header's height (0: its text's)
+constexpr quint32 Cor = 0xFFFFFF; // a text colour's value
+constexpr int Operacoes = 4096;   // operations one inside another in a formula, a flat chain's terms included
+
+// Why a definition passes a limit, as a file holding it is refused ("Arquivo
+// inválido: " aside); empty within the limits. Names and captions, number
+// formats, formulas, fonts, colours, the title and the header; counts of dimensions,
+// fields and facts. A caller's definitions and a scenario's save are checked by the same.
+QString FalhaDoNome(const QString& texto);
+QString FalhaDoFormato(const QString& fato, const QString& formato);
+QString FalhaDaFormula(const QString& fato, const QString& formula);
+QString FalhaDaFonte(double pontos);
+QString FalhaDaCor(const QString& fato, qint64 cor);
+QString FalhaDoTitulo(const QString& texto);
+QString FalhaDoCabecalho(const QString& texto);
+QString FalhaDaQuantidade(qint64 n, int limite, const QString& oque);
 }
 
 // The work the engine has done in this thread, counted where it is done: tests
@@ -235,6 +250,8 @@ private:
 QString NomeNaFormula(const QString& nome);
 // A fact's name in braces.
 QString NomeEntreChaves(const QString& nome);
+// The fact names a formula holds, in order (error 5 for a formula the cube refuses).
+QStringList NomesNaFormula(const QString& formula);
 
 class AnalisadorFormula {
 public:
@@ -392,6 +409,9 @@ public:
     void DeBytesCubo(const QByteArray& bytes);
     QByteArray BytesLayout() const;
     static ObjetoLayout LayoutDeBytes(const QByteArray& bytes);
+    // The layout file reads whole (of ours, of this version, not cut short), whatever its content:
+    // a refusal of a readable one is about what it holds.
+    static bool LayoutLegivel(const QByteArray& bytes);
     QByteArray BytesDados() const;
     void DeBytesDados(const QByteArray& bytes);
 

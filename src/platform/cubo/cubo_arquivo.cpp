@@ -262,24 +262,81 @@ QString Inicio(const QString& texto)
 
 } // namespace
 
+namespace limites {
+
+QString FalhaDaQuantidade(qint64 n, int limite, const QString& oque)
+{
+    return n > limite ? u"mais de %1 %2 (o limite do cubo)."_s.arg(Milhares(limite), oque) : QString();
+}
+
+QString FalhaDoNome(const QString& texto)
+{
+    return texto.size() > Nome && ContaCaracteres(texto) > Nome
+        ? u"nome com mais de %1 caracteres (o limite do cubo): \"%2\"."_s.arg(Milhares(Nome), Inicio(texto))
+        : QString();
+}
+
+QString FalhaDoFormato(const QString& fato, const QString& formato)
+{
+    return formato.size() > Formato && ContaCaracteres(formato) > Formato
+        ? u"formato de número do fato \"%1\" com mais de %2 caracteres (o limite do cubo)."_s.arg(Inicio(fato),
+                                                                                                  Milhares(Formato))
+        : QString();
+}
+
+QString FalhaDaFormula(const QString& fato, const QString& formula)
+{
+    return formula.size() > Formula && ContaCaracteres(formula) > Formula
+        ? u"fórmula do fato \"%1\" com mais de %2 caracteres (o limite do cubo)."_s.arg(Inicio(fato), Milhares(Formula))
+        : QString();
+}
+
+QString FalhaDaFonte(double pontos)
+{
+    return pontos >= 0 && pontos <= Fonte ? QString()
+                                          : u"tamanho de fonte fora do limite de 0 a %1 pontos."_s.arg(Fonte);
+}
+
+QString FalhaDaCor(const QString& fato, qint64 cor)
+{
+    return cor >= 0 && cor <= qint64(Cor)
+        ? QString()
+        : u"cor do fato \"%1\" fora do limite de 0 a %2."_s.arg(Inicio(fato), Milhares(Cor));
+}
+
+QString FalhaDoTitulo(const QString& texto)
+{
+    return texto.size() > Nome && ContaCaracteres(texto) > Nome
+        ? u"título com mais de %1 caracteres (o limite do cubo): \"%2\"."_s.arg(Milhares(Nome), Inicio(texto))
+        : QString();
+}
+
+QString FalhaDoCabecalho(const QString& texto)
+{
+    return texto.size() > Nome && ContaCaracteres(texto) > Nome
+        ? u"cabeçalho com mais de %1 caracteres (o limite do cubo): \"%2\"."_s.arg(Milhares(Nome), Inicio(texto))
+        : QString();
+}
+
+} // namespace limites
+
 // Checks the file's sizes against what a cube may hold (limites, cubo.h), before
 // anything is worked out from it: past a limit the file is refused, naming it.
 static void ConfereTamanhos(const LayoutLido& l)
 {
     const Cubo::Interno& d = l.d;
-    const auto quantos = [](size_t n, int limite, const QString& oque) {
-        if (n > size_t(limite))
-            invalido(u"mais de %1 %2 (o limite do cubo)."_s.arg(Milhares(limite), oque));
+    const auto exige = [](const QString& falha) {
+        if (!falha.isEmpty())
+            invalido(falha);
+    };
+    const auto quantos = [&](size_t n, int limite, const QString& oque) {
+        exige(limites::FalhaDaQuantidade(qint64(n), limite, oque));
     };
     quantos(d.dims.size(), limites::Dimensoes, u"dimensões"_s);
     quantos(d.visoesDim.size(), limites::Dimensoes, u"visões de dimensão"_s);
     quantos(d.campos.size(), limites::Fatos, u"campos"_s);
     quantos(d.fatos.size(), limites::Fatos, u"fatos"_s);
-    const auto nome = [](const QString& texto) {
-        if (ContaCaracteres(texto) > limites::Nome)
-            invalido(u"nome com mais de %1 caracteres (o limite do cubo): \"%2\"."_s.arg(Milhares(limites::Nome),
-                                                                                         Inicio(texto)));
-    };
+    const auto nome = [&](const QString& texto) { exige(limites::FalhaDoNome(texto)); };
     for (const auto& x : d.dims) {
         nome(x->Nome);
         nome(x->Coluna);
@@ -300,30 +357,26 @@ static void ConfereTamanhos(const LayoutLido& l)
         nome(o.fato);
     nome(d.filtro.dimensao);
     nome(d.filtro.fato);
-    const auto fonte = [](double pontos) {
-        if (!(pontos >= 0 && pontos <= limites::Fonte))
-            invalido(u"tamanho de fonte fora do limite de 0 a %1 pontos."_s.arg(limites::Fonte));
-    };
     for (size_t i = 0; i < d.fatos.size(); ++i) {
         const Fato& f = *d.fatos[i];
         const VisaoFato& v = *d.visoesFato[i];
         nome(f.Nome);
         nome(f.CampoFonte);
         nome(v.Legenda);
-        if (ContaCaracteres(v.Formato) > limites::Formato)
-            invalido(u"formato de número do fato \"%1\" com mais de %2 caracteres (o limite do cubo)."_s.arg(
-                Inicio(f.Nome), Milhares(limites::Formato)));
-        if (ContaCaracteres(f.Formula) > limites::Formula)
-            invalido(u"fórmula do fato \"%1\" com mais de %2 caracteres (o limite do cubo)."_s.arg(
-                Inicio(f.Nome), Milhares(limites::Formula)));
-        fonte(v.TamanhoFonte);
+        exige(limites::FalhaDoFormato(f.Nome, v.Formato));
+        exige(limites::FalhaDaFormula(f.Nome, f.Formula));
+        exige(limites::FalhaDaFonte(v.TamanhoFonte));
+        if (v.Cor)
+            exige(limites::FalhaDaCor(f.Nome, qint64(*v.Cor)));
     }
-    fonte(l.titulo.TamanhoFonte);
+    exige(limites::FalhaDaFonte(l.titulo.TamanhoFonte));
+    exige(limites::FalhaDoTitulo(l.titulo.Texto));
+    exige(limites::FalhaDoCabecalho(l.cabecalho.Texto));
     if (l.cabecalho.Altura < 0 || l.cabecalho.Altura > limites::Altura)
         invalido(u"altura do cabeçalho fora do limite de 0 a %1 pixels."_s.arg(Milhares(limites::Altura)));
 }
 
-static void LeLayout(QDataStream& s, LayoutLido& l)
+static void LeLayoutLido(QDataStream& s, LayoutLido& l)
 {
     Cubo::Interno& d = l.d;
     const auto ok = [&] {
@@ -410,10 +463,23 @@ static void LeLayout(QDataStream& s, LayoutLido& l)
     s >> l.impressao.MargemEsquerda >> l.impressao.MargemDireita >> l.impressao.MargemSuperior
         >> l.impressao.MargemInferior >> l.impressao.AjustaLargura;
     ok();
+}
+
+// What a layout read whole must hold: within the limits, its names and formulas holding together.
+static void ConfereLayout(LayoutLido& l)
+{
+    Cubo::Interno& d = l.d;
     ConfereTamanhos(l);
-    for (const auto& f : d.fatos)
-        if (f->Calculado)
+    for (const auto& f : d.fatos) {
+        if (!f->Calculado)
+            continue;
+        // Refused as when it is typed, naming the fact it belongs to.
+        try {
             d.formulas[f->Nome] = AnalisaFormula(f->Formula);
+        } catch (const Erro& e) {
+            throw Erro(e.numero(), e.origem(), u"Fórmula do fato \"%1\": %2"_s.arg(Inicio(f->Nome), e.descricao()));
+        }
+    }
     // What the cube refuses when it is built by hand is refused here too: the names must hold together.
     const QString falha = d.falhaDasDefinicoes();
     if (!falha.isEmpty())
@@ -424,6 +490,28 @@ static void LeLayout(QDataStream& s, LayoutLido& l)
         invalido(mesmoNome);
     // A formula that leads back to its own fact is refused as when it is typed.
     d.recusaCiclos();
+}
+
+static void LeLayout(QDataStream& s, LayoutLido& l)
+{
+    LeLayoutLido(s, l);
+    ConfereLayout(l);
+}
+
+bool Cubo::LayoutLegivel(const QByteArray& bytes)
+{
+    try {
+        const ObjetoLayout objeto = LayoutDeBytes(bytes);
+        for (const auto& item : objeto.itens_) {
+            LayoutLido l;
+            QDataStream s(item.layout);
+            s.setVersion(VersaoStream);
+            LeLayoutLido(s, l);
+        }
+        return true;
+    } catch (const Erro&) {
+        return false;
+    }
 }
 
 // Every dimension on an axis and every non-calculated fact finds its column
@@ -589,6 +677,7 @@ void Cubo::instalaLayout(LayoutLido& l)
     // All read: now the cube takes it.
     d_->dims = std::move(l.d.dims);
     d_->campos = std::move(l.d.campos);
+    d_->camposFeitos = false;
     d_->fatos = std::move(l.d.fatos);
     d_->visoesFato = std::move(l.d.visoesFato);
     d_->visoesDim = std::move(l.d.visoesDim);

@@ -1,5 +1,6 @@
 #include "platform/cubo/cubo_interno.h"
 
+#include <QLocale>
 #include <algorithm>
 #include <utility>
 
@@ -13,8 +14,9 @@ namespace {
 // another) are refused: the parser and the evaluation recurse once per level,
 // and a file or a scenario may hold any text.
 constexpr int LimiteAninhamento = 256;
-// Long chains of operators ("1+1+...") nest in the tree without nesting in the text.
-constexpr int LimiteAltura = 4096;
+// Long chains of operators ("1+1+...") nest in the tree without nesting in the text: the
+// tree's height is a limit of the cube's own, named in its message.
+constexpr int LimiteAltura = limites::Operacoes;
 
 class Leitor {
 public:
@@ -57,7 +59,8 @@ private:
         n->tipo = tipo;
         n->altura = 1 + std::max(a ? a->altura : 0, b ? b->altura : 0);
         if (n->altura > LimiteAltura)
-            erro(u"fórmula extensa demais"_s);
+            erro(u"mais de %1 termos encadeados (o limite do cubo)"_s.arg(
+                QLocale(QLocale::Portuguese, QLocale::Brazil).toString(LimiteAltura)));
         n->a = std::move(a);
         n->b = std::move(b);
         return n;
@@ -232,6 +235,14 @@ void NomesDaFormula(const NoFormula& no, QStringList& nomes)
         NomesDaFormula(*no.a, nomes);
     if (no.b)
         NomesDaFormula(*no.b, nomes);
+}
+
+QStringList NomesNaFormula(const QString& formula)
+{
+    QStringList nomes;
+    NomesDaFormula(*AnalisaFormula(formula), nomes);
+    TrabalhoFeito().Nomes += nomes.size();
+    return nomes;
 }
 
 bool AnalisadorFormula::VerificaSintaxe(const QString& formula) const

@@ -161,6 +161,11 @@ struct Cubo::Interno {
     // The facts were added, removed or replaced: the indexes are made again when next asked.
     void nomesAlterados() { nomesFeitos = false; }
     mutable bool nomesFeitos = false;
+    // The source fields by exact name (the first of a name), made again when next asked after
+    // the fields were replaced; a new field goes in as it is added.
+    mutable bool camposFeitos = false;
+    mutable QHash<QString, int> porCampo;
+    int indiceCampo(const QString& nome) const; // -1 when absent
     mutable QHash<QString, int> porNome, porNomeSemCaixa;
     void refazNomes() const;
     // How many formulas name each name (by ChaveSemCaixa): a new fact that no formula

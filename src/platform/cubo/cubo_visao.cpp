@@ -99,9 +99,14 @@ ControleCubo::ControleCubo(QWidget* pai) : QWidget(pai)
 {
     titulo_ = new QLabel(this);
     titulo_->setObjectName(QStringLiteral("TituloCubo"));
+    // A long title is cut at the control's edge rather than widening the window.
+    titulo_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    titulo_->setMinimumWidth(1);
     cabecalho_ = new QLabel(this);
     cabecalho_->setObjectName(QStringLiteral("CabecalhoCubo"));
     cabecalho_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    cabecalho_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    cabecalho_->setMinimumWidth(1);
     tabela_ = new QTableView(this);
     tabela_->setObjectName(QStringLiteral("GradeCubo"));
     tabela_->horizontalHeader()->hide();
@@ -167,10 +172,7 @@ void ControleCubo::Atualiza()
     const Cabecalho& c = cubo_.CabecalhoRelatorio();
     cabecalho_->setVisible(!c.Texto.isEmpty());
     cabecalho_->setText(QString(c.Texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    if (c.Altura > 0)
-        cabecalho_->setFixedHeight(c.Altura);
-    else
-        cabecalho_->setMinimumHeight(0), cabecalho_->setMaximumHeight(QWIDGETSIZE_MAX);
+    ajustaCabecalho();
 
     modelo_->Recarrega();
     tabela_->clearSpans();
@@ -186,6 +188,25 @@ void ControleCubo::Atualiza()
     ajustaColunas();
     if (cubo_.Quebra())
         tabela_->resizeRowsToContents();
+}
+
+void ControleCubo::ajustaCabecalho()
+{
+    // The header as high as asked (or as its text), but never more than a third of the control:
+    // the grid stays in sight below a header of many lines.
+    const Cabecalho& c = cubo_.CabecalhoRelatorio();
+    const int teto = std::max(height() / 3, cabecalho_->fontMetrics().lineSpacing());
+    const int altura = c.Altura > 0               ? c.Altura
+        : cabecalho_->heightForWidth(width()) > 0 ? cabecalho_->heightForWidth(width())
+                                                  : cabecalho_->sizeHint().height();
+    cabecalho_->setFixedHeight(std::min(altura, teto));
+}
+
+void ControleCubo::resizeEvent(QResizeEvent* evento)
+{
+    QWidget::resizeEvent(evento);
+    if (!cubo_.CabecalhoRelatorio().Texto.isEmpty())
+        ajustaCabecalho();
 }
 
 void ControleCubo::ajustaColunas()
@@ -242,8 +263,16 @@ void ControleCubo::ajustaColunas()
         if (v.largura > soma)
             larguras[size_t(v.coluna + x.Colunas - 1)] += v.largura - soma;
     }
+    // Each width set with the header's painting off: otherwise every one places the sections after it
+    // again, and thousands of columns take the square of their number.
+    QHeaderView* cabecalho = tabela_->horizontalHeader();
+    const bool pintava = cabecalho->updatesEnabled();
+    cabecalho->setUpdatesEnabled(false);
+    const int minimo = cabecalho->minimumSectionSize();
+    TrabalhoFeito().Vista += g.Colunas;
     for (int k = 0; k < g.Colunas; ++k)
-        tabela_->setColumnWidth(k, std::max(larguras[size_t(k)], tabela_->horizontalHeader()->minimumSectionSize()));
+        tabela_->setColumnWidth(k, std::max(larguras[size_t(k)], minimo));
+    cabecalho->setUpdatesEnabled(pintava);
 }
 
 void ControleCubo::Imprime()

@@ -60,11 +60,14 @@ signals:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
 
 private:
     bool dadoEm(const QModelIndex& indice, int& linha, int& coluna) const;
     // Each column as wide as the widest text it shows.
     void ajustaColunas();
+    // The header's height: as asked, within a third of the control's.
+    void ajustaCabecalho();
     Cubo cubo_;
     QLabel* titulo_;
     QLabel* cabecalho_;
