@@ -493,6 +493,30 @@ TEST_P(TesteLayouts, FixedColumnFilesRefuseAValueWiderThanItsField)
     }
 }
 
+// Prosoft's value field takes 16 characters: a larger value ends the export with
+// the one message and no file; the value fixed, the file is written.
+TEST_P(TesteLayouts, ProsoftRefusesAValueWiderThanItsField)
+{
+    auto& f = abre(u"Prosoft"_s);
+    escolhe(5);
+    f.CHK_CNT_REDUZIDA->setChecked(true);
+    const QString nome = u"CTBLCTOS00501032024_a_31032024.txt"_s;
+    executa({u"UPDATE CTB_EXP_MOV SET VLR_LANC = 100000000000000"_s});
+    exporta(u"Prosoft"_s);
+    EXPECT_EQ(textosCaixas(),
+              QStringList{u"O valor 100000000000000.00 não cabe nas 16 posições (colunas 117 a 132) do "
+                          u"registro LC1 da linha 1 do arquivo Prosoft.\r\nConfira o valor do "
+                          u"lançamento."_s});
+    EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
+    EXPECT_TRUE(QDir(final(QString())).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    executa({u"UPDATE CTB_EXP_MOV SET VLR_LANC = 1000000000000"_s});
+    dialogos.Limpa();
+    exporta(u"Prosoft"_s);
+    EXPECT_EQ(textosCaixas(), QStringList{u"Arquivo gerado com sucesso!\r\n"_s + final(nome)});
+    EXPECT_TRUE(arquivo(nome).contains(" 1000000000000.00"));
+}
+
 TEST_P(TesteLayouts, MultSkipsRepeatedEntriesAndWarnsAsAnswered)
 {
     for (const int resposta : {6, 7}) {
