@@ -231,16 +231,17 @@ int main(int argc, char** argv)
         }
         std::printf("export %s %.0f ms %.2fx\n", qPrintable(alvo), ms, ms / cliente);
         std::printf("    search %.0f ms, %ld rows; client %.0f ms; %s, %lld bytes; \"%s\"\n", pesquisa, registros,
-                    cliente, qPrintable(QFileInfo(arquivo).fileName()), QFileInfo(arquivo).size(),
+                    cliente, qPrintable(QFileInfo(arquivo).isFile() ? QFileInfo(arquivo).fileName() : u"no file"_s),
+                    QFileInfo(arquivo).isFile() ? QFileInfo(arquivo).size() : 0,
                     qPrintable(caixas.ultima.left(60).replace(u"\r\n"_s, u" "_s)));
         if (alvo == u"EBS"_s || alvo == u"Brisanel"_s) {
-            long registros = 0;
-            const QString falha = ConfereLarguras(exportacao, arquivo, caixas, registros);
+            long registrosArquivo = 0;
+            const QString falha = ConfereLarguras(exportacao, arquivo, caixas, registrosArquivo);
             if (!falha.isEmpty()) {
                 std::printf("    widths: FAILED: %s\n", qPrintable(falha));
                 falhas = true;
-            } else if (registros > 0) {
-                std::printf("    widths: all %ld records of their layout's width\n", registros);
+            } else if (registrosArquivo > 0) {
+                std::printf("    widths: all %ld records of their layout's width\n", registrosArquivo);
             } else {
                 std::printf("    widths: refused, one message, no file: \"%s\"\n",
                             qPrintable(QString(caixas.ultima).replace(u"\r\n"_s, u" "_s)));
