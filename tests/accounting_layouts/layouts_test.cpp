@@ -427,6 +427,16 @@ TEST_P(TesteLayouts, FixedColumnFilesRefuseAValueWiderThanItsField)
          u"O centro de custo -012 não cabe nas 3 posições (colunas 65 a 67) do registro de lançamento da linha 2 do "
          u"arquivo EBS.\r\n"_s
              + centro},
+        {"long cost centre, EBS", EBS,
+         [] {
+             return com(linha(1, u"1"_s), {{9, u"-12345"_s}});
+         },
+         [] {
+             return com(linha(1, u"1"_s), {{9, u"12345678"_s}});
+         },
+         u"O centro de custo -012345 não cabe nas 6 posições (colunas 192 a 197) do registro de lançamento da linha 2 "
+         u"do arquivo EBS.\r\n"_s
+             + centro},
         {"long cost centre", BrisanelFiliais,
          [] {
              return com(linha(1, u"1"_s, u"H"_s, 1, 7), {{9, u"-12345"_s}});
@@ -484,8 +494,12 @@ TEST_P(TesteLayouts, FixedColumnFilesRefuseAValueWiderThanItsField)
         const qsizetype largura = c.alvo == BrisanelFiliais ? 150 : 100;
         for (const QByteArray& l : linhas.mid(0, linhas.size() - 1))
             EXPECT_EQ(l.size() - 1, l.startsWith('L') && c.alvo != BrisanelFiliais ? 199 : largura);
+        // The cost centre's first 6 characters, as before.
         if (std::string(c.campo) == "long cost centre") {
             EXPECT_EQ(linhas.value(1).mid(98, 6), "123456");
+        }
+        if (std::string(c.campo) == "long cost centre, EBS") {
+            EXPECT_EQ(linhas.value(1).mid(191, 6), "123456");
         }
         EXPECT_GT(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 0);
         ASSERT_TRUE(QFile::remove(caminho));
