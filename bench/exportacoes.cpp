@@ -12,6 +12,8 @@
 // (reduced accounts for Prosoft, whose full accounts do not fit), then its
 // export timed once; one line per target:
 //   export <target> <ms> ms <ratio>x
+// EBS and Brisanel add whether every record has its layout's width, or the
+// file was refused with one message and none left (a failure exits with 1).
 // Usage: bench_exportacoes [lines [SQLITE|POSTGRESQL]] (default 156662 SQLITE)
 #include "accounting_export/ctb_exp_lancto_cont.h"
 #include "accounting_export/movimento_contabil.h"
@@ -92,6 +94,44 @@ double Cliente(const QString& tipo, const QString& sql)
     return melhor;
 }
 
+// The fixed-column files: every record of its layout's width (EBS and
+// Brisanel of one branch: the entry records 199, the others 100; Brisanel of
+// several branches: 150), or the refusal of a value wider than its field: one
+// message, no error dialog, no file left in the folder. "" when it holds.
+QString ConfereLarguras(const QString& pasta, const QString& arquivo, const bench::CaixasSim& caixas, long& registros)
+{
+    registros = 0;
+    const QStringList recusas = caixas.todas.filter(u" não cabe nas "_s);
+    if (!recusas.isEmpty()) {
+        if (recusas.size() != 1 || caixas.modais != 0)
+            return u"%1 refusals, %2 error dialogs"_s.arg(recusas.size()).arg(caixas.modais);
+        if (!caixas.ultima.contains(u" não cabe nas "_s))
+            return u"a message after the refusal: "_s + caixas.ultima;
+        const QStringList restos = QDir(pasta).entryList(QDir::Files | QDir::Hidden);
+        return restos.isEmpty() ? QString() : u"files left: "_s + restos.join(u", "_s);
+    }
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return u"no file and no refusal"_s;
+    const QList<QByteArray> linhas = f.readAll().split('\n');
+    const bool varias = !linhas.isEmpty() && linhas[0].size() == 151;
+    long erradas = 0;
+    QString primeira;
+    for (qsizetype i = 0; i + 1 < linhas.size(); ++i) {
+        const QByteArray& l = linhas[i];
+        const qsizetype largura = varias ? 150 : l.startsWith('L') ? 199 : 100;
+        ++registros;
+        if (!l.endsWith('\r') || l.size() - 1 != largura) {
+            if (erradas++ == 0)
+                primeira = u"record %1 is %2 characters, not %3"_s.arg(i + 1).arg(l.size() - 1).arg(largura);
+        }
+    }
+    if (!linhas.isEmpty() && !linhas.last().isEmpty())
+        return u"a last line without its end"_s;
+    return erradas == 0 ? QString()
+                        : u"%1 of %2 records of another width (%3)"_s.arg(erradas).arg(registros).arg(primeira);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -164,6 +204,7 @@ int main(int argc, char** argv)
     // A target named on the command line after the engine runs alone.
     const QString so = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
 
+    bool falhas = false;
     for (int i = 0; i < layouts.CboLayoutDestino->count(); ++i) {
         const QString alvo = layouts.CboLayoutDestino->itemText(i);
         if (!so.isEmpty() && alvo.compare(so, Qt::CaseInsensitive) != 0)
@@ -175,6 +216,12 @@ int main(int argc, char** argv)
         const long registros = form.RsMovimentos.RecordCount();
         const double cliente = Cliente(tipo, sql);
         caixas.ultima.clear();
+        caixas.todas.clear();
+        caixas.modais = 0;
+        // Each target's file alone in the folder (several share one name).
+        const QString exportacao = pasta.filePath(u"c/ExportacaoContabil"_s);
+        for (const QString& nome : QDir(exportacao).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(exportacao + u'/' + nome);
         const double ms = Mede([&] { form.CMDEXPORTAR->click(); });
         const QString arquivo = QDir::fromNativeSeparators(form.LBL_CAMINHO->text());
         // KADREL_ARQUIVOS=<folder> keeps a copy of each file there, to be compared.
@@ -184,11 +231,25 @@ int main(int argc, char** argv)
         }
         std::printf("export %s %.0f ms %.2fx\n", qPrintable(alvo), ms, ms / cliente);
         std::printf("    search %.0f ms, %ld rows; client %.0f ms; %s, %lld bytes; \"%s\"\n", pesquisa, registros,
-                    cliente, qPrintable(QFileInfo(arquivo).fileName()), QFileInfo(arquivo).size(),
+                    cliente, qPrintable(QFileInfo(arquivo).isFile() ? QFileInfo(arquivo).fileName() : u"no file"_s),
+                    QFileInfo(arquivo).isFile() ? QFileInfo(arquivo).size() : 0,
                     qPrintable(caixas.ultima.left(60).replace(u"\r\n"_s, u" "_s)));
+        if (alvo == u"EBS"_s || alvo == u"Brisanel"_s) {
+            long registrosArquivo = 0;
+            const QString falha = ConfereLarguras(exportacao, arquivo, caixas, registrosArquivo);
+            if (!falha.isEmpty()) {
+                std::printf("    widths: FAILED: %s\n", qPrintable(falha));
+                falhas = true;
+            } else if (registrosArquivo > 0) {
+                std::printf("    widths: all %ld records of their layout's width\n", registrosArquivo);
+            } else {
+                std::printf("    widths: refused, one message, no file: \"%s\"\n",
+                            qPrintable(QString(caixas.ultima).replace(u"\r\n"_s, u" "_s)));
+            }
+        }
     }
     form.close();
     c.Close();
     InstalaDialogos(nullptr);
-    return 0;
+    return falhas ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 #include "platform/dialogos.h"
 #include "platform/ini.h"
 
+#include <QStringList>
 #include <memory>
 
 namespace kadrel::bench {
@@ -34,13 +35,17 @@ public:
     int mostraMensagem(const CaixaMensagem& c) override
     {
         ultima = c.texto;
+        todas << c.texto;
         return 6;
     }
     QVariant mostraModal(const QString&, const std::function<QVariant()>&, const QVariant& padrao) override
     {
+        ++modais;
         return padrao;
     }
     QString ultima;
+    QStringList todas; // every box's text, for a caller that empties it
+    int modais = 0;    // forms shown (the error dialog among them)
 };
 
 } // namespace kadrel::bench

@@ -14,6 +14,7 @@ namespace kadrel {
 namespace {
 
 constexpr int Pedaco = 40;
+const QString ConfiraValor = u"Confira o valor do lançamento."_s;
 
 class EscritorFortes : public layout::EscritorGrade {
 public:
@@ -23,8 +24,12 @@ public:
     {
         const QString inicio = entrada_.inicio.toString(u"yyyyMMdd"_s);
         const QString fim = entrada_.fim.toString(u"yyyyMMdd"_s);
-        arquivo.Linha(u"05AC        KADREL    "_s + Formata(SemBrancos(CampoLimpo(entrada_.empresa)), u"0000"_s)
-                      + inicio + fim + u" MOVIMENTO "_s + inicio + u" a "_s + fim);
+        const QString empresa = Formata(SemBrancos(CampoLimpo(entrada_.empresa)), u"0000"_s);
+        confere(empresa,
+                {u"o código da empresa"_s, 23, 4, u"Informe o código da empresa no AC contábil com até 4 dígitos."_s},
+                u"registro de cabeçalho"_s, arquivo);
+        arquivo.Linha(u"05AC        KADREL    "_s + empresa + inicio + fim + u" MOVIMENTO "_s + inicio + u" a "_s
+                      + fim);
     }
 
     void Prepara(const layout::LinhaGrade& l, QString& historico, QString& valor) override
@@ -40,6 +45,7 @@ public:
         // Bank records go to the bank-account rows: the search marks them in
         // ORIG_CONTA; an account-code column reading "CNT BANC" counts too.
         if (l[OrigemConta] == u"CNT BANC"_s || l[CodConta] == u"CNT BANC"_s) {
+            confere(valor, {u"o valor"_s, 44, 15, ConfiraValor}, u"registro de banco"_s, arquivo);
             arquivo.Linha(u"10040"_s + layout::Esquerda(layout::Data(l[Data], u"yyyymmdd"_s), 8) + QString(30, u' ')
                           + layout::Direita(valor, 15) + QString(10, u' ') + CampoLimpo(l[Movimento]));
             ++registros_;
@@ -47,10 +53,13 @@ public:
         const bool debito = l[Transacao] == u"D"_s;
         if (!debito && !l[Valor].trimmed().isEmpty())
             creditos_ += qRound64(ParaDouble(l[Valor]) * 100);
+        const QString filial = layout::Zeros(l[Filial], u"0000"_s);
+        confere(filial, {u"o código da filial"_s, 32, 4, u"Exporte sem as filiais de código acima de 9999."_s},
+                u"registro de lançamento"_s, arquivo);
+        confere(valor, {u"o valor"_s, 101, 15, ConfiraValor}, u"registro de lançamento"_s, arquivo);
         arquivo.Linha((debito ? u"10050D0"_s : u"10050C0"_s) + QString(9, u' ')
-                      + layout::Corta(CampoLimpo(l[Conta]), 15) + layout::Zeros(l[Filial], u"0000"_s) + u"001"_s
-                      + QString(12, u' ') + QString(10, u' ') + layout::Esquerda(historico, Pedaco)
-                      + layout::Direita(valor, 15));
+                      + layout::Corta(CampoLimpo(l[Conta]), 15) + filial + u"001"_s + QString(12, u' ')
+                      + QString(10, u' ') + layout::Esquerda(historico, Pedaco) + layout::Direita(valor, 15));
         ++registros_;
         const QString texto = l[Historico];
         for (int p = 1; p < 5; ++p) {
@@ -66,11 +75,22 @@ public:
     {
         // The count fills nine columns, so the total starts at the same column whatever its length.
         // The total is of the credit entries this file holds, in whole cents.
-        arquivo.Linha(u"9"_s + layout::Esquerda(QString::number(registros_ + 2), 9)
-                      + layout::Direita(TextoFixo(double(creditos_) / 100), 15));
+        const QString linhas = QString::number(registros_ + 2), total = TextoFixo(double(creditos_) / 100);
+        confere(linhas, {u"o número de linhas"_s, 2, 9, u"Gere o arquivo de um período menor."_s}, u"registro final"_s,
+                arquivo);
+        confere(total, {u"o total dos créditos"_s, 11, 15, u"Gere o arquivo de um período menor."_s},
+                u"registro final"_s, arquivo);
+        arquivo.Linha(u"9"_s + layout::Esquerda(linhas, 9) + layout::Direita(total, 15));
     }
 
 private:
+    // A field wider than its columns would move the rest of the line: the run is refused.
+    static void confere(const QString& texto, const layout::CampoFixo& campo, const QString& registro,
+                        const layout::ArquivoLayout& arquivo)
+    {
+        layout::ConfereCampo(texto, campo, registro, arquivo.Linhas() + 1, u"FORTES"_s);
+    }
+
     const EntradaLayout& entrada_;
     qint64 creditos_ = 0;
     qint64 registros_ = 0;

@@ -2,6 +2,7 @@
 // credit block filled by the row's side, the value without sign.
 #include "accounting_layouts/grade_movimento.h"
 
+#include "accounting_layouts/escrita_layout.h"
 #include "platform/campo_limpo.h"
 #include "platform/texto.h"
 
@@ -23,10 +24,28 @@ public:
                    layout::ArquivoLayout& arquivo) override
     {
         using namespace layout::coluna;
-        const QString bloco = layout::Numero(l[Reduzida], u"000000"_s) + layout::Numero(l[FilialContabil], u"00"_s)
-            + (layout::Positivo(l[ValorCentro]) ? layout::Numero(l[ContaCentro], u"000000"_s) : QString(6, u' '));
-        const QString vazio(14, u' ');
         const bool debito = l[Transacao] == u"D"_s;
+        // Each field is refused when wider than its columns: a longer one would move the rest of the line.
+        const int inicio = debito ? 11 : 25;
+        const auto cabe = [&](const QString& texto, layout::CampoFixo campo) {
+            campo.coluna += inicio;
+            layout::ConfereCampo(texto, campo, u"registro de movimento"_s, arquivo.Linhas() + 1, u"MM"_s);
+            return texto;
+        };
+        const QString lado = debito ? u"de débito"_s : u"de crédito"_s;
+        const QString bloco = cabe(layout::Numero(l[Reduzida], u"000000"_s),
+                                   {u"a conta reduzida "_s + lado, 0, 6,
+                                    u"Cadastre as contas do movimento com contas reduzidas de até 6 dígitos."_s})
+            + cabe(layout::Numero(l[FilialContabil], u"00"_s),
+                   {u"o código contábil da filial "_s + lado, 6, 2,
+                    u"Cadastre para as filiais códigos contábeis de até 2 dígitos."_s})
+            + (layout::Positivo(l[ValorCentro]) ? cabe(layout::Numero(l[ContaCentro], u"000000"_s),
+                                                       {u"o centro de custo "_s + lado, 8, 6,
+                                                        u"Confira a conta de centro de custo dos lançamentos."_s})
+                                                : QString(6, u' '));
+        const QString vazio(14, u' ');
+        layout::ConfereCampo(valor, {u"o valor"_s, 39, 15, u"Confira o valor do lançamento."_s},
+                             u"registro de movimento"_s, arquivo.Linhas() + 1, u"MM"_s);
         arquivo.Linha(layout::Esquerda(l[Data], 10) + (debito ? bloco : vazio) + (debito ? vazio : bloco)
                       + layout::Direita(valor, 15)
                       + u"     "_s + historico);

@@ -107,6 +107,15 @@ void ArquivoProsoft::Escreve(const Registro& r)
             }
     ++sequencia_;
     const QString seq = layouts::Zeros(sequencia_, 5);
+    // Wider values would move the record's columns: the file is refused.
+    const auto confere = [&](const QString& texto, const layout::CampoFixo& campo) {
+        layout::ConfereCampo(texto, campo, u"registro LC1"_s, arquivo_.Linhas() + 1, u"Prosoft"_s);
+    };
+    confere(seq,
+            {u"o número de sequência"_s, 4, 5,
+             u"Gere o arquivo de um período menor: cada parte do arquivo (movimentos, pagamentos e recebimentos)"
+             u" comporta até 99999 registros."_s});
+    confere(r.valor, {u"o valor"_s, 117, 16, u"Confira o valor do lançamento."_s});
     // The record made in one text (a chain of + made a new one at each step),
     // each column left-aligned and never cut, as layout::Esquerda pads.
     QString l;
@@ -872,10 +881,10 @@ ResultadoLayout GerarArquivoProsoft(const EntradaLayout& entrada)
     ResultadoLayout resultado;
     using namespace prosoft;
     const auto recusaConta = [](const QString& conta) {
-        MsgInconsistencia(
-            u"A conta contábil "_s + conta
-            + u" não cabe nas 5 posições da conta do arquivo Prosoft.\r\nMarque \"Gerar arquivo com"
-              " Conta Reduzida, ignorar Conta Contábil\" para gerar o arquivo com as contas reduzidas."_s);
+        MsgInconsistencia(layout::MensagemNaoCabe(
+            u"A conta contábil "_s + conta, 5, u"da conta do arquivo Prosoft"_s,
+            u"Marque \"Gerar arquivo com Conta Reduzida, ignorar Conta Contábil\" para gerar o arquivo com as"
+            " contas reduzidas."_s));
     };
     const QString& tipo = EstadoDoCore().TipoBanco;
     // The passes' rows read once, before any file is made.

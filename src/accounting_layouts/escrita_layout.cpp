@@ -286,6 +286,12 @@ bool ArquivoLayout::Conclui(const std::function<void()>& bloqueio)
     return ConcluiComBloqueio(d_->arquivo, bloqueio);
 }
 
+void ArquivoLayout::Descarta()
+{
+    d_->bloco.clear();
+    d_->arquivo.Descarta();
+}
+
 const QString& ArquivoLayout::Caminho() const { return d_->arquivo.CaminhoFinal(); }
 
 void Andamento::Progresso(int valor, int maximo)
@@ -308,7 +314,46 @@ void Andamento::Avanca()
         informa_(valor_, -1);
 }
 
-void MostraErro() { TrataErro(ErroAtual(), {}); }
+void MostraErro()
+{
+    // A value that does not fit its field is no failure of the program: its own message.
+    try {
+        throw;
+    } catch (const NaoCabe& recusa) {
+        RecusaNaoCabe(recusa);
+        return;
+    } catch (const ProgramaEncerrado&) {
+        throw;
+    } catch (...) {
+    }
+    TrataErro(ErroAtual(), {});
+}
+
+NaoCabe::NaoCabe(const QString& mensagem) : Erro(erros::Estouro, u"Kadrel"_s, mensagem) {}
+
+QString MensagemNaoCabe(const QString& oQue, int largura, const QString& onde, const QString& conselho)
+{
+    return oQue + u" não cabe nas "_s + QString::number(largura) + u" posições "_s + onde + u"."_s + Quebra + conselho;
+}
+
+void RecusaNaoCabe(const NaoCabe& recusa)
+{
+    MsgInconsistencia(recusa.descricao());
+}
+
+void ConfereCampo(const QString& texto, const CampoFixo& campo, const QString& registro, qint64 linha,
+                  const QString& destino, const QString& mostrado)
+{
+    if (texto.size() <= campo.largura)
+        return;
+    QString oQue = campo.nome + u' ' + (mostrado.isEmpty() ? texto.trimmed() : mostrado);
+    oQue[0] = oQue[0].toUpper();
+    throw NaoCabe(MensagemNaoCabe(oQue, campo.largura,
+                                  u"(colunas "_s + QString::number(campo.coluna) + u" a "_s
+                                      + QString::number(campo.coluna + campo.largura - 1) + u") do "_s + registro
+                                      + u" da linha "_s + QString::number(linha) + u" do arquivo "_s + destino,
+                                  campo.conselho));
+}
 
 bool ConcluiComBloqueio(ArquivoExportacao& arquivo, const std::function<void()>& bloqueio)
 {
@@ -370,6 +415,13 @@ bool EscreveMovimentos(const EntradaLayout& entrada, const QString& mensagemFalh
     try {
         escreve(arquivo, andamento);
         andamento.Fim();
+    } catch (const NaoCabe& recusa) {
+        // Nothing of the run stays: no file, no lock.
+        arquivo.Descarta();
+        andamento.Progresso(0);
+        resultado.recusado = true;
+        RecusaNaoCabe(recusa);
+        return false;
     } catch (const Erro& e) {
         // The work file dropped, the error shown.
         arquivo.Descarta();

@@ -3,6 +3,8 @@
 // before the run, and the pieces of text they share. The writers know no
 // widget: the grid's rows come as LinhasLayout, progress and status go back
 // through the callbacks.
+#include "platform/erro.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -67,6 +69,7 @@ struct ResultadoLayout {
     bool gerado = false;          // the file took its final name
     bool inconsistente = false;   // a record lacked its account
     qint64 consultas = 0;         // look-up statements run besides the passes' own queries
+    bool recusado = false;        // a value wider than its field: no file, nothing locked
 };
 
 namespace layout {
@@ -114,6 +117,8 @@ public:
     // False when the user kept a file that took the name during the run.
     // With `bloqueio`, the file and the lock are one unit (ConcluiComBloqueio).
     [[nodiscard]] bool Conclui(const std::function<void()>& bloqueio = {});
+    // The work file dropped: the run ends with no file.
+    void Descarta();
     qint64 Linhas() const { return linhas_; }
     const QString& Caminho() const;
 
@@ -141,8 +146,39 @@ private:
     int maximo_ = 100;
 };
 
-// An error of a run: the error dialog (Cancelar only); the work file is dropped.
+// An error of a run, called where it is caught: the error dialog (Cancelar only),
+// or the message of a value that does not fit (NaoCabe); the work file is dropped.
 void MostraErro();
+
+// A value wider than its field in a fixed-column file: a reader that goes by
+// columns would misread the rest of the record, so the run ends before the
+// file takes its name (the work file dropped, nothing locked) and says so in
+// one message. An overflow error, so that a caller without handling of its
+// own still shows it.
+class NaoCabe : public Erro {
+public:
+    explicit NaoCabe(const QString& mensagem);
+};
+
+// The one shape of that message: "<oQue> não cabe nas <largura> posições
+// <onde>." and, on a line of its own, what to do.
+QString MensagemNaoCabe(const QString& oQue, int largura, const QString& onde, const QString& conselho);
+// Shows it (MsgInconsistencia).
+void RecusaNaoCabe(const NaoCabe& recusa);
+
+// A field of a fixed-column record.
+struct CampoFixo {
+    QString nome;   // as the message names it before the value: "o número de sequência"
+    int coluna = 1; // its first column
+    int largura = 1;
+    QString conselho; // what to do about a value that does not fit
+};
+
+// Throws NaoCabe when `texto` is wider than `campo`, naming the record (its kind,
+// "registro de histórico", and its line) and the target; `mostrado` is the value
+// as the message shows it (`texto` without its outer blanks when empty).
+void ConfereCampo(const QString& texto, const CampoFixo& campo, const QString& registro, qint64 linha,
+                  const QString& destino, const QString& mostrado = {});
 
 // The file and the lock of its branches as one unit: the lock rows are written
 // in a transaction of the shared connection, the file takes its final name,

@@ -120,14 +120,23 @@ bool AceitaNegativos(ado::Recordset& rs)
 
 enum class Fixo { EBS, Cordilheira, CordilheiraFiliais };
 
-// The header, the entry records and their history records, numbered in sequence.
+const QString ContasReduzidas = u"Cadastre as contas do movimento com contas reduzidas de até 6 dígitos."_s;
+const QString CentroDeCusto = u"Confira a conta de centro de custo dos lançamentos."_s;
+const QString RegistroLancamento = u"registro de lançamento"_s;
+
+// The header, the entry records and their history records, numbered in
+// sequence. A value wider than its field ends the run (layout::NaoCabe) at the
+// first record that would hold it.
 class EscritaFixa {
 public:
     EscritaFixa(const EntradaLayout& entrada, Fixo layout, const QString& matriz)
         : entrada_(entrada), rs_(*entrada.movimentos), col_(rs_), ebs_(layout == Fixo::EBS),
           filiais_(layout == Fixo::CordilheiraFiliais), largura_(filiais_ ? 150 : 100),
-          colunaSequencia_(filiais_ ? 147 : 96), digitosSequencia_(filiais_ ? 4 : 5), matriz_(matriz),
-          registros_(rs_, {col_.debito, col_.centro})
+          destino_(ebs_ ? u"EBS"_s : u"Brisanel"_s), matriz_(matriz), registros_(rs_, {col_.debito, col_.centro}),
+          sequencia_{u"o número de sequência"_s, filiais_ ? 147 : 96, filiais_ ? 4 : 5,
+                     u"Gere o arquivo de um período menor: cabem nele até "_s + (filiais_ ? u"9999"_s : u"99999"_s)
+                         + u" registros."_s},
+          centroLongo_{u"o centro de custo"_s, filiais_ ? 99 : 192, 6, CentroDeCusto}
     {
     }
 
@@ -154,7 +163,14 @@ public:
     }
 
 private:
-    QString seq() const { return layouts::Zeros(sequencia_, digitosSequencia_); }
+    // The field's text at its column, refused when wider than the field.
+    void campo(const layout::CampoFixo& c, const QString& texto, const QString& registro, const QString& mostrado = {})
+    {
+        layout::ConfereCampo(texto, c, registro, numero_, destino_, mostrado);
+        r_.Em(c.coluna, texto);
+    }
+
+    void seq(const QString& registro) { campo(sequencia_, layouts::Zeros(numero_, sequencia_.largura), registro); }
 
     // The header record: the total of the records written and the date of the file.
     void cabecalho(QString& saida)
@@ -171,13 +187,16 @@ private:
             const QString& fim = entrada_.fimTexto;
             dataCabecalho = ParaData(UltimoDiaMes(fim.mid(3, 2) + u'/' + fim.mid(6, 4))).date().toString(u"ddMMyyyy"_s);
         }
-        r_.Em(1, u"C"_s).Em(2, ebs_ ? u"D"_s : u"M"_s).Em(3, dataCabecalho).Em(11, layouts::CampoValor(total))
-            .Em(26, u"Descrição "_s).Em(46, u"OUT"_s);
+        const QString registro = u"registro de cabeçalho"_s;
+        r_.Em(1, u"C"_s).Em(2, ebs_ ? u"D"_s : u"M"_s).Em(3, dataCabecalho);
+        campo({u"o total"_s, 11, 15, u"Gere o arquivo de um período menor, de total até 9.999.999.999.999,99."_s},
+              layouts::CampoValor(total), registro, layouts::ValorMensagem(total));
+        r_.Em(26, u"Descrição "_s).Em(46, u"OUT"_s);
         if (filiais_)
             r_.Em(50, matriz_);
-        r_.Em(colunaSequencia_, seq());
+        seq(registro);
         saida += r_.Linha(largura_);
-        sequencia_ = 2;
+        numero_ = 2;
     }
 
     // A record of a non-zero amount and its history records.
@@ -195,30 +214,37 @@ private:
             return;
         const QString hist = CampoLimpo(layouts::TextoCampo(rs_, col_.hist));
         const QString centro = CampoLimpo(layouts::TextoDe(registros_.Debito(rs_, col_.centro)));
-        r_.Em(1, u"L"_s)
-            .Em(2, ebs_ ? u"00000000"_s : dia.toString(u"ddMMyyyy"_s))
-            .Em(10, reduzida(registros_.Debito(rs_, col_.debito)))
-            .Em(16, reduzida(rs_.Fields(col_.credito).Value()))
-            .Em(22, u"003"_s)
-            .Em(25, hist.left(25).leftJustified(25, u' '))
-            .Em(50, layouts::CampoValor(Milionesimos(centavos) * 10000))
-            .Em(65, centroCurto(centro));
+        r_.Em(1, u"L"_s).Em(2, ebs_ ? u"00000000"_s : dia.toString(u"ddMMyyyy"_s));
+        campo({u"a conta reduzida de débito"_s, 10, 6, ContasReduzidas}, reduzida(registros_.Debito(rs_, col_.debito)),
+              RegistroLancamento);
+        campo({u"a conta reduzida de crédito"_s, 16, 6, ContasReduzidas}, reduzida(rs_.Fields(col_.credito).Value()),
+              RegistroLancamento);
+        r_.Em(22, u"003"_s).Em(25, hist.left(25).leftJustified(25, u' '));
+        const Milionesimos valor = Milionesimos(centavos) * 10000;
+        campo({u"o valor"_s, 50, 15, u"Confira o valor do lançamento: cabe no arquivo até 9.999.999.999.999,99."_s},
+              layouts::CampoValor(valor), RegistroLancamento, layouts::ValorMensagem(valor));
+        campo({u"o centro de custo"_s, 65, 3, CentroDeCusto}, centroCurto(centro), RegistroLancamento);
         if (filiais_) {
+            campo({u"o código da filial"_s, 96, 3, u"Exporte sem as filiais de código acima de 999."_s},
+                  layouts::Zeros(filial, 3), RegistroLancamento);
+            campo(centroLongo_, centroLongo(centro), RegistroLancamento);
             auto it = cnpjFiliais_.find(filial);
             if (it == cnpjFiliais_.end())
                 it = cnpjFiliais_.insert(filial, SemValor(codFilial) ? QString() : cnpj(cgcFilial(filial)));
-            r_.Em(96, layouts::Zeros(filial, 3)).Em(99, centroLongo(centro)).Em(105, *it);
-            r_.Em(147, seq());
+            r_.Em(105, *it);
+            seq(RegistroLancamento);
             saida += r_.Linha(150);
         } else {
-            r_.Em(96, seq()).Em(192, centroLongo(centro));
+            seq(RegistroLancamento);
+            campo(centroLongo_, centroLongo(centro), RegistroLancamento);
             saida += r_.Linha(199);
         }
-        ++sequencia_;
+        ++numero_;
         for (const QString& parte : partesHistorico(hist)) {
-            r_.Em(1, u"H"_s).Em(2, parte.leftJustified(50, u' ')).Em(colunaSequencia_, seq());
+            r_.Em(1, u"H"_s).Em(2, parte.leftJustified(50, u' '));
+            seq(u"registro de histórico"_s);
             saida += r_.Linha(largura_);
-            ++sequencia_;
+            ++numero_;
         }
     }
 
@@ -226,10 +252,12 @@ private:
     ado::Recordset& rs_;
     const Colunas col_;
     const bool ebs_, filiais_;
-    const int largura_, colunaSequencia_, digitosSequencia_;
+    const int largura_;
+    const QString destino_;
     const QString matriz_;
     const layouts::RegistrosLancamento registros_;
-    int sequencia_ = 1;
+    const layout::CampoFixo sequencia_, centroLongo_;
+    int numero_ = 1; // the sequence number of the record in hand, its line in the file
     RegistroFixo r_;
     QHash<int, QString> cnpjFiliais_;
 };
@@ -242,8 +270,10 @@ ResultadoLayout escreveFixo(const EntradaLayout& entrada, Fixo layout, const QSt
             EscritaFixa(entrada, layout, matriz).Escreve(arquivo, andamento);
         });
     // The search's rows go once the file and its lock are stored: a run that
-    // stored nothing (its lock's commit refused) leaves them to the next.
-    if (concluido && layout == Fixo::EBS)
+    // stored nothing (its lock's commit refused) leaves them to the next. Rows
+    // that do not fit the layout's columns go too: only another search (a
+    // shorter period, the accounts fixed) gives a file.
+    if ((concluido && layout == Fixo::EBS) || resultado.recusado)
         *entrada.movimentos = ado::Recordset();
     if (concluido)
         MsgInformacao(MensagemComArquivo(MsgFim, entrada.caminho));

@@ -21,6 +21,41 @@ int16_t LinhaGrade::Filial() const
     return ParaInteiro(ValorNumerico(celula));
 }
 
+namespace {
+
+// The header, the movement rows' records and the trailer into the work file.
+void escreveLinhas(const EntradaLayout& entrada, EscritorGrade& escritor, ArquivoLayout& arquivo, Andamento& andamento,
+                   ResultadoLayout& resultado)
+{
+    escritor.Cabecalho(arquivo);
+    const LinhasLayout& linhas = *entrada.linhas;
+    andamento.Progresso(0, linhas.Quantidade());
+    bool avisa = true;
+    for (int i = 0; i < linhas.Quantidade(); ++i) {
+        const LinhaGrade linha{linhas, i};
+        if (linha[coluna::Filial].isEmpty())
+            continue;
+        if (escritor.ExportaData() && entrada.adicionaData && !linha[coluna::Data].isEmpty())
+            entrada.adicionaData(Data(linha[coluna::Data], u"dd/mm/yyyy"_s));
+        if (entrada.adicionaFilial)
+            entrada.adicionaFilial(linha.Filial());
+        QString historico, valor;
+        escritor.Prepara(linha, historico, valor);
+        if (escritor.SemConta(linha)) {
+            if (escritor.Bloqueia())
+                resultado.inconsistente = true;
+            if (avisa && !entrada.semMensagens)
+                avisa = AvisaContaZerada(linha.Filial(), historico, valor);
+        }
+        escritor.Registros(linha, historico, valor, arquivo);
+        andamento.Avanca();
+    }
+    andamento.Fim();
+    escritor.Rodape(arquivo);
+}
+
+} // namespace
+
 ResultadoLayout EscreveGrade(const EntradaLayout& entrada, EscritorGrade& escritor)
 {
     ResultadoLayout resultado;
@@ -30,31 +65,16 @@ ResultadoLayout EscreveGrade(const EntradaLayout& entrada, EscritorGrade& escrit
     Andamento andamento(entrada.progresso);
     PassaPorCima(
         [&] {
-            escritor.Cabecalho(arquivo);
-            const LinhasLayout& linhas = *entrada.linhas;
-            andamento.Progresso(0, linhas.Quantidade());
-            bool avisa = true;
-            for (int i = 0; i < linhas.Quantidade(); ++i) {
-                const LinhaGrade linha{linhas, i};
-                if (linha[coluna::Filial].isEmpty())
-                    continue;
-                if (escritor.ExportaData() && entrada.adicionaData && !linha[coluna::Data].isEmpty())
-                    entrada.adicionaData(Data(linha[coluna::Data], u"dd/mm/yyyy"_s));
-                if (entrada.adicionaFilial)
-                    entrada.adicionaFilial(linha.Filial());
-                QString historico, valor;
-                escritor.Prepara(linha, historico, valor);
-                if (escritor.SemConta(linha)) {
-                    if (escritor.Bloqueia())
-                        resultado.inconsistente = true;
-                    if (avisa && !entrada.semMensagens)
-                        avisa = AvisaContaZerada(linha.Filial(), historico, valor);
-                }
-                escritor.Registros(linha, historico, valor, arquivo);
-                andamento.Avanca();
+            try {
+                escreveLinhas(entrada, escritor, arquivo, andamento, resultado);
+            } catch (const NaoCabe& recusa) {
+                // Nothing of the run stays: no file, no lock.
+                arquivo.Descarta();
+                andamento.Progresso(0);
+                resultado.recusado = true;
+                RecusaNaoCabe(recusa);
+                return;
             }
-            andamento.Fim();
-            escritor.Rodape(arquivo);
             const bool concluido = arquivo.Conclui(escritor.Bloqueia() ? entrada.gravaBloqueio
                                                                        : std::function<void()>());
             andamento.Progresso(0);

@@ -7,7 +7,9 @@
 #include "support/golden.h"
 #include "support/pastas_temporarias.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <gtest/gtest.h>
 
@@ -154,6 +156,103 @@ TEST_F(TesteLayoutsGrade, ExamplesOfTheLayouts)
     // The count in nine columns, then the total of the credit entries written
     // (100,00 and -50,00; not the caption's 1.384,50) right-aligned in fifteen.
     EXPECT_EQ(fortes.value(9), "910       " + QByteArray(13, ' ') + "50\r");
+}
+
+// A value wider than its columns would move the rest of the line: the run ends
+// with one message naming the value, the field's width and columns, the record
+// and its line, and what to do; no file, no lock. The row fixed, the file is written.
+TEST_F(TesteLayoutsGrade, FixedColumnWritersRefuseAValueWiderThanItsField)
+{
+    const QMap<int, QString> base{{col::Filial, u"001"_s},      {col::Transacao, u"D"_s},
+                                  {col::Data, u"05/03/2024"_s}, {col::Conta, u"1.1.01"_s},
+                                  {col::Reduzida, u"1101"_s},   {col::Historico, u"PAGTO"_s},
+                                  {col::Valor, u"1.234,50"_s},  {col::FilialContabil, u"1"_s},
+                                  {col::ValorCentro, u"0"_s}};
+    const struct Caso {
+        const char* campo;
+        ResultadoLayout (*escritor)(const EntradaLayout&);
+        QMap<int, QString> largas, cabem;
+        QString empresa;
+        QString mensagem;
+    } casos[] = {
+        {"MM reduced account",
+         GerarArquivoMM,
+         {{col::Reduzida, u"1234567"_s}},
+         {{col::Reduzida, u"123456"_s}},
+         {},
+         u"A conta reduzida de débito 1234567 não cabe nas 6 posições (colunas 11 a 16) do registro de movimento da "
+         u"linha 1 do arquivo MM.\r\nCadastre as contas do movimento com contas reduzidas de até 6 dígitos."_s},
+        {"MM accounting branch",
+         GerarArquivoMM,
+         {{col::Transacao, u"C"_s}, {col::FilialContabil, u"100"_s}},
+         {{col::Transacao, u"C"_s}, {col::FilialContabil, u"99"_s}},
+         {},
+         u"O código contábil da filial de crédito 100 não cabe nas 2 posições (colunas 31 a 32) do registro de "
+         u"movimento da linha 1 do arquivo MM.\r\nCadastre para as filiais códigos contábeis de até 2 dígitos."_s},
+        {"MM cost centre",
+         GerarArquivoMM,
+         {{col::ValorCentro, u"10,00"_s}, {col::ContaCentro, u"1234567"_s}},
+         {{col::ValorCentro, u"10,00"_s}, {col::ContaCentro, u"123456"_s}},
+         {},
+         u"O centro de custo de débito 1234567 não cabe nas 6 posições (colunas 19 a 24) do registro de movimento da "
+         u"linha 1 do arquivo MM.\r\nConfira a conta de centro de custo dos lançamentos."_s},
+        {"MM value",
+         GerarArquivoMM,
+         {{col::Valor, u"10.000.000.000.000,00"_s}},
+         {{col::Valor, u"999.999.999.999,99"_s}},
+         {},
+         u"O valor 10000000000000,00 não cabe nas 15 posições (colunas 39 a 53) do registro de movimento da linha 1 do "
+         u"arquivo MM.\r\nConfira o valor do lançamento."_s},
+        {"FORTES company",
+         GerarArquivoFortes,
+         {},
+         {},
+         u"12345"_s,
+         u"O código da empresa 12345 não cabe nas 4 posições (colunas 23 a 26) do registro de cabeçalho da linha 1 do "
+         u"arquivo FORTES.\r\nInforme o código da empresa no AC contábil com até 4 dígitos."_s},
+        {"FORTES branch",
+         GerarArquivoFortes,
+         {{col::Filial, u"12345"_s}},
+         {{col::Filial, u"1234"_s}},
+         {},
+         u"O código da filial 12345 não cabe nas 4 posições (colunas 32 a 35) do registro de lançamento da linha 2 do "
+         u"arquivo FORTES.\r\nExporte sem as filiais de código acima de 9999."_s},
+        {"FORTES value",
+         GerarArquivoFortes,
+         {{col::Valor, u"100.000.000.000.000,00"_s}},
+         {{col::Valor, u"10.000.000.000.000,00"_s}},
+         {},
+         u"O valor 100000000000000 não cabe nas 15 posições (colunas 101 a 115) do registro de lançamento da linha 2 "
+         u"do arquivo FORTES.\r\nConfira o valor do lançamento."_s},
+    };
+    entrada.semMensagens = true;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.campo);
+        const auto gera = [&](const QMap<int, QString>& celulas, const QString& empresa) {
+            linhas->linhas.clear();
+            QMap<int, QString> l = base;
+            l.insert(celulas);
+            linha(l);
+            entrada.empresa = empresa;
+            bloqueios = 0;
+            dialogos.Limpa();
+            return this->gera(c.escritor);
+        };
+        const ResultadoLayout recusado = gera(c.largas, c.empresa.isEmpty() ? u"12"_s : c.empresa);
+        EXPECT_TRUE(recusado.recusado);
+        EXPECT_FALSE(recusado.gerado);
+        ASSERT_EQ(dialogos.Caixas().size(), 1);
+        EXPECT_EQ(dialogos.Caixas()[0].texto, c.mensagem);
+        EXPECT_TRUE(dialogos.FormsMostrados().isEmpty()); // no error dialog
+        EXPECT_FALSE(QFile::exists(entrada.caminho));
+        EXPECT_TRUE(QDir(QFileInfo(entrada.caminho).path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_EQ(bloqueios, 0);
+
+        const ResultadoLayout escrito = gera(c.cabem, u"12"_s);
+        EXPECT_TRUE(escrito.gerado);
+        EXPECT_FALSE(escrito.recusado);
+        EXPECT_TRUE(QFile::exists(entrada.caminho));
+    }
 }
 
 TEST_F(TesteLayoutsGrade, FortesTrailerKeepsItsColumnsWhateverTheCount)

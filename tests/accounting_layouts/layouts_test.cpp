@@ -335,6 +335,202 @@ TEST_P(TesteLayouts, NegativeAmountsAskedOnceBeforeWriting)
     }
 }
 
+namespace {
+
+// Rows of one branch and day, each with a history of 151 characters: an entry
+// record and three history records.
+QList<QVariantList> linhasLongas(int n)
+{
+    QList<QVariantList> r;
+    r.reserve(n);
+    for (int i = 1; i <= n; ++i)
+        r << linha(i, u"1"_s, QString(151, u'h'));
+    return r;
+}
+
+// A row whose columns of index `coluna` hold `valor` (3 debit account, 4 credit account, 1 branch, 9 cost centre).
+QList<QVariantList> com(QVariantList l, std::initializer_list<std::pair<int, QVariant>> valores)
+{
+    for (const auto& [coluna, valor] : valores)
+        l[coluna] = valor;
+    return {l};
+}
+
+} // namespace
+
+// A value wider than its field: the run ends before the file takes its name,
+// with one message that names the value, the field's width and columns, the
+// record and its line, and what to do; no file (nor its work file), no lock,
+// the search's rows released. Rows that fit (a shorter period, the account
+// fixed) then write the file. The cost centre's cut to 6 characters stays.
+TEST_P(TesteLayouts, FixedColumnFilesRefuseAValueWiderThanItsField)
+{
+    enum Alvo { EBS, Brisanel, BrisanelFiliais };
+    const QString contas = u"Cadastre as contas do movimento com contas reduzidas de até 6 dígitos."_s;
+    const QString centro = u"Confira a conta de centro de custo dos lançamentos."_s;
+    const struct Caso {
+        const char* campo;
+        Alvo alvo;
+        std::function<QList<QVariantList>()> recusadas, cabem;
+        QString mensagem;
+        bool negativos = false; // the question about negative amounts comes first
+    } casos[] = {
+        {"sequence", EBS, [] { return linhasLongas(25000); }, [] { return linhasLongas(24999); },
+         u"O número de sequência 100000 não cabe nas 5 posições (colunas 96 a 100) do registro de histórico da linha "
+         u"100000 do arquivo EBS.\r\nGere o arquivo de um período menor: cabem nele até 99999 registros."_s},
+        {"sequence of several branches", BrisanelFiliais, [] { return linhasLongas(2500); },
+         [] { return linhasLongas(2499); },
+         u"O número de sequência 10000 não cabe nas 4 posições (colunas 147 a 150) do registro de histórico da linha "
+         u"10000 do arquivo Brisanel.\r\nGere o arquivo de um período menor: cabem nele até 9999 registros."_s},
+        {"debit account", EBS,
+         [] {
+             return com(linha(1, u"1"_s), {{3, 1000000}});
+         },
+         [] {
+             return com(linha(1, u"1"_s), {{3, 999999}});
+         },
+         u"A conta reduzida de débito 1000000 não cabe nas 6 posições (colunas 10 a 15) do registro de lançamento da "
+         u"linha 2 do arquivo EBS.\r\n"_s
+             + contas},
+        {"credit account", Brisanel,
+         [] {
+             return com(linha(1, u"1"_s), {{4, 1234567}});
+         },
+         [] {
+             return com(linha(1, u"1"_s), {{4, 123456}});
+         },
+         u"A conta reduzida de crédito 1234567 não cabe nas 6 posições (colunas 16 a 21) do registro de lançamento da "
+         u"linha 2 do arquivo Brisanel.\r\n"_s
+             + contas},
+        {"header total", EBS,
+         [] {
+             return QList<QVariantList>{linha(1, u"6000000000000"_s), linha(2, u"6000000000000"_s)};
+         },
+         [] { return QList<QVariantList>{linha(1, u"6000000000000"_s)}; },
+         u"O total 12.000.000.000.000,00 não cabe nas 15 posições (colunas 11 a 25) do registro de cabeçalho da linha 1 "
+         u"do arquivo EBS.\r\nGere o arquivo de um período menor, de total até 9.999.999.999.999,99."_s},
+        {"entry amount", Brisanel,
+         [] {
+             return QList<QVariantList>{linha(1, u"10000000000000"_s), linha(2, u"-10000000000000"_s)};
+         },
+         [] { return QList<QVariantList>{linha(1, u"9999999999999.99"_s)}; },
+         u"O valor 10.000.000.000.000,00 não cabe nas 15 posições (colunas 50 a 64) do registro de lançamento da linha "
+         u"2 do arquivo Brisanel.\r\nConfira o valor do lançamento: cabe no arquivo até 9.999.999.999.999,99."_s,
+         true},
+        {"short cost centre", EBS,
+         [] {
+             return com(linha(1, u"1"_s), {{9, u"-12"_s}});
+         },
+         [] {
+             return com(linha(1, u"1"_s), {{9, u"12"_s}});
+         },
+         u"O centro de custo -012 não cabe nas 3 posições (colunas 65 a 67) do registro de lançamento da linha 2 do "
+         u"arquivo EBS.\r\n"_s
+             + centro},
+        {"long cost centre, EBS", EBS,
+         [] {
+             return com(linha(1, u"1"_s), {{9, u"-12345"_s}});
+         },
+         [] {
+             return com(linha(1, u"1"_s), {{9, u"12345678"_s}});
+         },
+         u"O centro de custo -012345 não cabe nas 6 posições (colunas 192 a 197) do registro de lançamento da linha 2 "
+         u"do arquivo EBS.\r\n"_s
+             + centro},
+        {"long cost centre", BrisanelFiliais,
+         [] {
+             return com(linha(1, u"1"_s, u"H"_s, 1, 7), {{9, u"-12345"_s}});
+         },
+         [] {
+             return com(linha(1, u"1"_s, u"H"_s, 1, 7), {{9, u"12345678"_s}});
+         },
+         u"O centro de custo -012345 não cabe nas 6 posições (colunas 99 a 104) do registro de lançamento da linha 2 "
+         u"do arquivo Brisanel.\r\n"_s
+             + centro},
+        {"branch", BrisanelFiliais,
+         [] {
+             return com(linha(1, u"1"_s), {{1, 1000}});
+         },
+         [] {
+             return com(linha(1, u"1"_s), {{1, 7}});
+         },
+         u"O código da filial 1000 não cabe nas 3 posições (colunas 96 a 98) do registro de lançamento da linha 2 do "
+         u"arquivo Brisanel.\r\nExporte sem as filiais de código acima de 999."_s},
+    };
+    auto& f = abre();
+    escolhe(5);
+    const QDir pasta(pastas.unidadeC());
+    const QStringList antes = pasta.entryList(QDir::Files | QDir::Hidden);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.campo);
+        const QString caminho = pasta.filePath(u"largo.txt"_s);
+        const auto gera = [&](const QList<QVariantList>& linhas) {
+            dialogos.Limpa();
+            if (c.negativos)
+                dialogos.Responde(6);
+            f.LBL_CAMINHO->setText(caminho);
+            f.RsMovimentos = resultado(linhas);
+            if (c.alvo == EBS)
+                layouts().GerarArquivoEBS();
+            else
+                layouts().GerarArquivoCordilheira(c.alvo == BrisanelFiliais);
+        };
+        gera(c.recusadas());
+        const QStringList caixas = textosCaixas();
+        ASSERT_EQ(caixas.size(), c.negativos ? 2 : 1) << caixas.join(u" / "_s).toStdString();
+        EXPECT_EQ(caixas.last(), c.mensagem);
+        EXPECT_TRUE(dialogos.FormsMostrados().isEmpty()); // no error dialog
+        EXPECT_EQ(pasta.entryList(QDir::Files | QDir::Hidden), antes);
+        EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 0);
+        EXPECT_NE(f.RsMovimentos.State(), ado::adStateOpen);
+
+        // The same target with rows that fit.
+        gera(c.cabem());
+        EXPECT_EQ(textosCaixas().last(),
+                  u"Arquivo gerado com sucesso!\r\nMovimento bloqueado para Filial(is) e Data(s) Exportadas.\r\n"_s
+                      + caminho)
+            << textosCaixas().join(u" / "_s).toStdString();
+        const QList<QByteArray> linhas = teste::PastasTemporarias::Le(caminho).split('\n');
+        const qsizetype largura = c.alvo == BrisanelFiliais ? 150 : 100;
+        for (const QByteArray& l : linhas.mid(0, linhas.size() - 1))
+            EXPECT_EQ(l.size() - 1, l.startsWith('L') && c.alvo != BrisanelFiliais ? 199 : largura);
+        // The cost centre's first 6 characters, as before.
+        if (std::string(c.campo) == "long cost centre") {
+            EXPECT_EQ(linhas.value(1).mid(98, 6), "123456");
+        }
+        if (std::string(c.campo) == "long cost centre, EBS") {
+            EXPECT_EQ(linhas.value(1).mid(191, 6), "123456");
+        }
+        EXPECT_GT(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 0);
+        ASSERT_TRUE(QFile::remove(caminho));
+        executa({u"DELETE FROM CTB_CONTROLE_EXPORTACAO"_s});
+    }
+}
+
+// Prosoft's value field takes 16 characters: a larger value ends the export with
+// the one message and no file; the value fixed, the file is written.
+TEST_P(TesteLayouts, ProsoftRefusesAValueWiderThanItsField)
+{
+    auto& f = abre(u"Prosoft"_s);
+    escolhe(5);
+    f.CHK_CNT_REDUZIDA->setChecked(true);
+    const QString nome = u"CTBLCTOS00501032024_a_31032024.txt"_s;
+    executa({u"UPDATE CTB_EXP_MOV SET VLR_LANC = 100000000000000"_s});
+    exporta(u"Prosoft"_s);
+    EXPECT_EQ(textosCaixas(),
+              QStringList{u"O valor 100000000000000.00 não cabe nas 16 posições (colunas 117 a 132) do "
+                          u"registro LC1 da linha 1 do arquivo Prosoft.\r\nConfira o valor do "
+                          u"lançamento."_s});
+    EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
+    EXPECT_TRUE(QDir(final(QString())).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    executa({u"UPDATE CTB_EXP_MOV SET VLR_LANC = 1000000000000"_s});
+    dialogos.Limpa();
+    exporta(u"Prosoft"_s);
+    EXPECT_EQ(textosCaixas(), QStringList{u"Arquivo gerado com sucesso!\r\n"_s + final(nome)});
+    EXPECT_TRUE(arquivo(nome).contains(" 1000000000000.00"));
+}
+
 TEST_P(TesteLayouts, MultSkipsRepeatedEntriesAndWarnsAsAnswered)
 {
     for (const int resposta : {6, 7}) {
