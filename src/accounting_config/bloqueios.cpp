@@ -426,8 +426,9 @@ void CTB_CONF::EfetuaBloqueio()
 {
     // A close during the run or its messages is done once the run has ended.
     const TrabalhoDoForm trabalho(this);
-    LblFiial->clear();
-    ProgressBar1->setValue(0);
+    // The bar and the branch are the run's from here: set at the pace like its steps.
+    progresso::Texto(LblFiial, QString());
+    progresso::Valor(ProgressBar1, 0);
     QString mensagem;
     if (!ValidaData(EstadoDoCore().FilialAtual, MSK_DATA_BLOQ_INI->Text(), MSK_DATA_BLOQ_FIM->Text(), mensagem))
         return;
@@ -465,8 +466,8 @@ void CTB_CONF::EfetuaBloqueio()
             conexao.BeginTrans();
             aberta = true;
             const qint64 dias = inicio->daysTo(ultimo);
-            ProgressBar1->setMinimum(0);
-            ProgressBar1->setMaximum(dias > 0 ? int(dias) : 1);
+            const int maximo = dias > 0 ? int(dias) : 1;
+            progresso::Faixa(ProgressBar1, 0, maximo);
             const QString usuario = QString::number(EstadoDoCore().UsuarioAtual);
             // The bar and the branch are shown at the display's pace, not per day.
             int passo = 0;
@@ -512,7 +513,7 @@ void CTB_CONF::EfetuaBloqueio()
                                             QStringLiteral("CD_USU_LIBERACAO")},
                                            {QStringLiteral("'S'"), hoje, usuario}, condicao);
                     }
-                    passo = passo >= ProgressBar1->maximum() ? 0 : passo + 1;
+                    passo = passo >= maximo ? 0 : passo + 1;
                     progresso::Valor(ProgressBar1, passo);
                     DeixaEventosRodaremNaVez(this);
                 }

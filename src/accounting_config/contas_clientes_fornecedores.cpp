@@ -144,10 +144,8 @@ void preencheVetor(GradeVetor& grade, VetorGrade& vetor, ado::Recordset& rs, con
 {
     int colunas = 0;
     AssociaVetorGrid(grade, vetor, qint32(rs.RecordCount()) + 10, colunas, -1);
-    if (barra) {
-        barra->setMinimum(0);
-        barra->setMaximum(int(rs.RecordCount()));
-    }
+    // The bar is the run's from here: set at the pace like its values.
+    progresso::Faixa(barra, 0, int(rs.RecordCount()));
     rs.MoveFirst();
     for (int r = 1; !rs.Eof(); ++r, rs.MoveNext()) {
         const QVariant codigo = rs.Fields(campoCodigo).Value();
@@ -178,10 +176,7 @@ void aplicaVetor(QWidget* form, GradeVetor& grade, VetorGrade& vetor, const QStr
     } volta{barra};
     AtualizaCelulaGrid(grade);
     const int ultima = vetor.UpperBound(1);
-    if (barra) {
-        barra->setMinimum(0);
-        barra->setMaximum(std::max(ultima, 0));
-    }
+    progresso::Faixa(barra, 0, std::max(ultima, 0));
     for (int r = 1; r <= ultima; ++r) {
         if (ValorNumerico(celula(vetor, r, 1)) != 0) {
             vetor.SetValue(r, 3, reduzida);
@@ -223,7 +218,7 @@ void comandoListagem(CTB_CONF* form, const Listagem& l, const std::function<bool
         CursorAmpulheta();
         DeixaEventosRodarem(form);
         l.total->setText(QStringLiteral("0"));
-        l.barra->setValue(0);
+        progresso::Valor(l.barra, 0);
         l.gravar->setEnabled(false);
         l.aplicar->setEnabled(false);
         form->LimparGrids();
@@ -435,7 +430,7 @@ bool CTB_CONF::ListaFornecedores()
                                                           [&exportado](int, bool ok) { exportado = ok; });
     ExportadorLista->ExportToExcel(true, false, QString(), QString(), false, QStringLiteral("Tahoma"), 9);
     disconnect(fimExportacao);
-    ProgressBar3->setValue(0);
+    progresso::Valor(ProgressBar3, 0);
     const QString gravado = Planilha::NomeArquivo(caminho);
     if (exportado && QFileInfo::exists(gravado))
         MsgInformacao(QStringLiteral("Arquivo gerado com sucesso. ") + gravado);
@@ -579,10 +574,8 @@ bool gravaLinhasConta(VetorGrade& v, const QString& tabela, const QString& campo
                       QProgressBar* barra)
 {
     const int ultima = v.UpperBound(1);
-    if (barra) {
-        barra->setValue(0);
-        barra->setMaximum(std::max(ultima, 0));
-    }
+    progresso::Valor(barra, 0);
+    progresso::Maximo(barra, std::max(ultima, 0));
     for (int r = 1; r <= ultima; ++r) {
         if (!celula(v, r, 1).trimmed().isEmpty() && EhNumerico(celula(v, r, 3))
             && ValorNumerico(celula(v, r, 3).trimmed()) > 0) {

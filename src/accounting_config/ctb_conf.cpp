@@ -25,6 +25,7 @@
 #include "shell/controles.h"
 #include "shell/filiais.h"
 #include "shell/mdi_menu.h"
+#include "shell/progresso.h"
 #include "shell/usuario.h"
 
 #include <QCheckBox>
@@ -745,7 +746,7 @@ void CTB_CONF::executaGravador()
                                      TXT_CONTA_REDUZIDA_FORN);
         } else if ((GravacaoEfetuada = GravaContasFornecedores())) {
             limpaContasLista(TXT_NR_CNT_FORN, TXT_NR_CNT_RED_FORN, SSTab_forn, CMD_GravaForn, CMD_FornAplicar);
-            ProgressBar3->setValue(0);
+            progresso::Valor(ProgressBar3, 0);
             CHK_TODOS_TP_FORN->setChecked(false);
             MarcaTodos(*LST_TP_FORN, 0);
             TXT_TOT_FORN->setText(QStringLiteral("0"));

@@ -1045,16 +1045,23 @@ private:
 };
 
 FormTrabalhando::FormTrabalhando(CTB_EXP_LANCTO_CONT& form, const QString& texto)
-    : entrada_(&form), form_(form), texto_(!texto.isEmpty()), minimo_(form.ProgressBar1->minimum()),
-      maximo_(form.ProgressBar1->maximum()), valor_(form.ProgressBar1->value()), formato_(form.ProgressBar1->format()),
-      caixas_(std::make_unique<Caixas>(form))
+    : entrada_(&form), form_(form), texto_(!texto.isEmpty()), caixas_(std::make_unique<Caixas>(form))
 {
     ++form_.trabalhos_;
     CursorAmpulheta(&form_);
     if (texto_) {
-        form_.ProgressBar1->setRange(0, 1);
-        form_.ProgressBar1->setValue(0);
-        form_.ProgressBar1->setFormat(texto);
+        QProgressBar* barra = form_.ProgressBar1;
+        // The bar goes through the pace like the runs' values: what a run
+        // reported last is on it now, and is what the end gives back.
+        progresso::Mostra();
+        minimo_ = barra->minimum();
+        maximo_ = barra->maximum();
+        valor_ = barra->value();
+        formato_ = barra->format();
+        progresso::Faixa(barra, 0, 1);
+        progresso::Valor(barra, 0);
+        barra->setFormat(texto);
+        progresso::Mostra();
     }
     Repinta(form_);
 }
@@ -1064,9 +1071,11 @@ FormTrabalhando::~FormTrabalhando()
     caixas_.reset();
     --form_.trabalhos_;
     if (texto_) {
-        form_.ProgressBar1->setFormat(formato_);
-        form_.ProgressBar1->setRange(minimo_, maximo_);
-        form_.ProgressBar1->setValue(valor_);
+        QProgressBar* barra = form_.ProgressBar1;
+        barra->setFormat(formato_);
+        progresso::Faixa(barra, minimo_, maximo_);
+        progresso::Valor(barra, valor_);
+        progresso::Mostra();
     }
     CursorNormal(&form_);
 }

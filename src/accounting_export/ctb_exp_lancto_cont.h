@@ -298,8 +298,9 @@ private:
     EntradaDescartada entrada_;
     CTB_EXP_LANCTO_CONT& form_;
     const bool texto_;
-    const int minimo_, maximo_, valor_;
-    const QString formato_;
+    // The bar as the work found it, given back at its end.
+    int minimo_ = 0, maximo_ = 0, valor_ = 0;
+    QString formato_;
     std::unique_ptr<Caixas> caixas_;
 };
 

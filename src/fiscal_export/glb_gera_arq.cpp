@@ -323,7 +323,8 @@ void GLB_GERA_ARQ::ClicaGerar()
 void GLB_GERA_ARQ::GeraArquivo()
 {
     const TrabalhoDoForm trabalho(this);
-    LBL_INF->setText(QStringLiteral("Exportando registros..."));
+    // The run's label goes through the pace from here: a text it reports soon after is never lost.
+    progresso::Texto(LBL_INF, QStringLiteral("Exportando registros..."));
     kadrel::DeixaEventosRodarem(static_cast<QObject*>(this));
     if (FechamentoPedido(this) || !Valida())
         return;

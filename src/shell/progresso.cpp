@@ -15,8 +15,8 @@ namespace kadrel::progresso {
 
 namespace {
 
-// What a widget is to show at the next tick, and what it showed when the
-// first of it was kept: a widget set meanwhile by other code keeps that.
+// What a widget is to show at the next tick, and what it showed when that
+// was kept: a field other code set meanwhile holds its newer value.
 struct Guardado {
     QPointer<QProgressBar> barra;
     QPointer<QLabel> rotulo;
@@ -58,17 +58,41 @@ qint64 tique(qint64 ms)
     return ms / Intervalo;
 }
 
-bool mudouPorFora(const Guardado& g)
+// A field other code set since it was seen is newer than what is kept for
+// it: the kept value goes, and the field is seen as it is now. The pace
+// follows the latest value, whoever set it.
+void tomaMudancasPorFora(Guardado& g)
 {
-    if (g.barra)
-        return g.barra->value() != g.valorVisto || g.barra->minimum() != g.minimoVisto
-            || g.barra->maximum() != g.maximoVisto;
-    return g.rotulo && g.rotulo->text() != g.textoVisto;
+    if (QProgressBar* b = g.barra) {
+        if (b->value() != g.valorVisto) {
+            g.valor.reset();
+            g.valorVisto = b->value();
+        }
+        if (b->minimum() != g.minimoVisto) {
+            g.minimo.reset();
+            g.minimoVisto = b->minimum();
+        }
+        if (b->maximum() != g.maximoVisto) {
+            g.maximo.reset();
+            g.maximoVisto = b->maximum();
+        }
+    } else if (QLabel* r = g.rotulo; r && r->text() != g.textoVisto) {
+        g.texto.reset();
+        g.textoVisto = r->text();
+    }
+}
+
+bool vazio(const Guardado& g)
+{
+    return !g.valor && !g.minimo && !g.maximo && !g.texto;
 }
 
 void mostraGuardados(qint64 tiqueAtual)
 {
     Estado& e = estado();
+    for (Guardado& g : e.guardados)
+        tomaMudancasPorFora(g);
+    std::erase_if(e.guardados, [](const Guardado& g) { return vazio(g) || (!g.barra && !g.rotulo); });
     // Only a show takes the tick: the first value after a quiet spell is shown at once.
     if (e.guardados.empty())
         return;
@@ -79,8 +103,6 @@ void mostraGuardados(qint64 tiqueAtual)
     ++e.contagem.mostras;
     e.mostradoDesdeVez = true;
     for (const Guardado& g : guardados) {
-        if (mudouPorFora(g))
-            continue;
         if (QProgressBar* b = g.barra) {
             if (g.minimo || g.maximo) {
                 b->setRange(g.minimo.value_or(b->minimum()), g.maximo.value_or(b->maximum()));
@@ -118,13 +140,21 @@ void mostraNaVez(qint64 ms)
         e.temporizador->start(int(Intervalo - ms % Intervalo));
 }
 
-Guardado& guardadoDe(QProgressBar* barra)
+// What is kept for a widget, brought up to what other code set on it since;
+// null when nothing is.
+Guardado* guardadoDe(const QObject* widget)
 {
-    std::vector<Guardado>& gs = estado().guardados;
-    for (Guardado& g : gs)
-        if (g.barra == barra)
-            return g;
-    Guardado& g = gs.emplace_back();
+    for (Guardado& g : estado().guardados)
+        if (g.barra == widget || g.rotulo == widget) {
+            tomaMudancasPorFora(g);
+            return &g;
+        }
+    return nullptr;
+}
+
+Guardado& novoGuardado(QProgressBar* barra)
+{
+    Guardado& g = estado().guardados.emplace_back();
     g.barra = barra;
     g.valorVisto = barra->value();
     g.minimoVisto = barra->minimum();
@@ -132,12 +162,16 @@ Guardado& guardadoDe(QProgressBar* barra)
     return g;
 }
 
-bool guardado(QObject* widget)
+// The bar's entry to keep a value in; null when the bar already shows what
+// is asked (`mostra`) and nothing else is kept for it: no clock read then.
+Guardado* paraGuardar(QProgressBar* barra, bool mostra)
 {
-    for (const Guardado& g : estado().guardados)
-        if (g.barra == widget || g.rotulo == widget)
-            return true;
-    return false;
+    Guardado* g = guardadoDe(barra);
+    if (g && !vazio(*g))
+        return g;
+    if (mostra)
+        return nullptr;
+    return g ? g : &novoGuardado(barra);
 }
 
 } // namespace
@@ -146,10 +180,10 @@ void Valor(QProgressBar* barra, int valor)
 {
     if (!barra)
         return;
-    // Nothing to show: no clock read either.
-    if (barra->value() == valor && !guardado(barra))
+    Guardado* g = paraGuardar(barra, barra->value() == valor);
+    if (!g)
         return;
-    guardadoDe(barra).valor = valor;
+    g->valor = valor;
     mostraNaVez(agora());
 }
 
@@ -157,9 +191,10 @@ void Maximo(QProgressBar* barra, int maximo)
 {
     if (!barra)
         return;
-    if (barra->maximum() == maximo && !guardado(barra))
+    Guardado* g = paraGuardar(barra, barra->maximum() == maximo);
+    if (!g)
         return;
-    guardadoDe(barra).maximo = maximo;
+    g->maximo = maximo;
     mostraNaVez(agora());
 }
 
@@ -167,11 +202,11 @@ void Faixa(QProgressBar* barra, int minimo, int maximo)
 {
     if (!barra)
         return;
-    if (barra->minimum() == minimo && barra->maximum() == maximo && !guardado(barra))
+    Guardado* g = paraGuardar(barra, barra->minimum() == minimo && barra->maximum() == maximo);
+    if (!g)
         return;
-    Guardado& g = guardadoDe(barra);
-    g.minimo = minimo;
-    g.maximo = maximo;
+    g->minimo = minimo;
+    g->maximo = maximo;
     mostraNaVez(agora());
 }
 
@@ -179,17 +214,17 @@ void Texto(QLabel* rotulo, const QString& texto)
 {
     if (!rotulo)
         return;
-    std::vector<Guardado>& gs = estado().guardados;
-    auto it = std::find_if(gs.begin(), gs.end(), [&](const Guardado& g) { return g.rotulo == rotulo; });
-    if (it == gs.end()) {
+    Guardado* g = guardadoDe(rotulo);
+    if (!g || !g->texto) {
         if (rotulo->text() == texto)
             return;
-        Guardado& g = gs.emplace_back();
-        g.rotulo = rotulo;
-        g.textoVisto = rotulo->text();
-        it = gs.end() - 1;
+        if (!g) {
+            g = &estado().guardados.emplace_back();
+            g->rotulo = rotulo;
+            g->textoVisto = rotulo->text();
+        }
     }
-    it->texto = texto;
+    g->texto = texto;
     mostraNaVez(agora());
 }
 

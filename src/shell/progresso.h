@@ -13,7 +13,10 @@ class QProgressBar;
 // each repaint is sent there and then, which costs far more than a row: so a
 // value a run gives is kept and handed to its widget at the next tick, never
 // row by row. What is still kept is shown when the message loop runs past its
-// tick, at the end of the outermost command, and by Mostra.
+// tick, at the end of the outermost command, and by Mostra. A widget a run
+// paces is set through here from the run's start to its end; where other code
+// still sets it directly, that set replaces what is kept, and a value given
+// after it is shown.
 namespace kadrel::progresso {
 
 // Milliseconds between two ticks.

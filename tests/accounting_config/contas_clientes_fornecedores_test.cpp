@@ -5,6 +5,7 @@
 #include "core/estado.h"
 #include "platform/dialogos.h"
 #include "platform/widgets/abas.h"
+#include "shell/progresso.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,7 +16,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace kadrel;
@@ -194,6 +199,59 @@ TEST_P(Contas, SupplierGridSaveWritesOnlyRowsWithAReducedAccount)
     EXPECT_FALSE(f.CMD_GravaForn->isEnabled());
     EXPECT_EQ(f.TXT_TOT_FORN->text(), u"0"_s);
     EXPECT_EQ(f.LST_TP_FORN->SelCount(), 0);
+}
+
+// The supplier grid's bar through a list, an apply to all and a save: the
+// form's own resets go at the display's pace with the runs' steps. However
+// the ticks fall (all in one, or a tick at each reading of the clock), each
+// command ends with the bar at 0 over its rows, and a step shown never lies
+// past the maximum shown with it.
+TEST_P(Contas, SupplierBarShowsEachRunsLastValue)
+{
+    qint64 leituras = 0;
+    const struct {
+        const char* nome;
+        std::function<qint64()> relogio;
+        bool cadaLeitura;
+    } relogios[] = {{"one tick", [] { return qint64(1'000'000); }, false},
+                    {"a tick each reading", [&leituras] { return leituras++ * progresso::Intervalo; }, true}};
+    for (const auto& r : relogios) {
+        SCOPED_TRACE(r.nome);
+        progresso::DefineRelogio(r.relogio);
+        const auto volta = qScopeGuard([] { progresso::DefineRelogio({}); });
+        CTB_CONF& f = abreTela();
+        f.SSTab1->SetTab(CTB_CONF::AbaFornecedores);
+        QProgressBar& barra = *f.ProgressBar3;
+        QList<int> passos;
+        QObject::connect(&barra, &QProgressBar::valueChanged, &barra, [&](int v) {
+            EXPECT_LE(v, barra.maximum());
+            passos << v;
+        });
+        const auto confere = [&](const char* comando, int maximo) {
+            SCOPED_TRACE(comando);
+            EXPECT_EQ(barra.value(), 0);
+            EXPECT_EQ(barra.maximum(), maximo);
+            // A tick at each reading: every step was shown, up to the run's last row.
+            if (r.cadaLeitura) {
+                ASSERT_FALSE(passos.isEmpty());
+                EXPECT_EQ(*std::max_element(passos.begin(), passos.end()), maximo);
+            }
+            passos.clear();
+        };
+        marcaTipos(f, {1, 2});
+        f.CMD_ListaForn->click();
+        confere("list", 3);
+        f.TXT_NR_CNT_RED_FORN->setText(u"2100"_s);
+        f.TXT_NR_CNT_FORN->setText(u"2.1.00"_s);
+        f.CMD_FornAplicar->click();
+        confere("apply", 13);
+        if (const QString pasta = qEnvironmentVariable("KADREL_TELAS"); !pasta.isEmpty())
+            f.grab().save(pasta + u"/CTB_CONF-fornecedores-"_s + QString::number(r.cadaLeitura) + u".png"_s);
+        grava(f);
+        EXPECT_EQ(ultimaCaixa(), u"Informações atualizadas com sucesso."_s);
+        confere("save", 13);
+        EXPECT_EQ(contaForn(11), u"2.1.00"_s);
+    }
 }
 
 TEST_P(Contas, SupplierLookUpAndSingleSave)

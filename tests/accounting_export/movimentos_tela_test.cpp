@@ -33,6 +33,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -603,4 +604,58 @@ TEST_P(TesteMovimentos, ExportRunShowsItIsWorkingUntilItEnds)
     EXPECT_TRUE(dialogos.Caixas().last().texto.startsWith(u"Arquivo gerado com sucesso!"_s));
     EXPECT_FALSE(PonteiroOcupado());
     EXPECT_TRUE(QFile::exists(caminho(u"Mov_01032024_a_31032024.txt"_s)));
+}
+
+// The bar through a search and an export run one after the other: the
+// search's "Pesquisando..." and the export's steps both go at the display's
+// pace. However the ticks fall (all in one, or a tick at each reading of the
+// clock), the search gives the bar back as it found it and the export ends it
+// at 0 over its rows and the two around them, in the bar's own format.
+TEST_P(TesteMovimentos, SearchThenExportLeaveTheBarAtTheRunsLastValue)
+{
+    linhas({Linha(1, 2, "D", "10.00"), Linha(2, 2, "C", "10.00")});
+    abre();
+    escolhe({2});
+    QProgressBar& barra = *form->ProgressBar1;
+    const QString formato = barra.format();
+    QList<int> passos;
+    QObject::connect(&barra, &QProgressBar::valueChanged, form.get(), [&](int v) {
+        EXPECT_LE(v, barra.maximum());
+        passos << v;
+    });
+    qint64 leituras = 0;
+    const struct {
+        const char* nome;
+        std::function<qint64()> relogio;
+        bool cadaLeitura;
+    } relogios[] = {{"one tick", [] { return qint64(1'000'000); }, false},
+                    {"a tick each reading", [&leituras] { return leituras++ * progresso::Intervalo; }, true}};
+    for (const auto& r : relogios) {
+        SCOPED_TRACE(r.nome);
+        progresso::DefineRelogio(r.relogio);
+        const auto volta = qScopeGuard([] { progresso::DefineRelogio({}); });
+        const int valorAntes = barra.value(), maximoAntes = barra.maximum();
+        form->PesquisarMovimentos();
+        EXPECT_EQ(barra.format(), formato);
+        EXPECT_EQ(barra.value(), valorAntes);
+        EXPECT_EQ(barra.maximum(), maximoAntes);
+        EXPECT_EQ(form->Flex_Mov_Morvane->Rows(), 4);
+
+        passos.clear();
+        QFile::remove(caminho(u"Mov_01032024_a_31032024.txt"_s));
+        dialogos.Limpa();
+        dialogos.Responde(6);
+        form->ExportarArquivo();
+        ASSERT_FALSE(dialogos.Caixas().isEmpty());
+        EXPECT_TRUE(dialogos.Caixas().last().texto.startsWith(u"Arquivo gerado com sucesso!"_s));
+        EXPECT_EQ(barra.value(), 0);
+        EXPECT_EQ(barra.maximum(), 4);
+        EXPECT_EQ(barra.format(), formato);
+        // A tick at each reading: every step was shown, up to the run's end.
+        if (r.cadaLeitura) {
+            EXPECT_EQ(passos, (QList<int>{1, 2, 4, 0}));
+        }
+    }
+    if (const QString pasta = qEnvironmentVariable("KADREL_TELAS"); !pasta.isEmpty())
+        form->grab().save(pasta + u"/CTB_EXP_LANCTO_CONT-fim-exportacao.png"_s);
 }

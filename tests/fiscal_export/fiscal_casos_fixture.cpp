@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -560,6 +561,44 @@ TEST_P(SessaoFiscal, BranchWithoutCstConfigurationEndsTheRunBeforeAnyRecord)
     EXPECT_TRUE(form->CMD_GERA->isEnabled());
     EXPECT_FALSE(form->LBL_INF->isHidden());
     EXPECT_TRUE(QDir(form->TXT_CAM->text()).entryList(QDir::Files).isEmpty());
+}
+
+// The run's label and bar go at the display's pace from its start ("Exportando
+// registros...") to its end. However the ticks fall (a tick at each reading
+// of the clock, or all in one), the label ends with the run's last text, never
+// the start's, and the bar back at its start over the last maximum.
+TEST_P(SessaoFiscal, TheRunsLabelAndBarEndAtItsLastValues)
+{
+    qint64 leituras = 0;
+    const struct {
+        const char* nome;
+        std::function<qint64()> relogio;
+    } relogios[] = {{"a tick each reading", [&leituras] { return leituras++ * progresso::Intervalo; }},
+                    {"one tick", [] { return qint64(1'000'000); }}};
+    QStringList textos;
+    QList<int> maximos;
+    for (const auto& r : relogios) {
+        SCOPED_TRACE(r.nome);
+        progresso::DefineRelogio(r.relogio);
+        const auto volta = qScopeGuard([] { progresso::DefineRelogio({}); });
+        for (const QString& f : QDir(form->TXT_CAM->text()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(QDir(form->TXT_CAM->text()).filePath(f));
+        dialogos.Limpa();
+        dialogos.Responde(respostas::Sim);
+        form->ClicaGerar();
+        ASSERT_TRUE(form->ArquivoGerado) << dialogos.Textos().join(u" | "_s).toStdString();
+        textos << form->LBL_INF->text();
+        maximos << form->ProgressBar1->maximum();
+        EXPECT_EQ(form->ProgressBar1->value(), form->ProgressBar1->minimum());
+        EXPECT_TRUE(form->LBL_INF->isHidden());
+    }
+    // A tick at each reading shows every text the run gives: its last one.
+    EXPECT_TRUE(textos[0].startsWith(u"Exportando "_s)) << textos[0].toStdString();
+    EXPECT_NE(textos[0], u"Exportando registros..."_s);
+    EXPECT_EQ(textos[1], textos[0]);
+    EXPECT_EQ(maximos[1], maximos[0]);
+    if (const QString pasta = qEnvironmentVariable("KADREL_TELAS"); !pasta.isEmpty())
+        form->grab().save(pasta + u"/GLB_GERA_ARQ-fim-geracao.png"_s);
 }
 
 TEST_P(SessaoFiscal, WriterFailureEndsTheRunWithoutFileOrSuccess)

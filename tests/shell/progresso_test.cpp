@@ -7,7 +7,9 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace kadrel;
 using namespace Qt::StringLiterals;
@@ -148,6 +150,60 @@ TEST(Progresso, AWidgetSetMeanwhileKeepsWhatItWasSet)
     progresso::Valor(outra, 6);
     delete outra;
     progresso::Mostra();
+}
+
+// Other code sets a widget directly while a value is kept for it, and the
+// run then reports a new one in the same tick: the widget ends showing the
+// latest, whoever gave it (the value it showed before included); a field
+// nobody set since shows what was reported for it.
+TEST(Progresso, AValueReportedAfterADirectSetIsShown)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(Tela&)> direto; // what other code sets
+        std::function<void(Tela&)> relata; // then what the run reports
+        int valor, maximo;                 // what the bar shows at the end
+        QString texto;                     // and the label
+    };
+    const std::vector<Caso> casos = {
+        {"value", [](Tela& t) { t.barra->setValue(0); }, [](Tela& t) { progresso::Valor(t.barra, 50); }, 50, 200,
+         u"b"_s},
+        {"value it showed", [](Tela& t) { t.barra->setValue(0); }, [](Tela& t) { progresso::Valor(t.barra, 10); }, 10,
+         200, u"b"_s},
+        {"range",
+         [](Tela& t) {
+             t.barra->setRange(0, 1);
+             t.barra->setValue(0);
+         },
+         [](Tela& t) {
+             progresso::Maximo(t.barra, 300);
+             progresso::Valor(t.barra, 60);
+         },
+         60, 300, u"b"_s},
+        {"text", [](Tela& t) { t.rotulo->setText(u"direto"_s); }, [](Tela& t) { progresso::Texto(t.rotulo, u"c"_s); },
+         40, 200, u"c"_s},
+        {"text it showed", [](Tela& t) { t.rotulo->setText(u"direto"_s); },
+         [](Tela& t) { progresso::Texto(t.rotulo, QString()); }, 40, 200, QString()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        RelogioDeTeste relogio;
+        Tela tela;
+        tela.barra->setRange(0, 100);
+        progresso::Valor(tela.barra, 10);      // shown: the first of its tick
+        progresso::Maximo(tela.barra, 200);    // kept for the next tick
+        progresso::Valor(tela.barra, 40);      // kept
+        progresso::Texto(tela.rotulo, u"b"_s); // kept
+        ASSERT_EQ(tela.barra->value(), 10);
+        ASSERT_EQ(tela.rotulo->text(), QString());
+        c.direto(tela);
+        c.relata(tela);
+        relogio.ms += progresso::Intervalo;
+        progresso::Mostra();
+        EXPECT_EQ(tela.barra->value(), c.valor);
+        EXPECT_EQ(tela.barra->maximum(), c.maximo);
+        EXPECT_EQ(tela.rotulo->text(), c.texto);
+    }
 }
 
 // A value kept when the run stops reporting is shown once the message loop
