@@ -102,7 +102,7 @@ private:
     void sincroniza();
     void marcaPendente();
     void largaMarca();
-    void recusaPasta();
+    void recusaNaoArquivo();
     std::unique_ptr<QFile> arquivo_;
     QString trabalho_;   // the work file's path
     QString final_;
