@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -30,25 +31,42 @@ using namespace Qt::StringLiterals;
 
 namespace kadrel {
 
-struct ArquivoExportacao::Identidade {
-    dev_t dispositivo;
-    ino_t no;
-    timespec alteracao;
-    off_t tamanho;
+namespace {
+// A file's identity: which file it is (device, inode) and what it holds (size,
+// modification and change times, in nanoseconds). A write changes it, and so
+// does a rename or a link (the change time): a file written over or made
+// again under the same inode is another file.
+struct IdArquivo {
+    qulonglong dispositivo = 0, no = 0;
+    qlonglong tamanho = 0, modificacao = 0, mudanca = 0;
+    bool operator==(const IdArquivo&) const = default;
+    bool mesmoNo(const IdArquivo& o) const { return dispositivo == o.dispositivo && no == o.no; }
 
-    static std::optional<Identidade> De(const QString& caminho)
+    static IdArquivo De(const struct stat& st)
     {
-        struct stat st {};
-        if (::stat(QFile::encodeName(caminho).constData(), &st) != 0)
-            return std::nullopt;
-        return Identidade{st.st_dev, st.st_ino, st.st_mtim, st.st_size};
-    }
-    bool operator==(const Identidade& o) const
-    {
-        return dispositivo == o.dispositivo && no == o.no && alteracao.tv_sec == o.alteracao.tv_sec
-            && alteracao.tv_nsec == o.alteracao.tv_nsec && tamanho == o.tamanho;
+        const auto ns = [](const timespec& t) { return qlonglong(t.tv_sec) * 1000000000LL + t.tv_nsec; };
+        return {qulonglong(st.st_dev), qulonglong(st.st_ino), qlonglong(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
     }
 };
+
+// The identity of the regular file at `caminho` (no symlink followed).
+std::optional<IdArquivo> idDe(const QByteArray& caminho)
+{
+    struct stat st {};
+    if (::lstat(caminho.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return IdArquivo::De(st);
+}
+
+IdArquivo idDe(int fd)
+{
+    struct stat st {};
+    ::fstat(fd, &st);
+    return IdArquivo::De(st);
+}
+} // namespace
+
+struct ArquivoExportacao::Identidade : IdArquivo {};
 
 namespace {
 [[noreturn]] void falhaArquivo(const QString& caminho, const QString& motivo, Causa causa, const QString& nome)
@@ -68,6 +86,8 @@ namespace {
     const QString pasta = QFileInfo(caminho).absolutePath();
     if (numeroErrno == ENOENT && !QFileInfo(pasta).isDir())
         falhaArquivo(caminho, motivo, Causa::PastaRemovida, pasta);
+    if (numeroErrno == EWOULDBLOCK)
+        falhaArquivo(caminho, motivo, Causa::TravaRecusada, pasta);
     throw Erro(erros::AcessoArquivo, QStringLiteral("Kadrel"),
                QStringLiteral("Path/File access error: %1 (%2)").arg(caminho, motivo),
                CausaDeFalhaEmArquivo(numeroErrno, caminho));
@@ -130,6 +150,32 @@ int abreRegular(const QByteArray& caminho, int modo)
     return fd;
 }
 
+// A file made in `pasta` without a name (O_TMPFILE): a run killed before it
+// names the file leaves nothing. -1 with errno; EOPNOTSUPP, EISDIR or EINVAL
+// (semNomeRecusado) when the file system cannot, and the file is then made
+// under its name.
+int criaSemNome(const QString& pasta, int modo)
+{
+    return ::open(QFile::encodeName(pasta).constData(), O_TMPFILE | modo | O_CLOEXEC, 0666);
+}
+
+bool semNomeRecusado(int numero)
+{
+    return numero == EOPNOTSUPP || numero == EISDIR || numero == EINVAL;
+}
+
+// Gives a file made without a name the name `para`, never replacing one
+// (false with errno EEXIST when it is taken).
+bool nomeia(int fd, const QByteArray& para)
+{
+    if (::linkat(fd, "", AT_FDCWD, para.constData(), AT_EMPTY_PATH) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    const QByteArray proprio = "/proc/self/fd/" + QByteArray::number(fd);
+    return ::linkat(AT_FDCWD, proprio.constData(), AT_FDCWD, para.constData(), AT_SYMLINK_FOLLOW) == 0;
+}
+
 // A folder's entries on the disk; a file system that cannot sync a folder (EINVAL) has nothing to do.
 bool sincronizaPasta(const QString& pasta)
 {
@@ -139,20 +185,6 @@ bool sincronizaPasta(const QString& pasta)
     const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
     ::close(fd);
     return ok;
-}
-
-struct IdArquivo {
-    qulonglong dispositivo = 0, no = 0;
-    bool operator==(const IdArquivo&) const = default;
-};
-
-// The identity of the regular file at `caminho` (no symlink followed).
-std::optional<IdArquivo> idDe(const QByteArray& caminho)
-{
-    struct stat st {};
-    if (::lstat(caminho.constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
-    return IdArquivo{qulonglong(st.st_dev), qulonglong(st.st_ino)};
 }
 
 QByteArray lePequeno(const char* caminho)
@@ -262,9 +294,12 @@ bool renomeiaSemSubstituir(const QByteArray& de, const QByteArray& para)
 // names every file the run makes before it exists and gives its identity right
 // after. Lines: "K pid boot start", "F final", "N kind path" (kinds: T work
 // file, M mark under its own name, P mark in place, A the older file put
-// aside), "I kind device inode", "O device inode" (the older file the run
-// replaces), "B database", "L table condition column=value..." (the lock's
-// rows), "P" (the names may move now).
+// aside), "I kind identity" (of the last entry of that kind), "O identity"
+// (the older file the run replaces), "B database", "L table condition
+// column=value..." (the lock's rows), "P" (the names may move now). An
+// identity is "device inode size mtime ctime", then "+" while the run still
+// writes that file or "~" when the run is about to rename it; after each
+// rename a line gives the identity the file then has.
 struct ArquivoExportacao::Diario {
     QString caminho;
     int fd = -1;
@@ -314,9 +349,17 @@ struct ArquivoExportacao::Diario {
         }
     }
     void Entra(char tipo, const QString& arquivo) { Anota(QByteArray("N ") + tipo + ' ' + cod(arquivo)); }
-    void Identifica(char tipo, const IdArquivo& id)
+    void Identifica(char tipo, const IdArquivo& id, const char* muda = "")
     {
-        Anota(QByteArray("I ") + tipo + ' ' + QByteArray::number(id.dispositivo) + ' ' + QByteArray::number(id.no));
+        Anota(QByteArray("I ") + tipo + ' ' + Texto(id, muda));
+    }
+    void Anterior(const IdArquivo& id, const char* muda = "") { Anota("O " + Texto(id, muda)); }
+    static QByteArray Texto(const IdArquivo& id, const char* muda)
+    {
+        QByteArray t = QByteArray::number(id.dispositivo) + ' ' + QByteArray::number(id.no) + ' '
+            + QByteArray::number(id.tamanho) + ' ' + QByteArray::number(id.modificacao) + ' '
+            + QByteArray::number(id.mudanca);
+        return *muda ? t + ' ' + muda : t;
     }
     void Fecha()
     {
@@ -329,18 +372,43 @@ struct ArquivoExportacao::Diario {
 };
 
 namespace {
+// A journalled identity and what its run may have done to the file since.
+struct IdDiario {
+    enum class Desde { Nada, Nome, Escrita };
+    IdArquivo id;
+    Desde desde = Desde::Nada;
+
+    // The file at `caminho` is the one journalled: the whole identity, but
+    // for a later change time when its run was about to rename it, and for
+    // later sizes and times when its run was still writing it.
+    bool Em(const QByteArray& caminho) const
+    {
+        const auto agora = idDe(caminho);
+        if (!agora || !agora->mesmoNo(id))
+            return false;
+        switch (desde) {
+        case Desde::Nada: return *agora == id;
+        case Desde::Nome:
+            return agora->tamanho == id.tamanho && agora->modificacao == id.modificacao && agora->mudanca >= id.mudanca;
+        case Desde::Escrita:
+            return agora->tamanho >= id.tamanho && agora->modificacao >= id.modificacao && agora->mudanca >= id.mudanca;
+        }
+        return false;
+    }
+};
+
 // A dead run's journal, read back.
 struct Registro {
     struct Entrada {
         char tipo;
         QByteArray caminho;
-        std::optional<IdArquivo> id;
+        std::optional<IdDiario> id;
     };
     qint64 pid = 0;
     QByteArray boot, inicio;
     QString final;
     QList<Entrada> entradas;
-    std::optional<IdArquivo> anterior;
+    std::optional<IdDiario> anterior;
     QString banco;
     QList<QByteArray> linhas;
     bool pendente = false;
@@ -355,10 +423,19 @@ struct Registro {
                 return std::nullopt;
         }
         Registro r;
-        const auto idDeCampos = [](const QList<QByteArray>& c, int i) -> std::optional<IdArquivo> {
-            bool ok1 = false, ok2 = false;
-            IdArquivo id{c.value(i).toULongLong(&ok1), c.value(i + 1).toULongLong(&ok2)};
-            return ok1 && ok2 ? std::optional(id) : std::nullopt;
+        const auto idDeCampos = [](const QList<QByteArray>& c, int i) -> std::optional<IdDiario> {
+            bool ok[5] = {};
+            IdDiario d{{c.value(i).toULongLong(&ok[0]), c.value(i + 1).toULongLong(&ok[1]),
+                        c.value(i + 2).toLongLong(&ok[2]), c.value(i + 3).toLongLong(&ok[3]),
+                        c.value(i + 4).toLongLong(&ok[4])}};
+            const QByteArray muda = c.value(i + 5);
+            d.desde = muda == "~" ? IdDiario::Desde::Nome
+                : muda == "+"     ? IdDiario::Desde::Escrita
+                                  : IdDiario::Desde::Nada;
+            if (!muda.isEmpty() && d.desde == IdDiario::Desde::Nada)
+                return std::nullopt;
+            return std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; }) ? std::optional(d)
+                                                                                       : std::nullopt;
         };
         bool cabecalho = false;
         for (const QByteArray& linha : texto.split('\n')) {
@@ -373,9 +450,14 @@ struct Registro {
                 r.final = decod(c[1]);
             } else if (tipo == "N" && c.size() == 3 && c[1].size() == 1) {
                 r.entradas.append({c[1][0], QByteArray::fromPercentEncoding(c[2]), std::nullopt});
-            } else if (tipo == "I" && c.size() == 4 && !r.entradas.isEmpty() && r.entradas.last().tipo == c[1][0]) {
-                r.entradas.last().id = idDeCampos(c, 2);
-            } else if (tipo == "O" && c.size() == 3) {
+            } else if (tipo == "I" && (c.size() == 7 || c.size() == 8) && c[1].size() == 1) {
+                // The latest identity of the latest entry of that kind.
+                for (auto e = r.entradas.rbegin(); e != r.entradas.rend(); ++e)
+                    if (e->tipo == c[1][0]) {
+                        e->id = idDeCampos(c, 2);
+                        break;
+                    }
+            } else if (tipo == "O" && (c.size() == 6 || c.size() == 7)) {
                 r.anterior = idDeCampos(c, 1);
             } else if (tipo == "B" && c.size() == 2) {
                 r.banco = decod(c[1]);
@@ -444,7 +526,7 @@ bool arrumaRegistro(const Registro& r)
     if (decisao == Decisao::Adiar)
         return false;
     const QByteArray final = QFile::encodeName(r.final);
-    std::optional<IdArquivo> novo;
+    std::optional<IdDiario> novo;
     QList<QByteArray> marcas, antigos;
     QByteArray trabalho;
     for (const auto& e : r.entradas) {
@@ -454,16 +536,17 @@ bool arrumaRegistro(const Registro& r)
             novo = e.id;
             trabalho = e.caminho;
         } else if (e.tipo == 'M' || e.tipo == 'P') {
-            if (idDe(e.caminho) == e.id)
+            if (e.id->Em(e.caminho))
                 marcas << e.caminho;
-        } else if (e.tipo == 'A' && r.anterior && e.id == r.anterior) {
+        } else if (e.tipo == 'A' && r.anterior && e.id->id.mesmoNo(r.anterior->id)) {
             antigos << e.caminho;
         }
     }
     if (!trabalho.isEmpty() && r.anterior)
         antigos.prepend(trabalho); // after an exchange of names, the older file is at the work name
-    const auto anteriorEm = [&](const QByteArray& caminho) { return r.anterior && idDe(caminho) == r.anterior; };
-    const bool novoNoFinal = novo && idDe(final) == novo;
+    // Whole identities: a file the user wrote over or made again since is theirs.
+    const auto anteriorEm = [&](const QByteArray& caminho) { return r.anterior && r.anterior->Em(caminho); };
+    const bool novoNoFinal = novo && novo->Em(final);
     if (r.pendente && decisao == Decisao::Manter) {
         for (const QByteArray& caminho : antigos)
             if (anteriorEm(caminho))
@@ -482,7 +565,7 @@ bool arrumaRegistro(const Registro& r)
                 ::rename(volta->constData(), final.constData());
         }
     }
-    if (!trabalho.isEmpty() && novo && idDe(trabalho) == novo)
+    if (!trabalho.isEmpty() && novo && novo->Em(trabalho))
         ::unlink(trabalho.constData());
     for (const QByteArray& marca : marcas)
         ::unlink(marca.constData());
@@ -560,8 +643,9 @@ void CriaPasta(const QString& pasta)
 
 bool ArquivoExportacao::PodeSubstituir(const QString& caminhoFinal)
 {
-    // A folder under the name is no file to replace: opening says so.
-    if (!QFileInfo::exists(caminhoFinal) || QFileInfo(caminhoFinal).isDir())
+    // A folder, a link or a pipe under the name is no file to replace: opening says so.
+    struct stat st {};
+    if (::lstat(QFile::encodeName(caminhoFinal).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return true;
     return perguntaSubstituir(caminhoFinal);
 }
@@ -574,50 +658,86 @@ void ArquivoExportacao::Abre(const QString& caminhoFinal)
     CriaPasta(info.absolutePath());
     if (info.isDir())
         falhaArquivo(caminhoFinal, QStringLiteral("Is a directory"), Causa::CaminhoEPasta, caminhoFinal);
+    recusaNaoArquivo();
     ArrumaPasta(info.absolutePath());
     existente_.reset();
-    if (auto id = Identidade::De(caminhoFinal))
-        existente_ = std::make_unique<Identidade>(*id);
+    if (auto id = idDe(QFile::encodeName(caminhoFinal)))
+        existente_ = std::make_unique<Identidade>(Identidade{*id});
     sincronizado_ = false;
     linhasBloqueio().clear();
     // The journal first: an export whose files could not be told from the user's is not made.
     diario_ = Diario::Cria(caminhoFinal);
     // The work file stands beside the final one so that the rename is one
-    // step; its name is new (O_EXCL), so no other run's is ever taken. Its
-    // lock says the run is alive to other copies; one another copy took in
-    // the instant before makes this run take another name. A name entered in
-    // the journal but never given an identity is never acted on.
+    // step; its name is new, so no other run's is ever taken. Where the file
+    // system allows, it is made without a name, locked, and named only once
+    // the journal holds its identity; elsewhere it is made under its name
+    // (O_EXCL) and a name entered in the journal but never given an identity
+    // is never acted on. Its lock says the run is alive to other copies; a
+    // file of this run that cannot be locked goes at once.
     int fd = -1;
+    int numero = 0;
+    bool semNome = true;
     QString nome;
-    for (int tentativa = 0; fd < 0 && tentativa < 100; ++tentativa) {
-        nome = info.absoluteFilePath() + u'.'
-            + QString::number(QRandomGenerator::global()->generate(), 36).rightJustified(7, u'0') + SufixoTrabalho;
-        const QByteArray local = QFile::encodeName(nome);
-        diario_->Entra('T', nome);
-        fd = ::open(local.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-        if (fd >= 0 && (trancaRecusada(fd) || !mesmoArquivo(fd, local))) {
+    try {
+        for (int tentativa = 0; fd < 0 && tentativa < 100; ++tentativa) {
+            nome = info.absoluteFilePath() + u'.'
+                + QString::number(QRandomGenerator::global()->generate(), 36).rightJustified(7, u'0') + SufixoTrabalho;
+            const QByteArray local = QFile::encodeName(nome);
+            if (semNome) {
+                fd = criaSemNome(info.absolutePath(), O_WRONLY);
+                semNome = fd >= 0 || !semNomeRecusado(errno);
+            }
+            if (semNome) {
+                numero = errno;
+                if (fd < 0)
+                    break;
+                PontoDeParada("depois-criacao");
+                if (trancaRecusada(fd)) {
+                    numero = EWOULDBLOCK;
+                } else {
+                    diario_->Entra('T', nome);
+                    diario_->Identifica('T', idDe(fd), "+");
+                    if (nomeia(fd, local))
+                        break;
+                    numero = errno;
+                    // No way to name it (no /proc): made under its name instead.
+                    semNome = numero == EEXIST;
+                }
+                ::close(fd);
+                fd = -1;
+                continue;
+            }
+            diario_->Entra('T', nome);
+            fd = ::open(local.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            numero = errno;
+            if (fd < 0 && numero != EEXIST)
+                break;
+            if (fd < 0)
+                continue;
+            PontoDeParada("depois-criacao");
+            numero = !mesmoArquivo(fd, local) ? EEXIST : trancaRecusada(fd) ? EWOULDBLOCK : 0;
+            if (numero == 0) {
+                trabalho_ = nome;
+                diario_->Identifica('T', idDe(fd), "+");
+                break;
+            }
+            // Made by this run (O_EXCL) and still under its name: no other run's.
+            if (numero == EWOULDBLOCK)
+                ::unlink(local.constData());
             ::close(fd);
             fd = -1;
-            errno = EEXIST;
         }
+    } catch (...) {
+        if (fd >= 0)
+            ::close(fd);
+        Descarta();
+        throw;
     }
     if (fd < 0) {
-        const int numero = errno;
         diario_.reset();
         falhaArquivo(caminhoFinal, motivoSistema(numero), numero);
     }
     trabalho_ = nome;
-    struct stat st {};
-    ::fstat(fd, &st);
-    try {
-        diario_->Identifica('T', {qulonglong(st.st_dev), qulonglong(st.st_ino)});
-    } catch (...) {
-        ::close(fd);
-        Descarta();
-        throw;
-    }
     arquivo_ = std::make_unique<QFile>();
     if (!arquivo_->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
@@ -657,15 +777,15 @@ bool ArquivoExportacao::Conclui(const std::function<void()>& confirma)
 bool ArquivoExportacao::PerguntaAntes()
 {
     sincroniza();
-    recusaPasta();
-    const auto agora = Identidade::De(final_);
+    recusaNaoArquivo();
+    const auto agora = idDe(QFile::encodeName(final_));
     if (!agora || (existente_ && *agora == *existente_))
         return true;
     if (!perguntaSubstituir(final_)) {
         Descarta();
         return false;
     }
-    existente_ = std::make_unique<Identidade>(*agora);
+    existente_ = std::make_unique<Identidade>(Identidade{*agora});
     return true;
 }
 
@@ -693,13 +813,20 @@ void ArquivoExportacao::sincroniza()
         Descarta();
         falhaArquivo(final_, motivoSistema(numero), numero);
     }
+    // Written whole: from here on only its name moves.
+    try {
+        diario_->Identifica('T', idDe(arquivo_->handle()), "~");
+    } catch (...) {
+        Descarta();
+        throw;
+    }
     sincronizado_ = true;
 }
 
-// The mark of a pending confirmation. It is made under a name of its own,
-// locked, then renamed into place without replacing, so no other copy ever
-// sees it unlocked. Before any name moves the journal holds the lock's rows
-// and the database they go to: the commit decides which file stands.
+// The mark of a pending confirmation. It is made without a name, or under a
+// name of its own, locked, then named in place without replacing, so no other
+// copy ever sees it unlocked. Before any name moves the journal holds the
+// lock's rows and the database they go to: the commit decides which file stands.
 void ArquivoExportacao::marcaPendente()
 {
     const QString base = trabalho_.chopped(SufixoTrabalho.size());
@@ -711,22 +838,39 @@ void ArquivoExportacao::marcaPendente()
         falhaArquivo(final_, motivoSistema(numero), numero);
     };
     try {
-        diario_->Entra('M', provisoria);
-        marcaFd_ = ::open(QFile::encodeName(provisoria).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          0666);
-        if (marcaFd_ < 0)
+        marcaFd_ = criaSemNome(QFileInfo(emLugar).absolutePath(), O_RDWR);
+        if (marcaFd_ < 0 && !semNomeRecusado(errno))
             falha(errno);
-        marca_ = provisoria;
-        struct stat st {};
-        if (trancaRecusada(marcaFd_) || ::fstat(marcaFd_, &st) != 0 || ::fsync(marcaFd_) != 0)
-            falha(errno ? errno : EWOULDBLOCK);
-        const IdArquivo id{qulonglong(st.st_dev), qulonglong(st.st_ino)};
-        diario_->Identifica('M', id);
-        diario_->Entra('P', emLugar);
-        diario_->Identifica('P', id);
-        if (!renomeiaSemSubstituir(QFile::encodeName(provisoria), QFile::encodeName(emLugar)))
-            falha(errno);
+        if (marcaFd_ >= 0) {
+            if (trancaRecusada(marcaFd_) || ::fsync(marcaFd_) != 0)
+                falha(errno ? errno : EWOULDBLOCK);
+            diario_->Entra('P', emLugar);
+            diario_->Identifica('P', idDe(marcaFd_), "~");
+            if (!nomeia(marcaFd_, QFile::encodeName(emLugar))) {
+                if (errno == EEXIST)
+                    falha(errno);
+                // No way to name it (no /proc): made under a name of its own instead.
+                ::close(std::exchange(marcaFd_, -1));
+            }
+        }
+        if (marcaFd_ < 0) {
+            diario_->Entra('M', provisoria);
+            marcaFd_ = ::open(QFile::encodeName(provisoria).constData(),
+                              O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (marcaFd_ < 0)
+                falha(errno);
+            marca_ = provisoria;
+            if (trancaRecusada(marcaFd_) || ::fsync(marcaFd_) != 0)
+                falha(errno ? errno : EWOULDBLOCK);
+            const IdArquivo id = idDe(marcaFd_);
+            diario_->Identifica('M', id);
+            diario_->Entra('P', emLugar);
+            diario_->Identifica('P', id, "~");
+            if (!renomeiaSemSubstituir(QFile::encodeName(provisoria), QFile::encodeName(emLugar)))
+                falha(errno);
+        }
         marca_ = emLugar;
+        diario_->Identifica('P', idDe(marcaFd_));
         diario_->Anota("B " + cod(bancoAtual()));
         for (const QByteArray& linha : std::exchange(linhasBloqueio(), {}))
             diario_->Anota(linha);
@@ -738,17 +882,19 @@ void ArquivoExportacao::marcaPendente()
     }
 }
 
-// A folder that took the final name is refused once, plainly: no question
-// about it, and no going round.
-void ArquivoExportacao::recusaPasta()
+// A folder, a symbolic link, a pipe or a device at the final name is refused
+// once, plainly: no question about it, no going round, and never moved.
+void ArquivoExportacao::recusaNaoArquivo()
 {
     struct stat st {};
-    if (::lstat(QFile::encodeName(final_).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+    if (::lstat(QFile::encodeName(final_).constData(), &st) != 0 || S_ISREG(st.st_mode))
         return;
     const QString caminho = final_;
     largaMarca();
     Descarta();
-    falhaArquivo(caminho, u"Is a directory"_s, Causa::CaminhoEPasta, caminho);
+    if (S_ISDIR(st.st_mode))
+        falhaArquivo(caminho, u"Is a directory"_s, Causa::CaminhoEPasta, caminho);
+    falhaArquivo(caminho, u"Not a regular file"_s, Causa::NaoEArquivo, caminho);
 }
 
 void ArquivoExportacao::largaMarca()
@@ -773,10 +919,22 @@ ArquivoExportacao::Passo ArquivoExportacao::daNome(const std::function<void()>& 
     // exchanged in one step, or where the file system cannot (FAT, exFAT) it
     // is renamed aside first. No hard link: not every file system has them.
     QByteArray reserva;
+    std::optional<IdArquivo> anterior;
     const auto substitui = [&] {
         if (!confirma)
             return ::rename(de.constData(), para.constData()) == 0;
+        if (!anterior) {
+            errno = ENOENT;
+            return false;
+        }
         if (::renameat2(AT_FDCWD, de.constData(), AT_FDCWD, para.constData(), RENAME_EXCHANGE) == 0) {
+            // Whatever took the name in the instant since the look is not moved: names back, looked at again.
+            const auto trocado = idDe(de);
+            if (!trocado || !trocado->mesmoNo(*anterior)) {
+                ::renameat2(AT_FDCWD, de.constData(), AT_FDCWD, para.constData(), RENAME_EXCHANGE);
+                errno = EAGAIN;
+                return false;
+            }
             reserva = de;
             return true;
         }
@@ -784,13 +942,8 @@ ArquivoExportacao::Passo ArquivoExportacao::daNome(const std::function<void()>& 
             return false;
         const QString aparte = marca_.chopped(SufixoPendente.size()) + SufixoAnterior;
         const QByteArray nome = QFile::encodeName(aparte);
-        const auto anterior = idDe(para);
-        if (!anterior) {
-            errno = ENOENT;
-            return false;
-        }
         diario_->Entra('A', aparte);
-        diario_->Identifica('A', *anterior);
+        diario_->Identifica('A', *anterior, "~");
         if (::rename(para.constData(), nome.constData()) != 0)
             return false;
         if (::rename(de.constData(), para.constData()) != 0) {
@@ -813,10 +966,10 @@ ArquivoExportacao::Passo ArquivoExportacao::daNome(const std::function<void()>& 
                 break;
             if (errno != EEXIST || tentativa == 100)
                 falha(errno);
-            recusaPasta();
+            recusaNaoArquivo();
             // The file the user agreed to replace is replaced; any other is the
             // user's to decide, now or (under a transaction) before it.
-            const auto agora = Identidade::De(final_);
+            const auto agora = idDe(para);
             if (!agora)
                 continue;
             if (!existente_ || !(*agora == *existente_)) {
@@ -829,18 +982,17 @@ ArquivoExportacao::Passo ArquivoExportacao::daNome(const std::function<void()>& 
                     Descarta();
                     return Passo::Mantido;
                 }
-                existente_ = std::make_unique<Identidade>(*agora);
+                existente_ = std::make_unique<Identidade>(Identidade{*agora});
             }
             // The older file's identity, for a crash to put it back or let it go.
-            if (confirma) {
-                if (const auto anterior = idDe(para))
-                    diario_->Anota("O " + QByteArray::number(anterior->dispositivo) + ' '
-                                   + QByteArray::number(anterior->no));
-            }
+            anterior = agora;
+            if (confirma)
+                diario_->Anterior(*agora, "~");
             if (substitui())
                 break;
-            // The older file went away meanwhile: the name is free, taken as such.
-            if (errno != ENOENT)
+            // The older file went away meanwhile: the name is free, taken as
+            // such; or something else took it: looked at again.
+            if (errno != ENOENT && errno != EAGAIN)
                 falha(errno);
         }
     } catch (...) {
@@ -855,6 +1007,14 @@ ArquivoExportacao::Passo ArquivoExportacao::daNome(const std::function<void()>& 
     sincronizaPasta(pastaFinal);
     if (confirma) {
         try {
+            // The names moved: the identities the files have now, for a crash
+            // to tell them from whatever the user puts there later.
+            diario_->Identifica('T', idDe(arquivo_->handle()));
+            if (const auto guardado = reserva.isEmpty() ? std::nullopt : idDe(reserva)) {
+                if (reserva != de)
+                    diario_->Identifica('A', *guardado);
+                diario_->Anterior(*guardado);
+            }
             confirma();
         } catch (...) {
             // The older file back under its name (over the new one), or no file.

@@ -16,9 +16,10 @@ namespace kadrel {
 // flushes it to disk and only then gives it the final name. A run that fails,
 // or an object destroyed before Conclui(), leaves no file under the final name
 // and keeps the file that was there before. Every file a run makes is entered
-// in a journal in the program folder before it exists (its device and inode
-// right after); what a run killed outright leaves, Arruma and ArrumaPasta put
-// right from that journal alone.
+// in a journal in the program folder before it exists (its identity right
+// after, and again after each rename); what a run killed outright leaves,
+// Arruma and ArrumaPasta put right from that journal alone. A folder, a link
+// or a pipe under the final name is refused, never replaced.
 // The final name is taken by a rename that never replaces, or a hard link
 // where renames take no flags; where the file system has neither (FAT, exFAT)
 // the name is taken when it is seen free, and a file another program puts
@@ -102,7 +103,7 @@ private:
     void sincroniza();
     void marcaPendente();
     void largaMarca();
-    void recusaPasta();
+    void recusaNaoArquivo();
     std::unique_ptr<QFile> arquivo_;
     QString trabalho_;   // the work file's path
     QString final_;

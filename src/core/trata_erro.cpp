@@ -94,6 +94,13 @@ QString explicacaoDaCausa(const Erro& erro)
         return nome
             + u" é uma pasta: o arquivo não pode ser gravado com esse nome.\r\nRemova ou renomeie a "
               u"pasta."_s;
+    case Causa::NaoEArquivo:
+        return nome
+            + u" não é um arquivo comum (é um link simbólico, um pipe ou um dispositivo): o arquivo não pode ser "
+              u"gravado com esse nome.\r\nRemova ou renomeie esse item, ou escolha outro nome."_s;
+    case Causa::TravaRecusada:
+        return u"Não foi possível travar os arquivos da pasta "_s + nome
+            + u": outro programa os mantém travados.\r\nFeche o outro programa e tente novamente."_s;
     case Causa::SenhaRecusada:
         return u"Senha ou usuário recusados pelo servidor"_s
             + (nome.isEmpty() ? QString() : u" (usuário "_s + nome + u')')

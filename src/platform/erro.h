@@ -27,6 +27,8 @@ enum class Causa {
     ValorLongo,        // the key and the INI file
     TabelaInexistente, // the table
     BancoInexistente,  // the database file
+    NaoEArquivo,       // the file's path, which holds a link, a pipe or a device
+    TravaRecusada,     // the folder whose files could not be locked
 };
 
 // A runtime error as the original runtime raised it: number, source and

@@ -83,7 +83,9 @@ namespace kadrel::teste {
 // kill -9 before BEGIN, after the rows, after the COMMIT and after the mark's
 // removal, over an older file or none, and over a lock row already there:
 // while the database is not at hand the dead run's files wait, and then the
-// tidying keeps the new file exactly when the rows stand.
+// tidying keeps the new file exactly when the rows stand. A file the user
+// writes over the final name after the kill, or deletes and makes again,
+// stays theirs; the older file the run had moved aside is kept.
 TEST_P(ConclusaoBloqueio, AKillAtEachStepLeavesFileAndRowsInAgreement)
 {
     abreSessao();
@@ -91,19 +93,29 @@ TEST_P(ConclusaoBloqueio, AKillAtEachStepLeavesFileAndRowsInAgreement)
     const QString caminho = QDir(exportacao.path()).filePath(u"Mov.txt"_s);
     const QString dia = FormataDataBanco(QVariant(QDate(2024, 1, 31)));
     const QString condicao = u"CD_EMP = 1 AND CD_FILIAL = 1 AND DT_EXPORT = "_s + dia;
+    enum class Usuario { Nada, Reescreve, Recria };
     const struct {
         const char* passo;
         bool anterior;
         bool linhaLiberada; // a released row of that day already there
         bool commit;
+        Usuario usuario = Usuario::Nada; // what the user does at the final name after the kill
     } casos[] = {
-        {"antes-begin", true, false, false},   {"depois-linhas", true, false, false},
-        {"depois-linhas", false, true, false}, {"depois-commit", true, false, true},
-        {"depois-commit", false, true, true},  {"depois-marca", true, false, true},
+        {"antes-begin", true, false, false},
+        {"depois-linhas", true, false, false},
+        {"depois-linhas", false, true, false},
+        {"depois-commit", true, false, true},
+        {"depois-commit", false, true, true},
+        {"depois-marca", true, false, true},
+        {"antes-begin", true, false, false, Usuario::Reescreve},
+        {"depois-linhas", false, false, false, Usuario::Recria},
+        {"depois-commit", true, false, true, Usuario::Recria},
+        {"depois-marca", false, false, true, Usuario::Reescreve},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.passo) + (c.anterior ? " over an older file" : " over none")
-                     + (c.linhaLiberada ? ", a row there" : ""));
+                     + (c.linhaLiberada ? ", a row there" : "")
+                     + (c.usuario != Usuario::Nada ? ", the user's file" : ""));
         executa({u"DELETE FROM CTB_CONTROLE_EXPORTACAO"_s});
         if (c.linhaLiberada)
             executa({u"INSERT INTO CTB_CONTROLE_EXPORTACAO (CD_EMP, CD_FILIAL, DT_EXPORT, LIBERADO) VALUES (1, 1, "_s
@@ -127,6 +139,10 @@ TEST_P(ConclusaoBloqueio, AKillAtEachStepLeavesFileAndRowsInAgreement)
         ASSERT_EQ(filho.exitStatus(), QProcess::CrashExit) << filho.readAll().toStdString();
 
         const auto arquivos = [&] { return QDir(exportacao.path()).entryList(QDir::Files | QDir::Hidden); };
+        if (c.usuario == Usuario::Recria)
+            QFile::remove(caminho);
+        if (c.usuario != Usuario::Nada)
+            grava(caminho, "do usuario");
         const QString diarios = QDir(pastas.programa()).filePath(u"exportacoes-em-curso"_s);
         const auto journais = [&] { return QDir(diarios).entryList(QDir::Files | QDir::Hidden); };
         if (c.commit) {
@@ -143,11 +159,23 @@ TEST_P(ConclusaoBloqueio, AKillAtEachStepLeavesFileAndRowsInAgreement)
         const qint64 travadas = conta(u"CTB_CONTROLE_EXPORTACAO"_s, u"LIBERADO = 'N'"_s);
         EXPECT_EQ(travadas, c.commit ? 1 : 0);
         EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), (c.commit || c.linhaLiberada) ? 1 : 0);
-        EXPECT_EQ(le(caminho),
-                  c.commit         ? QByteArray("novo")
-                      : c.anterior ? QByteArray("antigo")
-                                   : QByteArray("<ausente>"));
-        EXPECT_EQ(arquivos(), (c.commit || c.anterior) ? QStringList{u"Mov.txt"_s} : QStringList());
+        if (c.usuario != Usuario::Nada) {
+            EXPECT_EQ(le(caminho), QByteArray("do usuario"));
+            QStringList outros = arquivos();
+            outros.removeAll(u"Mov.txt"_s);
+            // Before BEGIN no name has moved yet: the older file is the one the user wrote over.
+            const bool aparte = c.anterior && !c.commit && std::string(c.passo) != "antes-begin";
+            ASSERT_EQ(outros.size(), aparte ? 1 : 0) << outros.join(u' ').toStdString();
+            if (!outros.isEmpty()) {
+                EXPECT_EQ(le(QDir(exportacao.path()).filePath(outros.first())), QByteArray("antigo"));
+            }
+        } else {
+            EXPECT_EQ(le(caminho),
+                      c.commit         ? QByteArray("novo")
+                          : c.anterior ? QByteArray("antigo")
+                                       : QByteArray("<ausente>"));
+            EXPECT_EQ(arquivos(), (c.commit || c.anterior) ? QStringList{u"Mov.txt"_s} : QStringList());
+        }
         EXPECT_EQ(journais(), QStringList());
         EXPECT_TRUE(dialogos.Caixas().isEmpty());
     }

@@ -1,5 +1,6 @@
 #include "core/arquivo_exportacao.h"
 #include "core/estado.h"
+#include "core/trata_erro.h"
 #include "platform/dialogos.h"
 #include "shell/erro_sistema.h"
 #include "support/bloqueio_externo.h"
@@ -32,12 +33,23 @@ std::atomic<bool> semTroca{false};
 std::atomic<bool> semLigacoes{false};
 // A file system that refuses flock (NFS without its lock daemon).
 std::atomic<bool> semFlock{false};
+// Every lock held elsewhere: flock answers that it would wait.
+std::atomic<bool> flockOcupado{false};
 } // namespace
+
+namespace kadrel::teste {
+extern std::atomic<bool> semArquivoSemNome; // arquivo_sem_nome_fixture.cpp
+} // namespace kadrel::teste
+using kadrel::teste::semArquivoSemNome;
 
 extern "C" int flock(int fd, int operacao) noexcept
 {
     if (semFlock) {
         errno = ENOLCK;
+        return -1;
+    }
+    if (flockOcupado) {
+        errno = EWOULDBLOCK;
         return -1;
     }
     return int(syscall(SYS_flock, fd, operacao));
@@ -457,13 +469,15 @@ namespace {
 const char* const VariavelMorte = "KADREL_TESTE_MORTE";
 const char* const VariavelMorteArquivo = "KADREL_TESTE_MORTE_ARQUIVO";
 
-// Runs the case in a child and waits for its death by SIGKILL.
-void MorreEm(const QString& caso, const QString& caminho)
+// Runs the case in a child and waits for its death by SIGKILL (at `passo`, when named).
+void MorreEm(const QString& caso, const QString& caminho, const QString& passo = {})
 {
     QProcess filho;
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(QString::fromLatin1(VariavelMorte), caso);
     ambiente.insert(QString::fromLatin1(VariavelMorteArquivo), caminho);
+    if (!passo.isEmpty())
+        ambiente.insert(QStringLiteral("KADREL_PARA_EM"), passo);
     filho.setProcessEnvironment(ambiente);
     filho.setProcessChannelMode(QProcess::MergedChannels);
     filho.start(QCoreApplication::applicationFilePath(),
@@ -482,6 +496,7 @@ TEST(ArquivoExportacaoMorte, MorreNoMeio)
     DialogosRoteirizados roteiro;
     semTroca = caso.contains(QStringLiteral("semTroca"));
     semFlock = caso.contains(QStringLiteral("semFlock"));
+    semArquivoSemNome = caso.contains(QStringLiteral("semTmpfile"));
     ArquivoExportacao a;
     a.Abre(caminho);
     for (int i = 0; i < 20; ++i)
@@ -517,10 +532,14 @@ TEST_F(ArquivoExportacaoTeste, AKilledRunIsPutRightByTheNextOne)
         {"escrevendo semFlock", true, true},
         {"confirmando semFlock", true, false},
         {"confirmando semFlock semTroca", false, true},
+        {"escrevendo semTmpfile", true, true},
+        {"confirmando semTmpfile", true, false},
+        {"confirmando semTmpfile semTroca", false, false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.caso) + (c.anterior ? " over an older file" : " over none"));
         semFlock = QString::fromLatin1(c.caso).contains(QStringLiteral("semFlock"));
+        semArquivoSemNome = QString::fromLatin1(c.caso).contains(QStringLiteral("semTmpfile"));
         QFile::remove(caminho);
         if (c.anterior)
             Grava(caminho, "antigo");
@@ -551,6 +570,7 @@ TEST_F(ArquivoExportacaoTeste, AKilledRunIsPutRightByTheNextOne)
         viva.Descarta();
         EXPECT_EQ(Diarios(), QStringList());
         semFlock = false;
+        semArquivoSemNome = false;
     }
 }
 
@@ -617,8 +637,10 @@ TEST_F(ArquivoExportacaoTeste, AJournalEntryWithoutAMatchingIdentityIsNeverActed
     // without an identity and one whose identity is no longer the one there.
     Grava(QDir(diarios).filePath(QStringLiteral("1.x.diario")),
           "K 0 - -\nF " + cod(caminho) + "\nN T " + cod(semId) + "\nN T " + cod(outroId) + "\nI T "
-              + QByteArray::number(qulonglong(st.st_dev) + 1) + ' ' + QByteArray::number(qulonglong(st.st_ino))
-              + "\nP\n");
+              + QByteArray::number(qulonglong(st.st_dev) + 1) + ' ' + QByteArray::number(qulonglong(st.st_ino)) + ' '
+              + QByteArray::number(qlonglong(st.st_size)) + ' '
+              + QByteArray::number(qlonglong(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec) + ' '
+              + QByteArray::number(qlonglong(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec) + "\nP\n");
     ASSERT_EQ(::mkfifo(QFile::encodeName(QDir(diarios).filePath(QStringLiteral("2.y.diario"))).constData(), 0600), 0);
     ASSERT_TRUE(QFile::link(semId, QDir(diarios).filePath(QStringLiteral("3.z.diario"))));
     ArquivoExportacao::Arruma();
@@ -716,5 +738,179 @@ TEST_F(ArquivoExportacaoTeste, ALiveCopysPendingFilesAreLeftToIt)
         EXPECT_EQ(Arquivos(), QStringList{QStringLiteral("Mov.txt")});
         EXPECT_EQ(Diarios(), QStringList());
         semFlock = false;
+    }
+}
+
+namespace {
+// Every entry of a folder, whatever its kind.
+QStringList Entradas(const QString& pasta)
+{
+    return QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+} // namespace
+
+// kill -9 while the confirmation waits, then the user writes over the file at
+// the final name (cp, > in a shell) or deletes it and makes it again (the
+// same inode may come back): the next start keeps the user's file there and
+// the older file is not put over it; nothing is removed that the run did not make.
+TEST_F(ArquivoExportacaoTeste, AFileTheUserPutAtTheFinalNameAfterAKillIsKept)
+{
+    const QString sub = pasta.filePath(QStringLiteral("sub"));
+    QDir().mkpath(sub);
+    enum class Usuario { Reescreve, Trunca, Recria };
+    const struct {
+        const char* caso;
+        bool anterior;
+        Usuario usuario;
+        QByteArray bytes;
+    } casos[] = {
+        {"confirmando", true, Usuario::Reescreve, QByteArray(20 << 20, 'u')}, // same size, same inode
+        {"confirmando", true, Usuario::Trunca, QByteArray()},
+        {"confirmando", false, Usuario::Recria, "do usuario"},
+        {"confirmando semTroca", true, Usuario::Recria, "do usuario"},
+        {"confirmando semTmpfile", false, Usuario::Reescreve, "do usuario"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.caso) + ' ' + std::to_string(int(c.usuario)));
+        QDir(sub).removeRecursively();
+        QDir().mkpath(sub);
+        if (c.anterior)
+            Grava(caminho, "antigo");
+        MorreEm(QString::fromLatin1(c.caso), caminho);
+        ASSERT_EQ(Le(caminho).size(), 20 << 20);
+        if (c.usuario == Usuario::Recria)
+            ASSERT_TRUE(QFile::remove(caminho));
+        Grava(caminho, c.bytes);
+        ArquivoExportacao::ArrumaPasta(sub);
+        EXPECT_EQ(Le(caminho), c.bytes);
+        // The older file the run moved aside stays, under the name the run gave it.
+        QStringList outros = Arquivos();
+        outros.removeAll(QStringLiteral("Mov.txt"));
+        ASSERT_EQ(outros.size(), c.anterior ? 1 : 0) << outros.join(u' ').toStdString();
+        if (c.anterior) {
+            EXPECT_EQ(Le(QDir(sub).filePath(outros.first())), QByteArray("antigo"));
+        }
+        EXPECT_EQ(Diarios(), QStringList());
+    }
+}
+
+// A symbolic link (to a file or to nothing) or a named pipe at the final
+// name, there from the start or put there during the run, is no file to
+// replace: refused with one message, nothing asked, nothing confirmed, and
+// never moved.
+TEST_F(ArquivoExportacaoTeste, ALinkOrAPipeAtTheFinalNameIsRefusedAndNeverMoved)
+{
+    const QString sub = pasta.filePath(QStringLiteral("sub"));
+    const QString alvo = pasta.filePath(QStringLiteral("alvo.txt"));
+    enum class Tipo { Atalho, AtalhoSemAlvo, Canal };
+    enum class Quando { AntesDeAbrir, Simples, Confirmada, SemPerguntar };
+    const auto poe = [&](Tipo tipo) {
+        switch (tipo) {
+        case Tipo::Atalho:
+            return ::symlink(QFile::encodeName(alvo).constData(), QFile::encodeName(caminho).constData());
+        case Tipo::AtalhoSemAlvo: return ::symlink("nada", QFile::encodeName(caminho).constData());
+        case Tipo::Canal: return ::mkfifo(QFile::encodeName(caminho).constData(), 0600);
+        }
+        return -1;
+    };
+    for (const Tipo tipo : {Tipo::Atalho, Tipo::AtalhoSemAlvo, Tipo::Canal}) {
+        for (const Quando quando : {Quando::AntesDeAbrir, Quando::Simples, Quando::Confirmada, Quando::SemPerguntar}) {
+            SCOPED_TRACE(std::to_string(int(tipo)) + ' ' + std::to_string(int(quando)));
+            QDir(sub).removeRecursively();
+            QDir().mkpath(sub);
+            Grava(alvo, "do usuario");
+            roteiro.Limpa();
+            bool confirmado = false;
+            std::optional<Erro> erro;
+            ArquivoExportacao a;
+            try {
+                if (quando == Quando::AntesDeAbrir) {
+                    ASSERT_EQ(poe(tipo), 0);
+                    EXPECT_TRUE(ArquivoExportacao::PodeSubstituir(caminho));
+                    a.Abre(caminho);
+                } else {
+                    a.Abre(caminho);
+                    a.Escreve(QByteArray("novo"));
+                    ASSERT_EQ(poe(tipo), 0);
+                    if (quando == Quando::Simples)
+                        (void)a.Conclui();
+                    else if (quando == Quando::Confirmada)
+                        (void)a.Conclui([&] { confirmado = true; });
+                    else if (a.PerguntaAntes())
+                        (void)a.ConcluiSemPerguntar([&] { confirmado = true; });
+                }
+            } catch (const Erro& e) {
+                erro = e;
+            }
+            ASSERT_TRUE(erro);
+            EXPECT_EQ(erro->numero(), erros::AcessoArquivo);
+            EXPECT_EQ(erro->causa(), Causa::NaoEArquivo) << erro->what();
+            EXPECT_EQ(erro->nomes(), QStringList{caminho});
+            EXPECT_TRUE(
+                GLB_ERR_SIST::Explicacao(*erro).startsWith(caminho + QStringLiteral(" não é um arquivo comum")));
+            EXPECT_FALSE(confirmado);
+            EXPECT_TRUE(roteiro.Caixas().isEmpty());
+            EXPECT_FALSE(a.Aberto());
+            struct stat st {};
+            ASSERT_EQ(::lstat(QFile::encodeName(caminho).constData(), &st), 0);
+            EXPECT_EQ(tipo == Tipo::Canal ? S_ISFIFO(st.st_mode) : S_ISLNK(st.st_mode), true);
+            if (tipo == Tipo::Atalho) {
+                EXPECT_EQ(QFileInfo(caminho).symLinkTarget(), alvo);
+            }
+            EXPECT_EQ(Le(alvo), QByteArray("do usuario"));
+            EXPECT_EQ(Entradas(sub), QStringList{QStringLiteral("Mov.txt")});
+            EXPECT_EQ(Diarios(), QStringList());
+        }
+    }
+}
+
+// flock answering that another holds the lock, every time: the work files
+// and marks the run made and could not lock go at once, with a file made
+// under its name or without one, and the error says why.
+TEST_F(ArquivoExportacaoTeste, FilesThatCannotBeLockedAreRemovedAtOnceAndTheErrorSaysSo)
+{
+    const QString sub = pasta.filePath(QStringLiteral("sub"));
+    for (const bool semNome : {false, true}) {
+        SCOPED_TRACE(semNome);
+        semArquivoSemNome = semNome;
+        flockOcupado = true;
+        std::optional<Erro> erro;
+        ArquivoExportacao a;
+        try {
+            a.Abre(caminho);
+        } catch (const Erro& e) {
+            erro = e;
+        }
+        flockOcupado = false;
+        semArquivoSemNome = false;
+        ASSERT_TRUE(erro);
+        EXPECT_EQ(erro->numero(), erros::AcessoArquivo);
+        EXPECT_EQ(erro->causa(), Causa::TravaRecusada) << erro->what();
+        EXPECT_EQ(erro->nomes(), QStringList{sub});
+        EXPECT_TRUE(
+            MotivoDoErro(*erro).startsWith(QStringLiteral("Não foi possível travar os arquivos da pasta ") + sub));
+        EXPECT_FALSE(a.Aberto());
+        EXPECT_EQ(Entradas(sub), QStringList());
+        EXPECT_EQ(Diarios(), QStringList());
+    }
+}
+
+// kill -9 right after the work file is made, before the journal holds its
+// identity: made without a name, it leaves nothing behind; where the file
+// system cannot, the file made under its name stays and is never acted on.
+TEST_F(ArquivoExportacaoTeste, AKillBeforeTheWorkFilesIdentityLeavesNothingNamed)
+{
+    const QString sub = pasta.filePath(QStringLiteral("sub"));
+    QDir().mkpath(sub);
+    for (const bool semNome : {false, true}) {
+        SCOPED_TRACE(semNome);
+        QDir(sub).removeRecursively();
+        QDir().mkpath(sub);
+        MorreEm(semNome ? QStringLiteral("escrevendo semTmpfile") : QStringLiteral("escrevendo"), caminho,
+                QStringLiteral("depois-criacao"));
+        EXPECT_EQ(Entradas(sub).size(), semNome ? 1 : 0) << Entradas(sub).join(u' ').toStdString();
+        ArquivoExportacao::ArrumaPasta(sub);
+        EXPECT_EQ(Entradas(sub).size(), semNome ? 1 : 0);
+        EXPECT_EQ(Diarios(), QStringList());
     }
 }

@@ -210,6 +210,18 @@ TEST_F(TrataErroTeste, CausaComNomeDaOTituloComONome)
          "Arquivo de banco de dados não encontrado: \"/d/kadrel.db\".",
          "O arquivo de banco de dados /d/kadrel.db não existe.\r\nVerifique o parâmetro \"Arquivo Dados\" da seção "
          "\"Banco de Dados\" do arquivo INI."},
+        {75,
+         Causa::NaoEArquivo,
+         {u8("/e/Mov.txt")},
+         "Path/File access error: /e/Mov.txt (Not a regular file)",
+         "/e/Mov.txt não é um arquivo comum (é um link simbólico, um pipe ou um dispositivo): o arquivo não pode ser "
+         "gravado com esse nome.\r\nRemova ou renomeie esse item, ou escolha outro nome."},
+        {75,
+         Causa::TravaRecusada,
+         {u8("/e")},
+         "Path/File access error: /e/Mov.txt (Resource temporarily unavailable)",
+         "Não foi possível travar os arquivos da pasta /e: outro programa os mantém travados.\r\nFeche o outro "
+         "programa e tente novamente."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.descricao);

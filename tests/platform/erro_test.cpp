@@ -43,6 +43,8 @@ const char* nomeCausa(kadrel::Causa c)
     case Causa::ValorLongo: return "ValorLongo";
     case Causa::TabelaInexistente: return "TabelaInexistente";
     case Causa::BancoInexistente: return "BancoInexistente";
+    case Causa::NaoEArquivo: return "NaoEArquivo";
+    case Causa::TravaRecusada: return "TravaRecusada";
     }
     return "?";
 }
