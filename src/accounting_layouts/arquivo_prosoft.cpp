@@ -16,11 +16,8 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <array>
-#include <bit>
-#include <cmath>
-#include <limits>
-#include <numeric>
 
 using namespace Qt::StringLiterals;
 
@@ -328,20 +325,10 @@ private:
 };
 
 
-// ---- The three passes' rows, read once
-
-// One term of a pass's ORDER BY: the column read (`coluna`, a Null as '' when
-// `vazioSeNulo`) and the same in SQL, for the engine's sort.
-struct Termo {
-    QString coluna, sql;
-    bool desc = false, vazioSeNulo = false;
-    // A term the select works out from other columns, worked out here alike
-    // (the select does not carry it: fewer values to read).
-    enum Calculo : quint8 { Nenhum, OrdemReg, Doc, TipoDoc } calculo = Nenhum;
-};
+// ---- The three passes' rows, each pass's select ordered by the engine
 
 const QString Passada = u"CASE WHEN M.CD_MOVIMENTO = 16 THEN 1 WHEN M.CD_MOVIMENTO = 18 THEN 2 ELSE 0 END"_s;
-// The rows of each pass, as its own select chose them.
+// The rows of each pass, as its own select chooses them.
 const QString CondicaoPassada[3] = {u"M.CD_MOVIMENTO <> 16 AND M.CD_MOVIMENTO <> 18"_s, u"M.CD_MOVIMENTO = 16"_s,
                                     u"M.CD_MOVIMENTO = 18"_s};
 // The payments' and receipts' rows: the bank's first, then the supplier's or the customer's.
@@ -352,393 +339,56 @@ const QString OrdemRegistro = u"CASE WHEN M.ORIG_CONTA = 'CNT BANC' THEN 0 WHEN 
 const QString Documento = u"COALESCE(CASE WHEN M.TIPO_LANCTO = 'X' THEN M.NR_DP ELSE M.NR_DOC END,'')"_s;
 const QString TipoDocumento = u"CASE WHEN M.TIPO_LANCTO = 'X' THEN 0 ELSE 1 END"_s;
 
-Termo DaColuna(const QString& nome, bool desc = false) { return {nome, u"M."_s + nome, desc, false}; }
-Termo SemNulo(const QString& nome) { return {nome, u"COALESCE(M."_s + nome + u",'')"_s, false, true}; }
-
-// Each pass's order. The row key #MOV carries elsewhere than on SQL Server
+// Each pass's ORDER BY, as the engine orders it (dates, texts and numbers as
+// they are stored). The row key #MOV carries elsewhere than on SQL Server
 // comes last: an entry's lines share its code, and ties must not decide.
-std::vector<Termo> Ordem(const QString& tipoBanco, int passada)
+QString Ordem(const QString& tipoBanco, int passada)
 {
-    std::vector<Termo> t;
+    QString termos;
     switch (passada) {
     case 0:
-        t = {DaColuna(u"CD_FILIAL"_s), DaColuna(u"DT_MOV"_s),        DaColuna(u"CD_MOVIMENTO"_s), SemNulo(u"NR_DOC"_s),
-             DaColuna(u"VLR_LANC"_s, true), DaColuna(u"TP_TRANSA"_s), DaColuna(u"CD_LANC"_s)};
+        termos = u"M.CD_FILIAL, M.DT_MOV, M.CD_MOVIMENTO, COALESCE(M.NR_DOC,''), M.VLR_LANC DESC, M.TP_TRANSA,"
+                 " M.CD_LANC"_s;
         break;
-    case 1:
-        t = {DaColuna(u"DT_MOV"_s),
-             SemNulo(u"NR_DP"_s),
-             {{}, OrdemRegistro, false, false, Termo::OrdemReg},
-             DaColuna(u"CD_LANC"_s)};
-        break;
+    case 1: termos = u"M.DT_MOV, COALESCE(M.NR_DP,''), "_s + OrdemRegistro + u", M.CD_LANC"_s; break;
     default:
-        t = {{{}, TipoDocumento, false, false, Termo::TipoDoc},
-             DaColuna(u"CD_FILIAL"_s),
-             DaColuna(u"DT_MOV"_s),
-             {{}, Documento, false, false, Termo::Doc},
-             DaColuna(u"TP_TRANSA"_s, true),
-             SemNulo(u"ORIG_CONTA"_s),
-             DaColuna(u"CD_LANC"_s)};
+        termos = TipoDocumento + u", M.CD_FILIAL, M.DT_MOV, "_s + Documento
+            + u", M.TP_TRANSA DESC, COALESCE(M.ORIG_CONTA,''), M.CD_LANC"_s;
         break;
     }
-    if (!dialeto::TextoOriginal(tipoBanco))
-        t.push_back(DaColuna(u"ID_MOV"_s));
-    return t;
-}
-
-// Where the passes' rows are put in their orders. SQLite's order is known to
-// the byte (its temporary table's texts compare by their bytes): one select
-// reads every pass's rows unsorted and they are sorted here, in a fraction of
-// the engine's time. Elsewhere text order is the database's collation: the
-// engine sorts each pass's select (one sort of the three by terms that stand
-// Null in the other passes' rows took twice as long on PostgreSQL).
-bool OrdenaNaMemoria(const QString& tipoBanco)
-{
-    switch (dialeto::MotorDe(tipoBanco)) {
-    case dialeto::Motor::SQLite: return true;
-    case dialeto::Motor::PostgreSQL:
-    case dialeto::Motor::SqlServer:
-    case dialeto::Motor::Oracle:
-    case dialeto::Motor::DB2:
-    case dialeto::Motor::Access:
-    case dialeto::Motor::Outro: return false;
-    }
-    Q_UNREACHABLE();
-    return false;
-}
-
-// A value of an order key as SQLite orders it: Null first, then numbers by
-// value, then texts by their bytes (UTF-8: by code point). A date is a text
-// there, kept in the schema's form ("yyyy-mm-dd", with its time when not
-// midnight), whose text order is its order in time.
-struct Chave {
-    enum Classe : quint8 { Nula, Numero, Texto };
-    enum Forma : quint8 { Inteiro, Real, Data, Frase };
-    qint64 i = 0;   // the whole number, the real's bits, the date's milliseconds or the text's index
-    Classe classe = Nula;
-    Forma forma = Inteiro;
-};
-
-Chave ChaveDe(const QVariant& v, bool vazioSeNulo, std::vector<QString>& textos)
-{
-    Chave k;
-    const auto texto = [&](QString t) {
-        k.classe = Chave::Texto;
-        k.forma = Chave::Frase;
-        k.i = qint64(textos.size());
-        textos.push_back(std::move(t));
-    };
-    if (EhNulo(v) || !v.isValid()) {
-        if (vazioSeNulo)
-            texto(QString());
-        return k;
-    }
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::Bool:
-        k.classe = Chave::Numero;
-        k.i = v.toLongLong();
-        return k;
-    case QMetaType::QDate:
-    case QMetaType::QDateTime: {
-        const QDateTime d = v.typeId() == QMetaType::QDate ? v.toDate().startOfDay() : v.toDateTime();
-        k.classe = Chave::Texto;
-        k.forma = Chave::Data;
-        k.i = d.date().toJulianDay() * 86400000 + d.time().msecsSinceStartOfDay();
-        return k;
-    }
-    case QMetaType::QString: texto(v.toString()); return k;
-    default: break;
-    }
-    if (EhNumerico(v)) {
-        k.classe = Chave::Numero;
-        k.forma = Chave::Real;
-        k.i = std::bit_cast<qint64>(ParaDouble(v));
-        return k;
-    }
-    texto(v.toString());
-    return k;
-}
-
-QString TextoDaChave(const Chave& k, const std::vector<QString>& textos)
-{
-    if (k.forma != Chave::Data)
-        return textos[size_t(k.i)];
-    const QDate dia = QDate::fromJulianDay(k.i / 86400000);
-    const QTime hora = QTime::fromMSecsSinceStartOfDay(int(k.i % 86400000));
-    return dia.toString(u"yyyy-MM-dd"_s) + (hora == QTime(0, 0) ? QString() : hora.toString(u" HH:mm:ss"_s));
-}
-
-// Two texts by code point, as their UTF-8 bytes compare: UTF-16 units differ
-// from that order only between a surrogate and a unit from U+E000 on.
-int ComparaTextos(QStringView a, QStringView b)
-{
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        char16_t x = a[i].unicode(), y = b[i].unicode();
-        if (x == y)
-            continue;
-        if (x >= 0xD800 && y >= 0xD800) {
-            x = x >= 0xE000 ? char16_t(x - 0x800) : char16_t(x + 0x2000);
-            y = y >= 0xE000 ? char16_t(y - 0x800) : char16_t(y + 0x2000);
-        }
-        return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
-}
-
-int Compara(const Chave& a, const Chave& b, const std::vector<QString>& textos)
-{
-    if (a.classe != b.classe)
-        return a.classe < b.classe ? -1 : 1;
-    switch (a.classe) {
-    case Chave::Nula: return 0;
-    case Chave::Numero: {
-        if (a.forma == Chave::Inteiro && b.forma == Chave::Inteiro)
-            return a.i == b.i ? 0 : a.i < b.i ? -1 : 1;
-        const auto numero = [](const Chave& k) {
-            return k.forma == Chave::Inteiro ? static_cast<long double>(k.i)
-                                             : static_cast<long double>(std::bit_cast<double>(k.i));
-        };
-        const long double x = numero(a), y = numero(b);
-        return x == y ? 0 : x < y ? -1 : 1;
-    }
-    case Chave::Texto:
-        if (a.forma == Chave::Data && b.forma == Chave::Data)
-            return a.i == b.i ? 0 : a.i < b.i ? -1 : 1;
-        if (a.forma == Chave::Frase && b.forma == Chave::Frase)
-            return ComparaTextos(textos[size_t(a.i)], textos[size_t(b.i)]);
-        return ComparaTextos(TextoDaChave(a, textos), TextoDaChave(b, textos));
-    }
-    return 0;
-}
-
-// A column of keys as whole numbers in the keys' order, compared without a
-// text or a type looked at: whole numbers and dates as they are, numbers with
-// a fraction by their bits in order, texts by their rank among the column's
-// texts; Null below all. False when the column mixes kinds (rare: SQLite
-// keeps a text in a column of numbers), whose keys are then compared as they are.
-bool Ordinais(const std::vector<Chave>& chaves, size_t k, size_t j, const std::vector<QString>& textos,
-              std::vector<qint64>& ordinais)
-{
-    const size_t n = chaves.size() / k;
-    bool inteiros = false, reais = false, datas = false, frases = false;
-    for (size_t r = 0; r < n; ++r) {
-        const Chave& c = chaves[r * k + j];
-        if (c.classe == Chave::Nula)
-            continue;
-        switch (c.forma) {
-        case Chave::Inteiro: inteiros = true; break;
-        case Chave::Real: reais = true; break;
-        case Chave::Data: datas = true; break;
-        case Chave::Frase: frases = true; break;
-        }
-    }
-    constexpr qint64 nulo = std::numeric_limits<qint64>::min();
-    constexpr qint64 exato = qint64(1) << 53; // whole numbers a double holds exactly
-    if (int(inteiros || reais) + int(datas) + int(frases) > 1)
-        return false;
-    if (frases) {
-        // Each text's rank among the column's distinct texts.
-        QHash<QString, qint64> ids;
-        std::vector<qint64> id(n, -1);
-        std::vector<qsizetype> distintos;
-        for (size_t r = 0; r < n; ++r) {
-            const Chave& c = chaves[r * k + j];
-            if (c.classe == Chave::Nula)
-                continue;
-            const QString& t = textos[size_t(c.i)];
-            auto it = ids.constFind(t);
-            if (it == ids.cend()) {
-                it = ids.insert(t, qint64(distintos.size()));
-                distintos.push_back(qsizetype(c.i));
-            }
-            id[r] = *it;
-        }
-        std::vector<qint64> ordem(distintos.size()), posto(distintos.size());
-        std::iota(ordem.begin(), ordem.end(), 0);
-        std::sort(ordem.begin(), ordem.end(), [&](qint64 a, qint64 b) {
-            return ComparaTextos(textos[size_t(distintos[size_t(a)])], textos[size_t(distintos[size_t(b)])]) < 0;
-        });
-        for (size_t p = 0; p < ordem.size(); ++p)
-            posto[size_t(ordem[p])] = qint64(p);
-        for (size_t r = 0; r < n; ++r)
-            ordinais[r * k + j] = id[r] < 0 ? nulo : posto[size_t(id[r])];
-        return true;
-    }
-    for (size_t r = 0; r < n; ++r) {
-        const Chave& c = chaves[r * k + j];
-        qint64& o = ordinais[r * k + j];
-        if (c.classe == Chave::Nula) {
-            o = nulo;
-        } else if (!reais) {
-            if (c.i == nulo)
-                return false;
-            o = c.i;
-        } else {
-            if (c.forma == Chave::Inteiro && (c.i > exato || c.i < -exato))
-                return false;
-            double d = c.forma == Chave::Inteiro ? double(c.i) : std::bit_cast<double>(c.i);
-            if (d == 0)
-                d = 0; // -0 is 0
-            if (std::isnan(d))
-                return false;
-            // A double's bits in the order of its value.
-            const qint64 b = std::bit_cast<qint64>(d);
-            o = b < 0 ? b ^ std::numeric_limits<qint64>::max() : b;
-        }
-    }
-    return true;
-}
-
-// Puts `linhas` (positions in rs) in the order of `termos`, as SQLite's ORDER BY would.
-void Ordena(const ado::Recordset& rs, std::vector<long>& linhas, const std::vector<Termo>& termos)
-{
-    const size_t n = linhas.size(), k = termos.size();
-    if (n < 2)
-        return;
-    ado::Recordset c = rs.Clone();
-    const auto coluna = [&c](const QString& nome) {
-        const int i = c.IndiceCampo(nome);
-        if (i < 0)
-            c.Fields(nome); // throws as the lookup by name does
-        return i;
-    };
-    std::vector<int> colunas;
-    for (const Termo& t : termos)
-        colunas.push_back(t.calculo == Termo::Nenhum ? coluna(t.coluna) : -1);
-    const bool calcula = std::any_of(termos.cbegin(), termos.cend(), [](const Termo& t) { return t.calculo; });
-    const int origem = calcula ? coluna(u"ORIG_CONTA"_s) : -1, movimento = calcula ? coluna(u"CD_MOVIMENTO"_s) : -1,
-              tipo = calcula ? coluna(u"TIPO_LANCTO"_s) : -1, dp = calcula ? coluna(u"NR_DP"_s) : -1,
-              doc = calcula ? coluna(u"NR_DOC"_s) : -1;
-    // A text column equal to a text (SQLite's BINARY =; a Null is equal to nothing).
-    const auto igual = [&c](int col, const QString& texto) {
-        const QVariant v = c.Fields(col).Value();
-        return v.typeId() == QMetaType::QString && v.toString() == texto;
-    };
-    // CD_MOVIMENTO = n: a text in that column of whole numbers equals no number.
-    const auto doMovimento = [&c, movimento](int n) {
-        const QVariant v = c.Fields(movimento).Value();
-        return !EhNulo(v) && v.typeId() != QMetaType::QString && EhNumerico(v) && ParaDouble(v) == n;
-    };
-    // Each row's keys read once.
-    std::vector<Chave> chaves(n * k);
-    std::vector<QString> textos;
-    for (size_t r = 0; r < n; ++r) {
-        c.setAbsolutePosition(linhas[r]);
-        for (size_t j = 0; j < k; ++j) {
-            QVariant v;
-            switch (termos[j].calculo) {
-            case Termo::Nenhum: v = c.Fields(colunas[j]).Value(); break;
-            case Termo::OrdemReg:
-                v = igual(origem, u"CNT BANC"_s) ? 0
-                    : (igual(origem, u"FORNECEDOR"_s) && doMovimento(16))
-                        || (igual(origem, u"CLIENTES"_s) && doMovimento(18))
-                    ? 1
-                    : 2;
-                break;
-            case Termo::TipoDoc: v = igual(tipo, u"X"_s) ? 0 : 1; break;
-            case Termo::Doc: {
-                v = c.Fields(igual(tipo, u"X"_s) ? dp : doc).Value();
-                if (EhNulo(v))
-                    v = QString();
-                break;
-            }
-            }
-            chaves[r * k + j] = ChaveDe(v, termos[j].vazioSeNulo, textos);
-        }
-    }
-    std::vector<quint32> ordem(n);
-    std::iota(ordem.begin(), ordem.end(), 0u);
-    std::vector<qint64> ordinais(n * k);
-    bool comOrdinais = true;
-    for (size_t j = 0; j < k && comOrdinais; ++j)
-        comOrdinais = Ordinais(chaves, k, j, textos, ordinais);
-    // Rows alike in every key keep the order they came in.
-    if (comOrdinais) {
-        std::sort(ordem.begin(), ordem.end(), [&](quint32 a, quint32 b) {
-            const qint64* x = &ordinais[a * k];
-            const qint64* y = &ordinais[b * k];
-            for (size_t j = 0; j < k; ++j)
-                if (x[j] != y[j])
-                    return termos[j].desc ? x[j] > y[j] : x[j] < y[j];
-            return a < b;
-        });
-    } else {
-        std::stable_sort(ordem.begin(), ordem.end(), [&](quint32 a, quint32 b) {
-            for (size_t j = 0; j < k; ++j)
-                if (const int d = Compara(chaves[a * k + j], chaves[b * k + j], textos))
-                    return termos[j].desc ? d > 0 : d < 0;
-            return false;
-        });
-    }
-    std::vector<long> ordenadas(n);
-    for (size_t r = 0; r < n; ++r)
-        ordenadas[r] = linhas[ordem[r]];
-    linhas.swap(ordenadas);
+    return termos + ChaveMov(tipoBanco, u"M.ID_MOV"_s);
 }
 
 } // namespace
 
-// Only the columns the writers read and the passes order by, and each
-// account's first expense code read once, not per row.
+// Only the columns the writers read, and each account's first expense code
+// read once, not per row.
 QString ConsultaLinhas(const QString& tipoBanco, const QString& filtro, int passada)
 {
-    QString sql = u"SELECT COALESCE(CAST(V.CD_DESP_REC AS VARCHAR(20)),'') AS COD_VINC_ANT, M.CD_FILIAL, M.DT_MOV,"
-                  " M.CD_MOVIMENTO, M.NR_DOC, M.NR_DP, M.TP_TRANSA, M.VLR_LANC, M.HIST, M.CNT_CONTABIL, M.ORIG_CONTA,"
-                  " M.CNT_REDUZIDA, M.CD_CNT, M.CD_CNT_RED, M.CD_CNT_RED_DEBITO, M.VLR_CENTRO_CUSTO,"
-                  " M.CNT_CENTRO_CUSTO, M.TIPO_LANCTO, M.CD_LANC"_s
-        + ChaveMov(tipoBanco, u"M.ID_MOV"_s) + u", "_s + Passada + u" AS PASSADA FROM "_s + Mov(tipoBanco)
+    return u"SELECT COALESCE(CAST(V.CD_DESP_REC AS VARCHAR(20)),'') AS COD_VINC_ANT, M.CD_FILIAL, M.DT_MOV,"
+           " M.CD_MOVIMENTO, M.NR_DOC, M.NR_DP, M.TP_TRANSA, M.VLR_LANC, M.HIST, M.CNT_CONTABIL, M.ORIG_CONTA,"
+           " M.CNT_REDUZIDA, M.CD_CNT, M.CD_CNT_RED, M.CD_CNT_RED_DEBITO, M.VLR_CENTRO_CUSTO,"
+           " M.CNT_CENTRO_CUSTO, M.TIPO_LANCTO, M.CD_LANC"_s
+        + ChaveMov(tipoBanco, u"M.ID_MOV"_s) + u" FROM "_s + Mov(tipoBanco)
         + u" M LEFT JOIN (SELECT NR_CNT, TP_DESP_REC, MIN(CD_DESP_REC) AS CD_DESP_REC FROM GLB_DESP_REC"
           " GROUP BY NR_CNT, TP_DESP_REC) V ON V.NR_CNT = M.CNT_CONTABIL"
           " AND V.TP_DESP_REC = CASE WHEN M.TP_TRANSA = 'C' THEN 1 ELSE 0 END"
           " WHERE (M.CD_MOVIMENTO <> 18 OR (M.CD_MOVIMENTO = 18 AND M.TIPO_LANCTO IN ('X', 'T')))"_s
-        + filtro;
-    if (passada < 0)
-        return sql;
-    sql += u" AND "_s + CondicaoPassada[passada] + u" ORDER BY "_s;
-    QStringList termos;
-    for (const Termo& t : Ordem(tipoBanco, passada))
-        termos << t.sql + (t.desc ? u" DESC"_s : QString());
-    return sql + termos.join(u", "_s);
+        + filtro + u" AND "_s + CondicaoPassada[passada] + u" ORDER BY "_s + Ordem(tipoBanco, passada);
 }
 
 bool LeLinhas(const QString& tipoBanco, const QString& filtro, LinhasProsoft& l)
 {
-    const auto le = [&](ado::Recordset& rs, int passada) {
-        const bool linhas = SelecionaRegistros(rs, {}, {}, {}, {}, -1, -1, ConsultaLinhas(tipoBanco, filtro, passada),
+    for (size_t p = 0; p < 3; ++p) {
+        ado::Recordset& rs = l.rs[p];
+        const bool linhas = SelecionaRegistros(rs, {}, {}, {}, {}, -1, -1, ConsultaLinhas(tipoBanco, filtro, int(p)),
                                                0);
         if (rs.State() != ado::adStateOpen)
-            return std::optional<bool>();
-        return std::optional<bool>(linhas);
-    };
-    if (!OrdenaNaMemoria(tipoBanco)) {
-        for (size_t p = 0; p < 3; ++p) {
-            const std::optional<bool> linhas = le(l.rs[p], int(p));
-            if (!linhas)
-                return false;
-            if (*linhas)
-                for (long posicao = 1; posicao <= l.rs[p].RecordCount(); ++posicao)
-                    l.passadas[p].push_back(posicao);
-        }
-        return true;
+            return false;
+        if (linhas)
+            for (long posicao = 1; posicao <= rs.RecordCount(); ++posicao)
+                l.passadas[p].push_back(posicao);
     }
-    ado::Recordset todas;
-    const std::optional<bool> linhas = le(todas, -1);
-    if (!linhas)
-        return false;
-    for (ado::Recordset& rs : l.rs)
-        rs = todas.Clone();
-    if (!*linhas)
-        return true;
-    ado::Recordset c = todas.Clone();
-    const int passada = c.IndiceCampo(u"PASSADA"_s);
-    for (long posicao = 1; !c.Eof(); c.MoveNext(), ++posicao)
-        l.passadas[size_t(std::clamp<qint64>(ParaInteiro(c.Fields(passada).Value()), 0, 2))].push_back(posicao);
-    for (size_t p = 0; p < 3; ++p)
-        Ordena(todas, l.passadas[p], Ordem(tipoBanco, int(p)));
     return true;
 }
 
@@ -821,7 +471,7 @@ void GerarRegistrosDiversosProsoft(ado::Recordset& rs, const std::vector<long>& 
     }
 }
 
-std::optional<QString> ContaQueNaoCabe(const LinhasProsoft& linhas, const QString& tipoBanco, const QString& filtro)
+std::optional<QString> ContaQueNaoCabe(const QString& tipoBanco, const QString& filtro)
 {
     // The full accounts of the rows the three passes read (CNT_CONTABIL is
     // the row's side: CD_CNT on a credit row), pass by pass in the general
@@ -841,28 +491,9 @@ std::optional<QString> ContaQueNaoCabe(const LinhasProsoft& linhas, const QStrin
             return credito;
         return {};
     };
-    if (OrdenaNaMemoria(tipoBanco)) {
-        ado::Recordset c = linhas.rs[0].Clone();
-        const int contabil = c.IndiceCampo(u"CNT_CONTABIL"_s), transacao = c.IndiceCampo(u"TP_TRANSA"_s);
-        for (size_t p = 0; p < 3; ++p) {
-            std::vector<long> ordem = linhas.passadas[p];
-            if (p > 0)
-                Ordena(linhas.rs[p], ordem, Ordem(tipoBanco, 0));
-            for (const long posicao : ordem) {
-                c.setAbsolutePosition(posicao);
-                if (QString conta = confere(c.Fields(contabil).Value(), c.Fields(transacao).Value(), p == 0);
-                    !conta.isEmpty())
-                    return conta;
-            }
-        }
-        return QString();
-    }
-    // Where the engine sorts, it gives that order itself.
-    const QString sql = u"SELECT M.CNT_CONTABIL, M.TP_TRANSA, "_s + Passada + u" AS PASSADA FROM "_s
-        + Mov(tipoBanco) + u" M WHERE (M.CD_MOVIMENTO <> 18 OR M.TIPO_LANCTO IN ('X','T'))"_s + filtro
-        + u" ORDER BY PASSADA, M.CD_FILIAL, M.DT_MOV, M.CD_MOVIMENTO, COALESCE(M.NR_DOC,''), M.VLR_LANC DESC,"
-          " M.TP_TRANSA, M.CD_LANC"_s
-        + ChaveMov(tipoBanco, u"M.ID_MOV"_s);
+    const QString sql = u"SELECT M.CNT_CONTABIL, M.TP_TRANSA, "_s + Passada + u" AS PASSADA FROM "_s + Mov(tipoBanco)
+        + u" M WHERE (M.CD_MOVIMENTO <> 18 OR M.TIPO_LANCTO IN ('X','T'))"_s + filtro + u" ORDER BY PASSADA, "_s
+        + Ordem(tipoBanco, 0);
     ado::Recordset rs;
     const bool comLinhas = SelecionaRegistros(rs, {}, {}, {}, {}, -1, -1, sql, 0);
     if (rs.State() != ado::adStateOpen)
@@ -887,13 +518,13 @@ ResultadoLayout GerarArquivoProsoft(const EntradaLayout& entrada)
             " contas reduzidas."_s));
     };
     const QString& tipo = EstadoDoCore().TipoBanco;
-    // The passes' rows read once, before any file is made.
+    // The passes' rows read before any file is made.
     LinhasProsoft linhas;
     if (!LeLinhas(tipo, entrada.filtroValores, linhas))
         return resultado;
     // Full mode: an account that does not fit is refused before any file is made.
     if (!entrada.contaReduzida) {
-        const std::optional<QString> conta = ContaQueNaoCabe(linhas, tipo, entrada.filtroValores);
+        const std::optional<QString> conta = ContaQueNaoCabe(tipo, entrada.filtroValores);
         if (!conta)
             return resultado;
         if (!conta->isEmpty()) {

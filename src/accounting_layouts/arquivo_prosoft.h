@@ -1,6 +1,6 @@
 #pragma once
 // The Prosoft file: LC1 records in three passes over the general movement's
-// rows (#MOV, read once): general movements, supplier payments (kind 16) and
+// rows (#MOV, a select each): general movements, supplier payments (kind 16) and
 // customer receipts (kind 18), each numbering its records from 1.
 #include "accounting_layouts/escrita_layout.h"
 #include "platform/ado.h"
@@ -96,19 +96,16 @@ QString Texto(const QVariant& valor);                 // "" for Null
 // Branch codes as an SQL list "1,2,3" (in order); "" for none.
 QString ListaFiliais(const QSet<qint32>& filiais);
 
-// The rows of the three passes from #MOV: each pass's rows (1-based positions
-// in its recordset) in the order of its own ORDER BY. On SQLite one select
-// reads them all (the three recordsets share its rows) and they are ordered
-// here; elsewhere each pass's select is ordered by the engine.
+// The rows of the three passes from #MOV: each pass's select, ordered by the
+// engine, and its rows (1-based positions in its recordset).
 struct LinhasProsoft {
     std::array<ado::Recordset, 3> rs;
     std::array<std::vector<long>, 3> passadas;   // general movements, payments, receipts
 };
 
-// The select of a pass's rows over #MOV (0 to 2) in its order, or of every
-// pass's rows in no order (-1), with the value filter.
+// The select of a pass's rows over #MOV (0 to 2) in its order, with the value filter.
 QString ConsultaLinhas(const QString& tipoBanco, const QString& filtro, int passada);
-// Reads the rows and orders each pass's; false when a read failed (its error shown).
+// Reads each pass's rows; false when a read failed (its error shown).
 bool LeLinhas(const QString& tipoBanco, const QString& filtro, LinhasProsoft& linhas);
 
 void GerarRegistrosDiversosProsoft(ado::Recordset& rs, const std::vector<long>& linhas, ArquivoProsoft& arquivo);
@@ -117,7 +114,7 @@ void GerarRegistrosRecebimentoProsoft(ado::Recordset& rs, const std::vector<long
 
 // The first full account of the passes' rows longer than its five columns, ""
 // when all fit; nothing when a read failed (its error shown).
-std::optional<QString> ContaQueNaoCabe(const LinhasProsoft& linhas, const QString& tipoBanco, const QString& filtro);
+std::optional<QString> ContaQueNaoCabe(const QString& tipoBanco, const QString& filtro);
 
 } // namespace prosoft
 

@@ -91,11 +91,11 @@ TEST_P(TesteLayoutsMotores, ProsoftThreePasses)
     EXPECT_EQ(l[1].mid(92, 5), "04101");
 }
 
-// The three passes take their rows from #MOV in one select on SQLite (one
-// each where the engine orders them), however many rows the month holds, in
-// both modes: the full-account check reads no rows of its own on SQLite. The
-// work of an export is counted in statements, not timed.
-TEST_P(TesteLayoutsMotores, ProsoftReadsTheSearchRowsOnce)
+// Each of the three passes takes its rows from #MOV in one select ordered by
+// the engine, however many rows the month holds, in both modes (full mode one
+// more, its accounts' check). The work of an export is counted in statements,
+// not timed.
+TEST_P(TesteLayoutsMotores, ProsoftReadsEachPassOnce)
 {
     movimentoProsoft();
     // Full accounts of five characters, so that full mode writes its file too.
@@ -104,7 +104,6 @@ TEST_P(TesteLayoutsMotores, ProsoftReadsTheSearchRowsOnce)
     abre();
     const QRegularExpression leMov(u"\\bFROM\\s+"_s + LayoutsContabeis::TabelaMov() + u"\\b"_s,
                                    QRegularExpression::CaseInsensitiveOption);
-    const bool naMemoria = EstadoDoCore().TipoBanco == u"SQLITE"_s;
     // The statements of one export that read #MOV, and its file's records.
     struct Contagem {
         int leituras = 0;
@@ -134,8 +133,8 @@ TEST_P(TesteLayoutsMotores, ProsoftReadsTheSearchRowsOnce)
     EXPECT_EQ(reduzida.registros, 18);
     EXPECT_EQ(completa.registros, 18);
     // The passes' rows, and the payable titles of the payments' documents.
-    EXPECT_EQ(reduzida.leituras, naMemoria ? 2 : 4);
-    EXPECT_EQ(completa.leituras, naMemoria ? 2 : 5);
+    EXPECT_EQ(reduzida.leituras, 4);
+    EXPECT_EQ(completa.leituras, 5);
     // Four hundred rows more of every pass: as many statements.
     for (int i = 0; i < 100; ++i)
         for (const char* lado : {"C", "D"}) {
@@ -161,15 +160,15 @@ TEST_P(TesteLayoutsMotores, ProsoftReadsTheSearchRowsOnce)
     EXPECT_EQ(maior.leituras, reduzida.leituras);
 }
 
-// Where the program orders the passes' rows itself (SQLite), each pass comes in
-// the order the engine's ORDER BY gives the same select: Nulls first, numbers
-// by value whatever their kind, a text kept in a column of numbers after them,
-// texts by their bytes (case, accents, characters beyond U+FFFF, blanks), and
-// ties decided by the row key.
+// Where a column keeps values of every kind (SQLite), each pass still comes in
+// the order the engine's ORDER BY gives its select: Nulls first, numbers by
+// value whatever their kind, a text kept in a column of numbers after them,
+// texts by their bytes (case, accents, characters beyond U+FFFF, blanks), dates
+// as they are stored, and ties decided by the row key.
 TEST_P(TesteLayoutsMotores, ProsoftOrdersEachPassAsTheEngine)
 {
     if (EstadoDoCore().TipoBanco != u"SQLITE"_s)
-        GTEST_SKIP() << "the engine orders the passes' rows here";
+        GTEST_SKIP() << "only SQLite keeps values of every kind in one column";
     abre();
     escolhe(8);
     layouts().PesquisarMovimentosTemporaria(); // makes #MOV on the connection
@@ -190,9 +189,10 @@ TEST_P(TesteLayoutsMotores, ProsoftOrdersEachPassAsTheEngine)
                               u"'\U0001F600'"_s, u"'\uE000'"_s, u"'\uFFFD'"_s, u"'a '"_s};
     const QStringList valores = {u"10"_s, u"10.0"_s, u"9.99"_s, u"-1"_s, u"0"_s, u"NULL"_s, u"'abc'"_s, u"1e15"_s};
     const QStringList lados = {u"'C'"_s, u"'D'"_s, u"'c'"_s, u"NULL"_s};
-    const QStringList dias = {u"'2024-03-05'"_s, u"'2024-03-05 10:00:00'"_s, u"'2024-03-04 23:59:59'"_s, u"NULL"_s};
+    const QStringList dias = {u"'2024-03-05'"_s, u"'2024-03-05 10:00:00'"_s, u"'2024-03-04 23:59:59'"_s, u"NULL"_s,
+                              u"'2024-03-05T09:00:00'"_s};
     for (int i = 0; i < 160; ++i)
-        linha(i % 7 == 0 ? u"NULL"_s : QString::number(21 + i % 2), dias[i % 4], QString::number(2 + (i / 3) % 2 * 11),
+        linha(i % 7 == 0 ? u"NULL"_s : QString::number(21 + i % 2), dias[i % 5], QString::number(2 + (i / 3) % 2 * 11),
               docs[i % docs.size()], valores[(i / 2) % valores.size()], lados[(i / 5) % lados.size()],
               i % 11 == 0       ? u"NULL"_s
                   : i % 13 == 0 ? u"'x'"_s
@@ -203,9 +203,9 @@ TEST_P(TesteLayoutsMotores, ProsoftOrdersEachPassAsTheEngine)
                                  u"'CLIENTES'"_s, u"'clientes'"_s, u"'CNT  BANC'"_s};
     for (int i = 0; i < 120; ++i) {
         const bool recebe = i % 2 == 1;
-        linha(QString::number(21 + i % 2), dias[i % 3], recebe ? u"18"_s : u"16"_s, docs[(i / 2) % docs.size()],
-              QString::number(i % 5), lados[i % 2], QString::number(500 + i % 4), dps[(i / 3) % dps.size()],
-              origens[(i / 2) % origens.size()], i % 4 == 1 ? u"'X'"_s : u"'T'"_s);
+        linha(QString::number(21 + i % 2), dias[(i + i / 3) % 5], recebe ? u"18"_s : u"16"_s,
+              docs[(i / 2) % docs.size()], QString::number(i % 5), lados[i % 2], QString::number(500 + i % 4),
+              dps[(i / 3) % dps.size()], origens[(i / 2) % origens.size()], i % 4 == 1 ? u"'X'"_s : u"'T'"_s);
     }
     executa({u"DELETE FROM "_s + mov,
              u"INSERT INTO "_s + mov
@@ -230,6 +230,72 @@ TEST_P(TesteLayoutsMotores, ProsoftOrdersEachPassAsTheEngine)
     EXPECT_EQ(esperado[1].size() + esperado[2].size(), 120);
     for (size_t p = 0; p < 3; ++p)
         EXPECT_EQ(lido[p], esperado[p]) << "pass " << p;
+}
+
+// DT_MOV kept in the three forms a date takes in the search's table, the same
+// rows in each pass: the file's records come in the order of the engine's
+// ORDER BY over the stored values (on SQLite the stored text's, where
+// "2024-03-05 09:00:00" comes before "2024-03-05T08:00:00"), each dated by its day.
+TEST_P(TesteLayoutsMotores, ProsoftWritesTheStoredDateFormsInTheEngineOrder)
+{
+    abre();
+    form->CHK_CNT_REDUZIDA->setChecked(true);
+    QList<int> todos;
+    for (int i = 1; i <= 28; ++i)
+        todos << i;
+    escolhe(8, todos);
+    layouts().CboLayoutDestino->setCurrentText(u"Prosoft"_s);
+    layouts().PesquisarMovimentosTemporaria(); // makes #MOV on the connection
+    const QString mov = LayoutsContabeis::TabelaMov();
+    const QStringList dias = {u"2024-03-06T10:00:00"_s, u"2024-03-06 11:00:00"_s, u"2024-03-05T08:00:00"_s,
+                              u"2024-03-05 09:00:00"_s, u"2024-03-06"_s};
+    // Each pass's rows alike in every key but the day: a debit writes the
+    // general movements' and payments' records, a credit the receipts'.
+    struct Passada {
+        QString prefixo, movimento, lado, tipo;
+    };
+    const Passada passadas[] = {{u"G"_s, u"2"_s, u"D"_s, u"NULL"_s},
+                                {u"P"_s, u"16"_s, u"D"_s, u"NULL"_s},
+                                {u"R"_s, u"18"_s, u"C"_s, u"'T'"_s}};
+    QStringList linhas;
+    int id = 1;
+    for (const Passada& p : passadas)
+        for (int i = 0; i < dias.size(); ++i)
+            linhas << u"(21, '"_s + dias[i] + u"', "_s + p.movimento + u", 'D1', 10, '"_s + p.lado + u"', 500, '"_s
+                    + p.prefixo + QString::number(i + 1) + u"', "_s + p.tipo + u", 4101, 1101, "_s
+                    + QString::number(id++) + u")"_s;
+    executa({u"DELETE FROM "_s + mov,
+             u"INSERT INTO "_s + mov
+                 + u" (CD_FILIAL, DT_MOV, CD_MOVIMENTO, NR_DOC, VLR_LANC, TP_TRANSA, CD_LANC, HIST, TIPO_LANCTO,"
+                   " CNT_REDUZIDA, CD_CNT_RED_DEBITO, ID_MOV) VALUES "_s
+                 + linhas.join(u", "_s)});
+    // The engine's order: pass by pass, then the day as stored, then the row key.
+    QStringList esperado;
+    ado::Recordset motor = EstadoDoCore().ConexaoBanco->Execute(
+        u"SELECT HIST FROM "_s + mov
+        + u" ORDER BY CASE CD_MOVIMENTO WHEN 2 THEN 0 WHEN 16 THEN 1 ELSE 2 END, DT_MOV, ID_MOV"_s);
+    for (; !motor.Eof(); motor.MoveNext())
+        esperado << motor.Fields(0).Value().toString();
+
+    layouts().Despacha();
+    const QString caminho = CaminhoLocal(form->LBL_CAMINHO->text());
+    const QList<QByteArray> registros = Linhas(teste::PastasTemporarias::Le(caminho));
+    QFile::remove(caminho);
+    QStringList escritos;
+    for (const QByteArray& r : registros) {
+        const QString historico = QString::fromLatin1(r.mid(132)).chopped(1);
+        escritos << historico;
+        // The record's date is its row's day, whatever form it was kept in.
+        const QString dia = dias[historico.mid(1).toInt() - 1].left(10);
+        EXPECT_EQ(r.mid(12, 8), dia.mid(8, 2).toLatin1() + dia.mid(5, 2).toLatin1() + dia.left(4).toLatin1())
+            << r.constData();
+    }
+    ASSERT_EQ(esperado.size(), 15);
+    EXPECT_EQ(escritos, esperado);
+    if (EstadoDoCore().TipoBanco == u"SQLITE"_s)
+        EXPECT_EQ(escritos.mid(0, 5), (QStringList{u"G4"_s, u"G3"_s, u"G5"_s, u"G2"_s, u"G1"_s}));
+    else
+        EXPECT_EQ(escritos.mid(0, 5), (QStringList{u"G3"_s, u"G4"_s, u"G5"_s, u"G1"_s, u"G2"_s}));
 }
 
 // No pass finds rows: the file is written empty, with the usual end message.
