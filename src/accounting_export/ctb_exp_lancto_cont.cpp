@@ -35,6 +35,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -243,8 +244,18 @@ CTB_EXP_LANCTO_CONT::CTB_EXP_LANCTO_CONT(QWidget* parent) : QWidget(parent)
         marcandoFiliais_ = false;
         acompanhaTodasFiliais();
     });
-    Conecta(ChkTodosMovimentos, &QCheckBox::toggled, this,
-            [this](bool marcada) { PassaPorCima([&] { MarcaTodos(*LstMovimento, marcada ? -1 : 0); }); });
+    Conecta(ChkTodosMovimentos, &QCheckBox::toggled, this, [this](bool marcada) {
+        // A list left unread by a generation is read at its first use.
+        if (listaPendente_) {
+            (void)Comando(*this); // a command of its own, that reads it
+            // Reading it cleared the box: the user's choice is put back, and marks the list.
+            if (ChkTodosMovimentos->isChecked() != marcada) {
+                Marca(ChkTodosMovimentos, marcada);
+                return;
+            }
+        }
+        PassaPorCima([&] { MarcaTodos(*LstMovimento, marcada ? -1 : 0); });
+    });
     Conecta(CHK_CARREGA_MOV, &QCheckBox::toggled, this, [this] {
         const Comando comando(*this);
         ClicaCarregaMovimentos();
@@ -263,8 +274,11 @@ CTB_EXP_LANCTO_CONT::CTB_EXP_LANCTO_CONT(QWidget* parent) : QWidget(parent)
             PesquisarMovimentos();
         CursorNormal();
     });
-    Conecta(LstMovimento, &ListaItens::Click, this,
-            [this] { CmdRealizarPesquisa->setEnabled(LstMovimento->ListCount() > 0); });
+    Conecta(LstMovimento, &ListaItens::Click, this, [this] {
+        if (listaPendente_)
+            (void)Comando(*this);
+        CmdRealizarPesquisa->setEnabled(LstMovimento->ListCount() > 0);
+    });
     Conecta(CboTipoPesq, &QComboBox::currentIndexChanged, this, [this] { ClicaTipoPesquisa(); });
     Conecta(Flex_Mov_Morvane, &GradeFlex::cellClicked, this,
             [this] { LBL_STATUS->setText(Flex_Mov_Morvane->TextMatrix(Flex_Mov_Morvane->Row(), 7)); });
@@ -915,6 +929,8 @@ void CTB_EXP_LANCTO_CONT::GerarRegistros()
         Frame1->setEnabled(false);
     });
     QTime inicio = QTime::currentTime();
+    QElapsedTimer decorrido;
+    decorrido.start();
     PassaPorCima([&] { inicio = HoraServidor(); });
     const QString tempoAnterior = LBL_TEMP->text();
     const QString estadoAnterior = LBL_STATUS->text();
@@ -971,18 +987,17 @@ void CTB_EXP_LANCTO_CONT::GerarRegistros()
                  [&] {
                      listaPendente_ = true;
                      motivoLista = MotivoDoErro(ErroAtual());
-                     PassaPorCima([&] { CmdRealizarPesquisa->setEnabled(false); });
+                     // Pesquisar reads the list first, as every use of it does.
+                     PassaPorCima([&] { CmdRealizarPesquisa->setEnabled(true); });
                  });
-    PassaPorCima(
-        [&] {
-            const QTime fim = HoraServidor();
-            const int segundos = (inicio.secsTo(fim) + 86400) % 86400;
-            LBL_TEMP->setText(u"Tempo do processo de geração: "_s
-                              + QTime(0, 0).addSecs(segundos).toString(u"hh:mm:ss"_s));
-            LBL_STATUS->clear();
-        },
-        // The server's time unread (the connection lost after the commit): the run is over all the same.
-        [&] { PassaPorCima([&] { LBL_STATUS->clear(); }); });
+    const auto mostraTempo = [&](int segundos) {
+        LBL_TEMP->setText(u"Tempo do processo de geração: "_s + QTime(0, 0).addSecs(segundos).toString(u"hh:mm:ss"_s));
+        LBL_STATUS->clear();
+    };
+    PassaPorCima([&] { mostraTempo((inicio.secsTo(HoraServidor()) + 86400) % 86400); },
+                 // The server's time unread (the connection lost after the commit): the run is over all the
+                 // same, timed by this machine.
+                 [&] { PassaPorCima([&] { mostraTempo(int(decorrido.elapsed() / 1000)); }); });
     EstadoTela = 6;
     PassaPorCima([&] {
         Frame1->setEnabled(true);

@@ -312,8 +312,13 @@ struct ArquivoExportacao::Diario {
         auto d = std::make_unique<Diario>();
         const QString pasta = pastaDiario();
         errno = 0;
-        if (!QDir().mkpath(pasta))
-            falhaArquivo(pasta, motivoSistema(errno ? errno : EACCES), errno ? errno : EACCES);
+        if (!QDir().mkpath(pasta)) {
+            // The program's own folder: the message names it and what stands in its way.
+            const QString motivo = motivoSistema(errno ? errno : EACCES);
+            throw Erro(erros::AcessoArquivo, QStringLiteral("Kadrel"),
+                       QStringLiteral("Path/File access error: %1 (%2)").arg(pasta, motivo), Causa::PastaDiario,
+                       {QDir::toNativeSeparators(pasta), QDir::toNativeSeparators(arquivoNoCaminho(pasta)), motivo});
+        }
         for (int tentativa = 0; d->fd < 0 && tentativa < 100; ++tentativa) {
             d->caminho = QDir(pasta).filePath(QString::number(::getpid()) + u'.'
                                               + QString::number(QRandomGenerator::global()->generate(), 36)

@@ -136,6 +136,18 @@ QString explicacaoDaCausa(const Erro& erro)
         return u"Arquivo do banco de dados danificado.\r\nRestaure uma cópia de segurança do banco de dados."_s;
     case Causa::ServidorInacessivel:
         return u"Servidor de banco de dados não responde.\r\nVerifique a rede e se o servidor está ligado."_s;
+    case Causa::CommitRecusado:
+        return u"O banco de dados recusou a confirmação (COMMIT) da transação.\r\nNada do que ela gravou ficou no banco "
+               u"de dados."_s;
+    case Causa::PastaDiario: {
+        const QString noCaminho = erro.nomes().value(1);
+        const QString porque = noCaminho.isEmpty() ? erro.nomes().value(2)
+                                                   : noCaminho + u" não é uma pasta, é um arquivo"_s;
+        return u"Não foi possível criar a pasta "_s + nome + u", onde o programa anota as exportações em curso: "_s
+            + porque
+            + (noCaminho.isEmpty() ? u".\r\nVerifique se há permissão de gravação na pasta acima dela."_s
+                                   : u".\r\nRemova ou renomeie o arquivo."_s);
+    }
     case Causa::Nenhuma:
         break;
     }
@@ -204,6 +216,9 @@ bool TrataErro(const Erro& erro, int16_t OfereceCancelar, int16_t OfereceRepetir
             }
         });
     }
+    // The SQL box shows the statement that failed when the error knows it better than the last one sent.
+    if (!erro.comando().isEmpty())
+        e.UltimoSql = erro.comando();
     const TelaErro tela{.tela = NomeTela.trimmed(),
                         // The database layer's own source is no word of the program's.
                         .titulo = ado::OrigemDoProvedor(erro.origem()) ? u"Erro banco de dados"_s : erro.origem(),

@@ -76,6 +76,17 @@ SQLHANDLE handleOdbc(const QVariant& h)
     return *static_cast<const SQLHANDLE*>(h.constData());
 }
 
+// The state of the connection's first diagnostic record (after a failed commit); empty when it has none.
+QString estadoOdbc(SQLHANDLE hdbc)
+{
+    SQLCHAR estado[6] = {};
+    SQLINTEGER nativo = 0;
+    SQLSMALLINT n = 0;
+    if (!hdbc || !SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_DBC, hdbc, 1, estado, &nativo, nullptr, 0, &n)))
+        return {};
+    return QString::fromLatin1(reinterpret_cast<const char*>(estado));
+}
+
 QString infoOdbc(SQLHANDLE hdbc, SQLUSMALLINT tipo)
 {
     SQLCHAR buf[256] = {};
@@ -1122,13 +1133,22 @@ void Conexao::CommitTrans()
             d_->executaUm(erros_, QStringLiteral("COMMIT"), nullptr, adExecuteNoRecords, CommandTimeout, nullptr,
                           nullptr);
         else if (!d_->db.commit())
-            d_->falha(erros_, erros::FalhaGeral, d_->db.lastError().text());
-    } catch (const Erro&) {
+            // A connection lost on the way is no refusal: the server's state tells them apart.
+            d_->falha(erros_, erros::FalhaGeral, d_->db.lastError().text(),
+                      causaPorSqlState(estadoOdbc(handleOdbc(d_->db.driver()->handle()))));
+    } catch (const Erro& e) {
         // A refused commit (SQLite busy) can leave the transaction open in the
         // engine, where nobody would end it: it is rolled back here, and the
         // level kept follows what the engine says.
         d_->desfazCommitRecusado();
-        throw;
+        // The error names the commit: a refusal with no other cause (a deferred
+        // check) is said as one, and the statement shown is the COMMIT, not the
+        // last write before it.
+        Erro recusa = e.causa() == Causa::Nenhuma
+            ? Erro(e.numero(), e.origem(), e.descricao(), Causa::CommitRecusado, e.nomes())
+            : e;
+        recusa.defineComando(u"COMMIT"_s);
+        throw recusa;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace kadrel {
 
@@ -18,6 +19,7 @@ enum class Causa {
     BancoSomenteLeitura,
     BancoDanificado,
     ServidorInacessivel,
+    CommitRecusado, // the COMMIT refused (a deferred check); nothing of it stays
     // These name what failed (Erro::nomes).
     PastaNaoCriada,    // the folder that could not be made
     PastaRemovida,     // the folder removed while the file was written
@@ -29,6 +31,7 @@ enum class Causa {
     BancoInexistente,  // the database file
     NaoEArquivo,       // the file's path, which holds a link, a pipe or a device
     TravaRecusada,     // the folder whose files could not be locked
+    PastaDiario,       // the journals' folder, what stands in its way (or empty), the system's reason
 };
 
 // A runtime error as the original runtime raised it: number, source and
@@ -44,6 +47,9 @@ public:
     const QStringList& nomes() const { return nomes_; }
     const QString& origem() const { return origem_; }
     const QString& descricao() const { return descricao_; }
+    // The statement that failed when it is not the last one the program sent (a COMMIT); empty otherwise.
+    const QString& comando() const { return comando_; }
+    void defineComando(QString comando) { comando_ = std::move(comando); }
     const char* what() const noexcept override { return texto_.c_str(); }
 
 private:
@@ -52,6 +58,7 @@ private:
     QString descricao_;
     Causa causa_;
     QStringList nomes_;
+    QString comando_;
     std::string texto_;
 };
 

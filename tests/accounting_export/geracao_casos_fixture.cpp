@@ -122,7 +122,8 @@ TEST_P(TesteContabil, FailedGenerationIsShownAndChangesNothing)
 // What fails after the generation's commit leaves the generation stored: a
 // statistics step refused tells nothing and the list is read; a list that
 // cannot be read (also after a server restarted during the statistics step)
-// is said once, as stored and unread, and the form's next command reads it.
+// is said once, as stored and unread; the form works at once after it (its
+// time shown, Pesquisar enabled) and the list's first use reads it.
 TEST_P(TesteContabil, AFailureAfterTheCommitSaysTheGenerationIsStoredOnce)
 {
     const bool servidor = banco().motor() == teste::MotorTeste::PostgreSQL
@@ -152,50 +153,88 @@ TEST_P(TesteContabil, AFailureAfterTheCommitSaysTheGenerationIsStoredOnce)
         {"list's read refused", u"UPDATE CTB_EXP_MOV"_s, falha, false},
         {"server restarted during the statistics step", u"ANALYZE"_s, reinicia, false, true},
     };
+    // The first use of the list after the box reads it: each with what it then shows.
+    enum class Uso { MarcarTodos, Pesquisar, OutroComando };
+    const struct {
+        const char* nome;
+        Uso uso;
+    } usos[] = {
+        {"Marcar todos os movimentos", Uso::MarcarTodos},
+        {"Pesquisar", Uso::Pesquisar},
+        {"another command of the form", Uso::OutroComando},
+    };
+    const QString rotuloTempo = u"Tempo do processo de geração: "_s;
     for (const auto& caso : casos) {
-        SCOPED_TRACE(caso.nome);
-        if (caso.doServidor && !servidor)
-            continue;
-        executa({u"DELETE FROM CTB_EXP_MOV"_s});
-        bool feito = false;
-        conexao.AoExecutar = [&](const QString& sql) {
-            if (!feito && sql.trimmed().startsWith(caso.sql)) {
-                feito = true;
-                caso.faz(sql);
+        for (const auto& uso : usos) {
+            SCOPED_TRACE(caso.nome);
+            SCOPED_TRACE(uso.nome);
+            if (caso.doServidor && !servidor)
+                continue;
+            if (caso.lida && uso.uso != Uso::MarcarTodos)
+                continue; // nothing left to read
+            executa({u"DELETE FROM CTB_EXP_MOV"_s});
+            f.ChkTodosMovimentos->setChecked(false);
+            bool feito = false;
+            conexao.AoExecutar = [&](const QString& sql) {
+                if (!feito && sql.trimmed().startsWith(caso.sql)) {
+                    feito = true;
+                    caso.faz(sql);
+                }
+            };
+            dialogos.Limpa();
+            erros.clear();
+            f.GerarRegistros();
+            conexao.AoExecutar = nullptr;
+            EXPECT_TRUE(feito);
+            EXPECT_TRUE(erros.isEmpty());
+            EXPECT_EQ(f.EstadoTela, 6);
+            EXPECT_EQ(EstadoDoCore().ConexaoBanco->NivelTransacao(), 0);
+            // The run is over: its time shown, as after any generation.
+            EXPECT_TRUE(f.LBL_TEMP->text().startsWith(rotuloTempo)) << f.LBL_TEMP->text().toStdString();
+            EXPECT_TRUE(QTime::fromString(f.LBL_TEMP->text().mid(rotuloTempo.size()), u"hh:mm:ss"_s).isValid())
+                << f.LBL_TEMP->text().toStdString();
+            if (caso.lida) {
+                EXPECT_TRUE(dialogos.Caixas().isEmpty()) << dialogos.Textos().join(u" | "_s).toStdString();
+                EXPECT_EQ(textos(*f.LstMovimento), tipos);
+                EXPECT_EQ(conta(u"CTB_EXP_MOV"_s), gerados);
+                continue;
             }
-        };
-        dialogos.Limpa();
-        erros.clear();
-        f.GerarRegistros();
-        conexao.AoExecutar = nullptr;
-        EXPECT_TRUE(feito);
-        EXPECT_TRUE(erros.isEmpty());
-        EXPECT_EQ(f.EstadoTela, 6);
-        EXPECT_EQ(EstadoDoCore().ConexaoBanco->NivelTransacao(), 0);
-        if (caso.lida) {
-            EXPECT_TRUE(dialogos.Caixas().isEmpty()) << dialogos.Textos().join(u" | "_s).toStdString();
+            ASSERT_EQ(dialogos.Caixas().size(), 1) << dialogos.Textos().join(u" | "_s).toStdString();
+            EXPECT_TRUE(dialogos.Caixas()[0].texto.startsWith(
+                u"O movimento foi gerado e gravado, mas não foi possível ler a lista de movimentos gerados."
+                " A lista será lida no próximo comando."_s))
+                << dialogos.Caixas()[0].texto.toStdString();
+            EXPECT_TRUE(f.LstMovimento->ListCount() == 0);
+            // Pesquisar can be used at once: it reads the list first.
+            EXPECT_TRUE(f.CmdRealizarPesquisa->isEnabled());
+            EXPECT_TRUE(f.LBL_STATUS->text().isEmpty()) << f.LBL_STATUS->text().toStdString();
+            // The first use (which opens a dropped connection again) reads the list, and says nothing more.
+            dialogos.Limpa();
+            switch (uso.uso) {
+            case Uso::MarcarTodos:
+                f.ChkTodosMovimentos->click();
+                EXPECT_TRUE(dialogos.Caixas().isEmpty()) << dialogos.Textos().join(u" | "_s).toStdString();
+                EXPECT_TRUE(f.ChkTodosMovimentos->isChecked());
+                EXPECT_EQ(f.LstMovimento->SelCount(), tipos.size());
+                break;
+            case Uso::Pesquisar:
+                f.CmdRealizarPesquisa->click();
+                // Nothing ticked yet: the search says so, as after any generation.
+                EXPECT_EQ(dialogos.Textos(), QStringList{u"Escolha uma movimentacao para iniciar a pesquisa"_s});
+                break;
+            case Uso::OutroComando:
+                f.CHK_CNT_REDUZIDA->click();
+                EXPECT_TRUE(dialogos.Caixas().isEmpty()) << dialogos.Textos().join(u" | "_s).toStdString();
+                break;
+            }
+            EXPECT_TRUE(erros.isEmpty());
             EXPECT_EQ(textos(*f.LstMovimento), tipos);
+            EXPECT_TRUE(f.CmdRealizarPesquisa->isEnabled());
             EXPECT_EQ(conta(u"CTB_EXP_MOV"_s), gerados);
-            continue;
+            // Read once: a later command leaves the list as the user made it.
+            f.LstMovimento->Clear();
+            f.CHK_CNT_REDUZIDA->click();
+            EXPECT_EQ(f.LstMovimento->ListCount(), 0);
         }
-        ASSERT_EQ(dialogos.Caixas().size(), 1) << dialogos.Textos().join(u" | "_s).toStdString();
-        EXPECT_TRUE(dialogos.Caixas()[0].texto.startsWith(
-            u"O movimento foi gerado e gravado, mas não foi possível ler a lista de movimentos gerados."
-            " A lista será lida no próximo comando."_s))
-            << dialogos.Caixas()[0].texto.toStdString();
-        EXPECT_TRUE(f.LstMovimento->ListCount() == 0);
-        EXPECT_FALSE(f.CmdRealizarPesquisa->isEnabled());
-        EXPECT_TRUE(f.LBL_STATUS->text().isEmpty()) << f.LBL_STATUS->text().toStdString();
-        // The next command of the form (which opens a dropped connection again) reads the list, and says nothing more.
-        dialogos.Limpa();
-        f.CHK_CNT_REDUZIDA->click();
-        EXPECT_TRUE(dialogos.Caixas().isEmpty()) << dialogos.Textos().join(u" | "_s).toStdString();
-        EXPECT_TRUE(erros.isEmpty());
-        EXPECT_EQ(textos(*f.LstMovimento), tipos);
-        EXPECT_EQ(conta(u"CTB_EXP_MOV"_s), gerados);
-        // Read once: a later command leaves the list as the user made it.
-        f.LstMovimento->Clear();
-        f.CHK_CNT_REDUZIDA->click();
-        EXPECT_EQ(f.LstMovimento->ListCount(), 0);
     }
 }

@@ -90,8 +90,10 @@ TEST_P(TesteLayouts, InjectedFaultsLoseNothingAndTheProgramGoesOn)
 {
     const bool sqlite = banco().motor() == MotorTeste::SQLite;
     QStringList explicacoes;
+    QStringList detalhes; // and what the SQL box shows with each
     DefineDialogoErro([&](const TelaErro& t) {
         explicacoes << t.explicacao;
+        detalhes << t.detalhes + u" | SQL: "_s + EstadoDoCore().UltimoSql;
         return u"CANCELAR"_s;
     });
     const auto volta = qScopeGuard([] {
@@ -111,6 +113,7 @@ TEST_P(TesteLayouts, InjectedFaultsLoseNothingAndTheProgramGoesOn)
     const auto limpa = [&] {
         dialogos.Limpa();
         explicacoes.clear();
+        detalhes.clear();
     };
     // The export of the row's target (the general search, then the dispatch)
     // over the older file, its replacement answered "Sim".
@@ -153,8 +156,16 @@ TEST_P(TesteLayouts, InjectedFaultsLoseNothingAndTheProgramGoesOn)
         EXPECT_EQ(explicacoes.size(), 1) << explicacoes.join(u" / "_s).toStdString();
         // The form names no file it did not make.
         EXPECT_EQ(QDir::fromNativeSeparators(form->LBL_CAMINHO->text()), final(QString()));
-        if (sqlite && !explicacoes.isEmpty()) {
-            EXPECT_TRUE(explicacoes[0].startsWith(u"Banco de dados em uso"_s)) << explicacoes[0].toStdString();
+        // The headline names the cause, or the refused commit; the SQL box shows the COMMIT, not the last INSERT.
+        if (!explicacoes.isEmpty()) {
+            EXPECT_TRUE(explicacoes[0].startsWith(sqlite ? u"Banco de dados em uso"_s
+                                                         : u"O banco de dados recusou a confirmação (COMMIT) da "
+                                                           u"transação.\r\nNada do que ela gravou ficou no banco de "
+                                                           u"dados.\r\nClique no botão Detalhes"_s))
+                << explicacoes[0].toStdString();
+            EXPECT_TRUE(detalhes[0].endsWith(u" | SQL: COMMIT"_s)) << detalhes[0].toStdString();
+            if (!sqlite)
+                EXPECT_TRUE(detalhes[0].contains(u"recusado no commit"_s)) << detalhes[0].toStdString();
         }
         EXPECT_FALSE(sucesso()) << textosCaixas().join(u" / "_s).toStdString();
         EXPECT_EQ(arquivo(Arquivo), Anterior);

@@ -654,11 +654,27 @@ TEST_F(ArquivoExportacaoTeste, AJournalEntryWithoutAMatchingIdentityIsNeverActed
 // before anything is made in its folder.
 TEST_F(ArquivoExportacaoTeste, AJournalThatCannotBeWrittenRefusesTheExport)
 {
-    Grava(QDir(qEnvironmentVariable("KADREL_HOME")).filePath(QStringLiteral("exportacoes-em-curso")), "x");
+    const QString diarios = QDir(qEnvironmentVariable("KADREL_HOME")).filePath(QStringLiteral("exportacoes-em-curso"));
+    Grava(diarios, "x");
     ArquivoExportacao a;
-    EXPECT_EQ(NumeroDoErro([&] { a.Abre(caminho); }), erros::AcessoArquivo);
+    std::optional<Erro> erro;
+    try {
+        a.Abre(caminho);
+    } catch (const Erro& e) {
+        erro = e;
+    }
+    ASSERT_TRUE(erro);
+    EXPECT_EQ(erro->numero(), erros::AcessoArquivo);
+    // The message names the program's folder and what stands in its way.
+    const QString nativo = QDir::toNativeSeparators(diarios);
+    EXPECT_EQ(MotivoDoErro(*erro),
+              QStringLiteral("Não foi possível criar a pasta ") + nativo
+                  + QStringLiteral(", onde o programa anota as exportações em curso: ") + nativo
+                  + QStringLiteral(" não é uma pasta, é um arquivo.\r\nRemova ou renomeie o "
+                                   "arquivo."));
     EXPECT_FALSE(a.Aberto());
     EXPECT_EQ(Arquivos(), QStringList());
+    EXPECT_EQ(Le(diarios), QByteArray("x"));
 }
 
 // A folder made at the final name during the run is refused once by every

@@ -222,6 +222,24 @@ TEST_F(TrataErroTeste, CausaComNomeDaOTituloComONome)
          "Path/File access error: /e/Mov.txt (Resource temporarily unavailable)",
          "Não foi possível travar os arquivos da pasta /e: outro programa os mantém travados.\r\nFeche o outro "
          "programa e tente novamente."},
+        {ado::erros::FalhaGeral,
+         Causa::CommitRecusado,
+         {},
+         "ERROR: recusado no commit",
+         "O banco de dados recusou a confirmação (COMMIT) da transação.\r\nNada do que ela gravou ficou no banco de "
+         "dados."},
+        {75,
+         Causa::PastaDiario,
+         {u8("/k/exportacoes-em-curso"), u8("/k/exportacoes-em-curso"), u8("File exists")},
+         "Path/File access error: /k/exportacoes-em-curso (File exists)",
+         "Não foi possível criar a pasta /k/exportacoes-em-curso, onde o programa anota as exportações em curso: "
+         "/k/exportacoes-em-curso não é uma pasta, é um arquivo.\r\nRemova ou renomeie o arquivo."},
+        {75,
+         Causa::PastaDiario,
+         {u8("/k/exportacoes-em-curso"), QString(), u8("Permission denied")},
+         "Path/File access error: /k/exportacoes-em-curso (Permission denied)",
+         "Não foi possível criar a pasta /k/exportacoes-em-curso, onde o programa anota as exportações em curso: "
+         "Permission denied.\r\nVerifique se há permissão de gravação na pasta acima dela."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.descricao);
@@ -336,6 +354,28 @@ TEST_F(TrataErroTeste, SqlEDetalhes)
     EXPECT_EQ(altura1, GLB_ERR_SIST::AlturaAbertaTwips / GLB_ERR_SIST::TwipsPorPixel);
     EXPECT_EQ(botao2, u8("&Detalhes >>"));
     EXPECT_EQ(altura2, GLB_ERR_SIST::AlturaFechadaTwips / GLB_ERR_SIST::TwipsPorPixel);
+}
+
+// An error that knows the statement that failed (a refused COMMIT) shows it
+// in the SQL box in place of the last statement sent; any other keeps that one.
+TEST_F(TrataErroTeste, SqlMostraOComandoQueFalhou)
+{
+    QString sql;
+    acao = [&](GLB_ERR_SIST& d) {
+        d.BTN_SQL->click();
+        sql = d.lblErro->toPlainText();
+    };
+    const QString insercao = u8("INSERT INTO CTB_CONTROLE_EXPORTACAO (CD_EMP) VALUES (1)");
+    for (const bool doCommit : {true, false}) {
+        SCOPED_TRACE(doCommit);
+        EstadoDoCore().UltimoSql = insercao;
+        Erro erro(ado::erros::FalhaGeral, u8("Kadrel"), u8("recusado no commit"),
+                  doCommit ? Causa::CommitRecusado : Causa::Nenhuma);
+        if (doCommit)
+            erro.defineComando(u8("COMMIT"));
+        TrataErro(erro, {});
+        EXPECT_EQ(sql, doCommit ? u8("COMMIT") : insercao);
+    }
 }
 
 TEST_F(TrataErroTeste, BotoesDoDialogoGravamAResposta)

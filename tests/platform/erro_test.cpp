@@ -35,6 +35,7 @@ const char* nomeCausa(kadrel::Causa c)
     case Causa::BancoSomenteLeitura: return "BancoSomenteLeitura";
     case Causa::BancoDanificado: return "BancoDanificado";
     case Causa::ServidorInacessivel: return "ServidorInacessivel";
+    case Causa::CommitRecusado: return "CommitRecusado";
     case Causa::PastaNaoCriada: return "PastaNaoCriada";
     case Causa::PastaRemovida: return "PastaRemovida";
     case Causa::NaoEPasta: return "NaoEPasta";
@@ -45,6 +46,7 @@ const char* nomeCausa(kadrel::Causa c)
     case Causa::BancoInexistente: return "BancoInexistente";
     case Causa::NaoEArquivo: return "NaoEArquivo";
     case Causa::TravaRecusada: return "TravaRecusada";
+    case Causa::PastaDiario: return "PastaDiario";
     }
     return "?";
 }
