@@ -57,9 +57,9 @@ struct EntradaLayout {
     // The form's exported-date and exported-branch lists.
     std::function<void(const QString&)> adicionaData;
     std::function<void(int16_t)> adicionaFilial;
-    // Locks the exported branches (GravarBloqueioExportacao); an error it
-    // raises reaches the caller.
-    std::function<void()> gravaBloqueio;
+    // Locks the exported branches (GravarBloqueioExportacao), its rows noted
+    // in the run of that file; an error it raises reaches the caller.
+    std::function<void(ArquivoExportacao&)> gravaBloqueio;
 };
 
 // What a run of a writer came to.
@@ -113,7 +113,7 @@ public:
     void Linha(const QString& texto);
     // False when the user kept a file that took the name during the run.
     // With `bloqueio`, the file and the lock are one unit (ConcluiComBloqueio).
-    [[nodiscard]] bool Conclui(const std::function<void()>& bloqueio = {});
+    [[nodiscard]] bool Conclui(const std::function<void(ArquivoExportacao&)>& bloqueio = {});
     qint64 Linhas() const { return linhas_; }
     const QString& Caminho() const;
 
@@ -152,7 +152,8 @@ void MostraErro();
 // name meanwhile is asked about before the transaction opens (a name taken
 // again under it rolls the transaction back and asks again): false, with
 // nothing written either, when the user keeps it. Without `bloqueio`, Conclui alone.
-[[nodiscard]] bool ConcluiComBloqueio(ArquivoExportacao& arquivo, const std::function<void()>& bloqueio);
+[[nodiscard]] bool ConcluiComBloqueio(ArquivoExportacao& arquivo,
+                                      const std::function<void(ArquivoExportacao&)>& bloqueio);
 } // namespace layout
 
 } // namespace kadrel

@@ -499,7 +499,7 @@ TEST_P(TesteLayouts, RecordsetWritersWithoutTheForm)
         e.grupo = 5;
         e.progresso = [&](int valor, int) { progresso << valor; };
         e.adicionaFilial = [&](int16_t f) { AdicionarFilialExportada(f, filiais); };
-        e.gravaBloqueio = [&] { ++bloqueios; };
+        e.gravaBloqueio = [&](ArquivoExportacao&) { ++bloqueios; };
         dialogos.Limpa();
         const ResultadoLayout r = c.escritor(e);
         EXPECT_TRUE(r.gerado);
