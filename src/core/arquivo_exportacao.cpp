@@ -461,62 +461,77 @@ struct Registro {
         return resto.endsWith(sufixo) && forma.match(resto.chopped(sufixo.size())).hasMatch();
     }
 
-    // Every line reads, or the journal is no run's: it is left as it is.
-    bool cabecalho = false;
-    QList<QByteArray> linhas = texto.split('\n');
-    if (linhas.last().isEmpty())
-        linhas.removeLast();
-    for (const QByteArray& linha : std::as_const(linhas)) {
-        const QList<QByteArray> c = linha.split(' ');
-        const QByteArray tipo = c.value(0);
-        if (tipo == "K" && c.size() == 4 && !cabecalho) {
-            bool ok = false;
-            r.pid = c[1].toLongLong(&ok);
-            if (!ok)
+    static std::optional<Registro> Le(int fd)
+    {
+        QByteArray texto;
+        char bloco[4096];
+        for (ssize_t lidos; (lidos = ::pread(fd, bloco, sizeof bloco, texto.size())) > 0;) {
+            texto.append(bloco, lidos);
+            if (texto.size() > (1 << 20))
                 return std::nullopt;
-            r.boot = c[2];
-            r.inicio = c[3];
-            cabecalho = true;
-        } else if (tipo == "F" && c.size() == 2 && r.final.isEmpty()) {
-            r.final = decod(c[1]);
-            const QFileInfo info(r.final);
-            if (!info.isAbsolute() || QDir::cleanPath(r.final) != r.final || info.fileName().isEmpty()
-                || info.fileName() == u".."_s || info.fileName() == u"."_s)
-                return std::nullopt;
-        } else if (tipo == "N" && c.size() == 3 && c[1].size() == 1 && QByteArray("TMPA").contains(c[1][0])
-                   && !r.final.isEmpty()) {
-            r.entradas.append({c[1][0], QByteArray::fromPercentEncoding(c[2]), std::nullopt});
-            if (!r.NomeDaExecucao(c[1][0], r.entradas.last().caminho))
-                return std::nullopt;
-        } else if (tipo == "I" && c.size() == 4 && !r.entradas.isEmpty() && c[1].size() == 1
-                   && r.entradas.last().tipo == c[1][0]) {
-            r.entradas.last().id = idDeCampos(c, 2);
-            if (!r.entradas.last().id)
-                return std::nullopt;
-        } else if (tipo == "O" && c.size() == 3) {
-            r.anterior = idDeCampos(c, 1);
-            if (!r.anterior)
-                return std::nullopt;
-        } else if (tipo == "B" && c.size() == 2) {
-            r.banco = decod(c[1]);
-            r.sessao = 0;
-            r.linhas.clear();
-        } else if (tipo == "S" && c.size() == 2) {
-            bool ok = false;
-            r.sessao = c[1].toLongLong(&ok);
-            if (!ok || r.sessao == 0)
-                return std::nullopt;
-        } else if (tipo == "L") {
-            const auto l = LinhaBloqueio::Le(c);
-            if (!l)
-                return std::nullopt;
-            r.linhas.append(*l);
-        } else if (tipo == "P" && c.size() == 1) {
-            r.pendente = true;
-        } else {
-            return std::nullopt;
         }
-    }
+        Registro r;
+        const auto idDeCampos = [](const QList<QByteArray>& c, int i) -> std::optional<IdArquivo> {
+            bool ok1 = false, ok2 = false;
+            IdArquivo id{c.value(i).toULongLong(&ok1), c.value(i + 1).toULongLong(&ok2)};
+            return ok1 && ok2 ? std::optional(id) : std::nullopt;
+        };
+        // Every line reads, or the journal is no run's: it is left as it is.
+        bool cabecalho = false;
+        QList<QByteArray> linhas = texto.split('\n');
+        if (linhas.last().isEmpty())
+            linhas.removeLast();
+        for (const QByteArray& linha : std::as_const(linhas)) {
+            const QList<QByteArray> c = linha.split(' ');
+            const QByteArray tipo = c.value(0);
+            if (tipo == "K" && c.size() == 4 && !cabecalho) {
+                bool ok = false;
+                r.pid = c[1].toLongLong(&ok);
+                if (!ok)
+                    return std::nullopt;
+                r.boot = c[2];
+                r.inicio = c[3];
+                cabecalho = true;
+            } else if (tipo == "F" && c.size() == 2 && r.final.isEmpty()) {
+                r.final = decod(c[1]);
+                const QFileInfo info(r.final);
+                if (!info.isAbsolute() || QDir::cleanPath(r.final) != r.final || info.fileName().isEmpty()
+                    || info.fileName() == u".."_s || info.fileName() == u"."_s)
+                    return std::nullopt;
+            } else if (tipo == "N" && c.size() == 3 && c[1].size() == 1 && QByteArray("TMPA").contains(c[1][0])
+                       && !r.final.isEmpty()) {
+                r.entradas.append({c[1][0], QByteArray::fromPercentEncoding(c[2]), std::nullopt});
+                if (!r.NomeDaExecucao(c[1][0], r.entradas.last().caminho))
+                    return std::nullopt;
+            } else if (tipo == "I" && c.size() == 4 && !r.entradas.isEmpty() && c[1].size() == 1
+                       && r.entradas.last().tipo == c[1][0]) {
+                r.entradas.last().id = idDeCampos(c, 2);
+                if (!r.entradas.last().id)
+                    return std::nullopt;
+            } else if (tipo == "O" && c.size() == 3) {
+                r.anterior = idDeCampos(c, 1);
+                if (!r.anterior)
+                    return std::nullopt;
+            } else if (tipo == "B" && c.size() == 2) {
+                r.banco = decod(c[1]);
+                r.sessao = 0;
+                r.linhas.clear();
+            } else if (tipo == "S" && c.size() == 2) {
+                bool ok = false;
+                r.sessao = c[1].toLongLong(&ok);
+                if (!ok || r.sessao == 0)
+                    return std::nullopt;
+            } else if (tipo == "L") {
+                const auto l = LinhaBloqueio::Le(c);
+                if (!l)
+                    return std::nullopt;
+                r.linhas.append(*l);
+            } else if (tipo == "P" && c.size() == 1) {
+                r.pendente = true;
+            } else {
+                return std::nullopt;
+            }
+        }
         if (!cabecalho || r.final.isEmpty())
             return std::nullopt;
         return r;

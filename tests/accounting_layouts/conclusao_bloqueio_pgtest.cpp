@@ -64,7 +64,7 @@ TEST_P(ConclusaoBloqueio, ACommitStillRunningOnTheServerIsLeftUntilItEnds)
     const QByteArray texto = le(diario);
     // The database as its server names it, and the run's session lock.
     EXPECT_TRUE(texto.contains(
-        QByteArray("servidor=" + valor(u"SELECT current_database()"_s).toString().toUtf8() + "%2F"
+        QByteArray("servidor%3D" + valor(u"SELECT current_database()"_s).toString().toUtf8() + "%2F"
                    + valor(u"SELECT system_identifier::text FROM pg_control_system()"_s).toString().toUtf8())))
         << texto.toStdString();
     EXPECT_TRUE(texto.contains("\nS ")) << texto.toStdString();
