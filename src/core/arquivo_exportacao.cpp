@@ -457,7 +457,7 @@ struct Registro {
             : tipo == 'P'                  ? SufixoPendente
                                            : SufixoAnterior;
         static const QRegularExpression forma(u"^\\.[0-9A-Za-z]{7}$"_s);
-        const QStringView resto = QStringView(info.fileName()).mid(deFinal.fileName().size());
+        const QString resto = info.fileName().mid(deFinal.fileName().size());
         return resto.endsWith(sufixo) && forma.match(resto.chopped(sufixo.size())).hasMatch();
     }
 
