@@ -278,7 +278,7 @@ void ArquivoLayout::Linha(const QString& texto)
     }
 }
 
-bool ArquivoLayout::Conclui(const std::function<void()>& bloqueio)
+bool ArquivoLayout::Conclui(const std::function<void(ArquivoExportacao&)>& bloqueio)
 {
     if (!d_->bloco.isEmpty())
         d_->arquivo.Escreve(d_->bloco);
@@ -355,7 +355,7 @@ void ConfereCampo(const QString& texto, const CampoFixo& campo, const QString& r
                                   campo.conselho));
 }
 
-bool ConcluiComBloqueio(ArquivoExportacao& arquivo, const std::function<void()>& bloqueio)
+bool ConcluiComBloqueio(ArquivoExportacao& arquivo, const std::function<void(ArquivoExportacao&)>& bloqueio)
 {
     if (!bloqueio)
         return arquivo.Conclui();
@@ -370,13 +370,16 @@ bool ConcluiComBloqueio(ArquivoExportacao& arquivo, const std::function<void()>&
         // Any question about the final name comes before the transaction: while
         // a box waits, the lock's transaction would hold every other writer.
         // A name taken again after the answer undoes the transaction and asks again.
+        // The session's own lock, before BEGIN: while the server holds it the
+        // COMMIT may still land, and a crash's tidying waits for it.
+        arquivo.TrancaSessao();
         for (;;) {
             if (!arquivo.PerguntaAntes())
                 return false;
             ArquivoExportacao::PontoDeParada("antes-begin");
             if (propria)
                 conexao.BeginTrans();
-            bloqueio();
+            bloqueio(arquivo);
             ArquivoExportacao::PontoDeParada("depois-linhas");
             const auto fim = arquivo.ConcluiSemPerguntar([&] {
                 if (propria)

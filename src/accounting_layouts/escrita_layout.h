@@ -59,9 +59,9 @@ struct EntradaLayout {
     // The form's exported-date and exported-branch lists.
     std::function<void(const QString&)> adicionaData;
     std::function<void(int16_t)> adicionaFilial;
-    // Locks the exported branches (GravarBloqueioExportacao); an error it
-    // raises reaches the caller.
-    std::function<void()> gravaBloqueio;
+    // Locks the exported branches (GravarBloqueioExportacao), its rows noted
+    // in the run of that file; an error it raises reaches the caller.
+    std::function<void(ArquivoExportacao&)> gravaBloqueio;
 };
 
 // What a run of a writer came to.
@@ -116,7 +116,7 @@ public:
     void Linha(const QString& texto);
     // False when the user kept a file that took the name during the run.
     // With `bloqueio`, the file and the lock are one unit (ConcluiComBloqueio).
-    [[nodiscard]] bool Conclui(const std::function<void()>& bloqueio = {});
+    [[nodiscard]] bool Conclui(const std::function<void(ArquivoExportacao&)>& bloqueio = {});
     // The work file dropped: the run ends with no file.
     void Descarta();
     qint64 Linhas() const { return linhas_; }
@@ -188,7 +188,8 @@ void ConfereCampo(const QString& texto, const CampoFixo& campo, const QString& r
 // name meanwhile is asked about before the transaction opens (a name taken
 // again under it rolls the transaction back and asks again): false, with
 // nothing written either, when the user keeps it. Without `bloqueio`, Conclui alone.
-[[nodiscard]] bool ConcluiComBloqueio(ArquivoExportacao& arquivo, const std::function<void()>& bloqueio);
+[[nodiscard]] bool ConcluiComBloqueio(ArquivoExportacao& arquivo,
+                                      const std::function<void(ArquivoExportacao&)>& bloqueio);
 } // namespace layout
 
 } // namespace kadrel

@@ -76,7 +76,7 @@ ResultadoLayout EscreveGrade(const EntradaLayout& entrada, EscritorGrade& escrit
                 return;
             }
             const bool concluido = arquivo.Conclui(escritor.Bloqueia() ? entrada.gravaBloqueio
-                                                                       : std::function<void()>());
+                                                                       : std::function<void(ArquivoExportacao&)>());
             andamento.Progresso(0);
             // "Não" to a file that took the name meanwhile: no file of this run, nothing locked.
             if (!concluido)

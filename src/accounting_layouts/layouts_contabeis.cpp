@@ -183,7 +183,7 @@ void listasDoForm(LayoutsContabeis& l, EntradaLayout& e)
     e.fim = ParaData(l.Form.MskFim->Text()).date();
     e.adicionaData = [&l](const QString& d) { AdicionarDataExportada(d, l.DatasExportadas); };
     e.adicionaFilial = [&l](int16_t c) { AdicionarFilialExportada(c, l.FiliaisExportadas); };
-    e.gravaBloqueio = [&l] { l.GravarBloqueioExportacao(l.FiliaisExportadas); };
+    e.gravaBloqueio = [&l](ArquivoExportacao& a) { l.GravarBloqueioExportacao(a, l.FiliaisExportadas); };
 }
 
 // The entry of a target's run, read from the form for the rows it reads.
@@ -196,7 +196,7 @@ EntradaLayout entradaDe(LayoutsContabeis& l, const Destino& d)
         e.movimentos = &l.Form.RsMovimentos;
         auto filiais = std::make_shared<QStringList>();
         e.adicionaFilial = [filiais](int16_t c) { AdicionarFilialExportada(c, *filiais); };
-        e.gravaBloqueio = [&l, filiais] { l.GravarBloqueioExportacao(*filiais); };
+        e.gravaBloqueio = [&l, filiais](ArquivoExportacao& a) { l.GravarBloqueioExportacao(a, *filiais); };
         break;
     }
     case Fonte::GradeGeral:
@@ -459,13 +459,14 @@ void LayoutsContabeis::GerarArquivoCordilheira(bool VariasFiliais)
 
 QString LayoutsContabeis::ObterCnpjMatrizGrupo() { return CnpjMatrizGrupo(Form.GrupoSelecionado); }
 
-void LayoutsContabeis::GravarBloqueioExportacao(const QStringList& ListaFiliais)
+void LayoutsContabeis::GravarBloqueioExportacao(ArquivoExportacao& arquivo, const QStringList& ListaFiliais)
 {
     if (ListaFiliais.isEmpty())
         return;
     const EstadoCore& e = EstadoDoCore();
     ado::Conexao& conexao = *e.ConexaoBanco;
     const QString fim = FormataDataBanco(QVariant(Form.MskFim->Text()));
+    const QDate dataFim = ParaData(Form.MskFim->Text()).date();
     const QString hoje = FormataDataBanco();
     const Erro falha(erros::BancoDados, u"Erro banco de dados"_s, u"Problemas ao gravar o bloqueio de movimento !"_s);
     // All the branches of one export or none.
@@ -475,9 +476,8 @@ void LayoutsContabeis::GravarBloqueioExportacao(const QStringList& ListaFiliais)
                 const QString condicao = CondicaoEmpresa() + u" AND CD_FILIAL = "_s + filial + u" AND DT_EXPORT = "_s + fim
                     + u" "_s;
                 // The journal keeps what the commit is to hold, for a crash to ask the database.
-                ArquivoExportacao::AnotaBloqueio(u"CTB_CONTROLE_EXPORTACAO"_s, condicao,
-                                                 {u"LIBERADO"_s, u"CD_USU_FECHAMENTO"_s, u"DT_FECHAMENTO"_s},
-                                                 {u"'N'"_s, QString::number(e.UsuarioAtual), hoje});
+                arquivo.AnotaBloqueio(u"CTB_CONTROLE_EXPORTACAO"_s,
+                                      {int(e.EmpresaAtual), filial.toLongLong(), dataFim});
                 if (!GravaRegistro(u"CTB_CONTROLE_EXPORTACAO"_s, condicao, {u"CD_EMP"_s, u"CD_FILIAL"_s, u"DT_EXPORT"_s},
                                    {QString::number(e.EmpresaAtual), filial, fim},
                                    {u"LIBERADO"_s, u"CD_USU_FECHAMENTO"_s, u"DT_FECHAMENTO"_s},

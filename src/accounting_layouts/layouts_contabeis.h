@@ -16,6 +16,8 @@ class QPoint;
 
 namespace kadrel {
 
+class ArquivoExportacao;
+
 // Plugs the writers into every accounting-movement form made from now on.
 void RegistraLayoutsContabeis();
 
@@ -71,7 +73,7 @@ public:
     void DespachaLayout();
     // Locks every branch of the list at the end date, in one transaction;
     // error 9999 on failure (nothing of the list is then locked).
-    void GravarBloqueioExportacao(const QStringList& ListaFiliais);
+    void GravarBloqueioExportacao(ArquivoExportacao& arquivo, const QStringList& ListaFiliais);
 
     // ---- General-movement search.
     void PesquisarMovimentosTemporaria();

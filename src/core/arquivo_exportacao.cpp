@@ -1,10 +1,12 @@
 #include "core/arquivo_exportacao.h"
+#include "core/datas_sql.h"
 #include "core/estado.h"
 #include "core/execucao.h"
 #include "core/fim_programa.h"
 #include "core/mensagens.h"
 #include "platform/dialogos.h"
 #include "platform/ado.h"
+#include "platform/dialeto.h"
 #include "platform/erro.h"
 #include "platform/pastas.h"
 #include "platform/texto.h"
@@ -14,6 +16,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -209,15 +212,28 @@ QByteArray inicioProcesso(qint64 pid)
     return campos.size() > 19 ? campos.at(19) : QByteArray();
 }
 
-// The open database as the journal names it: its engine and the keys of its
-// connection that say where it is (a database file by its canonical path),
-// so that another copy or a later start, whatever else its connection says,
-// knows it; never the password.
+// The open database as the journal names it: its engine and what its server
+// says it is, or where the engine has no server, the keys of its connection
+// that say where it is (a database file by its canonical path), so that
+// another copy or a later start, whatever else its connection says, knows it;
+// never the password. Empty when it cannot be told. A query that fails would
+// spoil an open transaction: the run asks before its own.
 QString bancoAtual()
 {
     ado::Conexao& conexao = *EstadoDoCore().ConexaoBanco;
     if (conexao.State() != ado::adStateOpen || !conexao.motor())
         return {};
+    if (const QString consulta = dialeto::ConsultaIdentidadeBanco(*conexao.motor()); !consulta.isEmpty()) {
+        try {
+            ado::Recordset rs = conexao.Execute(consulta);
+            const QString nome = rs.Eof() ? QString() : rs.Fields(0).Value().toString();
+            return nome.isEmpty() ? QString() : QString::number(int(*conexao.motor())) + u";servidor="_s + nome;
+        } catch (const ProgramaEncerrado&) {
+            throw;
+        } catch (...) {
+            return {};
+        }
+    }
     QMap<QString, QString> chaves;
     for (const QString& parte : conexao.ConnectionString.split(u';', Qt::SkipEmptyParts))
         chaves.insert(parte.section(u'=', 0, 0).trimmed().toLower(), parte.section(u'=', 1).trimmed());
@@ -241,12 +257,90 @@ QString decod(const QByteArray& campo)
     return QFile::decodeName(QByteArray::fromPercentEncoding(campo));
 }
 
-// The rows of the lock the next conclusion commits (AnotaBloqueio).
-QList<QByteArray>& linhasBloqueio()
+// The tables a lock's rows go to: the columns that find a row, of their
+// kinds, and what a row of a lock holds. The journal names a table and the
+// key's values; the statement that asks is built from here alone.
+enum class TipoChave { Numero, Data };
+struct TabelaBloqueio {
+    QString nome;
+    QList<std::pair<QString, TipoChave>> chaves;
+    QString travada;
+};
+
+const QList<TabelaBloqueio>& tabelasBloqueio()
 {
-    static QList<QByteArray> linhas;
-    return linhas;
+    static const QList<TabelaBloqueio> tabelas{
+        {u"CTB_CONTROLE_EXPORTACAO"_s,
+         {{u"CD_EMP"_s, TipoChave::Numero}, {u"CD_FILIAL"_s, TipoChave::Numero}, {u"DT_EXPORT"_s, TipoChave::Data}},
+         u"LIBERADO = 'N'"_s},
+    };
+    return tabelas;
 }
+
+const TabelaBloqueio* tabelaBloqueio(const QString& nome)
+{
+    for (const TabelaBloqueio& t : tabelasBloqueio())
+        if (t.nome == nome)
+            return &t;
+    return nullptr;
+}
+
+// A key's value as the journal writes it (digits, an ISO date) and back;
+// an invalid QVariant when it is not of the column's kind.
+QByteArray valorNoDiario(const QVariant& valor, TipoChave tipo)
+{
+    if (tipo == TipoChave::Data) {
+        const QDate data = valor.toDate();
+        return data.isValid() ? data.toString(Qt::ISODate).toLatin1() : QByteArray();
+    }
+    bool ok = false;
+    const qlonglong numero = valor.toLongLong(&ok);
+    return ok ? QByteArray::number(numero) : QByteArray();
+}
+
+QVariant valorDoDiario(const QByteArray& campo, TipoChave tipo)
+{
+    if (tipo == TipoChave::Data) {
+        const QDate data = QDate::fromString(QString::fromLatin1(campo), Qt::ISODate);
+        return data.isValid() && data.toString(Qt::ISODate).toLatin1() == campo ? QVariant(data) : QVariant();
+    }
+    bool ok = false;
+    const qlonglong numero = campo.toLongLong(&ok);
+    return ok && QByteArray::number(numero) == campo ? QVariant(numero) : QVariant();
+}
+
+// A lock row read back from a journal: a table the program knows, a value of each key column's kind.
+struct LinhaBloqueio {
+    const TabelaBloqueio* tabela = nullptr;
+    QVariantList valores;
+
+    static std::optional<LinhaBloqueio> Le(const QList<QByteArray>& campos)
+    {
+        LinhaBloqueio l;
+        l.tabela = tabelaBloqueio(QString::fromLatin1(campos.value(1)));
+        if (!l.tabela || campos.size() != 2 + l.tabela->chaves.size())
+            return std::nullopt;
+        for (qsizetype i = 0; i < l.tabela->chaves.size(); ++i) {
+            const QVariant valor = valorDoDiario(campos[2 + i], l.tabela->chaves[i].second);
+            if (!valor.isValid())
+                return std::nullopt;
+            l.valores << valor;
+        }
+        return l;
+    }
+
+    // The count of the rows of the lock: every value quoted as text, a date
+    // as the program writes it.
+    QString Consulta() const
+    {
+        QString sql = u"SELECT COUNT(*) FROM "_s + tabela->nome + u" WHERE "_s + tabela->travada;
+        for (qsizetype i = 0; i < valores.size(); ++i)
+            sql += u" AND "_s + tabela->chaves[i].first + u" = "_s
+                + (tabela->chaves[i].second == TipoChave::Data ? FormataDataBanco(valores[i])
+                                                               : dialeto::TextoSql(valores[i].toString()));
+        return sql;
+    }
+};
 
 QString pastaDiario()
 {
@@ -295,11 +389,12 @@ bool renomeiaSemSubstituir(const QByteArray& de, const QByteArray& para)
 // after. Lines: "K pid boot start", "F final", "N kind path" (kinds: T work
 // file, M mark under its own name, P mark in place, A the older file put
 // aside), "I kind identity" (of the last entry of that kind), "O identity"
-// (the older file the run replaces), "B database", "L table condition
-// column=value..." (the lock's rows), "P" (the names may move now). An
-// identity is "device inode size mtime ctime", then "+" while the run still
-// writes that file or "~" when the run is about to rename it; after each
-// rename a line gives the identity the file then has.
+// (the older file the run replaces), "B database", "S key" (the session's
+// lock), "L table value..." (the lock's rows: a lock table and its key's
+// values), "P" (the names may move now). An identity is "device inode size
+// mtime ctime", then "+" while the run still writes that file or "~" when the
+// run is about to rename it; after each rename a line gives the identity the
+// file then has.
 struct ArquivoExportacao::Diario {
     QString caminho;
     int fd = -1;
@@ -415,8 +510,29 @@ struct Registro {
     QList<Entrada> entradas;
     std::optional<IdDiario> anterior;
     QString banco;
-    QList<QByteArray> linhas;
+    qint64 sessao = 0;
+    QList<LinhaBloqueio> linhas;
     bool pendente = false;
+
+    // A name a run makes for an entry of that kind: in the final name's folder,
+    // "<final name>.<7 letters or digits>" and the kind's suffix. Nothing else
+    // (another folder, "..", another shape) is ever acted on.
+    bool NomeDaExecucao(char tipo, const QByteArray& caminho) const
+    {
+        const QString nome = QFile::decodeName(caminho);
+        const QFileInfo info(nome);
+        const QFileInfo deFinal(final);
+        if (!info.isAbsolute() || QDir::cleanPath(nome) != nome || info.path() != deFinal.path()
+            || !info.fileName().startsWith(deFinal.fileName()))
+            return false;
+        const QString sufixo = tipo == 'T' ? SufixoTrabalho
+            : tipo == 'M'                  ? SufixoPendente + u".novo"_s
+            : tipo == 'P'                  ? SufixoPendente
+                                           : SufixoAnterior;
+        static const QRegularExpression forma(u"^\\.[0-9A-Za-z]{7}$"_s);
+        const QString resto = info.fileName().mid(deFinal.fileName().size());
+        return resto.endsWith(sufixo) && forma.match(resto.chopped(sufixo.size())).hasMatch();
+    }
 
     static std::optional<Registro> Le(int fd)
     {
@@ -442,35 +558,64 @@ struct Registro {
             return std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; }) ? std::optional(d)
                                                                                        : std::nullopt;
         };
+        // Every line reads, or the journal is no run's: it is left as it is.
         bool cabecalho = false;
-        for (const QByteArray& linha : texto.split('\n')) {
+        QList<QByteArray> linhas = texto.split('\n');
+        if (linhas.last().isEmpty())
+            linhas.removeLast();
+        for (const QByteArray& linha : std::as_const(linhas)) {
             const QList<QByteArray> c = linha.split(' ');
             const QByteArray tipo = c.value(0);
-            if (tipo == "K" && c.size() == 4) {
-                r.pid = c[1].toLongLong();
+            if (tipo == "K" && c.size() == 4 && !cabecalho) {
+                bool ok = false;
+                r.pid = c[1].toLongLong(&ok);
+                if (!ok)
+                    return std::nullopt;
                 r.boot = c[2];
                 r.inicio = c[3];
                 cabecalho = true;
-            } else if (tipo == "F" && c.size() == 2) {
+            } else if (tipo == "F" && c.size() == 2 && r.final.isEmpty()) {
                 r.final = decod(c[1]);
-            } else if (tipo == "N" && c.size() == 3 && c[1].size() == 1) {
+                const QFileInfo info(r.final);
+                if (!info.isAbsolute() || QDir::cleanPath(r.final) != r.final || info.fileName().isEmpty()
+                    || info.fileName() == u".."_s || info.fileName() == u"."_s)
+                    return std::nullopt;
+            } else if (tipo == "N" && c.size() == 3 && c[1].size() == 1 && QByteArray("TMPA").contains(c[1][0])
+                       && !r.final.isEmpty()) {
                 r.entradas.append({c[1][0], QByteArray::fromPercentEncoding(c[2]), std::nullopt});
+                if (!r.NomeDaExecucao(c[1][0], r.entradas.last().caminho))
+                    return std::nullopt;
             } else if (tipo == "I" && (c.size() == 7 || c.size() == 8) && c[1].size() == 1) {
                 // The latest identity of the latest entry of that kind.
-                for (auto e = r.entradas.rbegin(); e != r.entradas.rend(); ++e)
-                    if (e->tipo == c[1][0]) {
-                        e->id = idDeCampos(c, 2);
-                        break;
-                    }
+                auto e = std::find_if(r.entradas.rbegin(), r.entradas.rend(),
+                                      [&](const Entrada& x) { return x.tipo == c[1][0]; });
+                if (e == r.entradas.rend())
+                    return std::nullopt;
+                e->id = idDeCampos(c, 2);
+                if (!e->id)
+                    return std::nullopt;
             } else if (tipo == "O" && (c.size() == 6 || c.size() == 7)) {
                 r.anterior = idDeCampos(c, 1);
+                if (!r.anterior)
+                    return std::nullopt;
             } else if (tipo == "B" && c.size() == 2) {
                 r.banco = decod(c[1]);
+                r.sessao = 0;
                 r.linhas.clear();
-            } else if (tipo == "L" && c.size() >= 3) {
-                r.linhas.append(linha);
-            } else if (tipo == "P") {
+            } else if (tipo == "S" && c.size() == 2) {
+                bool ok = false;
+                r.sessao = c[1].toLongLong(&ok);
+                if (!ok || r.sessao == 0)
+                    return std::nullopt;
+            } else if (tipo == "L") {
+                const auto l = LinhaBloqueio::Le(c);
+                if (!l)
+                    return std::nullopt;
+                r.linhas.append(*l);
+            } else if (tipo == "P" && c.size() == 1) {
                 r.pendente = true;
+            } else {
+                return std::nullopt;
             }
         }
         if (!cabecalho || r.final.isEmpty())
@@ -492,33 +637,51 @@ struct Registro {
 
 enum class Decisao { Manter, Desfazer, Adiar };
 
-// Whether the lock's commit held: every row the run wrote stands with the
-// values it wrote. A row that was already there with those values reads as
-// held, and the file then agrees with it either way.
+// Whether the lock's commit held: every row of the lock stands. A row that
+// was already locked reads as held, and the file then agrees with it either
+// way. While the dead run's session holds its lock on the server, its COMMIT
+// may still land: nothing is decided until the lock can be taken.
 Decisao consultaBanco(const Registro& r)
 {
     if (!r.pendente || r.linhas.isEmpty())
         return Decisao::Desfazer;
-    if (r.banco.isEmpty() || r.banco != bancoAtual())
-        return Decisao::Adiar;
     ado::Conexao& conexao = *EstadoDoCore().ConexaoBanco;
     // A failed statement would spoil a transaction another work holds.
-    if (conexao.NivelTransacao() > 0)
+    if (conexao.State() != ado::adStateOpen || !conexao.motor() || conexao.NivelTransacao() > 0)
         return Decisao::Adiar;
+    const dialeto::Motor motor = *conexao.motor();
+    if (r.banco.isEmpty() || r.banco != bancoAtual())
+        return Decisao::Adiar;
+    const QString toma = dialeto::TomaTrancaSessao(motor, r.sessao);
+    if (!toma.isEmpty() && r.sessao == 0)
+        return Decisao::Adiar;
+    bool tomada = false;
     try {
-        for (const QByteArray& linha : r.linhas) {
-            const QList<QByteArray> c = linha.split(' ');
-            QString sql = u"SELECT COUNT(*) FROM "_s + decod(c[1]) + u" WHERE ("_s + decod(c[2]) + u')';
-            for (qsizetype i = 3; i + 1 < c.size(); i += 2)
-                sql += u" AND "_s + decod(c[i]) + u" = "_s + decod(c[i + 1]);
-            ado::Recordset rs = conexao.Execute(sql);
-            if (rs.Eof() || rs.Fields(0).Value().toLongLong() < 1)
-                return Decisao::Desfazer;
+        if (!toma.isEmpty()) {
+            ado::Recordset rs = conexao.Execute(toma);
+            tomada = !rs.Eof() && rs.Fields(0).Value().toLongLong() == 1;
+            if (!tomada)
+                return Decisao::Adiar;
         }
-        return Decisao::Manter;
+        Decisao decisao = Decisao::Manter;
+        for (const LinhaBloqueio& linha : r.linhas) {
+            ado::Recordset rs = conexao.Execute(linha.Consulta());
+            if (rs.Eof() || rs.Fields(0).Value().toLongLong() < 1) {
+                decisao = Decisao::Desfazer;
+                break;
+            }
+        }
+        if (tomada)
+            conexao.Execute(dialeto::SoltaTrancaSessao(motor, r.sessao));
+        return decisao;
     } catch (const ProgramaEncerrado&) {
         throw;
     } catch (...) {
+        if (tomada)
+            try {
+                conexao.Execute(dialeto::SoltaTrancaSessao(motor, r.sessao));
+            } catch (...) {
+            }
         return Decisao::Adiar;
     }
 }
@@ -606,13 +769,55 @@ void ArquivoExportacao::ArrumaPasta(const QString& pasta)
     arrumaDiario(pasta);
 }
 
-void ArquivoExportacao::AnotaBloqueio(const QString& tabela, const QString& condicao, const QStringList& campos,
-                                      const QStringList& valores)
+void ArquivoExportacao::AnotaBloqueio(const QString& tabela, const QVariantList& chaves)
 {
-    QByteArray linha = "L " + cod(tabela) + ' ' + cod(condicao);
-    for (qsizetype i = 0; i < campos.size() && i < valores.size(); ++i)
-        linha += ' ' + cod(campos[i]) + ' ' + cod(valores[i]);
-    linhasBloqueio().append(linha);
+    const TabelaBloqueio* t = tabelaBloqueio(tabela);
+    QByteArray linha = "L " + tabela.toLatin1();
+    for (qsizetype i = 0; t && i < chaves.size() && i < t->chaves.size(); ++i) {
+        const QByteArray valor = valorNoDiario(chaves[i], t->chaves[i].second);
+        if (valor.isEmpty())
+            t = nullptr;
+        linha += ' ' + valor;
+    }
+    if (!t || chaves.size() != t->chaves.size())
+        falhaArquivo(final_, u"lock row of an unknown table or key: "_s + tabela);
+    bloqueios_.append(linha);
+}
+
+void ArquivoExportacao::TrancaSessao()
+{
+    ado::Conexao& conexao = *EstadoDoCore().ConexaoBanco;
+    if (sessao_ != 0 || conexao.State() != ado::adStateOpen || !conexao.motor())
+        return;
+    banco_ = bancoAtual();
+    // A key of the run's own: a positive number no other run draws.
+    for (int tentativa = 0; sessao_ == 0 && tentativa < 10; ++tentativa) {
+        const qint64 chave = qint64(QRandomGenerator::global()->generate64() >> 2) + 1;
+        const QString toma = dialeto::TomaTrancaSessao(*conexao.motor(), chave);
+        if (toma.isEmpty())
+            return;
+        ado::Recordset rs = conexao.Execute(toma);
+        if (!rs.Eof() && rs.Fields(0).Value().toLongLong() == 1)
+            sessao_ = chave;
+    }
+    if (sessao_ == 0)
+        throw Erro(erros::BancoDados, u"Erro banco de dados"_s, u"Lock of the export's session not taken"_s);
+}
+
+void ArquivoExportacao::soltaSessao()
+{
+    const qint64 chave = std::exchange(sessao_, 0);
+    banco_.clear();
+    if (chave == 0 || !EstadoDoCore().ConexaoBanco)
+        return;
+    ado::Conexao& conexao = *EstadoDoCore().ConexaoBanco;
+    if (conexao.State() != ado::adStateOpen || !conexao.motor())
+        return;
+    // A lock not given back goes with the session.
+    try {
+        conexao.Execute(dialeto::SoltaTrancaSessao(*conexao.motor(), chave));
+    } catch (...) {
+    }
 }
 
 void ArquivoExportacao::PontoDeParada(const char* passo)
@@ -669,9 +874,8 @@ void ArquivoExportacao::Abre(const QString& caminhoFinal)
     if (auto id = idDe(QFile::encodeName(caminhoFinal)))
         existente_ = std::make_unique<Identidade>(Identidade{*id});
     sincronizado_ = false;
-    linhasBloqueio().clear();
     // The journal first: an export whose files could not be told from the user's is not made.
-    diario_ = Diario::Cria(caminhoFinal);
+    diario_ = Diario::Cria(info.absoluteFilePath());
     // The work file stands beside the final one so that the rename is one
     // step; its name is new, so no other run's is ever taken. Where the file
     // system allows, it is made without a name, locked, and named only once
@@ -876,8 +1080,10 @@ void ArquivoExportacao::marcaPendente()
         }
         marca_ = emLugar;
         diario_->Identifica('P', idDe(marcaFd_));
-        diario_->Anota("B " + cod(bancoAtual()));
-        for (const QByteArray& linha : std::exchange(linhasBloqueio(), {}))
+        diario_->Anota("B " + cod(banco_.isEmpty() ? bancoAtual() : banco_));
+        if (sessao_ != 0)
+            diario_->Anota("S " + QByteArray::number(sessao_));
+        for (const QByteArray& linha : std::exchange(bloqueios_, {}))
             diario_->Anota(linha);
         diario_->Anota("P", true);
     } catch (...) {
@@ -1039,6 +1245,7 @@ ArquivoExportacao::Passo ArquivoExportacao::daNome(const std::function<void()>& 
         if (!reserva.isEmpty())
             ::unlink(reserva.constData());
         sincronizaPasta(pastaFinal);
+        soltaSessao();
     }
     diario_.reset();
     arquivo_.reset();
@@ -1067,7 +1274,8 @@ void ArquivoExportacao::Descarta()
         TerminaExecucao();
         RemoveAoEncerrar(std::exchange(limpeza_, 0));
     }
-    linhasBloqueio().clear();
+    bloqueios_.clear();
+    soltaSessao();
     if (!arquivo_ && trabalho_.isEmpty() && !diario_)
         return;
     arquivo_.reset();

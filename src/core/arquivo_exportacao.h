@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <functional>
 #include <memory>
 
@@ -79,17 +80,29 @@ public:
     // their journals tell: a file whose lock rows the database does not hold
     // goes back to the file it replaced (or away, when it replaced none), a
     // work file goes. Only journalled files whose identity still matches are
-    // touched; a run still alive, and a run whose database is not the one
-    // open now, are left for later. Nothing is thrown.
+    // touched; a run still alive, a run whose database session the server
+    // still holds (its COMMIT may yet land), and a run whose database is not
+    // the one open now, are left for later. A journal with a line that does
+    // not read, or naming a file outside its final name's folder or of a shape
+    // no run makes, is never acted on and kept. Nothing is thrown.
     static void Arruma();
     // The same for the runs whose final name is in `pasta`.
     static void ArrumaPasta(const QString& pasta);
 
-    // A row the lock about to be committed writes (table, the condition that
-    // finds it, and each column with the SQL value written): the journal keeps
-    // them, so that after a crash the database tells whether that commit held.
-    static void AnotaBloqueio(const QString& tabela, const QString& condicao, const QStringList& campos,
-                              const QStringList& valores);
+    // Before the transaction of a confirmation: takes a lock of the database
+    // session's own (where the engine has one), held until the run ends, and
+    // reads what the server says the database is. The journal keeps both, so
+    // that after a crash nothing is settled while that session's COMMIT may
+    // still land, nor against another database. Error of the database when the
+    // lock cannot be taken.
+    void TrancaSessao();
+
+    // A row the lock about to be committed writes: its table, one of the lock
+    // tables the program knows, and the values of that table's key columns
+    // (numbers and dates), in their order. The journal keeps them as data, so
+    // that after a crash the database tells whether that commit held. A table
+    // or values the program does not know are a programming error (error 75).
+    void AnotaBloqueio(const QString& tabela, const QVariantList& chaves);
 
     // Ends the process outright at the named step when KADREL_PARA_EM names it,
     // or stops it there for "<step>:pausa" (the crash tests); nothing otherwise.
@@ -113,6 +126,10 @@ private:
     std::unique_ptr<Identidade> existente_; // the file under the final name the user agreed to replace
     int limpeza_ = 0;   // the work file's removal at the program's end
     std::unique_ptr<Diario> diario_;
+    QList<QByteArray> bloqueios_; // the journal's lines of the lock this run commits
+    qint64 sessao_ = 0;           // the key of the session's lock while the run holds it
+    QString banco_;               // the database as its server named it before the transaction
+    void soltaSessao();
 };
 
 // Makes a folder and those above it. Error 75 that names what is in the way:

@@ -595,4 +595,63 @@ QString AtualizaEstatisticas(Motor motor, const QString& tabela, const QStringLi
     return {};
 }
 
+QString ConsultaIdentidadeBanco(Motor motor)
+{
+    switch (motor) {
+    case Motor::PostgreSQL: return u"SELECT current_database() || '/' || system_identifier FROM pg_control_system()"_s;
+    case Motor::SqlServer:
+        return u"SELECT DB_NAME() + '/' + CONVERT(VARCHAR(36), service_broker_guid) FROM sys.databases "
+               u"WHERE database_id = DB_ID()"_s;
+    case Motor::SQLite:
+    case Motor::Oracle:
+    case Motor::DB2:
+    case Motor::Access:
+    case Motor::Outro: return {};
+    }
+    Q_UNREACHABLE();
+    return {};
+}
+
+namespace {
+QString recursoDeSessao(qint64 chave)
+{
+    return TextoSql(u"kadrel-exportacao-"_s + QString::number(chave));
+}
+} // namespace
+
+QString TomaTrancaSessao(Motor motor, qint64 chave)
+{
+    switch (motor) {
+    case Motor::PostgreSQL:
+        return u"SELECT CASE WHEN pg_try_advisory_lock("_s + QString::number(chave) + u") THEN 1 ELSE 0 END"_s;
+    case Motor::SqlServer:
+        return u"SET NOCOUNT ON; DECLARE @r INT; EXEC @r = sp_getapplock @Resource = "_s + recursoDeSessao(chave)
+            + u", @LockMode = 'Exclusive', @LockOwner = 'Session', @LockTimeout = 0; "
+              u"SELECT CASE WHEN @r >= 0 THEN 1 ELSE 0 END"_s;
+    case Motor::SQLite:
+    case Motor::Oracle:
+    case Motor::DB2:
+    case Motor::Access:
+    case Motor::Outro: return {};
+    }
+    Q_UNREACHABLE();
+    return {};
+}
+
+QString SoltaTrancaSessao(Motor motor, qint64 chave)
+{
+    switch (motor) {
+    case Motor::PostgreSQL: return u"SELECT pg_advisory_unlock("_s + QString::number(chave) + u')';
+    case Motor::SqlServer:
+        return u"EXEC sp_releaseapplock @Resource = "_s + recursoDeSessao(chave) + u", @LockOwner = 'Session'"_s;
+    case Motor::SQLite:
+    case Motor::Oracle:
+    case Motor::DB2:
+    case Motor::Access:
+    case Motor::Outro: return {};
+    }
+    Q_UNREACHABLE();
+    return {};
+}
+
 } // namespace kadrel::dialeto

@@ -161,4 +161,21 @@ QString IgualExato(Motor motor, const QString& expressao, const QString& literal
 // `colunas`, PostgreSQL samples only those (SQLite's figures are per index).
 QString AtualizaEstatisticas(Motor motor, const QString& tabela, const QStringList& colunas = {});
 
+// A one-row, one-column query naming the open database as its server knows it
+// (PostgreSQL: its name and its cluster's system identifier; SQL Server: its
+// name and its service broker GUID), so that a data source pointed elsewhere
+// is never taken for the same database. Empty where the connection's own keys
+// say it (a file: SQLite, Access) or the program does not ask.
+QString ConsultaIdentidadeBanco(Motor motor);
+
+// A lock of the session's own, named by `chave`, taken without waiting: a
+// one-row query whose value is 1 when taken, 0 when another session holds it.
+// While a session holds it, a transaction of that session may still end: the
+// lock goes with the session, never with a process that died while its
+// COMMIT runs on the server. Empty where a transaction ends with the program's
+// process (SQLite, Access) or the program does not ask (Oracle, DB2).
+QString TomaTrancaSessao(Motor motor, qint64 chave);
+// Gives that lock back; empty where TomaTrancaSessao is.
+QString SoltaTrancaSessao(Motor motor, qint64 chave);
+
 } // namespace kadrel::dialeto

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -30,6 +31,7 @@ const char* const VariavelConexao = "KADREL_TESTE_CONCLUSAO";
 const char* const VariavelArquivo = "KADREL_TESTE_CONCLUSAO_ARQUIVO";
 const char* const VariavelCondicao = "KADREL_TESTE_CONCLUSAO_CONDICAO";
 const char* const VariavelData = "KADREL_TESTE_CONCLUSAO_DATA";
+const char* const VariavelOutro = "KADREL_TESTE_CONCLUSAO_OUTRO";
 
 QByteArray le(const QString& caminho)
 {
@@ -58,13 +60,14 @@ TEST(ConclusaoBloqueioFilho, ExportaEBloqueia)
     EstadoDoCore().ConexaoBanco = c;
     const QString condicao = qEnvironmentVariable(VariavelCondicao);
     const QString dia = qEnvironmentVariable(VariavelData);
-    ArquivoExportacao a;
+    ArquivoExportacao a, outro;
     a.Abre(qEnvironmentVariable(VariavelArquivo));
     a.Escreve(QByteArray("novo"));
-    (void)layout::ConcluiComBloqueio(a, [&] {
-        ArquivoExportacao::AnotaBloqueio(u"CTB_CONTROLE_EXPORTACAO"_s, condicao,
-                                         {u"LIBERADO"_s, u"CD_USU_FECHAMENTO"_s, u"DT_FECHAMENTO"_s},
-                                         {u"'N'"_s, u"7"_s, dia});
+    (void)layout::ConcluiComBloqueio(a, [&](ArquivoExportacao& arquivo) {
+        arquivo.AnotaBloqueio(u"CTB_CONTROLE_EXPORTACAO"_s, {1, 1, QDate(2024, 1, 31)});
+        // Another file of the process opened meanwhile keeps this run's rows.
+        if (qEnvironmentVariableIsSet(VariavelOutro))
+            outro.Abre(qEnvironmentVariable(VariavelOutro));
         long afetados = 0;
         c->Execute(u"UPDATE CTB_CONTROLE_EXPORTACAO SET LIBERADO = 'N', CD_USU_FECHAMENTO = 7, DT_FECHAMENTO = "_s + dia
                        + u" WHERE "_s + condicao,
@@ -80,6 +83,28 @@ TEST(ConclusaoBloqueioFilho, ExportaEBloqueia)
 
 namespace kadrel::teste {
 
+void ConclusaoBloqueio::iniciaFilho(QProcess& filho, const QString& caminho, const QString& passo, const QString& outro)
+{
+    const QString dia = FormataDataBanco(QVariant(QDate(2024, 1, 31)));
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QString::fromLatin1(VariavelConexao), banco().stringConexao());
+    ambiente.insert(QString::fromLatin1(VariavelArquivo), caminho);
+    ambiente.insert(QString::fromLatin1(VariavelCondicao), u"CD_EMP = 1 AND CD_FILIAL = 1 AND DT_EXPORT = "_s + dia);
+    ambiente.insert(QString::fromLatin1(VariavelData), dia);
+    if (!passo.isEmpty())
+        ambiente.insert(u"KADREL_PARA_EM"_s, passo);
+    if (!outro.isEmpty())
+        ambiente.insert(QString::fromLatin1(VariavelOutro), outro);
+    filho.setProcessEnvironment(ambiente);
+    filho.setProcessChannelMode(QProcess::MergedChannels);
+    filho.start(QCoreApplication::applicationFilePath(), {u"--gtest_filter=ConclusaoBloqueioFilho.ExportaEBloqueia"_s});
+}
+
+QStringList ConclusaoBloqueio::diarios()
+{
+    return QDir(QDir(pastas.programa()).filePath(u"exportacoes-em-curso"_s)).entryList(QDir::Files | QDir::Hidden);
+}
+
 // kill -9 before BEGIN, after the rows, after the COMMIT and after the mark's
 // removal, over an older file or none, and over a lock row already there:
 // while the database is not at hand the dead run's files wait, and then the
@@ -92,14 +117,15 @@ TEST_P(ConclusaoBloqueio, AKillAtEachStepLeavesFileAndRowsInAgreement)
     QTemporaryDir exportacao;
     const QString caminho = QDir(exportacao.path()).filePath(u"Mov.txt"_s);
     const QString dia = FormataDataBanco(QVariant(QDate(2024, 1, 31)));
-    const QString condicao = u"CD_EMP = 1 AND CD_FILIAL = 1 AND DT_EXPORT = "_s + dia;
     enum class Usuario { Nada, Reescreve, Recria };
+    QTemporaryDir outraPasta;
     const struct {
         const char* passo;
         bool anterior;
         bool linhaLiberada; // a released row of that day already there
         bool commit;
         Usuario usuario = Usuario::Nada; // what the user does at the final name after the kill
+        bool outro = false; // a second file of the process opened while the rows are noted
     } casos[] = {
         {"antes-begin", true, false, false},
         {"depois-linhas", true, false, false},
@@ -111,11 +137,13 @@ TEST_P(ConclusaoBloqueio, AKillAtEachStepLeavesFileAndRowsInAgreement)
         {"depois-linhas", false, false, false, Usuario::Recria},
         {"depois-commit", true, false, true, Usuario::Recria},
         {"depois-marca", false, false, true, Usuario::Reescreve},
+        {"depois-commit", true, false, true, Usuario::Nada, true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.passo) + (c.anterior ? " over an older file" : " over none")
                      + (c.linhaLiberada ? ", a row there" : "")
-                     + (c.usuario != Usuario::Nada ? ", the user's file" : ""));
+                     + (c.usuario != Usuario::Nada ? ", the user's file" : "")
+                     + (c.outro ? ", another file opened" : ""));
         executa({u"DELETE FROM CTB_CONTROLE_EXPORTACAO"_s});
         if (c.linhaLiberada)
             executa({u"INSERT INTO CTB_CONTROLE_EXPORTACAO (CD_EMP, CD_FILIAL, DT_EXPORT, LIBERADO) VALUES (1, 1, "_s
@@ -125,16 +153,8 @@ TEST_P(ConclusaoBloqueio, AKillAtEachStepLeavesFileAndRowsInAgreement)
             grava(caminho, "antigo");
 
         QProcess filho;
-        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert(QString::fromLatin1(VariavelConexao), banco().stringConexao());
-        ambiente.insert(QString::fromLatin1(VariavelArquivo), caminho);
-        ambiente.insert(QString::fromLatin1(VariavelCondicao), condicao);
-        ambiente.insert(QString::fromLatin1(VariavelData), dia);
-        ambiente.insert(u"KADREL_PARA_EM"_s, QString::fromLatin1(c.passo));
-        filho.setProcessEnvironment(ambiente);
-        filho.setProcessChannelMode(QProcess::MergedChannels);
-        filho.start(QCoreApplication::applicationFilePath(),
-                    {u"--gtest_filter=ConclusaoBloqueioFilho.ExportaEBloqueia"_s});
+        iniciaFilho(filho, caminho, QString::fromLatin1(c.passo),
+                    c.outro ? QDir(outraPasta.path()).filePath(u"Outro.txt"_s) : QString());
         ASSERT_TRUE(filho.waitForFinished(120000));
         ASSERT_EQ(filho.exitStatus(), QProcess::CrashExit) << filho.readAll().toStdString();
 
@@ -143,8 +163,7 @@ TEST_P(ConclusaoBloqueio, AKillAtEachStepLeavesFileAndRowsInAgreement)
             QFile::remove(caminho);
         if (c.usuario != Usuario::Nada)
             grava(caminho, "do usuario");
-        const QString diarios = QDir(pastas.programa()).filePath(u"exportacoes-em-curso"_s);
-        const auto journais = [&] { return QDir(diarios).entryList(QDir::Files | QDir::Hidden); };
+        const auto journais = [&] { return diarios(); };
         if (c.commit) {
             // No database at hand: the entry and the dead run's files wait.
             const QStringList antes = arquivos();
@@ -179,6 +198,121 @@ TEST_P(ConclusaoBloqueio, AKillAtEachStepLeavesFileAndRowsInAgreement)
         EXPECT_EQ(journais(), QStringList());
         EXPECT_TRUE(dialogos.Caixas().isEmpty());
     }
+}
+
+} // namespace kadrel::teste
+
+namespace kadrel::teste {
+
+// A journal is data. From a real run's journal (killed after its COMMIT), a
+// line of SQL in the lock's table or values, an entry outside the export
+// folder or of a shape no run makes, a line that does not read, or another
+// database: the tidying runs no SQL of it, touches no file, and keeps the
+// journal. The real journal itself is then settled.
+TEST_P(ConclusaoBloqueio, AForgedOrForeignJournalIsKeptAndNeverActedOn)
+{
+    abreSessao();
+    executa({u"DELETE FROM CTB_CONTROLE_EXPORTACAO"_s});
+    QTemporaryDir raiz, fora;
+    const QString pasta = QDir(raiz.path()).filePath(u"exp"_s);
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const QString caminho = QDir(pasta).filePath(u"Mov.txt"_s);
+    grava(caminho, "antigo");
+    // The user's files a forged entry names, each with its own identity in the journal.
+    const QString acima = QDir(raiz.path()).filePath(u"planilha.ods"_s);
+    const QString outraPasta = QDir(fora.path()).filePath(u"Mov.txt.abcdefg.parcial"_s);
+    const QString outraForma = QDir(pasta).filePath(u"planilha.ods"_s);
+    for (const QString& f : {acima, outraPasta, outraForma})
+        grava(f, "do usuario");
+
+    QProcess filho;
+    iniciaFilho(filho, caminho, u"depois-commit"_s);
+    ASSERT_TRUE(filho.waitForFinished(120000));
+    ASSERT_EQ(filho.exitStatus(), QProcess::CrashExit) << filho.readAll().toStdString();
+    const QString pastaDiarios = QDir(pastas.programa()).filePath(u"exportacoes-em-curso"_s);
+    ASSERT_EQ(diarios().size(), 1);
+    const QString real = QDir(pastaDiarios).filePath(diarios().constFirst());
+    const QByteArray texto = le(real);
+    ASSERT_TRUE(QFile::rename(real, QDir(raiz.path()).filePath(u"guardado"_s)));
+
+    const auto cod = [](const QString& t) { return QFile::encodeName(t).toPercentEncoding(); };
+    const auto entrada = [&](const QByteArray& nome, const QString& arquivo) {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(arquivo).constData(), &st), 0);
+        // The file's whole identity, as a run enters it: only the name is forged.
+        const auto ns = [](const timespec& t) { return qlonglong(t.tv_sec) * 1000000000LL + t.tv_nsec; };
+        return "N T " + nome + "\nI T " + QByteArray::number(qulonglong(st.st_dev)) + ' '
+            + QByteArray::number(qulonglong(st.st_ino)) + ' ' + QByteArray::number(qlonglong(st.st_size)) + ' '
+            + QByteArray::number(ns(st.st_mtim)) + ' ' + QByteArray::number(ns(st.st_ctim));
+    };
+    QList<QByteArray> linhas = texto.trimmed().split('\n');
+    const auto comLinha = [&](const QByteArray& inicio, const QByteArray& nova) {
+        QList<QByteArray> l = linhas;
+        for (QByteArray& x : l)
+            if (x.startsWith(inicio))
+                x = nova;
+        return l.join('\n') + '\n';
+    };
+    const auto depoisDoFinal = [&](const QByteArray& extra) {
+        QList<QByteArray> l = linhas;
+        l.insert(2, extra);
+        return l.join('\n') + '\n';
+    };
+    QByteArray banco;
+    for (const QByteArray& x : linhas)
+        if (x.startsWith("B "))
+            banco = QByteArray::fromPercentEncoding(x.mid(2));
+    ASSERT_FALSE(banco.isEmpty());
+    const struct {
+        const char* nome;
+        QByteArray texto;
+    } casos[] = {
+        {"SQL as the table",
+         comLinha("L ", "L CTB_CONTROLE_EXPORTACAO%20WHERE%201%3D1%3B%20DELETE%20FROM%20PRC_EMP%3B-- 1 1 2024-01-31")},
+        {"a table not of the lock", comLinha("L ", "L PRC_EMP 1 1 2024-01-31")},
+        {"SQL as a value", comLinha("L ", "L CTB_CONTROLE_EXPORTACAO 1 1%20OR%201%3D1 2024-01-31")},
+        {"SQL after a date", comLinha("L ", "L CTB_CONTROLE_EXPORTACAO 1 1 2024-01-31');DELETE%20FROM%20PRC_EMP;--")},
+        {"a condition as before",
+         comLinha("L ", "L CTB_CONTROLE_EXPORTACAO CD_EMP%20%3D%201)%3B%20DELETE%20FROM%20PRC_EMP%3B--")},
+        {"a value too many", comLinha("L ", "L CTB_CONTROLE_EXPORTACAO 1 1 2024-01-31 1")},
+        {"../ of the folder", depoisDoFinal(entrada("..%2Fplanilha.ods", acima))},
+        {"an absolute path through ..", depoisDoFinal(entrada(cod(pasta + u"/../planilha.ods"_s), acima))},
+        {"an absolute path elsewhere", depoisDoFinal(entrada(cod(outraPasta), outraPasta))},
+        {"a shape no run makes", depoisDoFinal(entrada(cod(outraForma), outraForma))},
+        {"the final name as a work file", depoisDoFinal(entrada(cod(caminho), caminho))},
+        {"a line that does not read", depoisDoFinal("Z DELETE FROM PRC_EMP")},
+        {"an identity that does not read", depoisDoFinal("I T x y")},
+        {"another database", comLinha("B ", "B " + cod(QString::fromUtf8(banco + '0')))},
+        {"another database's name",
+         comLinha("B ",
+                  "B "
+                      + cod(QString::fromUtf8(banco).replace(u"servidor="_s, u"servidor=outro"_s)
+                            + (banco.contains("servidor=") ? u""_s : u"x"_s)))},
+    };
+    const qint64 empresas = conta(u"PRC_EMP"_s);
+    const QStringList arquivos = QDir(pasta).entryList(QDir::Files | QDir::Hidden);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString forjado = QDir(pastaDiarios).filePath(u"1.forjado.diario"_s);
+        grava(forjado, c.texto);
+        ArquivoExportacao::Arruma();
+        EXPECT_EQ(diarios(), QStringList{u"1.forjado.diario"_s});
+        EXPECT_EQ(le(forjado), c.texto);
+        EXPECT_EQ(conta(u"PRC_EMP"_s), empresas);
+        EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s, u"LIBERADO = 'N'"_s), 1);
+        EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), arquivos);
+        EXPECT_EQ(le(caminho), QByteArray("novo"));
+        for (const QString& f : {acima, outraPasta, outraForma})
+            EXPECT_EQ(le(f), QByteArray("do usuario")) << f.toStdString();
+        QFile::remove(forjado);
+    }
+    // The run's own journal, as it was written, is settled: the new file stands.
+    ASSERT_TRUE(QFile::rename(QDir(raiz.path()).filePath(u"guardado"_s), real));
+    ArquivoExportacao::Arruma();
+    EXPECT_EQ(diarios(), QStringList());
+    EXPECT_EQ(le(caminho), QByteArray("novo"));
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), (QStringList{u"Mov.txt"_s, u"planilha.ods"_s}));
+    EXPECT_TRUE(dialogos.Caixas().isEmpty());
 }
 
 } // namespace kadrel::teste

@@ -324,7 +324,7 @@ TEST_P(TesteLayouts, ANameTakenUnderTheLockIsAskedAboutAfterTheRollback)
         exportacao.Escreve(QByteArray("NOVO\r\n"));
         int bloqueios = 0;
         dialogos.Responde(resposta);
-        const bool feito = layout::ConcluiComBloqueio(exportacao, [&] {
+        const bool feito = layout::ConcluiComBloqueio(exportacao, [&](ArquivoExportacao&) {
             ++bloqueios;
             executa({u"UPDATE PRC_EMP SET NM_FANT = NM_FANT || 'X'"_s});
             if (bloqueios == 1)

@@ -4,6 +4,7 @@
 #include "layouts.h"
 
 #include "accounting_layouts/layouts_recordset.h"
+#include "core/arquivo_exportacao.h"
 #include "core/dados.h"
 
 #include "core/datas_sql.h"
@@ -218,12 +219,13 @@ TEST_P(TesteLayouts, LockInsertsUpdatesAndRelocks)
               " CD_USU_LIBERACAO) VALUES (1, 7, "_s
              + FormataDataBanco(QVariant(QDate(2024, 3, 31))) + u", 'S', 3, 4)"_s});
     EstadoDoCore().UsuarioAtual = 2;
-    layouts().GravarBloqueioExportacao({u"1"_s, u"07"_s});
+    ArquivoExportacao arquivo; // the run whose journal keeps the rows
+    layouts().GravarBloqueioExportacao(arquivo, {u"1"_s, u"07"_s});
     EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 2);
     EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s, u"LIBERADO = 'N' AND CD_USU_FECHAMENTO = 2 AND DT_FECHAMENTO IS NOT NULL"_s), 2);
     EXPECT_EQ(valor(u"SELECT CD_USU_LIBERACAO FROM CTB_CONTROLE_EXPORTACAO WHERE CD_FILIAL = 7"_s).toInt(), 4);
     // Nothing for an empty list.
-    layouts().GravarBloqueioExportacao({});
+    layouts().GravarBloqueioExportacao(arquivo, {});
     EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 2);
 }
 
@@ -232,7 +234,8 @@ TEST_P(TesteLayouts, FailingLockWritesNoneOfTheList)
     abre();
     escolhe(5);
     try {
-        layouts().GravarBloqueioExportacao({u"9"_s, u"1 AND X"_s});
+        ArquivoExportacao arquivo;
+        layouts().GravarBloqueioExportacao(arquivo, {u"9"_s, u"1 AND X"_s});
         FAIL() << "no error";
     } catch (const Erro& e) {
         EXPECT_EQ(e.numero(), 9999);
@@ -499,7 +502,7 @@ TEST_P(TesteLayouts, RecordsetWritersWithoutTheForm)
         e.grupo = 5;
         e.progresso = [&](int valor, int) { progresso << valor; };
         e.adicionaFilial = [&](int16_t f) { AdicionarFilialExportada(f, filiais); };
-        e.gravaBloqueio = [&] { ++bloqueios; };
+        e.gravaBloqueio = [&](ArquivoExportacao&) { ++bloqueios; };
         dialogos.Limpa();
         const ResultadoLayout r = c.escritor(e);
         EXPECT_TRUE(r.gerado);

@@ -41,7 +41,7 @@ protected:
         entrada.totalCreditos = u"1.384,50"_s;
         entrada.adicionaData = [this](const QString& d) { datas << d; };
         entrada.adicionaFilial = [this](int16_t f) { filiais << f; };
-        entrada.gravaBloqueio = [this] { ++bloqueios; };
+        entrada.gravaBloqueio = [this](ArquivoExportacao&) { ++bloqueios; };
     }
 
     void linha(const QMap<int, QString>& celulas)
@@ -391,7 +391,7 @@ TEST_F(TesteLayoutsGrade, TheProgramsEndPassesThroughTheRun)
     exemplos();
     entrada.semMensagens = true;
     const EncerramentoSimulado simulado;
-    entrada.gravaBloqueio = [] { EncerraPrograma(3); };
+    entrada.gravaBloqueio = [](ArquivoExportacao&) { EncerraPrograma(3); };
     EXPECT_THROW(gera(GerarArquivoPadrao), ProgramaEncerrado);
     EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
 }
