@@ -6,6 +6,7 @@
 #include "platform/dialogos.h"
 #include "platform/widgets/abas.h"
 #include "shell/progresso.h"
+#include "support/relogio_passo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -208,17 +209,9 @@ TEST_P(Contas, SupplierGridSaveWritesOnlyRowsWithAReducedAccount)
 // past the maximum shown with it.
 TEST_P(Contas, SupplierBarShowsEachRunsLastValue)
 {
-    qint64 leituras = 0;
-    const struct {
-        const char* nome;
-        std::function<qint64()> relogio;
-        bool cadaLeitura;
-    } relogios[] = {{"one tick", [] { return qint64(1'000'000); }, false},
-                    {"a tick each reading", [&leituras] { return leituras++ * progresso::Intervalo; }, true}};
-    for (const auto& r : relogios) {
-        SCOPED_TRACE(r.nome);
-        progresso::DefineRelogio(r.relogio);
-        const auto volta = qScopeGuard([] { progresso::DefineRelogio({}); });
+    for (const bool cadaLeitura : {false, true}) {
+        SCOPED_TRACE(kadrel::teste::NomeDoRelogio(cadaLeitura));
+        const auto volta = kadrel::teste::UsaRelogio(cadaLeitura);
         CTB_CONF& f = abreTela();
         f.SSTab1->SetTab(CTB_CONF::AbaFornecedores);
         QProgressBar& barra = *f.ProgressBar3;
@@ -232,7 +225,7 @@ TEST_P(Contas, SupplierBarShowsEachRunsLastValue)
             EXPECT_EQ(barra.value(), 0);
             EXPECT_EQ(barra.maximum(), maximo);
             // A tick at each reading: every step was shown, up to the run's last row.
-            if (r.cadaLeitura) {
+            if (cadaLeitura) {
                 ASSERT_FALSE(passos.isEmpty());
                 EXPECT_EQ(*std::max_element(passos.begin(), passos.end()), maximo);
             }
@@ -246,7 +239,7 @@ TEST_P(Contas, SupplierBarShowsEachRunsLastValue)
         f.CMD_FornAplicar->click();
         confere("apply", 13);
         if (const QString pasta = qEnvironmentVariable("KADREL_TELAS"); !pasta.isEmpty())
-            f.grab().save(pasta + u"/CTB_CONF-fornecedores-"_s + QString::number(r.cadaLeitura) + u".png"_s);
+            f.grab().save(pasta + u"/CTB_CONF-fornecedores-"_s + QString::number(cadaLeitura) + u".png"_s);
         grava(f);
         EXPECT_EQ(ultimaCaixa(), u"Informações atualizadas com sucesso."_s);
         confere("save", 13);

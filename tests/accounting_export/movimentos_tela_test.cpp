@@ -15,6 +15,7 @@
 #include "shell/controles.h"
 
 #include "shell/progresso.h"
+#include "support/relogio_passo.h"
 #include <QScopeGuard>
 #include <QApplication>
 #include <QCheckBox>
@@ -623,17 +624,9 @@ TEST_P(TesteMovimentos, SearchThenExportLeaveTheBarAtTheRunsLastValue)
         EXPECT_LE(v, barra.maximum());
         passos << v;
     });
-    qint64 leituras = 0;
-    const struct {
-        const char* nome;
-        std::function<qint64()> relogio;
-        bool cadaLeitura;
-    } relogios[] = {{"one tick", [] { return qint64(1'000'000); }, false},
-                    {"a tick each reading", [&leituras] { return leituras++ * progresso::Intervalo; }, true}};
-    for (const auto& r : relogios) {
-        SCOPED_TRACE(r.nome);
-        progresso::DefineRelogio(r.relogio);
-        const auto volta = qScopeGuard([] { progresso::DefineRelogio({}); });
+    for (const bool cadaLeitura : {false, true}) {
+        SCOPED_TRACE(kadrel::teste::NomeDoRelogio(cadaLeitura));
+        const auto volta = kadrel::teste::UsaRelogio(cadaLeitura);
         const int valorAntes = barra.value(), maximoAntes = barra.maximum();
         form->PesquisarMovimentos();
         EXPECT_EQ(barra.format(), formato);
@@ -652,7 +645,7 @@ TEST_P(TesteMovimentos, SearchThenExportLeaveTheBarAtTheRunsLastValue)
         EXPECT_EQ(barra.maximum(), 4);
         EXPECT_EQ(barra.format(), formato);
         // A tick at each reading: every step was shown, up to the run's end.
-        if (r.cadaLeitura) {
+        if (cadaLeitura) {
             EXPECT_EQ(passos, (QList<int>{1, 2, 4, 0}));
         }
     }

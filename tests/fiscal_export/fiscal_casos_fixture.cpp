@@ -14,6 +14,7 @@
 #include "shell/progresso.h"
 #include "support/filhos.h"
 #include "support/numero_do_erro.h"
+#include "support/relogio_passo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -569,18 +570,11 @@ TEST_P(SessaoFiscal, BranchWithoutCstConfigurationEndsTheRunBeforeAnyRecord)
 // the start's, and the bar back at its start over the last maximum.
 TEST_P(SessaoFiscal, TheRunsLabelAndBarEndAtItsLastValues)
 {
-    qint64 leituras = 0;
-    const struct {
-        const char* nome;
-        std::function<qint64()> relogio;
-    } relogios[] = {{"a tick each reading", [&leituras] { return leituras++ * progresso::Intervalo; }},
-                    {"one tick", [] { return qint64(1'000'000); }}};
     QStringList textos;
     QList<int> maximos;
-    for (const auto& r : relogios) {
-        SCOPED_TRACE(r.nome);
-        progresso::DefineRelogio(r.relogio);
-        const auto volta = qScopeGuard([] { progresso::DefineRelogio({}); });
+    for (const bool cadaLeitura : {true, false}) {
+        SCOPED_TRACE(kadrel::teste::NomeDoRelogio(cadaLeitura));
+        const auto volta = kadrel::teste::UsaRelogio(cadaLeitura);
         for (const QString& f : QDir(form->TXT_CAM->text()).entryList(QDir::Files | QDir::Hidden))
             QFile::remove(QDir(form->TXT_CAM->text()).filePath(f));
         dialogos.Limpa();
