@@ -15,6 +15,12 @@ protected:
     void iniciaFilho(QProcess& filho, const QString& caminho, const QString& passo, const QString& outro = {});
     // The journals in the program folder.
     QStringList diarios();
+    // The server's sessions on the test database besides this connection's (0 on SQLite).
+    qint64 outrasSessoes();
+    // After a child is killed: its sessions end when the server notices the dropped
+    // connection, in its own time; until then its session lock rightly holds the
+    // tidying back. Waits (at most 10 s) until the sessions are as `antes`.
+    void esperaSessoesDoFilho(qint64 antes);
 };
 
 } // namespace kadrel::teste

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <csignal>
 #include <sys/stat.h>
@@ -82,6 +83,21 @@ TEST(ConclusaoBloqueioFilho, ExportaEBloqueia)
 }
 
 namespace kadrel::teste {
+
+qint64 ConclusaoBloqueio::outrasSessoes()
+{
+    if (banco().motor() != MotorTeste::PostgreSQL)
+        return 0;
+    return valor(u"SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid()"_s)
+        .toLongLong();
+}
+
+void ConclusaoBloqueio::esperaSessoesDoFilho(qint64 antes)
+{
+    for (int i = 0; i < 200 && outrasSessoes() > antes; ++i)
+        QThread::msleep(50);
+    EXPECT_LE(outrasSessoes(), antes);
+}
 
 void ConclusaoBloqueio::iniciaFilho(QProcess& filho, const QString& caminho, const QString& passo, const QString& outro)
 {
@@ -153,10 +169,12 @@ TEST_P(ConclusaoBloqueio, AKillAtEachStepLeavesFileAndRowsInAgreement)
             grava(caminho, "antigo");
 
         QProcess filho;
+        const qint64 sessoes = outrasSessoes();
         iniciaFilho(filho, caminho, QString::fromLatin1(c.passo),
                     c.outro ? QDir(outraPasta.path()).filePath(u"Outro.txt"_s) : QString());
         ASSERT_TRUE(filho.waitForFinished(120000));
         ASSERT_EQ(filho.exitStatus(), QProcess::CrashExit) << filho.readAll().toStdString();
+        esperaSessoesDoFilho(sessoes);
 
         const auto arquivos = [&] { return QDir(exportacao.path()).entryList(QDir::Files | QDir::Hidden); };
         if (c.usuario == Usuario::Recria)
@@ -226,9 +244,11 @@ TEST_P(ConclusaoBloqueio, AForgedOrForeignJournalIsKeptAndNeverActedOn)
         grava(f, "do usuario");
 
     QProcess filho;
+    const qint64 sessoes = outrasSessoes();
     iniciaFilho(filho, caminho, u"depois-commit"_s);
     ASSERT_TRUE(filho.waitForFinished(120000));
     ASSERT_EQ(filho.exitStatus(), QProcess::CrashExit) << filho.readAll().toStdString();
+    esperaSessoesDoFilho(sessoes);
     const QString pastaDiarios = QDir(pastas.programa()).filePath(u"exportacoes-em-curso"_s);
     ASSERT_EQ(diarios().size(), 1);
     const QString real = QDir(pastaDiarios).filePath(diarios().constFirst());
