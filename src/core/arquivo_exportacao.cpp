@@ -678,10 +678,7 @@ Decisao consultaBanco(const Registro& r)
         throw;
     } catch (...) {
         if (tomada)
-            try {
-                conexao.Execute(dialeto::SoltaTrancaSessao(motor, r.sessao));
-            } catch (...) {
-            }
+            PassaPorCima([&] { conexao.Execute(dialeto::SoltaTrancaSessao(motor, r.sessao)); });
         return Decisao::Adiar;
     }
 }
@@ -814,10 +811,7 @@ void ArquivoExportacao::soltaSessao()
     if (conexao.State() != ado::adStateOpen || !conexao.motor())
         return;
     // A lock not given back goes with the session.
-    try {
-        conexao.Execute(dialeto::SoltaTrancaSessao(*conexao.motor(), chave));
-    } catch (...) {
-    }
+    PassaPorCima([&] { conexao.Execute(dialeto::SoltaTrancaSessao(*conexao.motor(), chave)); });
 }
 
 void ArquivoExportacao::PontoDeParada(const char* passo)
