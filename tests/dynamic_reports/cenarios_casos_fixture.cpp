@@ -1214,12 +1214,7 @@ TEST_P(VisorMotores, DefinicaoRecusadaEmCadaPorta)
         caso.muda(molde);
 
         // A cube's file: refused with the reason, the cube shown kept.
-        const QString arquivo = pastas.unidadeC() + u"/recusado.zlt"_s;
-        QFile::remove(arquivo);
-        molde.Salva(arquivo);
-        dialogos.Limpa();
-        dialogos.RespondeModal(u"Consultar"_s, arquivo);
-        clica(*janela, u"cmd_abre"_s);
+        abreArquivoCubo(*janela, molde);
         EXPECT_EQ(textos(), QStringList{caso.noArquivo});
         EXPECT_EQ(grade(*janela), antes);
 

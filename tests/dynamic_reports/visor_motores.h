@@ -27,6 +27,8 @@ protected:
     static void escolheNoMenu(std::function<int(const QStringList&)> escolhe, QStringList* itens = nullptr);
     // A click on a tool-bar button (a check button changes state first).
     static void clica(CUBOAPRESENTACAO& janela, const QString& chave);
+    // `molde` saved as a cube's file and opened through the viewer's "Abrir" (the boxes cleared first); the file.
+    QString abreArquivoCubo(CUBOAPRESENTACAO& janela, const cubo::Cubo& molde);
     // The texts of the message boxes shown so far.
     QStringList textos() const { return dialogos.Textos(); }
     // The scenario list's rows as "cell|cell|cell".

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -86,6 +87,17 @@ void VisorMotores::clica(CUBOAPRESENTACAO& janela, const QString& chave)
     QAction* a = janela.Botao(chave);
     ASSERT_NE(a, nullptr) << chave.toStdString();
     a->trigger();
+}
+
+QString VisorMotores::abreArquivoCubo(CUBOAPRESENTACAO& janela, const cubo::Cubo& molde)
+{
+    const QString arquivo = pastas.unidadeC() + u"/recusado.zlt"_s;
+    QFile::remove(arquivo);
+    molde.Salva(arquivo);
+    dialogos.Limpa();
+    dialogos.RespondeModal(u"Consultar"_s, arquivo);
+    clica(janela, u"cmd_abre"_s);
+    return arquivo;
 }
 
 QStringList VisorMotores::linhasCenarios(const CUBOAPRESENTACAO& janela)

@@ -725,13 +725,7 @@ TEST_P(Visor, ArquivoComNomesOuFormulaQueOVisorRecusariaERecusado)
         Cubo molde;
         molde.DeBytesCubo(c.BytesCubo());
         caso.muda(molde);
-        const QString arquivo = pastas.unidadeC() + u"/recusado.zlt"_s;
-        QFile::remove(arquivo);
-        molde.Salva(arquivo);
-
-        dialogos.Limpa();
-        dialogos.RespondeModal(u"Consultar"_s, arquivo);
-        clica(*janela, u"cmd_abre"_s);
+        const QString arquivo = abreArquivoCubo(*janela, molde);
         EXPECT_EQ(textos(), QStringList{u"Arquivo inválido: "_s + caso.motivo});
         EXPECT_EQ(grade(*janela), antes);
         EXPECT_EQ(c.QtdeFatos(), fatos);
