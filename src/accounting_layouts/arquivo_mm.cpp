@@ -32,17 +32,19 @@ public:
             layout::ConfereCampo(texto, campo, u"registro de movimento"_s, arquivo.Linhas() + 1, u"MM"_s);
             return texto;
         };
-        const QString lado = debito ? u"de débito"_s : u"de crédito"_s;
+        // The fields' names as literals: nothing is built per row for a message seldom shown.
         const QString bloco = cabe(layout::Numero(l[Reduzida], u"000000"_s),
-                                   {u"a conta reduzida "_s + lado, 0, 6,
+                                   {debito ? u"a conta reduzida de débito"_s : u"a conta reduzida de crédito"_s, 0, 6,
                                     u"Cadastre as contas do movimento com contas reduzidas de até 6 dígitos."_s})
             + cabe(layout::Numero(l[FilialContabil], u"00"_s),
-                   {u"o código contábil da filial "_s + lado, 6, 2,
-                    u"Cadastre para as filiais códigos contábeis de até 2 dígitos."_s})
-            + (layout::Positivo(l[ValorCentro]) ? cabe(layout::Numero(l[ContaCentro], u"000000"_s),
-                                                       {u"o centro de custo "_s + lado, 8, 6,
-                                                        u"Confira a conta de centro de custo dos lançamentos."_s})
-                                                : QString(6, u' '));
+                   {debito ? u"o código contábil da filial de débito"_s
+                           : u"o código contábil da filial de crédito"_s,
+                    6, 2, u"Cadastre para as filiais códigos contábeis de até 2 dígitos."_s})
+            + (layout::Positivo(l[ValorCentro])
+                   ? cabe(layout::Numero(l[ContaCentro], u"000000"_s),
+                          {debito ? u"o centro de custo de débito"_s : u"o centro de custo de crédito"_s, 8, 6,
+                           u"Confira a conta de centro de custo dos lançamentos."_s})
+                   : QString(6, u' '));
         const QString vazio(14, u' ');
         layout::ConfereCampo(valor, {u"o valor"_s, 39, 15, u"Confira o valor do lançamento."_s},
                              u"registro de movimento"_s, arquivo.Linhas() + 1, u"MM"_s);

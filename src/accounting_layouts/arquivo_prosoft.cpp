@@ -113,6 +113,10 @@ void ArquivoProsoft::Escreve(const Registro& r)
              u"Gere o arquivo de um período menor: cada parte do arquivo (movimentos, pagamentos e recebimentos)"
              u" comporta até 99999 registros."_s});
     confere(r.valor, {u"o valor"_s, 117, 16, u"Confira o valor do lançamento."_s});
+    const QString terceiroDebito = CampoLimpo(r.terceiroDebito), terceiroCredito = CampoLimpo(r.terceiroCredito);
+    const QString cadastro = u"Confira o CNPJ/CPF no cadastro do terceiro."_s;
+    confere(terceiroDebito, {u"o CNPJ/CPF do terceiro a débito"_s, 74, 14, cadastro});
+    confere(terceiroCredito, {u"o CNPJ/CPF do terceiro a crédito"_s, 98, 14, cadastro});
     // The record made in one text (a chain of + made a new one at each step),
     // each column left-aligned and never cut, as layout::Esquerda pads.
     QString l;
@@ -136,10 +140,10 @@ void ArquivoProsoft::Escreve(const Registro& r)
     // as 9.1.01) gives its last five, as the accounts do: the record's columns
     // hold, the amount among them.
     esquerda(CampoLimpo(CampoConta(r.contaDebito)), 5);
-    esquerda(CampoLimpo(r.terceiroDebito), 14);
+    esquerda(terceiroDebito, 14);
     esquerda(CampoLimpo(CampoConta(r.centroDebito)), 5);
     esquerda(CampoLimpo(CampoConta(r.contaCredito)), 5);
-    esquerda(CampoLimpo(r.terceiroCredito), 14);
+    esquerda(terceiroCredito, 14);
     esquerda(CampoLimpo(CampoConta(r.centroCredito)), 5);
     brancos(16 - r.valor.size());
     l += r.valor;

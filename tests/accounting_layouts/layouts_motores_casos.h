@@ -236,6 +236,22 @@ TEST_P(TesteLayoutsMotores, ProsoftOrdersEachPassAsTheEngine)
 // rows in each pass: the file's records come in the order of the engine's
 // ORDER BY over the stored values (on SQLite the stored text's, where
 // "2024-03-05 09:00:00" comes before "2024-03-05T08:00:00"), each dated by its day.
+// A third party's CNPJ/CPF wider than its 14 columns would move the account,
+// cost-centre and amount columns after it: the file is refused.
+TEST_P(TesteLayoutsMotores, ProsoftRefusesAThirdPartyWiderThanItsColumns)
+{
+    movimentoProsoft();
+    executa({u"UPDATE PG_FORN SET CGC_CPF = '987654321000110' WHERE CD_FORN = 10"_s});
+    abre();
+    form->CHK_CNT_REDUZIDA->setChecked(true);
+    EXPECT_TRUE(gera(u"Prosoft"_s).isEmpty());
+    const QString texto = dialogos.Caixas().last().texto;
+    EXPECT_TRUE(texto.startsWith(u"O CNPJ/CPF do terceiro a "_s) && texto.contains(u" 987654321000110 não cabe nas 14 posições (colunas "_s)
+                && texto.endsWith(u"do arquivo Prosoft.\r\nConfira o CNPJ/CPF no cadastro do terceiro."_s))
+        << texto.toStdString();
+    EXPECT_TRUE(QFileInfo(CaminhoLocal(form->LBL_CAMINHO->text())).dir().entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
 TEST_P(TesteLayoutsMotores, ProsoftWritesTheStoredDateFormsInTheEngineOrder)
 {
     abre();
