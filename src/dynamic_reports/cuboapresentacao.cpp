@@ -136,7 +136,8 @@ QString FalhaDoCampo(const CampoCubo& r, const std::vector<NomeDefinido>& nomes,
     if (QString f = FalhaDaCorDoCampo(r); !f.isEmpty())
         return f;
     const QString formula = FormulaDoCampo(r, false);
-    if (formula.isEmpty())
+    // A calculated fact's empty formula is refused as the parser refuses it.
+    if (formula.isEmpty() && r.TpCampo != 5)
         return {};
     const QString fato = r.TpCampo == 3 ? QStringLiteral("PERCENTTOTOTAL") + r.NmCampo : FatoDoCampo(r);
     if (QString f = limites::FalhaDaFormula(fato, formula); !f.isEmpty())

@@ -346,6 +346,7 @@ void CUBOAPRESENTACAO::carregaCenario()
     const bool atualizava = c.Atualizacao();
     const ListaCampos campos = CamposApresentacao;
     QByteArray antes, layoutLido;
+    bool aplicado = false;
     try {
         ado::Recordset& rs = Consulta(u"SELECT ARQUIVO_CENARIO FROM GLB_CONSULTA_DINAMICA_CENARIOS WHERE "_s
                                       + CondicaoCenario(CenarioAtual, FormChamador));
@@ -362,6 +363,7 @@ void CUBOAPRESENTACAO::carregaCenario()
         const ObjetoLayout objeto = Cubo::CarregaLayout(temp.Layout());
         const QString nome = objeto.Nomes().value(0);
         c.AplicaLayout(objeto, nome, objeto.NomesSob(nome).value(0));
+        aplicado = true;
         QFile::remove(temp.Layout());
         ConfiguraFatos();
         // The screen's definitions beside the stored facts: a name the layout's facts take makes the totals wrong.
@@ -387,7 +389,9 @@ void CUBOAPRESENTACAO::carregaCenario()
                 motivo = u"\r\n"_s + e.descricao();
                 // A layout that reads whole was refused for what it holds (a limit, a missing fact, a
                 // name): that reason alone, not the words for a scenario of another report.
-                doConteudo = Cubo::LayoutLegivel(layoutLido);
+                // Once applied, a clash with the screen's definitions or a column its data lacks
+                // says the scenario is another report's or the layout changed: the usual words too.
+                doConteudo = !aplicado && Cubo::LayoutLegivel(layoutLido);
             }
         } catch (...) {
         }

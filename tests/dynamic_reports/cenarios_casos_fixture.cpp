@@ -1180,6 +1180,7 @@ TEST_P(VisorMotores, DefinicaoRecusadaEmCadaPorta)
          formula(u"Fundo"_s, aninhada), u"Fórmula do fato \"Fundo\": "_s + sintaxe(aninhada)},
         {"4.097 termos", calculado(u"Termos"_s, termos), u"Termos"_s, sintaxe(termos), formula(u"Termos"_s, termos),
          u"Fórmula do fato \"Termos\": "_s + sintaxe(termos)},
+        {"fórmula vazia", calculado(u"Vazio"_s, QString()), u"Vazio"_s, sintaxe(QString()), {}, {}},
         {"fórmula de si mesma", calculado(u"Eco"_s, u"Eco*2"_s), u"Eco"_s, u"A fórmula refere-se a ela mesma: Eco"_s,
          formula(u"Eco"_s, u"Eco*2"_s), u"A fórmula refere-se a ela mesma: Eco"_s},
         {"fato ausente", calculado(u"Dobro"_s, u"Custo*2"_s), u"Dobro"_s,

@@ -671,6 +671,18 @@ TEST_P(Visor, ArquivoComCampoAusenteRecusadoEBotoesDoGraficoSemExcecao)
     EXPECT_EQ(textos(), QStringList{u"Arquivo inválido: campo NAO_EXISTE ausente dos dados."_s});
     EXPECT_EQ(grade(*janela), antes);
     EXPECT_EQ(janela->CamposApresentacao.size(), campos.size());
+    // The same layout as a scenario: made for other data, so the usual words.
+    executa({u"DELETE FROM GLB_CONSULTA_DINAMICA_CENARIOS"_s});
+    gravaCenario(janela->FormChamador, u"OUTROS DADOS"_s, 1, molde.BytesLayout());
+    janela->ListaCenarios();
+    dialogos.Limpa();
+    clica(*janela, u"cmd_abre_cenario"_s);
+    janela->Grid_Cenarios->setCurrentCell(1, 0);
+    janela->Grid_Cenarios_DblClick();
+    ASSERT_EQ(textos().size(), 1);
+    EXPECT_TRUE(textos()[0].contains(u"não foi criado para este relatório ou houve mudanças no layout"_s))
+        << textos()[0].toStdString();
+    EXPECT_EQ(grade(*janela), antes);
     dialogos.Limpa();
     clica(*janela, u"tbLegend"_s);
     EXPECT_TRUE(janela->Chart1->isVisible());
