@@ -634,11 +634,9 @@ TEST_P(TesteLayouts, AfterAnExportTheFormShowsWhatTheNextOneWouldTake)
     const QString largo =
         u"UPDATE CTB_EXP_MOV SET CD_CNT_RED = 1000000, CD_CNT_RED_DEBITO = 1000000 WHERE CD_LANC = 3"_s;
     const QString estreito = u"UPDATE CTB_EXP_MOV SET CD_CNT_RED = 4101, CD_CNT_RED_DEBITO = 1101 WHERE CD_LANC = 3"_s;
-    const QString valorLargo = u"UPDATE CTB_EXP_MOV SET VLR_LANC = 100000000000000"_s;
-    const QString valores = u"UPDATE CTB_EXP_MOV SET VLR_LANC = CASE CD_LANC WHEN 1 THEN 1500.75 WHEN 2 THEN 1500.75"
-                            " WHEN 3 THEN 1234.50 WHEN 4 THEN 0.50 WHEN 5 THEN 100.00 WHEN 6 THEN 0 ELSE 9.00 END"_s;
     const QString indice = u"CREATE UNIQUE INDEX IX_UM_POR_DIA ON CTB_CONTROLE_EXPORTACAO (CD_EMP, DT_EXPORT)"_s;
-    const QString recusaValor = u"O valor 100000000000000.00 não cabe nas 16 posições"_s;
+    const QString recusaEmpresa = u"O código da empresa 12345 não cabe nas 4 posições"_s;
+    const QString recusaProsoft = u"A conta contábil 4.1.01 não cabe nas 5 posições"_s;
     const QString recusaConta = u"A conta reduzida de débito 1000000 não cabe"_s;
     const QString fim = FimRecordset(final());
     const QString fimInconsistente = FimInconsistente(final());
@@ -658,7 +656,8 @@ TEST_P(TesteLayouts, AfterAnExportTheFormShowsWhatTheNextOneWouldTake)
         {"Brisanel refuses", u"Brisanel"_s, {largo}, false, 0, recusaConta, 0, true},
         {"EBS stored", u"EBS"_s, {}, false, 0, fim, 2, true},
         {"RADAR stored", u"RADAR"_s, {}, false, 0, fimInconsistente, 2, true},
-        {"Prosoft refuses", u"Prosoft"_s, {valorLargo}, false, 0, recusaValor, 0, false, {}, recusaValor},
+        {"FORTES refuses", u"FORTES"_s, {}, false, 0, recusaEmpresa, 0, false, {}, recusaEmpresa},
+        {"Prosoft refuses", u"Prosoft"_s, {}, false, 0, recusaProsoft, 0, false, {}, recusaProsoft},
         {"EBS: Não to the older file", u"EBS"_s, {}, true, respostas::Nao, {}, 0, false, {}, fim},
         {"EBS: the lock fails", u"EBS"_s, {indice}, false, 0, {}, 0, false, {u"DROP INDEX IX_UM_POR_DIA"_s}, fim},
         {"Mult stored", u"Mult"_s, {}, false, 0, fimInconsistente, 2, false, {}, fimInconsistente},
@@ -672,11 +671,12 @@ TEST_P(TesteLayouts, AfterAnExportTheFormShowsWhatTheNextOneWouldTake)
     const QDir pasta(final(QString()));
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        executa({u"DELETE FROM CTB_CONTROLE_EXPORTACAO"_s, estreito, valores});
+        executa({u"DELETE FROM CTB_CONTROLE_EXPORTACAO"_s, estreito});
         executa(c.prepara);
         auto& f = abre(c.layout);
         f.CHK_MSG->setChecked(true);
-        f.CHK_CNT_REDUZIDA->setChecked(c.layout == u"Prosoft"_s);
+        // A company code past FORTES's 4 digits; Prosoft with the full accounts, wider than its 5.
+        f.TXT_EMPRESA->setText(c.layout == u"FORTES"_s ? u"12345"_s : u"12"_s);
         escolhe(5);
         emit f.LstMovimento->Click(); // enables the search button
         f.CmdRealizarPesquisa->click();
@@ -752,5 +752,5 @@ TEST_P(TesteLayouts, AfterAnExportTheFormShowsWhatTheNextOneWouldTake)
         EXPECT_TRUE(caixas.last().startsWith(c.proxima)) << caixas.join(u" / "_s).toStdString();
         EXPECT_FALSE(caixas.contains(u"Não há dados para geração de arquivo, neste movimento."_s));
     }
-    executa({estreito, valores});
+    executa({estreito});
 }
