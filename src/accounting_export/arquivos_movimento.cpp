@@ -446,9 +446,15 @@ void CTB_EXP_LANCTO_CONT::ExportarArquivo()
             return;
     }
 
-    // The other systems' targets name and write their own files.
-    if (Layouts && Layouts->Despacha())
+    // The other systems' targets name and write their own files. A writer that
+    // let the search's rows go (its file stored, or a value too wide for its
+    // columns) leaves nothing an export would take: the grid goes with them.
+    const bool linhas = RsMovimentos.State() == ado::adStateOpen;
+    if (Layouts && Layouts->Despacha()) {
+        if (linhas && RsMovimentos.State() != ado::adStateOpen)
+            DescartaPesquisa();
         return;
+    }
 
     QString sufixo = u".txt"_s;
     if (LayoutDestino == u"Morvane"_s) {

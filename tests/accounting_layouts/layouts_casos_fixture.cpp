@@ -621,3 +621,136 @@ TEST_P(TesteLayouts, AFailingLockLeavesTheOlderFileAndNoRow)
         executa(falha.desfaz);
     }
 }
+
+// After an export the form shows what the next one would take. A run that let
+// the search's rows go (EBS and Brisanel refusing a value too wide for its
+// columns, EBS and RADAR once their file is stored) leaves the grids and the
+// totals empty and Exportar, Imprimir and Copiar disabled until the next
+// search; a run that kept them ("Não" to the older file, a failed lock, a
+// refusal of a file read from the general search) keeps the grid, and the next
+// export takes its rows again.
+TEST_P(TesteLayouts, AfterAnExportTheFormShowsWhatTheNextOneWouldTake)
+{
+    const QString largo =
+        u"UPDATE CTB_EXP_MOV SET CD_CNT_RED = 1000000, CD_CNT_RED_DEBITO = 1000000 WHERE CD_LANC = 3"_s;
+    const QString estreito = u"UPDATE CTB_EXP_MOV SET CD_CNT_RED = 4101, CD_CNT_RED_DEBITO = 1101 WHERE CD_LANC = 3"_s;
+    const QString indice = u"CREATE UNIQUE INDEX IX_UM_POR_DIA ON CTB_CONTROLE_EXPORTACAO (CD_EMP, DT_EXPORT)"_s;
+    const QString recusaEmpresa = u"O código da empresa 12345 não cabe nas 4 posições"_s;
+    const QString recusaProsoft = u"A conta contábil 4.1.01 não cabe nas 5 posições"_s;
+    const QString recusaConta = u"A conta reduzida de débito 1000000 não cabe"_s;
+    const QString fim = FimRecordset(final());
+    const QString fimInconsistente = FimInconsistente(final());
+    const struct Caso {
+        const char* nome;
+        QString layout;
+        QStringList prepara; // before the search
+        bool anterior;       // an older file at the final name
+        int resposta;        // to the first question after the start's
+        QString caixa;       // how the run's last box begins ("" none)
+        int bloqueios;       // lock rows after the run
+        bool esvazia;
+        QStringList libera = {}; // before the next export (of a form that kept its rows)
+        QString proxima = {};    // how the next export's last box begins
+    } casos[] = {
+        {"EBS refuses", u"EBS"_s, {largo}, false, 0, recusaConta, 0, true},
+        {"Brisanel refuses", u"Brisanel"_s, {largo}, false, 0, recusaConta, 0, true},
+        {"EBS stored", u"EBS"_s, {}, false, 0, fim, 2, true},
+        {"RADAR stored", u"RADAR"_s, {}, false, 0, fimInconsistente, 2, true},
+        {"FORTES refuses", u"FORTES"_s, {}, false, 0, recusaEmpresa, 0, false, {}, recusaEmpresa},
+        {"Prosoft refuses", u"Prosoft"_s, {}, false, 0, recusaProsoft, 0, false, {}, recusaProsoft},
+        {"EBS: Não to the older file", u"EBS"_s, {}, true, respostas::Nao, {}, 0, false, {}, fim},
+        {"EBS: the lock fails", u"EBS"_s, {indice}, false, 0, {}, 0, false, {u"DROP INDEX IX_UM_POR_DIA"_s}, fim},
+        {"Mult stored", u"Mult"_s, {}, false, 0, fimInconsistente, 2, false, {}, fimInconsistente},
+    };
+    int erros = 0;
+    const auto volta = qScopeGuard([] { InstalaDialogoErro(); });
+    DefineDialogoErro([&](const TelaErro&) {
+        ++erros;
+        return u"CANCELAR"_s;
+    });
+    const QDir pasta(final(QString()));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa({u"DELETE FROM CTB_CONTROLE_EXPORTACAO"_s, estreito});
+        executa(c.prepara);
+        auto& f = abre(c.layout);
+        f.CHK_MSG->setChecked(true);
+        // A company code past FORTES's 4 digits; Prosoft with the full accounts, wider than its 5.
+        f.TXT_EMPRESA->setText(c.layout == u"FORTES"_s ? u"12345"_s : u"12"_s);
+        escolhe(5);
+        emit f.LstMovimento->Click(); // enables the search button
+        f.CmdRealizarPesquisa->click();
+        GradeFlex& grade = layouts().LeGradeGeral() ? *f.Flex_Mov_Geral : *f.Flex_Mov_Morvane;
+        const int linhas = grade.Rows();
+        const QString total = f.LBL_TOTAL_CRED->text();
+        ASSERT_GT(linhas, 2);
+        ASSERT_FALSE(total.isEmpty());
+        ASSERT_TRUE(f.CMDEXPORTAR->isEnabled());
+        const long movimentos = f.RsMovimentos.RecordCount();
+
+        QDir().mkpath(pasta.path());
+        for (const QString& nome : pasta.entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(pasta.filePath(nome));
+        const QByteArray antigo = "ARQUIVO ANTERIOR\r\n";
+        if (c.anterior)
+            PastasTemporarias::Escreve(final(), antigo);
+        dialogos.Limpa();
+        erros = 0;
+        dialogos.Responde(respostas::Sim); // "Deseja iniciar geração do arquivo de exportação?"
+        if (c.resposta)
+            dialogos.Responde(c.resposta);
+        f.CMDEXPORTAR->click();
+        QStringList caixas = textosCaixas();
+        ASSERT_FALSE(caixas.isEmpty());
+        EXPECT_EQ(caixas[0], u"Deseja iniciar geração do arquivo de exportação?"_s);
+        if (c.caixa.isEmpty()) {
+            EXPECT_EQ(caixas.size(), c.anterior ? 2 : 1) << caixas.join(u" / "_s).toStdString();
+        } else {
+            EXPECT_TRUE(caixas.last().startsWith(c.caixa)) << caixas.join(u" / "_s).toStdString();
+        }
+        EXPECT_EQ(erros, c.prepara.contains(indice) ? 1 : 0);
+        EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), c.bloqueios);
+        const QStringList arquivos = pasta.entryList(QDir::Files | QDir::Hidden);
+        if (c.bloqueios > 0)
+            EXPECT_EQ(arquivos.size(), 1) << arquivos.join(u", "_s).toStdString();
+        else if (c.anterior)
+            EXPECT_EQ(arquivo(Periodo), antigo);
+        else
+            EXPECT_TRUE(arquivos.isEmpty()) << arquivos.join(u", "_s).toStdString();
+
+        if (c.esvazia) {
+            // As when a box changes: both grids and the totals empty, nothing to export, print or copy.
+            for (GradeFlex* g : {f.Flex_Mov_Morvane, f.Flex_Mov_Geral}) {
+                EXPECT_EQ(g->Rows(), 2);
+                EXPECT_TRUE(g->TextMatrix(1, 1).isEmpty());
+            }
+            for (QLabel* l : {f.LBL_TOTAL_CRED, f.LBL_TOTAL_DEB, f.LBL_DIF})
+                EXPECT_TRUE(l->text().isEmpty());
+            for (QPushButton* b : {f.CMDEXPORTAR, f.CMD_IMPRIMIR, f.CmdCopiar})
+                EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+            EXPECT_NE(f.RsMovimentos.State(), ado::adStateOpen);
+            EXPECT_FALSE(f.PesquisaVale());
+            // Exportar asks nothing more: no "Não há dados" after a grid full of rows.
+            dialogos.Limpa();
+            f.CMDEXPORTAR->click();
+            EXPECT_TRUE(textosCaixas().isEmpty()) << textosCaixas().join(u" / "_s).toStdString();
+            continue;
+        }
+        // The rows shown are still the export's: the next one takes them.
+        EXPECT_EQ(grade.Rows(), linhas);
+        EXPECT_EQ(f.LBL_TOTAL_CRED->text(), total);
+        for (QPushButton* b : {f.CMDEXPORTAR, f.CMD_IMPRIMIR, f.CmdCopiar})
+            EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+        ASSERT_EQ(f.RsMovimentos.State(), ado::adStateOpen);
+        EXPECT_EQ(f.RsMovimentos.RecordCount(), movimentos);
+        executa(c.libera);
+        dialogos.Limpa();
+        dialogos.Responde(respostas::Sim);
+        dialogos.Responde(respostas::Sim); // replace the older file, if any
+        f.CMDEXPORTAR->click();
+        caixas = textosCaixas();
+        EXPECT_TRUE(caixas.last().startsWith(c.proxima)) << caixas.join(u" / "_s).toStdString();
+        EXPECT_FALSE(caixas.contains(u"Não há dados para geração de arquivo, neste movimento."_s));
+    }
+    executa({estreito});
+}
