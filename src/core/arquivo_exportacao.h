@@ -10,6 +10,8 @@ class QFile;
 
 namespace kadrel {
 
+struct IdArquivo;
+
 // A file that an export writes. The bytes go to a work file of its own in the
 // final folder ("<final name>.<7 letters or digits>.parcial", unique per run, so
 // two copies of the program never share one), held under an advisory lock
@@ -109,7 +111,6 @@ public:
     static void PontoDeParada(const char* passo);
 
 private:
-    struct Identidade;
     struct Diario;
     enum class Passo { Feito, Mantido, Mudou };
     Passo daNome(const std::function<void()>& confirma, bool podePerguntar);
@@ -123,7 +124,7 @@ private:
     QString marca_; // while a confirmation is pending: the file that says so
     int marcaFd_ = -1;
     bool sincronizado_ = false;
-    std::unique_ptr<Identidade> existente_; // the file under the final name the user agreed to replace
+    std::unique_ptr<IdArquivo> existente_; // the file under the final name the user agreed to replace
     int limpeza_ = 0;   // the work file's removal at the program's end
     std::unique_ptr<Diario> diario_;
     QList<QByteArray> bloqueios_; // the journal's lines of the lock this run commits
