@@ -386,6 +386,124 @@ void ArquivoExportacao::largaMarca()
     marcaFd_ = -1;
 }
 
+// The file a confirmed run replaces stays under a second name until the
+// confirmation holds, to be put back when it fails: the names are exchanged in
+// one step, or where the file system cannot (FAT, exFAT) it is renamed aside
+// first. No hard link: not every file system has them. `reserva` is then the
+// older file's name. False with errno (ENOENT when the older file went away,
+// EAGAIN when something else took the name).
+bool ArquivoExportacao::substitui(const QByteArray& de, const QByteArray& para, const IdArquivo& anterior,
+                                  QByteArray& reserva)
+{
+    if (::renameat2(AT_FDCWD, de.constData(), AT_FDCWD, para.constData(), RENAME_EXCHANGE) == 0) {
+        // Whatever took the name in the instant since the look is not moved: names back, looked at again.
+        const auto trocado = IdArquivo::DeArquivo(de);
+        if (!trocado || !MesmoArquivo(*trocado, anterior)) {
+            ::renameat2(AT_FDCWD, de.constData(), AT_FDCWD, para.constData(), RENAME_EXCHANGE);
+            errno = EAGAIN;
+            return false;
+        }
+        reserva = de;
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return false;
+    const QString aparte = marca_.chopped(SufixoPendente.size()) + SufixoAnterior;
+    const QByteArray nome = QFile::encodeName(aparte);
+    diario_->Entra('A', aparte);
+    diario_->Identifica('A', anterior, "~");
+    if (::rename(para.constData(), nome.constData()) != 0)
+        return false;
+    if (::rename(de.constData(), para.constData()) != 0) {
+        const int numero = errno;
+        ::rename(nome.constData(), para.constData());
+        errno = numero;
+        return false;
+    }
+    reserva = nome;
+    return true;
+}
+
+// Gives the work file the final name: free, or held by the file the user
+// agreed to replace; any other is the user's to decide, now or (under a
+// transaction, `podePerguntar` false) before it. Feito once the name is the
+// work file's; a failing step throws (the work file removed).
+ArquivoExportacao::Passo ArquivoExportacao::tomaNome(const QByteArray& de, const QByteArray& para, bool confirmado,
+                                                     bool podePerguntar, QByteArray& reserva)
+{
+    const auto falha = [&](int numero) {
+        largaMarca();
+        Descarta();
+        FalhaArquivo(final_, MotivoSistema(numero), numero);
+    };
+    for (int tentativa = 0;; ++tentativa) {
+        if (renomeiaSemSubstituir(de, para))
+            return Passo::Feito;
+        if (errno != EEXIST || tentativa == 100)
+            falha(errno);
+        recusaNaoArquivo();
+        const auto agora = IdArquivo::DeArquivo(para);
+        if (!agora)
+            continue;
+        if (!existente_ || !(*agora == *existente_)) {
+            if (!podePerguntar) {
+                largaMarca();
+                return Passo::Mudou;
+            }
+            if (!perguntaSubstituir(final_)) {
+                largaMarca();
+                Descarta();
+                return Passo::Mantido;
+            }
+            existente_ = std::make_unique<IdArquivo>(*agora);
+        }
+        // The older file's identity, for a crash to put it back or let it go.
+        if (confirmado)
+            diario_->Anterior(*agora, "~");
+        if (confirmado ? substitui(de, para, *agora, reserva) : ::rename(de.constData(), para.constData()) == 0)
+            return Passo::Feito;
+        // The older file went away meanwhile: the name is free, taken as
+        // such; or something else took it: looked at again.
+        if (errno != ENOENT && errno != EAGAIN)
+            falha(errno);
+    }
+}
+
+// Runs the confirmation once the file has its final name; when it fails the
+// older file goes back under the name (over the new one), or no file stays.
+void ArquivoExportacao::confirmaNoNome(const std::function<void()>& confirma, const QByteArray& de,
+                                       const QByteArray& para, const QByteArray& reserva)
+{
+    try {
+        // The names moved: the identities the files have now, for a crash
+        // to tell them from whatever the user puts there later.
+        diario_->Identifica('T', IdArquivo::DeDescritor(arquivo_->handle()));
+        if (const auto guardado = reserva.isEmpty() ? std::nullopt : IdArquivo::DeArquivo(reserva)) {
+            if (reserva != de)
+                diario_->Identifica('A', *guardado);
+            diario_->Anterior(*guardado);
+        }
+        confirma();
+    } catch (...) {
+        if (reserva.isEmpty() || ::rename(reserva.constData(), para.constData()) != 0)
+            ::unlink(para.constData());
+        if (!reserva.isEmpty())
+            ::unlink(reserva.constData());
+        largaMarca();
+        Descarta();
+        throw;
+    }
+    // The confirmation held: the journal tells a crash from here on to
+    // keep the new file.
+    PontoDeParada("depois-commit");
+    largaMarca();
+    PontoDeParada("depois-marca");
+    if (!reserva.isEmpty())
+        ::unlink(reserva.constData());
+    SincronizaPasta(QFileInfo(final_).absolutePath());
+    soltaSessao();
+}
+
 ArquivoExportacao::Passo ArquivoExportacao::daNome(const std::function<void()>& confirma, bool podePerguntar)
 {
     sincroniza();
@@ -393,87 +511,10 @@ ArquivoExportacao::Passo ArquivoExportacao::daNome(const std::function<void()>& 
     const QByteArray para = QFile::encodeName(final_);
     if (confirma)
         marcaPendente();
-    // The file a confirmed run replaces stays under a second name until the
-    // confirmation holds, to be put back when it fails: the names are
-    // exchanged in one step, or where the file system cannot (FAT, exFAT) it
-    // is renamed aside first. No hard link: not every file system has them.
     QByteArray reserva;
-    std::optional<IdArquivo> anterior;
-    const auto substitui = [&] {
-        if (!confirma)
-            return ::rename(de.constData(), para.constData()) == 0;
-        if (!anterior) {
-            errno = ENOENT;
-            return false;
-        }
-        if (::renameat2(AT_FDCWD, de.constData(), AT_FDCWD, para.constData(), RENAME_EXCHANGE) == 0) {
-            // Whatever took the name in the instant since the look is not moved: names back, looked at again.
-            const auto trocado = IdArquivo::DeArquivo(de);
-            if (!trocado || !MesmoArquivo(*trocado, *anterior)) {
-                ::renameat2(AT_FDCWD, de.constData(), AT_FDCWD, para.constData(), RENAME_EXCHANGE);
-                errno = EAGAIN;
-                return false;
-            }
-            reserva = de;
-            return true;
-        }
-        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-            return false;
-        const QString aparte = marca_.chopped(SufixoPendente.size()) + SufixoAnterior;
-        const QByteArray nome = QFile::encodeName(aparte);
-        diario_->Entra('A', aparte);
-        diario_->Identifica('A', *anterior, "~");
-        if (::rename(para.constData(), nome.constData()) != 0)
-            return false;
-        if (::rename(de.constData(), para.constData()) != 0) {
-            const int numero = errno;
-            ::rename(nome.constData(), para.constData());
-            errno = numero;
-            return false;
-        }
-        reserva = nome;
-        return true;
-    };
-    const auto falha = [&](int numero) {
-        largaMarca();
-        Descarta();
-        FalhaArquivo(final_, MotivoSistema(numero), numero);
-    };
     try {
-        for (int tentativa = 0;; ++tentativa) {
-            if (renomeiaSemSubstituir(de, para))
-                break;
-            if (errno != EEXIST || tentativa == 100)
-                falha(errno);
-            recusaNaoArquivo();
-            // The file the user agreed to replace is replaced; any other is the
-            // user's to decide, now or (under a transaction) before it.
-            const auto agora = IdArquivo::DeArquivo(para);
-            if (!agora)
-                continue;
-            if (!existente_ || !(*agora == *existente_)) {
-                if (!podePerguntar) {
-                    largaMarca();
-                    return Passo::Mudou;
-                }
-                if (!perguntaSubstituir(final_)) {
-                    largaMarca();
-                    Descarta();
-                    return Passo::Mantido;
-                }
-                existente_ = std::make_unique<IdArquivo>(*agora);
-            }
-            // The older file's identity, for a crash to put it back or let it go.
-            anterior = agora;
-            if (confirma)
-                diario_->Anterior(*agora, "~");
-            if (substitui())
-                break;
-            // The older file went away meanwhile: the name is free, taken as
-            // such; or something else took it: looked at again.
-            if (errno != ENOENT && errno != EAGAIN)
-                falha(errno);
-        }
+        if (const Passo passo = tomaNome(de, para, bool(confirma), podePerguntar, reserva); passo != Passo::Feito)
+            return passo;
     } catch (...) {
         largaMarca();
         Descarta();
@@ -482,39 +523,9 @@ ArquivoExportacao::Passo ArquivoExportacao::daNome(const std::function<void()>& 
     // The work file has its final name: what may stand at its path now is the
     // older file, never removed as a work file.
     trabalho_.clear();
-    const QString pastaFinal = QFileInfo(final_).absolutePath();
-    SincronizaPasta(pastaFinal);
-    if (confirma) {
-        try {
-            // The names moved: the identities the files have now, for a crash
-            // to tell them from whatever the user puts there later.
-            diario_->Identifica('T', IdArquivo::DeDescritor(arquivo_->handle()));
-            if (const auto guardado = reserva.isEmpty() ? std::nullopt : IdArquivo::DeArquivo(reserva)) {
-                if (reserva != de)
-                    diario_->Identifica('A', *guardado);
-                diario_->Anterior(*guardado);
-            }
-            confirma();
-        } catch (...) {
-            // The older file back under its name (over the new one), or no file.
-            if (reserva.isEmpty() || ::rename(reserva.constData(), para.constData()) != 0)
-                ::unlink(para.constData());
-            if (!reserva.isEmpty())
-                ::unlink(reserva.constData());
-            largaMarca();
-            Descarta();
-            throw;
-        }
-        // The confirmation held: the journal tells a crash from here on to
-        // keep the new file.
-        PontoDeParada("depois-commit");
-        largaMarca();
-        PontoDeParada("depois-marca");
-        if (!reserva.isEmpty())
-            ::unlink(reserva.constData());
-        SincronizaPasta(pastaFinal);
-        soltaSessao();
-    }
+    SincronizaPasta(QFileInfo(final_).absolutePath());
+    if (confirma)
+        confirmaNoNome(confirma, de, para, reserva);
     diario_.reset();
     arquivo_.reset();
     RemoveAoEncerrar(std::exchange(limpeza_, 0));

@@ -114,6 +114,11 @@ private:
     struct Diario;
     enum class Passo { Feito, Mantido, Mudou };
     Passo daNome(const std::function<void()>& confirma, bool podePerguntar);
+    Passo tomaNome(const QByteArray& de, const QByteArray& para, bool confirmado, bool podePerguntar,
+                   QByteArray& reserva);
+    bool substitui(const QByteArray& de, const QByteArray& para, const IdArquivo& anterior, QByteArray& reserva);
+    void confirmaNoNome(const std::function<void()>& confirma, const QByteArray& de, const QByteArray& para,
+                        const QByteArray& reserva);
     void sincroniza();
     void marcaPendente();
     void largaMarca();
