@@ -69,8 +69,8 @@ Decisao ConsultaBanco(const Registro& r)
                 return Decisao::Adiar;
         }
         Decisao decisao = Decisao::Manter;
-        for (const LinhaBloqueio& linha : r.linhas) {
-            ado::Recordset rs = conexao.Execute(linha.Consulta());
+        for (const LinhaDeBloqueio& linha : r.linhas) {
+            ado::Recordset rs = conexao.Execute(ConsultaBloqueio(linha));
             if (rs.Eof() || rs.Fields(0).Value().toLongLong() < 1) {
                 decisao = Decisao::Desfazer;
                 break;
