@@ -1,0 +1,71 @@
+#include "core/arquivo_exportacao_interno.h"
+#include "platform/erro.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace kadrel::arquivo_interno {
+
+void FalhaArquivo(const QString& caminho, const QString& motivo, Causa causa, const QString& nome)
+{
+    throw Erro(erros::AcessoArquivo, QStringLiteral("Kadrel"),
+               QStringLiteral("Path/File access error: %1 (%2)").arg(caminho, motivo), causa,
+               {QDir::toNativeSeparators(nome)});
+}
+
+void FalhaArquivo(const QString& caminho, const QString& motivo, int numeroErrno)
+{
+    // What the user sees first is what stands in the way: a folder at the
+    // file's name, or the file's folder gone during the run.
+    if (numeroErrno == EISDIR || QFileInfo(caminho).isDir())
+        FalhaArquivo(caminho, motivo, Causa::CaminhoEPasta, caminho);
+    const QString pasta = QFileInfo(caminho).absolutePath();
+    if (numeroErrno == ENOENT && !QFileInfo(pasta).isDir())
+        FalhaArquivo(caminho, motivo, Causa::PastaRemovida, pasta);
+    if (numeroErrno == EWOULDBLOCK)
+        FalhaArquivo(caminho, motivo, Causa::TravaRecusada, pasta);
+    throw Erro(erros::AcessoArquivo, QStringLiteral("Kadrel"),
+               QStringLiteral("Path/File access error: %1 (%2)").arg(caminho, motivo),
+               CausaDeFalhaEmArquivo(numeroErrno, caminho));
+}
+
+QString MotivoSistema(int erro)
+{
+    return QString::fromLocal8Bit(std::strerror(erro));
+}
+
+QString ArquivoNoCaminho(const QString& pasta)
+{
+    for (QFileInfo info(QDir::cleanPath(QDir(pasta).absolutePath()));;) {
+        if (info.exists())
+            return info.isDir() ? QString() : info.absoluteFilePath();
+        const QString acima = info.absolutePath();
+        if (acima == info.absoluteFilePath())
+            return {};
+        info = QFileInfo(acima);
+    }
+}
+
+bool TrancaRecusada(int fd)
+{
+    return ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
+bool SincronizaPasta(const QString& pasta)
+{
+    const int fd = ::open(QFile::encodeName(pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    return ok;
+}
+
+} // namespace kadrel::arquivo_interno

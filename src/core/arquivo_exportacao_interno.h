@@ -1,0 +1,36 @@
+#pragma once
+// What the export's work file, its journal, the tidying of dead runs and the
+// session's lock share; no header outside src/core/*exportacao* includes it.
+#include "core/identidade_arquivo.h"
+#include "platform/erro.h"
+
+#include <QString>
+
+namespace kadrel::arquivo_interno {
+
+// The names a run's files take beside the final one: its work file (after an
+// exchange of names, the older file waiting for the confirmation), the older
+// file put aside where names cannot be exchanged, and the mark that says a
+// confirmation is pending (it holds the new file's inode number).
+inline const QString SufixoTrabalho = QStringLiteral(".parcial");
+inline const QString SufixoAnterior = QStringLiteral(".ant");
+inline const QString SufixoPendente = QStringLiteral(".pend");
+
+// Error 75 naming `nome` with the cause given.
+[[noreturn]] void FalhaArquivo(const QString& caminho, const QString& motivo, Causa causa, const QString& nome);
+// `numeroErrno`: errno right after the failing call (0 when it did not touch the disk).
+[[noreturn]] void FalhaArquivo(const QString& caminho, const QString& motivo, int numeroErrno = 0);
+
+QString MotivoSistema(int erro);
+
+// The nearest path at or above `pasta` that exists and is not a folder; empty when none.
+QString ArquivoNoCaminho(const QString& pasta);
+
+// Where flock is refused outright (NFS without its lock daemon, some FUSE
+// mounts) a run goes on without it: only another holder's lock counts.
+bool TrancaRecusada(int fd);
+
+// A folder's entries on the disk; a file system that cannot sync a folder (EINVAL) has nothing to do.
+bool SincronizaPasta(const QString& pasta);
+
+} // namespace kadrel::arquivo_interno

@@ -1,0 +1,182 @@
+#include "core/arrumacao_exportacao.h"
+#include "core/arquivo_exportacao_interno.h"
+#include "core/diario_exportacao.h"
+#include "core/estado.h"
+#include "core/fim_programa.h"
+#include "core/sessao_exportacao.h"
+#include "platform/ado.h"
+#include "platform/dialeto.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace kadrel {
+
+namespace arquivo_interno {
+
+namespace {
+// Only a regular file is opened: a pipe, a device, a folder or a symlink
+// under the name is left alone (opening a pipe would wait for ever).
+int abreRegular(const QByteArray& caminho, int modo)
+{
+    struct stat antes {
+    }, depois{};
+    if (::lstat(caminho.constData(), &antes) != 0 || !S_ISREG(antes.st_mode))
+        return -1;
+    const int fd = ::open(caminho.constData(), modo | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &depois) != 0 || !S_ISREG(depois.st_mode) || depois.st_dev != antes.st_dev
+        || depois.st_ino != antes.st_ino) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+} // namespace
+
+// Whether the lock's commit held: every row of the lock stands. A row that
+// was already locked reads as held, and the file then agrees with it either
+// way. While the dead run's session holds its lock on the server, its COMMIT
+// may still land: nothing is decided until the lock can be taken.
+Decisao ConsultaBanco(const Registro& r)
+{
+    if (!r.pendente || r.linhas.isEmpty())
+        return Decisao::Desfazer;
+    ado::Conexao& conexao = *EstadoDoCore().ConexaoBanco;
+    // A failed statement would spoil a transaction another work holds.
+    if (conexao.State() != ado::adStateOpen || !conexao.motor() || conexao.NivelTransacao() > 0)
+        return Decisao::Adiar;
+    const dialeto::Motor motor = *conexao.motor();
+    if (r.banco.isEmpty() || r.banco != BancoAtual())
+        return Decisao::Adiar;
+    const QString toma = dialeto::TomaTrancaSessao(motor, r.sessao);
+    if (!toma.isEmpty() && r.sessao == 0)
+        return Decisao::Adiar;
+    bool tomada = false;
+    try {
+        if (!toma.isEmpty()) {
+            ado::Recordset rs = conexao.Execute(toma);
+            tomada = !rs.Eof() && rs.Fields(0).Value().toLongLong() == 1;
+            if (!tomada)
+                return Decisao::Adiar;
+        }
+        Decisao decisao = Decisao::Manter;
+        for (const LinhaDeBloqueio& linha : r.linhas) {
+            ado::Recordset rs = conexao.Execute(ConsultaBloqueio(linha));
+            if (rs.Eof() || rs.Fields(0).Value().toLongLong() < 1) {
+                decisao = Decisao::Desfazer;
+                break;
+            }
+        }
+        if (tomada)
+            conexao.Execute(dialeto::SoltaTrancaSessao(motor, r.sessao));
+        return decisao;
+    } catch (const ProgramaEncerrado&) {
+        throw;
+    } catch (...) {
+        if (tomada)
+            PassaPorCima([&] { conexao.Execute(dialeto::SoltaTrancaSessao(motor, r.sessao)); });
+        return Decisao::Adiar;
+    }
+}
+
+// Puts right, from its journal alone, what a dead run left: only a
+// journalled path whose identity still matches is renamed or removed.
+bool ArrumaRegistro(const Registro& r)
+{
+    const Decisao decisao = ConsultaBanco(r);
+    if (decisao == Decisao::Adiar)
+        return false;
+    const QByteArray final = QFile::encodeName(r.final);
+    std::optional<IdArquivo> novo;
+    QList<QByteArray> marcas, antigos;
+    QByteArray trabalho;
+    for (const auto& e : r.entradas) {
+        if (!e.id)
+            continue;
+        if (e.tipo == 'T') {
+            novo = e.id;
+            trabalho = e.caminho;
+        } else if (e.tipo == 'M' || e.tipo == 'P') {
+            if (e.id->Em(e.caminho))
+                marcas << e.caminho;
+        } else if (e.tipo == 'A' && r.anterior && MesmoArquivo(*e.id, *r.anterior)) {
+            antigos << e.caminho;
+        }
+    }
+    if (!trabalho.isEmpty() && r.anterior)
+        antigos.prepend(trabalho); // after an exchange of names, the older file is at the work name
+    // Whole identities: a file the user wrote over or made again since is theirs.
+    const auto anteriorEm = [&](const QByteArray& caminho) { return r.anterior && r.anterior->Em(caminho); };
+    const bool novoNoFinal = novo && novo->Em(final);
+    if (r.pendente && decisao == Decisao::Manter) {
+        for (const QByteArray& caminho : antigos)
+            if (anteriorEm(caminho))
+                ::unlink(caminho.constData());
+    } else if (r.pendente) {
+        const QByteArray* volta = nullptr;
+        for (const QByteArray& caminho : antigos)
+            if (!volta && anteriorEm(caminho))
+                volta = &caminho;
+        if (novoNoFinal) {
+            if (!volta || ::rename(volta->constData(), final.constData()) != 0)
+                ::unlink(final.constData());
+        } else if (volta && !IdArquivo::DeArquivo(final)) {
+            struct stat st {};
+            if (::lstat(final.constData(), &st) != 0)
+                ::rename(volta->constData(), final.constData());
+        }
+    }
+    if (!trabalho.isEmpty() && novo && novo->Em(trabalho))
+        ::unlink(trabalho.constData());
+    for (const QByteArray& marca : marcas)
+        ::unlink(marca.constData());
+    SincronizaPasta(QFileInfo(r.final).absolutePath());
+    return true;
+}
+
+void ArrumaDiario(const QString& pasta)
+{
+    const QString diario = PastaDiario();
+    const QString alvo = pasta.isEmpty() ? QString() : QDir::cleanPath(QDir(pasta).absolutePath());
+    for (const QString& nome : QDir(diario).entryList({u"*"_s + SufixoDiario}, QDir::Files | QDir::Hidden)) {
+        const QByteArray caminho = QFile::encodeName(QDir(diario).filePath(nome));
+        const int fd = abreRegular(caminho, O_RDWR);
+        if (fd < 0)
+            continue;
+        // The journal read is still the one under its name.
+        const auto noNome = [&] {
+            const auto id = IdArquivo::DoNome(caminho);
+            return id && MesmoArquivo(IdArquivo::DeDescritor(fd), *id);
+        };
+        const auto r = Registro::Le(fd);
+        if (r && (alvo.isEmpty() || QDir::cleanPath(QFileInfo(r->final).absolutePath()) == alvo) && !r->Vivo(fd)
+            && noNome() && ArrumaRegistro(*r))
+            ::unlink(caminho.constData());
+        ::close(fd);
+    }
+}
+
+} // namespace arquivo_interno
+
+using namespace arquivo_interno;
+
+void ArquivoExportacao::Arruma()
+{
+    ArrumaDiario({});
+}
+
+void ArquivoExportacao::ArrumaPasta(const QString& pasta)
+{
+    ArrumaDiario(pasta);
+}
+
+} // namespace kadrel
