@@ -10,6 +10,7 @@
 #include <QScopeGuard>
 #include <QVariant>
 #include <algorithm>
+#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -150,40 +151,95 @@ QString FalhaDoCampo(const CampoCubo& r, const std::vector<NomeDefinido>& nomes,
     return {};
 }
 
-// A caller's definitions as the cube takes them: each that the cube would refuse in a file (past a
-// limit, a name another's already takes, a bad colour or formula, a formula reaching back to its own
-// fact or naming a fact the others do not bring) stays out, told by name with why in `fora`; past a
-// count of the cube's, the definitions that would pass it stay out, told in one line. Work linear in
-// the definitions.
-ListaCampos DefinicoesAceitas(const ListaCampos& campos, QStringList& fora)
-{
-    struct Definicao {
-        std::vector<NomeDefinido> nomes;
-        QStringList citados;
-        QString falha;
-        QString calculado; // the key of its calculated fact, if any
-        bool alemDoLimite = false;
+// One of a caller's definitions on its way into the cube.
+struct Definicao {
+    std::vector<NomeDefinido> nomes;
+    QStringList citados;
+    QString falha;
+    QString calculado; // the key of its calculated fact, if any
+    bool alemDoLimite = false;
+};
+
+// The cube's counts (dimensions, source fields, facts) as the accepted definitions fill them, and
+// the definitions left out past them, each by the first count it would pass.
+struct Contagens {
+    struct Limite {
+        int limite;
+        QString oque;
     };
+    static const Limite& De(size_t k)
+    {
+        static const Limite todos[] = {{limites::Dimensoes, u"dimensões"_s},
+                                       {limites::Fatos, u"campos"_s},
+                                       {limites::Fatos, u"fatos"_s}};
+        return todos[k];
+    }
+    using Quantos = std::array<qint64, 3>;
+    Quantos usados{}, fora{};
+
+    static Quantos DoCampo(const std::vector<NomeDefinido>& nomes)
+    {
+        Quantos n{};
+        for (const NomeDefinido& x : nomes)
+            ++n[x.tipo == NomeDefinido::Dimensao ? 0 : x.tipo == NomeDefinido::Campo ? 1 : 2];
+        return n;
+    }
+    // The first count the names would pass counted in (its place among the counts); -1 for none.
+    int Passa(const Quantos& n) const
+    {
+        for (size_t k = 0; k < n.size(); ++k)
+            if (usados[k] + n[k] > De(k).limite)
+                return int(k);
+        return -1;
+    }
+    void Conta(const Quantos& n)
+    {
+        for (size_t k = 0; k < n.size(); ++k)
+            usados[k] += n[k];
+    }
+    static QString Falha(size_t k)
+    {
+        return limites::FalhaDaQuantidade(qint64(De(k).limite) + 1, De(k).limite, De(k).oque);
+    }
+    // One line for all the definitions left out past a count, naming each count that left some out.
+    QString Linha() const
+    {
+        const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+        QStringList porLimite;
+        qint64 total = 0;
+        size_t unico = 0;
+        for (size_t k = 0; k < fora.size(); ++k) {
+            if (fora[k] == 0)
+                continue;
+            total += fora[k];
+            unico = k;
+            porLimite << u"%1 por "_s.arg(br.toString(fora[k])) + Falha(k).chopped(1);
+        }
+        if (total == 0)
+            return {};
+        const QString quantas = total == 1 ? u"1 definição"_s : u"%1 definições"_s.arg(br.toString(total));
+        if (porLimite.size() == 1)
+            return quantas + u" além do limite: "_s + Falha(unico);
+        return quantas + u" além dos limites: "_s + porLimite.join(u"; "_s) + u'.';
+    }
+};
+
+// Each definition alone, then its names against the names before it, within the cube's counts:
+// the first reason it cannot go in, in its `falha`. Past a count it is left out, counted.
+std::vector<Definicao> ConfereCadaDefinicao(const ListaCampos& campos, Contagens& contagens)
+{
     std::vector<Definicao> defs(campos.size());
     ChavesDosNomes chaves;
-    qint64 dimensoes = 0, camposFonte = 0, fatos = 0, alemDoLimite = 0;
-    QString limite;
     for (size_t i = 0; i < campos.size(); ++i) {
         const CampoCubo& r = campos[i];
         Definicao& d = defs[i];
         d.nomes = NomesDoCampo(r, qsizetype(i) + 1);
-        qint64 nd = 0, nc = 0, nf = 0;
-        for (const NomeDefinido& n : d.nomes)
-            (n.tipo == NomeDefinido::Dimensao ? nd : n.tipo == NomeDefinido::Campo ? nc : nf) += 1;
-        const QString conta = limites::FalhaDaQuantidade(dimensoes + nd, limites::Dimensoes, u"dimensões"_s)
-            + limites::FalhaDaQuantidade(camposFonte + nc, limites::Fatos, u"campos"_s)
-            + limites::FalhaDaQuantidade(fatos + nf, limites::Fatos, u"fatos"_s);
-        if (!conta.isEmpty()) {
-            d.falha = conta;
+        const Contagens::Quantos n = Contagens::DoCampo(d.nomes);
+        // Counted in only once it passes the checks below.
+        if (const int k = contagens.Passa(n); k >= 0) {
+            d.falha = Contagens::Falha(size_t(k));
             d.alemDoLimite = true;
-            if (limite.isEmpty())
-                limite = conta;
-            ++alemDoLimite;
+            ++contagens.fora[size_t(k)];
             continue;
         }
         d.falha = FalhaDoCampo(r, d.nomes, d.citados);
@@ -192,11 +248,15 @@ ListaCampos DefinicoesAceitas(const ListaCampos& campos, QStringList& fora)
         if (!d.falha.isEmpty())
             continue;
         chaves.Acrescenta(d.nomes);
-        dimensoes += nd;
-        camposFonte += nc;
-        fatos += nf;
+        contagens.Conta(n);
     }
-    // The facts the accepted definitions bring, by key: which definition, and whether calculated.
+    return defs;
+}
+
+// The facts the accepted definitions bring, by key: which definition, and whether calculated; each
+// definition's calculated fact keeps its key.
+QHash<QString, std::pair<int, bool>> FatosDasAceitas(std::vector<Definicao>& defs)
+{
     QHash<QString, std::pair<int, bool>> fatosPorChave;
     for (size_t i = 0; i < defs.size(); ++i) {
         if (!defs[i].falha.isEmpty())
@@ -211,10 +271,21 @@ ListaCampos DefinicoesAceitas(const ListaCampos& campos, QStringList& fora)
         }
     }
     TrabalhoFeito().Nomes += qint64(defs.size());
-    // Each formula's names: a fact of another accepted definition, else the definition stays out.
-    std::vector<std::vector<int>> citam(defs.size()); // by definition: the definitions naming its facts
-    std::vector<std::vector<int>> segue(defs.size()); // by definition: the calculated facts its formula names
-    std::vector<int> caidos;
+    return fatosPorChave;
+}
+
+// Who names whom through the formulas of the accepted definitions.
+struct Citacoes {
+    std::vector<std::vector<int>> citam; // by definition: the definitions naming its facts
+    std::vector<std::vector<int>> segue; // by definition: the calculated facts its formula names
+    std::vector<int> caidos;             // the definitions a formula's name left out
+};
+
+// Each formula's names: a fact of another accepted definition, else the definition stays out.
+Citacoes ConfereNomesDasFormulas(const ListaCampos& campos, std::vector<Definicao>& defs)
+{
+    const QHash<QString, std::pair<int, bool>> fatosPorChave = FatosDasAceitas(defs);
+    Citacoes c{std::vector<std::vector<int>>(defs.size()), std::vector<std::vector<int>>(defs.size()), {}};
     for (size_t i = 0; i < defs.size(); ++i) {
         Definicao& d = defs[i];
         if (!d.falha.isEmpty() || d.calculado.isEmpty())
@@ -232,15 +303,20 @@ ListaCampos DefinicoesAceitas(const ListaCampos& campos, QStringList& fora)
                 d.falha = u"A fórmula refere-se a ela mesma: %1"_s.arg(nome);
                 break;
             }
-            citam[size_t(it->first)].push_back(int(i));
+            c.citam[size_t(it->first)].push_back(int(i));
             if (it->second)
-                segue[i].push_back(it->first);
+                c.segue[i].push_back(it->first);
         }
         if (!d.falha.isEmpty())
-            caidos.push_back(int(i));
+            c.caidos.push_back(int(i));
     }
-    // A loop through several formulas: the formula that closes it stays out. Depth first, on a
-    // stack of our own (0 not reached, 1 on the way down, 2 done).
+    return c;
+}
+
+// A loop through several formulas: the formula that closes it stays out. Depth first, on a stack
+// of our own (0 not reached, 1 on the way down, 2 done).
+void DeixaForaOsCiclos(const ListaCampos& campos, std::vector<Definicao>& defs, Citacoes& c)
+{
     std::vector<quint8> estado(defs.size(), 0);
     for (size_t raiz = 0; raiz < defs.size(); ++raiz) {
         if (estado[raiz] || !defs[raiz].falha.isEmpty() || defs[raiz].calculado.isEmpty())
@@ -250,36 +326,54 @@ ListaCampos DefinicoesAceitas(const ListaCampos& campos, QStringList& fora)
         while (!pilha.empty()) {
             auto& [no, proximo] = pilha.back();
             Definicao& d = defs[size_t(no)];
-            if (proximo == segue[size_t(no)].size() || !d.falha.isEmpty()) {
+            if (proximo == c.segue[size_t(no)].size() || !d.falha.isEmpty()) {
                 estado[size_t(no)] = 2;
                 pilha.pop_back();
                 continue;
             }
             ++TrabalhoFeito().Nomes;
-            const int alvo = segue[size_t(no)][proximo++];
+            const int alvo = c.segue[size_t(no)][proximo++];
             if (!defs[size_t(alvo)].falha.isEmpty() || estado[size_t(alvo)] == 2)
                 continue;
             if (estado[size_t(alvo)] == 1) {
                 d.falha = u"A fórmula refere-se a ela mesma: %1"_s.arg(FatoDoCampo(campos[size_t(alvo)]));
-                caidos.push_back(no);
+                c.caidos.push_back(no);
                 continue;
             }
             estado[size_t(alvo)] = 1;
             pilha.push_back({alvo, 0});
         }
     }
-    // A formula naming a fact of a definition left out would name no fact: it stays out too.
-    for (size_t k = 0; k < caidos.size(); ++k) {
-        const int caido = caidos[k];
-        for (int i : citam[size_t(caido)]) {
+}
+
+// A formula naming a fact of a definition left out would name no fact: it stays out too.
+void DeixaForaQuemUsaOsCaidos(const ListaCampos& campos, std::vector<Definicao>& defs, Citacoes& c)
+{
+    for (size_t k = 0; k < c.caidos.size(); ++k) {
+        const int caido = c.caidos[k];
+        for (int i : c.citam[size_t(caido)]) {
             ++TrabalhoFeito().Nomes;
             if (!defs[size_t(i)].falha.isEmpty())
                 continue;
             defs[size_t(i)].falha = u"a fórmula do fato \"%1\" usa \"%2\", que ficou de fora do relatório."_s.arg(
                 FatoDoCampo(campos[size_t(i)]), NomeDoCampo(campos[size_t(caido)]));
-            caidos.push_back(i);
+            c.caidos.push_back(i);
         }
     }
+}
+
+// A caller's definitions as the cube takes them: each that the cube would refuse in a file (past a
+// limit, a name another's already takes, a bad colour or formula, a formula reaching back to its own
+// fact or naming a fact the others do not bring) stays out, told by name with why in `fora`; past a
+// count of the cube's, the definitions that would pass it stay out, told in one line naming each
+// count that left some out, however many they are. Work linear in the definitions.
+ListaCampos DefinicoesAceitas(const ListaCampos& campos, QStringList& fora)
+{
+    Contagens contagens;
+    std::vector<Definicao> defs = ConfereCadaDefinicao(campos, contagens);
+    Citacoes citacoes = ConfereNomesDasFormulas(campos, defs);
+    DeixaForaOsCiclos(campos, defs, citacoes);
+    DeixaForaQuemUsaOsCaidos(campos, defs, citacoes);
     ListaCampos aceitos;
     aceitos.reserve(campos.size());
     for (size_t i = 0; i < campos.size(); ++i) {
@@ -288,11 +382,8 @@ ListaCampos DefinicoesAceitas(const ListaCampos& campos, QStringList& fora)
         else if (!defs[i].alemDoLimite)
             fora << u"\""_s + NomeMostrado(NomeDoCampo(campos[i])) + u"\": "_s + defs[i].falha;
     }
-    if (alemDoLimite > 0)
-        fora << (alemDoLimite == 1 ? u"1 definição além do limite: "_s
-                                   : u"%1 definições além do limite: "_s.arg(
-                                       QLocale(QLocale::Portuguese, QLocale::Brazil).toString(alemDoLimite)))
-                + limite;
+    if (const QString linha = contagens.Linha(); !linha.isEmpty())
+        fora << linha;
     return aceitos;
 }
 
@@ -363,7 +454,11 @@ bool CUBOAPRESENTACAO::CarregaApresentacao(const QString& NomeFrmChamou, ado::Re
         if (!DsHeader.trimmed().isEmpty()) {
             cabecalho = DsHeader + QStringLiteral("\r\nFormulário.: ") + FormChamador
                 + QStringLiteral("\r\nData/Hora.: ") + FormataDataBanco(std::nullopt, -1, -1, 0);
-            if (const QString falha = limites::FalhaDoCabecalho(cabecalho); !falha.isEmpty()) {
+            // The caller's text counted alone: the viewer's own lines have room of their own in the cube's limit.
+            QString falha = limites::FalhaDoCabecalho(DsHeader, limites::Nome);
+            if (falha.isEmpty())
+                falha = limites::FalhaDoCabecalho(cabecalho);
+            if (!falha.isEmpty()) {
                 fora << u"cabeçalho do relatório: "_s + falha;
                 cabecalho.clear();
             }
@@ -371,25 +466,27 @@ bool CUBOAPRESENTACAO::CarregaApresentacao(const QString& NomeFrmChamou, ado::Re
         if (Arquivo.isEmpty() && Cenario.isEmpty()) {
             if (CamposApresentacao.empty())
                 throw Erro(9, Origem, QStringLiteral("Nenhuma definição de campo para o cubo."));
-            if (CamposApresentacao.size() > 32767)
-                throw Erro(kadrel::erros::Estouro, Origem, QStringLiteral("Definições de campo demais para o cubo."));
-            // What the cube would refuse in a file stays out, told once; the rest is shown.
+            // What the cube would refuse in a file stays out, told once; the rest is shown. However many
+            // the caller gives, past the cube's counts the rest stays out in one line.
             CamposApresentacao = DefinicoesAceitas(CamposApresentacao, fora);
             CamposBase = CamposApresentacao;
             // Drawn once, when all are in with the data, the title and the header.
             c.DefineAtualizacao(false);
             for (const CampoCubo& r : CamposApresentacao) {
-                ConfiguraCampo(r, false);
-                FormataPercentuais(r);
+                ConfiguraCampo(c, r, false);
+                FormataPercentuais(c, r);
             }
             AvisaForaDoRelatorio(fora);
             fora.clear();
             if (!RsResult)
                 throw Erro(kadrel::erros::ObjetoNaoDefinido, Origem, QStringLiteral("Consulta não informada para o cubo."));
             c.Vincula(*RsResult);
+            dadosDaTela_.clear();
         } else if (!Arquivo.isEmpty()) {
             c.Abre(Arquivo);
             c.DefineAtivo(true);
+            // The caller's file is the screen's data.
+            dadosDaTela_.clear();
         } else if (CarregaCenario) {
             CarregaCenario();
         }
@@ -430,9 +527,8 @@ void CUBOAPRESENTACAO::MostraTroca()
     Botao(QStringLiteral("tbSwap"))->setChecked(ContourCubeX1->cubo().Troca());
 }
 
-void CUBOAPRESENTACAO::ConfiguraCampo(const CampoCubo& r, bool novamente)
+void CUBOAPRESENTACAO::ConfiguraCampo(Cubo& c, const CampoCubo& r, bool novamente)
 {
-    Cubo& c = ContourCubeX1->cubo();
     const auto ultimaVisaoDimensao = [&] {
         if (r.VisaoDimensao == -1)
             c.VisaoDimensaoEm(c.QtdeVisoesDimensao() - 1).Chave = true;
@@ -522,11 +618,10 @@ void CUBOAPRESENTACAO::ConfiguraCampo(const CampoCubo& r, bool novamente)
     }
 }
 
-void CUBOAPRESENTACAO::FormataPercentuais(const CampoCubo& r)
+void CUBOAPRESENTACAO::FormataPercentuais(Cubo& c, const CampoCubo& r)
 {
     // The fact's view by the cube's index of names: a walk over every view per definition
     // made opening grow with the square of their number.
-    Cubo& c = ContourCubeX1->cubo();
     const QString nome = QStringLiteral("PERCENTTOTOTAL") + r.NmCampo;
     if (!c.FatoPorNome(nome))
         return;
@@ -538,15 +633,25 @@ void CUBOAPRESENTACAO::FormataPercentuais(const CampoCubo& r)
 
 void CUBOAPRESENTACAO::ConfiguraFatos()
 {
-    for (const CampoCubo& r : CamposApresentacao) {
-        if (IgnoraCampo(r.DsCampo, r.NmCampo, r.TpCampo))
+    configuraFatos(ContourCubeX1->cubo(), CamposApresentacao);
+}
+
+void CUBOAPRESENTACAO::configuraFatos(Cubo& c, const ListaCampos& campos)
+{
+    for (const CampoCubo& r : campos) {
+        if (ignoraCampo(c, r.DsCampo, r.NmCampo, r.TpCampo))
             continue;
-        ConfiguraCampo(r, true);
-        FormataPercentuais(r);
+        ConfiguraCampo(c, r, true);
+        FormataPercentuais(c, r);
     }
 }
 
 bool CUBOAPRESENTACAO::IgnoraCampo(const QString& nome, const QString& coluna, int32_t tipo)
+{
+    return ignoraCampo(ContourCubeX1->cubo(), nome, coluna, tipo);
+}
+
+bool CUBOAPRESENTACAO::ignoraCampo(Cubo& c, const QString& nome, const QString& coluna, int32_t tipo)
 {
     if (nome.trimmed().isEmpty() && coluna.trimmed().isEmpty())
         return true;
@@ -554,7 +659,6 @@ bool CUBOAPRESENTACAO::IgnoraCampo(const QString& nome, const QString& coluna, i
     CampoForaDoResumo(nome, coluna, fora);
     if (fora == -1)
         return true;
-    Cubo& c = ContourCubeX1->cubo();
     const QString chave = ChaveDeNome(nome);
     if (tipo == 1 || tipo == 2) {
         for (int i = 0; i < c.QtdeDimensoes(); ++i)

@@ -152,10 +152,16 @@ protected:
 private:
     // The listed scenarios' names as stored, by the number each row keeps (from 1).
     QStringList nomesCenarios_;
+    // The screen's own data while the cube shows a file's opened by "Abrir" (empty otherwise): a scenario
+    // saved meanwhile must load with it in the screen's next window.
+    QByteArray dadosDaTela_;
     // A scenario's load that failed and has told the user so.
     struct CenarioNaoCarregado {};
-    void ConfiguraCampo(const CampoCubo& r, bool novamente);
-    void FormataPercentuais(const CampoCubo& r);
+    void ConfiguraCampo(cubo::Cubo& c, const CampoCubo& r, bool novamente);
+    void FormataPercentuais(cubo::Cubo& c, const CampoCubo& r);
+    // ConfiguraFatos and IgnoraCampo on a cube given: the cube shown, or a save's cube of its own.
+    void configuraFatos(cubo::Cubo& c, const ListaCampos& campos);
+    bool ignoraCampo(cubo::Cubo& c, const QString& nome, const QString& coluna, int32_t tipo);
     void montaJanela();
     void montaBarraGrade();
     void montaBarraGrafico();
@@ -178,10 +184,15 @@ private:
     void percentuais(bool pressionado);
     void habilitaComandos(bool habilitados);
     void carregaCenario();
-    // Why a load would refuse the cube's layout stored now as a scenario; empty when it would not.
-    QString falhaDoCenario();
+    // What a load of the stored layout `layout` runs on cube `c`: the layout, the screen's definitions
+    // `campos` set up again, then the data `dados`. Throws what the load refuses; `aplicado` is set once
+    // the layout has been taken.
+    void aplicaCenario(cubo::Cubo& c, const QByteArray& layout, const ListaCampos& campos, const QByteArray& dados,
+                       bool& aplicado);
+    // Why a load of these layout bytes on this screen would fail, as the load says it; empty when it would not.
+    QString falhaDoCenario(const QByteArray& layout);
     // False, after one message naming the reason, when the scenario could never be loaded.
-    bool cenarioGravavel();
+    bool cenarioGravavel(const QByteArray& layout);
     // False when the user kept the file already there.
     bool escreveArquivo(const QString& arquivo, const QByteArray& bytes);
 };

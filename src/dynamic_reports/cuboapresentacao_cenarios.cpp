@@ -118,6 +118,46 @@ QString DataHoraServidor()
     return dt.toString(u"yyyy-MM-dd hh:mm:ss"_s);
 }
 
+// Why a load of a stored layout failed, from the failure in flight (called inside a handler).
+struct FalhaDaCarga {
+    QString motivo;         // the cube's reason, for a layout or a formula it refuses; empty for none
+    bool soOMotivo = false; // a layout read whole refused for what it holds: that reason alone
+    QString descricao;      // the failure's own words, whatever it was
+};
+
+FalhaDaCarga FalhaEmCurso(const QByteArray& layout, bool aplicado)
+{
+    FalhaDaCarga f;
+    try {
+        throw;
+    } catch (const ProgramaEncerrado&) {
+        throw;
+    } catch (const Erro& e) {
+        f.descricao = e.descricao();
+        if (e.numero() == cubo::erros::ArquivoInvalido || e.numero() == cubo::erros::FormulaInvalida) {
+            f.motivo = e.descricao();
+            // Once applied, a clash with the screen's definitions or a column its data lacks says the
+            // scenario is another report's or the layout changed: the usual words too.
+            f.soOMotivo = !aplicado && Cubo::LayoutLegivel(layout);
+        }
+    } catch (...) {
+    }
+    return f;
+}
+
+const QString SegundaLinha = u"O cenário selecionado não foi criado para este relatório ou houve mudanças no layout."_s;
+
+// The load's message for that failure.
+QString MensagemDaCarga(const FalhaDaCarga& f)
+{
+    const QString primeira = u"Não foi possível carregar o cenário."_s;
+    if (f.soOMotivo)
+        return primeira + u"\r\n"_s + f.motivo;
+    return primeira + u"\r\n"_s + SegundaLinha
+        + u"\r\nTente novamente no relatório correto ou exclua e recrie o cenário."_s
+        + (f.motivo.isEmpty() ? QString() : u"\r\n"_s + f.motivo);
+}
+
 } // namespace
 
 void CUBOAPRESENTACAO::ListaCenarios()
@@ -208,32 +248,46 @@ void CUBOAPRESENTACAO::PedeNomeCenario(QString& nome, QVariantList& consulta)
     }
 }
 
-QString CUBOAPRESENTACAO::falhaDoCenario()
+void CUBOAPRESENTACAO::aplicaCenario(Cubo& c, const QByteArray& layout, const ListaCampos& campos,
+                                     const QByteArray& dados, bool& aplicado)
 {
-    // The layout read back as a load will read it, on a cube of its own, and the screen's data checked
-    // against it: what a load would refuse is never stored.
-    Cubo& c = ContourCubeX1->cubo();
-    try {
-        const QByteArray layout = c.BytesLayout();
-        Cubo prova;
-        const ObjetoLayout objeto = Cubo::LayoutDeBytes(layout);
-        const QString nome = objeto.Nomes().value(0);
-        prova.AplicaLayout(objeto, nome, objeto.NomesSob(nome).value(0));
-        if (const QString falha = prova.FalhaDosNomes(); !falha.isEmpty())
-            return falha;
-        c.ConfereDados();
-        return {};
-    } catch (const Erro& e) {
-        if (e.numero() == cubo::erros::ArquivoInvalido || e.numero() == cubo::erros::ItemInexistente
-            || e.numero() == cubo::erros::FormulaInvalida)
-            return e.descricao();
-        throw;
-    }
+    const ObjetoLayout objeto = Cubo::LayoutDeBytes(layout);
+    const QString nome = objeto.Nomes().value(0);
+    c.AplicaLayout(objeto, nome, objeto.NomesSob(nome).value(0));
+    aplicado = true;
+    configuraFatos(c, campos);
+    // The screen's definitions beside the stored facts: a name the layout's facts take makes the totals wrong.
+    if (const QString falha = c.FalhaDosNomes(); !falha.isEmpty())
+        throw Erro(cubo::erros::ArquivoInvalido, Origem, falha);
+    c.DeBytesDados(dados);
+    // A layout naming a column the screen's data no longer has does not fit.
+    c.ConfereDados();
 }
 
-bool CUBOAPRESENTACAO::cenarioGravavel()
+QString CUBOAPRESENTACAO::falhaDoCenario(const QByteArray& layout)
 {
-    const QString falha = falhaDoCenario();
+    // What a load of these bytes on this screen runs, on a cube of its own: the screen's definitions, the
+    // layout, then the data a load would meet, in this window now and in the screen's next one (its own
+    // data, while the cube shows a file's).
+    Cubo& c = ContourCubeX1->cubo();
+    for (const QByteArray& dados : {c.BytesDados(), dadosDaTela_}) {
+        if (dados.isEmpty())
+            continue;
+        bool aplicado = false;
+        try {
+            Cubo prova;
+            aplicaCenario(prova, layout, CamposBase, dados, aplicado);
+        } catch (...) {
+            const FalhaDaCarga f = FalhaEmCurso(layout, aplicado);
+            return !f.motivo.isEmpty() ? f.motivo : !f.descricao.isEmpty() ? f.descricao : SegundaLinha;
+        }
+    }
+    return {};
+}
+
+bool CUBOAPRESENTACAO::cenarioGravavel(const QByteArray& layout)
+{
+    const QString falha = falhaDoCenario(layout);
     if (falha.isEmpty())
         return true;
     MsgInconsistencia(u"Não foi possível gravar o cenário: ele não poderia ser carregado depois.\r\n"_s + falha);
@@ -245,7 +299,7 @@ void CUBOAPRESENTACAO::SalvaCenario()
     LimiteDeErro(
         [this] {
             // Checked before any question: a scenario that could never be loaded is not stored.
-            if (!cenarioGravavel())
+            if (!cenarioGravavel(ContourCubeX1->cubo().BytesLayout()))
                 return;
             QString nome;
             QVariantList consulta;
@@ -292,12 +346,13 @@ void CUBOAPRESENTACAO::GravaCenario(int16_t novo, const QString& nome)
                     return;
                 }
             }
-            // A refused save leaves the stored scenario as it was.
-            if (!cenarioGravavel())
-                return;
             ContourCubeX1->cubo().SalvaLayout(temp.Layout());
             const QByteArray layout = LeArquivo(temp.Layout());
             QFile::remove(temp.Layout());
+            // The very bytes about to be stored, loaded as a load will: a refused save writes nothing,
+            // the stored scenario left as it was.
+            if (!cenarioGravavel(layout))
+                return;
 
             ado::Comando cmd;
             cmd.ActiveConnection = e.ConexaoBanco.get();
@@ -352,27 +407,15 @@ void CUBOAPRESENTACAO::carregaCenario()
                                       + CondicaoCenario(CenarioAtual, FormChamador));
         if (rs.Eof())
             throw Erro(kadrel::erros::BancoDados, Origem, u"Cenário inexistente: "_s + CenarioAtual);
-        const QByteArray layout = rs.Fields(0).Value().toByteArray();
-        layoutLido = layout;
+        layoutLido = rs.Fields(0).Value().toByteArray();
         ArquivosTemporarios temp;
         temp.exige();
-        GravaArquivo(temp.Layout(), layout);
+        GravaArquivo(temp.Layout(), layoutLido);
         c.SalvaDados(temp.Dados());
         antes = c.BytesCubo();
         c.DefineAtualizacao(false);
-        const ObjetoLayout objeto = Cubo::CarregaLayout(temp.Layout());
-        const QString nome = objeto.Nomes().value(0);
-        c.AplicaLayout(objeto, nome, objeto.NomesSob(nome).value(0));
-        aplicado = true;
-        QFile::remove(temp.Layout());
-        ConfiguraFatos();
-        // The screen's definitions beside the stored facts: a name the layout's facts take makes the totals wrong.
-        if (const QString falha = c.FalhaDosNomes(); !falha.isEmpty())
-            throw Erro(cubo::erros::ArquivoInvalido, Origem, falha);
-        c.CarregaDados(temp.Dados());
-        QFile::remove(temp.Dados());
-        // A layout naming a column the screen's data no longer has does not fit.
-        c.ConfereDados();
+        // The same steps a save checks its bytes with (aplicaCenario), here on the cube shown.
+        aplicaCenario(c, LeArquivo(temp.Layout()), CamposApresentacao, LeArquivo(temp.Dados()), aplicado);
         c.DefineAtualizacao(true);
         LiberaRecordset();
         RecarregaFatosEstaticos();
@@ -380,35 +423,14 @@ void CUBOAPRESENTACAO::carregaCenario()
         throw;
     } catch (...) {
         // A layout the cube refuses says which name or limit and why, under the usual words.
-        QString motivo;
-        bool doConteudo = false;
-        try {
-            throw;
-        } catch (const Erro& e) {
-            if (e.numero() == cubo::erros::ArquivoInvalido || e.numero() == cubo::erros::FormulaInvalida) {
-                motivo = u"\r\n"_s + e.descricao();
-                // A layout that reads whole was refused for what it holds (a limit, a missing fact, a
-                // name): that reason alone, not the words for a scenario of another report.
-                // Once applied, a clash with the screen's definitions or a column its data lacks
-                // says the scenario is another report's or the layout changed: the usual words too.
-                doConteudo = !aplicado && Cubo::LayoutLegivel(layoutLido);
-            }
-        } catch (...) {
-        }
+        const FalhaDaCarga falha = FalhaEmCurso(layoutLido, aplicado);
         // The cube goes back to what it showed before the load.
         if (!antes.isEmpty())
             PassaPorCima([&] { c.DeBytesCubo(antes); });
         CamposApresentacao = campos;
         c.DefineAtualizacao(atualizava);
         LiberaRecordset();
-        if (doConteudo)
-            MsgInconsistencia(u"Não foi possível carregar o cenário."_s + motivo);
-        else
-            MsgInconsistencia(
-                u"Não foi possível carregar o cenário.\r\n"
-                u"O cenário selecionado não foi criado para este relatório ou houve mudanças no layout.\r\n"
-                u"Tente novamente no relatório correto ou exclua e recrie o cenário."_s
-                + motivo);
+        MsgInconsistencia(MensagemDaCarga(falha));
         throw CenarioNaoCarregado();
     }
 }

@@ -545,7 +545,11 @@ void CUBOAPRESENTACAO::abreConsulta()
     Consultar->FileName.clear();
     Consultar->DialogTitle = u"Abrir Consulta Pré-salva"_s;
     if (Consultar->ShowOpen()) {
-        ContourCubeX1->cubo().Abre(Consultar->FileName);
+        Cubo& c = ContourCubeX1->cubo();
+        // The screen's own data kept aside, for a scenario saved while the file's is shown.
+        const QByteArray daTela = dadosDaTela_.isEmpty() ? c.BytesDados() : dadosDaTela_;
+        c.Abre(Consultar->FileName);
+        dadosDaTela_ = daTela;
         RecarregaFatosEstaticos();
         MostraTroca();
     }

@@ -9,6 +9,7 @@
 #include "platform/cubo/cubo.h"
 #include "platform/dialogos.h"
 #include "platform/dialeto.h"
+#include "platform/valor.h"
 #include "platform/widgets/grade_flex.h"
 #include "platform/widgets/rotulo_elidido.h"
 #include "shell/estado.h"
@@ -1246,5 +1247,114 @@ TEST_P(VisorMotores, DefinicaoRecusadaEmCadaPorta)
         c.DeBytesCubo(bytesAntes);
         janela->CenarioAtual.clear();
         EXPECT_EQ(grade(*janela), antes);
+    }
+}
+
+// A scenario saved after "Abrir" is stored only when a load of its row on this screen (the screen's
+// definitions, then the layout, then the data) takes it, in this window and in the screen's next one:
+// it then loads in a new window of the screen as it was saved. Otherwise the save is refused with the
+// load's reason before any question, and the scenario stored before stays as it was.
+TEST_P(VisorMotores, CenarioSalvoDepoisDeAbrirCarregaNumaJanelaNovaOuERecusado)
+{
+    const auto dec = [](const char* t) { return QVariant::fromValue(Decimal::DeTexto(QString::fromLatin1(t))); };
+    // A file of another report: Filial, Dia on the DATA column and the fact Valor, over its own data.
+    const auto outroRelatorio = [&](cubo::Cubo& m) {
+        ado::Recordset rs = ado::Recordset::DeLinhas(
+            {{u"FILIAL"_s, ado::adVarChar}, {u"DATA"_s, ado::adDBTimeStamp}, {u"VALOR"_s, ado::adNumeric}},
+            {{u"F1"_s, QDate(2024, 2, 29), dec("10.00")}, {u"F2"_s, QDate(2024, 3, 3), dec("7.00")}});
+        m.AdicionaDimensao(u"Filial"_s, u"FILIAL"_s, 0, cubo::NasLinhas);
+        m.AdicionaDimensao(u"Dia"_s, u"DATA"_s, 0, cubo::NasColunas);
+        m.AdicionaCampoFonte(u"VALOR"_s);
+        m.AdicionaFato(u"Valor"_s, u"VALOR"_s, 1);
+        m.Vincula(rs);
+    };
+    // The screen's report and a dimension on a column the screen's data lacks, over data that has it.
+    const auto comCliente = [&](cubo::Cubo& m) {
+        ado::Recordset rs = ado::Recordset::DeLinhas({{u"FILIAL"_s, ado::adVarChar},
+                                                      {u"PROD"_s, ado::adVarChar},
+                                                      {u"VALOR"_s, ado::adNumeric},
+                                                      {u"QTDE"_s, ado::adInteger},
+                                                      {u"CLIENTE"_s, ado::adVarChar}},
+                                                     {{u"F1"_s, u"A"_s, dec("10.00"), 1, u"C1"_s},
+                                                      {u"F2"_s, u"B"_s, dec("7.00"), 2, u"C2"_s}});
+        m.AdicionaDimensao(u"Filial"_s, u"FILIAL"_s, 0, cubo::NasLinhas);
+        m.AdicionaDimensao(u"Produto"_s, u"PROD"_s, 0, cubo::NasColunas);
+        m.AdicionaDimensao(u"Cliente"_s, u"CLIENTE"_s, 0, cubo::NasLinhas);
+        m.AdicionaCampoFonte(u"VALOR"_s);
+        m.AdicionaCampoFonte(u"QTDE"_s);
+        m.AdicionaFato(u"Valor"_s, u"VALOR"_s, 1);
+        m.AdicionaFato(u"Qtde"_s, u"QTDE"_s, 1);
+        m.Vincula(rs);
+    };
+    const QString recusa = u"Não foi possível gravar o cenário: ele não poderia ser carregado depois.\r\n"_s;
+    const struct Caso {
+        const char* nome;
+        std::function<void(cubo::Cubo& tela, cubo::Cubo& m)> monta;
+        QString motivo;                  // empty: stored, and loaded again in a new window
+        bool falhaNaMesmaJanela = false; // where a load of the refused bytes fails: this window, or the next
+    } casos[] = {
+        {"um arquivo da mesma tela",
+         [](cubo::Cubo& tela, cubo::Cubo& m) {
+             m.DeBytesCubo(tela.BytesCubo());
+             m.MoveDimensao(u"Produto"_s, cubo::NasLinhas);
+         },
+         {}},
+        {"um arquivo de outro relatório", [&](cubo::Cubo&, cubo::Cubo& m) { outroRelatorio(m); },
+         u"Campo inexistente nos dados: PROD"_s, true},
+        {"um arquivo com uma coluna que os dados da tela não têm", [&](cubo::Cubo&, cubo::Cubo& m) { comCliente(m); },
+         u"Campo inexistente nos dados: CLIENTE"_s, false},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        executa({u"DELETE FROM GLB_CONSULTA_DINAMICA_CENARIOS"_s});
+        dialogos.Limpa();
+        auto janela = abre();
+        cubo::Cubo arquivo;
+        caso.monta(janela->ContourCubeX1->cubo(), arquivo);
+        abreArquivoCubo(*janela, arquivo);
+        ASSERT_TRUE(textos().isEmpty()) << textos().join(u" / "_s).toStdString();
+        const std::string doArquivo = grade(*janela);
+        // Saved as a new scenario: stored, or refused before the name is asked.
+        dialogos.RespondeModal(u"InputBox"_s, u"do arquivo"_s);
+        clica(*janela, u"cmd_salva_cenario"_s);
+        if (!caso.motivo.isEmpty()) {
+            EXPECT_EQ(textos().join(u" / "_s).toStdString(), (recusa + caso.motivo).toStdString());
+            EXPECT_EQ(dialogos.FormsMostrados().count(u"InputBox"_s), 0);
+            EXPECT_EQ(conta(u"GLB_CONSULTA_DINAMICA_CENARIOS"_s, u"1 = 1"_s), 0);
+            // Over the scenario in use: that one stays as it was.
+            const QByteArray guardado = "o de antes";
+            gravaCenario(Tela, u"GUARDADO"_s, 1, guardado);
+            janela->CenarioAtual = u"GUARDADO"_s;
+            dialogos.Limpa();
+            dialogos.Responde(respostas::Sim);
+            clica(*janela, u"cmd_salva_cenario"_s);
+            EXPECT_EQ(textos().join(u" / "_s).toStdString(), (recusa + caso.motivo).toStdString());
+            EXPECT_EQ(Arquivo(Tela, u"GUARDADO"_s), guardado);
+            // Those bytes stored all the same: their load fails where the save said.
+            executa({u"DELETE FROM GLB_CONSULTA_DINAMICA_CENARIOS"_s});
+            gravaCenario(Tela, u"DIRETO"_s, 1, janela->ContourCubeX1->cubo().BytesLayout());
+            std::unique_ptr<CUBOAPRESENTACAO> nova = caso.falhaNaMesmaJanela ? nullptr : abre();
+            CUBOAPRESENTACAO& onde = nova ? *nova : *janela;
+            onde.ListaCenarios();
+            dialogos.Limpa();
+            clica(onde, u"cmd_abre_cenario"_s);
+            CarregaLinha(onde, 1);
+            ASSERT_EQ(textos().size(), 1);
+            EXPECT_TRUE(textos()[0].startsWith(u"Não foi possível carregar o cenário.\r\nO cenário selecionado não foi "
+                                               u"criado para este relatório"_s))
+                << textos()[0].toStdString();
+            continue;
+        }
+        EXPECT_TRUE(textos().isEmpty()) << textos().join(u" / "_s).toStdString();
+        ASSERT_EQ(Arquivo(Tela, u"DO ARQUIVO"_s), janela->ContourCubeX1->cubo().BytesLayout());
+        // A new window of the same screen loads it, as it was saved.
+        janela.reset();
+        dialogos.Limpa();
+        auto nova = abre();
+        clica(*nova, u"cmd_abre_cenario"_s);
+        CarregaLinha(*nova, 1);
+        EXPECT_TRUE(textos().isEmpty()) << textos().join(u" / "_s).toStdString();
+        EXPECT_EQ(nova->CenarioAtual, u"DO ARQUIVO"_s);
+        EXPECT_EQ(grade(*nova), doArquivo);
     }
 }

@@ -469,3 +469,56 @@ TEST_P(CuboApresentacaoTeste, DefinicoesAlemDaContagemDoCuboFicamDeFora)
     EXPECT_EQ(c.Valor("Valor", {}, {}), 42);
     EXPECT_TRUE(erros.isEmpty());
 }
+
+// However many definitions a caller gives, past the cube's counts the rest stays out in one line,
+// which names each count that left some out with how many; the report is shown with the others.
+TEST_P(CuboApresentacaoTeste, DefinicoesAlemDeQualquerContagemNumaLinhaComCadaLimite)
+{
+    ListaCampos campos{Campo(3, "VALOR", "Valor")}; // a fact and its percent
+    for (int i = 0; i < limites::Dimensoes + 2; ++i) {
+        auto d = Campo(1, "FILIAL", u"D%1"_s.arg(i));
+        d.Visivel = 0;
+        campos.push_back(d);
+    }
+    while (campos.size() < 33000) {
+        auto f = Campo(5, u"F%1"_s.arg(campos.size()), u"Dobro"_s);
+        f.Formula = u"Valor*2"_s;
+        campos.push_back(f);
+    }
+    campos.emplace_back();
+    CUBOAPRESENTACAO janela;
+    Carrega(janela, campos);
+    EXPECT_TRUE(erros.isEmpty());
+    EXPECT_EQ(dialogos.Textos().join(u" / "_s).toStdString(),
+              "Definições deixadas de fora do relatório:\r\n- 22.001 definições além dos limites: 2 por mais de 1.000 "
+              "dimensões (o limite do cubo); 21.999 por mais de 10.000 fatos (o limite do cubo).");
+    Cubo& c = janela.ContourCubeX1->cubo();
+    EXPECT_EQ(c.QtdeDimensoes(), limites::Dimensoes);
+    EXPECT_EQ(c.QtdeFatos(), limites::Fatos);
+    EXPECT_EQ(c.Valor("Valor", {}, {}), 42);
+    EXPECT_EQ(c.Valor("F1003", {}, {}), 84);
+}
+
+// A caller's header is counted alone: the viewer's lines (the screen, the time) come on top, and the cube
+// holding it saves and opens again, as a file and as a scenario's layout.
+TEST_P(CuboApresentacaoTeste, CabecalhoDoChamadorContadoSemAsLinhasDoVisor)
+{
+    for (const int n : {960, limites::Nome}) {
+        SCOPED_TRACE(n);
+        dialogos.Limpa();
+        const QString cabecalho(n, u'C');
+        CUBOAPRESENTACAO janela;
+        Carrega(janela, Lista({Campo(3, "VALOR", "Valor")}), "Vendas", cabecalho);
+        EXPECT_TRUE(dialogos.Textos().isEmpty()) << dialogos.Textos().join(" / ").toStdString();
+        Cubo& c = janela.ContourCubeX1->cubo();
+        EXPECT_TRUE(c.CabecalhoRelatorio().Texto.startsWith(cabecalho + u"\r\nFormulário.: PDV_RESUMO_FILIAL\r\n"_s))
+            << c.CabecalhoRelatorio().Texto.right(80).toStdString();
+        EXPECT_EQ(janela.CabecalhoAtual, cabecalho);
+        Cubo copia;
+        copia.DeBytesCubo(c.BytesCubo());
+        EXPECT_EQ(copia.CabecalhoRelatorio().Texto, c.CabecalhoRelatorio().Texto);
+        const ObjetoLayout layout = Cubo::LayoutDeBytes(c.BytesLayout());
+        copia.AplicaLayout(layout, layout.Nomes().value(0), layout.NomesSob(layout.Nomes().value(0)).value(0));
+        EXPECT_EQ(copia.CabecalhoRelatorio().Texto, c.CabecalhoRelatorio().Texto);
+    }
+}

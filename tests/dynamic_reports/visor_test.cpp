@@ -935,7 +935,8 @@ TEST_P(Visor, ArquivoAlemDosLimitesRecusadoComUmaMensagem)
         {"título de um milhão de caracteres", [](Cubo& m) { m.TituloRelatorio().Texto = QString(1000000, u'T'); },
          u"título com mais de 1.000 caracteres (o limite do cubo): \""_s + QString(40, u'T') + u"…\"."_s},
         {"cabeçalho de 100.000 linhas", [](Cubo& m) { m.CabecalhoRelatorio().Texto = u"L\r\n"_s.repeated(100000); },
-         u"cabeçalho com mais de 1.000 caracteres (o limite do cubo): \""_s + u"L\r\n"_s.repeated(14).left(40)
+         // A cube's header holds a caller's 1,000 characters and the viewer's own lines.
+         u"cabeçalho com mais de 2.100 caracteres (o limite do cubo): \""_s + u"L\r\n"_s.repeated(14).left(40)
              + u"…\"."_s},
         {"cor", [](Cubo& m) { m.VisaoDeFato(u"Valor"_s).Cor = 0xFFFFFFFFu; },
          u"cor do fato \"Valor\" fora do limite de 0 a 16.777.215."_s},

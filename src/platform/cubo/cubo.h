@@ -62,6 +62,8 @@ constexpr int ArquivoMuitoExtenso = int(0x8100013F); // the result does not fit 
 namespace limites {
 constexpr int Nome = 1000;      // characters of a name, column or caption
 constexpr int Formato = 1000;   // characters of a number format
+constexpr int Cabecalho = 2100; // characters of a header: a caller's 1,000 (Nome) and the viewer's lines naming
+                                // the screen (a name) and the time
 constexpr int Formula = 100000; // characters of a formula
 constexpr int Dimensoes = 1000; // dimensions (and their views)
 constexpr int Fatos = 10000;    // facts (and source fields)
@@ -80,7 +82,7 @@ QString FalhaDaFormula(const QString& fato, const QString& formula);
 QString FalhaDaFonte(double pontos);
 QString FalhaDaCor(const QString& fato, qint64 cor);
 QString FalhaDoTitulo(const QString& texto);
-QString FalhaDoCabecalho(const QString& texto);
+QString FalhaDoCabecalho(const QString& texto, int limite = Cabecalho);
 QString FalhaDaQuantidade(qint64 n, int limite, const QString& oque);
 }
 

@@ -311,10 +311,10 @@ QString FalhaDoTitulo(const QString& texto)
         : QString();
 }
 
-QString FalhaDoCabecalho(const QString& texto)
+QString FalhaDoCabecalho(const QString& texto, int limite)
 {
-    return texto.size() > Nome && ContaCaracteres(texto) > Nome
-        ? u"cabeçalho com mais de %1 caracteres (o limite do cubo): \"%2\"."_s.arg(Milhares(Nome), Inicio(texto))
+    return texto.size() > limite && ContaCaracteres(texto) > limite
+        ? u"cabeçalho com mais de %1 caracteres (o limite do cubo): \"%2\"."_s.arg(Milhares(limite), Inicio(texto))
         : QString();
 }
 
