@@ -11,6 +11,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QFontMetrics>
+#include <QScreen>
 #include <QTimer>
 
 #include <cstdint>
@@ -209,6 +211,13 @@ int DialogosQt::mostraMensagem(const CaixaMensagem& caixa)
                                                QMessageBox::Warning, QMessageBox::Information};
     QMessageBox box(icones[int(caixa.icone)], caixa.titulo, caixa.texto, QMessageBox::NoButton,
                     QApplication::activeWindow());
+    // Every box fits its screen, its buttons in sight: a longer text is cut, the rest counted.
+    if (const QScreen* tela = box.screen()) {
+        const QRect area = tela->availableGeometry();
+        const QFontMetrics medida(box.font());
+        box.setText(TextoQueCabe(caixa.texto, area.width() / 2 / std::max(1, medida.averageCharWidth()),
+                                 (area.height() - 240) / std::max(1, medida.lineSpacing())));
+    }
     const QList<int> respostasCaixa = RespostasDe(caixa.botoes);
     for (int r : respostasCaixa) {
         QPushButton* b = box.addButton(botao(r).padraoQt);
