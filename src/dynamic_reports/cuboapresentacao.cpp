@@ -302,7 +302,7 @@ void AvisaForaDoRelatorio(const QStringList& fora)
 {
     if (fora.isEmpty())
         return;
-    constexpr qsizetype Mostradas = 20, Caracteres = 2000;
+    constexpr qsizetype Mostradas = 20, Caracteres = 3000;
     QStringList linhas;
     qsizetype i = 0, caracteres = 0;
     for (; i < fora.size() && i < Mostradas && (i == 0 || caracteres + fora[i].size() <= Caracteres); ++i) {

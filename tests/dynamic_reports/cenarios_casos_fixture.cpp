@@ -1427,3 +1427,23 @@ TEST_P(VisorMotores, NomeDoCenarioGuardaSequenciasERecusaNomeVazio)
         EXPECT_EQ(janela->LBL_CENARIO->text(), u"Cenário: "_s + c.gravado);
     }
 }
+
+// 25 pairs of long names that clash, from a caller: one box of a screen's size, the first lines and a
+// count of the rest, each name shown whole within the limit of a name.
+TEST_P(VisorMotores, MuitosNomesLongosRepetidosNumaCaixaQueCabe)
+{
+    ListaCampos campos = {campo(1, u"FILIAL"_s, u"Filial"_s), campo(1, u"PROD"_s, u"Produto"_s, 1),
+                          campo(3, u"VALOR"_s, u"Valor"_s), campo(3, u"QTDE"_s, u"Qtde"_s)};
+    for (int i = 0; i < 25; ++i) {
+        const QString nome = u"%1 "_s.arg(i, 2, 10, QChar(u'0')) + QString(990, u'n');
+        campos.push_back(campo(1, u"FILIAL"_s, nome));
+        campos.push_back(campo(1, u"FILIAL"_s, nome.toUpper()));
+    }
+    dialogos.Limpa();
+    auto janela = abre(Tela, campos);
+    ASSERT_EQ(textos().size(), 1);
+    const QString& texto = textos()[0];
+    EXPECT_LE(texto.size(), 4500);
+    EXPECT_TRUE(texto.contains(u"\"00 "_s + QString(990, u'N') + u"\": a dimensão"_s));
+    EXPECT_TRUE(texto.endsWith(u"- e mais 24."_s)) << texto.right(40).toStdString();
+}
