@@ -369,6 +369,9 @@ TEST(Dialogos, CaixaDeTextoLongoCabeNaTela)
         QAbstractButton* botao = box->button(QMessageBox::Ok);
         ASSERT_NE(botao, nullptr);
         ok = QRect(botao->mapToGlobal(QPoint(0, 0)), botao->size());
+        // For a look at the box: saved where asked.
+        if (const QByteArray png = qgetenv("KADREL_PNG_CAIXA"); !png.isEmpty())
+            box->grab().save(QString::fromLocal8Bit(png));
         botao->click();
     });
     DialogosAtuais().Mensagem({u"Inconsistência de dados"_s, texto, Icone::Critico, Botoes::OK, 1});
@@ -376,4 +379,6 @@ TEST(Dialogos, CaixaDeTextoLongoCabeNaTela)
     EXPECT_LE(caixa.height(), tela.height());
     EXPECT_LE(caixa.width(), tela.width());
     EXPECT_TRUE(tela.contains(ok)) << ok.y() << " " << tela.height();
+    EXPECT_TRUE(tela.contains(caixa)) << caixa.width() << "x" << caixa.height() << " " << tela.width() << "x"
+                                      << tela.height();
 }

@@ -215,7 +215,10 @@ int DialogosQt::mostraMensagem(const CaixaMensagem& caixa)
     if (const QScreen* tela = box.screen()) {
         const QRect area = tela->availableGeometry();
         const QFontMetrics medida(box.font());
-        box.setText(TextoQueCabe(caixa.texto, area.width() / 2 / std::max(1, medida.averageCharWidth()),
+        // Qt wraps a box's text at half the screen's width (at most 500 pixels) where it can: columns of
+        // wide letters, so that each piece of a word broken for it fits there.
+        box.setText(TextoQueCabe(caixa.texto,
+                                 std::min(area.width() / 2, 500) / std::max(1, medida.horizontalAdvance(u'W')),
                                  (area.height() - 240) / std::max(1, medida.lineSpacing())));
     }
     const QList<int> respostasCaixa = RespostasDe(caixa.botoes);
