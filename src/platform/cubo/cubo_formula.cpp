@@ -180,6 +180,7 @@ private:
                 else
                     break;
             }
+            confereNome(nome);
             if (aceita(QLatin1Char('('))) {
                 if (nome.compare(QLatin1String("PercentsToTotal"), Qt::CaseInsensitive) == 0) {
                     auto a = expressao();
@@ -198,7 +199,6 @@ private:
                 }
                 erro(QStringLiteral("função desconhecida \"%1\"").arg(nome));
             }
-            confereNome(nome);
             auto n = no(NoFormula::Nome);
             n->nome = nome;
             return n;
