@@ -306,7 +306,10 @@ void AvisaForaDoRelatorio(const QStringList& fora)
     QStringList linhas;
     qsizetype i = 0, caracteres = 0;
     for (; i < fora.size() && i < Mostradas && (i == 0 || caracteres + fora[i].size() <= Caracteres); ++i) {
-        linhas << u"- "_s + (fora[i].size() > Caracteres ? fora[i].left(Caracteres) + u'…' : fora[i]);
+        linhas << u"- "_s
+                + (fora[i].size() > Caracteres
+                       ? fora[i].left(Caracteres - (fora[i][Caracteres - 1].isHighSurrogate() ? 1 : 0)) + u'…'
+                       : fora[i]);
         caracteres += fora[i].size();
     }
     if (i < fora.size())

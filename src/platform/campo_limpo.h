@@ -42,8 +42,8 @@ QString NomeCortado(const QString& nome, qsizetype maximo);
 // normalised, so that no name costs more; the doors refuse such a name first.
 QString ChaveDeNome(const QString& nome);
 
-// Code points ConfereNome read and ChaveDeNome worked on since the program started: the names' work,
-// counted.
+// The names' work, counted: the code points ConfereNome read and the characters (UTF-16 units) ChaveDeNome
+// worked on since the program started.
 qint64& PontosDeNomes();
 
 // The one list of characters a name does without: a control, a line or paragraph separator, a format

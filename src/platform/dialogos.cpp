@@ -92,8 +92,13 @@ QString TextoQueCabe(const QString& texto, int colunas, int linhas)
         const int ocupa = int(std::max<qsizetype>(1, (todas[i].size() + colunas - 1) / colunas));
         if (usadas + ocupa > linhas - (i + 1 == todas.size() ? 0 : 1)) {
             // The line that does not fit shows its start in the room left, one line kept for the count.
-            if (const int sobra = linhas - 1 - usadas; sobra > 0)
-                mostradas << quebra(todas[i++].left(qsizetype(colunas) * sobra - 1)) + u'…';
+            if (const int sobra = linhas - 1 - usadas; sobra > 0) {
+                // Never between the halves of a surrogate pair.
+                qsizetype fim = qsizetype(colunas) * sobra - 1;
+                if (todas[i][fim - 1].isHighSurrogate())
+                    --fim;
+                mostradas << quebra(todas[i++].left(fim)) + u'…';
+            }
             break;
         }
         usadas += ocupa;
