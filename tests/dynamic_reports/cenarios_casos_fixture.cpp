@@ -1386,8 +1386,16 @@ TEST_P(VisorMotores, NomeGuardadoComMarcasDemaisNaoPesaNoSalvar)
         return custo;
     };
     const qint64 curto = custoDoSalvar(u"RESUMO MENSAL DE VENDAS POR FILIAL"_s);
-    // 99 marks fit the column on every engine.
+    // 99 marks fit the column on every engine; 32,000 where the engine takes them (SQLite).
     EXPECT_LE(custoDoSalvar(LetraComMarcas(99)), curto);
+    bool guardado = true;
+    try {
+        gravaCenario(u"OUTRA_TELA"_s, LetraComMarcas(32000), 2, "x");
+    } catch (const Erro&) {
+        guardado = false;
+    }
+    if (guardado)
+        EXPECT_LE(custoDoSalvar(LetraComMarcas(32000)), curto);
 }
 
 // A scenario's name keeps an emoji's sequence whole; a name the cut to the column would leave empty is
