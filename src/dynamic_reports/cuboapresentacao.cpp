@@ -76,7 +76,7 @@ QString NomeDoCampo(const CampoCubo& r)
 // A name in a message: whole with its invisible characters as codes, unless past the cube's limit of a name.
 QString NomeMostrado(const QString& nome)
 {
-    return ContaCaracteres(nome) > limites::Nome ? CortaEmCaracteres(nome, 40) + u'…' : NomeComCodigos(nome);
+    return ConfereNome(nome, limites::Nome) != LimiteDoNome::Dentro ? NomeCortado(nome, 40) : NomeComCodigos(nome);
 }
 
 // The formula ConfiguraCampo gives the definition's calculated fact; empty for none.
@@ -387,18 +387,24 @@ ListaCampos DefinicoesAceitas(const ListaCampos& campos, QStringList& fora)
     return aceitos;
 }
 
-// The definitions and texts left out, in one message; a long list shows its first lines.
+// The definitions and texts left out, in one message; a long list shows its first lines, as many as a
+// box on the screen holds (long names make long lines), and counts the rest.
 void AvisaForaDoRelatorio(const QStringList& fora)
 {
     if (fora.isEmpty())
         return;
-    constexpr qsizetype Mostradas = 20;
+    constexpr qsizetype Mostradas = 20, Caracteres = 3000;
     QStringList linhas;
-    for (qsizetype i = 0; i < fora.size() && i < Mostradas; ++i)
-        linhas << u"- "_s + fora[i];
-    if (fora.size() > Mostradas)
-        linhas << u"- e mais %1."_s.arg(
-            QLocale(QLocale::Portuguese, QLocale::Brazil).toString(fora.size() - Mostradas));
+    qsizetype i = 0, caracteres = 0;
+    for (; i < fora.size() && i < Mostradas && (i == 0 || caracteres + fora[i].size() <= Caracteres); ++i) {
+        linhas << u"- "_s
+                + (fora[i].size() > Caracteres
+                       ? fora[i].left(Caracteres - (fora[i][Caracteres - 1].isHighSurrogate() ? 1 : 0)) + u'…'
+                       : fora[i]);
+        caracteres += fora[i].size();
+    }
+    if (i < fora.size())
+        linhas << u"- e mais %1."_s.arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(fora.size() - i));
     MsgInconsistencia(u"Definições deixadas de fora do relatório:\r\n"_s + linhas.join(u"\r\n"_s));
 }
 

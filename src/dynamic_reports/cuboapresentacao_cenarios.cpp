@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -59,10 +60,14 @@ ado::Recordset& Consulta(const QString& sql)
 
 void LiberaRecordset() { EstadoDoCore().RecordsetGlobal = ado::Recordset(); }
 
-// A stored text as the list and the labels show it: a control character a blank, the invisible ones gone.
-QString NomeVisivel(const QString& texto)
+// A stored text as the list and the labels show it: a control character a blank, the invisible ones gone,
+// an emoji's sequence whole; a row past a name's bounds (written by hand) cut to them.
+QString NomeVisivel(QString texto)
 {
-    return SemCaracteresDeControle(CampoLimpo(texto));
+    for (QChar& c : texto)
+        if (const char16_t u = c.unicode(); u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029)
+            c = u' ';
+    return NomeCortado(SemCaracteresDeControle(texto), TamanhoNomeCenario);
 }
 
 // A typed scenario name as it is checked and stored. A pasted name brings tabs, line breaks and invisible
@@ -73,6 +78,32 @@ QString NomeVisivel(const QString& texto)
 QString NomeParaGravar(const QString& digitado)
 {
     return CortaEmCaracteres(SemCaracteresDeControle(digitado).trimmed().toUpper(), TamanhoNomeCenario).trimmed();
+}
+
+// Why a typed scenario name cannot be stored, checked before anything works on it: a run of marks past
+// the limit, or a name that the cut to NM_CENARIO leaves empty; empty when it can, or when nothing was
+// typed (the question was given up).
+QString FalhaDoNomeDigitado(const QString& digitado)
+{
+    if (SemCaracteresDeControle(digitado).trimmed().isEmpty())
+        return {};
+    const QString mostrado = NomeCortado(digitado, TamanhoNomeCenario);
+    if (ConfereNome(digitado, std::numeric_limits<qsizetype>::max()) == LimiteDoNome::MarcasDemais)
+        return u"O nome \"%1\" tem mais de %2 marcas combinadas seguidas (acentos sobre uma só letra). "
+               u"Por favor, escolha outro nome."_s.arg(mostrado)
+                   .arg(MaximoMarcasSeguidas);
+    if (NomeParaGravar(digitado).isEmpty())
+        return u"O nome \"%1\" não cabe nos %2 caracteres do nome de um cenário. Por favor, escolha outro nome."_s
+            .arg(mostrado)
+            .arg(TamanhoNomeCenario);
+    return {};
+}
+
+// A stored name that a name typed here could be: within NM_CENARIO and the run of marks. Any other row
+// (written by hand, or by an older program) is never keyed, and matches no name.
+bool NomeGuardadoComparavel(const QString& guardado)
+{
+    return ConfereNome(guardado, TamanhoNomeCenario) == LimiteDoNome::Dentro;
 }
 
 // The layout and data files of one save or load, in a folder of our own that
@@ -224,15 +255,23 @@ QVariantList CUBOAPRESENTACAO::ConsultaCenarioPelaChave(const QString& nome)
                                   + dialeto::TextoSql(FormChamador));
     const QString chave = ChaveDeNome(nome);
     for (; !rs.Eof(); rs.MoveNext())
-        if (ChaveDeNome(TextoPadrao(rs.Fields(0).Value())) == chave)
+        if (const QString guardado = TextoPadrao(rs.Fields(0).Value());
+            NomeGuardadoComparavel(guardado) && ChaveDeNome(guardado) == chave)
             return {true, rs.Fields(1).Value()};
     return {false};
 }
 
 void CUBOAPRESENTACAO::PedeNomeCenario(QString& nome, QVariantList& consulta)
 {
+    // A name refused as typed is asked for again; nothing typed gives the question up.
     const auto pergunta = [] {
-        return NomeParaGravar(CaixaEntrada(u"Digite um nome para o novo cenário"_s, u"Cenário"_s));
+        for (;;) {
+            const QString digitado = CaixaEntrada(u"Digite um nome para o novo cenário"_s, u"Cenário"_s);
+            const QString falha = FalhaDoNomeDigitado(digitado);
+            if (falha.isEmpty())
+                return NomeParaGravar(digitado);
+            MsgInformacao(falha);
+        }
     };
     nome = pergunta();
     consulta.clear();

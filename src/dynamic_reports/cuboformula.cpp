@@ -23,6 +23,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace kadrel {
 
 namespace {
@@ -208,6 +210,12 @@ void CUBOFORMULA::confirma()
     // A name taken is said first, here, where another can be typed without losing the formula (a
     // formula naming that fact would otherwise read as one naming its own).
     const QString nome = eFieldName->text();
+    if (const QString falha = cubo::limites::FalhaDoNome(nome); !falha.isEmpty()) {
+        MsgInconsistencia(u"O nome do novo fato não pode ser usado: "_s + falha);
+        eFieldName->setFocus();
+        eFieldName->selectAll();
+        return;
+    }
     if (NomeEmUso && NomeEmUso(nome)) {
         MsgInconsistencia(MensagemNomeEmUso(nome));
         eFieldName->setFocus();
@@ -291,8 +299,11 @@ void CUBOFORMULA::Check(int16_t ShowMessage)
 void CUBOFORMULA::CheckEnabled()
 {
     // A name of blanks and invisible marks only is no name.
-    const bool preenchidos = !ChaveDeNome(eFieldName->text()).isEmpty() && !eCaption->text().trimmed().isEmpty()
-        && !mFormula->toPlainText().trimmed().isEmpty();
+    // A name past a name's bounds is never keyed: it is told at OK.
+    const QString nome = eFieldName->text();
+    const bool preenchidos = (ConfereNome(nome, cubo::limites::Nome) != LimiteDoNome::Dentro
+                              || !ChaveDeNome(nome).isEmpty())
+        && !eCaption->text().trimmed().isEmpty() && !mFormula->toPlainText().trimmed().isEmpty();
     bbOK->setEnabled(preenchidos);
     bbCheck->setEnabled(preenchidos);
 }

@@ -1,5 +1,6 @@
 #include "platform/campo_limpo.h"
 
+#include <QStringList>
 #include <QTextBoundaryFinder>
 #include <algorithm>
 
@@ -20,16 +21,6 @@ QString CampoLimpo(QString texto, QStringView separadores)
     for (QChar* d = texto.data(); i < n; ++i)
         if (suja(d[i]))
             d[i] = u' ';
-    return texto;
-}
-
-QString SemCaracteresDeControle(QString texto)
-{
-    const auto invisivel = [](QChar c) { return EhControle(c.unicode()) || EhMarcaDeNome(c.unicode()); };
-    // A clean text (nearly every one) is handed back without a copy.
-    if (std::none_of(texto.cbegin(), texto.cend(), invisivel))
-        return texto;
-    texto.removeIf(invisivel);
     return texto;
 }
 
@@ -72,12 +63,13 @@ QString SoOVisivel(QStringView s)
     r.reserve(s.size());
     bool branco = false;
     CadaPonto(s, [&](char32_t c) {
-        if (EhInvisivelNoNome(c))
-            return;
+        // A tab or a line break is a blank, not an invisible character.
         if (EhBranco(c)) {
             branco = !r.isEmpty();
             return;
         }
+        if (EhInvisivelNoNome(c))
+            return;
         if (branco)
             r += u' ';
         branco = false;
@@ -86,7 +78,196 @@ QString SoOVisivel(QStringView s)
     return r;
 }
 
+
+// The combining marks (non-starters) of a code point's compatibility decomposition: those before its
+// first starter, those after its last, and whether it is marks only (then `antes` counts them all).
+struct Marcas {
+    int antes = 0, depois = 0;
+    bool todas = false;
+};
+
+Marcas MarcasDe(char32_t c)
+{
+    if (c < 0xA0)
+        return {};
+    if (QChar::decompositionTag(c) == QChar::NoDecomposition) {
+        const bool marca = QChar::combiningClass(c) != 0;
+        return {int(marca), int(marca), marca};
+    }
+    // Decompositions are short and nest a few levels at most.
+    Marcas r{0, 0, true};
+    CadaPonto(QChar::decomposition(c), [&](char32_t parte) {
+        const Marcas m = MarcasDe(parte);
+        if (m.todas) {
+            if (r.todas)
+                r.antes += m.antes;
+            r.depois += m.antes;
+        } else {
+            if (r.todas)
+                r.antes += m.antes;
+            r.todas = false;
+            r.depois = m.depois;
+        }
+    });
+    if (r.todas)
+        r.depois = r.antes;
+    return r;
+}
+
+// A running count of marks in a row, as Unicode's stream-safe format counts them.
+class Corrida {
+public:
+    // The longest run so far, `c` taken in.
+    int Acrescenta(char32_t c)
+    {
+        const Marcas m = MarcasDe(c);
+        if (m.todas) {
+            atual_ += m.antes;
+        } else {
+            maior_ = std::max(maior_, atual_ + m.antes);
+            atual_ = m.depois;
+        }
+        maior_ = std::max(maior_, atual_);
+        return maior_;
+    }
+    // Would `c` make the run past the limit? Then the run starts again (a starter goes before it).
+    bool Rompe(char32_t c)
+    {
+        const Marcas m = MarcasDe(c);
+        if (atual_ + m.antes <= MaximoMarcasSeguidas) {
+            atual_ = m.todas ? atual_ + m.antes : m.depois;
+            return false;
+        }
+        atual_ = m.todas ? m.antes : m.depois;
+        return true;
+    }
+
+private:
+    int atual_ = 0, maior_ = 0;
+};
+
+// The text with a combining grapheme joiner (a starter that shows nothing) before each mark that would
+// make a run longer than the stream-safe limit: normalising it is then linear.
+QString Estavel(const QString& s)
+{
+    Corrida corrida;
+    bool rompe = false;
+    CadaPonto(s, [&](char32_t c) { rompe = corrida.Rompe(c) || rompe; });
+    if (!rompe)
+        return s;
+    QString r;
+    r.reserve(s.size() + s.size() / MaximoMarcasSeguidas + 1);
+    Corrida outra;
+    CadaPonto(s, [&](char32_t c) {
+        if (outra.Rompe(c))
+            r += QChar(0x34F);
+        Acrescenta(r, c);
+    });
+    return r;
+}
+
+// Full case folding of a normalised text. Qt's folding is the simple one, its upper case the full one (ß
+// is "SS", a Greek letter with its iota two letters): upper case first, then folding; what that leaves
+// of full folding is done by hand. The dotless ı is its own folding, though its upper case is "I".
+QString Dobrada(const QString& s)
+{
+    if (!s.contains(QChar(0x131)))
+        return s.toUpper().toCaseFolded();
+    QStringList partes = s.split(QChar(0x131));
+    for (QString& parte : partes)
+        parte = parte.toUpper().toCaseFolded();
+    return partes.join(QChar(0x131));
+}
+
+// Joiners, variation selectors and tags: inside an emoji's sequence they are part of its character.
+bool EhDeSequencia(char32_t c)
+{
+    return c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0020 && c <= 0xE007F)
+        || (c >= 0xE0100 && c <= 0xE01EF);
+}
+
 } // namespace
+
+qint64& PontosDeNomes()
+{
+    static qint64 pontos = 0;
+    return pontos;
+}
+
+QString SemCaracteresDeControle(QString texto)
+{
+    bool limpo = true;
+    CadaPonto(texto, [&](char32_t c) { limpo = limpo && !EhInvisivelNoNome(c); });
+    // A clean text (nearly every one) is handed back without a copy.
+    if (limpo)
+        return texto;
+    QString r;
+    r.reserve(texto.size());
+    bool emSequencia = false; // after a symbol (an emoji) or what continues its sequence
+    CadaPonto(texto, [&](char32_t c) {
+        if (!EhInvisivelNoNome(c)) {
+            const QChar::Category cat = QChar::category(c);
+            emSequencia = cat == QChar::Symbol_Other || cat == QChar::Symbol_Modifier
+                || (emSequencia && (cat == QChar::Mark_NonSpacing || cat == QChar::Mark_Enclosing));
+            Acrescenta(r, c);
+        } else if (EhBranco(c)) {
+            emSequencia = false;
+            r += u' ';
+        } else if (emSequencia && EhDeSequencia(c)) {
+            Acrescenta(r, c);
+        }
+    });
+    return r;
+}
+
+LimiteDoNome ConfereNome(QStringView nome, qsizetype maximo)
+{
+    qsizetype pontos = 0;
+    Corrida corrida;
+    for (qsizetype i = 0; i < nome.size(); ++i) {
+        char32_t c = nome[i].unicode();
+        if (nome[i].isHighSurrogate() && i + 1 < nome.size() && nome[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(nome[i], nome[++i]);
+        ++PontosDeNomes();
+        if (++pontos > maximo)
+            return LimiteDoNome::Longo;
+        // What the key drops counts for nothing; a blank is a starter.
+        if (EhBranco(c))
+            c = u' ';
+        else if (EhInvisivelNoNome(c))
+            continue;
+        if (corrida.Acrescenta(c) > MaximoMarcasSeguidas)
+            return LimiteDoNome::MarcasDemais;
+    }
+    return LimiteDoNome::Dentro;
+}
+
+QString NomeCortado(const QString& nome, qsizetype maximo)
+{
+    qsizetype fim = 0, pontos = 0;
+    Corrida corrida;
+    while (fim < nome.size()) {
+        qsizetype proximo = fim + 1;
+        char32_t c = nome[fim].unicode();
+        if (nome[fim].isHighSurrogate() && proximo < nome.size() && nome[proximo].isLowSurrogate())
+            c = QChar::surrogateToUcs4(nome[fim], nome[proximo++]);
+        if (pontos + 1 > maximo)
+            break;
+        if ((EhBranco(c) || !EhInvisivelNoNome(c)) && corrida.Acrescenta(EhBranco(c) ? u' ' : c) > MaximoMarcasSeguidas)
+            break;
+        ++pontos;
+        fim = proximo;
+    }
+    if (fim == nome.size())
+        return nome;
+    // Where a reader's character ends, unless the first one is itself too long.
+    const QString cabe = nome.left(std::min(nome.size(), fim + 2));
+    QTextBoundaryFinder fronteiras(QTextBoundaryFinder::Grapheme, cabe);
+    qsizetype ate = 0;
+    for (qsizetype p = fronteiras.toNextBoundary(); p > 0 && p <= fim; p = fronteiras.toNextBoundary())
+        ate = p;
+    return nome.left(ate > 0 ? ate : fim) + u'…';
+}
 
 bool EhInvisivelNoNome(char32_t c)
 {
@@ -107,16 +288,15 @@ bool EhInvisivelNoNome(char32_t c)
 
 QString ChaveDeNome(const QString& nome)
 {
+    PontosDeNomes() += nome.size();
     // Plain ASCII (nearly every name) needs no normalisation, and its folding is its lower case.
     if (std::all_of(nome.cbegin(), nome.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; }))
         return SoOVisivel(nome).toLower();
-    // Upper case first: Qt's folding is the simple one, its upper case the full one (ß is "SS", a Greek
-    // letter with its iota two letters). What that leaves of full folding is done by hand.
-    QString chave = SoOVisivel(nome).normalized(QString::NormalizationForm_KC).toUpper().toCaseFolded();
+    QString chave = Dobrada(Estavel(SoOVisivel(nome)).normalized(QString::NormalizationForm_KC));
     chave.replace(QChar(0xDF), u"ss"_s);
     chave.replace(QChar(0x130), u"i\u0307"_s);
     // Normalised again, as folding may undo it; that may bring fillers and blanks of its own.
-    return SoOVisivel(chave.normalized(QString::NormalizationForm_KC));
+    return SoOVisivel(Estavel(chave).normalized(QString::NormalizationForm_KC));
 }
 
 QString NomeComCodigos(const QString& nome, bool marcas)

@@ -10,20 +10,43 @@ namespace kadrel {
 // line, shifts its fields or hides part of itself.
 QString CampoLimpo(QString texto, QStringView separadores = {});
 
-// A name as the user meant it: without any character of EhControle or
-// EhMarcaDeNome, which a paste brings along and nobody sees.
+// A name as the user meant it: without any character of EhInvisivelNoNome, which a paste brings along
+// and nobody sees, but a control that is a blank (a tab, a line break) is a plain blank, and a joiner,
+// a variation selector or a tag inside an emoji's sequence stays, so the sequence stays whole.
 QString SemCaracteresDeControle(QString texto);
+
+// Unicode's stream-safe limit: no more combining marks (non-starters) in a row in a name.
+constexpr qsizetype MaximoMarcasSeguidas = 30;
+
+// How a name stands against its bounds, before it is keyed.
+enum class LimiteDoNome { Dentro, Longo, MarcasDemais };
+
+// A name checked against its bounds: at most `maximo` code points, and no run of more than
+// MaximoMarcasSeguidas combining marks (counted as the key's compatibility form counts them, over
+// what the key keeps). Linear, and reads no more than the first `maximo` + 1 code points.
+LimiteDoNome ConfereNome(QStringView nome, qsizetype maximo);
+
+// The start of a name a message shows: at most `maximo` code points and no run of marks longer than the
+// limit, where a reader's character ends, "…" after it when cut.
+QString NomeCortado(const QString& nome, qsizetype maximo);
 
 // The key that tells two names (of dimensions, facts, fields, scenarios, and
 // the names a formula uses) apart everywhere, as identifiers that must not be
 // confused are compared: without control, format and default-ignorable
 // characters, in compatibility form (NFKC: a fullwidth or a ligature letter is
 // its letters, a composed accent its decomposed one), fully case-folded (ß, ẞ
-// and "SS" agree), inner runs of blanks as one, trimmed. For comparing only:
-// what is stored or shown keeps its own characters.
+// and "SS" agree, the dotless ı stays itself), inner runs of blanks (a tab
+// included) as one, trimmed. For comparing only: what is stored or shown keeps
+// its own characters. Linear in the name: a run of marks past the stream-safe
+// limit is broken (as Unicode's stream-safe format does) before it is
+// normalised, so that no name costs more; the doors refuse such a name first.
 QString ChaveDeNome(const QString& nome);
 
-// What ChaveDeNome drops: a control, a line or paragraph separator, a format
+// The names' work, counted: the code points ConfereNome read and the characters (UTF-16 units) ChaveDeNome
+// worked on since the program started.
+qint64& PontosDeNomes();
+
+// The one list of characters a name does without: a control, a line or paragraph separator, a format
 // character or a code point Unicode says to ignore when it cannot be shown.
 bool EhInvisivelNoNome(char32_t c);
 
@@ -50,14 +73,6 @@ inline bool EhControle(char16_t c)
 {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || (c >= 0x200B && c <= 0x200D)
         || c == 0x2060 || c == 0xFEFF;
-}
-
-// Marks a name drops beside EhControle, though a field keeps them: the
-// direction marks and embeddings (U+200E, U+200F, U+202A to U+202E, U+2066
-// to U+2069) and the soft hyphen (U+00AD).
-inline bool EhMarcaDeNome(char16_t c)
-{
-    return c == 0xAD || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
 } // namespace kadrel

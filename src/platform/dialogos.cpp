@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace kadrel {
 
 namespace {
@@ -60,6 +62,52 @@ QList<int> RespostasDe(Botoes botoes)
     case Botoes::RepetirCancelar: return {Repetir, Cancelar};
     }
     return {OK};
+}
+
+QString TextoQueCabe(const QString& texto, int colunas, int linhas)
+{
+    colunas = std::max(colunas, 10);
+    linhas = std::max(linhas, 2);
+    // Each line with a zero-width space (a break opportunity that shows nothing) inside each word longer
+    // than a line, and the lines it takes once wrapped.
+    const auto quebra = [colunas](const QString& linha) {
+        QString r;
+        r.reserve(linha.size() + linha.size() / colunas);
+        qsizetype palavra = 0;
+        for (QChar c : linha) {
+            palavra = c.isSpace() || c.unicode() == 0x200B ? 0 : palavra + 1;
+            if (palavra > colunas && !c.isLowSurrogate() && !c.isMark()) {
+                r += QChar(0x200B);
+                palavra = 1;
+            }
+            r += c;
+        }
+        return r;
+    };
+    const QStringList todas = texto.split(u'\n');
+    QStringList mostradas;
+    int usadas = 0;
+    qsizetype i = 0;
+    for (; i < todas.size(); ++i) {
+        const int ocupa = int(std::max<qsizetype>(1, (todas[i].size() + colunas - 1) / colunas));
+        if (usadas + ocupa > linhas - (i + 1 == todas.size() ? 0 : 1)) {
+            // The line that does not fit shows its start in the room left, one line kept for the count.
+            if (const int sobra = linhas - 1 - usadas; sobra > 0) {
+                // Never between the halves of a surrogate pair.
+                qsizetype fim = qsizetype(colunas) * sobra - 1;
+                if (todas[i][fim - 1].isHighSurrogate())
+                    --fim;
+                mostradas << quebra(todas[i++].left(fim)) + u'…';
+            }
+            break;
+        }
+        usadas += ocupa;
+        mostradas << quebra(todas[i]);
+    }
+    if (const qsizetype resto = todas.size() - i; resto > 0)
+        mostradas << (resto == 1 ? u"… e mais 1 linha."_s : u"… e mais %1 linhas."_s.arg(resto));
+    const QString r = mostradas.join(u'\n');
+    return r == texto ? texto : r;
 }
 
 int CaixaMensagem::respostaPadrao() const

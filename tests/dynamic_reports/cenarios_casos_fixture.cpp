@@ -50,6 +50,23 @@ QByteArray Arquivo(const QString& tela, const QString& nome)
     return rs.Eof() ? QByteArray() : rs.Fields(0).Value().toByteArray();
 }
 
+// "a" and `n` combining marks, two kinds in turn (the key's normalisation reorders them).
+QString LetraComMarcas(qsizetype n)
+{
+    QString r = u"a"_s;
+    for (qsizetype i = 0; i < n; ++i)
+        r += QChar(i % 2 ? 0x316 : 0x301);
+    return r;
+}
+
+// The names' work (platform/campo_limpo.h PontosDeNomes) that `f` does.
+qint64 PontosDe(const std::function<void()>& f)
+{
+    const qint64 antes = PontosDeNomes();
+    f();
+    return PontosDeNomes() - antes;
+}
+
 // Double-click on a row of the scenario list.
 void CarregaLinha(CUBOAPRESENTACAO& janela, int linha)
 {
@@ -536,9 +553,9 @@ private:
 
 } // namespace
 
-// A name typed or pasted in the name box loses its control characters
-// (tabs, line breaks, C1 controls, separators, zero-width marks) before it is
-// checked and stored.
+// A name typed or pasted in the name box loses its control characters (C1
+// controls, zero-width marks; a tab, a line break or a separator becomes a
+// blank) before it is checked and stored.
 TEST_P(VisorMotores, NomeDoCenarioDigitadoOuColadoSemCaracteresDeControle)
 {
     gravaCenario(Tela, u"VENDAS MARCO"_s, 2, "x");
@@ -551,8 +568,9 @@ TEST_P(VisorMotores, NomeDoCenarioDigitadoOuColadoSemCaracteresDeControle)
         bool jaExistente; // then asked again, and left blank
     } casos[] = {
         {"digitado", u" vendas abril "_s, {}, u"VENDAS ABRIL"_s, false},
-        {"colado com TAB, SOH, BEL, ESC e CR", {}, u"vendas\tabril\x01\x07\x1b\r\n"_s, u"VENDASABRIL"_s, false},
-        {"colado com C1, separador e marcas invisíveis", u"vendas"_s, invisiveis + u" maio"_s, u"VENDAS MAIO"_s, false},
+        {"colado com TAB, SOH, BEL, ESC e CR", {}, u"vendas\tabril\x01\x07\x1b\r\n"_s, u"VENDAS ABRIL"_s, false},
+        {"colado com C1, separador e marcas invisíveis", u"vendas"_s, invisiveis + u" maio"_s, u"VENDAS   MAIO"_s,
+         false},
         {"limpo, o nome de outro cenário", u"vendas "_s, u"\x1b"_s + invisiveis + u"marco"_s, QString(), true},
         {"só controles: nome em branco", {}, u"\t\r\n"_s + invisiveis, QString(), false},
     };
@@ -682,14 +700,15 @@ TEST_P(VisorMotores, NomeDeOutroRecusadoEmCadaPorta)
         {"marcas invisíveis", u"Ven\u200Bdido\uFEFF"_s, u"do fato \"Vendido\""_s, u"Ven<U+200B>dido<U+FEFF>"_s},
         {"marcas de direção e hífen suave", u"\u200FVen\u00ADdido\u202C"_s, u"do fato \"Vendido\""_s,
          u"<U+200F>Ven<U+00AD>dido<U+202C>"_s},
-        {"ligadura", u"\uFB01lial"_s, u"da dimensão \"Filial\""_s},
+        {"ligadura", u"\uFB01lial"_s, u"da dimensão \"Filial\""_s, u"<U+FB01>lial"_s},
         {"nome de um campo", u"valor"_s, u"do campo \"VALOR\""_s},
         {"nome de uma dimensão", u"PRODUTO"_s, u"da dimensão \"Produto\""_s},
         {"ẞ maiúsculo", u"AÇÃO MA\u1E9EA"_s, u"do fato \"Ação Maßa\""_s},
         {"marca de letra árabe", u"Vendi\u061Cdo"_s, u"do fato \"Vendido\""_s, u"Vendi<U+061C>do"_s},
         {"acentos decompostos", u"Ac\u0327a\u0303o Maßa"_s, u"do fato \"Ação Maßa\""_s, u"Ac<U+0327>a<U+0303>o Maßa"_s},
         {"dois brancos", u"Ação  Maßa"_s, u"do fato \"Ação Maßa\""_s},
-        {"letras largas", u"\uFF36\uFF25\uFF2E\uFF24\uFF29\uFF24\uFF2F"_s, u"do fato \"Vendido\""_s},
+        {"letras largas", u"\uFF36\uFF25\uFF2E\uFF24\uFF29\uFF24\uFF2F"_s, u"do fato \"Vendido\""_s,
+         u"<U+FF36><U+FF25><U+FF2E><U+FF24><U+FF29><U+FF24><U+FF2F>"_s},
         {"junção de grafemas e seletor de variação", u"Ven\u034Fdido\uFE0F"_s, u"do fato \"Vendido\""_s,
          u"Ven<U+034F>dido<U+FE0F>"_s},
         {"marcas matemáticas invisíveis e separador mongol", u"V\u2061e\u2062n\u2063dido\u2064\u180E"_s,
@@ -1131,6 +1150,12 @@ TEST_P(VisorMotores, DefinicaoRecusadaEmCadaPorta)
     const QString aninhada = QString(300, u'(') + u"Qtde"_s + QString(300, u')');
     const QString termos = u"Qtde"_s + u"+1"_s.repeated(4096);
     const QString invalido = u"Arquivo inválido: "_s;
+    // A name of 32,000 combining marks, as a name and inside a formula: refused by name, shown cut.
+    const QString marcas = LetraComMarcas(32000);
+    const QString porMarcas = u"nome com mais de 30 marcas combinadas seguidas, acentos sobre uma só letra (o limite "
+                              u"do cubo): \""_s
+        + LetraComMarcas(30) + u"…\"."_s;
+    const QString nomeDeMarcas = u"{"_s + marcas + u"}*2"_s;
     const struct Caso {
         const char* tipo;
         CampoCubo definicao; // handed beside the others; one of Qtde's name takes its place
@@ -1175,6 +1200,11 @@ TEST_P(VisorMotores, DefinicaoRecusadaEmCadaPorta)
          u"cor do fato \"Qtde\" fora do limite de 0 a 16.777.215."_s,
          {},
          {}},
+        {"nome de 32.000 marcas", calculado(marcas, u"Qtde*2"_s), LetraComMarcas(30) + u"…"_s, porMarcas,
+         [&](cubo::Cubo& m) { m.AdicionaFatoCalculado(marcas, u"Qtde*2"_s); }, invalido + porMarcas},
+        {"fórmula que usa um nome de 32.000 marcas", calculado(u"Marcas"_s, nomeDeMarcas), u"Marcas"_s,
+         sintaxe(nomeDeMarcas), formula(u"Marcas"_s, nomeDeMarcas),
+         u"Fórmula do fato \"Marcas\": "_s + sintaxe(nomeDeMarcas)},
         {"fórmula incompleta", calculado(u"Soma"_s, u"Valor+"_s), u"Soma"_s, sintaxe(u"Valor+"_s),
          formula(u"Soma"_s, u"Valor+"_s), u"Fórmula do fato \"Soma\": "_s + sintaxe(u"Valor+"_s)},
         {"300 parênteses", calculado(u"Fundo"_s, aninhada), u"Fundo"_s, sintaxe(aninhada),
@@ -1191,6 +1221,7 @@ TEST_P(VisorMotores, DefinicaoRecusadaEmCadaPorta)
     };
     EXPECT_TRUE(sintaxe(termos).endsWith(u"mais de 4.096 termos encadeados (o limite do cubo)"_s))
         << sintaxe(termos).toStdString();
+    EXPECT_EQ(sintaxe(nomeDeMarcas), u"Erro de sintaxe na fórmula (posição 1): "_s + porMarcas);
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.tipo);
         // The caller's door: the definition left out, told once; the rest shown with its data.
@@ -1357,4 +1388,180 @@ TEST_P(VisorMotores, CenarioSalvoDepoisDeAbrirCarregaNumaJanelaNovaOuERecusado)
         EXPECT_EQ(nova->CenarioAtual, u"DO ARQUIVO"_s);
         EXPECT_EQ(grade(*nova), doArquivo);
     }
+}
+
+// A name of 32,000 combining marks is refused by name at every door, and never keyed: the work on
+// names stays far below the name's length (the caller's definitions, a cube's file, a scenario, the
+// formula editor, a scenario's name typed).
+TEST_P(VisorMotores, NomeDeMarcasDemaisRecusadoSemSerChaveadoEmCadaPorta)
+{
+    const QString marcas = LetraComMarcas(32000);
+    const QString porMarcas = u"nome com mais de 30 marcas combinadas seguidas, acentos sobre uma só letra (o limite "
+                              u"do cubo): \""_s
+        + LetraComMarcas(30) + u"…\"."_s;
+    constexpr qint64 Pouco = 2000;
+    auto janela = abre();
+    janela->show();
+    const std::string antes = grade(*janela);
+    cubo::Cubo& c = janela->ContourCubeX1->cubo();
+    QDir().mkpath(pastas.unidadeC());
+
+    // The caller's: a fact of that name and a formula naming it, each told once and left out.
+    CampoCubo fato = campo(5, marcas, u"Marcas"_s);
+    fato.Formula = u"Qtde*2"_s;
+    CampoCubo formula = campo(5, u"Dobro"_s, u"Dobro"_s);
+    formula.Formula = u"{"_s + marcas + u"}*2"_s;
+    dialogos.Limpa();
+    EXPECT_LT(PontosDe([&] {
+                  abre(Tela,
+                       {campo(1, u"FILIAL"_s, u"Filial"_s), campo(1, u"PROD"_s, u"Produto"_s, 1),
+                        campo(3, u"VALOR"_s, u"Valor"_s), campo(3, u"QTDE"_s, u"Qtde"_s), fato, formula});
+              }),
+              Pouco);
+    ASSERT_EQ(textos().size(), 1);
+    EXPECT_TRUE(textos()[0].contains(u"- \""_s + LetraComMarcas(30) + u"…\": "_s + porMarcas));
+    EXPECT_TRUE(textos()[0].contains(u"- \"Dobro\": Erro de sintaxe na fórmula (posição 1): "_s + porMarcas));
+    EXPECT_LT(textos()[0].size(), 1000);
+
+    // A cube's file and a scenario holding a fact of that name.
+    cubo::Cubo molde;
+    molde.DeBytesCubo(c.BytesCubo());
+    molde.AdicionaFatoCalculado(marcas, u"Qtde*2"_s);
+    EXPECT_LT(PontosDe([&] { abreArquivoCubo(*janela, molde); }), Pouco);
+    EXPECT_EQ(textos(), QStringList{u"Arquivo inválido: "_s + porMarcas});
+    executa({u"DELETE FROM GLB_CONSULTA_DINAMICA_CENARIOS"_s});
+    gravaCenario(Tela, u"MARCAS"_s, 1, molde.BytesLayout());
+    janela->ListaCenarios();
+    dialogos.Limpa();
+    clica(*janela, u"cmd_abre_cenario"_s);
+    EXPECT_LT(PontosDe([&] { CarregaLinha(*janela, 1); }), Pouco);
+    EXPECT_EQ(textos(), QStringList{u"Não foi possível carregar o cenário.\r\nArquivo inválido: "_s + porMarcas});
+    EXPECT_EQ(grade(*janela), antes);
+
+    // The formula editor: the name typed is not keyed at each change, and OK refuses it, the editor open.
+    qint64 noEditor = -1;
+    bool aberto = false;
+    dialogos.AoMostrarModal([&](const QString& form) {
+        if (form != u"CUBOFORMULA"_s)
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* e = qobject_cast<CUBOFORMULA*>(w)) {
+                e->show();
+                noEditor = PontosDe([&] {
+                    e->eFieldName->setText(marcas);
+                    e->eCaption->setText(u"Dobro"_s);
+                    e->mFormula->setPlainText(u"Qtde*2"_s);
+                    e->bbOK->click();
+                });
+                aberto = e->isVisible();
+            }
+    });
+    dialogos.Limpa();
+    const int fatos = c.QtdeFatos();
+    clica(*janela, u"tbNew"_s);
+    dialogos.AoMostrarModal({});
+    EXPECT_GE(noEditor, 0);
+    EXPECT_LT(noEditor, Pouco);
+    EXPECT_TRUE(aberto);
+    EXPECT_EQ(textos(), QStringList{u"O nome do novo fato não pode ser usado: "_s + porMarcas});
+    EXPECT_EQ(c.QtdeFatos(), fatos);
+
+    // A scenario's name typed: told, and asked again.
+    executa({u"DELETE FROM GLB_CONSULTA_DINAMICA_CENARIOS"_s});
+    janela->CenarioAtual.clear();
+    dialogos.Limpa();
+    dialogos.RespondeModal(u"InputBox"_s, marcas);
+    dialogos.RespondeModal(u"InputBox"_s, u"vendas"_s);
+    EXPECT_LT(PontosDe([&] { clica(*janela, u"cmd_salva_cenario"_s); }), Pouco);
+    EXPECT_EQ(textos(),
+              QStringList{u"O nome \""_s + LetraComMarcas(30)
+                          + u"…\" tem mais de 30 marcas combinadas seguidas (acentos sobre uma só letra). "
+                            u"Por favor, escolha outro nome."_s});
+    EXPECT_EQ(janela->CenarioAtual, u"VENDAS"_s);
+}
+
+// A stored scenario name past the bounds a typed one keeps (an older program's, or written by hand) is
+// never keyed: a save costs no more work with it than with a short name stored.
+TEST_P(VisorMotores, NomeGuardadoComMarcasDemaisNaoPesaNoSalvar)
+{
+    const auto custoDoSalvar = [&](const QString& guardado) {
+        executa({u"DELETE FROM GLB_CONSULTA_DINAMICA_CENARIOS"_s});
+        gravaCenario(Tela, guardado, 2, "x");
+        dialogos.Limpa();
+        auto janela = abre();
+        dialogos.RespondeModal(u"InputBox"_s, u"vendas por filial"_s);
+        const qint64 custo = PontosDe([&] { clica(*janela, u"cmd_salva_cenario"_s); });
+        EXPECT_TRUE(textos().isEmpty()) << textos().join(u" / "_s).toStdString();
+        EXPECT_EQ(janela->CenarioAtual, u"VENDAS POR FILIAL"_s);
+        return custo;
+    };
+    const qint64 curto = custoDoSalvar(u"RESUMO MENSAL DE VENDAS POR FILIAL"_s);
+    // 99 marks fit the column on every engine; 32,000 where the engine takes them (SQLite).
+    EXPECT_LE(custoDoSalvar(LetraComMarcas(99)), curto);
+    bool guardado = true;
+    try {
+        gravaCenario(u"OUTRA_TELA"_s, LetraComMarcas(32000), 2, "x");
+    } catch (const Erro&) {
+        guardado = false;
+    }
+    if (guardado)
+        EXPECT_LE(custoDoSalvar(LetraComMarcas(32000)), curto);
+}
+
+// A scenario's name keeps an emoji's sequence whole; a name the cut to the column would leave empty is
+// refused with a message and asked again, never dropped silently; a tab inside is a blank.
+TEST_P(VisorMotores, NomeDoCenarioGuardaSequenciasERecusaNomeVazio)
+{
+    const QString familia = u"\U0001F468\u200D\U0001F469\u200D\U0001F467"_s;
+    // One character of 119 code points: 60 people joined.
+    QString multidao = u"\U0001F468"_s;
+    for (int i = 0; i < 59; ++i)
+        multidao += u"\u200D\U0001F468"_s;
+    const struct Caso {
+        const char* nome;
+        QStringList digitados;
+        QString gravado;
+        QStringList mensagens;
+    } casos[] = {
+        {"família", {familia + u" vendas"_s}, familia + u" VENDAS"_s, {}},
+        {"tab", {u"vendas\tabril"_s}, u"VENDAS ABRIL"_s, {}},
+        {"um caractere além da coluna",
+         {multidao, u"vendas"_s},
+         u"VENDAS"_s,
+         {u"O nome \""_s + NomeCortado(multidao, 100)
+          + u"\" não cabe nos 100 caracteres do nome de um cenário. Por favor, escolha outro nome."_s}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa({u"DELETE FROM GLB_CONSULTA_DINAMICA_CENARIOS"_s});
+        dialogos.Limpa();
+        auto janela = abre();
+        for (const QString& d : c.digitados)
+            dialogos.RespondeModal(u"InputBox"_s, d);
+        clica(*janela, u"cmd_salva_cenario"_s);
+        EXPECT_EQ(textos(), c.mensagens);
+        EXPECT_EQ(janela->CenarioAtual, c.gravado);
+        EXPECT_EQ(valor(u"SELECT NM_CENARIO FROM GLB_CONSULTA_DINAMICA_CENARIOS"_s).toString(), c.gravado);
+        EXPECT_EQ(janela->LBL_CENARIO->text(), u"Cenário: "_s + c.gravado);
+    }
+}
+
+// 25 pairs of long names that clash, from a caller: one box of a screen's size, the first lines and a
+// count of the rest, each name shown whole within the limit of a name.
+TEST_P(VisorMotores, MuitosNomesLongosRepetidosNumaCaixaQueCabe)
+{
+    ListaCampos campos = {campo(1, u"FILIAL"_s, u"Filial"_s), campo(1, u"PROD"_s, u"Produto"_s, 1),
+                          campo(3, u"VALOR"_s, u"Valor"_s), campo(3, u"QTDE"_s, u"Qtde"_s)};
+    for (int i = 0; i < 25; ++i) {
+        const QString nome = u"%1 "_s.arg(i, 2, 10, QChar(u'0')) + QString(990, u'n');
+        campos.push_back(campo(1, u"FILIAL"_s, nome));
+        campos.push_back(campo(1, u"FILIAL"_s, nome.toUpper()));
+    }
+    dialogos.Limpa();
+    auto janela = abre(Tela, campos);
+    ASSERT_EQ(textos().size(), 1);
+    const QString& texto = textos()[0];
+    EXPECT_LE(texto.size(), 4500);
+    EXPECT_TRUE(texto.contains(u"\"00 "_s + QString(990, u'N') + u"\": a dimensão"_s));
+    EXPECT_TRUE(texto.endsWith(u"- e mais 24."_s)) << texto.right(40).toStdString();
 }

@@ -34,25 +34,34 @@ TEST(CampoLimpo, SemCaracteresDeControleTiraOsInvisiveisEGuardaOResto)
         QString texto, esperado;
     } casos[] = {
         {u"VENDAS"_s, u"VENDAS"_s},
-        {u"VENDAS\tMARCO"_s, u"VENDASMARCO"_s},
+        // A control that is a blank (a tab, a line break) is a plain blank.
+        {u"VENDAS\tMARCO"_s, u"VENDAS MARCO"_s},
         {u"\x01"
          "A\x07"
          "B\x1b"
          "C\r\n"_s,
-         u"ABC"_s},
+         u"ABC  "_s},
         {u"A\x7f"
          "B"_s
              + QChar(0x80) + u"C"_s + QChar(0x9F),
          u"ABC"_s},
-        {u"A"_s + QChar(0x2028) + u"B"_s + QChar(0x2029), u"AB"_s},
+        {u"A"_s + QChar(0x2028) + u"B"_s + QChar(0x2029), u"A B "_s},
         {QChar(0xFEFF) + u"A"_s + QChar(0x200B) + QChar(0x200C) + QChar(0x200D) + u"B"_s + QChar(0x2060), u"AB"_s},
         // The direction marks and embeddings, and the soft hyphen.
         {QChar(0x200E) + u"VEN"_s + QChar(0xAD) + u"DAS"_s + QChar(0x200F) + QChar(0x202A) + QChar(0x202B)
              + QChar(0x202C) + QChar(0x202D) + QChar(0x202E) + u" MAIO"_s + QChar(0x2066) + QChar(0x2067)
              + QChar(0x2068) + QChar(0x2069),
          u"VENDAS MAIO"_s},
-        {QChar(0x202F) + u"A"_s + QChar(0x2065) + QChar(0x206A),
-         QChar(0x202F) + u"A"_s + QChar(0x2065) + QChar(0x206A)},
+        // One list with the key's: the deprecated format characters and the unassigned ones of their
+        // block go too.
+        {QChar(0x202F) + u"A"_s + QChar(0x2065) + QChar(0x206A), QChar(0x202F) + u"A"_s},
+        // The rest of the one list of invisible characters: fillers, the grapheme joiner, a stray selector.
+        {u"A\u034FB\u3164C\u180ED\uFE0F"_s, u"ABCD"_s},
+        // An emoji's sequence stays whole: its joiners, selectors and tags; one family, one flag.
+        {u"\U0001F468\u200D\U0001F469\u200D\U0001F467"_s, u"\U0001F468\u200D\U0001F469\u200D\U0001F467"_s},
+        {u"\u2764\uFE0F\u200D\U0001F525 X"_s, u"\u2764\uFE0F\u200D\U0001F525 X"_s},
+        {u"\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F"_s,
+         u"\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F"_s},
         // Letters, blanks and symbols around them stay, accents and the no-break space included.
         {u" Cenário  de março "_s + QChar(0xA0) + u"€"_s, u" Cenário  de março "_s + QChar(0xA0) + u"€"_s},
     };
@@ -104,6 +113,9 @@ TEST(CampoLimpo, ChaveDeNomeIgualaOQueNaoSeVeEAsMaiusculas)
         {u"Valor\u2460"_s, u"Valor1"_s, true},
         {u"\u1F88"_s, u"\u1F08\u0399"_s, true},
         {u"\u0130"_s, u"i\u0307"_s, true},
+        // A tab or a line break inside is a blank.
+        {u"A\tB"_s, u"A B"_s, true},
+        {u"A\u2028B"_s, u"a b"_s, true},
         // Blanks: any width, the braille blank, runs inside as one.
         {u"Valor  Bruto"_s, u"Valor Bruto"_s, true},
         {u"Valor\u2800Bruto"_s, u"Valor Bruto"_s, true},
@@ -115,6 +127,11 @@ TEST(CampoLimpo, ChaveDeNomeIgualaOQueNaoSeVeEAsMaiusculas)
         {u"Valor"_s, u"Valor2"_s, false},
         {u"\u0130"_s, u"I"_s, false},
         {u"Val\u00F3r"_s, u"Valor"_s, false},
+        // Full case folding keeps the dotless i itself.
+        {u"S\u0131ra"_s, u"Sira"_s, false},
+        {u"S\u0131ra"_s, u"SIRA"_s, false},
+        {u"S\u0131ra"_s, u"s\u0131RA"_s, true},
+        {u"A\tB"_s, u"AB"_s, false},
         {u"\u200B\u00AD "_s, QString(), true},
         {u"\u2800\u034F\uFE0F"_s + tag("x"), QString(), true},
     };
@@ -182,4 +199,93 @@ TEST(CampoLimpo, CaracteresContadosPorPontoECortadosInteiros)
         SCOPED_TRACE(c.texto.size());
         EXPECT_EQ(CortaEmCaracteres(c.texto, c.maximo), c.cortado);
     }
+}
+
+namespace {
+
+QString Marcas(qsizetype n)
+{
+    QString r;
+    for (qsizetype i = 0; i < n; ++i)
+        r += QChar(i % 2 ? 0x316 : 0x301);
+    return r;
+}
+
+} // namespace
+
+// A name is bounded before it is keyed: its length in code points, and a run of combining marks no
+// longer than Unicode's stream-safe 30, counted in compatibility form over what the key keeps.
+TEST(CampoLimpo, ConfereNomePeloTamanhoEPelasMarcasSeguidas)
+{
+    const QString riso = QString::fromUcs4(U"\U0001F600", 1);
+    const struct {
+        const char* caso;
+        QString nome;
+        qsizetype maximo;
+        LimiteDoNome esperado;
+    } casos[] = {
+        {"curto", u"Valor"_s, 1000, LimiteDoNome::Dentro},
+        {"no limite", u"a"_s.repeated(1000), 1000, LimiteDoNome::Dentro},
+        {"além do limite", u"a"_s.repeated(1001), 1000, LimiteDoNome::Longo},
+        {"pares substitutos contam um", riso.repeated(100), 100, LimiteDoNome::Dentro},
+        {"30 marcas", u"a"_s + Marcas(30), 1000, LimiteDoNome::Dentro},
+        {"31 marcas", u"a"_s + Marcas(31), 1000, LimiteDoNome::MarcasDemais},
+        {"30 marcas, letra, 30 marcas", u"a"_s + Marcas(30) + u"b"_s + Marcas(30), 1000, LimiteDoNome::Dentro},
+        {"branco entre as marcas", u"a"_s + Marcas(30) + u"\t"_s + Marcas(30), 1000, LimiteDoNome::Dentro},
+        // A composed letter brings its accent; a compatibility diaeresis is a blank and its mark.
+        {"letra composta e 30 marcas", u"\u00E1"_s + Marcas(30), 1000, LimiteDoNome::MarcasDemais},
+        {"diérese e 30 marcas", u"\u00A8"_s + Marcas(30), 1000, LimiteDoNome::MarcasDemais},
+        {"marca que são duas", u"a\u0344"_s + Marcas(29), 1000, LimiteDoNome::MarcasDemais},
+        // What the key drops joins the runs around it.
+        {"marcas em torno de uma junção invisível", u"a"_s + Marcas(20) + u"\u034F"_s + Marcas(20), 1000,
+         LimiteDoNome::MarcasDemais},
+        {"32.000 marcas", u"a"_s + Marcas(32000), 1000, LimiteDoNome::MarcasDemais},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_EQ(ConfereNome(c.nome, c.maximo), c.esperado);
+    }
+}
+
+// The bounds are read, not worked out: a name of 32,000 marks costs its first 32 code points, and a
+// long name the limit's; the key's own work is its name's length.
+TEST(CampoLimpo, ConfereNomeLeSoOQueOLimiteAlcanca)
+{
+    const auto custo = [](auto&& f) {
+        const qint64 antes = PontosDeNomes();
+        f();
+        return PontosDeNomes() - antes;
+    };
+    const QString marcas = u"a"_s + Marcas(32000);
+    EXPECT_LE(custo([&] { ConfereNome(marcas, 1000); }), 32);
+    EXPECT_LE(custo([&] { ConfereNome(u"a"_s.repeated(100000), 1000); }), 1001);
+    EXPECT_EQ(custo([&] { ChaveDeNome(u"Ação"_s); }), 4);
+}
+
+// The key's work is linear whatever the name: a run past the stream-safe limit is broken (a grapheme
+// joiner after each 30 marks, as Unicode's stream-safe format does) before it is normalised, so each
+// piece is reordered alone; such names never reach a key from a door.
+TEST(CampoLimpo, ChaveDeMarcasSemFimEmPedacosDeTrinta)
+{
+    const qsizetype n = 16000;
+    QString pedacos = u"a"_s;
+    for (qsizetype i = 0; i < n; i += MaximoMarcasSeguidas)
+        pedacos += Marcas(std::min<qsizetype>(MaximoMarcasSeguidas, n - i)) + QChar(0x34F);
+    const QString esperada = pedacos.normalized(QString::NormalizationForm_KC).remove(QChar(0x34F));
+    EXPECT_EQ(ChaveDeNome(u"a"_s + Marcas(n)), esperada);
+    // Within the limit the key is the one it always was.
+    EXPECT_EQ(ChaveDeNome(u"a"_s + Marcas(30)), (u"a"_s + Marcas(30)).normalized(QString::NormalizationForm_KC));
+}
+
+// A message shows at most the limit of a name, where a reader's character ends, and never a run of
+// marks past the limit.
+TEST(CampoLimpo, NomeCortadoParaAMensagem)
+{
+    const QString marcas = u"a"_s + Marcas(32000);
+    const QString cortado = NomeCortado(marcas, 40);
+    EXPECT_EQ(cortado, u"a"_s + Marcas(30) + u"…"_s);
+    EXPECT_EQ(NomeCortado(u"Valor"_s, 40), u"Valor"_s);
+    EXPECT_EQ(NomeCortado(u"a"_s.repeated(50), 40), u"a"_s.repeated(40) + u"…"_s);
+    EXPECT_EQ(NomeCortado(u"a"_s.repeated(39) + u"e\u0301"_s, 40), u"a"_s.repeated(39) + u"…"_s);
+    EXPECT_EQ(NomeCortado(u"xy"_s + marcas, 40), u"xy…"_s);
 }

@@ -1,3 +1,4 @@
+#include "platform/campo_limpo.h"
 #include "platform/cubo/cubo.h"
 #include "platform/cubo/cubo_interno.h"
 #include "support/numero_do_erro.h"
@@ -431,7 +432,21 @@ TEST(CuboArquivo, NomesDeUmaSoChaveRecusadosNoArquivo)
          u"o fato \"<U+200F>Va<U+00AD>lor<U+202C>\" tem o nome do fato \"Valor\""_s + porque},
         {"fato com ligadura, o nome de uma dimensão",
          [](Cubo& c) { c.AdicionaFatoCalculado(u"\uFB01lial"_s, u"Qtde*2"_s); },
-         u"o fato \"\uFB01lial\" tem o nome da dimensão \"Filial\""_s + porque},
+         u"o fato \"<U+FB01>lial\" tem o nome da dimensão \"Filial\""_s + porque},
+        // Names that differ in any code point show the codes where they differ, also when their
+        // canonical forms agree.
+        {"fato de reticências num caractere",
+         [](Cubo& c) {
+             c.AdicionaFatoCalculado(u"Total..."_s, u"Qtde*2"_s);
+             c.AdicionaFatoCalculado(u"Total\u2026"_s, u"Qtde*3"_s);
+         },
+         u"o fato \"Total<U+2026>\" tem o nome do fato \"Total...\""_s + porque},
+        {"fato de número romano",
+         [](Cubo& c) {
+             c.AdicionaFatoCalculado(u"II"_s, u"Qtde*2"_s);
+             c.AdicionaFatoCalculado(u"\u2161"_s, u"Qtde*3"_s);
+         },
+         u"o fato \"<U+2161>\" tem o nome do fato \"II\""_s + porque},
         {"fato com o nome do campo de outro",
          [](Cubo& c) {
              c.AdicionaCampoFonte(u"CUSTO"_s, u"VALOR"_s);
@@ -464,7 +479,7 @@ TEST(CuboArquivo, NomesDeUmaSoChaveRecusadosNoArquivo)
          u"o fato \"Ac<U+0327>a<U+0303>o\" tem o nome do fato \"A\u00E7\u00E3o\""_s + porque},
         {"fato em letras largas",
          [](Cubo& c) { c.AdicionaFatoCalculado(u"\uFF36\uFF21\uFF2C\uFF2F\uFF32"_s, u"Qtde*2"_s); },
-         u"o fato \"\uFF36\uFF21\uFF2C\uFF2F\uFF32\" tem o nome do fato \"Valor\""_s + porque},
+         u"o fato \"<U+FF36><U+FF21><U+FF2C><U+FF2F><U+FF32>\" tem o nome do fato \"Valor\""_s + porque},
         {"fato com seletor de variação e marcas matemáticas invisíveis",
          [](Cubo& c) { c.AdicionaFatoCalculado(u"V\u034Fa\u2061l\u2062o\u2063r\u2064\uFE0F\u180E"_s, u"Qtde*2"_s); },
          u"o fato \"V<U+034F>a<U+2061>l<U+2062>o<U+2063>r<U+2064><U+FE0F><U+180E>\" tem o nome do fato \"Valor\""_s
@@ -535,6 +550,73 @@ TEST(CuboArquivo, NomesDeUmaSoChaveRecusadosNoArquivo)
     EXPECT_EQ(b.Valor(u"Triplo"_s, {}, {}), 3 * *b.Valor(u"Valor"_s, {}, {}));
     EXPECT_EQ(b.Valor(u"Quádruplo"_s, {}, {}), 4 * *b.Valor(u"Valor"_s, {}, {}));
     EXPECT_EQ(b.Valor(u"CUSTO "_s, {}, {}), b.Valor(u"Valor"_s, {}, {}));
+}
+
+namespace {
+
+// "a" and `n` combining marks, two kinds in turn (NFKC reorders them).
+QString LetraComMarcas(qsizetype n)
+{
+    QString r = u"a"_s;
+    for (qsizetype i = 0; i < n; ++i)
+        r += QChar(i % 2 ? 0x316 : 0x301);
+    return r;
+}
+
+} // namespace
+
+// A name with more combining marks in a row than Unicode's stream-safe 30 (a dimension's, a fact's, a
+// name inside a formula of a file's 200 KB) is refused by name before any key is made: the refusal
+// reads the name's first marks, counted, never the whole name; 30 marks are taken.
+TEST(CuboArquivo, NomeComMarcasDemaisRecusadoAntesDaChave)
+{
+    const QString porNome = u"nome com mais de 30 marcas combinadas seguidas, acentos sobre uma só letra (o limite do "
+                            u"cubo): \""_s
+        + LetraComMarcas(30) + u"…\"."_s;
+    // Names and a formula of the lengths of those put in their place in the file's bytes.
+    const QString fato = u"F"_s.repeated(32001);
+    const QString formula = u"Valor*2"_s + QString(99988, u' ');
+    const struct Caso {
+        const char* nome;
+        std::function<void(Cubo&)> acrescenta;
+        QString de, para;
+        QString motivo; // empty: taken
+    } casos[] = {
+        {"nome de fato", [&](Cubo& c) { c.AdicionaFato(fato, "VALOR", 1); }, fato, LetraComMarcas(32000),
+         u"Arquivo inválido: "_s + porNome},
+        {"nome de dimensão", [&](Cubo& c) { c.AdicionaDimensao(fato, "FILIAL", 0, Disponivel); }, fato,
+         LetraComMarcas(32000), u"Arquivo inválido: "_s + porNome},
+        {"nome numa fórmula", [&](Cubo& c) { c.AdicionaFatoCalculado("F", formula); }, formula,
+         u"{"_s + LetraComMarcas(99990) + u"}*2"_s,
+         u"Fórmula do fato \"F\": Erro de sintaxe na fórmula (posição 1): "_s + porNome},
+        {"30 marcas",
+         [](Cubo& c) { c.AdicionaFato(u"F"_s.repeated(31), "VALOR", 1); },
+         u"F"_s.repeated(31),
+         LetraComMarcas(30),
+         {}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        auto rs = VendasCubo();
+        Cubo a;
+        MontaCuboVendas(a, rs);
+        caso.acrescenta(a);
+        const QByteArray cubo = Renomeado(a.BytesCubo(), caso.de, caso.para);
+        auto rs2 = VendasCubo();
+        Cubo b;
+        MontaCuboVendas(b, rs2);
+        const std::string antes = TextoGrade(b.Monta());
+        const qint64 pontos = PontosDeNomes();
+        try {
+            b.DeBytesCubo(cubo);
+            EXPECT_TRUE(caso.motivo.isEmpty()) << "aceito";
+        } catch (const Erro& e) {
+            EXPECT_EQ(e.descricao(), caso.motivo);
+            EXPECT_EQ(TextoGrade(b.Monta()), antes);
+        }
+        // The other names of the file are a few dozen code points.
+        EXPECT_LT(PontosDeNomes() - pontos, 1000);
+    }
 }
 
 // What a file may hold (limites, cubo.h): each limit reached is taken, passed

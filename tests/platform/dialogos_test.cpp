@@ -7,6 +7,8 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QScreen>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QTest>
@@ -324,4 +326,59 @@ TEST(Dialogos, ADialogShownFromInsideAnotherUnderATransactionIsToldToo)
         InstalaDialogos(nullptr);
     }
     EXPECT_TRUE(avisos.isEmpty());
+}
+
+// A box's text cut to what a screen holds: the lines that fit, then a count of the rest; a first line
+// longer than the box shown in part; a word longer than a line given a place to break.
+TEST(Dialogos, TextoQueCabeCortaAsLinhasEContaOResto)
+{
+    EXPECT_EQ(TextoQueCabe(u"Curto\r\nDuas linhas"_s, 80, 30), u"Curto\r\nDuas linhas"_s);
+    QStringList muitas;
+    for (int i = 0; i < 50; ++i)
+        muitas << u"linha %1"_s.arg(i);
+    const QString cortado = TextoQueCabe(muitas.join(u'\n'), 80, 10);
+    EXPECT_EQ(cortado, muitas.mid(0, 9).join(u'\n') + u"\n… e mais 41 linhas."_s);
+    // Long lines take the lines they wrap to.
+    const QString longa = QString(200, u'x') + u' ';
+    const QString longas = TextoQueCabe((longa + u"\n"_s).repeated(10) + u"fim"_s, 100, 10);
+    EXPECT_EQ(longas.count(u'\n'), 3);
+    EXPECT_TRUE(longas.endsWith(u"… e mais 8 linhas."_s)) << longas.toStdString();
+    // One endless line: its start, broken where a line ends.
+    const QString uma = TextoQueCabe(QString(64758, u'y'), 100, 10);
+    EXPECT_LE(uma.size(), 1000);
+    EXPECT_TRUE(uma.endsWith(u'…'));
+    EXPECT_EQ(uma.count(QChar(0x200B)), 8);
+}
+
+// Every box fits its screen, its OK button in sight: 25 pairs of names of 1,000 characters give a box
+// no taller than the screen.
+TEST(Dialogos, CaixaDeTextoLongoCabeNaTela)
+{
+    QStringList linhas;
+    for (int i = 0; i < 25; ++i)
+        linhas << u"- \"%1\": o fato \"%1\" tem o nome do fato \"%2\": nomes que diferem só em maiúsculas."_s.arg(
+            QString(1000, u'x'), QString(1000, u'y'));
+    const QString texto = u"Definições deixadas de fora do relatório:\r\n"_s + linhas.join(u"\r\n"_s);
+    QRect caixa, ok, tela;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        QApplication::processEvents();
+        caixa = box->frameGeometry();
+        tela = box->screen()->availableGeometry();
+        QAbstractButton* botao = box->button(QMessageBox::Ok);
+        ASSERT_NE(botao, nullptr);
+        ok = QRect(botao->mapToGlobal(QPoint(0, 0)), botao->size());
+        // For a look at the box: saved where asked.
+        if (const QByteArray png = qgetenv("KADREL_PNG_CAIXA"); !png.isEmpty())
+            box->grab().save(QString::fromLocal8Bit(png));
+        botao->click();
+    });
+    DialogosAtuais().Mensagem({u"Inconsistência de dados"_s, texto, Icone::Critico, Botoes::OK, 1});
+    ASSERT_TRUE(caixa.isValid());
+    EXPECT_LE(caixa.height(), tela.height());
+    EXPECT_LE(caixa.width(), tela.width());
+    EXPECT_TRUE(tela.contains(ok)) << ok.y() << " " << tela.height();
+    EXPECT_TRUE(tela.contains(caixa)) << caixa.width() << "x" << caixa.height() << " " << tela.width() << "x"
+                                      << tela.height();
 }

@@ -1281,15 +1281,11 @@ QString ChavesDosNomes::conflito(const QHash<QString, Donos>& donos, const NomeD
     // Each name as it is, what shows nothing as its code; where both still read alike, the marks and
     // compatibility letters too, and where even that is one text, where each comes from.
     const auto de = [&](NomeDefinido::Tipo tipo, const QString& nome, const QString& origem) {
-        const auto seLeIgual = [](const QString& a, const QString& b) {
-            return a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
-        };
-        QString meu = NomeComCodigos(n.nome), dele = NomeComCodigos(nome);
-        if (seLeIgual(meu, dele) && n.nome != nome) {
-            meu = NomeComCodigos(n.nome, true);
-            dele = NomeComCodigos(nome, true);
-        }
-        const bool iguais = seLeIgual(meu, dele) && n.origem != origem;
+        // Two names that differ in any code point show their marks and compatibility letters as codes:
+        // "ﬁ" and "fi", "…" and "...", "Ⅱ" and "II" read alike otherwise.
+        const bool diferem = n.nome != nome;
+        const QString meu = NomeComCodigos(n.nome, diferem), dele = NomeComCodigos(nome, diferem);
+        const bool iguais = meu == dele && n.origem != origem;
         return Sujeito(n.tipo, meu, iguais ? n.origem : QString()) + u" tem o nome "_s
             + DoDono(tipo, dele, iguais ? origem : QString()) + u": "_s + Motivo();
     };

@@ -257,7 +257,7 @@ QString Milhares(qint64 n)
 QString Inicio(const QString& texto)
 {
     constexpr int Mostrado = 40;
-    return ContaCaracteres(texto) > Mostrado ? CortaEmCaracteres(texto, Mostrado) + u'…' : texto;
+    return NomeCortado(texto, Mostrado);
 }
 
 } // namespace
@@ -271,9 +271,16 @@ QString FalhaDaQuantidade(qint64 n, int limite, const QString& oque)
 
 QString FalhaDoNome(const QString& texto)
 {
-    return texto.size() > Nome && ContaCaracteres(texto) > Nome
-        ? u"nome com mais de %1 caracteres (o limite do cubo): \"%2\"."_s.arg(Milhares(Nome), Inicio(texto))
-        : QString();
+    switch (ConfereNome(texto, Nome)) {
+    case LimiteDoNome::Dentro: return {};
+    case LimiteDoNome::Longo:
+        return u"nome com mais de %1 caracteres (o limite do cubo): \"%2\"."_s.arg(Milhares(Nome), Inicio(texto));
+    case LimiteDoNome::MarcasDemais:
+        return u"nome com mais de %1 marcas combinadas seguidas, acentos sobre uma só letra (o limite do cubo): "
+               u"\"%2\"."_s.arg(MaximoMarcasSeguidas)
+                   .arg(Inicio(texto));
+    }
+    return {};
 }
 
 QString FalhaDoFormato(const QString& fato, const QString& formato)
@@ -362,7 +369,10 @@ static void ConfereTamanhos(const LayoutLido& l)
         const VisaoFato& v = *d.visoesFato[i];
         nome(f.Nome);
         nome(f.CampoFonte);
-        nome(v.Legenda);
+        // A caption is shown, never keyed: only its length is bounded.
+        if (v.Legenda.size() > limites::Nome && ContaCaracteres(v.Legenda) > limites::Nome)
+            invalido(u"nome com mais de %1 caracteres (o limite do cubo): \"%2\"."_s.arg(Milhares(limites::Nome),
+                                                                                         Inicio(v.Legenda)));
         exige(limites::FalhaDoFormato(f.Nome, v.Formato));
         exige(limites::FalhaDaFormula(f.Nome, f.Formula));
         exige(limites::FalhaDaFonte(v.TamanhoFonte));

@@ -37,6 +37,12 @@ private:
         throw Erro(erros::FormulaInvalida, QStringLiteral("Cubo"),
                    QStringLiteral("Erro de sintaxe na fórmula (posição %1): %2").arg(p_ + 1).arg(motivo));
     }
+    // A name is bounded as every name is, before anything keys it.
+    void confereNome(const QString& nome) const
+    {
+        if (const QString falha = limites::FalhaDoNome(nome); !falha.isEmpty())
+            erro(falha);
+    }
     void brancos()
     {
         while (p_ < t_.size() && t_[p_].isSpace())
@@ -151,6 +157,7 @@ private:
             n->nome = nome.trimmed();
             if (n->nome.isEmpty())
                 erro(QStringLiteral("nome vazio"));
+            confereNome(n->nome);
             p_ = q + 1;
             return n;
         }
@@ -173,6 +180,7 @@ private:
                 else
                     break;
             }
+            confereNome(nome);
             if (aceita(QLatin1Char('('))) {
                 if (nome.compare(QLatin1String("PercentsToTotal"), Qt::CaseInsensitive) == 0) {
                     auto a = expressao();

@@ -11,6 +11,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QFontMetrics>
+#include <QScreen>
 #include <QTimer>
 
 #include <cstdint>
@@ -209,6 +211,16 @@ int DialogosQt::mostraMensagem(const CaixaMensagem& caixa)
                                                QMessageBox::Warning, QMessageBox::Information};
     QMessageBox box(icones[int(caixa.icone)], caixa.titulo, caixa.texto, QMessageBox::NoButton,
                     QApplication::activeWindow());
+    // Every box fits its screen, its buttons in sight: a longer text is cut, the rest counted.
+    if (const QScreen* tela = box.screen()) {
+        const QRect area = tela->availableGeometry();
+        const QFontMetrics medida(box.font());
+        // Qt wraps a box's text at half the screen's width (at most 500 pixels) where it can: columns of
+        // wide letters, so that each piece of a word broken for it fits there.
+        box.setText(TextoQueCabe(caixa.texto,
+                                 std::min(area.width() / 2, 500) / std::max(1, medida.horizontalAdvance(u'W')),
+                                 (area.height() - 240) / std::max(1, medida.lineSpacing())));
+    }
     const QList<int> respostasCaixa = RespostasDe(caixa.botoes);
     for (int r : respostasCaixa) {
         QPushButton* b = box.addButton(botao(r).padraoQt);
