@@ -226,8 +226,10 @@ LimiteDoNome ConfereNome(QStringView nome, qsizetype maximo)
     Corrida corrida;
     for (qsizetype i = 0; i < nome.size(); ++i) {
         char32_t c = nome[i].unicode();
-        if (nome[i].isHighSurrogate() && i + 1 < nome.size() && nome[i + 1].isLowSurrogate())
-            c = QChar::surrogateToUcs4(nome[i], nome[++i]);
+        if (nome[i].isHighSurrogate() && i + 1 < nome.size() && nome[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(nome[i], nome[i + 1]);
+            ++i;
+        }
         ++PontosDeNomes();
         if (++pontos > maximo)
             return LimiteDoNome::Longo;
