@@ -680,12 +680,17 @@ TEST_P(TesteLayoutsMotores, CharactersOutsideTheBasicPlaneKeepEveryColumn)
          {{"LC1",
            132 + 39,
            {{69, "11010" + QByteArray(14, ' ') + "???  41010"}, {117, QByteArray(7, ' ') + "138429.00" + noArquivo}}}}},
+        // The delimited files have no widths: the history whole, in its field.
+        {u"Mult"_s, u"layouts/fora_do_plano_basico/mult.txt"_s, {}},
+        {u"RADAR"_s, u"layouts/fora_do_plano_basico/radar.txt"_s, {}},
+        {u"KADREL"_s, u"layouts/fora_do_plano_basico/kadrel.txt"_s, {}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.layout.toStdString());
         dialogos.Limpa();
         const QByteArray arquivo = gera(c.layout);
         EXPECT_TRUE(teste::ConfereGolden(arquivo, c.golden)) << textosCaixas().join(u" / "_s).toStdString();
+        EXPECT_TRUE(arquivo.contains(noArquivo));
         for (const Registro& r : c.registros) {
             int vistos = 0;
             for (const QByteArray& linha : Linhas(arquivo)) {
