@@ -500,7 +500,7 @@ public:
 
     void Prepara(const layout::LinhaGrade& l, QString& historico, QString& valor) override
     {
-        historico = layout::Limpa(QString(l[Historico]).replace(u'/', u' ')).left(120);
+        historico = CortaWindows1252(layout::Limpa(QString(l[Historico]).replace(u'/', u' ')), 120);
         valor = layout::DuasDecimais(l[Valor]);
         // Each cell read once a row: a grid cell is made anew at each read.
         linha_ = l.linha;

@@ -28,13 +28,13 @@ public:
         confere(empresa,
                 {u"o código da empresa"_s, 23, 4, u"Informe o código da empresa no AC contábil com até 4 dígitos."_s},
                 u"registro de cabeçalho"_s, arquivo);
-        arquivo.Linha(u"05AC        KADREL    "_s + empresa + inicio + fim + u" MOVIMENTO "_s + inicio + u" a "_s
-                      + fim);
+        arquivo.Linha(u"05AC        KADREL    "_s + layout::Esquerda(empresa, 4) + inicio + fim + u" MOVIMENTO "_s
+                      + inicio + u" a "_s + fim);
     }
 
     void Prepara(const layout::LinhaGrade& l, QString& historico, QString& valor) override
     {
-        historico = CampoLimpo(layout::Limpa(l[layout::coluna::Historico].left(Pedaco)));
+        historico = CampoLimpo(layout::Limpa(CortaWindows1252(l[layout::coluna::Historico], Pedaco)));
         valor = layout::PontoFixo(l[layout::coluna::Valor]);
     }
 
@@ -61,9 +61,13 @@ public:
                       + layout::Corta(CampoLimpo(l[Conta]), 15) + filial + u"001"_s + QString(12, u' ')
                       + QString(10, u' ') + layout::Esquerda(historico, Pedaco) + layout::Direita(valor, 15));
         ++registros_;
-        const QString texto = l[Historico];
+        // The pieces are of 40 bytes of the file each: a character outside the basic plane is one.
+        QString resto = l[Historico];
+        resto.remove(0, CortaWindows1252(resto, Pedaco).size());
         for (int p = 1; p < 5; ++p) {
-            const QString pedaco = CampoLimpo(layout::Limpa(texto.mid(p * Pedaco, Pedaco)));
+            const QString corte = CortaWindows1252(resto, Pedaco);
+            resto.remove(0, corte.size());
+            const QString pedaco = CampoLimpo(layout::Limpa(corte));
             if (SemBrancos(pedaco).isEmpty())
                 continue;
             arquivo.Linha(u"10051"_s + pedaco);

@@ -16,7 +16,7 @@ class EscritorMM : public layout::EscritorGrade {
 public:
     void Prepara(const layout::LinhaGrade& l, QString& historico, QString& valor) override
     {
-        historico = CampoLimpo(layout::Limpa(l[layout::coluna::Historico]).left(120));
+        historico = CampoLimpo(CortaWindows1252(layout::Limpa(l[layout::coluna::Historico]), 120));
         valor = layout::DuasDecimais(l[layout::coluna::Valor]);
     }
 
@@ -30,7 +30,8 @@ public:
         const auto cabe = [&](const QString& texto, layout::CampoFixo campo) {
             campo.coluna += inicio;
             layout::ConfereCampo(texto, campo, u"registro de movimento"_s, arquivo.Linhas() + 1, u"MM"_s);
-            return texto;
+            // A shorter code (a text that is no number) is padded: the block keeps its 14 columns.
+            return layout::Esquerda(texto, campo.largura);
         };
         // The fields' names as literals: nothing is built per row for a message seldom shown.
         const QString bloco = cabe(layout::Numero(l[Reduzida], u"000000"_s),

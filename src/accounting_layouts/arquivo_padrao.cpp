@@ -17,7 +17,7 @@ public:
 
     void Prepara(const layout::LinhaGrade& l, QString& historico, QString& valor) override
     {
-        historico = campo(layout::Limpa(l[layout::coluna::Historico].left(100)));
+        historico = campo(layout::Limpa(CortaWindows1252(l[layout::coluna::Historico], 100)));
         valor = layout::NumeroSimples(l[layout::coluna::Valor]);
     }
 

@@ -40,7 +40,11 @@ QString Conta(const QVariant& valor)
     return Formata(valor, u"00000"_s);
 }
 
-QString CampoConta(const QString& conta) { return conta.right(5); }
+// The last five bytes of the account as the file holds it.
+QString CampoConta(const QString& conta)
+{
+    return ComoWindows1252(conta).right(5);
+}
 
 QString ListaFiliais(const QSet<qint32>& filiais)
 {
@@ -69,7 +73,10 @@ QString Valor(const QVariant& valor)
         + QString::number(a % 100).rightJustified(2, u'0');
 }
 
-QString Historico(const QVariant& historico) { return layout::Limpa(Texto(historico)).left(120); }
+QString Historico(const QVariant& historico)
+{
+    return CortaWindows1252(layout::Limpa(Texto(historico)), 120);
+}
 
 namespace {
 // ddMMyyyy, as QDate::toString writes it, without parsing the pattern per record.
@@ -98,7 +105,7 @@ void ArquivoProsoft::Escreve(const Registro& r)
     // account ("3.1.01.001" and "4.1.01.001" both "1.001").
     if (!entrada.contaReduzida)
         for (const QString* conta : {&r.contaDebito, &r.contaCredito})
-            if (conta->size() > 5) {
+            if (BytesWindows1252(*conta) > 5) {
                 contaGrande_ = *conta;
                 return;
             }
@@ -126,8 +133,9 @@ void ArquivoProsoft::Escreve(const Registro& r)
             l.resize(l.size() + n, u' ');
     };
     const auto esquerda = [&](const QString& texto, int largura) {
-        l += texto;
-        brancos(largura - texto.size());
+        const QString t = ComoWindows1252(texto);
+        l += t;
+        brancos(largura - t.size());
     };
     l += u"LC1"_s;
     l += seq;
@@ -489,9 +497,9 @@ std::optional<QString> ContaQueNaoCabe(const QString& tipoBanco, const QString& 
             credito = conta;
             return {};
         }
-        if (conta.size() > 5)
+        if (BytesWindows1252(conta) > 5)
             return conta;
-        if (geral && credito.size() > 5)
+        if (geral && BytesWindows1252(credito) > 5)
             return credito;
         return {};
     };

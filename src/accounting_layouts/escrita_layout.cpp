@@ -217,17 +217,23 @@ QString Data(const QString& celula, const QString& padrao)
     return Formata(celula, padrao);
 }
 
+// The three fit the text as the file holds it (ComoWindows1252): widths count its bytes.
 QString Esquerda(const QString& texto, int largura)
 {
-    return texto.size() >= largura ? texto : texto + QString(largura - texto.size(), u' ');
+    const QString t = ComoWindows1252(texto);
+    return t.size() >= largura ? t : t + QString(largura - t.size(), u' ');
 }
 
 QString Direita(const QString& texto, int largura)
 {
-    return texto.size() >= largura ? texto : QString(largura - texto.size(), u' ') + texto;
+    const QString t = ComoWindows1252(texto);
+    return t.size() >= largura ? t : QString(largura - t.size(), u' ') + t;
 }
 
-QString Corta(const QString& texto, int largura) { return Esquerda(texto.left(largura), largura); }
+QString Corta(const QString& texto, int largura)
+{
+    return Esquerda(ComoWindows1252(texto).left(largura), largura);
+}
 
 QString Limpa(const QString& texto) { return CTB_EXP_LANCTO_CONT::RetiraCaracteresEspeciaisContabil(texto); }
 
@@ -344,7 +350,7 @@ void RecusaNaoCabe(const NaoCabe& recusa)
 void ConfereCampo(const QString& texto, const CampoFixo& campo, const QString& registro, qint64 linha,
                   const QString& destino, const QString& mostrado)
 {
-    if (texto.size() <= campo.largura)
+    if (BytesWindows1252(texto) <= campo.largura)
         return;
     QString oQue = campo.nome + u' ' + (mostrado.isEmpty() ? texto.trimmed() : mostrado);
     oQue[0] = oQue[0].toUpper();

@@ -90,7 +90,8 @@ QString Zeros(const QString& celula, const QString& padrao);
 // A date cell ("dd/mm/yyyy") in another pattern ("yyyymmdd").
 QString Data(const QString& celula, const QString& padrao);
 
-// Text laid into fixed columns: `texto` filled with blanks (or cut) to `largura`.
+// Text laid into fixed columns: `texto` filled with blanks (or cut) to `largura`
+// bytes, given back as the file holds it (ComoWindows1252).
 QString Esquerda(const QString& texto, int largura);            // left-aligned, never cut
 QString Direita(const QString& texto, int largura);             // right-aligned, never cut
 QString Corta(const QString& texto, int largura);               // left-aligned and cut
@@ -175,7 +176,7 @@ struct CampoFixo {
     QString conselho; // what to do about a value that does not fit
 };
 
-// Throws NaoCabe when `texto` is wider than `campo`, naming the record (its kind,
+// Throws NaoCabe when `texto` takes more bytes than `campo` has columns, naming the record (its kind,
 // "registro de histórico", and its line) and the target; `mostrado` is the value
 // as the message shows it (`texto` without its outer blanks when empty).
 void ConfereCampo(const QString& texto, const CampoFixo& campo, const QString& registro, qint64 linha,

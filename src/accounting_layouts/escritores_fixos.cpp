@@ -47,10 +47,10 @@ QString centroLongo(const QString& centro)
     return layouts::ZerosTexto(centro.left(6), 6);
 }
 
-// CNPJ digits as the files carry them: marks blanked, blanks removed, 14 characters.
+// CNPJ digits as the files carry them: marks blanked, blanks removed, 14 bytes.
 QString cnpj(const QString& cgc)
 {
-    return RemoveAcentos(CampoLimpo(cgc)).remove(u' ').left(14);
+    return ComoWindows1252(RemoveAcentos(CampoLimpo(cgc))).remove(u' ').left(14);
 }
 
 QString reduzida(const QVariant& v) { return layouts::Zeros(layouts::InteiroCampo(v), 6); }
@@ -212,8 +212,9 @@ private:
         const qint64 centavos = layouts::CentavosPar(layouts::LeValor(rs_.Fields(col_.valor).Value()));
         if (centavos == 0)
             return;
-        const QString hist = CampoLimpo(layouts::TextoCampo(rs_, col_.hist));
-        const QString centro = CampoLimpo(layouts::TextoDe(registros_.Debito(rs_, col_.centro)));
+        // As the file holds them: their sizes, cuts and parts count its bytes.
+        const QString hist = ComoWindows1252(CampoLimpo(layouts::TextoCampo(rs_, col_.hist)));
+        const QString centro = ComoWindows1252(CampoLimpo(layouts::TextoDe(registros_.Debito(rs_, col_.centro))));
         r_.Em(1, u"L"_s).Em(2, ebs_ ? u"00000000"_s : dia.toString(u"ddMMyyyy"_s));
         campo({u"a conta reduzida de débito"_s, 10, 6, ContasReduzidas}, reduzida(registros_.Debito(rs_, col_.debito)),
               RegistroLancamento);

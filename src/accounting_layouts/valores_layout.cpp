@@ -147,7 +147,8 @@ RegistroFixo& RegistroFixo::Em(int coluna, const QString& texto)
 {
     if (s_.size() < coluna - 1)
         s_.append(QString(coluna - 1 - s_.size(), u' '));
-    s_ += texto;
+    // Held as the file's bytes, so a column counts them.
+    s_ += ComoWindows1252(texto);
     return *this;
 }
 

@@ -71,6 +71,7 @@ private:
 
 // A fixed-column record: each field starts at its column (counted from 1), the
 // gap up to it filled with blanks; a field longer than its room pushes the rest.
+// Columns count the bytes the file holds (ComoWindows1252).
 class RegistroFixo {
 public:
     RegistroFixo& Em(int coluna, const QString& texto);

@@ -6,6 +6,7 @@
 #include "fiscal_export/geracao_fiscal.h"
 #include "fiscal_export/valores_registro.h"
 #include "platform/dialeto.h"
+#include "platform/texto.h"
 
 using namespace Qt::StringLiterals;
 
@@ -165,7 +166,7 @@ void GeracaoFiscal::Gera0010_Clientes(int32_t& CodCliente)
             ddd.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
             QStringList campos = inicioParticipante({.documento = SomenteNumeros(Texto(campo("CGC_CPF"))),
                                                      .razao = razao,
-                                                     .fantasia = razao.left(10),
+                                                     .fantasia = CortaWindows1252(razao, 10),
                                                      .endereco = Texto(campo("END_CLI")),
                                                      .bairro = Texto(campo("BAIRRO")),
                                                      .municipio = Texto(campo("COD_MUNICIPIO_SINTEGRA")),
@@ -206,7 +207,7 @@ void GeracaoFiscal::Gera0020_Filiais(int32_t& CodFilial)
     auto campo = [&](const char* nome) { return rs.Fields(QString::fromLatin1(nome)).Value(); };
     const QString cgc = SomenteNumeros(Texto(campo("CGC")));
     const QString razao = Texto(campo("RZ_FILIAL"));
-    const QString fantasia = Texto(campo("NM_FANT")).left(10);
+    const QString fantasia = CortaWindows1252(Texto(campo("NM_FANT")), 10);
     const QString endereco = Texto(campo("END_FILILAL"));
     const QString uf = Texto(campo("UF"));
     const QString inscricao = Texto(campo("INSC_EST"));
@@ -274,7 +275,7 @@ void GeracaoFiscal::Gera0020_Fornecedores(int32_t& CodFornecedor)
         auto campo = [&](const char* nome) { return rs.Fields(QString::fromLatin1(nome)).Value(); };
         QStringList r = inicioParticipante({.documento = SomenteNumeros(Texto(campo("CGC_CPF"))),
                                             .razao = Texto(campo("RZ_FORN")),
-                                            .fantasia = Texto(campo("NM_FANT")).left(10),
+                                            .fantasia = CortaWindows1252(Texto(campo("NM_FANT")), 10),
                                             .endereco = Texto(campo("END_FORN")),
                                             .bairro = Texto(campo("BAIRRO_FORN")),
                                             .municipio = Texto(campo("COD_MUNICIPIO_SINTEGRA")),

@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <QTime>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -708,6 +709,40 @@ QByteArray ParaWindows1252(const QString& texto)
     QByteArray r;
     AcrescentaWindows1252(r, texto);
     return r;
+}
+
+namespace {
+// A high surrogate at `i` followed by its low one: the one character EscreveWindows1252 writes as one byte.
+bool parEm(QStringView texto, qsizetype i)
+{
+    return QChar::isHighSurrogate(texto[i].unicode()) && i + 1 < texto.size()
+        && QChar::isLowSurrogate(texto[i + 1].unicode());
+}
+} // namespace
+
+qsizetype BytesWindows1252(QStringView texto)
+{
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < texto.size(); ++i, ++bytes)
+        if (parEm(texto, i))
+            ++i;
+    return bytes;
+}
+
+QString ComoWindows1252(const QString& texto)
+{
+    // A text without surrogates (nearly every one) already takes one byte a unit: no copy.
+    if (std::none_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.isSurrogate(); }))
+        return texto;
+    return DeWindows1252(ParaWindows1252(texto));
+}
+
+QString CortaWindows1252(const QString& texto, qsizetype bytes)
+{
+    qsizetype i = 0;
+    for (qsizetype n = 0; i < texto.size() && n < bytes; ++n)
+        i += parEm(texto, i) ? 2 : 1;
+    return i >= texto.size() ? texto : texto.left(i);
 }
 
 QDate DataZero() { return QDate(1899, 12, 30); }

@@ -28,6 +28,14 @@ QByteArray ParaWindows1252(const QString& texto);
 void AcrescentaWindows1252(QByteArray& destino, QStringView texto, bool semSeparadores = false);
 // The same written at `saida`, which has room for texto.size() bytes; returns the end.
 char* EscreveWindows1252(char* saida, QStringView texto, bool semSeparadores = false);
+// What a fixed-width field is measured in: the bytes `texto` takes in Windows-1252, one a character
+// (a code point: a character outside the basic plane is one byte, "?", though two UTF-16 units).
+qsizetype BytesWindows1252(QStringView texto);
+// `texto` as its Windows-1252 bytes read back, one UTF-16 unit a byte: each character outside the basic
+// plane becomes the "?" the file gets. Sizes, cuts and padding of the result count the file's bytes.
+QString ComoWindows1252(const QString& texto);
+// The longest start of `texto` that takes at most `bytes` bytes in Windows-1252; a surrogate pair is never split.
+QString CortaWindows1252(const QString& texto, qsizetype bytes);
 
 // Null and Empty: see platform/valor.h (EhNulo, EhVazio). Exact NUMERIC values
 // travel as Decimal and print as numbers ("-1234.5000" gives "-1234,5").

@@ -92,3 +92,37 @@ TEST(EscritaLayout, MoneyCellsReadTheSameByPartsAndByNumber)
         }
     }
 }
+
+// Fixed fields are fitted and refused in the bytes the file holds: a character
+// outside the basic plane is one ("?"), though two UTF-16 units.
+TEST(EscritaLayout, FixedFieldsCountTheFilesBytes)
+{
+    const QString emoji = u"\U0001F600"_s;
+    const struct {
+        QString texto;
+        QByteArray esquerda, direita, corta; // at 4 columns
+        bool cabe;                           // in a field of 4
+    } casos[] = {
+        {u"AB"_s, "AB  ", "  AB", "AB  ", true},
+        {emoji, "?   ", "   ?", "?   ", true},
+        {emoji + emoji + u"Ç"_s + emoji, "??\xC7?", "??\xC7?", "??\xC7?", true},
+        {emoji.repeated(5), "?????", "?????", "????", false},
+        {u"A\U0001D400\U0001D401\U0001D402Z"_s, "A???Z", "A???Z", "A???", false},
+    };
+    const layout::CampoFixo campo{u"o campo"_s, 10, 4, u"Confira."_s};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto.toStdString());
+        EXPECT_EQ(ParaWindows1252(layout::Esquerda(c.texto, 4)), c.esquerda);
+        EXPECT_EQ(ParaWindows1252(layout::Direita(c.texto, 4)), c.direita);
+        EXPECT_EQ(ParaWindows1252(layout::Corta(c.texto, 4)), c.corta);
+        // What the writers measure on their results is what the file gets.
+        EXPECT_EQ(layout::Corta(c.texto, 4).size(), 4);
+        bool coube = true;
+        try {
+            layout::ConfereCampo(c.texto, campo, u"registro"_s, 1, u"EBS"_s);
+        } catch (const layout::NaoCabe&) {
+            coube = false;
+        }
+        EXPECT_EQ(coube, c.cabe);
+    }
+}

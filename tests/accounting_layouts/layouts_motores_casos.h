@@ -7,6 +7,7 @@
 #include "accounting_layouts/arquivo_prosoft.h"
 #include "accounting_layouts/layouts_grade.h"
 #include "core/estado.h"
+#include "platform/dialeto.h"
 #include "platform/pastas.h"
 #include "platform/widgets/grade_flex.h"
 #include "platform/widgets/lista_itens.h"
@@ -610,5 +611,99 @@ TEST_P(TesteLayoutsMotores, ProsoftTakesANullInEveryColumn)
             EXPECT_EQ(l.mid(3, 5), l.mid(30, 5));
         }
         QFile::remove(caminho);
+    }
+}
+
+// A history and a cost centre with characters outside the basic plane (two
+// UTF-16 units each, one byte "?" in the file): every fixed record keeps its
+// width in bytes and every field after them its columns, on each target.
+TEST_P(TesteLayoutsMotores, CharactersOutsideTheBasicPlaneKeepEveryColumn)
+{
+    const QString historico = u"VENDAS \U0001F600 DO DIA 04/03/2024 LOJA \U0001D400\U0001D401\U0001D402 FIM"_s;
+    // Branch 21 the group's head office: the Cordilheira file of several branches.
+    executa({u"UPDATE PRC_FILIAL SET FILIAL_MTZ_GRP_ECON = 1, CGC = '12.345.678/0021-00' WHERE CD_FILIAL = 21"_s});
+    for (const QString& lado : {u"C"_s, u"D"_s})
+        lancamento({{u"DT_MOV"_s, u"'2024-03-04'"_s},
+                    {u"NR_DOC"_s, u"'E1'"_s},
+                    {u"TP_TRANSA"_s, u'\'' + lado + u'\''},
+                    {u"CD_CNT"_s, u"'41010'"_s},
+                    {u"CD_CNT_RED"_s, u"4101"_s},
+                    {u"CD_CNT_DEBITO"_s, u"'11010'"_s},
+                    {u"CD_CNT_RED_DEBITO"_s, u"1101"_s},
+                    {u"VLR_LANC"_s, u"138429"_s},
+                    {u"HIST"_s, dialeto::TextoSql(historico)},
+                    {u"VLR_CENTRO_CUSTO"_s, u"100"_s},
+                    {u"CNT_CENTRO_CUSTO"_s, dialeto::TextoSql(u"\U0001F600\U0001F600\U0001F600"_s)}});
+    abre();
+    form->TXT_EMPRESA->setText(u"12"_s);
+    form->CHK_MSG->setChecked(true);
+    const QByteArray noArquivo = "VENDAS ? DO DIA 04/03/2024 LOJA ??? FIM"; // 39 bytes
+    // Every line that starts with `inicio` is `largura` bytes and holds each text at its column (from 1).
+    struct Registro {
+        QByteArray inicio;
+        int largura;
+        QList<std::pair<int, QByteArray>> campos;
+    };
+    const struct {
+        QString layout, golden;
+        QList<Registro> registros;
+    } casos[] = {
+        {u"EBS"_s,
+         u"layouts/fora_do_plano_basico/ebs.txt"_s,
+         {{"C", 100, {}},
+          {"L", 199, {{25, noArquivo.left(25)}, {50, "000000013842900"}, {65, "???"}, {192, "000000"}}},
+          {"H", 100, {{2, noArquivo.leftJustified(50)}}}}},
+        {u"Brisanel"_s,
+         u"layouts/fora_do_plano_basico/brisanel.txt"_s,
+         {{"C", 150, {{50, "12345678002100"}}},
+          {"L",
+           150,
+           {{25, noArquivo.left(25)},
+            {50, "000000013842900"},
+            {65, "???"},
+            {96, "021000000"},
+            {105, "12345678002100"}}},
+          {"H", 150, {{2, noArquivo.leftJustified(50)}}}}},
+        {u"FORTES"_s,
+         u"layouts/fora_do_plano_basico/fortes.ct"_s,
+         {{"10050C0",
+           115,
+           {{17, "41010" + QByteArray(10, ' ') + "0021001"}, {61, noArquivo.leftJustified(40) + "         138429"}}},
+          {"10050D0",
+           115,
+           {{17, "11010" + QByteArray(10, ' ') + "0021001"}, {61, noArquivo.leftJustified(40) + "         138429"}}}}},
+        {u"MM"_s,
+         u"layouts/fora_do_plano_basico/mm.txt"_s,
+         {{"04/03/2024", 58 + 39, {{39, QByteArray(6, ' ') + "138429,00" + QByteArray(5, ' ') + noArquivo}}}}},
+        {u"Prosoft"_s,
+         u"layouts/fora_do_plano_basico/prosoft.txt"_s,
+         {{"LC1",
+           132 + 39,
+           {{69, "11010" + QByteArray(14, ' ') + "???  41010"}, {117, QByteArray(7, ' ') + "138429.00" + noArquivo}}}}},
+        // The delimited files have no widths: the history whole, in its field.
+        {u"Mult"_s, u"layouts/fora_do_plano_basico/mult.txt"_s, {}},
+        {u"RADAR"_s, u"layouts/fora_do_plano_basico/radar.txt"_s, {}},
+        {u"KADREL"_s, u"layouts/fora_do_plano_basico/kadrel.txt"_s, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.layout.toStdString());
+        dialogos.Limpa();
+        const QByteArray arquivo = gera(c.layout);
+        EXPECT_TRUE(teste::ConfereGolden(arquivo, c.golden)) << textosCaixas().join(u" / "_s).toStdString();
+        EXPECT_TRUE(arquivo.contains(noArquivo));
+        for (const Registro& r : c.registros) {
+            int vistos = 0;
+            for (const QByteArray& linha : Linhas(arquivo)) {
+                if (!linha.startsWith(r.inicio))
+                    continue;
+                ++vistos;
+                ASSERT_TRUE(linha.endsWith('\r'));
+                EXPECT_EQ(linha.size() - 1, r.largura) << linha.toStdString();
+                for (const auto& [coluna, texto] : r.campos)
+                    EXPECT_EQ(linha.mid(coluna - 1, texto.size()), texto) << linha.toStdString();
+            }
+            EXPECT_GT(vistos, 0) << r.inicio.toStdString();
+        }
+        executa({u"DELETE FROM CTB_CONTROLE_EXPORTACAO"_s});
     }
 }

@@ -38,6 +38,21 @@ TEST_P(SessaoFiscal, BarOrLineBreakInANameKeepsTheRecordOnOneLine)
     EXPECT_EQ(campos[27], u"CNF"_s);
 }
 
+// The trade name is the first 10 characters of the name as the file holds them:
+// a character outside the basic plane is one byte ("?"), and none is split.
+TEST_P(SessaoFiscal, ATradeNameKeepsTenCharactersOutsideTheBasicPlaneToo)
+{
+    executa({u"UPDATE RC_CLI SET RZ_CLI = '\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600"
+             u"\U0001F600\U0001F600 SILVA' WHERE CD_CLI = 10"_s});
+    int32_t cliente = 10;
+    abreArquivo();
+    form->Gera0010_Clientes(cliente);
+    const QList<QByteArray> campos = concluiArquivo().split('|');
+    ASSERT_GT(campos.size(), 4);
+    EXPECT_EQ(campos[3], "???????? SILVA");
+    EXPECT_EQ(campos[4], "???????? S");
+}
+
 // The same codes in company 2, movement of company 2 at branch 1, and a second
 // account row of the supplier: none of them adds a line.
 TEST_P(SessaoFiscal, ParticipantsAndAccountsOfTheCurrentCompanyOnly)

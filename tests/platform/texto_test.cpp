@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include "support/numero_do_erro.h"
 
+using namespace Qt::StringLiterals;
 using namespace kadrel;
 using kadrel::teste::NumeroDoErro;
 
@@ -38,6 +39,37 @@ TEST(Windows1252, MapsTheCodePagesCharacters)
         EXPECT_EQ(ParaWindows1252(c.texto), QByteArray(c.bytes));
     }
     EXPECT_EQ(ParaWindows1252(QStringLiteral("a☃b\U0001F600c")), QByteArray("a?b?c"));
+}
+
+// A fixed field is measured in the bytes the file gets: a character outside the
+// basic plane is two UTF-16 units and one byte ("?"); a cut never splits it.
+TEST(Windows1252, FieldsAreMeasuredAndCutInTheFilesBytes)
+{
+    const QString alto = QString(QChar(0xD83D)), baixo = QString(QChar(0xDE00)); // the halves of U+1F600
+    struct Caso {
+        QString texto;
+        qsizetype bytes;
+        QString como; // ComoWindows1252
+        QString tres; // CortaWindows1252(texto, 3)
+    } casos[] = {
+        {u"AÇÃO"_s, 4, u"AÇÃO"_s, u"AÇÃ"_s},
+        {u"a☃b"_s, 3, u"a☃b"_s, u"a☃b"_s},
+        {u"\U0001F600\U0001F600\U0001F600"_s, 3, u"???"_s, u"\U0001F600\U0001F600\U0001F600"_s},
+        {u"A\U0001D400\U0001D401\U0001D402Z"_s, 5, u"A???Z"_s, u"A\U0001D400\U0001D401"_s},
+        {u"ab\U0001F600c"_s, 4, u"ab?c"_s, u"ab\U0001F600"_s},
+        {alto + u"x"_s + baixo, 3, u"?x?"_s, alto + u"x"_s + baixo}, // lone halves: one byte each
+        {baixo + alto, 2, u"??"_s, baixo + alto},
+        {QString(), 0, QString(), QString()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto.toStdString());
+        EXPECT_EQ(BytesWindows1252(c.texto), c.bytes);
+        EXPECT_EQ(BytesWindows1252(c.texto), ParaWindows1252(c.texto).size());
+        EXPECT_EQ(ComoWindows1252(c.texto), c.como);
+        EXPECT_EQ(ParaWindows1252(ComoWindows1252(c.texto)), ParaWindows1252(c.texto));
+        EXPECT_EQ(CortaWindows1252(c.texto, 3), c.tres);
+        EXPECT_EQ(ParaWindows1252(CortaWindows1252(c.texto, 3)), ParaWindows1252(c.texto).left(3));
+    }
 }
 
 TEST(TextoPadrao, NumbersAndDatesUnderTheBrazilianSettings)
