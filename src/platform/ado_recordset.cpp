@@ -12,6 +12,8 @@
 #include <QHash>
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 
 #include <sql.h>
 #include <sqlext.h>
@@ -295,6 +297,13 @@ QVariant converte(QVariant v, const Leitura& l)
             const double d = v.toDouble(&ok);
             if (ok)
                 return d;
+            // PostgreSQL's words for a float8's infinities (its "NaN" reads above).
+            if (id == QMetaType::QString) {
+                const QString t = como<QString>(v);
+                if (t == u"Infinity" || t == u"-Infinity")
+                    return t.startsWith(u'-') ? -std::numeric_limits<double>::infinity()
+                                              : std::numeric_limits<double>::infinity();
+            }
         }
         return v;
     case Conv::Numero: {
@@ -636,7 +645,8 @@ std::shared_ptr<const Tabela> LeTabelaSqlite(sqlite3_stmt* st, int& codigo)
             }
             case SQLITE_FLOAT: {
                 const double x = sqlite3_column_double(st, i);
-                if (l.conv == Conv::Numero) {
+                // An infinity has no decimal (it would read as 0): it stays a double.
+                if (l.conv == Conv::Numero && std::isfinite(x)) {
                     Celula& c = tab.nova(Celula::DecimalReal);
                     c.d = x;
                     c.n = l.escala;

@@ -370,8 +370,12 @@ void escreveCelula(lxw_worksheet* folha, Formatos& formatos, lxw_row_t linha, lx
         lxw_datetime d = dataPlanilha(v);
         confere(worksheet_write_datetime(folha, linha, coluna, &d,
                                          formato(formatoNumero.isEmpty() ? formatoData(v) : formatoNumero)));
+    } else if (const double x = v.toDouble(); !std::isfinite(x)) {
+        // No number the file can hold (it would be refused whole): an empty cell, as the grid shows it.
+        if (lxw_format* f = formato(formatoNumero))
+            confere(worksheet_write_blank(folha, linha, coluna, f));
     } else {
-        confere(worksheet_write_number(folha, linha, coluna, v.toDouble(), formato(formatoNumero)));
+        confere(worksheet_write_number(folha, linha, coluna, x, formato(formatoNumero)));
     }
 }
 

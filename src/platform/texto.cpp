@@ -245,8 +245,15 @@ double serialDe(const QDateTime& d)
     return double(DataZero().daysTo(d.date())) + d.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
-QDateTime dataDeSerial(double serial)
+// The runtime's dates run from 01/01/100 to 31/12/9999: day counts -657434 to 2958465.
+constexpr double PrimeiroDia = -657434, UltimoDia = 2958465;
+
+// The date-time of a day count; nothing for a count no date holds (NaN and the
+// infinities included), which would not fit the integer conversions below.
+std::optional<QDateTime> dataDeSerial(double serial)
 {
+    if (!(serial > PrimeiroDia - 1 && serial < UltimoDia + 1 - 0.5 / 86400)) // its last second rounded
+        return std::nullopt;
     const double dias = std::trunc(serial);
     const double fracao = std::fabs(serial - dias);
     const int segundos = int(std::lround(fracao * 86400.0));
@@ -284,7 +291,9 @@ Numero numeroDe(const QVariant& v)
 // outside 1E-04 .. 1E+digitos.
 QString textoDouble(double v, int digitos, const QString& separador)
 {
-    if (v == 0 || std::isnan(v))
+    if (!std::isfinite(v))
+        return {}; // no number to show: an empty cell, as a division by zero leaves
+    if (v == 0)
         return QStringLiteral("0");
     char mant[24];
     int expoente = 0;
@@ -659,6 +668,21 @@ QString padraoNomeado(const QString& padrao)
     return padrao;
 }
 
+// CDbl without its range check: a number past any double gives an infinity.
+double doubleDe(const QVariant& valor)
+{
+    recusaNull(valor);
+    if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float)
+        return valor.toDouble();
+    if (ehDataHora(valor))
+        return serialDe(dataHoraDe(valor));
+    // Both read their exact value correctly rounded, as the text road does.
+    return valor.typeId() == QMetaType::fromType<Decimal>().id() ? valor.value<Decimal>().toDouble()
+        : valor.typeId() == QMetaType::Int || valor.typeId() == QMetaType::LongLong
+        ? double(valor.toLongLong())
+        : numeroDe(valor).textoC().toDouble();
+}
+
 } // namespace
 
 // ---- Public functions ---------------------------------------------------------
@@ -773,6 +797,8 @@ QString SemBrancos(const QString& texto)
 
 QString TextoFixo(double valor)
 {
+    if (!std::isfinite(valor))
+        return {};
     const QString t = textoDouble(valor, 15, QStringLiteral("."));
     return valor < 0 ? t : QStringLiteral(" ") + t;
 }
@@ -820,24 +846,29 @@ QString Formata(const QVariant& valor, const QString& padraoDado)
         }
         return t;
     }
-    if (data)
-        return formataData(ParaData(valor), padrao);
+    if (data) {
+        if (ehDataHora(valor))
+            return formataData(dataHoraDe(valor), padrao);
+        // A number no date-time holds (past 9999, NaN, the infinities) shows empty.
+        const std::optional<QDateTime> d = dataDeSerial(doubleDe(valor));
+        return d ? formataData(*d, padrao) : QString();
+    }
+    if ((valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float) && !std::isfinite(valor.toDouble()))
+        return {};
     return formataNumero(numeroDe(valor), padrao);
+}
+
+bool EhPadraoData(const QString& padrao)
+{
+    const QString p = padraoNomeado(padrao);
+    return p.compare(u"general date", Qt::CaseInsensitive) != 0
+        && p.compare(u"general number", Qt::CaseInsensitive) != 0 && ehPadraoData(p);
 }
 
 double ParaDouble(const QVariant& valor)
 {
-    recusaNull(valor);
-    if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float)
-        return valor.toDouble();
-    if (ehDataHora(valor))
-        return serialDe(dataHoraDe(valor));
-    // Both read their exact value correctly rounded, as the text road does.
-    const double r = valor.typeId() == QMetaType::fromType<Decimal>().id() ? valor.value<Decimal>().toDouble()
-        : valor.typeId() == QMetaType::Int || valor.typeId() == QMetaType::LongLong
-        ? double(valor.toLongLong())
-        : numeroDe(valor).textoC().toDouble();
-    if (!std::isfinite(r))
+    const double r = doubleDe(valor);
+    if (!std::isfinite(r) && valor.typeId() != QMetaType::Double && valor.typeId() != QMetaType::Float)
         throw Erro(erros::Estouro, QStringLiteral("Conversao"), QStringLiteral("Overflow"));
     return r;
 }
@@ -940,7 +971,9 @@ QDateTime ParaData(const QVariant& valor)
             return *d;
         throw Erro(erros::TipoIncompativel, QStringLiteral("Conversao"), QStringLiteral("Type mismatch"));
     }
-    return dataDeSerial(ParaDouble(valor));
+    if (const std::optional<QDateTime> d = dataDeSerial(ParaDouble(valor)))
+        return *d;
+    throw Erro(erros::Estouro, QStringLiteral("Conversao"), QStringLiteral("Overflow"));
 }
 
 bool EhData(const QVariant& valor)

@@ -45,6 +45,7 @@ QString CortaWindows1252(const QString& texto, qsizetype bytes);
 // significant digits for a double (7 for a float), scientific form from 1E+15
 // and below 1E-04; dates "dd/mm/yyyy", plus " hh:mm:ss" when the time is not
 // midnight; booleans "Verdadeiro"/"Falso"; Empty "". Null raises error 94.
+// A double that is no number (NaN, the infinities) gives "", as Str() does.
 QString TextoPadrao(const QVariant& valor);
 QString TextoNumero(double valor);
 // An exact number's default text: "1234,5", "-0,5", "3".
@@ -65,8 +66,11 @@ QString TextoFixo(double valor);
 // seconds) yy yyyy y h hh n nn s ss, "/" and ":" as they stand; named "Short
 // Date", "Long Time", "General Date". Rounding is half away from zero.
 // A text is formatted as the number or date it holds, otherwise returned as
-// it is; Null and Empty give "".
+// it is; Null and Empty give "", and so do a double that is no number (NaN,
+// the infinities) and, under a date pattern, a number no date holds.
 QString Formata(const QVariant& valor, const QString& padrao);
+// Whether Formata shows a number as a date under `padrao` (named patterns included).
+bool EhPadraoData(const QString& padrao);
 // Steps taken over number formats' items by Formata in this thread so far: tests
 // read it to guard that formatting grows with the format's length.
 qint64 PassosDeFormato();
@@ -92,7 +96,8 @@ bool EhNumerico(const QVariant& valor);
 std::optional<QDateTime> LeData(const QString& texto);
 
 // CDate and IsDate. A number is a day count from 30/12/1899 as the runtime
-// keeps dates; a time alone sits on that day. CDate raises error 13.
+// keeps dates; a time alone sits on that day. CDate raises error 13, and
+// error 6 for a number outside 01/01/100 .. 31/12/9999 (NaN included).
 QDateTime ParaData(const QVariant& valor);
 bool EhData(const QVariant& valor);
 

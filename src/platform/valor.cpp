@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstring>
 #include <cmath>
+#include <limits>
 #include <mutex>
 
 namespace kadrel {
@@ -344,14 +345,29 @@ int Decimal::compara(const Decimal& a, const Decimal& b)
     return na ? -r : r;
 }
 
+namespace {
+// A decimal's whole part as T; past T's range its nearest end (a long NUMERIC's text can pass any
+// integer, and the cast of such a double is undefined).
+template <typename T>
+T parteInteira(const Decimal& d)
+{
+    const double x = std::trunc(d.toDouble());
+    if (!(x > double(std::numeric_limits<T>::min())))
+        return std::isnan(x) ? T(0) : std::numeric_limits<T>::min();
+    if (!(x < double(std::numeric_limits<T>::max())))
+        return std::numeric_limits<T>::max();
+    return T(x);
+}
+} // namespace
+
 void RegistraTiposValor()
 {
     static std::once_flag feito;
     std::call_once(feito, [] {
         QMetaType::registerConverter<Decimal, QString>([](const Decimal& d) { return d.texto(); });
         QMetaType::registerConverter<Decimal, double>([](const Decimal& d) { return d.toDouble(); });
-        QMetaType::registerConverter<Decimal, qlonglong>([](const Decimal& d) { return qlonglong(d.toDouble()); });
-        QMetaType::registerConverter<Decimal, int>([](const Decimal& d) { return int(d.toDouble()); });
+        QMetaType::registerConverter<Decimal, qlonglong>(parteInteira<qlonglong>);
+        QMetaType::registerConverter<Decimal, int>(parteInteira<int>);
     });
 }
 

@@ -13,7 +13,9 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QSet>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <thread>
 
@@ -195,6 +197,54 @@ TEST_P(TesteMotores, TextoENumeroDoCampoSaoOsDoValor)
     }
     EXPECT_EQ(celulas, 36);
     EXPECT_THROW(rs.Fields(0).Texto(), Erro);
+}
+
+// A floating-point column's infinities and NaN (PostgreSQL's float8 'Infinity',
+// '-Infinity' and 'NaN', SQLite's 9e999) read as the doubles they are, not as a
+// text or a zero; on SQLite a NUMERIC column holding an infinity too.
+TEST_P(TesteMotores, InfinitosENaNDeColunaRealSaoDoubles)
+{
+    auto c = banco().abre();
+    const bool sqlite = GetParam() == teste::MotorTeste::SQLite;
+    esquema::Aplica(*c,
+                    QStringLiteral("CREATE TABLE T_REAIS (ID INTEGER NOT NULL PRIMARY KEY, X DOUBLE PRECISION, "
+                                   "N NUMERIC(15,2))"));
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Linha {
+        const char* sqlite;
+        const char* postgresql;
+        double x;
+    } linhas[] = {{"9e999", "'Infinity'", inf},
+                  {"-9e999", "'-Infinity'", -inf},
+                  {"NULL", "'NaN'", std::nan("")},
+                  {"2.5", "2.5", 2.5}};
+    for (int i = 0; i < 4; ++i) {
+        const QString x = QString::fromLatin1(sqlite ? linhas[i].sqlite : linhas[i].postgresql);
+        c->Execute(QStringLiteral("INSERT INTO T_REAIS (ID, X, N) VALUES (%1, %2, %3)")
+                       .arg(i + 1)
+                       .arg(x, sqlite ? x : QStringLiteral("NULL")),
+                   nullptr, adExecuteNoRecords);
+    }
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT ID, X, N FROM T_REAIS ORDER BY ID"), *c);
+    for (const Linha& l : linhas) {
+        ASSERT_FALSE(rs.Eof());
+        SCOPED_TRACE(sqlite ? l.sqlite : l.postgresql);
+        const QVariant x = rs.Fields(1).Value();
+        if (sqlite && std::isnan(l.x)) { // SQLite keeps no NaN: the value is Null
+            EXPECT_TRUE(EhNulo(x));
+        } else {
+            ASSERT_EQ(x.typeId(), QMetaType::Double) << x.toString().toStdString();
+            EXPECT_TRUE(std::isnan(l.x) ? std::isnan(x.toDouble()) : x.toDouble() == l.x);
+            EXPECT_EQ(rs.Fields(1).Texto(), std::isfinite(l.x) ? QStringLiteral("2,5") : QString());
+        }
+        if (sqlite && std::isinf(l.x)) {
+            const QVariant n = rs.Fields(2).Value();
+            ASSERT_EQ(n.typeId(), QMetaType::Double) << n.toString().toStdString();
+            EXPECT_EQ(n.toDouble(), l.x);
+        }
+        rs.MoveNext();
+    }
 }
 
 TEST_P(TesteMotores, RecordsetVazioEstaEmEofEBof)

@@ -21,6 +21,7 @@ using namespace kadrel::cubo;
 using kadrel::teste::MontaCuboVendas;
 using kadrel::teste::NumeroDoErro;
 using kadrel::teste::PastasTemporarias;
+using kadrel::teste::ValoresNaoFinitos;
 using kadrel::teste::VendasCubo;
 
 namespace {
@@ -162,6 +163,58 @@ TEST(CuboExporta, PlanilhaComOsDiasComoDatas)
     EXPECT_TRUE(valores.contains("45658")) << valores.join(" ").toStdString();
     for (const QString& m : membros)
         EXPECT_FALSE(valores.contains(m)) << m.toStdString();
+}
+
+// Cells whose values are no number (+inf, -inf, NaN, a total over them) go out
+// empty in each export, as the grid shows them: no "inf" or "nan" in any file.
+TEST(CuboExporta, ValoresSemNumeroSaemVazios)
+{
+    auto rs = ValoresNaoFinitos();
+    Cubo c;
+    c.AdicionaDimensao("Filial", "FILIAL", 0, NasLinhas);
+    c.AdicionaCampoFonte("VALOR");
+    c.AdicionaCampoFonte("QTDE");
+    c.AdicionaFato("Valor", "VALOR", 1);
+    c.AdicionaFato("Qtde", "QTDE", 1);
+    c.VisaoDeFato("Valor").Formato = "#,##0.00";
+    c.Vincula(rs);
+    EXPECT_EQ(ExportaCsv(c),
+              QByteArray(";Valor;Qtde\r\nF1;;2\r\nF2;;1\r\nF3;;2\r\nF4;;1\r\nF5;4,00;1\r\nTotal;;7\r\n"));
+    const QString html = QString::fromUtf8(ExportaHtml(c));
+    for (const char* trecho :
+         {"<th>F1</th><td style=\"text-align:right;\"></td>", "<th>F4</th><td style=\"text-align:right;\"></td>",
+          "<th>F5</th><td style=\"text-align:right;\">4,00</td>",
+          "<th>Total</th><td style=\"text-align:right;font-weight:bold;\"></td>"})
+        EXPECT_TRUE(html.contains(QString::fromUtf8(trecho))) << trecho << "\n" << html.toStdString();
+    const QByteArray xlsx = ExportaPlanilha(c);
+    const QByteArray folha = Executa("unzip", {"-p", "ARQ", "xl/worksheets/sheet1.xml"}, xlsx, "p.xlsx");
+    EXPECT_FALSE(folha.toLower().contains("inf")) << folha.toStdString();
+    EXPECT_FALSE(folha.toLower().contains("nan")) << folha.toStdString();
+    const auto celulas = CelulasPlanilha(xlsx);
+    const QMap<QString, QString> esperadas{{"A2", "F1"}, {"B2", ""},  {"C2", "2"},     {"B3", ""}, {"B4", ""},
+                                           {"B5", ""},   {"B6", "4"}, {"A7", "Total"}, {"B7", ""}, {"C7", "7"}};
+    for (auto it = esperadas.begin(); it != esperadas.end(); ++it)
+        EXPECT_EQ(celulas.value(it.key()).toStdString(), it.value().toStdString()) << it.key().toStdString();
+    EXPECT_TRUE(Executa("unzip", {"-t", "ARQ"}, xlsx, "p.xlsx").contains("No errors detected"));
+}
+
+// A fact shown as a date and time goes into the workbook with its time (not
+// rounded to a whole day), and a value past any date goes out empty, as in the grid.
+TEST(CuboExporta, PlanilhaComFatoComoDataEHora)
+{
+    auto rs = ado::Recordset::DeLinhas({{"FILIAL", ado::adVarChar}, {"VALOR", ado::adDouble}},
+                                       {{"F1", 45292.75}, {"F2", 1e308}});
+    Cubo c;
+    c.AdicionaDimensao("Filial", "FILIAL", 0, NasLinhas);
+    c.AdicionaCampoFonte("VALOR");
+    c.AdicionaFato("Valor", "VALOR", 1);
+    c.VisaoDeFato("Valor").Formato = "dd/mm/yyyy hh:mm";
+    c.Vincula(rs);
+    EXPECT_EQ(ExportaCsv(c), QByteArray(";Valor\r\nF1;01/01/2024 18:00\r\nF2;\r\nTotal;\r\n"));
+    const auto celulas = CelulasPlanilha(ExportaPlanilha(c));
+    EXPECT_EQ(celulas.value("B2").toStdString(), "45292.75");
+    EXPECT_EQ(celulas.value("B3").toStdString(), "");
+    EXPECT_EQ(celulas.value("B4").toStdString(), "");
 }
 
 TEST(CuboExporta, PlanilhaGrandeDemaisDaOErroDoControle)

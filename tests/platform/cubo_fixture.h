@@ -11,6 +11,7 @@
 #include "platform/valor.h"
 
 #include <QDate>
+#include <limits>
 #include <string>
 
 namespace kadrel::teste {
@@ -27,6 +28,23 @@ inline ado::Recordset VendasCubo()
          {QStringLiteral("F2"), QStringLiteral("A"), QDate(2025, 1, 1), dec("5.00"), 3},
          {QStringLiteral("F2"), QStringLiteral("A"), QDate(2024, 3, 3), dec("7.00"), 1},
          {QStringLiteral("F2"), QStringLiteral("B"), QDate(2024, 3, 2), Nulo(), 4}});
+}
+
+// A caller's double column whose values are no number to show:
+//   F1 +inf and 2, F2 -inf, F3 +inf and -inf (a NaN sum), F4 NaN, F5 4; QTDE 1 a row.
+inline ado::Recordset ValoresNaoFinitos()
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    return ado::Recordset::DeLinhas({{QStringLiteral("FILIAL"), ado::adVarChar},
+                                     {QStringLiteral("VALOR"), ado::adDouble},
+                                     {QStringLiteral("QTDE"), ado::adInteger}},
+                                    {{QStringLiteral("F1"), inf, 1},
+                                     {QStringLiteral("F1"), 2.0, 1},
+                                     {QStringLiteral("F2"), -inf, 1},
+                                     {QStringLiteral("F3"), inf, 1},
+                                     {QStringLiteral("F3"), -inf, 1},
+                                     {QStringLiteral("F4"), std::numeric_limits<double>::quiet_NaN(), 1},
+                                     {QStringLiteral("F5"), 4.0, 1}});
 }
 
 // FILIAL on the rows, PROD on the columns, facts Valor (sum of VALOR) and Qtde.

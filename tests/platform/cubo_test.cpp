@@ -14,6 +14,7 @@ using namespace kadrel;
 using namespace kadrel::cubo;
 using kadrel::teste::MontaCuboVendas;
 using kadrel::teste::TextoGrade;
+using kadrel::teste::ValoresNaoFinitos;
 using kadrel::teste::VendasCubo;
 
 namespace {
@@ -762,4 +763,87 @@ TEST(Cubo, FormatoLongoFormatadoEmTrabalhoLinear)
         EXPECT_GE(curto.Formatos, 250);
         EXPECT_TRUE(teste::CresceAte(curto, longo, 6));
     }
+}
+
+namespace {
+
+const double Inf = std::numeric_limits<double>::infinity();
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+
+void MontaNaoFinitos(Cubo& c, ado::Recordset& rs, int agregacao)
+{
+    c.AdicionaDimensao("Filial", "FILIAL", 0, NasLinhas);
+    c.AdicionaCampoFonte("VALOR").Agregacao = agregacao;
+    c.AdicionaCampoFonte("QTDE");
+    c.AdicionaFato("Valor", "VALOR", 1);
+    c.AdicionaFato("Qtde", "QTDE", 1);
+    c.AdicionaFatoCalculado("Dobro", "Valor * 2");
+    c.AdicionaFatoCalculado("Parte", "PercentsToTotal(Valor)");
+    c.VisaoDeFato("Valor").Formato = "#,##0.00";
+    c.Vincula(rs);
+}
+
+} // namespace
+
+// An infinity or a NaN of the data (a sum of +inf and -inf, a NaN kept) shows as
+// the empty cell a division by zero leaves: in the cells, the totals and the
+// formulas over them, under every aggregation and with a number format.
+TEST(Cubo, ValoresSemNumeroFicamVaziosNasCelulasETotais)
+{
+    struct Caso {
+        int agregacao;
+        std::string grade;
+    } casos[] = {
+        {Soma, "|Valor|Qtde|Dobro|Parte\nF1||2||\nF2||1||\nF3||2||\nF4||1||\nF5|4,00|1|8|\nTotal||7||\n"},
+        {Minimo, "|Valor|Qtde|Dobro|Parte\nF1|2,00|2|4|\nF2||1||\nF3||2||\nF4||1||\nF5|4,00|1|8|\nTotal||7||\n"},
+        {Maximo, "|Valor|Qtde|Dobro|Parte\nF1||2||\nF2||1||\nF3||2||\nF4||1||\nF5|4,00|1|8|\nTotal||7||\n"},
+        {Contagem,
+         "|Valor|Qtde|Dobro|Parte\nF1|2,00|2|4|0,285714285714286\nF2|1,00|1|2|0,142857142857143\n"
+         "F3|2,00|2|4|0,285714285714286\nF4|1,00|1|2|0,142857142857143\nF5|1,00|1|2|0,142857142857143\n"
+         "Total|7,00|7|14|1\n"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.agregacao);
+        auto rs = ValoresNaoFinitos();
+        Cubo c;
+        MontaNaoFinitos(c, rs, caso.agregacao);
+        EXPECT_EQ(TextoGrade(c.Monta()), caso.grade);
+        for (int linha = 0; linha < c.QtdeLinhasDados(); ++linha)
+            for (int coluna = 0; coluna < c.QtdeColunasDados(); ++coluna)
+                if (const auto v = c.ValorCelula(linha, coluna))
+                    EXPECT_TRUE(std::isfinite(*v)) << linha << "," << coluna;
+        // The cube's file keeps the data as it was: opened, the same cells are empty.
+        Cubo aberto;
+        aberto.DeBytesCubo(c.BytesCubo());
+        EXPECT_EQ(TextoGrade(aberto.Monta()), caso.grade);
+    }
+}
+
+// A fact shown as a date and time: a value past any date (1e15, 1e308, -2e15) is empty
+// rather than a date made of an integer out of range.
+TEST(Cubo, FatoComoDataAlemDeQualquerDataFicaVazio)
+{
+    auto rs = ado::Recordset::DeLinhas({{"FILIAL", ado::adVarChar}, {"VALOR", ado::adDouble}},
+                                       {{"F1", 45292.75}, {"F2", 1e15}, {"F3", 1e308}, {"F4", -2e15}});
+    Cubo c;
+    c.AdicionaDimensao("Filial", "FILIAL", 0, NasLinhas);
+    c.AdicionaCampoFonte("VALOR");
+    c.AdicionaFato("Valor", "VALOR", 1);
+    c.VisaoDeFato("Valor").Formato = "dd/mm/yyyy hh:mm";
+    c.Vincula(rs);
+    EXPECT_EQ(TextoGrade(c.Monta()), "|Valor\nF1|01/01/2024 18:00\nF2|\nF3|\nF4|\nTotal|\n");
+}
+
+// Members of a double column that are no number sort after the numbers (NaN
+// last) and show empty, as their cells do.
+TEST(Cubo, MembrosSemNumeroOrdenadosEVazios)
+{
+    auto rs = ado::Recordset::DeLinhas({{"MEDIDA", ado::adDouble}, {"QTDE", ado::adInteger}},
+                                       {{2.0, 1}, {Inf, 2}, {NaN, 3}, {1.0, 4}, {-Inf, 5}, {NaN, 6}, {2.0, 7}});
+    Cubo c;
+    c.AdicionaDimensao("Medida", "MEDIDA", 0, NasLinhas);
+    c.AdicionaCampoFonte("QTDE");
+    c.AdicionaFato("Qtde", "QTDE", 1);
+    c.Vincula(rs);
+    EXPECT_EQ(TextoGrade(c.Monta()), "|Qtde\n|5\n1|4\n2|8\n|2\n|9\nTotal|28\n");
 }

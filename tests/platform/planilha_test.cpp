@@ -9,9 +9,12 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QPoint>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace kadrel;
+using namespace Qt::StringLiterals;
 using kadrel::teste::ConfereGolden;
 using kadrel::teste::PastasTemporarias;
 using kadrel::teste::NumeroDoErro;
@@ -295,4 +298,23 @@ TEST(AplicativoPlanilha, QuitFechaAsPastas)
     EXPECT_FALSE(app.Aberto());
     EXPECT_EQ(app.PastaAtiva(), nullptr);
     EXPECT_EQ(NumeroDoErro([&] { app.AdicionaPasta(); }), erros::ObjetoNaoDefinido);
+}
+
+// A double that is no number has no text in the workbook's file (one there makes
+// the whole file refused): the cell goes out empty, keeping its look, as the grid shows it.
+TEST(Planilha, ValorSemNumeroSaiEmBranco)
+{
+    Planilha p;
+    p.DefineValor(1, 1, std::numeric_limits<double>::infinity());
+    p.DefineValor(1, 2, -std::numeric_limits<double>::infinity());
+    p.DefineValor(1, 3, std::numeric_limits<double>::quiet_NaN());
+    p.DefineFormatoNumero(1, 3, u"#,##0.00"_s);
+    p.DefineValor(1, 4, 2.5);
+    p.AjustaColunas(1, 1);
+    const QStringList celulas = CelulasDoLivro(p.Conteudo());
+    EXPECT_FALSE(celulas.join("\n").toLower().contains(u"inf"_s)) << celulas.join("\n").toStdString();
+    EXPECT_FALSE(celulas.join("\n").toLower().contains(u"nan"_s)) << celulas.join("\n").toStdString();
+    EXPECT_TRUE(celulas.contains(u"D1 s= :2.5"_s)) << celulas.join("\n").toStdString();
+    EXPECT_TRUE(std::any_of(celulas.begin(), celulas.end(), [](const QString& c) { return c.startsWith(u"C1 s="_s); }))
+        << "the formatted cell keeps its look";
 }

@@ -2,10 +2,12 @@
 #include "platform/texto.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include "support/numero_do_erro.h"
 
 using namespace Qt::StringLiterals;
 using namespace kadrel;
+using namespace Qt::StringLiterals;
 using kadrel::teste::NumeroDoErro;
 
 namespace {
@@ -306,4 +308,71 @@ TEST(TextoPadrao, DecimaisEInteirosDoBanco)
     }
     EXPECT_EQ(kadrel::TextoPadrao(QVariant(qlonglong(-9007199254740993LL))), QStringLiteral("-9007199254740993"));
     EXPECT_EQ(kadrel::TextoPadrao(QVariant(0)), QStringLiteral("0"));
+}
+
+// A double that is no number (the infinities, NaN) and a number no date holds
+// show empty, as a division by zero leaves a cell, under every pattern; CDate
+// refuses them with error 6 instead of converting them to an integer.
+TEST(Formata, ValoresSemNumeroOuSemDataFicamVazios)
+{
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    struct Caso {
+        QVariant valor;
+        const char* padrao;
+        const char* esperado;
+    } casos[] = {
+        {inf, "", ""},
+        {-inf, "", ""},
+        {nan, "", ""},
+        {inf, "#,##0.00", ""},
+        {-inf, "0.00%", ""},
+        {nan, "#,##0.00", ""},
+        {float(inf), "0", ""},
+        {inf, "General Number", ""},
+        {inf, "dd/mm/yyyy hh:mm", ""},
+        {nan, "dd/mm/yyyy hh:mm", ""},
+        {1e308, "dd/mm/yyyy hh:mm", ""},
+        {-1e308, "dd/mm/yyyy hh:mm", ""},
+        {1e15, "dd/mm/yyyy hh:mm", ""},
+        {2958466.0, "dd/mm/yyyy", ""}, // 01/01/10000
+        {-657435.0, "dd/mm/yyyy", ""}, // 31/12/99
+        {QVariant::fromValue(Decimal::DeTexto(QString(400, u'9'))), "dd/mm/yyyy", ""},
+        {2958465.5, "dd/mm/yyyy hh:mm", "31/12/9999 12:00"},
+        {-657434.0, "dd/mm/yyyy hh:mm", "01/01/0100 00:00"},
+        {45292.75, "dd/mm/yyyy hh:mm", "01/01/2024 18:00"},
+        {1e15, "#,##0", "1.000.000.000.000.000"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valor.toString().toStdString() + " / " + c.padrao);
+        EXPECT_EQ(Formata(c.valor, QString::fromUtf8(c.padrao)), QString::fromUtf8(c.esperado));
+    }
+    for (const double v : {inf, -inf, nan}) {
+        SCOPED_TRACE(v);
+        EXPECT_EQ(TextoPadrao(v), QString());
+        EXPECT_EQ(TextoNumero(v), QString());
+        EXPECT_EQ(TextoFixo(v), QString());
+    }
+    for (const double v : {inf, -inf, nan, 1e308, 1e15, 2958466.0, -657435.0}) {
+        SCOPED_TRACE(v);
+        EXPECT_EQ(NumeroDoErro([&] { ParaData(v); }), erros::Estouro);
+    }
+    EXPECT_EQ(ParaData(2958465.0), QDateTime(QDate(9999, 12, 31), QTime(0, 0)));
+    EXPECT_TRUE(EhPadraoData(u"dd/mm/yyyy hh:mm"_s));
+    EXPECT_TRUE(EhPadraoData(u"Short Date"_s));
+    for (const char* p : {"", "#,##0.00", "General Date", "General Number", "0.00%"})
+        EXPECT_FALSE(EhPadraoData(QString::fromUtf8(p))) << p;
+}
+
+// A long NUMERIC past any integer, asked for as one (a QVariant conversion),
+// gives the integer's nearest end rather than a cast out of range.
+TEST(TextoPadrao, DecimalAlemDeQualquerInteiro)
+{
+    const QVariant grande = QVariant::fromValue(Decimal::DeTexto(QString(30, u'9')));
+    const QVariant negativo = QVariant::fromValue(Decimal::DeTexto(u"-"_s + QString(30, u'9')));
+    EXPECT_EQ(grande.toLongLong(), std::numeric_limits<qlonglong>::max());
+    EXPECT_EQ(negativo.toLongLong(), std::numeric_limits<qlonglong>::min());
+    EXPECT_EQ(grande.toInt(), std::numeric_limits<int>::max());
+    EXPECT_EQ(negativo.toInt(), std::numeric_limits<int>::min());
+    EXPECT_EQ(QVariant::fromValue(Decimal::DeTexto(u"-12.75"_s)).toLongLong(), -12);
+    EXPECT_EQ(QVariant::fromValue(Decimal::DeTexto(u"2147483647.5"_s)).toInt(), std::numeric_limits<int>::max());
 }

@@ -71,6 +71,11 @@ T& ItemEm(std::vector<std::unique_ptr<T>>& lista, int i, const char* oque)
 
 // ---- helpers shared by the engine's files
 
+std::optional<double> Finito(std::optional<double> valor)
+{
+    return valor && std::isfinite(*valor) ? valor : std::nullopt;
+}
+
 QString TextoDeMembro(const QVariant& valor)
 {
     if (!valor.isValid() || valor.isNull())
@@ -90,6 +95,8 @@ int ComparaValores(const QVariant& a, const QVariant& b)
     };
     if (numerico(a) && numerico(b)) {
         const double x = a.toDouble(), y = b.toDouble();
+        if (std::isnan(x) || std::isnan(y)) // after every number, or the members' sort has no order
+            return std::isnan(x) == std::isnan(y) ? 0 : (std::isnan(x) ? 1 : -1);
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     const int ta = a.metaType().id(), tb = b.metaType().id();
@@ -450,8 +457,10 @@ void Cubo::Interno::agrega(const std::vector<quint8>* mascara)
             const double v = c->numeros[size_t(r)];
             a[0] += v;
             a[1] += 1;
-            if (v < a[2]) a[2] = v;
-            if (v > a[3]) a[3] = v;
+            if (v < a[2] || std::isnan(v))
+                a[2] = v; // NaN stays: no minimum is known past it
+            if (v > a[3] || std::isnan(v))
+                a[3] = v;
         }
     }
     // Sub-totals and totals: each leaf cell into every cell of its prefixes.
@@ -467,8 +476,10 @@ void Cubo::Interno::agrega(const std::vector<quint8>* mascara)
                 for (int f = 0; f < nBase; ++f, a += 4, b += 4) {
                     a[0] += b[0];
                     a[1] += b[1];
-                    a[2] = std::min(a[2], b[2]);
-                    a[3] = std::max(a[3], b[3]);
+                    if (b[2] < a[2] || std::isnan(b[2]))
+                        a[2] = b[2];
+                    if (b[3] > a[3] || std::isnan(b[3]))
+                        a[3] = b[3];
                 }
             }
         }
@@ -583,9 +594,9 @@ std::optional<double> Cubo::Interno::valorBase(int fato, int noLinha, int noColu
     if (a[1] == 0)
         return std::nullopt;
     switch (codigo) {
-    case Minimo: return a[2];
-    case Maximo: return a[3];
-    default: return a[0];
+    case Minimo: return Finito(a[2]);
+    case Maximo: return Finito(a[3]);
+    default: return Finito(a[0]);
     }
 }
 
@@ -609,9 +620,7 @@ std::optional<double> Opera(NoFormula::Tipo tipo, std::optional<double> a, std::
     case NoFormula::Potencia: r = std::pow(*a, *b); break;
     default: return std::nullopt;
     }
-    if (!std::isfinite(r))
-        return std::nullopt;
-    return r;
+    return Finito(r);
 }
 
 } // namespace
@@ -666,7 +675,7 @@ std::optional<double> Cubo::Interno::avaliaCalculado(int fatoInicial, int linhaI
         if (p.fase == FechaFato) {
             Calculo& c = calculos[ChaveCalculo{p.fato, p.linha, p.coluna}];
             c.emCurso = false;
-            c.valor = valores.back();
+            c.valor = valores.back() = Finito(valores.back());
             continue;
         }
         const NoFormula& n = *p.no;
@@ -704,7 +713,7 @@ std::optional<double> Cubo::Interno::avaliaCalculado(int fatoInicial, int linhaI
         case NoFormula::Percentual: {
             const auto a = tira();
             const auto t = tira();
-            const std::optional<double> r = !a || !t || *t == 0 ? std::nullopt : std::optional<double>(*a / *t);
+            const std::optional<double> r = !a || !t || *t == 0 ? std::nullopt : Finito(*a / *t);
             percentuais.emplace(ChavePercentual{&n, p.linha, p.coluna}, r);
             valores.push_back(r);
             break;
@@ -717,7 +726,7 @@ std::optional<double> Cubo::Interno::avaliaCalculado(int fatoInicial, int linhaI
         }
         }
     }
-    return valores.empty() ? std::nullopt : valores.back();
+    return valores.empty() ? std::nullopt : Finito(valores.back());
 }
 
 // The positions of a displayed axis at its expanded depth, sorted.

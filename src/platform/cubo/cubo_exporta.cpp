@@ -29,10 +29,11 @@ QColor CorDe(quint32 bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF
 
 bool Coberta(const CelulaGrade& c) { return c.Linhas == 0 && c.Colunas == 0; }
 
-// Decimal places a number format shows ("#,##0.00" 2, "0.0%" 3); -1 without a format.
+// Decimal places a number format shows ("#,##0.00" 2, "0.0%" 3); -1 without a format
+// and for a date's, whose time is the value's fraction.
 int CasasDoFormato(const QString& formato)
 {
-    if (formato.isEmpty())
+    if (formato.isEmpty() || EhPadraoData(formato))
         return -1;
     int casas = 0;
     if (const qsizetype ponto = formato.indexOf(u'.'); ponto >= 0)
@@ -191,7 +192,9 @@ QByteArray ExportaPlanilha(Cubo& cubo)
             const auto k = lxw_col_t(c);
             if (x.Tipo == CelulaGrade::Dado) {
                 lxw_format* f = formatos[size_t(x.VisaoFato)][x.Total ? 1 : 0];
-                if (x.Valor)
+                // Blank as in the grid: no value, or a number no date holds under a date's format.
+                const bool semData = x.Texto.isEmpty() && EhPadraoData(cubo.VisaoFatoEm(x.VisaoFato).Formato);
+                if (x.Valor && !semData)
                     worksheet_write_number(ws, r, k, Arredondado(*x.Valor, casas[size_t(x.VisaoFato)]), f);
                 else
                     worksheet_write_blank(ws, r, k, f);

@@ -263,6 +263,9 @@ struct Cubo::Interno {
 };
 
 QString TextoDeMembro(const QVariant& valor);
+// A value the grid can show: an infinity or NaN (of the data or of a formula) is no value, the
+// empty cell a division by zero leaves.
+std::optional<double> Finito(std::optional<double> valor);
 int ComparaValores(const QVariant& a, const QVariant& b);
 
 } // namespace kadrel::cubo
