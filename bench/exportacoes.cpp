@@ -14,7 +14,10 @@
 //   export <target> <ms> ms <ratio>x
 // EBS and Brisanel add whether every record has its layout's width, or the
 // file was refused with one message and none left (a failure exits with 1).
-// Usage: bench_exportacoes [lines [SQLITE|POSTGRESQL]] (default 156662 SQLITE)
+// Usage: bench_exportacoes [lines [SQLITE|POSTGRESQL [target [rounds]]]]
+// (default 156662 SQLITE, every target, one round). With rounds, each target's
+// client read and export take turns that many times; the line gives the
+// median export and the median of each round's ratio, then every round.
 #include "accounting_export/ctb_exp_lancto_cont.h"
 #include "accounting_export/movimento_contabil.h"
 #include "accounting_layouts/layouts_contabeis.h"
@@ -48,6 +51,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -62,6 +66,13 @@ double Mede(const std::function<void()>& f)
     t.start();
     f();
     return t.nsecsElapsed() / 1e6;
+}
+
+double Mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 // The client's read of the rows of `sql` (the best of two).
@@ -201,8 +212,11 @@ int main(int argc, char** argv)
     form.TXT_EMPRESA->setText(u"123"_s);
     form.CHK_MSG->setChecked(true);
     auto& layouts = static_cast<LayoutsContabeis&>(*form.Layouts);
-    // A target named on the command line after the engine runs alone.
-    const QString so = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    // A target named on the command line after the engine runs alone ("" or "*": every one).
+    QString so = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    if (so == u"*"_s)
+        so.clear();
+    const int rodadas = argc > 4 ? std::max(1, QString::fromLocal8Bit(argv[4]).toInt()) : 1;
 
     bool falhas = false;
     for (int i = 0; i < layouts.CboLayoutDestino->count(); ++i) {
@@ -214,22 +228,34 @@ int main(int argc, char** argv)
         const double pesquisa = Mede([&] { form.CmdRealizarPesquisa->click(); });
         const QString sql = e.UltimoSql;
         const long registros = form.RsMovimentos.RecordCount();
-        const double cliente = Cliente(tipo, sql);
-        caixas.ultima.clear();
-        caixas.todas.clear();
-        caixas.modais = 0;
-        // Each target's file alone in the folder (several share one name).
+        // The client's read and the export take turns, round after round.
+        std::vector<double> clientes, exportacoes, razoes;
         const QString exportacao = pasta.filePath(u"c/ExportacaoContabil"_s);
-        for (const QString& nome : QDir(exportacao).entryList(QDir::Files | QDir::Hidden))
-            QFile::remove(exportacao + u'/' + nome);
-        const double ms = Mede([&] { form.CMDEXPORTAR->click(); });
+        for (int rodada = 0; rodada < rodadas; ++rodada) {
+            clientes.push_back(Cliente(tipo, sql));
+            caixas.ultima.clear();
+            caixas.todas.clear();
+            caixas.modais = 0;
+            // Each target's file alone in the folder (several share one name).
+            for (const QString& nome : QDir(exportacao).entryList(QDir::Files | QDir::Hidden))
+                QFile::remove(exportacao + u'/' + nome);
+            exportacoes.push_back(Mede([&] { form.CMDEXPORTAR->click(); }));
+            razoes.push_back(exportacoes.back() / clientes.back());
+        }
+        const double cliente = Mediana(clientes), ms = Mediana(exportacoes);
         const QString arquivo = QDir::fromNativeSeparators(form.LBL_CAMINHO->text());
         // KADREL_ARQUIVOS=<folder> keeps a copy of each file there, to be compared.
         if (const QString copia = qEnvironmentVariable("KADREL_ARQUIVOS"); !copia.isEmpty()) {
             QFile::remove(copia + u'/' + alvo + u".txt"_s);
             QFile::copy(arquivo, copia + u'/' + alvo + u".txt"_s);
         }
-        std::printf("export %s %.0f ms %.2fx\n", qPrintable(alvo), ms, ms / cliente);
+        std::printf("export %s %.0f ms %.2fx\n", qPrintable(alvo), ms, Mediana(razoes));
+        if (rodadas > 1) {
+            std::printf("    rounds (export / client ms, ratio):");
+            for (size_t k = 0; k < razoes.size(); ++k)
+                std::printf(" %.0f/%.0f %.2fx", exportacoes[k], clientes[k], razoes[k]);
+            std::printf("\n");
+        }
         std::printf("    search %.0f ms, %ld rows; client %.0f ms; %s, %lld bytes; \"%s\"\n", pesquisa, registros,
                     cliente, qPrintable(QFileInfo(arquivo).isFile() ? QFileInfo(arquivo).fileName() : u"no file"_s),
                     QFileInfo(arquivo).isFile() ? QFileInfo(arquivo).size() : 0,
