@@ -15,7 +15,9 @@
 // EBS and Brisanel add whether every record has its layout's width, or the
 // file was refused with one message and none left (a failure exits with 1).
 // Usage: bench_exportacoes [lines [SQLITE|POSTGRESQL [target [rounds]]]]
-// (default 156662 SQLITE, every target, one round). With rounds, each target's
+// (default 156662 SQLITE, every target, one round). KADREL_BANCO=<file> (SQLite)
+// keeps the filled and generated database there after "Gerar", and a later run
+// starts from a copy of that file, without filling or generating again. With rounds, each target's
 // client read and export take turns that many times; the line gives the
 // median export and the median of each round's ratio, then every round.
 #include "accounting_export/ctb_exp_lancto_cont.h"
@@ -177,6 +179,8 @@ int main(int argc, char** argv)
     e.TipoBanco = tipo;
     e.ConexaoBanco = std::make_shared<ado::Conexao>();
     e.ConexaoBanco->CursorLocation = ado::adUseClient;
+    const QString guardado = tipo == u"SQLITE"_s ? qEnvironmentVariable("KADREL_BANCO") : QString();
+    const bool reusa = !guardado.isEmpty() && QFileInfo::exists(guardado);
     if (tipo == u"POSTGRESQL"_s) {
         if (qEnvironmentVariable("KADREL_PG_DSN").isEmpty()) {
             std::printf("KADREL_PG_DSN is not set (source scripts/pg-server && pg_server_start)\n");
@@ -187,14 +191,21 @@ int main(int argc, char** argv)
         RecriaBancoPg(*e.ConexaoBanco);
     } else {
         const QString banco = pasta.filePath(u"bench.db"_s);
-        esquema::CriaBancoSQLite(banco, demo::Esquema());
+        if (reusa)
+            QFile::copy(guardado, banco);
+        else
+            esquema::CriaBancoSQLite(banco, demo::Esquema());
         e.StringConexao = u"Provider=SQLite;Data Source="_s + banco;
         e.ConexaoBanco->Open(e.StringConexao);
     }
     auto& c = *e.ConexaoBanco;
-    std::printf("The demo at scale %d on %s: filling and generating 01/03/2025-31/03/2025...\n", escala,
-                qPrintable(tipo));
-    demo::Preenche(c, escala);
+    if (reusa) {
+        std::printf("The demo kept in %s (01/03/2025-31/03/2025 generated)\n", qPrintable(guardado));
+    } else {
+        std::printf("The demo at scale %d on %s: filling and generating 01/03/2025-31/03/2025...\n", escala,
+                    qPrintable(tipo));
+        demo::Preenche(c, escala);
+    }
 
     CTB_EXP_LANCTO_CONT form;
     form.resize(1280, 800);
@@ -205,9 +216,13 @@ int main(int argc, char** argv)
     emit form.LST_GRP_ECO->Click();
     form.MskDtInicial->SetText(u"01/03/2025"_s);
     form.MskFim->SetText(u"31/03/2025"_s);
-    const double geracao = Mede([&] { form.CMD_GERAR->click(); });
-    std::printf("generation (Gerar) %.0f ms, %lld movement lines\n", geracao,
-                c.Execute(u"SELECT COUNT(*) FROM CTB_EXP_MOV"_s).Fields(0).Value().toLongLong());
+    if (!reusa) {
+        const double geracao = Mede([&] { form.CMD_GERAR->click(); });
+        std::printf("generation (Gerar) %.0f ms, %lld movement lines\n", geracao,
+                    c.Execute(u"SELECT COUNT(*) FROM CTB_EXP_MOV"_s).Fields(0).Value().toLongLong());
+        if (!guardado.isEmpty())
+            c.Execute(u"VACUUM INTO "_s + dialeto::TextoSql(guardado), nullptr, ado::adExecuteNoRecords);
+    }
     MarcaTodos(*form.LstMovimento, -1);
     form.TXT_EMPRESA->setText(u"123"_s);
     form.CHK_MSG->setChecked(true);
