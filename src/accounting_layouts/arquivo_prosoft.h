@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <array>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -111,6 +112,11 @@ bool LeLinhas(const QString& tipoBanco, const QString& filtro, LinhasProsoft& li
 void GerarRegistrosDiversosProsoft(ado::Recordset& rs, const std::vector<long>& linhas, ArquivoProsoft& arquivo);
 void GerarRegistrosPagamentoProsoft(ado::Recordset& rs, const std::vector<long>& linhas, ArquivoProsoft& arquivo);
 void GerarRegistrosRecebimentoProsoft(ado::Recordset& rs, const std::vector<long>& linhas, ArquivoProsoft& arquivo);
+
+// The payments' documents (each key, the title number as the server compares
+// it, with its texts) in lists of at most `tamanho` texts for the titles'
+// statements, the texts of one key in the same list however many.
+QList<QStringList> ListasDocumentos(const std::map<QString, QSet<QString>>& documentos, qsizetype tamanho);
 
 // The first full account of the passes' rows longer than its five columns, ""
 // when all fit; nothing when a read failed (its error shown).

@@ -12,11 +12,29 @@
 
 #include <QSet>
 
+#include <map>
+
 using namespace Qt::StringLiterals;
 
 namespace kadrel::prosoft {
 
+QList<QStringList> ListasDocumentos(const std::map<QString, QSet<QString>>& documentos, qsizetype tamanho)
+{
+    QList<QStringList> listas;
+    for (const auto& [chave, textos] : documentos) {
+        if (listas.isEmpty() || listas.last().size() + textos.size() > tamanho)
+            listas.append(QStringList());
+        QStringList ordem(textos.cbegin(), textos.cend());
+        ordem.sort();
+        listas.last() += ordem;
+    }
+    return listas;
+}
+
 namespace {
+
+// Documents named in one titles' statement: a list some servers still take.
+constexpr qsizetype TamanhoLista = 500;
 
 struct Titulo {
     double outras = 0, desconto = 0, juros = 0;
@@ -29,21 +47,39 @@ double Numero(const QVariant& v) { return EhNulo(v) || EhVazio(v) ? 0.0 : ParaDo
 // The payable titles of the pass, read once: by branch and title number.
 class Titulos {
 public:
-    Titulos(const ado::Recordset& rsLinhas, const std::vector<long>& linhas, const QString& tipoBanco,
-            qint64& contador)
+    Titulos(const ado::Recordset& rsLinhas, const std::vector<long>& linhas, qint64& contador)
     {
         ado::Recordset rs = rsLinhas.Clone();
         QSet<qint32> filiais;
-        // The column found once, not by name on every row.
-        const int filial = rs.IndiceCampo(u"CD_FILIAL"_s);
-        if (filial < 0 && !rs.Eof())
-            rs.Fields(u"CD_FILIAL"_s);   // throws as the lookup by name does
+        // The pass's documents, each text once, by the key the server compares them by.
+        std::map<QString, QSet<QString>> documentos;
+        // The columns found once, not by name on every row.
+        const int filial = rs.IndiceCampo(u"CD_FILIAL"_s), documento = rs.IndiceCampo(u"NR_DOC"_s);
+        if ((filial < 0 || documento < 0) && !rs.Eof())
+            rs.Fields(filial < 0 ? u"CD_FILIAL"_s : u"NR_DOC"_s); // throws as the lookup by name does
         for (const long posicao : linhas) {
             rs.setAbsolutePosition(posicao);
             filiais.insert(layouts::InteiroCampo(rs.Fields(filial).Value()));
+            // A Null document is no title number.
+            if (const ado::Campo d = rs.Fields(documento); !d.SemValor()) {
+                const QString texto = d.Texto();
+                documentos[Documento(texto)].insert(texto);
+            }
         }
         if (filiais.isEmpty())
             return;
+        for (const QStringList& lista : ListasDocumentos(documentos, TamanhoLista))
+            Le(filiais, lista, contador);
+    }
+
+private:
+    // The titles of one list of documents: within a title, as the lookup of
+    // one document reads them, the first row decides.
+    void Le(const QSet<qint32>& filiais, const QStringList& documentos, qint64& contador)
+    {
+        QStringList literais;
+        for (const QString& d : documentos)
+            literais << dialeto::TextoSql(d);
         const QString sql = u"SELECT V_PG_CRED.CD_FILIAL, V_PG_CRED.NR_TIT, V_PG_CRED.VLR_DESP_OUTR, PG_FORN.CGC_CPF,"
                             " V_PG_CRED.VLR_DESC, V_PG_CRED.VLR_JUROS,"
                             " COALESCE(PG_FORN_CNT_CTB.FLAG_NAO_GERAR_COD_TERCEIRO_PROSOFT,0) AS FLAG_NAO_GERAR"
@@ -51,9 +87,8 @@ public:
                             " AND PG_FORN.CD_FORN = V_PG_CRED.CD_FORN LEFT JOIN PG_FORN_CNT_CTB"
                             " ON PG_FORN_CNT_CTB.CD_EMP = PG_FORN.CD_EMP AND PG_FORN_CNT_CTB.CD_FORN = PG_FORN.CD_FORN"
                             " WHERE V_PG_CRED.CD_FILIAL IN ("_s
-            + ListaFiliais(filiais) + u") AND V_PG_CRED.NR_TIT IN (SELECT NR_DOC FROM "_s
-            + dialeto::NomeTabelaTemporaria(tipoBanco, u"#MOV"_s)
-            + u" WHERE CD_MOVIMENTO = 16) ORDER BY V_PG_CRED.CD_FILIAL, V_PG_CRED.NR_TIT, V_PG_CRED.CD_PG_CRED,"
+            + ListaFiliais(filiais) + u") AND V_PG_CRED.NR_TIT IN ("_s + literais.join(u", "_s)
+            + u") ORDER BY V_PG_CRED.CD_FILIAL, V_PG_CRED.NR_TIT, V_PG_CRED.CD_PG_CRED,"
               " V_PG_CRED.PARC, PG_FORN_CNT_CTB.TP_CNT_CTB, V_PG_CRED.ANO, V_PG_CRED.NR_DP, 7"_s;
         ado::Recordset r;
         ++contador;
@@ -65,15 +100,16 @@ public:
             if (titulos_.contains(chave))
                 continue;
             Titulo t;
-            t.terceiro = SomenteNumeros(Texto(r.Fields(u"CGC_CPF"_s).Value()));
-            t.outras = Numero(r.Fields(u"VLR_DESP_OUTR"_s).Value());
-            t.desconto = Numero(r.Fields(u"VLR_DESC"_s).Value());
-            t.juros = Numero(r.Fields(u"VLR_JUROS"_s).Value());
-            t.semTerceiro = ParaInteiro(Numero(r.Fields(u"FLAG_NAO_GERAR"_s).Value()));
+            t.terceiro = SomenteNumeros(Texto(r.Fields(3).Value()));
+            t.outras = Numero(r.Fields(2).Value());
+            t.desconto = Numero(r.Fields(4).Value());
+            t.juros = Numero(r.Fields(5).Value());
+            t.semTerceiro = ParaInteiro(Numero(r.Fields(6).Value()));
             titulos_.insert(chave, t);
         }
     }
 
+public:
     // Nothing found: no counterparty, amounts unchanged.
     Titulo Busca(const QVariant& filial, const QString& documento) const
     {
@@ -82,12 +118,16 @@ public:
 
 private:
     // Title numbers compare as the server compares text: without case and trailing blanks.
-    static QString Chave(const QVariant& filial, const QString& documento)
+    static QString Documento(const QString& documento)
     {
         QString d = documento.toUpper();
         while (d.endsWith(u' '))
             d.chop(1);
-        return QString::number(layouts::InteiroCampo(filial)) + u'|' + d;
+        return d;
+    }
+    static QString Chave(const QVariant& filial, const QString& documento)
+    {
+        return QString::number(layouts::InteiroCampo(filial)) + u'|' + Documento(documento);
     }
     QHash<QString, Titulo> titulos_;
 };
@@ -99,7 +139,7 @@ void GerarRegistrosPagamentoProsoft(ado::Recordset& rs, const std::vector<long>&
 {
     ArquivoProsoft& arquivo = NumeroArquivoProsoft;
     const bool reduzida = arquivo.entrada.contaReduzida;
-    const Titulos titulos(rs, linhas, EstadoDoCore().TipoBanco, arquivo.consultas);
+    const Titulos titulos(rs, linhas, arquivo.consultas);
     // Kept from row to row; the full accounts beside the reduced ones, for full mode.
     QString debBancaria, debito, credDespesa, fornecedor, debCompleta, debCentro, pagadora, desconto, credCentro;
     QString debitoCompleta, credDespesaCompleta, fornecedorCompleta, pagadoraCompleta, descontoCompleta;
