@@ -144,6 +144,11 @@ void GerarRegistrosPagamentoProsoft(ado::Recordset& rs, const std::vector<long>&
     QString debBancaria, debito, credDespesa, fornecedor, debCompleta, debCentro, pagadora, desconto, credCentro;
     QString debitoCompleta, credDespesaCompleta, fornecedorCompleta, pagadoraCompleta, descontoCompleta;
     CamposLinha c(rs);
+    // Each column found once; each value read only where the row uses it.
+    const int cHistorico = c.Coluna(u"HIST"_s), cFilial = c.Coluna(u"CD_FILIAL"_s), cDocumento = c.Coluna(u"NR_DOC"_s),
+              cOrigem = c.Coluna(u"ORIG_CONTA"_s), cValor = c.Coluna(u"VLR_LANC"_s),
+              cTransacao = c.Coluna(u"TP_TRANSA"_s), cReduzida = c.Coluna(u"CNT_REDUZIDA"_s),
+              cContabil = c.Coluna(u"CNT_CONTABIL"_s), cDia = c.Coluna(u"DT_MOV"_s);
     // A title's rows come together: its look-up is kept while the branch and document stay.
     QVariant filialTitulo;
     QString documentoTitulo;
@@ -152,26 +157,27 @@ void GerarRegistrosPagamentoProsoft(ado::Recordset& rs, const std::vector<long>&
     for (const long posicao : linhas) {
         rs.setAbsolutePosition(posicao);
         arquivo.Exporta(c);
-        const QString historico = Historico(c[u"HIST"_s]);
-        const QVariant filial = c[u"CD_FILIAL"_s];
-        const QString documento = Texto(c[u"NR_DOC"_s]);
+        const QString historico = Historico(c.Valor(cHistorico));
+        const QVariant filial = c.Valor(cFilial);
+        const QString documento = c.Texto(cDocumento);
         if (!temTitulo || filial != filialTitulo || documento != documentoTitulo) {
             t = titulos.Busca(filial, documento);
             filialTitulo = filial;
             documentoTitulo = documento;
             temTitulo = true;
         }
-        const QString origem = Texto(c[u"ORIG_CONTA"_s]);
-        const bool doFornecedor = origem == u"FORNECEDOR"_s;
-        QVariant valor = c[u"VLR_LANC"_s];
-        if (doFornecedor)
-            valor = Numero(valor) + (t.outras + t.juros) - t.desconto;
-        const bool ehDebito = Texto(c[u"TP_TRANSA"_s]) == u"D"_s;
+        const bool doFornecedor = c.Texto(cOrigem) == u"FORNECEDOR"_s;
+        const bool ehDebito = c.Texto(cTransacao) == u"D"_s;
         const bool bancaria = historico.startsWith(u"DESPESAS BANCARIAS"_s);
         const bool ehDesconto = historico.startsWith(u"DESCONTOS OBTIDOS"_s);
-        const QString reduzidaLinha = Conta(c[u"CNT_REDUZIDA"_s]);
-        // The full account only for full mode (it goes through the general formatter).
-        const QString completaLinha = reduzida ? QString() : Conta(c[u"CNT_CONTABIL"_s]);
+        const bool pagamento = !ehDebito && historico.startsWith(u"PAGTO FORNECEDOR"_s);
+        // The row's accounts only for the rows that keep them (every debit row, the payment's and the discount's).
+        QString reduzidaLinha, completaLinha;
+        if (ehDebito || pagamento || ehDesconto) {
+            reduzidaLinha = Conta(c.Valor(cReduzida));
+            // The full account only for full mode (it goes through the general formatter).
+            completaLinha = reduzida ? QString() : Conta(c.Valor(cContabil));
+        }
         if (ehDebito) {
             if (bancaria) {
                 debBancaria = reduzidaLinha;
@@ -187,7 +193,7 @@ void GerarRegistrosPagamentoProsoft(ado::Recordset& rs, const std::vector<long>&
             debCompleta = completaLinha;
             debCentro = CentroCusto(c);
         } else {
-            if (historico.startsWith(u"PAGTO FORNECEDOR"_s)) {
+            if (pagamento) {
                 pagadora = reduzidaLinha;
                 pagadoraCompleta = completaLinha;
             } else if (ehDesconto) {
@@ -202,7 +208,7 @@ void GerarRegistrosPagamentoProsoft(ado::Recordset& rs, const std::vector<long>&
         if (ehDebito || ehDesconto) {
             const QString terceiro = t.semTerceiro == 0 ? t.terceiro : QString();
             Registro r;
-            r.data = layouts::DataCampo(c[u"DT_MOV"_s]);
+            r.data = layouts::DataCampo(c.Valor(cDia));
             r.contaDebito = reduzida ? (bancaria ? debBancaria : debito) : debCompleta;
             r.terceiroDebito = (ehDebito && doFornecedor) || (!ehDebito && ehDesconto) ? terceiro : QString();
             r.centroDebito = debCentro;
@@ -217,6 +223,9 @@ void GerarRegistrosPagamentoProsoft(ado::Recordset& rs, const std::vector<long>&
                                             : pagadoraCompleta;
             r.terceiroCredito = ehDebito && bancaria ? terceiro : QString();
             r.centroCredito = credCentro;
+            QVariant valor = c.Valor(cValor);
+            if (doFornecedor)
+                valor = Numero(valor) + (t.outras + t.juros) - t.desconto;
             r.valor = Valor(valor);
             r.historico = historico;
             arquivo.Escreve(r);
