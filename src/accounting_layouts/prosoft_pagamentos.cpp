@@ -50,32 +50,38 @@ public:
     Titulos(const ado::Recordset& rsLinhas, const std::vector<long>& linhas, qint64& contador)
     {
         ado::Recordset rs = rsLinhas.Clone();
-        QSet<qint32> filiais;
-        // The pass's documents, each text once, by the key the server compares them by.
-        std::map<QString, QSet<QString>> documentos;
+        // Each branch's documents, each text once, by the key the server compares them by.
+        std::map<qint32, std::map<QString, QSet<QString>>> documentos;
         // The columns found once, not by name on every row.
         const int filial = rs.IndiceCampo(u"CD_FILIAL"_s), documento = rs.IndiceCampo(u"NR_DOC"_s);
         if ((filial < 0 || documento < 0) && !rs.Eof())
             rs.Fields(filial < 0 ? u"CD_FILIAL"_s : u"NR_DOC"_s); // throws as the lookup by name does
+        // A title's rows come together: a branch and document the row before gave are listed.
+        std::optional<std::pair<qint32, QString>> anterior;
         for (const long posicao : linhas) {
             rs.setAbsolutePosition(posicao);
-            filiais.insert(layouts::InteiroCampo(rs.Fields(filial).Value()));
+            const qint32 f = layouts::InteiroCampo(rs.Fields(filial).Value());
+            auto& daFilial = documentos[f];
             // A Null document is no title number.
-            if (const ado::Campo d = rs.Fields(documento); !d.SemValor()) {
-                const QString texto = d.Texto();
-                documentos[Documento(texto)].insert(texto);
-            }
+            const ado::Campo d = rs.Fields(documento);
+            if (d.SemValor())
+                continue;
+            QString texto = d.Texto();
+            if (anterior && anterior->first == f && anterior->second == texto)
+                continue;
+            daFilial[Documento(texto)].insert(texto);
+            anterior.emplace(f, std::move(texto));
         }
-        if (filiais.isEmpty())
-            return;
-        for (const QStringList& lista : ListasDocumentos(documentos, TamanhoLista))
-            Le(filiais, lista, contador);
+        // Each branch's titles by lists of its documents: a look-up of one key each.
+        for (const auto& [f, daFilial] : documentos)
+            for (const QStringList& lista : ListasDocumentos(daFilial, TamanhoLista))
+                Le(f, lista, contador);
     }
 
 private:
-    // The titles of one list of documents: within a title, as the lookup of
-    // one document reads them, the first row decides.
-    void Le(const QSet<qint32>& filiais, const QStringList& documentos, qint64& contador)
+    // The titles of one list of a branch's documents: within a title, as the
+    // look-up of one document reads them, the first row decides.
+    void Le(qint32 filial, const QStringList& documentos, qint64& contador)
     {
         QStringList literais;
         for (const QString& d : documentos)
@@ -86,8 +92,8 @@ private:
                             " FROM V_PG_CRED INNER JOIN PG_FORN ON PG_FORN.CD_EMP = V_PG_CRED.CD_EMP"
                             " AND PG_FORN.CD_FORN = V_PG_CRED.CD_FORN LEFT JOIN PG_FORN_CNT_CTB"
                             " ON PG_FORN_CNT_CTB.CD_EMP = PG_FORN.CD_EMP AND PG_FORN_CNT_CTB.CD_FORN = PG_FORN.CD_FORN"
-                            " WHERE V_PG_CRED.CD_FILIAL IN ("_s
-            + ListaFiliais(filiais) + u") AND V_PG_CRED.NR_TIT IN ("_s + literais.join(u", "_s)
+                            " WHERE V_PG_CRED.CD_FILIAL = "_s
+            + QString::number(filial) + u" AND V_PG_CRED.NR_TIT IN ("_s + literais.join(u", "_s)
             + u") ORDER BY V_PG_CRED.CD_FILIAL, V_PG_CRED.NR_TIT, V_PG_CRED.CD_PG_CRED,"
               " V_PG_CRED.PARC, PG_FORN_CNT_CTB.TP_CNT_CTB, V_PG_CRED.ANO, V_PG_CRED.NR_DP, 7"_s;
         ado::Recordset r;
