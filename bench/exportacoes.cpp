@@ -53,6 +53,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include <sqlite3.h>
@@ -68,6 +69,15 @@ double Mede(const std::function<void()>& f)
     t.start();
     f();
     return t.nsecsElapsed() / 1e6;
+}
+
+// The process's processor time in ms: on SQLite the client reads in this
+// process too, so the two compare by the work done, steadier under load.
+double Processador()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 double Mediana(std::vector<double> v)
@@ -244,18 +254,22 @@ int main(int argc, char** argv)
         const QString sql = e.UltimoSql;
         const long registros = form.RsMovimentos.RecordCount();
         // The client's read and the export take turns, round after round.
-        std::vector<double> clientes, exportacoes, razoes;
+        std::vector<double> clientes, exportacoes, razoes, razoesProcessador;
         const QString exportacao = pasta.filePath(u"c/ExportacaoContabil"_s);
         for (int rodada = 0; rodada < rodadas; ++rodada) {
+            const double p0 = Processador();
             clientes.push_back(Cliente(tipo, sql));
+            const double processadorCliente = (Processador() - p0) / 2; // the client reads twice
             caixas.ultima.clear();
             caixas.todas.clear();
             caixas.modais = 0;
             // Each target's file alone in the folder (several share one name).
             for (const QString& nome : QDir(exportacao).entryList(QDir::Files | QDir::Hidden))
                 QFile::remove(exportacao + u'/' + nome);
+            const double p1 = Processador();
             exportacoes.push_back(Mede([&] { form.CMDEXPORTAR->click(); }));
             razoes.push_back(exportacoes.back() / clientes.back());
+            razoesProcessador.push_back((Processador() - p1) / processadorCliente);
         }
         const double cliente = Mediana(clientes), ms = Mediana(exportacoes);
         const QString arquivo = QDir::fromNativeSeparators(form.LBL_CAMINHO->text());
@@ -270,6 +284,8 @@ int main(int argc, char** argv)
             for (size_t k = 0; k < razoes.size(); ++k)
                 std::printf(" %.0f/%.0f %.2fx", exportacoes[k], clientes[k], razoes[k]);
             std::printf("\n");
+            if (tipo == u"SQLITE"_s)
+                std::printf("    processor time, export / client: median %.2fx\n", Mediana(razoesProcessador));
         }
         std::printf("    search %.0f ms, %ld rows; client %.0f ms; %s, %lld bytes; \"%s\"\n", pesquisa, registros,
                     cliente, qPrintable(QFileInfo(arquivo).isFile() ? QFileInfo(arquivo).fileName() : u"no file"_s),
