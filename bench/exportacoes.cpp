@@ -14,7 +14,12 @@
 //   export <target> <ms> ms <ratio>x
 // EBS and Brisanel add whether every record has its layout's width, or the
 // file was refused with one message and none left (a failure exits with 1).
-// Usage: bench_exportacoes [lines [SQLITE|POSTGRESQL]] (default 156662 SQLITE)
+// Usage: bench_exportacoes [lines [SQLITE|POSTGRESQL [target [rounds]]]]
+// (default 156662 SQLITE, every target, one round). KADREL_BANCO=<file> (SQLite)
+// keeps the filled and generated database there after "Gerar", and a later run
+// starts from a copy of that file, without filling or generating again. With rounds, each target's
+// client read and export take turns that many times; the line gives the
+// median export and the median of each round's ratio, then every round.
 #include "accounting_export/ctb_exp_lancto_cont.h"
 #include "accounting_export/movimento_contabil.h"
 #include "accounting_layouts/layouts_contabeis.h"
@@ -48,6 +53,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -62,6 +69,22 @@ double Mede(const std::function<void()>& f)
     t.start();
     f();
     return t.nsecsElapsed() / 1e6;
+}
+
+// The process's processor time in ms: on SQLite the client reads in this
+// process too, so the two compare by the work done, steadier under load.
+double Processador()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double Mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 // The client's read of the rows of `sql` (the best of two).
@@ -166,6 +189,8 @@ int main(int argc, char** argv)
     e.TipoBanco = tipo;
     e.ConexaoBanco = std::make_shared<ado::Conexao>();
     e.ConexaoBanco->CursorLocation = ado::adUseClient;
+    const QString guardado = tipo == u"SQLITE"_s ? qEnvironmentVariable("KADREL_BANCO") : QString();
+    const bool reusa = !guardado.isEmpty() && QFileInfo::exists(guardado);
     if (tipo == u"POSTGRESQL"_s) {
         if (qEnvironmentVariable("KADREL_PG_DSN").isEmpty()) {
             std::printf("KADREL_PG_DSN is not set (source scripts/pg-server && pg_server_start)\n");
@@ -176,14 +201,21 @@ int main(int argc, char** argv)
         RecriaBancoPg(*e.ConexaoBanco);
     } else {
         const QString banco = pasta.filePath(u"bench.db"_s);
-        esquema::CriaBancoSQLite(banco, demo::Esquema());
+        if (reusa)
+            QFile::copy(guardado, banco);
+        else
+            esquema::CriaBancoSQLite(banco, demo::Esquema());
         e.StringConexao = u"Provider=SQLite;Data Source="_s + banco;
         e.ConexaoBanco->Open(e.StringConexao);
     }
     auto& c = *e.ConexaoBanco;
-    std::printf("The demo at scale %d on %s: filling and generating 01/03/2025-31/03/2025...\n", escala,
-                qPrintable(tipo));
-    demo::Preenche(c, escala);
+    if (reusa) {
+        std::printf("The demo kept in %s (01/03/2025-31/03/2025 generated)\n", qPrintable(guardado));
+    } else {
+        std::printf("The demo at scale %d on %s: filling and generating 01/03/2025-31/03/2025...\n", escala,
+                    qPrintable(tipo));
+        demo::Preenche(c, escala);
+    }
 
     CTB_EXP_LANCTO_CONT form;
     form.resize(1280, 800);
@@ -194,15 +226,22 @@ int main(int argc, char** argv)
     emit form.LST_GRP_ECO->Click();
     form.MskDtInicial->SetText(u"01/03/2025"_s);
     form.MskFim->SetText(u"31/03/2025"_s);
-    const double geracao = Mede([&] { form.CMD_GERAR->click(); });
-    std::printf("generation (Gerar) %.0f ms, %lld movement lines\n", geracao,
-                c.Execute(u"SELECT COUNT(*) FROM CTB_EXP_MOV"_s).Fields(0).Value().toLongLong());
+    if (!reusa) {
+        const double geracao = Mede([&] { form.CMD_GERAR->click(); });
+        std::printf("generation (Gerar) %.0f ms, %lld movement lines\n", geracao,
+                    c.Execute(u"SELECT COUNT(*) FROM CTB_EXP_MOV"_s).Fields(0).Value().toLongLong());
+        if (!guardado.isEmpty())
+            c.Execute(u"VACUUM INTO "_s + dialeto::TextoSql(guardado), nullptr, ado::adExecuteNoRecords);
+    }
     MarcaTodos(*form.LstMovimento, -1);
     form.TXT_EMPRESA->setText(u"123"_s);
     form.CHK_MSG->setChecked(true);
     auto& layouts = static_cast<LayoutsContabeis&>(*form.Layouts);
-    // A target named on the command line after the engine runs alone.
-    const QString so = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    // A target named on the command line after the engine runs alone ("" or "*": every one).
+    QString so = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    if (so == u"*"_s)
+        so.clear();
+    const int rodadas = argc > 4 ? std::max(1, QString::fromLocal8Bit(argv[4]).toInt()) : 1;
 
     bool falhas = false;
     for (int i = 0; i < layouts.CboLayoutDestino->count(); ++i) {
@@ -214,22 +253,40 @@ int main(int argc, char** argv)
         const double pesquisa = Mede([&] { form.CmdRealizarPesquisa->click(); });
         const QString sql = e.UltimoSql;
         const long registros = form.RsMovimentos.RecordCount();
-        const double cliente = Cliente(tipo, sql);
-        caixas.ultima.clear();
-        caixas.todas.clear();
-        caixas.modais = 0;
-        // Each target's file alone in the folder (several share one name).
+        // The client's read and the export take turns, round after round.
+        std::vector<double> clientes, exportacoes, razoes, razoesProcessador;
         const QString exportacao = pasta.filePath(u"c/ExportacaoContabil"_s);
-        for (const QString& nome : QDir(exportacao).entryList(QDir::Files | QDir::Hidden))
-            QFile::remove(exportacao + u'/' + nome);
-        const double ms = Mede([&] { form.CMDEXPORTAR->click(); });
+        for (int rodada = 0; rodada < rodadas; ++rodada) {
+            const double p0 = Processador();
+            clientes.push_back(Cliente(tipo, sql));
+            const double processadorCliente = (Processador() - p0) / 2; // the client reads twice
+            caixas.ultima.clear();
+            caixas.todas.clear();
+            caixas.modais = 0;
+            // Each target's file alone in the folder (several share one name).
+            for (const QString& nome : QDir(exportacao).entryList(QDir::Files | QDir::Hidden))
+                QFile::remove(exportacao + u'/' + nome);
+            const double p1 = Processador();
+            exportacoes.push_back(Mede([&] { form.CMDEXPORTAR->click(); }));
+            razoes.push_back(exportacoes.back() / clientes.back());
+            razoesProcessador.push_back((Processador() - p1) / processadorCliente);
+        }
+        const double cliente = Mediana(clientes), ms = Mediana(exportacoes);
         const QString arquivo = QDir::fromNativeSeparators(form.LBL_CAMINHO->text());
         // KADREL_ARQUIVOS=<folder> keeps a copy of each file there, to be compared.
         if (const QString copia = qEnvironmentVariable("KADREL_ARQUIVOS"); !copia.isEmpty()) {
             QFile::remove(copia + u'/' + alvo + u".txt"_s);
             QFile::copy(arquivo, copia + u'/' + alvo + u".txt"_s);
         }
-        std::printf("export %s %.0f ms %.2fx\n", qPrintable(alvo), ms, ms / cliente);
+        std::printf("export %s %.0f ms %.2fx\n", qPrintable(alvo), ms, Mediana(razoes));
+        if (rodadas > 1) {
+            std::printf("    rounds (export / client ms, ratio):");
+            for (size_t k = 0; k < razoes.size(); ++k)
+                std::printf(" %.0f/%.0f %.2fx", exportacoes[k], clientes[k], razoes[k]);
+            std::printf("\n");
+            if (tipo == u"SQLITE"_s)
+                std::printf("    processor time, export / client: median %.2fx\n", Mediana(razoesProcessador));
+        }
         std::printf("    search %.0f ms, %ld rows; client %.0f ms; %s, %lld bytes; \"%s\"\n", pesquisa, registros,
                     cliente, qPrintable(QFileInfo(arquivo).isFile() ? QFileInfo(arquivo).fileName() : u"no file"_s),
                     QFileInfo(arquivo).isFile() ? QFileInfo(arquivo).size() : 0,

@@ -46,6 +46,10 @@ QString CampoConta(const QString& conta)
     return ComoWindows1252(conta).right(5);
 }
 
+namespace {
+const QString Brancos(5, u' ');
+} // namespace
+
 QString ListaFiliais(const QSet<qint32>& filiais)
 {
     QList<qint32> ordem(filiais.cbegin(), filiais.cend());
@@ -58,10 +62,10 @@ QString ListaFiliais(const QSet<qint32>& filiais)
 
 QString CentroCusto(CamposLinha& c)
 {
-    const QVariant valor = c[u"VLR_CENTRO_CUSTO"_s];
-    if (!EhNulo(valor) && !EhVazio(valor) && ParaDouble(valor) > 0)
+    const ado::Campo valor = c.Campo(u"VLR_CENTRO_CUSTO"_s);
+    if (!valor.SemValor() && valor.ParaDouble() > 0)
         return Formata(c[u"CNT_CENTRO_CUSTO"_s], u"00000"_s);
-    return QString(5, u' ');
+    return Brancos;
 }
 
 QString Valor(const QVariant& valor)
@@ -126,7 +130,9 @@ void ArquivoProsoft::Escreve(const Registro& r)
     confere(terceiroCredito, {u"o CNPJ/CPF do terceiro a crédito"_s, 98, 14, cadastro});
     // The record made in one text (a chain of + made a new one at each step),
     // each column left-aligned and never cut, as layout::Esquerda pads.
-    QString l;
+    // One text for every record of the file, its room kept.
+    QString& l = linha_;
+    l.truncate(0);
     l.reserve(160 + r.historico.size());
     const auto brancos = [&l](qsizetype n) {
         if (n > 0)
@@ -413,48 +419,49 @@ void GerarRegistrosDiversosProsoft(ado::Recordset& rs, const std::vector<long>& 
     // Kept from row to row: a record pairs a debit row with the credit values before it.
     QString debRed, debCompleta, debCentro, credRed, credIcms, credCofins, credPis, credCompleta, credCentro;
     CamposLinha c(rs);
+    // Each column found once; each value read only where the row uses it.
+    const int cMovimento = c.Coluna(u"CD_MOVIMENTO"_s), cContabil = c.Coluna(u"CNT_CONTABIL"_s),
+              cOrigem = c.Coluna(u"ORIG_CONTA"_s), cFilial = c.Coluna(u"CD_FILIAL"_s),
+              cVinculo = c.Coluna(u"COD_VINC_ANT"_s), cTransacao = c.Coluna(u"TP_TRANSA"_s),
+              cRedDebito = c.Coluna(u"CD_CNT_RED_DEBITO"_s), cReduzida = c.Coluna(u"CNT_REDUZIDA"_s),
+              cRed = c.Coluna(u"CD_CNT_RED"_s), cCnt = c.Coluna(u"CD_CNT"_s), cDia = c.Coluna(u"DT_MOV"_s),
+              cValor = c.Coluna(u"VLR_LANC"_s), cHistorico = c.Coluna(u"HIST"_s);
     for (const long posicao : linhas) {
         rs.setAbsolutePosition(posicao);
         arquivo.Exporta(c);
-        const int movimento = int(layouts::InteiroCampo(c[u"CD_MOVIMENTO"_s]));
+        const int movimento = int(layouts::InteiroCampo(c.Valor(cMovimento)));
         const bool estoque = movimento == 13 || movimento == 14;
-        const QString contabil = Texto(c[u"CNT_CONTABIL"_s]);
-        const QString origem = Texto(c[u"ORIG_CONTA"_s]);
-        const QVariant filial = c[u"CD_FILIAL"_s];
-        const QString vinculoAnt = Texto(c[u"COD_VINC_ANT"_s]);
-        const bool debito = Texto(c[u"TP_TRANSA"_s]) == u"D"_s;
-        const QVariant redDebito = c[u"CD_CNT_RED_DEBITO"_s];
+        const QString origem = c.Texto(cOrigem);
+        const bool debito = c.Texto(cTransacao) == u"D"_s;
         const auto vinculado = [&](bool lado) {
             std::optional<QVariant> v;
-            if (estoque && !contabil.isEmpty())
-                v = consultas.Vinculo(lado, filial, vinculoAnt);
-            return Conta(v ? *v : redDebito);
+            if (estoque && !c.Texto(cContabil).isEmpty())
+                v = consultas.Vinculo(lado, c.Valor(cFilial), c.Texto(cVinculo));
+            return Conta(v ? *v : c.Valor(cRedDebito));
         };
+        // The tax credit account a credit row of that origin sets.
         const auto impostos = [&]() {
-            const QString conta = Conta(c[u"CNT_REDUZIDA"_s]);
-            if (origem == Icms)
-                credIcms = conta;
-            else if (origem == Cofins)
-                credCofins = conta;
-            else if (origem == Pis)
-                credPis = conta;
-            else
-                return false;
-            return true;
+            QString* conta = origem == Icms ? &credIcms
+                : origem == Cofins          ? &credCofins
+                : origem == Pis             ? &credPis
+                                            : nullptr;
+            if (conta)
+                *conta = Conta(c.Valor(cReduzida));
+            return conta != nullptr;
         };
         if (debito) {
             debRed = vinculado(true);
             // The full accounts only for full mode (a full account goes through the general formatter).
-            debCompleta = reduzida ? QString() : Conta(contabil);
+            debCompleta = reduzida ? QString() : Conta(c.Texto(cContabil));
             debCentro = CentroCusto(c);
         } else {
             if (estoque) {
                 credRed = vinculado(false);
                 impostos();
             } else if (!impostos()) {
-                credRed = Conta(c[u"CD_CNT_RED"_s]);
+                credRed = Conta(c.Valor(cRed));
             }
-            credCompleta = reduzida ? QString() : Conta(c[u"CD_CNT"_s]);
+            credCompleta = reduzida ? QString() : Conta(c.Valor(cCnt));
             credCentro = CentroCusto(c);
         }
         if (debito) {
@@ -462,7 +469,7 @@ void GerarRegistrosDiversosProsoft(ado::Recordset& rs, const std::vector<long>& 
             if (origem == Estoque && estoque)
                 terceiro = consultas.Terceiro(rs, movimento);
             Registro r;
-            r.data = layouts::DataCampo(c[u"DT_MOV"_s]);
+            r.data = layouts::DataCampo(c.Valor(cDia));
             r.contaDebito = reduzida ? debRed : debCompleta;
             r.terceiroDebito = movimento == 14 ? terceiro : QString();
             r.centroDebito = debCentro;
@@ -473,8 +480,8 @@ void GerarRegistrosDiversosProsoft(ado::Recordset& rs, const std::vector<long>& 
             r.terceiroCredito = movimento == 13 ? terceiro : QString();
             r.centroCredito = credCentro;
             // Only the records need the amount and the cleaned history, not the credit rows before them.
-            r.valor = Valor(c[u"VLR_LANC"_s]);
-            r.historico = Historico(c[u"HIST"_s]);
+            r.valor = Valor(c.Valor(cValor));
+            r.historico = Historico(c.Valor(cHistorico));
             arquivo.Escreve(r);
             if (!arquivo.ContaGrande().isEmpty())
                 return;

@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <array>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -32,6 +33,16 @@ class CamposLinha {
 public:
     explicit CamposLinha(const ado::Recordset& rs) : rs_(rs) {}
     QVariant operator[](const QString& nome) { return rs_.Fields(Indice(nome)).Value(); }
+    ado::Campo Campo(const QString& nome) { return rs_.Fields(Indice(nome)); }
+    // A column's position, found once before the rows (an absent one throws where it is read).
+    int Coluna(const QString& nome) const { return rs_.IndiceCampo(nome); }
+    QVariant Valor(int coluna) const { return rs_.Fields(coluna).Value(); }
+    // The text of a value, "" for Null (Texto of Valor, without the QVariant).
+    QString Texto(int coluna) const
+    {
+        const ado::Campo campo = rs_.Fields(coluna);
+        return campo.SemValor() ? QString() : campo.Texto();
+    }
 
 private:
     // The writers name their columns with literals: a name already seen is
@@ -80,6 +91,7 @@ public:
 private:
     layout::ArquivoLayout& arquivo_;
     qint64 sequencia_ = 0;
+    QString linha_;
     std::optional<QString> situacao_;
     QDate ultimoDia_;                     // the last row's day and branch, already listed
     std::optional<qint64> ultimaFilial_;
@@ -111,6 +123,11 @@ bool LeLinhas(const QString& tipoBanco, const QString& filtro, LinhasProsoft& li
 void GerarRegistrosDiversosProsoft(ado::Recordset& rs, const std::vector<long>& linhas, ArquivoProsoft& arquivo);
 void GerarRegistrosPagamentoProsoft(ado::Recordset& rs, const std::vector<long>& linhas, ArquivoProsoft& arquivo);
 void GerarRegistrosRecebimentoProsoft(ado::Recordset& rs, const std::vector<long>& linhas, ArquivoProsoft& arquivo);
+
+// The payments' documents (each key, the title number as the server compares
+// it, with its texts) in lists of at most `tamanho` texts for the titles'
+// statements, the texts of one key in the same list however many.
+QList<QStringList> ListasDocumentos(const std::map<QString, QSet<QString>>& documentos, qsizetype tamanho);
 
 // The first full account of the passes' rows longer than its five columns, ""
 // when all fit; nothing when a read failed (its error shown).

@@ -12,11 +12,29 @@
 
 #include <QSet>
 
+#include <map>
+
 using namespace Qt::StringLiterals;
 
 namespace kadrel::prosoft {
 
+QList<QStringList> ListasDocumentos(const std::map<QString, QSet<QString>>& documentos, qsizetype tamanho)
+{
+    QList<QStringList> listas;
+    for (const auto& [chave, textos] : documentos) {
+        if (listas.isEmpty() || listas.last().size() + textos.size() > tamanho)
+            listas.append(QStringList());
+        QStringList ordem(textos.cbegin(), textos.cend());
+        ordem.sort();
+        listas.last() += ordem;
+    }
+    return listas;
+}
+
 namespace {
+
+// Documents named in one titles' statement: a list some servers still take.
+constexpr qsizetype TamanhoLista = 500;
 
 struct Titulo {
     double outras = 0, desconto = 0, juros = 0;
@@ -29,31 +47,54 @@ double Numero(const QVariant& v) { return EhNulo(v) || EhVazio(v) ? 0.0 : ParaDo
 // The payable titles of the pass, read once: by branch and title number.
 class Titulos {
 public:
-    Titulos(const ado::Recordset& rsLinhas, const std::vector<long>& linhas, const QString& tipoBanco,
-            qint64& contador)
+    Titulos(const ado::Recordset& rsLinhas, const std::vector<long>& linhas, qint64& contador)
     {
         ado::Recordset rs = rsLinhas.Clone();
-        QSet<qint32> filiais;
-        // The column found once, not by name on every row.
-        const int filial = rs.IndiceCampo(u"CD_FILIAL"_s);
-        if (filial < 0 && !rs.Eof())
-            rs.Fields(u"CD_FILIAL"_s);   // throws as the lookup by name does
+        // Each branch's documents, each text once, by the key the server compares them by.
+        std::map<qint32, std::map<QString, QSet<QString>>> documentos;
+        // The columns found once, not by name on every row.
+        const int filial = rs.IndiceCampo(u"CD_FILIAL"_s), documento = rs.IndiceCampo(u"NR_DOC"_s);
+        if ((filial < 0 || documento < 0) && !rs.Eof())
+            rs.Fields(filial < 0 ? u"CD_FILIAL"_s : u"NR_DOC"_s); // throws as the lookup by name does
+        // A title's rows come together: a branch and document the row before gave are listed.
+        std::optional<std::pair<qint32, QString>> anterior;
         for (const long posicao : linhas) {
             rs.setAbsolutePosition(posicao);
-            filiais.insert(layouts::InteiroCampo(rs.Fields(filial).Value()));
+            const qint32 f = layouts::InteiroCampo(rs.Fields(filial).Value());
+            auto& daFilial = documentos[f];
+            // A Null document is no title number.
+            const ado::Campo d = rs.Fields(documento);
+            if (d.SemValor())
+                continue;
+            QString texto = d.Texto();
+            if (anterior && anterior->first == f && anterior->second == texto)
+                continue;
+            daFilial[Documento(texto)].insert(texto);
+            anterior.emplace(f, std::move(texto));
         }
-        if (filiais.isEmpty())
-            return;
+        // Each branch's titles by lists of its documents: a look-up of one key each.
+        for (const auto& [f, daFilial] : documentos)
+            for (const QStringList& lista : ListasDocumentos(daFilial, TamanhoLista))
+                Le(f, lista, contador);
+    }
+
+private:
+    // The titles of one list of a branch's documents: within a title, as the
+    // look-up of one document reads them, the first row decides.
+    void Le(qint32 filial, const QStringList& documentos, qint64& contador)
+    {
+        QStringList literais;
+        for (const QString& d : documentos)
+            literais << dialeto::TextoSql(d);
         const QString sql = u"SELECT V_PG_CRED.CD_FILIAL, V_PG_CRED.NR_TIT, V_PG_CRED.VLR_DESP_OUTR, PG_FORN.CGC_CPF,"
                             " V_PG_CRED.VLR_DESC, V_PG_CRED.VLR_JUROS,"
                             " COALESCE(PG_FORN_CNT_CTB.FLAG_NAO_GERAR_COD_TERCEIRO_PROSOFT,0) AS FLAG_NAO_GERAR"
                             " FROM V_PG_CRED INNER JOIN PG_FORN ON PG_FORN.CD_EMP = V_PG_CRED.CD_EMP"
                             " AND PG_FORN.CD_FORN = V_PG_CRED.CD_FORN LEFT JOIN PG_FORN_CNT_CTB"
                             " ON PG_FORN_CNT_CTB.CD_EMP = PG_FORN.CD_EMP AND PG_FORN_CNT_CTB.CD_FORN = PG_FORN.CD_FORN"
-                            " WHERE V_PG_CRED.CD_FILIAL IN ("_s
-            + ListaFiliais(filiais) + u") AND V_PG_CRED.NR_TIT IN (SELECT NR_DOC FROM "_s
-            + dialeto::NomeTabelaTemporaria(tipoBanco, u"#MOV"_s)
-            + u" WHERE CD_MOVIMENTO = 16) ORDER BY V_PG_CRED.CD_FILIAL, V_PG_CRED.NR_TIT, V_PG_CRED.CD_PG_CRED,"
+                            " WHERE V_PG_CRED.CD_FILIAL = "_s
+            + QString::number(filial) + u" AND V_PG_CRED.NR_TIT IN ("_s + literais.join(u", "_s)
+            + u") ORDER BY V_PG_CRED.CD_FILIAL, V_PG_CRED.NR_TIT, V_PG_CRED.CD_PG_CRED,"
               " V_PG_CRED.PARC, PG_FORN_CNT_CTB.TP_CNT_CTB, V_PG_CRED.ANO, V_PG_CRED.NR_DP, 7"_s;
         ado::Recordset r;
         ++contador;
@@ -65,15 +106,16 @@ public:
             if (titulos_.contains(chave))
                 continue;
             Titulo t;
-            t.terceiro = SomenteNumeros(Texto(r.Fields(u"CGC_CPF"_s).Value()));
-            t.outras = Numero(r.Fields(u"VLR_DESP_OUTR"_s).Value());
-            t.desconto = Numero(r.Fields(u"VLR_DESC"_s).Value());
-            t.juros = Numero(r.Fields(u"VLR_JUROS"_s).Value());
-            t.semTerceiro = ParaInteiro(Numero(r.Fields(u"FLAG_NAO_GERAR"_s).Value()));
+            t.terceiro = SomenteNumeros(Texto(r.Fields(3).Value()));
+            t.outras = Numero(r.Fields(2).Value());
+            t.desconto = Numero(r.Fields(4).Value());
+            t.juros = Numero(r.Fields(5).Value());
+            t.semTerceiro = ParaInteiro(Numero(r.Fields(6).Value()));
             titulos_.insert(chave, t);
         }
     }
 
+public:
     // Nothing found: no counterparty, amounts unchanged.
     Titulo Busca(const QVariant& filial, const QString& documento) const
     {
@@ -82,12 +124,16 @@ public:
 
 private:
     // Title numbers compare as the server compares text: without case and trailing blanks.
-    static QString Chave(const QVariant& filial, const QString& documento)
+    static QString Documento(const QString& documento)
     {
         QString d = documento.toUpper();
         while (d.endsWith(u' '))
             d.chop(1);
-        return QString::number(layouts::InteiroCampo(filial)) + u'|' + d;
+        return d;
+    }
+    static QString Chave(const QVariant& filial, const QString& documento)
+    {
+        return QString::number(layouts::InteiroCampo(filial)) + u'|' + Documento(documento);
     }
     QHash<QString, Titulo> titulos_;
 };
@@ -99,11 +145,16 @@ void GerarRegistrosPagamentoProsoft(ado::Recordset& rs, const std::vector<long>&
 {
     ArquivoProsoft& arquivo = NumeroArquivoProsoft;
     const bool reduzida = arquivo.entrada.contaReduzida;
-    const Titulos titulos(rs, linhas, EstadoDoCore().TipoBanco, arquivo.consultas);
+    const Titulos titulos(rs, linhas, arquivo.consultas);
     // Kept from row to row; the full accounts beside the reduced ones, for full mode.
     QString debBancaria, debito, credDespesa, fornecedor, debCompleta, debCentro, pagadora, desconto, credCentro;
     QString debitoCompleta, credDespesaCompleta, fornecedorCompleta, pagadoraCompleta, descontoCompleta;
     CamposLinha c(rs);
+    // Each column found once; each value read only where the row uses it.
+    const int cHistorico = c.Coluna(u"HIST"_s), cFilial = c.Coluna(u"CD_FILIAL"_s), cDocumento = c.Coluna(u"NR_DOC"_s),
+              cOrigem = c.Coluna(u"ORIG_CONTA"_s), cValor = c.Coluna(u"VLR_LANC"_s),
+              cTransacao = c.Coluna(u"TP_TRANSA"_s), cReduzida = c.Coluna(u"CNT_REDUZIDA"_s),
+              cContabil = c.Coluna(u"CNT_CONTABIL"_s), cDia = c.Coluna(u"DT_MOV"_s);
     // A title's rows come together: its look-up is kept while the branch and document stay.
     QVariant filialTitulo;
     QString documentoTitulo;
@@ -112,26 +163,27 @@ void GerarRegistrosPagamentoProsoft(ado::Recordset& rs, const std::vector<long>&
     for (const long posicao : linhas) {
         rs.setAbsolutePosition(posicao);
         arquivo.Exporta(c);
-        const QString historico = Historico(c[u"HIST"_s]);
-        const QVariant filial = c[u"CD_FILIAL"_s];
-        const QString documento = Texto(c[u"NR_DOC"_s]);
+        const QString historico = Historico(c.Valor(cHistorico));
+        const QVariant filial = c.Valor(cFilial);
+        const QString documento = c.Texto(cDocumento);
         if (!temTitulo || filial != filialTitulo || documento != documentoTitulo) {
             t = titulos.Busca(filial, documento);
             filialTitulo = filial;
             documentoTitulo = documento;
             temTitulo = true;
         }
-        const QString origem = Texto(c[u"ORIG_CONTA"_s]);
-        const bool doFornecedor = origem == u"FORNECEDOR"_s;
-        QVariant valor = c[u"VLR_LANC"_s];
-        if (doFornecedor)
-            valor = Numero(valor) + (t.outras + t.juros) - t.desconto;
-        const bool ehDebito = Texto(c[u"TP_TRANSA"_s]) == u"D"_s;
+        const bool doFornecedor = c.Texto(cOrigem) == u"FORNECEDOR"_s;
+        const bool ehDebito = c.Texto(cTransacao) == u"D"_s;
         const bool bancaria = historico.startsWith(u"DESPESAS BANCARIAS"_s);
         const bool ehDesconto = historico.startsWith(u"DESCONTOS OBTIDOS"_s);
-        const QString reduzidaLinha = Conta(c[u"CNT_REDUZIDA"_s]);
-        // The full account only for full mode (it goes through the general formatter).
-        const QString completaLinha = reduzida ? QString() : Conta(c[u"CNT_CONTABIL"_s]);
+        const bool pagamento = !ehDebito && historico.startsWith(u"PAGTO FORNECEDOR"_s);
+        // The row's accounts only for the rows that keep them (every debit row, the payment's and the discount's).
+        QString reduzidaLinha, completaLinha;
+        if (ehDebito || pagamento || ehDesconto) {
+            reduzidaLinha = Conta(c.Valor(cReduzida));
+            // The full account only for full mode (it goes through the general formatter).
+            completaLinha = reduzida ? QString() : Conta(c.Valor(cContabil));
+        }
         if (ehDebito) {
             if (bancaria) {
                 debBancaria = reduzidaLinha;
@@ -147,7 +199,7 @@ void GerarRegistrosPagamentoProsoft(ado::Recordset& rs, const std::vector<long>&
             debCompleta = completaLinha;
             debCentro = CentroCusto(c);
         } else {
-            if (historico.startsWith(u"PAGTO FORNECEDOR"_s)) {
+            if (pagamento) {
                 pagadora = reduzidaLinha;
                 pagadoraCompleta = completaLinha;
             } else if (ehDesconto) {
@@ -162,7 +214,7 @@ void GerarRegistrosPagamentoProsoft(ado::Recordset& rs, const std::vector<long>&
         if (ehDebito || ehDesconto) {
             const QString terceiro = t.semTerceiro == 0 ? t.terceiro : QString();
             Registro r;
-            r.data = layouts::DataCampo(c[u"DT_MOV"_s]);
+            r.data = layouts::DataCampo(c.Valor(cDia));
             r.contaDebito = reduzida ? (bancaria ? debBancaria : debito) : debCompleta;
             r.terceiroDebito = (ehDebito && doFornecedor) || (!ehDebito && ehDesconto) ? terceiro : QString();
             r.centroDebito = debCentro;
@@ -177,6 +229,9 @@ void GerarRegistrosPagamentoProsoft(ado::Recordset& rs, const std::vector<long>&
                                             : pagadoraCompleta;
             r.terceiroCredito = ehDebito && bancaria ? terceiro : QString();
             r.centroCredito = credCentro;
+            QVariant valor = c.Valor(cValor);
+            if (doFornecedor)
+                valor = Numero(valor) + (t.outras + t.juros) - t.desconto;
             r.valor = Valor(valor);
             r.historico = historico;
             arquivo.Escreve(r);

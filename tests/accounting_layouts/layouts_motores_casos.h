@@ -133,9 +133,9 @@ TEST_P(TesteLayoutsMotores, ProsoftReadsEachPassOnce)
     const Contagem reduzida = conta(true), completa = conta(false);
     EXPECT_EQ(reduzida.registros, 18);
     EXPECT_EQ(completa.registros, 18);
-    // The passes' rows, and the payable titles of the payments' documents.
-    EXPECT_EQ(reduzida.leituras, 4);
-    EXPECT_EQ(completa.leituras, 5);
+    // The passes' rows; the payable titles by the payments' documents, without reading #MOV again.
+    EXPECT_EQ(reduzida.leituras, 3);
+    EXPECT_EQ(completa.leituras, 4);
     // Four hundred rows more of every pass: as many statements.
     for (int i = 0; i < 100; ++i)
         for (const char* lado : {"C", "D"}) {
