@@ -444,4 +444,15 @@ bool EscreveMovimentos(const EntradaLayout& entrada, const QString& mensagemFalh
     return resultado.gerado;
 }
 
+LinhaDeBloqueio BloqueioDaFilial(qlonglong empresa, qlonglong filial, const QDate& fim)
+{
+    using Tipo = LinhaDeBloqueio::Tipo;
+    return {u"CTB_CONTROLE_EXPORTACAO"_s,
+            {{u"CD_EMP"_s, Tipo::Numero, empresa},
+             {u"CD_FILIAL"_s, Tipo::Numero, filial},
+             {u"DT_EXPORT"_s, Tipo::Data, fim}},
+            u"LIBERADO"_s,
+            u"N"_s};
+}
+
 } // namespace kadrel::layout

@@ -3,6 +3,7 @@
 // before the run, and the pieces of text they share. The writers know no
 // widget: the grid's rows come as LinhasLayout, progress and status go back
 // through the callbacks.
+#include "core/arquivo_exportacao.h"
 #include "platform/erro.h"
 
 #include <QDate>
@@ -190,6 +191,11 @@ void ConfereCampo(const QString& texto, const CampoFixo& campo, const QString& r
 // nothing written either, when the user keeps it. Without `bloqueio`, Conclui alone.
 [[nodiscard]] bool ConcluiComBloqueio(ArquivoExportacao& arquivo,
                                       const std::function<void(ArquivoExportacao&)>& bloqueio);
+
+// The lock row of one exported branch's last day (CTB_CONTROLE_EXPORTACAO,
+// LIBERADO 'N'): the one description both the statement that writes it
+// (GravarBloqueioExportacao) and the run's journal take.
+LinhaDeBloqueio BloqueioDaFilial(qlonglong empresa, qlonglong filial, const QDate& fim);
 } // namespace layout
 
 } // namespace kadrel

@@ -2,6 +2,7 @@
 #include "accounting_layouts/layouts_grade.h"
 #include "accounting_layouts/layouts_recordset.h"
 #include "accounting_layouts/arquivo_prosoft.h"
+#include "accounting_layouts/escrita_layout.h"
 
 #include "core/arquivo_exportacao.h"
 #include "core/configuracao.h"
@@ -11,6 +12,7 @@
 #include "core/execucao.h"
 #include "core/mensagens.h"
 #include "core/trata_erro.h"
+#include "platform/dialeto.h"
 #include "platform/erro.h"
 #include "platform/pastas.h"
 #include "platform/texto.h"
@@ -465,7 +467,6 @@ void LayoutsContabeis::GravarBloqueioExportacao(ArquivoExportacao& arquivo, cons
         return;
     const EstadoCore& e = EstadoDoCore();
     ado::Conexao& conexao = *e.ConexaoBanco;
-    const QString fim = FormataDataBanco(QVariant(Form.MskFim->Text()));
     const QDate dataFim = ParaData(Form.MskFim->Text()).date();
     const QString hoje = FormataDataBanco();
     const Erro falha(erros::BancoDados, u"Erro banco de dados"_s, u"Problemas ao gravar o bloqueio de movimento !"_s);
@@ -473,15 +474,27 @@ void LayoutsContabeis::GravarBloqueioExportacao(ArquivoExportacao& arquivo, cons
     try {
         ado::NaTransacao(conexao, [&] {
             for (const QString& filial : ListaFiliais) {
-                const QString condicao = CondicaoEmpresa() + u" AND CD_FILIAL = "_s + filial + u" AND DT_EXPORT = "_s + fim
-                    + u" "_s;
-                // The journal keeps what the commit is to hold, for a crash to ask the database.
-                arquivo.AnotaBloqueio(u"CTB_CONTROLE_EXPORTACAO"_s,
-                                      {int(e.EmpresaAtual), filial.toLongLong(), dataFim});
-                if (!GravaRegistro(u"CTB_CONTROLE_EXPORTACAO"_s, condicao, {u"CD_EMP"_s, u"CD_FILIAL"_s, u"DT_EXPORT"_s},
-                                   {QString::number(e.EmpresaAtual), filial, fim},
-                                   {u"LIBERADO"_s, u"CD_USU_FECHAMENTO"_s, u"DT_FECHAMENTO"_s},
-                                   {u"'N'"_s, QString::number(e.UsuarioAtual), hoje}))
+                bool numero = false;
+                const qlonglong codigo = filial.toLongLong(&numero);
+                if (!numero)
+                    throw falha;
+                // One description of the row: the journal keeps what the commit is to hold, for a crash to ask
+                // the database, and the statement writes it.
+                const LinhaDeBloqueio linha = layout::BloqueioDaFilial(e.EmpresaAtual, codigo, dataFim);
+                arquivo.AnotaBloqueio(linha);
+                QStringList condicao;
+                QVariantList colunas, valores;
+                for (const LinhaDeBloqueio::Chave& chave : linha.chaves) {
+                    const QString valor = chave.tipo == LinhaDeBloqueio::Tipo::Data
+                        ? FormataDataBanco(chave.valor)
+                        : QString::number(chave.valor.toLongLong());
+                    condicao << chave.coluna + u" = "_s + valor;
+                    colunas << chave.coluna;
+                    valores << valor;
+                }
+                if (!GravaRegistro(linha.tabela, condicao.join(u" AND "_s), colunas, valores,
+                                   {linha.colunaTravada, u"CD_USU_FECHAMENTO"_s, u"DT_FECHAMENTO"_s},
+                                   {dialeto::TextoSql(linha.valorTravada), QString::number(e.UsuarioAtual), hoje}))
                     throw falha;
             }
         });

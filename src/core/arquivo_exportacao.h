@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVariantList>
 #include <functional>
 #include <memory>
@@ -11,6 +12,25 @@ class QFile;
 namespace kadrel {
 
 struct IdArquivo;
+
+// A row the lock an export commits writes, as the layer that writes it
+// describes it: its table, the column and value that mark the row locked, and
+// the columns that find the row with their values (numbers and dates), in
+// their order. That layer builds its statement from it; the run's journal
+// keeps it as data, so that after a crash the database tells whether that
+// commit held.
+struct LinhaDeBloqueio {
+    enum class Tipo { Numero, Data };
+    struct Chave {
+        QString coluna;
+        Tipo tipo = Tipo::Numero;
+        QVariant valor;
+    };
+    QString tabela;
+    QList<Chave> chaves;
+    QString colunaTravada;
+    QString valorTravada;
+};
 
 // A file that an export writes. The bytes go to a work file of its own in the
 // final folder ("<final name>.<7 letters or digits>.parcial", unique per run, so
@@ -99,12 +119,11 @@ public:
     // lock cannot be taken.
     void TrancaSessao();
 
-    // A row the lock about to be committed writes: its table, one of the lock
-    // tables the program knows, and the values of that table's key columns
-    // (numbers and dates), in their order. The journal keeps them as data, so
-    // that after a crash the database tells whether that commit held. A table
-    // or values the program does not know are a programming error (error 75).
-    void AnotaBloqueio(const QString& tabela, const QVariantList& chaves);
+    // Journals a row the lock about to be committed writes. Names that are
+    // not plain (letters, digits, _), a locked value not of letters and
+    // digits, or a value not of its column's kind are a programming error
+    // (error 75).
+    void AnotaBloqueio(const LinhaDeBloqueio& linha);
 
     // Ends the process outright at the named step when KADREL_PARA_EM names it,
     // or stops it there for "<step>:pausa" (the crash tests); nothing otherwise.

@@ -123,8 +123,8 @@ Decisao ConsultaBanco(const Registro& r, Arrumacao& a)
                 return Decisao::Adiar;
         }
         Decisao decisao = Decisao::Manter;
-        for (const LinhaBloqueio& linha : r.linhas) {
-            ado::Recordset rs = executa(linha.Consulta());
+        for (const LinhaDeBloqueio& linha : r.linhas) {
+            ado::Recordset rs = executa(ConsultaBloqueio(linha));
             if (rs.Eof() || rs.Fields(0).Value().toLongLong() < 1) {
                 decisao = Decisao::Desfazer;
                 break;

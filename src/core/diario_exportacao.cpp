@@ -55,23 +55,20 @@ QString decod(const QByteArray& campo)
     return QFile::decodeName(QByteArray::fromPercentEncoding(campo));
 }
 
-const QList<TabelaBloqueio>& tabelasBloqueio()
+// A table's or a column's name as the journal keeps it and a statement takes it.
+bool nomeSimples(const QString& nome)
 {
-    static const QList<TabelaBloqueio> tabelas{
-        {u"CTB_CONTROLE_EXPORTACAO"_s,
-         {{u"CD_EMP"_s, TipoChave::Numero}, {u"CD_FILIAL"_s, TipoChave::Numero}, {u"DT_EXPORT"_s, TipoChave::Data}},
-         u"LIBERADO = 'N'"_s},
-    };
-    return tabelas;
+    static const QRegularExpression forma(u"^[A-Za-z_][A-Za-z0-9_]{0,62}$"_s);
+    return forma.match(nome).hasMatch();
 }
 
-const TabelaBloqueio* tabelaBloqueio(const QString& nome)
+bool valorTravadaSimples(const QString& valor)
 {
-    for (const TabelaBloqueio& t : tabelasBloqueio())
-        if (t.nome == nome)
-            return &t;
-    return nullptr;
+    static const QRegularExpression forma(u"^[A-Za-z0-9]{1,16}$"_s);
+    return forma.match(valor).hasMatch();
 }
+
+using TipoChave = LinhaDeBloqueio::Tipo;
 
 // A key's value as the journal writes it (digits, an ISO date) and back;
 // an invalid QVariant when it is not of the column's kind.
@@ -103,43 +100,74 @@ QString PastaDiario()
     return QDir(PastaPrograma()).filePath(QStringLiteral("exportacoes-em-curso"));
 }
 
-std::optional<QByteArray> LinhaDoDiario(const QString& tabela, const QVariantList& chaves)
+std::optional<QByteArray> DescricaoNoDiario(const LinhaDeBloqueio& linha)
 {
-    const TabelaBloqueio* t = tabelaBloqueio(tabela);
-    QByteArray linha = "L " + tabela.toLatin1();
-    for (qsizetype i = 0; t && i < chaves.size() && i < t->chaves.size(); ++i) {
-        const QByteArray valor = valorNoDiario(chaves[i], t->chaves[i].second);
-        if (valor.isEmpty())
-            t = nullptr;
-        linha += ' ' + valor;
-    }
-    if (!t || chaves.size() != t->chaves.size())
+    if (!nomeSimples(linha.tabela) || !nomeSimples(linha.colunaTravada) || !valorTravadaSimples(linha.valorTravada)
+        || linha.chaves.isEmpty())
         return std::nullopt;
-    return linha;
+    QByteArray texto = "C " + linha.tabela.toLatin1() + ' ' + linha.colunaTravada.toLatin1() + '='
+        + linha.valorTravada.toLatin1();
+    for (const LinhaDeBloqueio::Chave& chave : linha.chaves) {
+        if (!nomeSimples(chave.coluna))
+            return std::nullopt;
+        texto += ' ' + chave.coluna.toLatin1() + (chave.tipo == TipoChave::Data ? ":d" : ":n");
+    }
+    return texto;
 }
 
-std::optional<LinhaBloqueio> LinhaBloqueio::Le(const QList<QByteArray>& campos)
+std::optional<QByteArray> LinhaNoDiario(const LinhaDeBloqueio& linha)
 {
-    LinhaBloqueio l;
-    l.tabela = tabelaBloqueio(QString::fromLatin1(campos.value(1)));
-    if (!l.tabela || campos.size() != 2 + l.tabela->chaves.size())
-        return std::nullopt;
-    for (qsizetype i = 0; i < l.tabela->chaves.size(); ++i) {
-        const QVariant valor = valorDoDiario(campos[2 + i], l.tabela->chaves[i].second);
-        if (!valor.isValid())
+    QByteArray texto = "L " + linha.tabela.toLatin1();
+    for (const LinhaDeBloqueio::Chave& chave : linha.chaves) {
+        const QByteArray valor = valorNoDiario(chave.valor, chave.tipo);
+        if (valor.isEmpty())
             return std::nullopt;
-        l.valores << valor;
+        texto += ' ' + valor;
+    }
+    return texto;
+}
+
+std::optional<LinhaDeBloqueio> DescricaoDoDiario(const QList<QByteArray>& campos)
+{
+    LinhaDeBloqueio d;
+    d.tabela = QString::fromLatin1(campos.value(1));
+    const QList<QByteArray> travada = campos.value(2).split('=');
+    d.colunaTravada = QString::fromLatin1(travada.value(0));
+    d.valorTravada = QString::fromLatin1(travada.value(1));
+    if (campos.size() < 4 || travada.size() != 2 || !nomeSimples(d.tabela) || !nomeSimples(d.colunaTravada)
+        || !valorTravadaSimples(d.valorTravada))
+        return std::nullopt;
+    for (qsizetype i = 3; i < campos.size(); ++i) {
+        const QList<QByteArray> coluna = campos[i].split(':');
+        const QString nome = QString::fromLatin1(coluna.value(0));
+        if (coluna.size() != 2 || !nomeSimples(nome) || (coluna[1] != "n" && coluna[1] != "d"))
+            return std::nullopt;
+        d.chaves.append({nome, coluna[1] == "d" ? TipoChave::Data : TipoChave::Numero, {}});
+    }
+    return d;
+}
+
+std::optional<LinhaDeBloqueio> LinhaDoDiario(const QList<QByteArray>& campos, const LinhaDeBloqueio& descricao)
+{
+    if (campos.value(1) != descricao.tabela.toLatin1() || campos.size() != 2 + descricao.chaves.size())
+        return std::nullopt;
+    LinhaDeBloqueio l = descricao;
+    for (qsizetype i = 0; i < l.chaves.size(); ++i) {
+        l.chaves[i].valor = valorDoDiario(campos[2 + i], l.chaves[i].tipo);
+        if (!l.chaves[i].valor.isValid())
+            return std::nullopt;
     }
     return l;
 }
 
-QString LinhaBloqueio::Consulta() const
+QString ConsultaBloqueio(const LinhaDeBloqueio& linha)
 {
-    QString sql = u"SELECT COUNT(*) FROM "_s + tabela->nome + u" WHERE "_s + tabela->travada;
-    for (qsizetype i = 0; i < valores.size(); ++i)
-        sql += u" AND "_s + tabela->chaves[i].first + u" = "_s
-            + (tabela->chaves[i].second == TipoChave::Data ? FormataDataBanco(valores[i])
-                                                           : dialeto::TextoSql(valores[i].toString()));
+    QString sql = u"SELECT COUNT(*) FROM "_s + linha.tabela + u" WHERE "_s + linha.colunaTravada + u" = "_s
+        + dialeto::TextoSql(linha.valorTravada);
+    for (const LinhaDeBloqueio::Chave& chave : linha.chaves)
+        sql += u" AND "_s + chave.coluna + u" = "_s
+            + (chave.tipo == TipoChave::Data ? FormataDataBanco(chave.valor)
+                                             : dialeto::TextoSql(chave.valor.toString()));
     return sql;
 }
 
@@ -226,14 +254,21 @@ std::optional<Registro> Registro::Le(int fd)
         } else if (tipo == "B" && c.size() == 2) {
             r.banco = decod(c[1]);
             r.sessao = 0;
+            r.tabelas.clear();
             r.linhas.clear();
         } else if (tipo == "S" && c.size() == 2) {
             bool ok = false;
             r.sessao = c[1].toLongLong(&ok);
             if (!ok || r.sessao == 0)
                 return std::nullopt;
+        } else if (tipo == "C") {
+            const auto d = DescricaoDoDiario(c);
+            if (!d)
+                return std::nullopt;
+            r.tabelas.insert(d->tabela, *d);
         } else if (tipo == "L") {
-            const auto l = LinhaBloqueio::Le(c);
+            const auto d = r.tabelas.constFind(QString::fromLatin1(c.value(1)));
+            const auto l = d == r.tabelas.cend() ? std::nullopt : LinhaDoDiario(c, *d);
             if (!l)
                 return std::nullopt;
             r.linhas.append(*l);
@@ -350,12 +385,16 @@ void ArquivoExportacao::Diario::Fecha()
     fd = -1;
 }
 
-void ArquivoExportacao::AnotaBloqueio(const QString& tabela, const QVariantList& chaves)
+void ArquivoExportacao::AnotaBloqueio(const LinhaDeBloqueio& linha)
 {
-    const auto linha = LinhaDoDiario(tabela, chaves);
-    if (!linha)
-        FalhaArquivo(final_, u"lock row of an unknown table or key: "_s + tabela);
-    bloqueios_.append(*linha);
+    const auto descricao = DescricaoNoDiario(linha);
+    const auto valores = descricao ? LinhaNoDiario(linha) : std::nullopt;
+    if (!valores)
+        FalhaArquivo(final_, u"lock row of a table, a column or a value the journal does not keep: "_s + linha.tabela);
+    // The table described once, before its first row.
+    if (!bloqueios_.contains(*descricao))
+        bloqueios_.append(*descricao);
+    bloqueios_.append(*valores);
 }
 
 } // namespace kadrel

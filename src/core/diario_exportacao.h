@@ -8,11 +8,11 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QVariantList>
 #include <memory>
 #include <optional>
-#include <utility>
 
 namespace kadrel {
 
@@ -23,8 +23,8 @@ namespace kadrel {
 // file, M mark under its own name, P mark in place, A the older file put
 // aside), "I kind identity" (of the last entry of that kind), "O identity"
 // (the older file the run replaces), "B database", "S key" (the session's
-// lock), "L table value..." (the lock's rows: a lock table and its key's
-// values), "P" (the names may move now). An identity is "device inode size
+// lock), "C table ..." and "L table value..." (the lock's tables and rows:
+// DescricaoNoDiario), "P" (the names may move now). An identity is "device inode size
 // mtime ctime", then "+" while the run still writes that file or "~" when the
 // run is about to rename it; after each rename a line gives the identity the
 // file then has.
@@ -55,29 +55,21 @@ namespace arquivo_interno {
 QString PastaDiario();
 inline const QString SufixoDiario = QStringLiteral(".diario");
 
-// The tables a lock's rows go to: the columns that find a row, of their
-// kinds, and what a row of a lock holds. The journal names a table and the
-// key's values; the statement that asks is built from here alone.
-enum class TipoChave { Numero, Data };
-struct TabelaBloqueio {
-    QString nome;
-    QList<std::pair<QString, TipoChave>> chaves;
-    QString travada;
-};
-
-// The journal's line of a lock row; none when the table or its values are not known.
-std::optional<QByteArray> LinhaDoDiario(const QString& tabela, const QVariantList& chaves);
-
-// A lock row read back from a journal: a table the program knows, a value of each key column's kind.
-struct LinhaBloqueio {
-    const TabelaBloqueio* tabela = nullptr;
-    QVariantList valores;
-
-    static std::optional<LinhaBloqueio> Le(const QList<QByteArray>& campos);
-    // The count of the rows of the lock: every value quoted as text, a date
-    // as the program writes it.
-    QString Consulta() const;
-};
+// A lock row in the journal, as the layer that writes the row described it
+// (LinhaDeBloqueio): "C table locked=value column:kind..." describes its
+// table (kinds: n a number, d a date), then "L table value..." gives the
+// row's key values in the columns' order. Tables and columns are plain
+// names (letters, digits, _), the locked value letters and digits: nothing
+// else is written, nor read back.
+std::optional<QByteArray> DescricaoNoDiario(const LinhaDeBloqueio& linha);
+std::optional<QByteArray> LinhaNoDiario(const LinhaDeBloqueio& linha);
+// The table a "C" line describes, with no values; none when it does not read.
+std::optional<LinhaDeBloqueio> DescricaoDoDiario(const QList<QByteArray>& campos);
+// The row an "L" line gives, of the table `descricao` describes; none when it does not read.
+std::optional<LinhaDeBloqueio> LinhaDoDiario(const QList<QByteArray>& campos, const LinhaDeBloqueio& descricao);
+// The count of the rows of the lock: every value quoted as text, a date as
+// the program writes it.
+QString ConsultaBloqueio(const LinhaDeBloqueio& linha);
 
 // A dead run's journal, read back.
 struct Registro {
@@ -93,7 +85,8 @@ struct Registro {
     std::optional<IdArquivo> anterior;
     QString banco;
     qint64 sessao = 0;
-    QList<LinhaBloqueio> linhas;
+    QMap<QString, LinhaDeBloqueio> tabelas; // the lock tables the journal described
+    QList<LinhaDeBloqueio> linhas;
     bool pendente = false;
 
     // A name a run makes for an entry of that kind: in the final name's folder,

@@ -65,7 +65,7 @@ TEST(ConclusaoBloqueioFilho, ExportaEBloqueia)
     a.Abre(qEnvironmentVariable(VariavelArquivo));
     a.Escreve(QByteArray("novo"));
     (void)layout::ConcluiComBloqueio(a, [&](ArquivoExportacao& arquivo) {
-        arquivo.AnotaBloqueio(u"CTB_CONTROLE_EXPORTACAO"_s, {1, 1, QDate(2024, 1, 31)});
+        arquivo.AnotaBloqueio(layout::BloqueioDaFilial(1, 1, QDate(2024, 1, 31)));
         // Another file of the process opened meanwhile keeps this run's rows.
         if (qEnvironmentVariableIsSet(VariavelOutro))
             outro.Abre(qEnvironmentVariable(VariavelOutro));
@@ -296,6 +296,15 @@ TEST_P(ConclusaoBloqueio, AForgedOrForeignJournalIsKeptAndNeverActedOn)
         {"a condition as before",
          comLinha("L ", "L CTB_CONTROLE_EXPORTACAO CD_EMP%20%3D%201)%3B%20DELETE%20FROM%20PRC_EMP%3B--")},
         {"a value too many", comLinha("L ", "L CTB_CONTROLE_EXPORTACAO 1 1 2024-01-31 1")},
+        {"SQL as a column",
+         comLinha("C ", "C CTB_CONTROLE_EXPORTACAO LIBERADO=N CD_EMP:n CD_FILIAL%3D1%20OR:n DT_EXPORT:d")},
+        {"SQL as the locked value",
+         comLinha("C ", "C CTB_CONTROLE_EXPORTACAO LIBERADO=N'%20OR%20'1 CD_EMP:n CD_FILIAL:n DT_EXPORT:d")},
+        {"a kind no column has",
+         comLinha("C ", "C CTB_CONTROLE_EXPORTACAO LIBERADO=N CD_EMP:n CD_FILIAL:n DT_EXPORT:x")},
+        {"a column fewer than the row's values",
+         comLinha("C ", "C CTB_CONTROLE_EXPORTACAO LIBERADO=N CD_EMP:n CD_FILIAL:n")},
+        {"a row of no table described", comLinha("C ", "C CTB_CONTROLE LIBERADO=N CD_EMP:n CD_FILIAL:n DT_EXPORT:d")},
         {"../ of the folder", depoisDoFinal(entrada("..%2Fplanilha.ods", acima))},
         {"an absolute path through ..", depoisDoFinal(entrada(cod(pasta + u"/../planilha.ods"_s), acima))},
         {"an absolute path elsewhere", depoisDoFinal(entrada(cod(outraPasta), outraPasta))},
