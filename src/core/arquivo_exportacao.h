@@ -106,9 +106,13 @@ public:
     // still holds (its COMMIT may yet land), and a run whose database is not
     // the one open now, are left for later. A journal with a line that does
     // not read, or naming a file outside its final name's folder or of a shape
-    // no run makes, is never acted on and kept. Nothing is thrown.
+    // no run makes, is never acted on and kept. Nothing is thrown. The start
+    // waits a few seconds in all for another program's lock (the first
+    // statement refused ends its wait), asks the database who it is once, and
+    // tells once, in one box, the files the journals it keeps name.
     static void Arruma();
-    // The same for the runs whose final name is in `pasta`.
+    // The same for the runs whose final name is in `pasta`, within the
+    // export's run and its wait; nothing is told.
     static void ArrumaPasta(const QString& pasta);
 
     // Before the transaction of a confirmation: takes a lock of the database

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,6 +23,9 @@ namespace kadrel {
 namespace arquivo_interno {
 
 namespace {
+// A start's tidying waits for another program's lock this long in all.
+constexpr int EsperaArrumacaoNoInicio = 5;
+
 // Only a regular file is opened: a pipe, a device, a folder or a symlink
 // under the name is left alone (opening a pipe would wait for ever).
 int abreRegular(const QByteArray& caminho, int modo)
@@ -42,59 +46,111 @@ int abreRegular(const QByteArray& caminho, int modo)
 }
 } // namespace
 
+QString Arrumacao::Banco()
+{
+    if (!banco && !parada) {
+        ado::Conexao& conexao = *EstadoDoCore().ConexaoBanco;
+        const auto tempo = Tempo(conexao.CommandTimeout);
+        if (!tempo)
+            return {};
+        const int proprio = std::exchange(conexao.CommandTimeout, *tempo);
+        banco = BancoAtual();
+        conexao.CommandTimeout = proprio;
+    }
+    return banco.value_or(QString());
+}
+
+std::optional<int> Arrumacao::Tempo(int proprio) const
+{
+    if (!fim)
+        return proprio;
+    const auto resta = std::chrono::ceil<std::chrono::seconds>(*fim - std::chrono::steady_clock::now()).count();
+    if (resta <= 0)
+        return std::nullopt;
+    return proprio <= 0 || proprio > resta ? int(resta) : proprio;
+}
+
 // Whether the lock's commit held: every row of the lock stands. A row that
 // was already locked reads as held, and the file then agrees with it either
 // way. While the dead run's session holds its lock on the server, its COMMIT
 // may still land: nothing is decided until the lock can be taken.
-Decisao ConsultaBanco(const Registro& r)
+Decisao ConsultaBanco(const Registro& r, Arrumacao& a)
 {
     if (!r.pendente || r.linhas.isEmpty())
         return Decisao::Desfazer;
+    // No database named, or on a server no session's lock: an earlier version's journal, never decided.
+    if (r.banco.isEmpty())
+        return Decisao::Guardar;
     ado::Conexao& conexao = *EstadoDoCore().ConexaoBanco;
     // A failed statement would spoil a transaction another work holds.
     if (conexao.State() != ado::adStateOpen || !conexao.motor() || conexao.NivelTransacao() > 0)
         return Decisao::Adiar;
     const dialeto::Motor motor = *conexao.motor();
-    if (r.banco.isEmpty() || r.banco != BancoAtual())
+    const QString atual = a.Banco();
+    if (atual.isEmpty())
         return Decisao::Adiar;
     const QString toma = dialeto::TomaTrancaSessao(motor, r.sessao);
-    if (!toma.isEmpty() && r.sessao == 0)
+    if (r.banco != atual || (!toma.isEmpty() && r.sessao == 0))
+        return Decisao::Guardar;
+    if (a.parada)
         return Decisao::Adiar;
+    // Each statement waits what is left of the tidying's wait; none left: nothing is asked.
+    struct SemPrazo {};
+    const int proprio = conexao.CommandTimeout;
+    struct Volta {
+        ado::Conexao& c;
+        int tempo;
+        ~Volta() { c.CommandTimeout = tempo; }
+    };
+    const auto executa = [&](const QString& sql) {
+        const auto tempo = a.Tempo(proprio);
+        if (!tempo)
+            throw SemPrazo{};
+        const Volta volta{conexao, std::exchange(conexao.CommandTimeout, *tempo)};
+        return conexao.Execute(sql);
+    };
+    // The session's lock is always given back, within the wait when some is left.
+    const auto solta = [&] {
+        const Volta volta{conexao, std::exchange(conexao.CommandTimeout, std::max(1, a.Tempo(proprio).value_or(1)))};
+        conexao.Execute(dialeto::SoltaTrancaSessao(motor, r.sessao));
+    };
     bool tomada = false;
     try {
         if (!toma.isEmpty()) {
-            ado::Recordset rs = conexao.Execute(toma);
+            ado::Recordset rs = executa(toma);
             tomada = !rs.Eof() && rs.Fields(0).Value().toLongLong() == 1;
             if (!tomada)
                 return Decisao::Adiar;
         }
         Decisao decisao = Decisao::Manter;
         for (const LinhaDeBloqueio& linha : r.linhas) {
-            ado::Recordset rs = conexao.Execute(ConsultaBloqueio(linha));
+            ado::Recordset rs = executa(ConsultaBloqueio(linha));
             if (rs.Eof() || rs.Fields(0).Value().toLongLong() < 1) {
                 decisao = Decisao::Desfazer;
                 break;
             }
         }
         if (tomada)
-            conexao.Execute(dialeto::SoltaTrancaSessao(motor, r.sessao));
+            solta();
         return decisao;
     } catch (const ProgramaEncerrado&) {
         throw;
     } catch (...) {
+        // Another program's lock, a database out of reach, or no time left: the rest waits too.
+        a.parada = true;
         if (tomada)
-            PassaPorCima([&] { conexao.Execute(dialeto::SoltaTrancaSessao(motor, r.sessao)); });
+            PassaPorCima(solta);
         return Decisao::Adiar;
     }
 }
 
 // Puts right, from its journal alone, what a dead run left: only a
 // journalled path whose identity still matches is renamed or removed.
-bool ArrumaRegistro(const Registro& r)
+Decisao ArrumaRegistro(const Registro& r, Arrumacao& a)
 {
-    const Decisao decisao = ConsultaBanco(r);
-    if (decisao == Decisao::Adiar)
-        return false;
+    const Decisao decisao = ConsultaBanco(r, a);
+    if (decisao == Decisao::Adiar || decisao == Decisao::Guardar)
+        return decisao;
     const QByteArray final = QFile::encodeName(r.final);
     std::optional<IdArquivo> novo;
     QList<QByteArray> marcas, antigos;
@@ -140,10 +196,10 @@ bool ArrumaRegistro(const Registro& r)
     for (const QByteArray& marca : marcas)
         ::unlink(marca.constData());
     SincronizaPasta(QFileInfo(r.final).absolutePath());
-    return true;
+    return decisao;
 }
 
-void ArrumaDiario(const QString& pasta)
+void ArrumaDiario(const QString& pasta, Arrumacao& a)
 {
     const QString diario = PastaDiario();
     const QString alvo = pasta.isEmpty() ? QString() : QDir::cleanPath(QDir(pasta).absolutePath());
@@ -157,10 +213,17 @@ void ArrumaDiario(const QString& pasta)
             const auto id = IdArquivo::DoNome(caminho);
             return id && MesmoArquivo(IdArquivo::DeDescritor(fd), *id);
         };
+        // A journal that does not read is kept: only a start tells of it.
         const auto r = Registro::Le(fd);
-        if (r && (alvo.isEmpty() || QDir::cleanPath(QFileInfo(r->final).absolutePath()) == alvo) && !r->Vivo(fd)
-            && noNome() && ArrumaRegistro(*r))
-            ::unlink(caminho.constData());
+        const bool daPasta = r ? alvo.isEmpty() || QDir::cleanPath(QFileInfo(r->final).absolutePath()) == alvo
+                               : alvo.isEmpty();
+        if (daPasta && !(r ? *r : Registro{}).Vivo(fd) && noNome()) {
+            const Decisao decisao = r ? ArrumaRegistro(*r, a) : Decisao::Guardar;
+            if (decisao == Decisao::Manter || decisao == Decisao::Desfazer)
+                ::unlink(caminho.constData());
+            else if (decisao == Decisao::Guardar)
+                a.guardados << DiarioGuardado::Le(fd, nome);
+        }
         ::close(fd);
     }
 }
@@ -171,12 +234,23 @@ using namespace arquivo_interno;
 
 void ArquivoExportacao::Arruma()
 {
-    ArrumaDiario({});
+    // A start waits a few seconds in all, before the main window shows.
+    Arrumacao a;
+    a.fim = std::chrono::steady_clock::now() + std::chrono::seconds(EsperaArrumacaoNoInicio);
+    ArrumaDiario({}, a);
+    try {
+        AvisaGuardados(a.guardados);
+    } catch (const ProgramaEncerrado&) {
+        throw;
+    } catch (...) {
+    }
 }
 
 void ArquivoExportacao::ArrumaPasta(const QString& pasta)
 {
-    ArrumaDiario(pasta);
+    // Inside the export's run: its one wait bounds this one's.
+    Arrumacao a;
+    ArrumaDiario(pasta, a);
 }
 
 } // namespace kadrel

@@ -2,26 +2,49 @@
 // The tidying of what runs killed outright left (ArquivoExportacao::Arruma and
 // ArrumaPasta): the database's decision on a dead run's lock, then the files
 // its journal names put right.
+#include "core/aviso_diarios.h"
 #include "core/diario_exportacao.h"
 
 #include <QString>
+#include <chrono>
+#include <optional>
 
 namespace kadrel::arquivo_interno {
 
-enum class Decisao { Manter, Desfazer, Adiar };
+// Guardar: never decided here (another database, a journal an earlier
+// version wrote without what decides), kept and told.
+enum class Decisao { Manter, Desfazer, Adiar, Guardar };
+
+// One tidying: its statements' wait, the database's identity (asked once),
+// and the journals it keeps.
+struct Arrumacao {
+    // A start's: the end of its one short wait, shared by every statement;
+    // none (an export's own tidying): the run's usual wait.
+    std::optional<std::chrono::steady_clock::time_point> fim;
+    // A statement failed (another program's lock, a database out of reach):
+    // nothing more is asked.
+    bool parada = false;
+    std::optional<QString> banco;
+    QList<DiarioGuardado> guardados;
+
+    QString Banco();
+    // A statement's time-out: the connection's own (`proprio`) cut to what
+    // is left of the wait; none when no time is left.
+    std::optional<int> Tempo(int proprio) const;
+};
 
 // Whether the lock's commit held: every row of the lock stands. A row that
 // was already locked reads as held, and the file then agrees with it either
 // way. While the dead run's session holds its lock on the server, its COMMIT
 // may still land: nothing is decided until the lock can be taken.
-Decisao ConsultaBanco(const Registro& r);
+Decisao ConsultaBanco(const Registro& r, Arrumacao& a);
 
 // Puts right, from its journal alone, what a dead run left: only a
-// journalled path whose identity still matches is renamed or removed. False
-// when the decision waits.
-bool ArrumaRegistro(const Registro& r);
+// journalled path whose identity still matches is renamed or removed. The
+// decision, when it waits or keeps the journal (nothing is done then).
+Decisao ArrumaRegistro(const Registro& r, Arrumacao& a);
 
 // Every dead run's journal (those whose final name is in `pasta`, when given).
-void ArrumaDiario(const QString& pasta);
+void ArrumaDiario(const QString& pasta, Arrumacao& a);
 
 } // namespace kadrel::arquivo_interno

@@ -226,7 +226,8 @@ namespace kadrel::teste {
 // line of SQL in the lock's table or values, an entry outside the export
 // folder or of a shape no run makes, a line that does not read, or another
 // database: the tidying runs no SQL of it, touches no file, and keeps the
-// journal. The real journal itself is then settled.
+// journal, told once with the files it names. The real journal itself is
+// then settled.
 TEST_P(ConclusaoBloqueio, AForgedOrForeignJournalIsKeptAndNeverActedOn)
 {
     abreSessao();
@@ -320,6 +321,7 @@ TEST_P(ConclusaoBloqueio, AForgedOrForeignJournalIsKeptAndNeverActedOn)
     };
     const qint64 empresas = conta(u"PRC_EMP"_s);
     const QStringList arquivos = QDir(pasta).entryList(QDir::Files | QDir::Hidden);
+    qsizetype contados = 0;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         const QString forjado = QDir(pastaDiarios).filePath(u"1.forjado.diario"_s);
@@ -333,6 +335,12 @@ TEST_P(ConclusaoBloqueio, AForgedOrForeignJournalIsKeptAndNeverActedOn)
         EXPECT_EQ(le(caminho), QByteArray("novo"));
         for (const QString& f : {acima, outraPasta, outraForma})
             EXPECT_EQ(le(f), QByteArray("do usuario")) << f.toStdString();
+        // Kept, and told once with the final name it holds.
+        ASSERT_EQ(dialogos.Caixas().size(), ++contados);
+        EXPECT_TRUE(dialogos.Caixas().last().texto.contains(caminho + u'\n'))
+            << dialogos.Caixas().last().texto.toStdString();
+        ArquivoExportacao::Arruma();
+        EXPECT_EQ(dialogos.Caixas().size(), contados);
         QFile::remove(forjado);
     }
     // The run's own journal, as it was written, is settled: the new file stands.
@@ -341,7 +349,7 @@ TEST_P(ConclusaoBloqueio, AForgedOrForeignJournalIsKeptAndNeverActedOn)
     EXPECT_EQ(diarios(), QStringList());
     EXPECT_EQ(le(caminho), QByteArray("novo"));
     EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), (QStringList{u"Mov.txt"_s, u"planilha.ods"_s}));
-    EXPECT_TRUE(dialogos.Caixas().isEmpty());
+    EXPECT_EQ(dialogos.Caixas().size(), contados);
 }
 
 } // namespace kadrel::teste
