@@ -40,7 +40,8 @@ EstadoExecucoes& execucoes()
 
 bool conexaoPerdida(const Erro& erro)
 {
-    return erro.numero() == ado::erros::FalhaGeral || erro.causa() == Causa::ServidorInacessivel;
+    return erro.numero() == ado::erros::FalhaGeral || erro.causa() == Causa::ServidorInacessivel
+        || erro.causa() == Causa::ConexaoEncerrada;
 }
 
 } // namespace

@@ -136,6 +136,9 @@ QString explicacaoDaCausa(const Erro& erro)
         return u"Arquivo do banco de dados danificado.\r\nRestaure uma cópia de segurança do banco de dados."_s;
     case Causa::ServidorInacessivel:
         return u"Servidor de banco de dados não responde.\r\nVerifique a rede e se o servidor está ligado."_s;
+    case Causa::ConexaoEncerrada:
+        return u"A conexão com o servidor de banco de dados foi encerrada pelo servidor.\r\nO servidor continua "
+               u"ligado: tente novamente, o programa abre uma nova conexão."_s;
     case Causa::CommitRecusado:
         return u"O banco de dados recusou a confirmação (COMMIT) da transação.\r\nNada do que ela gravou ficou no banco "
                u"de dados."_s;

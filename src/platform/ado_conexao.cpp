@@ -121,7 +121,9 @@ Causa causaPorSqlState(const QString& estado)
         return Causa::BancoSomenteLeitura;
     if (estado == u"53100")
         return Causa::DiscoCheio;
-    if (estado.startsWith(u"08") || estado == u"57P01" || estado == u"57P03")
+    if (estado == u"57P01")
+        return Causa::ConexaoEncerrada;
+    if (estado.startsWith(u"08") || estado == u"57P03")
         return Causa::ServidorInacessivel;
     return Causa::Nenhuma;
 }
@@ -597,6 +599,7 @@ void Conexao::Open(const QString& connectionString, const QString& userId, const
     const QString usuario = !userId.isEmpty() ? userId : chave(c, {"user id", "uid"});
     const QString senha = !password.isEmpty() ? password : chave(c, {"password", "pwd"});
     d_->segredos = {senha};
+    d_->textoConexao = ConnectionString;
     d_->usuario = userId;
     d_->senha = password;
     d_->irma = false;
@@ -807,6 +810,25 @@ void Conexao::Interno::liberaPreparadas()
                itens.first().nomes);
 }
 
+// 57P01 (admin_shutdown) reaches a session another ended (pg_terminate_backend)
+// as it reaches every session of a server going down: the server that still
+// takes a new connection only ended this one.
+Causa Conexao::Interno::causaPorEstado(const QString& estado) const
+{
+    const Causa causa = causaPorSqlState(estado);
+    if (causa != Causa::ConexaoEncerrada)
+        return causa;
+    Conexao sonda;
+    sonda.ConnectionTimeout = 5;
+    try {
+        sonda.Open(textoConexao, usuario, senha);
+    } catch (const Erro&) {
+        return Causa::ServidorInacessivel;
+    }
+    sonda.Close();
+    return causa;
+}
+
 QList<ErroProvedor> Conexao::Interno::diagnosticosOdbc(void* statement) const
 {
     // The driver's own diagnostics, one error per record, as ADO lists them.
@@ -822,7 +844,7 @@ QList<ErroProvedor> Conexao::Interno::diagnosticosOdbc(void* statement) const
         p.NativeError = nativo;
         p.Description = semSenha(QString::fromUtf8(reinterpret_cast<const char*>(msg)).trimmed());
         p.Number = numeroPorSqlState(p.SQLState);
-        p.causa = causaPorSqlState(p.SQLState);
+        p.causa = causaPorEstado(p.SQLState);
         p.Source = origemDe(*this);
         marcaTabelaInexistente(p);
         itens << p;
@@ -1135,7 +1157,7 @@ void Conexao::CommitTrans()
         else if (!d_->db.commit())
             // A connection lost on the way is no refusal: the server's state tells them apart.
             d_->falha(erros_, erros::FalhaGeral, d_->db.lastError().text(),
-                      causaPorSqlState(estadoOdbc(handleOdbc(d_->db.driver()->handle()))));
+                      d_->causaPorEstado(estadoOdbc(handleOdbc(d_->db.driver()->handle()))));
     } catch (const Erro& e) {
         // A refused commit (SQLite busy) can leave the transaction open in the
         // engine, where nobody would end it: it is rolled back here, and the

@@ -62,6 +62,7 @@ struct Conexao::Interno {
     QHash<QString, bool> procedimentosServidor;
     QStringList segredos;         // texts never to show in an error
     QString usuario, senha;       // the login given to Open (AbreComo opens another like it)
+    QString textoConexao;         // the connection string Open was given
     bool irma = false;            // opened by AbreComo
     // SQLite selects prepared once by their text and reset for each run.
     QHash<QString, sqlite3_stmt*> preparadas;
@@ -74,6 +75,9 @@ struct Conexao::Interno {
     bool consultaOdbc(Erros& erros, const QString& sql, Recordset& rs, long* afetados);
     // The driver's diagnostics of an ODBC statement handle, one error per record.
     QList<ErroProvedor> diagnosticosOdbc(void* statement) const;
+    // What a failure's SQLSTATE tells the user; a session the server ended is
+    // told from a server going down by a new connection to it.
+    Causa causaPorEstado(const QString& estado) const;
     void liberaPreparadas();
 
     QString semSenha(QString texto) const;

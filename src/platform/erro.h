@@ -19,7 +19,8 @@ enum class Causa {
     BancoSomenteLeitura,
     BancoDanificado,
     ServidorInacessivel,
-    CommitRecusado, // the COMMIT refused (a deferred check); nothing of it stays
+    ConexaoEncerrada, // the server ended this session (another session asked it) and still answers
+    CommitRecusado,   // the COMMIT refused (a deferred check); nothing of it stays
     // These name what failed (Erro::nomes).
     PastaNaoCriada,    // the folder that could not be made
     PastaRemovida,     // the folder removed while the file was written

@@ -25,6 +25,11 @@
 #include <QRegularExpression>
 #include <QPushButton>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 using namespace kadrel;
 using teste::TesteLayoutsMotores;
@@ -37,6 +42,54 @@ QList<QByteArray> Linhas(const QByteArray& arquivo)
     if (!l.isEmpty() && l.last().isEmpty())
         l.removeLast();
     return l;
+}
+
+// A value as SQLite stores it, ordered as its ORDER BY orders values: Null
+// first, then numbers by value (integer or real alike), then texts by their
+// UTF-8 bytes.
+struct Armazenado {
+    int classe = 0; // 0 Null, 1 number, 2 text
+    double numero = 0;
+    QByteArray texto;
+    static Armazenado Texto(const char* t) { return {2, 0, QByteArray(t)}; }
+    // From typeof() and hex(), the bytes of its text as stored (read as
+    // bytes, so that no layer turns a text that looks like a date into one).
+    static Armazenado De(const QString& tipo, const QString& hex)
+    {
+        const QByteArray bytes = QByteArray::fromHex(hex.toLatin1());
+        if (tipo == u"null"_s)
+            return {};
+        if (tipo == u"integer"_s || tipo == u"real"_s)
+            return {1, bytes.toDouble(), {}};
+        return {2, 0, bytes};
+    }
+    bool operator==(const Armazenado& o) const { return Ordem(o) == 0; }
+    int Ordem(const Armazenado& o) const
+    {
+        if (classe != o.classe)
+            return classe < o.classe ? -1 : 1;
+        if (classe == 1)
+            return numero < o.numero ? -1 : numero > o.numero ? 1 : 0;
+        const int c = std::memcmp(texto.constData(), o.texto.constData(),
+                                  size_t(std::min(texto.size(), o.texto.size())));
+        if (c != 0)
+            return c < 0 ? -1 : 1;
+        return texto.size() < o.texto.size() ? -1 : texto.size() > o.texto.size() ? 1 : 0;
+    }
+};
+
+// One term of an ORDER BY: a value, descending or not.
+struct Termo {
+    Armazenado valor;
+    bool decrescente = false;
+};
+
+int Compara(const std::vector<Termo>& a, const std::vector<Termo>& b)
+{
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (const int c = a[i].valor.Ordem(b[i].valor); c != 0)
+            return a[i].decrescente ? -c : c;
+    return 0;
 }
 
 } // namespace
@@ -165,7 +218,8 @@ TEST_P(TesteLayoutsMotores, ProsoftReadsEachPassOnce)
 // the order the engine's ORDER BY gives its select: Nulls first, numbers by
 // value whatever their kind, a text kept in a column of numbers after them,
 // texts by their bytes (case, accents, characters beyond U+FFFF, blanks), dates
-// as they are stored, and ties decided by the row key.
+// as they are stored, and ties decided by the row key. The order expected is
+// worked out here from the stored values, not asked of the engine.
 TEST_P(TesteLayoutsMotores, ProsoftOrdersEachPassAsTheEngine)
 {
     if (EstadoDoCore().TipoBanco != u"SQLITE"_s)
@@ -176,13 +230,14 @@ TEST_P(TesteLayoutsMotores, ProsoftOrdersEachPassAsTheEngine)
     const QString mov = LayoutsContabeis::TabelaMov();
     QStringList linhas;
     int id = 1;
+    // Row keys against the order the rows are stored in: a tie left to the engine shows.
     const auto linha = [&](const QString& filial, const QString& dia, const QString& movimento, const QString& doc,
                            const QString& valor, const QString& lado, const QString& lanc,
                            const QString& dp = u"NULL"_s, const QString& origem = u"NULL"_s,
                            const QString& tipo = u"NULL"_s) {
         linhas << u"("_s + filial + u", "_s + dia + u", "_s + movimento + u", "_s + doc + u", "_s + valor + u", "_s
                 + lado + u", "_s + lanc + u", "_s + dp + u", "_s + origem + u", "_s + tipo + u", "_s
-                + QString::number(id++) + u")"_s;
+                + QString::number(1000 - id++) + u")"_s;
     };
     // The general movements: kinds of value mixed in the key columns.
     const QStringList docs = {u"NULL"_s,         u"''"_s,       u"'a'"_s,      u"'B'"_s,  u"'b'"_s,
@@ -208,27 +263,93 @@ TEST_P(TesteLayoutsMotores, ProsoftOrdersEachPassAsTheEngine)
               docs[(i / 2) % docs.size()], QString::number(i % 5), lados[i % 2], QString::number(500 + i % 4),
               dps[(i / 3) % dps.size()], origens[(i / 2) % origens.size()], i % 4 == 1 ? u"'X'"_s : u"'T'"_s);
     }
+    // Ties the rows above never make: a Null document and an empty one of the
+    // same branch, day and kind (the amount decides), and a receipt's two sides
+    // under one document ('D' first).
+    linha(u"21"_s, u"'2024-03-06'"_s, u"2"_s, u"NULL"_s, u"1"_s, u"'C'"_s, u"700"_s);
+    linha(u"21"_s, u"'2024-03-06'"_s, u"2"_s, u"''"_s, u"5"_s, u"'C'"_s, u"700"_s);
+    for (const QString& lado : {u"'C'"_s, u"'D'"_s})
+        linha(u"22"_s, u"'2024-03-06'"_s, u"18"_s, u"'R1'"_s, u"1"_s, lado, u"700"_s, u"NULL"_s, u"'CLIENTES'"_s,
+              u"'T'"_s);
     executa({u"DELETE FROM "_s + mov,
              u"INSERT INTO "_s + mov
                  + u" (CD_FILIAL, DT_MOV, CD_MOVIMENTO, NR_DOC, VLR_LANC, TP_TRANSA, CD_LANC, NR_DP, ORIG_CONTA,"
                    " TIPO_LANCTO, ID_MOV) VALUES "_s
                  + linhas.join(u", "_s)});
 
+    // The stored values, as SQLite keeps them (kind and bytes), row by row.
+    struct Linha {
+        qint64 id;
+        Armazenado filial, dia, movimento, doc, valor, lado, lanc, dp, origem, tipo;
+    };
+    std::vector<Linha> guardadas;
+    {
+        QStringList colunas;
+        for (const char* c : {"CD_FILIAL", "DT_MOV", "CD_MOVIMENTO", "NR_DOC", "VLR_LANC", "TP_TRANSA", "CD_LANC",
+                              "NR_DP", "ORIG_CONTA", "TIPO_LANCTO"})
+            colunas << u"typeof(%1), hex(%1)"_s.arg(QLatin1String(c));
+        ado::Recordset rs = EstadoDoCore().ConexaoBanco->Execute(u"SELECT ID_MOV, "_s + colunas.join(u", "_s)
+                                                                 + u" FROM "_s + mov);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            std::array<Armazenado, 10> v;
+            for (int i = 0; i < 10; ++i)
+                v[size_t(i)] = Armazenado::De(rs.Fields(1 + 2 * i).Value().toString(),
+                                              rs.Fields(2 + 2 * i).Value().toString());
+            guardadas.push_back(
+                {rs.Fields(0).Value().toLongLong(), v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]});
+        }
+    }
+    ASSERT_EQ(guardadas.size(), 284u);
+    // The order each pass must come in, stated here on its own: the general
+    // movements by branch, day, kind, document (Null as empty), amount from the
+    // largest, side and entry; the payments by day, title (Null as empty), the
+    // bank's row first then the supplier's, and entry; the receipts their
+    // duplicates ('X', by title) before their titles (by document), then by
+    // branch, day, document, side from 'D', account's origin (Null as empty)
+    // and entry. The row key decides a tie.
+    const Armazenado vazio = Armazenado::Texto("");
+    const auto ou = [&](const Armazenado& v) { return v.classe == 0 ? vazio : v; };
+    const auto numero = [](double n) { return Armazenado{1, n, {}}; };
+    std::array<std::vector<std::pair<std::vector<Termo>, qint64>>, 3> chaves;
+    for (const Linha& r : guardadas) {
+        const Armazenado id = numero(double(r.id));
+        if (r.movimento == numero(16)) {
+            const double registro = r.origem == Armazenado::Texto("CNT BANC") ? 0
+                : r.origem == Armazenado::Texto("FORNECEDOR")                 ? 1
+                                                                              : 2;
+            chaves[1].push_back({{{r.dia}, {ou(r.dp)}, {numero(registro)}, {r.lanc}, {id}}, r.id});
+        } else if (r.movimento == numero(18)) {
+            const bool duplicata = r.tipo == Armazenado::Texto("X");
+            if (!duplicata && !(r.tipo == Armazenado::Texto("T")))
+                continue;
+            chaves[2].push_back({{{numero(duplicata ? 0 : 1)},
+                                  {r.filial},
+                                  {r.dia},
+                                  {ou(duplicata ? r.dp : r.doc)},
+                                  {r.lado, true},
+                                  {ou(r.origem)},
+                                  {r.lanc},
+                                  {id}},
+                                 r.id});
+        } else {
+            chaves[0].push_back(
+                {{{r.filial}, {r.dia}, {r.movimento}, {ou(r.doc)}, {r.valor, true}, {r.lado}, {r.lanc}, {id}}, r.id});
+        }
+    }
+    std::array<QList<qint64>, 3> esperado, lido;
     prosoft::LinhasProsoft l;
     ASSERT_TRUE(prosoft::LeLinhas(u"SQLITE"_s, {}, l));
-    // Each pass's select sorted by the engine.
-    std::array<QList<qint64>, 3> esperado, lido;
     for (size_t p = 0; p < 3; ++p) {
-        ado::Recordset motor = EstadoDoCore().ConexaoBanco->Execute(prosoft::ConsultaLinhas(u"SQLITE"_s, {}, int(p)));
-        for (; !motor.Eof(); motor.MoveNext())
-            esperado[p] << motor.Fields(u"ID_MOV"_s).Value().toLongLong();
+        std::ranges::sort(chaves[p], [](const auto& a, const auto& b) { return Compara(a.first, b.first) < 0; });
+        for (const auto& c : chaves[p])
+            esperado[p] << c.second;
         for (const long posicao : l.passadas[p]) {
             l.rs[p].setAbsolutePosition(posicao);
             lido[p] << l.rs[p].Fields(u"ID_MOV"_s).Value().toLongLong();
         }
     }
-    EXPECT_EQ(esperado[0].size(), 160);
-    EXPECT_EQ(esperado[1].size() + esperado[2].size(), 120);
+    EXPECT_EQ(esperado[0].size(), 162);
+    EXPECT_EQ(esperado[1].size() + esperado[2].size(), 122);
     for (size_t p = 0; p < 3; ++p)
         EXPECT_EQ(lido[p], esperado[p]) << "pass " << p;
 }

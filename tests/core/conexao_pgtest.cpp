@@ -3,11 +3,18 @@
 #include "core/conexao.h"
 #include "core/dados.h"
 #include "core/execucao.h"
+#include "core/trata_erro.h"
 #include "platform/ado.h"
+#include "platform/texto.h"
 #include "platform/valor.h"
+#include "support/bloqueio_externo.h"
 
 #include <QProcess>
+#include <QThread>
+#include <atomic>
 #include <functional>
+#include <optional>
+#include <thread>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -111,6 +118,97 @@ TEST_P(ConexaoIniMotores, TheRunAfterARunOnADroppedConnectionWorks)
         EXPECT_FALSE(EhVazio(n) || EhNulo(n));
         EXPECT_TRUE(dialogos.FormsMostrados().isEmpty()) << dialogos.Textos().join(u" | "_s).toStdString();
         EXPECT_EQ(e.ConexaoBanco->State(), ado::adStateOpen);
+    }
+}
+
+// A session the server ends during its COMMIT (another session's
+// pg_terminate_backend while a deferred check sleeps) is told as a connection
+// the server ended, the server still up; a server gone down under an open
+// transaction is told as a server that does not answer. Either way nothing is
+// stored.
+TEST_P(ConexaoIniMotores, ASessionEndedByTheServerIsToldFromAServerDown)
+{
+    if (GetParam() != MotorTeste::PostgreSQL)
+        GTEST_SKIP() << "a server session to end";
+    if (qEnvironmentVariable("KADREL_PG_CTL").isEmpty())
+        GTEST_SKIP() << "scripts/pg-server's KADREL_PG_CTL";
+    escreveEntrada(entradaDoBanco());
+    ASSERT_TRUE(conecta());
+    auto& e = EstadoDoCore();
+    executaNoBanco(u"CREATE TABLE T_ENCERRA (ID INTEGER NOT NULL PRIMARY KEY)"_s);
+    executaNoBanco(u"CREATE FUNCTION kadrel_commit_lento() RETURNS trigger LANGUAGE plpgsql AS "
+                   u"$$ BEGIN PERFORM pg_sleep(30); RETURN NULL; END $$"_s);
+    executaNoBanco(u"CREATE CONSTRAINT TRIGGER kadrel_commit_lento AFTER INSERT ON T_ENCERRA "
+                   u"DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION kadrel_commit_lento()"_s);
+    const auto valor = [&](const QString& sql) {
+        ado::Recordset r = e.ConexaoBanco->Execute(sql);
+        return r.Eof() ? QVariant() : r.Fields(0).Value();
+    };
+    const struct {
+        const char* nome;
+        bool servidorPara;
+        Causa causa;
+        QString explicacao;
+    } casos[] = {
+        {"session ended during the COMMIT", false, Causa::ConexaoEncerrada,
+         u"A conexão com o servidor de banco de dados foi encerrada pelo servidor.\r\nO servidor continua ligado: "
+         u"tente novamente, o programa abre uma nova conexão."_s},
+        {"server stopped before the COMMIT", true, Causa::ServidorInacessivel,
+         u"Servidor de banco de dados não responde.\r\nVerifique a rede e se o servidor está ligado."_s},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (e.ConexaoBanco->State() != ado::adStateOpen)
+            ASSERT_TRUE(conecta());
+        const QString pid = TextoPadrao(valor(u"SELECT pg_backend_pid()"_s));
+        const ado::Conexao::Abertura abertura = e.ConexaoBanco->abertura();
+        e.ConexaoBanco->BeginTrans();
+        e.ConexaoBanco->Execute(u"INSERT INTO T_ENCERRA (ID) VALUES (1)"_s, nullptr, ado::adExecuteNoRecords);
+        std::optional<ServidorParado> parado;
+        std::atomic<bool> encerrou{false};
+        std::thread outraSessao;
+        if (c.servidorPara) {
+            parado.emplace();
+            ASSERT_TRUE(parado->disponivel());
+        } else {
+            // Another session ends this one once its COMMIT sleeps in the check.
+            outraSessao = std::thread([&] {
+                ado::Conexao outra;
+                outra.AbreComo(abertura);
+                for (int i = 0; i < 400 && !encerrou; ++i) {
+                    ado::Recordset r = outra.Execute(
+                        u"SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event = 'PgSleep' AND pid = "_s + pid);
+                    if (r.Fields(0).Value().toLongLong() > 0) {
+                        outra.Execute(u"SELECT pg_terminate_backend("_s + pid + u')');
+                        encerrou = true;
+                    } else {
+                        QThread::msleep(50);
+                    }
+                }
+                outra.Close();
+            });
+        }
+        std::optional<Erro> falha;
+        try {
+            e.ConexaoBanco->CommitTrans();
+        } catch (const Erro& erro) {
+            falha = erro;
+        }
+        if (outraSessao.joinable())
+            outraSessao.join();
+        parado.reset();
+        EXPECT_EQ(encerrou.load(), !c.servidorPara);
+        ASSERT_TRUE(falha.has_value());
+        EXPECT_EQ(falha->causa(), c.causa) << falha->descricao().toStdString();
+        EXPECT_EQ(ExplicacaoErro(*falha), c.explicacao + u"\r\nClique no botão Detalhes para maiores informações."_s)
+            << falha->descricao().toStdString();
+        EXPECT_EQ(e.ConexaoBanco->NivelTransacao(), 0);
+        // Nothing was stored.
+        ado::Conexao outra;
+        outra.AbreComo(abertura);
+        EXPECT_EQ(outra.Execute(u"SELECT COUNT(*) FROM T_ENCERRA"_s).Fields(0).Value().toLongLong(), 0);
+        outra.Close();
+        e.ConexaoBanco->Close();
     }
 }
 

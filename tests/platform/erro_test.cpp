@@ -35,6 +35,7 @@ const char* nomeCausa(kadrel::Causa c)
     case Causa::BancoSomenteLeitura: return "BancoSomenteLeitura";
     case Causa::BancoDanificado: return "BancoDanificado";
     case Causa::ServidorInacessivel: return "ServidorInacessivel";
+    case Causa::ConexaoEncerrada: return "ConexaoEncerrada";
     case Causa::CommitRecusado: return "CommitRecusado";
     case Causa::PastaNaoCriada: return "PastaNaoCriada";
     case Causa::PastaRemovida: return "PastaRemovida";

@@ -155,7 +155,8 @@ TEST(Progresso, AWidgetSetMeanwhileKeepsWhatItWasSet)
 // Other code sets a widget directly while a value is kept for it, and the
 // run then reports a new one in the same tick: the widget ends showing the
 // latest, whoever gave it (the value it showed before included); a field
-// nobody set since shows what was reported for it.
+// nobody set since shows what was reported for it; a field set directly keeps
+// that set when only another field of the widget is reported after it.
 TEST(Progresso, AValueReportedAfterADirectSetIsShown)
 {
     struct Caso {
@@ -180,6 +181,10 @@ TEST(Progresso, AValueReportedAfterADirectSetIsShown)
              progresso::Valor(t.barra, 60);
          },
          60, 300, u"b"_s},
+        {"value, then the range reported", [](Tela& t) { t.barra->setValue(0); },
+         [](Tela& t) { progresso::Maximo(t.barra, 300); }, 0, 300, u"b"_s},
+        {"range, then the value reported", [](Tela& t) { t.barra->setRange(0, 1000); },
+         [](Tela& t) { progresso::Valor(t.barra, 70); }, 70, 1000, u"b"_s},
         {"text", [](Tela& t) { t.rotulo->setText(u"direto"_s); }, [](Tela& t) { progresso::Texto(t.rotulo, u"c"_s); },
          40, 200, u"c"_s},
         {"text it showed", [](Tela& t) { t.rotulo->setText(u"direto"_s); },
