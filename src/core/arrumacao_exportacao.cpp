@@ -152,6 +152,10 @@ bool ArrumaRegistro(const Registro& r)
     const auto anteriorEm = [&](const QByteArray& caminho) { return r.anterior && r.anterior->Em(caminho); };
     // The run's own file, where its identity leaves a doubt, only when it holds the run's bytes.
     const bool novoNoFinal = novo && novo->EmComBytes(final);
+    // A doubt no digest settles (an earlier version's journal): the file and the journal stay.
+    const bool emDuvida = novo && novo->resumo.isEmpty()
+        && ((novo->Em(final) && !novoNoFinal)
+            || (!trabalho.isEmpty() && novo->Em(trabalho) && !novo->EmComBytes(trabalho)));
     if (r.pendente && decisao == Decisao::Manter) {
         for (const QByteArray& caminho : antigos)
             if (anteriorEm(caminho))
@@ -177,7 +181,7 @@ bool ArrumaRegistro(const Registro& r)
     for (const QByteArray& vazio : semIdentidade(r))
         removeVazio(vazio);
     SincronizaPasta(QFileInfo(r.final).absolutePath());
-    return true;
+    return !emDuvida;
 }
 
 void ArrumaDiario(const QString& pasta)

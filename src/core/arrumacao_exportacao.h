@@ -17,8 +17,10 @@ enum class Decisao { Manter, Desfazer, Adiar };
 Decisao ConsultaBanco(const Registro& r);
 
 // Puts right, from its journal alone, what a dead run left: only a
-// journalled path whose identity still matches is renamed or removed. False
-// when the decision waits.
+// journalled path whose identity still matches is renamed or removed (where
+// the identity leaves a doubt, only a file holding the run's bytes). False
+// when the journal stays: the decision waits, or a file is left in doubt
+// that no digest settles (an earlier version's journal).
 bool ArrumaRegistro(const Registro& r);
 
 // Every dead run's journal (those whose final name is in `pasta`, when given).

@@ -247,6 +247,51 @@ TEST_P(ConclusaoBloqueio, AKillAtEachStepLeavesFileAndRowsInAgreement)
 
 namespace kadrel::teste {
 
+// A journal of an earlier version has no digest of the run's bytes: killed
+// right after the exchange of names, the file at the final name is in doubt
+// (renamed, so a later change time is allowed) and is kept, the user's bytes
+// written in place or not, with the older file where the run put it and the
+// journal, for the user to be told.
+TEST_P(ConclusaoBloqueio, AnEarlierVersionsJournalKeepsAFileInDoubt)
+{
+    abreSessao();
+    QTemporaryDir exportacao;
+    const QString caminho = QDir(exportacao.path()).filePath(u"Mov.txt"_s);
+    const QString pastaDiarios = QDir(pastas.programa()).filePath(u"exportacoes-em-curso"_s);
+    for (const bool doUsuario : {false, true}) {
+        SCOPED_TRACE(doUsuario ? "the user's bytes in place" : "the run's bytes");
+        executa({u"DELETE FROM CTB_CONTROLE_EXPORTACAO"_s});
+        for (const QString& f : QDir(exportacao.path()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(QDir(exportacao.path()).filePath(f));
+        grava(caminho, "antigo");
+        QProcess filho;
+        const qint64 sessoes = outrasSessoes();
+        iniciaFilho(filho, caminho, u"depois-troca"_s);
+        ASSERT_TRUE(filho.waitForFinished(120000));
+        ASSERT_EQ(filho.exitStatus(), QProcess::CrashExit) << filho.readAll().toStdString();
+        esperaSessoesDoFilho(sessoes);
+        if (doUsuario)
+            gravaNoLugar(caminho, "NOVO");
+        ASSERT_EQ(diarios().size(), 1);
+        const QString diario = QDir(pastaDiarios).filePath(diarios().constFirst());
+        // As an earlier version wrote it: no digest.
+        QList<QByteArray> linhas = le(diario).split('\n');
+        const qsizetype antes = linhas.size();
+        linhas.removeIf([](const QByteArray& l) { return l.startsWith("H "); });
+        ASSERT_EQ(linhas.size(), antes - 1);
+        grava(diario, linhas.join('\n'));
+        ArquivoExportacao::Arruma();
+        EXPECT_EQ(le(caminho), doUsuario ? QByteArray("NOVO") : QByteArray("novo"));
+        QStringList outros = QDir(exportacao.path()).entryList(QDir::Files | QDir::Hidden);
+        outros.removeAll(u"Mov.txt"_s);
+        ASSERT_EQ(outros.size(), 1);
+        EXPECT_EQ(le(QDir(exportacao.path()).filePath(outros.first())), QByteArray("antigo"));
+        EXPECT_EQ(diarios().size(), 1);
+        QFile::remove(diario);
+    }
+    EXPECT_TRUE(dialogos.Caixas().isEmpty());
+}
+
 // A journal is data. From a real run's journal (killed after its COMMIT), a
 // line of SQL in the lock's table or values, an entry outside the export
 // folder or of a shape no run makes, a line that does not read, or another
