@@ -9,6 +9,7 @@
 #include "platform/erro.h"
 #include "platform/texto.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -220,28 +221,46 @@ void ArquivoExportacao::Abre(const QString& caminhoFinal)
         FalhaArquivo(caminhoFinal, MotivoSistema(numero), numero);
     }
     trabalho_ = nome;
-    arquivo_ = std::make_unique<QFile>();
-    if (!arquivo_->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        const QString motivo = arquivo_->errorString();
-        Descarta();
-        FalhaArquivo(caminhoFinal, motivo);
-    }
+    fd_ = fd;
+    buffer_.clear();
+    resumo_ = std::make_unique<QCryptographicHash>(QCryptographicHash::Sha256);
     // A program that ends during the run (Abortar) leaves no work file behind.
     limpeza_ = AoEncerrar([this] { Descarta(); });
     // While the work file is open a run is under way: a failed read ends it.
     IniciaExecucao();
 }
 
-bool ArquivoExportacao::Aberto() const { return arquivo_ && arquivo_->isOpen(); }
+bool ArquivoExportacao::Aberto() const
+{
+    return fd_ >= 0;
+}
 
 void ArquivoExportacao::Escreve(const QByteArray& bytes)
 {
     if (!Aberto())
         FalhaArquivo(final_, QStringLiteral("arquivo fechado"));
-    errno = 0;
-    if (arquivo_->write(bytes) != bytes.size())
-        FalhaArquivo(final_, arquivo_->errorString(), errno);
+    resumo_->addData(bytes);
+    buffer_ += bytes;
+    if (buffer_.size() >= (1 << 16))
+        esvazia();
+}
+
+// The bytes held so far to the work file; error 75 with the system's reason
+// (a full disk, a quota) when a write fails.
+void ArquivoExportacao::esvazia()
+{
+    for (qsizetype feito = 0; feito < buffer_.size();) {
+        errno = 0;
+        const ssize_t n = ::write(fd_, buffer_.constData() + feito, size_t(buffer_.size() - feito));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int numero = errno ? errno : EIO;
+            FalhaArquivo(final_, MotivoSistema(numero), numero);
+        }
+        feito += n;
+    }
+    buffer_.clear();
 }
 
 void ArquivoExportacao::Escreve(const QString& texto) { Escreve(ParaWindows1252(texto)); }
@@ -283,21 +302,21 @@ void ArquivoExportacao::sincroniza()
     if (sincronizado_)
         return;
     // Every byte on the disk before the file takes its name.
-    errno = 0;
-    if (!arquivo_->flush()) {
-        const int numero = errno;
-        const QString motivo = arquivo_->errorString();
+    try {
+        esvazia();
+    } catch (...) {
         Descarta();
-        FalhaArquivo(final_, motivo, numero);
+        throw;
     }
-    if (::fsync(arquivo_->handle()) != 0) {
+    if (::fsync(fd_) != 0) {
         const int numero = errno;
         Descarta();
         FalhaArquivo(final_, MotivoSistema(numero), numero);
     }
-    // Written whole: from here on only its name moves.
+    // Written whole: from here on only its name moves; where a rename leaves
+    // a doubt after a crash, the digest of the bytes tells the run's file.
     try {
-        diario_->Identifica('T', IdArquivo::DeDescritor(arquivo_->handle()), "~");
+        diario_->Identifica('T', IdArquivo::DeDescritor(fd_), "~", resumo_->result());
     } catch (...) {
         Descarta();
         throw;
@@ -341,6 +360,7 @@ void ArquivoExportacao::marcaPendente()
                               O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
             if (marcaFd_ < 0)
                 falha(errno);
+            PontoDeParada("depois-criacao-marca");
             marca_ = provisoria;
             if (TrancaRecusada(marcaFd_) || ::fsync(marcaFd_) != 0)
                 falha(errno ? errno : EWOULDBLOCK);
@@ -460,8 +480,10 @@ ArquivoExportacao::Passo ArquivoExportacao::tomaNome(const QByteArray& de, const
         // The older file's identity, for a crash to put it back or let it go.
         if (confirmado)
             diario_->Anterior(*agora, "~");
-        if (confirmado ? substitui(de, para, *agora, reserva) : ::rename(de.constData(), para.constData()) == 0)
+        if (confirmado ? substitui(de, para, *agora, reserva) : ::rename(de.constData(), para.constData()) == 0) {
+            PontoDeParada("depois-troca");
             return Passo::Feito;
+        }
         // The older file went away meanwhile: the name is free, taken as
         // such; or something else took it: looked at again.
         if (errno != ENOENT && errno != EAGAIN)
@@ -477,7 +499,7 @@ void ArquivoExportacao::confirmaNoNome(const std::function<void()>& confirma, co
     try {
         // The names moved: the identities the files have now, for a crash
         // to tell them from whatever the user puts there later.
-        diario_->Identifica('T', IdArquivo::DeDescritor(arquivo_->handle()));
+        diario_->Identifica('T', IdArquivo::DeDescritor(fd_));
         if (const auto guardado = reserva.isEmpty() ? std::nullopt : IdArquivo::DeArquivo(reserva)) {
             if (reserva != de)
                 diario_->Identifica('A', *guardado);
@@ -527,7 +549,7 @@ ArquivoExportacao::Passo ArquivoExportacao::daNome(const std::function<void()>& 
     if (confirma)
         confirmaNoNome(confirma, de, para, reserva);
     diario_.reset();
-    arquivo_.reset();
+    ::close(std::exchange(fd_, -1));
     RemoveAoEncerrar(std::exchange(limpeza_, 0));
     TerminaExecucao();
     return Passo::Feito;
@@ -555,9 +577,11 @@ void ArquivoExportacao::Descarta()
     }
     bloqueios_.clear();
     soltaSessao();
-    if (!arquivo_ && trabalho_.isEmpty() && !diario_)
+    buffer_.clear();
+    if (fd_ < 0 && trabalho_.isEmpty() && !diario_)
         return;
-    arquivo_.reset();
+    if (fd_ >= 0)
+        ::close(std::exchange(fd_, -1));
     if (!trabalho_.isEmpty())
         ::unlink(QFile::encodeName(trabalho_).constData());
     trabalho_.clear();

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-class QFile;
+class QCryptographicHash;
 
 namespace kadrel {
 
@@ -146,7 +146,10 @@ private:
     void marcaPendente();
     void largaMarca();
     void recusaNaoArquivo();
-    std::unique_ptr<QFile> arquivo_;
+    void esvazia();
+    int fd_ = -1;       // the work file, while it is open
+    QByteArray buffer_; // bytes not yet written: written in blocks, with errno at hand for a failure
+    std::unique_ptr<QCryptographicHash> resumo_; // the digest of every byte written, for the journal
     QString trabalho_;   // the work file's path
     QString final_;
     QString marca_; // while a confirmation is pending: the file that says so

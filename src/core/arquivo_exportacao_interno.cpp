@@ -31,9 +31,26 @@ void FalhaArquivo(const QString& caminho, const QString& motivo, int numeroErrno
         FalhaArquivo(caminho, motivo, Causa::PastaRemovida, pasta);
     if (numeroErrno == EWOULDBLOCK)
         FalhaArquivo(caminho, motivo, Causa::TravaRecusada, pasta);
+    const Causa causa = CausaDeFalhaEmArquivo(numeroErrno, caminho);
+    // A full disk or a folder that cannot be written: which folder, and why.
+    QStringList nomes;
+    if (causa == Causa::DiscoCheio || causa == Causa::PastaSomenteLeitura)
+        nomes = {QDir::toNativeSeparators(pasta), motivo};
+    throw Erro(erros::AcessoArquivo, QStringLiteral("Kadrel"),
+               QStringLiteral("Path/File access error: %1 (%2)").arg(caminho, motivo), causa, nomes);
+}
+
+void FalhaDiario(const QString& caminho, int numeroErrno)
+{
+    const QString motivo = MotivoSistema(numeroErrno);
+    const Causa causa = CausaDeFalhaEmArquivo(numeroErrno, caminho);
+    // Another export folder does not help: the message says it is the program's own.
+    QStringList nomes;
+    if (causa == Causa::DiscoCheio || causa == Causa::PastaSomenteLeitura || causa == Causa::ArquivoSomenteLeitura)
+        nomes = {QDir::toNativeSeparators(QFileInfo(caminho).absolutePath()), motivo, NomeDiario};
     throw Erro(erros::AcessoArquivo, QStringLiteral("Kadrel"),
                QStringLiteral("Path/File access error: %1 (%2)").arg(caminho, motivo),
-               CausaDeFalhaEmArquivo(numeroErrno, caminho));
+               causa == Causa::ArquivoSomenteLeitura ? Causa::PastaSomenteLeitura : causa, nomes);
 }
 
 QString MotivoSistema(int erro)

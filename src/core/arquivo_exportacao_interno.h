@@ -21,6 +21,10 @@ inline const QString SufixoPendente = QStringLiteral(".pend");
 // `numeroErrno`: errno right after the failing call (0 when it did not touch the disk).
 [[noreturn]] void FalhaArquivo(const QString& caminho, const QString& motivo, int numeroErrno = 0);
 
+// Error 75 of the journals' folder: a full disk or a folder that cannot be
+// written names that folder and the system's reason.
+[[noreturn]] void FalhaDiario(const QString& caminho, int numeroErrno);
+
 QString MotivoSistema(int erro);
 
 // The nearest path at or above `pasta` that exists and is not a folder; empty when none.

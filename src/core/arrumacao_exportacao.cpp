@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <utility>
 
 #include <fcntl.h>
@@ -43,6 +44,39 @@ int abreRegular(const QByteArray& caminho, int modo)
         return -1;
     }
     return fd;
+}
+
+// A work file or a mark a run made under its name (O_EXCL, where files
+// cannot be made without one) and was killed before it journalled the
+// file's identity: removed when it is still an empty regular file of one
+// link that no live run holds locked.
+void removeVazio(const QByteArray& caminho)
+{
+    const int fd = abreRegular(caminho, O_RDONLY);
+    if (fd < 0)
+        return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size == 0 && st.st_nlink == 1 && !TrancaRecusada(fd))
+        ::unlink(caminho.constData());
+    ::close(fd);
+}
+
+// The entries of a kind whose identity the journal never got: the last one
+// of the kind (an earlier one failed before any file was made), at a name no
+// entry with an identity has.
+QList<QByteArray> semIdentidade(const Registro& r)
+{
+    QList<QByteArray> nomes;
+    for (const char tipo : {'T', 'M'}) {
+        const auto e = std::find_if(r.entradas.rbegin(), r.entradas.rend(),
+                                    [&](const Registro::Entrada& x) { return x.tipo == tipo; });
+        if (e == r.entradas.rend() || e->id)
+            continue;
+        if (std::none_of(r.entradas.begin(), r.entradas.end(),
+                         [&](const Registro::Entrada& x) { return x.id && x.caminho == e->caminho; }))
+            nomes << e->caminho;
+    }
+    return nomes;
 }
 } // namespace
 
@@ -172,7 +206,12 @@ Decisao ArrumaRegistro(const Registro& r, Arrumacao& a)
         antigos.prepend(trabalho); // after an exchange of names, the older file is at the work name
     // Whole identities: a file the user wrote over or made again since is theirs.
     const auto anteriorEm = [&](const QByteArray& caminho) { return r.anterior && r.anterior->Em(caminho); };
-    const bool novoNoFinal = novo && novo->Em(final);
+    // The run's own file, where its identity leaves a doubt, only when it holds the run's bytes.
+    const bool novoNoFinal = novo && novo->EmComBytes(final);
+    // A doubt no digest settles (an earlier version's journal): the file and the journal stay.
+    const bool emDuvida = novo && novo->resumo.isEmpty()
+        && ((novo->Em(final) && !novoNoFinal)
+            || (!trabalho.isEmpty() && novo->Em(trabalho) && !novo->EmComBytes(trabalho)));
     if (r.pendente && decisao == Decisao::Manter) {
         for (const QByteArray& caminho : antigos)
             if (anteriorEm(caminho))
@@ -191,12 +230,15 @@ Decisao ArrumaRegistro(const Registro& r, Arrumacao& a)
                 ::rename(volta->constData(), final.constData());
         }
     }
-    if (!trabalho.isEmpty() && novo && novo->Em(trabalho))
+    if (!trabalho.isEmpty() && novo && novo->EmComBytes(trabalho))
         ::unlink(trabalho.constData());
     for (const QByteArray& marca : marcas)
         ::unlink(marca.constData());
+    for (const QByteArray& vazio : semIdentidade(r))
+        removeVazio(vazio);
     SincronizaPasta(QFileInfo(r.final).absolutePath());
-    return decisao;
+    // A file left in doubt that no digest settles keeps its journal, told.
+    return emDuvida ? Decisao::Guardar : decisao;
 }
 
 void ArrumaDiario(const QString& pasta, Arrumacao& a)

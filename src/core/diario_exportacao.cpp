@@ -244,9 +244,19 @@ std::optional<Registro> Registro::Le(int fd)
                                   [&](const Entrada& x) { return x.tipo == c[1][0]; });
             if (e == r.entradas.rend())
                 return std::nullopt;
+            // The same file after a rename: its bytes' digest stays.
+            const QByteArray resumo = e->id ? e->id->resumo : QByteArray();
             e->id = idDeCampos(c, 2);
             if (!e->id)
                 return std::nullopt;
+            e->id->resumo = resumo;
+        } else if (tipo == "H" && c.size() == 3 && c[1].size() == 1 && c[2].size() == 64) {
+            auto e = std::find_if(r.entradas.rbegin(), r.entradas.rend(),
+                                  [&](const Entrada& x) { return x.tipo == c[1][0]; });
+            static const QRegularExpression hex(u"^[0-9a-f]{64}$"_s);
+            if (e == r.entradas.rend() || !e->id || !hex.match(QString::fromLatin1(c[2])).hasMatch())
+                return std::nullopt;
+            e->id->resumo = QByteArray::fromHex(c[2]);
         } else if (tipo == "O" && (c.size() == 6 || c.size() == 7)) {
             r.anterior = idDeCampos(c, 1);
             if (!r.anterior)
@@ -322,7 +332,7 @@ std::unique_ptr<ArquivoExportacao::Diario> ArquivoExportacao::Diario::Cria(const
         const int numero = errno;
         const QString caminho = d->caminho;
         d->caminho.clear();
-        FalhaArquivo(caminho, MotivoSistema(numero), numero);
+        FalhaDiario(caminho, numero);
     }
     (void)TrancaRecusada(d->fd);
     const QByteArray boot = idBoot();
@@ -336,10 +346,11 @@ std::unique_ptr<ArquivoExportacao::Diario> ArquivoExportacao::Diario::Cria(const
 void ArquivoExportacao::Diario::Anota(const QByteArray& linha, bool comPasta)
 {
     const QByteArray texto = linha + '\n';
+    errno = 0;
     if (::write(fd, texto.constData(), size_t(texto.size())) != texto.size() || ::fsync(fd) != 0
         || (comPasta && !SincronizaPasta(PastaDiario()))) {
         const int numero = errno ? errno : EIO;
-        FalhaArquivo(caminho, MotivoSistema(numero), numero);
+        FalhaDiario(caminho, numero);
     }
 }
 
@@ -348,9 +359,11 @@ void ArquivoExportacao::Diario::Entra(char tipo, const QString& arquivo)
     Anota(QByteArray("N ") + tipo + ' ' + cod(arquivo));
 }
 
-void ArquivoExportacao::Diario::Identifica(char tipo, const IdArquivo& id, const char* muda)
+void ArquivoExportacao::Diario::Identifica(char tipo, const IdArquivo& id, const char* muda, const QByteArray& resumo)
 {
-    Anota(QByteArray("I ") + tipo + ' ' + Texto(id, muda));
+    const QByteArray linha = QByteArray("I ") + tipo + ' ' + Texto(id, muda);
+    // One write: a journal with the identity has its digest.
+    Anota(resumo.isEmpty() ? linha : linha + "\nH " + tipo + ' ' + resumo.toHex());
 }
 
 void ArquivoExportacao::Diario::Anterior(const IdArquivo& id, const char* muda)

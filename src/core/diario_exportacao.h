@@ -22,7 +22,9 @@ namespace kadrel {
 // after. Lines: "K pid boot start", "F final", "N kind path" (kinds: T work
 // file, M mark under its own name, P mark in place, A the older file put
 // aside), "I kind identity" (of the last entry of that kind), "O identity"
-// (the older file the run replaces), "B database", "S key" (the session's
+// (the older file the run replaces), "H kind digest" (the SHA-256, in hex, of
+// the bytes the run wrote to the file of that kind, on the same write as its
+// identity before the file first moves), "B database", "S key" (the session's
 // lock), "C table ..." and "L table value..." (the lock's tables and rows:
 // DescricaoNoDiario), "P" (the names may move now). An identity is "device inode size
 // mtime ctime", then "+" while the run still writes that file or "~" when the
@@ -40,7 +42,8 @@ struct ArquivoExportacao::Diario {
     // Appends a line, on the disk before the step it announces.
     void Anota(const QByteArray& linha, bool comPasta = false);
     void Entra(char tipo, const QString& arquivo);
-    void Identifica(char tipo, const IdArquivo& id, const char* muda = "");
+    // With `resumo`, the digest of the file's bytes goes in the same write.
+    void Identifica(char tipo, const IdArquivo& id, const char* muda = "", const QByteArray& resumo = {});
     void Anterior(const IdArquivo& id, const char* muda = "");
     // What decides, after a crash, which file stands: the database, the
     // session's lock (0: none), the lock's rows; then "P", the names may move.

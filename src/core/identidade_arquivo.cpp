@@ -1,6 +1,11 @@
 #include "core/identidade_arquivo.h"
 
+#include <QCryptographicHash>
+#include <algorithm>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kadrel {
 
@@ -22,6 +27,45 @@ bool IdArquivo::Em(const QByteArray& caminho) const
         return agora->tamanho >= tamanho && agora->modificacao >= modificacao && agora->mudanca >= mudanca;
     }
     return false;
+}
+
+namespace {
+// The digest of the regular file at `caminho` (no link followed), when it is
+// still `id`'s file and holds its size: read through one descriptor, never
+// past that size.
+QByteArray resumoDe(const QByteArray& caminho, const IdArquivo& id)
+{
+    const int fd = ::open(caminho.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && MesmoArquivo(IdArquivo::De(st), id)
+        && st.st_size == id.tamanho;
+    char bloco[65536];
+    for (qlonglong lidos = 0; ok && lidos < id.tamanho;) {
+        const ssize_t n = ::read(fd, bloco, size_t(std::min<qlonglong>(sizeof bloco, id.tamanho - lidos)));
+        ok = n > 0;
+        if (ok) {
+            hash.addData(QByteArrayView(bloco, n));
+            lidos += n;
+        }
+    }
+    // Nothing past the size: a file that grew meanwhile is not the one read.
+    ok = ok && ::read(fd, bloco, 1) == 0;
+    ::close(fd);
+    return ok ? hash.result() : QByteArray();
+}
+} // namespace
+
+bool IdArquivo::EmComBytes(const QByteArray& caminho) const
+{
+    if (!Em(caminho))
+        return false;
+    const auto agora = DeArquivo(caminho);
+    if (desde != Desde::Nome || (agora && agora->mudanca == mudanca))
+        return true;
+    return !resumo.isEmpty() && resumoDe(caminho, *this) == resumo;
 }
 
 IdArquivo IdArquivo::De(const struct stat& st)

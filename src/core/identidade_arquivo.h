@@ -21,12 +21,19 @@ struct IdArquivo {
     qulonglong dispositivo = 0, no = 0;
     qlonglong tamanho = 0, modificacao = 0, mudanca = 0;
     Desde desde = Desde::Nada;
+    // The digest (SHA-256) of the bytes the run wrote, when its journal gives one.
+    QByteArray resumo{};
 
     // The same file holding the same (`desde` is no part of what it holds).
     bool operator==(const IdArquivo& o) const;
     // The file at `caminho` is this one: the whole identity, but for what
     // `desde` allows.
     bool Em(const QByteArray& caminho) const;
+    // Em, and where that leaves a doubt (a renamed file's later change time:
+    // a rename, or a write with its times put back) the bytes decide: the
+    // file holds exactly the bytes `resumo` is the digest of. Without a
+    // digest (an earlier version's journal) the doubt keeps the file.
+    bool EmComBytes(const QByteArray& caminho) const;
 
     static IdArquivo De(const struct stat& st);
     // The regular file at `caminho` (no symlink followed); none for anything else.

@@ -76,6 +76,17 @@ QString ExplicacaoErro(int numero)
 
 namespace {
 
+// Where a write failed, when the error names it: " na pasta X (reason)",
+// with what the folder is for when it is the journals'.
+QString ondeGravar(const Erro& erro)
+{
+    if (erro.nomes().size() < 2)
+        return {};
+    return u" na pasta "_s + erro.nomes()[0]
+        + (erro.nomes().value(2) == NomeDiario ? u", onde o programa anota as exportações em curso"_s : QString())
+        + u" ("_s + erro.nomes()[1] + u')';
+}
+
 // What a failure's cause asks of the user; empty when it has none.
 QString explicacaoDaCausa(const Erro& erro)
 {
@@ -117,10 +128,16 @@ QString explicacaoDaCausa(const Erro& erro)
             + u" não existe.\r\nVerifique o parâmetro \"Arquivo "
               u"Dados\" da seção \"Banco de Dados\" do arquivo INI."_s;
     case Causa::DiscoCheio:
-        return u"Disco cheio: não há espaço para gravar.\r\nLibere espaço no disco e tente novamente."_s;
+        return u"Disco cheio: não há espaço para gravar"_s + ondeGravar(erro)
+            + u".\r\nLibere espaço no disco e tente novamente."_s;
     case Causa::PastaSomenteLeitura:
-        return u"Pasta somente leitura: não é permitido gravar nela.\r\nVerifique a permissão de gravação da pasta "
-               u"ou escolha outra."_s;
+        if (erro.nomes().value(2) == NomeDiario)
+            return u"Pasta somente leitura: não é permitido gravar"_s + ondeGravar(erro)
+                + u".\r\nVerifique a permissão de gravação dessa pasta: escolher outra pasta para o arquivo não "
+                  u"resolve."_s;
+        return u"Pasta somente leitura: não é permitido gravar "_s
+            + (erro.nomes().isEmpty() ? u"nela"_s : ondeGravar(erro).mid(1))
+            + u".\r\nVerifique a permissão de gravação da pasta ou escolha outra."_s;
     case Causa::ArquivoSomenteLeitura:
         return u"Arquivo somente leitura: não é permitido alterá-lo.\r\nVerifique a permissão de gravação do "
                u"arquivo."_s;

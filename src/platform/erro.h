@@ -11,6 +11,8 @@ namespace kadrel {
 // error dialog's headline names it in place of the number's explanation.
 enum class Causa {
     Nenhuma,
+    // These two may name the folder and the system's reason, then NomeDiario
+    // when the folder is the one the program keeps its journals in.
     DiscoCheio,
     PastaSomenteLeitura,
     ArquivoSomenteLeitura,
@@ -34,6 +36,10 @@ enum class Causa {
     TravaRecusada,     // the folder whose files could not be locked
     PastaDiario,       // the journals' folder, what stands in its way (or empty), the system's reason
 };
+
+// The third of Erro::nomes for a full disk or a folder that cannot be
+// written, when that folder is the program's own journals'.
+inline const QString NomeDiario = QStringLiteral("diario");
 
 // A runtime error as the original runtime raised it: number, source and
 // description. Thrown where the program raises an error, caught where it is

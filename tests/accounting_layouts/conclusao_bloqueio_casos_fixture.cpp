@@ -19,6 +19,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +46,21 @@ void grava(const QString& caminho, const QByteArray& bytes)
     QFile f(caminho);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+// Writes `bytes` over the start of the file in place (same inode, no
+// truncation) and puts its modification time back, as `touch -d` does.
+void gravaNoLugar(const QString& caminho, const QByteArray& bytes)
+{
+    const QByteArray nome = QFile::encodeName(caminho);
+    struct stat antes {};
+    ASSERT_EQ(::stat(nome.constData(), &antes), 0);
+    const int fd = ::open(nome.constData(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, bytes.constData(), size_t(bytes.size()), 0), bytes.size());
+    const timespec tempos[2] = {antes.st_atim, antes.st_mtim};
+    ASSERT_EQ(::futimens(fd, tempos), 0);
+    ::close(fd);
 }
 } // namespace
 
@@ -126,14 +142,17 @@ QStringList ConclusaoBloqueio::diarios()
 // while the database is not at hand the dead run's files wait, and then the
 // tidying keeps the new file exactly when the rows stand. A file the user
 // writes over the final name after the kill, or deletes and makes again,
-// stays theirs; the older file the run had moved aside is kept.
+// stays theirs; the older file the run had moved aside is kept. Killed right
+// after the new file and the older one exchanged names: a file the user then
+// writes over in place with bytes of the same size and its modification time
+// put back is told from the run's by its bytes, and stays.
 TEST_P(ConclusaoBloqueio, AKillAtEachStepLeavesFileAndRowsInAgreement)
 {
     abreSessao();
     QTemporaryDir exportacao;
     const QString caminho = QDir(exportacao.path()).filePath(u"Mov.txt"_s);
     const QString dia = FormataDataBanco(QVariant(QDate(2024, 1, 31)));
-    enum class Usuario { Nada, Reescreve, Recria };
+    enum class Usuario { Nada, Reescreve, Recria, NoLugar };
     QTemporaryDir outraPasta;
     const struct {
         const char* passo;
@@ -154,6 +173,8 @@ TEST_P(ConclusaoBloqueio, AKillAtEachStepLeavesFileAndRowsInAgreement)
         {"depois-commit", true, false, true, Usuario::Recria},
         {"depois-marca", false, false, true, Usuario::Reescreve},
         {"depois-commit", true, false, true, Usuario::Nada, true},
+        {"depois-troca", true, false, false},
+        {"depois-troca", true, false, false, Usuario::NoLugar},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.passo) + (c.anterior ? " over an older file" : " over none")
@@ -179,8 +200,12 @@ TEST_P(ConclusaoBloqueio, AKillAtEachStepLeavesFileAndRowsInAgreement)
         const auto arquivos = [&] { return QDir(exportacao.path()).entryList(QDir::Files | QDir::Hidden); };
         if (c.usuario == Usuario::Recria)
             QFile::remove(caminho);
-        if (c.usuario != Usuario::Nada)
-            grava(caminho, "do usuario");
+        // The user's bytes: of the new file's size when written in place.
+        const QByteArray doUsuario = c.usuario == Usuario::NoLugar ? QByteArray("NOVO") : QByteArray("do usuario");
+        if (c.usuario == Usuario::NoLugar)
+            gravaNoLugar(caminho, doUsuario);
+        else if (c.usuario != Usuario::Nada)
+            grava(caminho, doUsuario);
         const auto journais = [&] { return diarios(); };
         if (c.commit) {
             // No database at hand: the entry and the dead run's files wait.
@@ -197,7 +222,7 @@ TEST_P(ConclusaoBloqueio, AKillAtEachStepLeavesFileAndRowsInAgreement)
         EXPECT_EQ(travadas, c.commit ? 1 : 0);
         EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), (c.commit || c.linhaLiberada) ? 1 : 0);
         if (c.usuario != Usuario::Nada) {
-            EXPECT_EQ(le(caminho), QByteArray("do usuario"));
+            EXPECT_EQ(le(caminho), doUsuario);
             QStringList outros = arquivos();
             outros.removeAll(u"Mov.txt"_s);
             // Before BEGIN no name has moved yet: the older file is the one the user wrote over.
@@ -221,6 +246,51 @@ TEST_P(ConclusaoBloqueio, AKillAtEachStepLeavesFileAndRowsInAgreement)
 } // namespace kadrel::teste
 
 namespace kadrel::teste {
+
+// A journal of an earlier version has no digest of the run's bytes: killed
+// right after the exchange of names, the file at the final name is in doubt
+// (renamed, so a later change time is allowed) and is kept, the user's bytes
+// written in place or not, with the older file where the run put it and the
+// journal, for the user to be told.
+TEST_P(ConclusaoBloqueio, AnEarlierVersionsJournalKeepsAFileInDoubt)
+{
+    abreSessao();
+    QTemporaryDir exportacao;
+    const QString caminho = QDir(exportacao.path()).filePath(u"Mov.txt"_s);
+    const QString pastaDiarios = QDir(pastas.programa()).filePath(u"exportacoes-em-curso"_s);
+    for (const bool doUsuario : {false, true}) {
+        SCOPED_TRACE(doUsuario ? "the user's bytes in place" : "the run's bytes");
+        executa({u"DELETE FROM CTB_CONTROLE_EXPORTACAO"_s});
+        for (const QString& f : QDir(exportacao.path()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(QDir(exportacao.path()).filePath(f));
+        grava(caminho, "antigo");
+        QProcess filho;
+        const qint64 sessoes = outrasSessoes();
+        iniciaFilho(filho, caminho, u"depois-troca"_s);
+        ASSERT_TRUE(filho.waitForFinished(120000));
+        ASSERT_EQ(filho.exitStatus(), QProcess::CrashExit) << filho.readAll().toStdString();
+        esperaSessoesDoFilho(sessoes);
+        if (doUsuario)
+            gravaNoLugar(caminho, "NOVO");
+        ASSERT_EQ(diarios().size(), 1);
+        const QString diario = QDir(pastaDiarios).filePath(diarios().constFirst());
+        // As an earlier version wrote it: no digest.
+        QList<QByteArray> linhas = le(diario).split('\n');
+        const qsizetype antes = linhas.size();
+        linhas.removeIf([](const QByteArray& l) { return l.startsWith("H "); });
+        ASSERT_EQ(linhas.size(), antes - 1);
+        grava(diario, linhas.join('\n'));
+        ArquivoExportacao::Arruma();
+        EXPECT_EQ(le(caminho), doUsuario ? QByteArray("NOVO") : QByteArray("novo"));
+        QStringList outros = QDir(exportacao.path()).entryList(QDir::Files | QDir::Hidden);
+        outros.removeAll(u"Mov.txt"_s);
+        ASSERT_EQ(outros.size(), 1);
+        EXPECT_EQ(le(QDir(exportacao.path()).filePath(outros.first())), QByteArray("antigo"));
+        EXPECT_EQ(diarios().size(), 1);
+        QFile::remove(diario);
+    }
+    EXPECT_TRUE(dialogos.Caixas().isEmpty());
+}
 
 // A journal is data. From a real run's journal (killed after its COMMIT), a
 // line of SQL in the lock's table or values, an entry outside the export

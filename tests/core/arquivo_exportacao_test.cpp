@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <functional>
 #include <atomic>
@@ -20,6 +21,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -74,6 +76,7 @@ extern "C" int link(const char* de, const char* para) noexcept
 }
 
 using namespace kadrel;
+using namespace Qt::StringLiterals;
 using kadrel::teste::NumeroDoErro;
 
 namespace {
@@ -374,7 +377,13 @@ TEST_F(ArquivoExportacaoTeste, FullDiskAndReadOnlyFolderNameTheCause)
     ASSERT_TRUE(cheio);
     EXPECT_EQ(cheio->numero(), 75);
     EXPECT_EQ(cheio->causa(), Causa::DiscoCheio) << cheio->what();
-    EXPECT_TRUE(GLB_ERR_SIST::Explicacao(*cheio).startsWith(QStringLiteral("Disco cheio")));
+    // The folder and the system's reason, in the headline and under Detalhes.
+    const QString semEspaco = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    EXPECT_EQ(cheio->nomes(), (QStringList{pequeno.pasta(), semEspaco}));
+    EXPECT_TRUE(GLB_ERR_SIST::Explicacao(*cheio).startsWith(u"Disco cheio: não há espaço para gravar na pasta "_s
+                                                            + pequeno.pasta() + u" ("_s + semEspaco + u")."_s))
+        << GLB_ERR_SIST::Explicacao(*cheio).toStdString();
+    EXPECT_TRUE(cheio->descricao().endsWith(u" ("_s + semEspaco + u')')) << cheio->what();
     EXPECT_TRUE(QDir(pequeno.pasta()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 
     ASSERT_TRUE(pequeno.SomenteLeitura());
@@ -384,6 +393,58 @@ TEST_F(ArquivoExportacaoTeste, FullDiskAndReadOnlyFolderNameTheCause)
     EXPECT_EQ(somenteLeitura->causa(), Causa::PastaSomenteLeitura) << somenteLeitura->what();
     EXPECT_TRUE(GLB_ERR_SIST::Explicacao(*somenteLeitura).startsWith(QStringLiteral("Pasta somente leitura")));
     EXPECT_FALSE(QFileInfo::exists(final));
+}
+
+// The program's journals' folder full, then read-only: the export is refused
+// before anything is made, with a message that names that folder and the
+// system's reason, and says another export folder does not help.
+TEST_F(ArquivoExportacaoTeste, AJournalFolderFullOrReadOnlyIsNamedWithTheReason)
+{
+    teste::SistemaArquivosPequeno pequeno(64);
+    if (!pequeno.disponivel())
+        GTEST_SKIP() << "mounting a tmpfs is not allowed here";
+    const QString diarios = QDir(qEnvironmentVariable("KADREL_HOME")).filePath(u"exportacoes-em-curso"_s);
+    QDir(diarios).removeRecursively();
+    ASSERT_TRUE(QFile::link(pequeno.pasta(), diarios));
+    const auto volta = qScopeGuard([&] { QFile::remove(diarios); });
+    {
+        QFile cheio(QDir(pequeno.pasta()).filePath(u"cheio.bin"_s));
+        ASSERT_TRUE(cheio.open(QIODevice::WriteOnly));
+        while (cheio.write(QByteArray(1024, 'x')) == 1024 && cheio.flush()) {
+        }
+    }
+    const auto falha = [&]() -> std::optional<Erro> {
+        ArquivoExportacao arquivo;
+        try {
+            arquivo.Abre(caminho);
+        } catch (const Erro& e) {
+            return e;
+        }
+        return std::nullopt;
+    };
+    const auto cheio = falha();
+    ASSERT_TRUE(cheio);
+    const QString semEspaco = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    EXPECT_EQ(cheio->causa(), Causa::DiscoCheio) << cheio->what();
+    EXPECT_EQ(cheio->nomes(), (QStringList{diarios, semEspaco, NomeDiario}));
+    EXPECT_EQ(MotivoDoErro(*cheio),
+              u"Disco cheio: não há espaço para gravar na pasta "_s + diarios
+                  + u", onde o programa anota as exportações em curso ("_s + semEspaco
+                  + u").\r\nLibere espaço no disco e tente novamente."_s);
+    EXPECT_EQ(Arquivos(), QStringList());
+
+    ASSERT_TRUE(pequeno.SomenteLeitura());
+    const auto somenteLeitura = falha();
+    ASSERT_TRUE(somenteLeitura);
+    const QString motivo = QString::fromLocal8Bit(std::strerror(EROFS));
+    EXPECT_EQ(somenteLeitura->causa(), Causa::PastaSomenteLeitura) << somenteLeitura->what();
+    EXPECT_EQ(somenteLeitura->nomes(), (QStringList{diarios, motivo, NomeDiario}));
+    EXPECT_EQ(MotivoDoErro(*somenteLeitura),
+              u"Pasta somente leitura: não é permitido gravar na pasta "_s + diarios
+                  + u", onde o programa anota as exportações em curso ("_s + motivo
+                  + u").\r\nVerifique a permissão de gravação dessa pasta: escolher outra pasta para o arquivo não "
+                    u"resolve."_s);
+    EXPECT_EQ(Arquivos(), QStringList());
 }
 
 // "Sim" to a file that took the name during the run, when that file is gone
@@ -911,22 +972,58 @@ TEST_F(ArquivoExportacaoTeste, FilesThatCannotBeLockedAreRemovedAtOnceAndTheErro
     }
 }
 
-// kill -9 right after the work file is made, before the journal holds its
-// identity: made without a name, it leaves nothing behind; where the file
-// system cannot, the file made under its name stays and is never acted on.
-TEST_F(ArquivoExportacaoTeste, AKillBeforeTheWorkFilesIdentityLeavesNothingNamed)
+// kill -9 right after the work file (or the mark of a pending confirmation)
+// is made, before the journal holds its identity: made without a name, it
+// leaves nothing behind; where the file system cannot, the journal named the
+// file before it was made, and the tidying removes it while it is still an
+// empty regular file of one link. A byte written into it, or a second link,
+// keeps it.
+TEST_F(ArquivoExportacaoTeste, AKillBeforeAFilesIdentityLeavesNothing)
 {
     const QString sub = pasta.filePath(QStringLiteral("sub"));
-    QDir().mkpath(sub);
-    for (const bool semNome : {false, true}) {
-        SCOPED_TRACE(semNome);
+    enum class Depois { Nada, UmByte, OutroNome };
+    const struct {
+        const char* caso;
+        const char* passo;
+        Depois depois = Depois::Nada; // what happens to the file left before the tidying
+    } casos[] = {
+        {"escrevendo", "depois-criacao"},
+        {"escrevendo semTmpfile", "depois-criacao"},
+        {"confirmando semTmpfile", "depois-criacao-marca"},
+        {"confirmando semTmpfile semTroca", "depois-criacao-marca"},
+        {"escrevendo semTmpfile", "depois-criacao", Depois::UmByte},
+        {"escrevendo semTmpfile", "depois-criacao", Depois::OutroNome},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.caso) + " at " + c.passo);
         QDir(sub).removeRecursively();
         QDir().mkpath(sub);
-        MorreEm(semNome ? QStringLiteral("escrevendo semTmpfile") : QStringLiteral("escrevendo"), caminho,
-                QStringLiteral("depois-criacao"));
-        EXPECT_EQ(Entradas(sub).size(), semNome ? 1 : 0) << Entradas(sub).join(u' ').toStdString();
+        Grava(caminho, "antigo");
+        MorreEm(QString::fromLatin1(c.caso), caminho, QString::fromLatin1(c.passo));
+        QStringList deixados = Entradas(sub);
+        deixados.removeAll(QStringLiteral("Mov.txt"));
+        const bool semNome = QString::fromLatin1(c.caso).contains(QStringLiteral("semTmpfile"));
+        const bool marca = std::string(c.passo) == "depois-criacao-marca";
+        // The work file, written whole before the mark, and the empty file under its name.
+        ASSERT_EQ(deixados.size(), (semNome ? 1 : 0) + (marca ? 1 : 0)) << deixados.join(u' ').toStdString();
+        QStringList mantidos{QStringLiteral("Mov.txt")};
+        if (c.depois != Depois::Nada) {
+            const QString vazio = QDir(sub).filePath(deixados.constFirst());
+            if (c.depois == Depois::UmByte) {
+                QFile f(vazio);
+                ASSERT_TRUE(f.open(QIODevice::Append));
+                f.write("x");
+            } else {
+                ASSERT_EQ(::link(QFile::encodeName(vazio).constData(),
+                                 QFile::encodeName(pasta.filePath(QStringLiteral("outro-nome"))).constData()),
+                          0);
+            }
+            mantidos << deixados.constFirst();
+        }
         ArquivoExportacao::ArrumaPasta(sub);
-        EXPECT_EQ(Entradas(sub).size(), semNome ? 1 : 0);
+        EXPECT_EQ(Entradas(sub), mantidos);
+        EXPECT_EQ(Le(caminho), QByteArray("antigo"));
         EXPECT_EQ(Diarios(), QStringList());
+        QFile::remove(pasta.filePath(QStringLiteral("outro-nome")));
     }
 }

@@ -183,6 +183,31 @@ TEST_F(TrataErroTeste, CausaComNomeDaOTituloComONome)
          "Path/File access error: /c/MORVANE/x (Not a directory: /c/MORVANE)",
          "/c/MORVANE não é uma pasta: é um arquivo.\r\nRemova ou renomeie o arquivo, ou escolha outra pasta."},
         {75,
+         Causa::DiscoCheio,
+         {u8("/c"), u8("No space left on device")},
+         "Path/File access error: /c/D01.txt (No space left on device)",
+         "Disco cheio: não há espaço para gravar na pasta /c (No space left on device).\r\nLibere espaço no disco e "
+         "tente novamente."},
+        {75,
+         Causa::PastaSomenteLeitura,
+         {u8("/c"), u8("Read-only file system")},
+         "Path/File access error: /c/D01.txt (Read-only file system)",
+         "Pasta somente leitura: não é permitido gravar na pasta /c (Read-only file system).\r\nVerifique a "
+         "permissão de gravação da pasta ou escolha outra."},
+        {75,
+         Causa::DiscoCheio,
+         {u8("/k/exportacoes-em-curso"), u8("No space left on device"), NomeDiario},
+         "Path/File access error: /k/exportacoes-em-curso/1.a.diario (No space left on device)",
+         "Disco cheio: não há espaço para gravar na pasta /k/exportacoes-em-curso, onde o programa anota as "
+         "exportações em curso (No space left on device).\r\nLibere espaço no disco e tente novamente."},
+        {75,
+         Causa::PastaSomenteLeitura,
+         {u8("/k/exportacoes-em-curso"), u8("Permission denied"), NomeDiario},
+         "Path/File access error: /k/exportacoes-em-curso/1.a.diario (Permission denied)",
+         "Pasta somente leitura: não é permitido gravar na pasta /k/exportacoes-em-curso, onde o programa anota as "
+         "exportações em curso (Permission denied).\r\nVerifique a permissão de gravação dessa pasta: escolher "
+         "outra pasta para o arquivo não resolve."},
+        {75,
          Causa::CaminhoEPasta,
          {u8("/c/Mov.txt")},
          "Path/File access error: /c/Mov.txt (Is a directory)",
