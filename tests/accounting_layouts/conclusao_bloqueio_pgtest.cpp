@@ -150,7 +150,7 @@ TEST_P(ConclusaoBloqueio, EveryWayOutGivesTheSessionLockBack)
         bool concluido = false, falhou = false;
         try {
             concluido = layout::ConcluiComBloqueio(arquivo, [&](ArquivoExportacao& a) {
-                a.AnotaBloqueio(u"CTB_CONTROLE_EXPORTACAO"_s, {1, 1, QDate(2024, 1, 31)});
+                a.AnotaBloqueio(layout::BloqueioDaFilial(1, 1, QDate(2024, 1, 31)));
                 naTransacao = travas();
                 executa(
                     {u"INSERT INTO CTB_CONTROLE_EXPORTACAO (CD_EMP, CD_FILIAL, DT_EXPORT, LIBERADO) VALUES (1, 1, "_s
