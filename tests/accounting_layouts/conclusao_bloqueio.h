@@ -1,6 +1,7 @@
 #pragma once
 // A lock's commit and its file on each engine: a fresh session on the test database.
 #include "support/sessao_teste.h"
+#include "support/pastas_temporarias.h"
 
 #include <QProcess>
 

@@ -21,11 +21,7 @@ INSTANTIATE_TEST_SUITE_P(PostgreSQL, ConclusaoBloqueio, ::testing::Values(kadrel
 namespace kadrel::teste {
 
 namespace {
-QByteArray le(const QString& caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
+QByteArray le(const QString& caminho) { return PastasTemporarias::LeOuAusente(caminho); }
 } // namespace
 
 // A run killed while its COMMIT runs on the server (a deferred trigger that

@@ -23,11 +23,7 @@ using namespace Qt::StringLiterals;
 namespace kadrel::teste {
 
 namespace {
-QByteArray le(const QString& caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
+QByteArray le(const QString& caminho) { return PastasTemporarias::LeOuAusente(caminho); }
 
 void grava(const QString& caminho, const QByteArray& bytes)
 {

@@ -80,11 +80,7 @@ using namespace Qt::StringLiterals;
 using kadrel::teste::NumeroDoErro;
 
 namespace {
-QByteArray Le(const QString& caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
+QByteArray Le(const QString& caminho) { return teste::PastasTemporarias::LeOuAusente(caminho); }
 
 void Grava(const QString& caminho, const QByteArray& bytes)
 {

@@ -37,6 +37,12 @@ QByteArray PastasTemporarias::Le(const QString& caminho)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+QByteArray PastasTemporarias::LeOuAusente(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+}
+
 void PastasTemporarias::Escreve(const QString& caminho, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(caminho).absolutePath());

@@ -20,6 +20,8 @@ public:
 
     // The bytes of a file, empty when it cannot be read.
     static QByteArray Le(const QString& caminho);
+    // The bytes of a file, "<ausente>" when there is none: a missing file is told from an empty one.
+    static QByteArray LeOuAusente(const QString& caminho);
     static void Escreve(const QString& caminho, const QByteArray& bytes);
 
 private:
