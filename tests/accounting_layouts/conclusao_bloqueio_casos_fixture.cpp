@@ -35,7 +35,7 @@ const char* const VariavelCondicao = "KADREL_TESTE_CONCLUSAO_CONDICAO";
 const char* const VariavelData = "KADREL_TESTE_CONCLUSAO_DATA";
 const char* const VariavelOutro = "KADREL_TESTE_CONCLUSAO_OUTRO";
 
-QByteArray le(const QString& caminho) { return PastasTemporarias::LeOuAusente(caminho); }
+QByteArray le(const QString& caminho) { return teste::PastasTemporarias::LeOuAusente(caminho); }
 
 void grava(const QString& caminho, const QByteArray& bytes)
 {
