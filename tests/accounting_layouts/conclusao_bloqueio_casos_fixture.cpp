@@ -247,7 +247,7 @@ namespace kadrel::teste {
 // right after the exchange of names, the file at the final name is in doubt
 // (renamed, so a later change time is allowed) and is kept, the user's bytes
 // written in place or not, with the older file where the run put it and the
-// journal, for the user to be told.
+// journal, told once.
 TEST_P(ConclusaoBloqueio, AnEarlierVersionsJournalKeepsAFileInDoubt)
 {
     abreSessao();
@@ -283,9 +283,16 @@ TEST_P(ConclusaoBloqueio, AnEarlierVersionsJournalKeepsAFileInDoubt)
         ASSERT_EQ(outros.size(), 1);
         EXPECT_EQ(le(QDir(exportacao.path()).filePath(outros.first())), QByteArray("antigo"));
         EXPECT_EQ(diarios().size(), 1);
+        // The journal kept is told once, with the file in doubt and the older one under its work name.
+        ASSERT_EQ(dialogos.Caixas().size(), 1);
+        const QString texto = dialogos.Caixas().constFirst().texto;
+        EXPECT_TRUE(texto.contains(QDir::toNativeSeparators(caminho))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(outros.first())) << texto.toStdString();
+        dialogos.Limpa();
+        ArquivoExportacao::Arruma();
+        EXPECT_TRUE(dialogos.Caixas().isEmpty());
         QFile::remove(diario);
     }
-    EXPECT_TRUE(dialogos.Caixas().isEmpty());
 }
 
 // A journal is data. From a real run's journal (killed after its COMMIT), a
