@@ -1560,7 +1560,7 @@ TEST_P(VisorMotores, MuitosNomesLongosRepetidosNumaCaixaQueCabe)
     dialogos.Limpa();
     auto janela = abre(Tela, campos);
     ASSERT_EQ(textos().size(), 1);
-    const QString& texto = textos()[0];
+    const QString texto = textos()[0];
     EXPECT_LE(texto.size(), 4500);
     EXPECT_TRUE(texto.contains(u"\"00 "_s + QString(990, u'N') + u"\": a dimensão"_s));
     EXPECT_TRUE(texto.endsWith(u"- e mais 24."_s)) << texto.right(40).toStdString();
