@@ -347,6 +347,13 @@ TEST_P(ConclusaoBloqueio, AForgedOrForeignJournalIsKeptAndNeverActedOn)
                 x = nova;
         return l.join('\n') + '\n';
     };
+    // The table's name forged in its description and in its row alike.
+    const auto comTabela = [&](const QByteArray& tabela) {
+        QByteArray l = '\n' + linhas.join('\n') + '\n';
+        l.replace("\nC CTB_CONTROLE_EXPORTACAO ", "\nC " + tabela + ' ');
+        l.replace("\nL CTB_CONTROLE_EXPORTACAO ", "\nL " + tabela + ' ');
+        return l.mid(1);
+    };
     const auto depoisDoFinal = [&](const QByteArray& extra) {
         QList<QByteArray> l = linhas;
         l.insert(2, extra);
@@ -378,6 +385,12 @@ TEST_P(ConclusaoBloqueio, AForgedOrForeignJournalIsKeptAndNeverActedOn)
         {"a column fewer than the row's values",
          comLinha("C ", "C CTB_CONTROLE_EXPORTACAO LIBERADO=N CD_EMP:n CD_FILIAL:n")},
         {"a row of no table described", comLinha("C ", "C CTB_CONTROLE LIBERADO=N CD_EMP:n CD_FILIAL:n DT_EXPORT:d")},
+        // Names a count would run as it stands and read as the run's rows: only the plain-name check stops them.
+        {"a key column that comments out the rest",
+         comLinha("C ", "C CTB_CONTROLE_EXPORTACAO LIBERADO=N CD_EMP:n CD_FILIAL:n DT_EXPORT=DT_EXPORT--:d")},
+        {"a locked column that comments out the rest",
+         comLinha("C ", "C CTB_CONTROLE_EXPORTACAO LIBERADO<>'X'--=N CD_EMP:n CD_FILIAL:n DT_EXPORT:d")},
+        {"a table with a comment in it", comTabela("CTB_CONTROLE_EXPORTACAO/**/")},
         {"../ of the folder", depoisDoFinal(entrada("..%2Fplanilha.ods", acima))},
         {"an absolute path through ..", depoisDoFinal(entrada(cod(pasta + u"/../planilha.ods"_s), acima))},
         {"an absolute path elsewhere", depoisDoFinal(entrada(cod(outraPasta), outraPasta))},
@@ -397,6 +410,7 @@ TEST_P(ConclusaoBloqueio, AForgedOrForeignJournalIsKeptAndNeverActedOn)
     qsizetype contados = 0;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
+        ASSERT_NE(c.texto, texto); // each case forges something
         const QString forjado = QDir(pastaDiarios).filePath(u"1.forjado.diario"_s);
         grava(forjado, c.texto);
         ArquivoExportacao::Arruma();
@@ -409,9 +423,12 @@ TEST_P(ConclusaoBloqueio, AForgedOrForeignJournalIsKeptAndNeverActedOn)
         for (const QString& f : {acima, outraPasta, outraForma})
             EXPECT_EQ(le(f), QByteArray("do usuario")) << f.toStdString();
         // Kept, and told once with the final name it holds.
-        ASSERT_EQ(dialogos.Caixas().size(), ++contados);
-        EXPECT_TRUE(dialogos.Caixas().last().texto.contains(caminho + u'\n'))
-            << dialogos.Caixas().last().texto.toStdString();
+        // (EXPECT, and counted from what came: a case not told still lets the others show.)
+        EXPECT_EQ(dialogos.Caixas().size(), contados + 1);
+        contados = dialogos.Caixas().size();
+        if (contados > 0)
+            EXPECT_TRUE(dialogos.Caixas().last().texto.contains(caminho + u'\n'))
+                << dialogos.Caixas().last().texto.toStdString();
         ArquivoExportacao::Arruma();
         EXPECT_EQ(dialogos.Caixas().size(), contados);
         QFile::remove(forjado);
