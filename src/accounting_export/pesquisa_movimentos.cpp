@@ -390,7 +390,7 @@ void CTB_EXP_LANCTO_CONT::PesquisarMovimentos()
     PeriodoMovimentos = MskDtInicial->Text() + u" a "_s + MskFim->Text();
     PreencheGrade();
     RegistraPesquisa(false);
-    // Every column as wide as its texts: a value or a day's total never cut.
+    // Every column as wide as its texts (a long list measured on a sample, and every text longer than those).
     Flex_Mov_Morvane->AlargaColunasAoTexto();
     for (QPushButton* b : {CMD_IMPRIMIR, CMDEXPORTAR, CmdCopiar})
         b->setEnabled(true);
