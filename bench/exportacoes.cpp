@@ -19,7 +19,8 @@
 // keeps the filled and generated database there after "Gerar", and a later run
 // starts from a copy of that file, without filling or generating again. With rounds, each target's
 // client read and export take turns that many times; the line gives the
-// median export and the median of each round's ratio, then every round.
+// median export and the median of each round's ratio, then every round (a target
+// whose export lets the search's rows go takes one round).
 #include "accounting_export/ctb_exp_lancto_cont.h"
 #include "accounting_export/movimento_contabil.h"
 #include "accounting_layouts/layouts_contabeis.h"
@@ -270,6 +271,10 @@ int main(int argc, char** argv)
             exportacoes.push_back(Mede([&] { form.CMDEXPORTAR->click(); }));
             razoes.push_back(exportacoes.back() / clientes.back());
             razoesProcessador.push_back((Processador() - p1) / processadorCliente);
+            // An export that lets the search's rows go (a refusal of EBS or Brisanel, a stored and
+            // locked RADAR or EBS file) leaves nothing for another round: its first is its figure.
+            if (!form.CMDEXPORTAR->isEnabled())
+                break;
         }
         const double cliente = Mediana(clientes), ms = Mediana(exportacoes);
         const QString arquivo = QDir::fromNativeSeparators(form.LBL_CAMINHO->text());
@@ -279,7 +284,9 @@ int main(int argc, char** argv)
             QFile::copy(arquivo, copia + u'/' + alvo + u".txt"_s);
         }
         std::printf("export %s %.0f ms %.2fx\n", qPrintable(alvo), ms, Mediana(razoes));
-        if (rodadas > 1) {
+        if (rodadas > 1 && razoes.size() == 1)
+            std::printf("    one round: the export let the search's rows go\n");
+        if (razoes.size() > 1) {
             std::printf("    rounds (export / client ms, ratio):");
             for (size_t k = 0; k < razoes.size(); ++k)
                 std::printf(" %.0f/%.0f %.2fx", exportacoes[k], clientes[k], razoes[k]);
