@@ -212,9 +212,6 @@ Decisao ArrumaRegistro(const Registro& r, Arrumacao& a)
     const bool emDuvida = novo && novo->resumo.isEmpty()
         && ((novo->Em(final) && !novoNoFinal)
             || (!trabalho.isEmpty() && novo->Em(trabalho) && !novo->EmComBytes(trabalho)));
-    // The older file still under a name of the run's (the final name holds the user's file): the
-    // journal stays and is told, so the user learns where that file is.
-    bool anteriorAparte = false;
     if (r.pendente && decisao == Decisao::Manter) {
         for (const QByteArray& caminho : antigos)
             if (anteriorEm(caminho))
@@ -232,7 +229,6 @@ Decisao ArrumaRegistro(const Registro& r, Arrumacao& a)
             if (::lstat(final.constData(), &st) != 0)
                 ::rename(volta->constData(), final.constData());
         }
-        anteriorAparte = volta && anteriorEm(*volta);
     }
     if (!trabalho.isEmpty() && novo && novo->EmComBytes(trabalho))
         ::unlink(trabalho.constData());
@@ -241,8 +237,8 @@ Decisao ArrumaRegistro(const Registro& r, Arrumacao& a)
     for (const QByteArray& vazio : semIdentidade(r))
         removeVazio(vazio);
     SincronizaPasta(QFileInfo(r.final).absolutePath());
-    // A file left in doubt that no digest settles keeps its journal, told; so does an older file left aside.
-    return emDuvida || anteriorAparte ? Decisao::Guardar : decisao;
+    // A file left in doubt that no digest settles keeps its journal, told.
+    return emDuvida ? Decisao::Guardar : decisao;
 }
 
 void ArrumaDiario(const QString& pasta, Arrumacao& a)

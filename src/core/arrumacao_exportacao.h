@@ -43,9 +43,8 @@ Decisao ConsultaBanco(const Registro& r, Arrumacao& a);
 // journalled path whose identity still matches is renamed or removed (where
 // the identity leaves a doubt, only a file holding the run's bytes). The
 // decision, when it waits or keeps the journal (nothing is done then; a file
-// left in doubt that no digest settles, an earlier version's journal, an
-// older file left under the run's name beside the user's file, keeps it:
-// Guardar).
+// left in doubt that no digest settles, an earlier version's journal, keeps
+// it: Guardar).
 Decisao ArrumaRegistro(const Registro& r, Arrumacao& a);
 
 // Every dead run's journal (those whose final name is in `pasta`, when given).

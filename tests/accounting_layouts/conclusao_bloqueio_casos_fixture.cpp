@@ -225,20 +225,7 @@ TEST_P(ConclusaoBloqueio, AKillAtEachStepLeavesFileAndRowsInAgreement)
             const bool aparte = c.anterior && !c.commit && std::string(c.passo) != "antes-begin";
             ASSERT_EQ(outros.size(), aparte ? 1 : 0) << outros.join(u' ').toStdString();
             if (!outros.isEmpty()) {
-                const QString anterior = QDir(exportacao.path()).filePath(outros.first());
-                EXPECT_EQ(le(anterior), QByteArray("antigo"));
-                // The older file left under the run's name keeps the journal, told once with both
-                // files; once the user takes it away, the journal goes.
-                EXPECT_EQ(journais().size(), 1);
-                ASSERT_EQ(dialogos.Caixas().size(), 1);
-                const QString texto = dialogos.Caixas().first().texto;
-                EXPECT_TRUE(texto.contains(caminho + u'\n') && texto.contains(anterior)) << texto.toStdString();
-                ArquivoExportacao::Arruma();
-                EXPECT_EQ(dialogos.Caixas().size(), 1);
-                ASSERT_TRUE(QFile::remove(anterior));
-                ArquivoExportacao::Arruma();
-                EXPECT_EQ(le(caminho), doUsuario);
-                dialogos.Limpa();
+                EXPECT_EQ(le(QDir(exportacao.path()).filePath(outros.first())), QByteArray("antigo"));
             }
         } else {
             EXPECT_EQ(le(caminho),

@@ -825,8 +825,7 @@ QStringList Entradas(const QString& pasta)
 // kill -9 while the confirmation waits, then the user writes over the file at
 // the final name (cp, > in a shell) or deletes it and makes it again (the
 // same inode may come back): the next start keeps the user's file there and
-// the older file is not put over it, its journal kept to be told; nothing is
-// removed that the run did not make.
+// the older file is not put over it; nothing is removed that the run did not make.
 TEST_F(ArquivoExportacaoTeste, AFileTheUserPutAtTheFinalNameAfterAKillIsKept)
 {
     const QString sub = pasta.filePath(QStringLiteral("sub"));
@@ -857,18 +856,12 @@ TEST_F(ArquivoExportacaoTeste, AFileTheUserPutAtTheFinalNameAfterAKillIsKept)
         Grava(caminho, c.bytes);
         ArquivoExportacao::ArrumaPasta(sub);
         EXPECT_EQ(Le(caminho), c.bytes);
-        // The older file the run moved aside stays, under the name the run gave it, and so does the
-        // journal, for a start to tell; once the user takes that file away, the journal goes.
+        // The older file the run moved aside stays, under the name the run gave it.
         QStringList outros = Arquivos();
         outros.removeAll(QStringLiteral("Mov.txt"));
         ASSERT_EQ(outros.size(), c.anterior ? 1 : 0) << outros.join(u' ').toStdString();
         if (c.anterior) {
-            const QString anterior = QDir(sub).filePath(outros.first());
-            EXPECT_EQ(Le(anterior), QByteArray("antigo"));
-            EXPECT_EQ(Diarios().size(), 1);
-            ASSERT_TRUE(QFile::remove(anterior));
-            ArquivoExportacao::ArrumaPasta(sub);
-            EXPECT_EQ(Le(caminho), c.bytes);
+            EXPECT_EQ(Le(QDir(sub).filePath(outros.first())), QByteArray("antigo"));
         }
         EXPECT_EQ(Diarios(), QStringList());
     }
