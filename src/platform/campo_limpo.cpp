@@ -50,10 +50,99 @@ void Acrescenta(QString& r, char32_t c)
     }
 }
 
-// A blank of any width, and the braille blank, which shows as one.
-bool EhBranco(char32_t c)
+// A code point as a message shows it: "<U+00AD>".
+QString Codigo(char32_t c)
 {
-    return c == 0x2800 || QChar::isSpace(c);
+    return u"<U+"_s + QString::number(uint(c), 16).toUpper().rightJustified(4, u'0') + u'>';
+}
+
+// The Hangul fillers: blank where they stand alone, nothing between letters.
+bool EhPreenchimento(char32_t c)
+{
+    return c == 0x115F || c == 0x1160 || c == 0x3164 || c == 0xFFA0;
+}
+
+// What a code point is to a name's key: a blank (any width, a tab, the braille blank), nothing at all
+// (what shows nothing, a filler) or itself.
+enum class Papel { Proprio, Branco, Nada };
+
+Papel PapelNoNome(char32_t c)
+{
+    if (EhBrancoNoNome(c))
+        return EhPreenchimento(c) ? Papel::Nada : Papel::Branco;
+    return EhInvisivelNoNome(c) ? Papel::Nada : Papel::Proprio;
+}
+
+// Joiners, variation selectors and tags: inside an emoji's sequence they are part of its character.
+bool EhDeSequencia(char32_t c)
+{
+    return c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0020 && c <= 0xE007F)
+        || (c >= 0xE0100 && c <= 0xE01EF);
+}
+
+// What an emoji's sequence starts from: a symbol (pictographs, their skin tones, arrows and shapes that
+// have an emoji form), the few punctuation and letter-like ones that have one too, and a keycap's base.
+bool EhBaseDeEmoji(char32_t c)
+{
+    if (c < 0x80)
+        return c == u'#' || c == u'*' || (c >= u'0' && c <= u'9');
+    const QChar::Category cat = QChar::category(c);
+    return cat == QChar::Symbol_Other || cat == QChar::Symbol_Modifier || cat == QChar::Symbol_Math || c == 0x203C
+        || c == 0x2049 || c == 0x2139 || c == 0x3030 || c == 0x303D;
+}
+
+// For each code point of `p`, whether it is a joiner, a variation selector or a tag that stands inside an
+// emoji's sequence as Unicode's emoji sequences have them: a presentation selector right after its emoji (a
+// keycap's included), a tag run closed by its cancel tag after its base, a joiner between two emoji. Where
+// they stand alone they show nothing and are dropped. Linear: a tag run is looked over once.
+std::vector<bool> DentroDeSequencia(const std::vector<char32_t>& p)
+{
+    const size_t n = p.size();
+    std::vector<bool> r(n, false);
+    bool emEmoji = false; // the code point before ends an emoji's element
+    for (size_t i = 0; i < n; ++i) {
+        const char32_t c = p[i];
+        if (c == 0xFE0E || c == 0xFE0F) {
+            r[i] = emEmoji && EhBaseDeEmoji(p[i - 1]);
+            emEmoji = r[i];
+        } else if (c >= 0xE0020 && c <= 0xE007E) {
+            size_t fim = i;
+            while (fim < n && p[fim] >= 0xE0020 && p[fim] <= 0xE007E)
+                ++fim;
+            const bool fecha = emEmoji && fim < n && p[fim] == 0xE007F;
+            if (fecha)
+                std::fill(r.begin() + std::ptrdiff_t(i), r.begin() + std::ptrdiff_t(fim) + 1, true);
+            // Unclosed, the code point after the run is looked at on its own.
+            i = fecha ? fim : fim - 1;
+            emEmoji = fecha;
+        } else if (c == 0x200D) {
+            r[i] = emEmoji && i + 1 < n && p[i + 1] >= 0x80 && EhBaseDeEmoji(p[i + 1]);
+            emEmoji = false;
+        } else if (EhDeSequencia(c) || PapelNoNome(c) != Papel::Proprio) {
+            emEmoji = false;
+        } else {
+            // An emoji, or a mark on it (a keycap's enclosing square).
+            emEmoji = EhBaseDeEmoji(c) || (emEmoji && QChar::isMark(c));
+        }
+    }
+    return r;
+}
+
+// Calls `f` with each code point of `s` and what it is to the name: a joiner, selector or tag inside an
+// emoji's sequence is itself.
+template <typename F>
+void CadaPapel(QStringView s, F&& f)
+{
+    std::vector<char32_t> pontos;
+    pontos.reserve(size_t(s.size()));
+    bool sequencia = false;
+    CadaPonto(s, [&](char32_t c) {
+        sequencia = sequencia || EhDeSequencia(c);
+        pontos.push_back(c);
+    });
+    const std::vector<bool> dentro = sequencia ? DentroDeSequencia(pontos) : std::vector<bool>();
+    for (size_t i = 0; i < pontos.size(); ++i)
+        f(pontos[i], sequencia && dentro[i] ? Papel::Proprio : PapelNoNome(pontos[i]));
 }
 
 // Without what shows nothing, each run of blanks one plain blank, trimmed.
@@ -62,13 +151,13 @@ QString SoOVisivel(QStringView s)
     QString r;
     r.reserve(s.size());
     bool branco = false;
-    CadaPonto(s, [&](char32_t c) {
+    CadaPapel(s, [&](char32_t c, Papel papel) {
         // A tab or a line break is a blank, not an invisible character.
-        if (EhBranco(c)) {
+        if (papel == Papel::Branco) {
             branco = !r.isEmpty();
             return;
         }
-        if (EhInvisivelNoNome(c))
+        if (papel == Papel::Nada)
             return;
         if (branco)
             r += u' ';
@@ -179,13 +268,6 @@ QString Dobrada(const QString& s)
     return partes.join(QChar(0x131));
 }
 
-// Joiners, variation selectors and tags: inside an emoji's sequence they are part of its character.
-bool EhDeSequencia(char32_t c)
-{
-    return c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0020 && c <= 0xE007F)
-        || (c >= 0xE0100 && c <= 0xE01EF);
-}
-
 } // namespace
 
 qint64& PontosDeNomes()
@@ -203,19 +285,12 @@ QString SemCaracteresDeControle(QString texto)
         return texto;
     QString r;
     r.reserve(texto.size());
-    bool emSequencia = false; // after a symbol (an emoji) or what continues its sequence
-    CadaPonto(texto, [&](char32_t c) {
-        if (!EhInvisivelNoNome(c)) {
-            const QChar::Category cat = QChar::category(c);
-            emSequencia = cat == QChar::Symbol_Other || cat == QChar::Symbol_Modifier
-                || (emSequencia && (cat == QChar::Mark_NonSpacing || cat == QChar::Mark_Enclosing));
+    // What the key keeps stays, a blank that shows nothing (a tab, a line break) is a plain blank.
+    CadaPapel(texto, [&](char32_t c, Papel papel) {
+        if (papel == Papel::Proprio || (papel == Papel::Branco && !EhInvisivelNoNome(c)))
             Acrescenta(r, c);
-        } else if (EhBranco(c)) {
-            emSequencia = false;
+        else if (papel == Papel::Branco)
             r += u' ';
-        } else if (emSequencia && EhDeSequencia(c)) {
-            Acrescenta(r, c);
-        }
     });
     return r;
 }
@@ -234,9 +309,10 @@ LimiteDoNome ConfereNome(QStringView nome, qsizetype maximo)
         if (++pontos > maximo)
             return LimiteDoNome::Longo;
         // What the key drops counts for nothing; a blank is a starter.
-        if (EhBranco(c))
+        const Papel papel = PapelNoNome(c);
+        if (papel == Papel::Branco)
             c = u' ';
-        else if (EhInvisivelNoNome(c))
+        else if (papel == Papel::Nada)
             continue;
         if (corrida.Acrescenta(c) > MaximoMarcasSeguidas)
             return LimiteDoNome::MarcasDemais;
@@ -255,7 +331,8 @@ QString NomeCortado(const QString& nome, qsizetype maximo)
             c = QChar::surrogateToUcs4(nome[fim], nome[proximo++]);
         if (pontos + 1 > maximo)
             break;
-        if ((EhBranco(c) || !EhInvisivelNoNome(c)) && corrida.Acrescenta(EhBranco(c) ? u' ' : c) > MaximoMarcasSeguidas)
+        const Papel papel = PapelNoNome(c);
+        if (papel != Papel::Nada && corrida.Acrescenta(papel == Papel::Branco ? u' ' : c) > MaximoMarcasSeguidas)
             break;
         ++pontos;
         fim = proximo;
@@ -288,6 +365,34 @@ bool EhInvisivelNoNome(char32_t c)
         || (c >= 0xE0000 && c <= 0xE0FFF);
 }
 
+bool EhBrancoNoNome(char32_t c)
+{
+    return QChar::isSpace(c) || c == 0x2800 || EhPreenchimento(c);
+}
+
+bool NomeEmBranco(QStringView nome)
+{
+    bool branco = true;
+    CadaPonto(nome, [&](char32_t c) { branco = branco && (EhBrancoNoNome(c) || EhInvisivelNoNome(c)); });
+    return branco;
+}
+
+QString SemBrancosNasPontas(const QString& texto)
+{
+    const auto branco = [&](qsizetype i, qsizetype& tamanho) {
+        const bool par = i + 1 < texto.size() && texto[i].isHighSurrogate() && texto[i + 1].isLowSurrogate();
+        tamanho = par ? 2 : 1;
+        return EhBrancoNoNome(par ? QChar::surrogateToUcs4(texto[i], texto[i + 1]) : char32_t(texto[i].unicode()));
+    };
+    qsizetype inicio = 0, fim = texto.size(), n = 1;
+    while (inicio < fim && branco(inicio, n))
+        inicio += n;
+    // No blank of ours lies outside the basic plane: one unit at a time from the end.
+    while (fim > inicio && EhBrancoNoNome(texto[fim - 1].unicode()))
+        --fim;
+    return inicio == 0 && fim == texto.size() ? texto : texto.mid(inicio, fim - inicio);
+}
+
 QString ChaveDeNome(const QString& nome)
 {
     PontosDeNomes() += nome.size();
@@ -306,18 +411,53 @@ QString NomeComCodigos(const QString& nome, bool marcas)
     QString r;
     r.reserve(nome.size());
     CadaPonto(nome, [&](char32_t c) {
-        bool codigo = EhInvisivelNoNome(c) || (c != u' ' && EhBranco(c));
+        bool codigo = EhInvisivelNoNome(c) || (c != u' ' && EhBrancoNoNome(c));
         if (!codigo && marcas && c >= 0x80) {
             QString um;
             Acrescenta(um, c);
             codigo = QChar::isMark(c) || um.normalized(QString::NormalizationForm_KC) != um;
         }
         if (codigo)
-            r += u"<U+"_s + QString::number(uint(c), 16).toUpper().rightJustified(4, u'0') + u'>';
+            r += Codigo(c);
         else
             Acrescenta(r, c);
     });
     return r;
+}
+
+std::pair<QString, QString> NomesComCodigos(const QString& um, const QString& outro)
+{
+    if (um == outro)
+        return {NomeComCodigos(um), NomeComCodigos(outro)};
+    std::pair<QString, QString> r{NomeComCodigos(um, true), NomeComCodigos(outro, true)};
+    // Still alike to the eye (one written composed, the other in its parts, as Hangul's syllables and
+    // letters): what differs, from the first code point that does to the last, shows as codes.
+    if (r.first == r.second || r.first.normalized(QString::NormalizationForm_C)
+            != r.second.normalized(QString::NormalizationForm_C))
+        return r;
+    const auto pontos = [](const QString& s) {
+        std::vector<char32_t> p;
+        CadaPonto(s, [&](char32_t c) { p.push_back(c); });
+        return p;
+    };
+    const std::vector<char32_t> a = pontos(r.first), b = pontos(r.second);
+    size_t antes = 0, depois = 0;
+    while (antes < a.size() && antes < b.size() && a[antes] == b[antes])
+        ++antes;
+    while (depois < a.size() - antes && depois < b.size() - antes
+           && a[a.size() - 1 - depois] == b[b.size() - 1 - depois])
+        ++depois;
+    const auto mostra = [&](const std::vector<char32_t>& p) {
+        QString t;
+        for (size_t i = 0; i < p.size(); ++i) {
+            if (i >= antes && i < p.size() - depois && p[i] >= 0x80)
+                t += Codigo(p[i]);
+            else
+                Acrescenta(t, p[i]);
+        }
+        return t;
+    };
+    return {mostra(a), mostra(b)};
 }
 
 qsizetype ContaCaracteres(QStringView texto)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringView>
+#include <utility>
 
 namespace kadrel {
 
@@ -12,7 +13,9 @@ QString CampoLimpo(QString texto, QStringView separadores = {});
 
 // A name as the user meant it: without any character of EhInvisivelNoNome, which a paste brings along
 // and nobody sees, but a control that is a blank (a tab, a line break) is a plain blank, and a joiner,
-// a variation selector or a tag inside an emoji's sequence stays, so the sequence stays whole.
+// a variation selector or a tag inside an emoji's sequence (a tag sequence closed by its cancel tag, a
+// joiner between two emoji, a presentation selector after its emoji or keycap) stays, so the sequence
+// stays whole; the key (ChaveDeNome) keeps them alike.
 QString SemCaracteresDeControle(QString texto);
 
 // Unicode's stream-safe limit: no more combining marks (non-starters) in a row in a name.
@@ -33,7 +36,8 @@ QString NomeCortado(const QString& nome, qsizetype maximo);
 // The key that tells two names (of dimensions, facts, fields, scenarios, and
 // the names a formula uses) apart everywhere, as identifiers that must not be
 // confused are compared: without control, format and default-ignorable
-// characters, in compatibility form (NFKC: a fullwidth or a ligature letter is
+// characters (a joiner, a selector or a tag inside an emoji's sequence is kept: two flags, a family and
+// three people, are different names), in compatibility form (NFKC: a fullwidth or a ligature letter is
 // its letters, a composed accent its decomposed one), fully case-folded (ß, ẞ
 // and "SS" agree, the dotless ı stays itself), inner runs of blanks (a tab
 // included) as one, trimmed. For comparing only: what is stored or shown keeps
@@ -50,11 +54,30 @@ qint64& PontosDeNomes();
 // character or a code point Unicode says to ignore when it cannot be shown.
 bool EhInvisivelNoNome(char32_t c);
 
+// The one list of characters that look blank in a name: the blanks of any width, a tab and the line
+// breaks, the braille blank and the Hangul fillers (U+115F, U+1160, U+3164, U+FFA0). The key makes a blank
+// of them (of a filler nothing, as between letters it shows nothing).
+bool EhBrancoNoNome(char32_t c);
+
+// Whether a name holds nothing but blank-looking (EhBrancoNoNome) and invisible (EhInvisivelNoNome)
+// characters: the names whose key is empty. A name box takes such a name as nothing typed.
+bool NomeEmBranco(QStringView nome);
+
+// The name without the blank-looking characters (EhBrancoNoNome) at its ends.
+QString SemBrancosNasPontas(const QString& texto);
+
 // A name as a message shows it beside another: each character that shows
 // nothing (or only a blank other than the plain one) as its code, "<U+00AD>";
 // with `marcas`, combining marks and characters that are other characters in
 // compatibility form too, for two names that look the same otherwise.
 QString NomeComCodigos(const QString& nome, bool marcas = false);
+
+// Two names a message shows side by side, the one that clashes and the one it clashes with: equal, each
+// as NomeComCodigos shows it; different in any code point, with their marks and compatibility letters as
+// codes too, and where they still read alike (a letter written composed and in its parts, as Hangul's
+// syllables and letters), every character of the stretch where they differ as its code:
+// "<U+AC00>" beside "<U+1100><U+1161>".
+std::pair<QString, QString> NomesComCodigos(const QString& um, const QString& outro);
 
 // The characters of a text as a limit counts them and as a database counts
 // them: code points (a surrogate pair is one).

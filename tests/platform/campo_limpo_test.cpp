@@ -144,6 +144,100 @@ TEST(CampoLimpo, ChaveDeNomeIgualaOQueNaoSeVeEAsMaiusculas)
     }
 }
 
+// An emoji's sequence is one character: its joiners, selectors and tags are kept in the key, so two
+// flags, a family and its three people, the rainbow flag and a white flag beside a rainbow are different
+// names; standing alone (after a letter, unclosed, at the end) they show nothing and the key drops them.
+TEST(CampoLimpo, ChaveDeNomeGuardaAsSequenciasDeEmoji)
+{
+    const QString escocia = u"\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F"_s;
+    const QString gales = u"\U0001F3F4\U000E0067\U000E0062\U000E0077\U000E006C\U000E0073\U000E007F"_s;
+    const QString preta = u"\U0001F3F4"_s;
+    const QString familia = u"\U0001F468\u200D\U0001F469\u200D\U0001F467"_s;
+    const QString pessoas = u"\U0001F468\U0001F469\U0001F467"_s;
+    const QString arcoIris = u"\U0001F3F3\uFE0F\u200D\U0001F308"_s;
+    const QString brancaEArco = u"\U0001F3F3\U0001F308"_s;
+    const struct {
+        QString a, b;
+        bool iguais;
+    } casos[] = {
+        {escocia + u" vendas"_s, gales + u" vendas"_s, false},
+        {escocia, preta, false},
+        {gales, preta, false},
+        {familia, pessoas, false},
+        {arcoIris, brancaEArco, false},
+        {u"\U0001F3F3\u200D\U0001F308"_s, brancaEArco, false},
+        // A keycap and a presentation selector.
+        {u"1\uFE0F\u20E3"_s, u"1\u20E3"_s, false},
+        {u"\u2764\uFE0F"_s, u"\u2764"_s, false},
+        // The same sequence in other letters' case and blanks is the same name.
+        {escocia + u"  Vendas"_s, escocia + u" VENDAS"_s, true},
+        {familia + u" a"_s, familia + u" A"_s, true},
+        // Alone, they are nothing.
+        {u"Valor\u200D"_s, u"Valor"_s, true},
+        {u"Va\u200Dlor"_s, u"Valor"_s, true},
+        {u"\U0001F468\u200DValor"_s, u"\U0001F468Valor"_s, true},
+        {u"\U0001F468\u200D"_s, u"\U0001F468"_s, true},
+        {u"A\uFE0F"_s, u"A"_s, true},
+        {preta + u"\U000E0067\U000E0062"_s, preta, true},
+        {u"Valor\U000E0067\U000E007F"_s, u"Valor"_s, true},
+        {u"\U000E007F"_s + familia, familia, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(NomeComCodigos(c.a).toStdString() + " / " + NomeComCodigos(c.b).toStdString());
+        EXPECT_EQ(ChaveDeNome(c.a) == ChaveDeNome(c.b), c.iguais);
+        EXPECT_EQ(ChaveDeNome(ChaveDeNome(c.a)), ChaveDeNome(c.a));
+        // What the key keeps, a pasted name keeps too.
+        EXPECT_EQ(ChaveDeNome(SemCaracteresDeControle(c.a)), ChaveDeNome(c.a));
+    }
+}
+
+// One list of blank-looking characters: a name of them alone is blank for a name box as for the key, and
+// they go from a name's ends.
+TEST(CampoLimpo, NomeDeBrancosAparentesEEmBranco)
+{
+    for (const QString& nome : {u""_s, u" "_s, u"\u2800"_s, u"\u2800\u2800"_s, u"\u3164"_s, u"\u115F\u1160"_s,
+                                u"\uFFA0"_s, u"\u3000\t\u00A0"_s, u"\u200B\u2800\u00AD"_s, u"\u2028\u2029\u0085"_s}) {
+        SCOPED_TRACE(NomeComCodigos(nome).toStdString());
+        EXPECT_TRUE(NomeEmBranco(nome));
+        EXPECT_TRUE(ChaveDeNome(nome).isEmpty());
+        EXPECT_TRUE(SemBrancosNasPontas(SemCaracteresDeControle(nome)).isEmpty());
+    }
+    for (const QString& nome : {u"a"_s, u"\u2800a"_s, u"\u3164\uAC00"_s, u"\U0001F468"_s, u"\u20E3"_s}) {
+        SCOPED_TRACE(NomeComCodigos(nome).toStdString());
+        EXPECT_FALSE(NomeEmBranco(nome));
+        EXPECT_FALSE(ChaveDeNome(nome).isEmpty());
+    }
+    for (char32_t c : {U' ', U'\t', U'\u2800', U'\u3164', U'\u115F', U'\u1160', U'\uFFA0', U'\u3000', U'\u00A0'})
+        EXPECT_TRUE(EhBrancoNoNome(c)) << uint(c);
+    for (char32_t c : {U'a', U'\u200B', U'\u00AD', U'\uAC00'})
+        EXPECT_FALSE(EhBrancoNoNome(c)) << uint(c);
+    EXPECT_EQ(SemBrancosNasPontas(u"\u2800 Vendas\u2800maio \u3164"_s), u"Vendas\u2800maio"_s);
+    EXPECT_EQ(SemBrancosNasPontas(u"Vendas"_s), u"Vendas"_s);
+}
+
+// Two names that clash, side by side: where they differ in code points, what reads alike shows as codes.
+TEST(CampoLimpo, NomesComCodigosMostraOndeDiferem)
+{
+    const struct {
+        QString um, outro, mostradoUm, mostradoOutro;
+    } casos[] = {
+        {u"\uAC00"_s, u"\u1100\u1161"_s, u"<U+AC00>"_s, u"<U+1100><U+1161>"_s},
+        {u"x\uAC00y"_s, u"x\u1100\u1161y"_s, u"x<U+AC00>y"_s, u"x<U+1100><U+1161>y"_s},
+        {u"\uFF36\uFF41\uFF4C\uFF4F\uFF52"_s, u"Valor"_s, u"<U+FF36><U+FF41><U+FF4C><U+FF4F><U+FF52>"_s, u"Valor"_s},
+        {u"\u212Aey"_s, u"Key"_s, u"<U+212A>ey"_s, u"Key"_s},
+        {u"\u212B"_s, u"\u00C5"_s, u"<U+212B>"_s, u"\u00C5"_s},
+        {u"Ac\u0327a\u0303o"_s, u"A\u00E7\u00E3o"_s, u"Ac<U+0327>a<U+0303>o"_s, u"A\u00E7\u00E3o"_s},
+        {u"Valor"_s, u"VALOR"_s, u"Valor"_s, u"VALOR"_s},
+        {u"Va\u00ADlor"_s, u"Valor"_s, u"Va<U+00AD>lor"_s, u"Valor"_s},
+        {u"A\u00E7\u00E3o"_s, u"A\u00E7\u00E3o"_s, u"A\u00E7\u00E3o"_s, u"A\u00E7\u00E3o"_s},
+    };
+    for (const auto& c : casos) {
+        const auto [um, outro] = NomesComCodigos(c.um, c.outro);
+        EXPECT_EQ(um, c.mostradoUm) << c.um.toStdString();
+        EXPECT_EQ(outro, c.mostradoOutro) << c.outro.toStdString();
+    }
+}
+
 // A message shows what tells two names apart: what shows nothing as its code,
 // and, asked, the marks and compatibility letters too.
 TEST(CampoLimpo, NomeComCodigosMostraOQueNaoSeVe)
