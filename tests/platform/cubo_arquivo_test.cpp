@@ -504,6 +504,15 @@ TEST(CuboArquivo, NomesDeUmaSoChaveRecusadosNoArquivo)
              c.AdicionaDimensao(u"Ano\u00ADDia"_s, u"FILIAL"_s, 0, Disponivel);
          },
          u"a dimensão \"Ano<U+00AD>Dia\" tem o nome da dimensão \"AnoDia\""_s + porque},
+        // Names that read alike show their codes where they differ: a syllable composed and in its letters.
+        {"sílaba composta e em letras",
+         [](Cubo& c) {
+             c.AdicionaDimensao(u"\uAC00"_s, u"FILIAL"_s, 0, Disponivel);
+             c.AdicionaDimensao(u"\u1100\u1161"_s, u"PROD"_s, 0, Disponivel);
+         },
+         u"a dimensão \"<U+1100><U+1161>\" tem o nome da dimensão \"<U+AC00>\""_s + porque},
+        {"sinal de kelvin", [](Cubo& c) { c.AdicionaFatoCalculado(u"\u212Aey"_s, u"Qtde*2"_s); c.AdicionaFatoCalculado(u"Key"_s, u"Qtde*3"_s); },
+         u"o fato \"Key\" tem o nome do fato \"<U+212A>ey\""_s + porque},
     };
     auto rs = VendasCubo();
     Cubo b;
@@ -616,6 +625,59 @@ TEST(CuboArquivo, NomeComMarcasDemaisRecusadoAntesDaChave)
         }
         // The other names of the file are a few dozen code points.
         EXPECT_LT(PontosDeNomes() - pontos, 1000);
+    }
+}
+
+// A data column's name is bounded as every name a file brings, before it is upper-cased (the sharp s
+// grows to "SS") or keyed: past the limit the file is refused at once, having read no more of the name
+// than the limit, whatever its length; a name within the limit is taken.
+TEST(CuboArquivo, NomeDeColunaDosDadosLimitadoAntesDeMaiusculas)
+{
+    const auto arquivo = [](char tipo, const QString& coluna) {
+        QByteArray dados = Escrito([&](QDataStream& s) { s << qint64(0) << quint32(1) << coluna << true << true; });
+        dados += Escrito([](QDataStream& s) { s << quint32(0) << quint64(0) << quint64(0) << quint64(0); });
+        Cubo vazio;
+        const QByteArray layout = tipo == 'C' ? Escrito([&](QDataStream& s) {
+            QDataStream l(vazio.BytesLayout().mid(25));
+            l.setVersion(QDataStream::Qt_6_0);
+            quint32 n = 0;
+            QString nome, sub;
+            QByteArray bytes;
+            l >> n >> nome >> sub >> bytes;
+            s << bytes;
+        })
+                                              : QByteArray();
+        return Envelope(tipo, layout + dados);
+    };
+    const QString aceito = u"ß"_s.repeated(limites::Nome);
+    for (char tipo : {'D', 'C'}) {
+        SCOPED_TRACE(tipo);
+        Cubo c;
+        EXPECT_NO_THROW(tipo == 'D' ? c.DeBytesDados(arquivo(tipo, aceito)) : c.DeBytesCubo(arquivo(tipo, aceito)));
+        std::vector<qint64> trabalho;
+        for (const QChar letra : {QChar(0xDF), QChar(0xFB03), QChar(0x149)})
+            for (int tamanho : {32000, 256000}) {
+                SCOPED_TRACE(tamanho);
+                const QString nome = QString(letra).repeated(tamanho);
+                const QByteArray bytes = arquivo(tipo, nome);
+                const qint64 pontos = PontosDeNomes();
+                Cubo b;
+                EXPECT_EQ(NumeroDoErro([&] { tipo == 'D' ? b.DeBytesDados(bytes) : b.DeBytesCubo(bytes); }),
+                          cubo::erros::ArquivoInvalido);
+                try {
+                    tipo == 'D' ? b.DeBytesDados(bytes) : b.DeBytesCubo(bytes);
+                } catch (const Erro& e) {
+                    EXPECT_EQ(e.descricao(), u"Arquivo inválido: coluna dos dados: nome com mais de 1.000 caracteres "
+                                             u"(o limite do cubo): \""_s
+                                  + QString(letra).repeated(40) + u"…\"."_s);
+                }
+                trabalho.push_back(PontosDeNomes() - pontos);
+            }
+        // Eight times the name, no more than eight times the work: here the same, the limit's worth.
+        for (size_t i = 0; i + 1 < trabalho.size(); i += 2) {
+            EXPECT_LE(trabalho[i + 1], 8 * trabalho[i]);
+            EXPECT_LE(trabalho[i + 1], 4 * (limites::Nome + 1));
+        }
     }
 }
 

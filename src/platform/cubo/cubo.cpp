@@ -1290,10 +1290,10 @@ QString ChavesDosNomes::conflito(const QHash<QString, Donos>& donos, const NomeD
     // Each name as it is, what shows nothing as its code; where both still read alike, the marks and
     // compatibility letters too, and where even that is one text, where each comes from.
     const auto de = [&](NomeDefinido::Tipo tipo, const QString& nome, const QString& origem) {
-        // Two names that differ in any code point show their marks and compatibility letters as codes:
-        // "ﬁ" and "fi", "…" and "...", "Ⅱ" and "II" read alike otherwise.
-        const bool diferem = n.nome != nome;
-        const QString meu = NomeComCodigos(n.nome, diferem), dele = NomeComCodigos(nome, diferem);
+        // Two names that differ in any code point show their marks and compatibility letters as codes
+        // ("ﬁ" and "fi", "…" and "...", "Ⅱ" and "II" read alike otherwise), and what still reads alike
+        // ("가" composed and in its letters) as codes where they differ.
+        const auto [meu, dele] = NomesComCodigos(n.nome, nome);
         const bool iguais = meu == dele && n.origem != origem;
         return Sujeito(n.tipo, meu, iguais ? n.origem : QString()) + u" tem o nome "_s
             + DoDono(tipo, dele, iguais ? origem : QString()) + u": "_s + Motivo();
@@ -1383,7 +1383,7 @@ QString OrigemNaData(int parte, const QString& data)
     return u"nível %1 da data \"%2\""_s.arg(nivel, NomeComCodigos(data));
 }
 
-QString Cubo::Interno::falhaDasChavesDosNomes() const
+QString Cubo::Interno::falhaDasChavesDosNomes(const NomeDefinido* novo) const
 {
     ChavesDosNomes chaves;
     std::vector<NomeDefinido> um(1);
@@ -1410,12 +1410,19 @@ QString Cubo::Interno::falhaDasChavesDosNomes() const
             !c.isEmpty())
             return c;
     }
+    if (novo)
+        return confere(novo->tipo, novo->nome, novo->campo, novo->origem);
     return {};
 }
 
 QString Cubo::FalhaDosNomes() const
 {
     return d_->falhaDasChavesDosNomes();
+}
+
+QString Cubo::FalhaDosNomesCom(const NomeDefinido& novo) const
+{
+    return d_->falhaDasChavesDosNomes(&novo);
 }
 
 QString Cubo::Interno::falhaDasDefinicoes() const

@@ -396,6 +396,9 @@ public:
     void ConfereDados();
     // Two names of the cube that are one by ChavesDosNomes, described; empty when none.
     QString FalhaDosNomes() const;
+    // The same check with `novo` after the cube's own names, as a file holding it would be checked at
+    // load: whether a name about to be added keeps the cube one a file of it can be opened as.
+    QString FalhaDosNomesCom(const NomeDefinido& novo) const;
 
     // ---- files (whole cube, layout alone, data alone; see cubo_arquivo.cpp).
     // A file of another version or kind, or cut short, raises error 321 and

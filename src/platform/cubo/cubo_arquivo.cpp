@@ -592,6 +592,9 @@ static void LeDados(QDataStream& s, qint64& n, std::map<QString, ColunaDados>& d
     for (quint32 i = 0; i < nColunas; ++i) {
         ColunaDados c;
         s >> c.nome >> c.categorica >> c.numerica;
+        // Bounded as every name a file brings, before it is upper-cased (which may grow it) or keyed.
+        if (const QString falha = limites::FalhaDoNome(c.nome); !falha.isEmpty())
+            invalido(u"coluna dos dados: "_s + falha);
         if (c.categorica) {
             quint32 nDic = 0;
             s >> nDic;

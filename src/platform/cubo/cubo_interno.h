@@ -181,8 +181,9 @@ struct Cubo::Interno {
     // naming no fact.
     // A formula reaching back to its own fact is left to recusaCiclos.
     QString falhaDasDefinicoes() const;
-    // Two names of the definition that are one by ChavesDosNomes, described; empty when none.
-    QString falhaDasChavesDosNomes() const;
+    // Two names of the definition that are one by ChavesDosNomes, described; empty when none. `novo`,
+    // when given, is checked after them as if it came last.
+    QString falhaDasChavesDosNomes(const NomeDefinido* novo = nullptr) const;
     // A new fact: its name given and not in use; appended with its view.
     void confereNomeNovoFato(const QString& nome) const;
     void acrescentaFato(std::unique_ptr<Fato> f);
