@@ -49,8 +49,10 @@ public:
     void RecarregaFatosEstaticos();
     // "tbSwap" pressed as the cube is swapped (after a file or a scenario).
     void MostraTroca();
-    // Whether a new fact's name is a fact's already, or a field's of the data (in any case).
-    bool NomeEmUso(const QString& nome);
+    // Why a new fact's name cannot be used, as the message says it, empty when it can: a fact's name
+    // already, or a field's or a dimension's of the data (in any case, by the names' key), or a name that
+    // a file of the cube holding it would be refused for at "Abrir" (a date's level: the load's own check).
+    QString NomeEmUso(const QString& nome);
     // True when the fact came from the recordset; error 9 for an empty list.
     bool IsStaticFact(const QString& FactName) const;
 

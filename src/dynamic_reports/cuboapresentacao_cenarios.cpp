@@ -77,7 +77,8 @@ QString NomeVisivel(QString texto)
 // halves).
 QString NomeParaGravar(const QString& digitado)
 {
-    return CortaEmCaracteres(SemCaracteresDeControle(digitado).trimmed().toUpper(), TamanhoNomeCenario).trimmed();
+    return SemBrancosNasPontas(
+        CortaEmCaracteres(SemBrancosNasPontas(SemCaracteresDeControle(digitado)).toUpper(), TamanhoNomeCenario));
 }
 
 // Why a typed scenario name cannot be stored, checked before anything works on it: a run of marks past
@@ -85,7 +86,8 @@ QString NomeParaGravar(const QString& digitado)
 // typed (the question was given up).
 QString FalhaDoNomeDigitado(const QString& digitado)
 {
-    if (SemCaracteresDeControle(digitado).trimmed().isEmpty())
+    // Blank-looking characters alone (the braille blank, a filler) are nothing typed, as the key has them.
+    if (NomeEmBranco(digitado))
         return {};
     const QString mostrado = NomeCortado(digitado, TamanhoNomeCenario);
     if (ConfereNome(digitado, std::numeric_limits<qsizetype>::max()) == LimiteDoNome::MarcasDemais)

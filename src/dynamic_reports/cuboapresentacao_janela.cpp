@@ -532,8 +532,19 @@ void CUBOAPRESENTACAO::salvaConsulta()
     Consultar->FileName.clear();
     Consultar->DialogTitle = u"Salvar consulta para arquivo"_s;
     if (c.Ativo()) {
+        // The very bytes to be written, opened first as "Abrir" opens them: a cube it would refuse is
+        // refused here with its reason, before any question, and nothing is written.
+        const QByteArray bytes = c.BytesCubo();
+        try {
+            Cubo prova;
+            prova.DeBytesCubo(bytes);
+        } catch (const Erro& e) {
+            MsgInconsistencia(u"Não foi possível salvar a consulta: ela não poderia ser aberta depois.\r\n"_s
+                              + e.descricao());
+            return;
+        }
         if (Consultar->ShowSave())
-            escreveArquivo(Consultar->FileName, c.BytesCubo());
+            escreveArquivo(Consultar->FileName, bytes);
     } else {
         DialogosAtuais().Mensagem(
             {u"Consulta"_s, u"É necessário realizar uma consulta primeiro"_s, Icone::Informacao, Botoes::OK});
@@ -829,8 +840,8 @@ void CUBOAPRESENTACAO::criaFato()
     // so does this, the cube untouched.
     // A pasted name's invisible marks stay out of the fact's name.
     const QString nome = SemCaracteresDeControle(editor.eFieldName->text());
-    if (NomeEmUso(nome)) {
-        MsgInconsistencia(CUBOFORMULA::MensagemNomeEmUso(nome));
+    if (const QString emUso = NomeEmUso(nome); !emUso.isEmpty()) {
+        MsgInconsistencia(emUso);
         return;
     }
     // Other failures pass over silently; the view is set only for the fact just added.
@@ -851,29 +862,38 @@ void CUBOAPRESENTACAO::criaFato()
     c.DefineAtualizacao(true);
 }
 
-bool CUBOAPRESENTACAO::NomeEmUso(const QString& nome)
+QString CUBOAPRESENTACAO::NomeEmUso(const QString& nome)
 {
     // One key for names at every door: case, blanks at the ends and invisible marks tell no name apart.
     const QString chave = ChaveDeNome(nome);
-    const auto igual = [&](const QString& outro) { return ChaveDeNome(outro) == chave; };
+    const auto igual = [&](const QString& outro) { return !outro.isEmpty() && ChaveDeNome(outro) == chave; };
+    const auto emUso = [&](const QString& outro) { return CUBOFORMULA::MensagemNomeEmUso(nome, outro); };
     Cubo& c = ContourCubeX1->cubo();
     for (int i = 0; i < c.QtdeFatos(); ++i)
         if (igual(c.FatoEm(i).Nome))
-            return true;
+            return emUso(c.FatoEm(i).Nome);
     for (const CampoCubo& r : CamposApresentacao)
-        if (!r.DsCampo.isEmpty() && (igual(r.DsCampo) || igual(r.NmCampo)))
-            return true;
+        if (!r.DsCampo.isEmpty())
+            for (const QString& outro : {r.DsCampo, r.NmCampo})
+                if (igual(outro))
+                    return emUso(outro);
     // The definitions' names and columns as the cube keeps them: after a file or a
     // scenario the list holds the facts' names only.
     for (int i = 0; i < c.QtdeDimensoes(); ++i) {
         const Dimensao& d = c.DimensaoEm(i);
-        if (d.ParteData == SemParte && (igual(d.Nome) || igual(d.Coluna)))
-            return true;
+        if (d.ParteData == SemParte)
+            for (const QString& outro : {d.Nome, d.Coluna})
+                if (igual(outro))
+                    return emUso(outro);
     }
     for (const CampoFonte* campo : c.CamposFonte())
-        if (igual(campo->Nome) || igual(campo->Coluna))
-            return true;
-    return false;
+        for (const QString& outro : {campo->Nome, campo->Coluna})
+            if (igual(outro))
+                return emUso(outro);
+    // And every name a file of the cube holding the new fact would be refused for at "Abrir", by the load's
+    // own check (a date's levels among them): what is added here can be saved and opened again.
+    const QString falha = c.FalhaDosNomesCom({NomeDefinido::FatoCalculado, nome, {}, u"calculado"_s});
+    return falha.isEmpty() ? QString() : u"O nome do novo fato não pode ser usado: "_s + falha;
 }
 
 void CUBOAPRESENTACAO::excluiFato()

@@ -216,8 +216,8 @@ void CUBOFORMULA::confirma()
         eFieldName->selectAll();
         return;
     }
-    if (NomeEmUso && NomeEmUso(nome)) {
-        MsgInconsistencia(MensagemNomeEmUso(nome));
+    if (const QString emUso = NomeEmUso ? NomeEmUso(nome) : QString(); !emUso.isEmpty()) {
+        MsgInconsistencia(emUso);
         eFieldName->setFocus();
         eFieldName->selectAll();
         return;
@@ -233,11 +233,16 @@ void CUBOFORMULA::confirma()
 
 CUBOFORMULA::~CUBOFORMULA() = default;
 
-QString CUBOFORMULA::MensagemNomeEmUso(const QString& nome)
+QString CUBOFORMULA::MensagemNomeEmUso(const QString& nome, const QString& emUso)
 {
-    // What shows nothing in the name shows as its code: that is what tells it from the one in use.
-    return QStringLiteral("Já existe um fato ou campo com o nome \"%1\".\r\nEscolha outro nome para o novo fato.")
-        .arg(NomeComCodigos(nome));
+    // What shows nothing in the name shows as its code, and where the two names differ, the one in use
+    // beside it, what tells them apart as codes: that is what tells it from the one in use.
+    const auto [digitado, outro] = NomesComCodigos(nome, emUso);
+    const QString deOutraForma = nome == emUso
+        ? QString()
+        : u" (\"%1\", o mesmo nome escrito de outra forma)"_s.arg(outro);
+    return u"Já existe um fato ou campo com o nome \"%1\"%2.\r\nEscolha outro nome para o novo fato."_s.arg(
+        digitado, deOutraForma);
 }
 
 void CUBOFORMULA::CarregaFatos(cubo::ControleCubo* Cubo)
@@ -302,7 +307,7 @@ void CUBOFORMULA::CheckEnabled()
     // A name past a name's bounds is never keyed: it is told at OK.
     const QString nome = eFieldName->text();
     const bool preenchidos = (ConfereNome(nome, cubo::limites::Nome) != LimiteDoNome::Dentro
-                              || !ChaveDeNome(nome).isEmpty())
+                              || !NomeEmBranco(nome))
         && !eCaption->text().trimmed().isEmpty() && !mFormula->toPlainText().trimmed().isEmpty();
     bbOK->setEnabled(preenchidos);
     bbCheck->setEnabled(preenchidos);

@@ -39,13 +39,15 @@ public:
     enum { FormulaCerta, ErroSintaxe, CamposInvalidos };
     static int Checagem(const cubo::Cubo* cubo, const QString& formula, const QString& fato);
     static void MostraChecagem(int resultado);
-    static QString MensagemNomeEmUso(const QString& nome);
+    // The refusal of a new fact's name `nome` that is the name `emUso` has (by the names' key), both as
+    // the message shows them: where they differ, the one in use named beside it.
+    static QString MensagemNomeEmUso(const QString& nome, const QString& emUso);
     void HabilitaParenteses();
 
     int16_t ModalResult = 0;   // -1 after OK
-    // Whether a new fact's name is taken (the viewer's rule); OK refuses such a
-    // name with the editor still open, its formula kept.
-    std::function<bool(const QString&)> NomeEmUso;
+    // Why a new fact's name cannot be used (the viewer's rule), the message to show; empty when it
+    // can. OK refuses such a name with the editor still open, its formula kept.
+    std::function<QString(const QString&)> NomeEmUso;
 
     QLabel* lblCalculatedFields;
     QListWidget* lstCalcFields;

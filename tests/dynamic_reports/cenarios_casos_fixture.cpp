@@ -749,7 +749,8 @@ TEST_P(VisorMotores, NomeDeOutroRecusadoEmCadaPorta)
             clica(*janela, u"tbNew"_s);
             dialogos.AoMostrarModal({});
             EXPECT_EQ(ChaveDeNome(noEditor), ChaveDeNome(caso.nome));
-            EXPECT_EQ(textos(), QStringList{CUBOFORMULA::MensagemNomeEmUso(noEditor)});
+            // The name in use named beside it.
+            EXPECT_EQ(textos(), QStringList{CUBOFORMULA::MensagemNomeEmUso(noEditor, caso.dono.section(u'"', 1, 1))});
             EXPECT_EQ(c.QtdeFatos(), fatos);
         }
 
@@ -1544,6 +1545,71 @@ TEST_P(VisorMotores, NomeDoCenarioGuardaSequenciasERecusaNomeVazio)
         EXPECT_EQ(valor(u"SELECT NM_CENARIO FROM GLB_CONSULTA_DINAMICA_CENARIOS"_s).toString(), c.gravado);
         EXPECT_EQ(janela->LBL_CENARIO->text(), u"Cenário: "_s + c.gravado);
     }
+}
+
+// Emoji's sequences are whole characters of a name: a flag beside another, a family beside its three
+// people, the rainbow flag beside a white flag and a rainbow are other names, taken as typed.
+TEST_P(VisorMotores, NomeDoCenarioDeOutraSequenciaDeEmojiEOutroNome)
+{
+    const QString escocia = u"\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F"_s;
+    const QString gales = u"\U0001F3F4\U000E0067\U000E0062\U000E0077\U000E006C\U000E0073\U000E007F"_s;
+    const struct Caso {
+        const char* tipo;
+        QString guardado, digitado;
+    } casos[] = {
+        {"bandeiras", escocia + u" VENDAS"_s, gales + u" vendas"_s},
+        {"bandeira e bandeira preta", u"\U0001F3F4 VENDAS"_s, gales + u" vendas"_s},
+        {"família e três pessoas", u"\U0001F468\U0001F469\U0001F467"_s,
+         u"\U0001F468\u200D\U0001F469\u200D\U0001F467"_s},
+        {"arco-íris", u"\U0001F3F3\U0001F308"_s, u"\U0001F3F3\uFE0F\u200D\U0001F308"_s},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        executa({u"DELETE FROM GLB_CONSULTA_DINAMICA_CENARIOS"_s});
+        gravaCenario(Tela, c.guardado, 1, "x");
+        dialogos.Limpa();
+        auto janela = abre();
+        dialogos.RespondeModal(u"InputBox"_s, c.digitado);
+        clica(*janela, u"cmd_salva_cenario"_s);
+        EXPECT_TRUE(textos().isEmpty()) << textos().join(u" / "_s).toStdString();
+        EXPECT_EQ(janela->CenarioAtual, c.digitado.toUpper());
+        EXPECT_EQ(conta(u"GLB_CONSULTA_DINAMICA_CENARIOS"_s, u"1 = 1"_s), 2);
+        // Typed again, the new one is the one that exists.
+        dialogos.Limpa();
+        dialogos.RespondeModal(u"InputBox"_s, c.digitado);
+        dialogos.RespondeModal(u"InputBox"_s, QString());
+        auto outra = abre();
+        clica(*outra, u"cmd_salva_cenario"_s);
+        EXPECT_EQ(textos(), QStringList{u"Cenário já existente. Por favor, escolha outro nome."_s});
+        EXPECT_EQ(conta(u"GLB_CONSULTA_DINAMICA_CENARIOS"_s, u"1 = 1"_s), 2);
+    }
+}
+
+// A name of blank-looking characters alone (the braille blank, the Hangul fillers) is nothing typed, as
+// the key has it: no scenario without a name to show, the question given up; at a name's ends they go.
+TEST_P(VisorMotores, NomeDoCenarioSoDeBrancosAparentesENadaDigitado)
+{
+    for (const QString& digitado :
+         {u"\u2800"_s, u"\u2800\u2800"_s, u"\u3164"_s, u"\uFFA0"_s, u"\u115F\u1160"_s, u" \u2800\u3000"_s}) {
+        SCOPED_TRACE(NomeComCodigos(digitado).toStdString());
+        executa({u"DELETE FROM GLB_CONSULTA_DINAMICA_CENARIOS"_s});
+        dialogos.Limpa();
+        auto janela = abre();
+        dialogos.RespondeModal(u"InputBox"_s, digitado);
+        clica(*janela, u"cmd_salva_cenario"_s);
+        EXPECT_TRUE(textos().isEmpty()) << textos().join(u" / "_s).toStdString();
+        EXPECT_EQ(dialogos.FormsMostrados().count(u"InputBox"_s), 1);
+        EXPECT_TRUE(janela->CenarioAtual.isEmpty());
+        EXPECT_EQ(conta(u"GLB_CONSULTA_DINAMICA_CENARIOS"_s, u"1 = 1"_s), 0);
+    }
+    executa({u"DELETE FROM GLB_CONSULTA_DINAMICA_CENARIOS"_s});
+    dialogos.Limpa();
+    auto janela = abre();
+    dialogos.RespondeModal(u"InputBox"_s, u"\u2800vendas\u2800maio \u2800"_s);
+    clica(*janela, u"cmd_salva_cenario"_s);
+    EXPECT_TRUE(textos().isEmpty()) << textos().join(u" / "_s).toStdString();
+    EXPECT_EQ(janela->CenarioAtual, u"VENDAS\u2800MAIO"_s);
+    EXPECT_EQ(janela->LBL_CENARIO->text(), u"Cenário: VENDAS\u2800MAIO"_s);
 }
 
 // 25 pairs of long names that clash, from a caller: one box of a screen's size, the first lines and a

@@ -109,6 +109,18 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(SQLite, Visor, ::testing::Values(teste::MotorTeste::SQLite), teste::NomeMotor);
 
+namespace {
+
+// The editor's refusal of a name in use, `outro` the name it is one with (both plain letters here).
+QString JaExiste(const QString& digitado, const QString& outro)
+{
+    return u"Já existe um fato ou campo com o nome \""_s + digitado + u"\""_s
+        + (digitado == outro ? QString() : u" (\""_s + outro + u"\", o mesmo nome escrito de outra forma)"_s)
+        + u".\r\nEscolha outro nome para o novo fato."_s;
+}
+
+} // namespace
+
 TEST_P(Visor, JanelaAbreComBarrasEEstadoInicial)
 {
     auto janela = abre();
@@ -532,20 +544,21 @@ TEST_P(Visor, NovoFatoComNomeEmUsoERecusado)
     EXPECT_TRUE(textos().isEmpty());
     const std::string antes = grade(*janela);
     const int fatos = c.QtdeFatos();
-    const Novo casos[] = {
-        {u"NovoFato"_s, u"Triplo"_s, u"Valor*3"_s},
-        {u"Valor"_s, u"Margem"_s, u"Qtde*2"_s},
-        {u" qtde"_s, u"Margem"_s, u"Valor*2"_s},
-        {u"PRODUTO"_s, u"Margem"_s, u"Valor*2"_s}, // a field of the data, a dimension's
+    const struct {
+        Novo novo;
+        QString emUso;
+    } casos[] = {
+        {{u"NovoFato"_s, u"Triplo"_s, u"Valor*3"_s}, u"NovoFato"_s},
+        {{u"Valor"_s, u"Margem"_s, u"Qtde*2"_s}, u"Valor"_s},
+        {{u" qtde"_s, u"Margem"_s, u"Valor*2"_s}, u"Qtde"_s},
+        {{u"PRODUTO"_s, u"Margem"_s, u"Valor*2"_s}, u"Produto"_s}, // a field of the data, a dimension's
     };
-    for (const Novo& caso : casos) {
-        SCOPED_TRACE(caso.nome.toStdString());
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.novo.nome.toStdString());
         dialogos.Limpa();
-        novo = caso;
+        novo = caso.novo;
         clica(*janela, u"tbNew"_s);
-        EXPECT_EQ(textos(),
-                  QStringList{u"Já existe um fato ou campo com o nome \""_s + caso.nome
-                              + u"\".\r\nEscolha outro nome para o novo fato."_s});
+        EXPECT_EQ(textos(), QStringList{JaExiste(caso.novo.nome, caso.emUso)});
         EXPECT_EQ(c.QtdeFatos(), fatos);
         EXPECT_EQ(c.FatoPorNome(u"NovoFato"_s)->Formula, u"Valor*2"_s);
         EXPECT_EQ(c.VisaoDeFato(u"NovoFato"_s).Legenda, u"Dobro"_s);
@@ -588,9 +601,7 @@ TEST_P(Visor, NomeEmUsoRecusadoComOEditorAbertoEAFormulaGuardada)
     });
     clica(*janela, u"tbNew"_s);
     dialogos.AoMostrarModal({});
-    EXPECT_EQ(textosComOEditor,
-              QStringList{u"Já existe um fato ou campo com o nome \"qtde \".\r\n"
-                          u"Escolha outro nome para o novo fato."_s});
+    EXPECT_EQ(textosComOEditor, QStringList{JaExiste(u"qtde "_s, u"Qtde"_s)});
     EXPECT_TRUE(abertoDepoisDaRecusa);
     EXPECT_FALSE(modalDepoisDaRecusa);
     EXPECT_EQ(formulaDepoisDaRecusa, u"Qtde*3"_s);
@@ -600,6 +611,159 @@ TEST_P(Visor, NomeEmUsoRecusadoComOEditorAbertoEAFormulaGuardada)
     EXPECT_EQ(c.FatoPorNome(u"Triplo"_s)->Formula, u"Qtde*3"_s);
     EXPECT_EQ(c.VisaoDeFato(u"Triplo"_s).Legenda, u"Triplo da quantidade"_s);
     EXPECT_EQ(c.Valor(u"Triplo"_s, {}, {}), 33);
+}
+
+// With a caller's date, the editor refuses each of its levels' names as a new fact's (in any case), with
+// the reason "Abrir" would give for a file holding it; nothing is added, and what "Salvar" writes opens.
+TEST_P(Visor, NovoFatoComONomeDeUmNivelDaDataRecusadoComoOArquivoORecusaria)
+{
+    auto janela = abre(u"PDV_RESUMO_FILIAL"_s,
+                       {campo(1, u"FILIAL"_s, u"Filial"_s), campo(2, u"DATA"_s, u"Dia"_s),
+                        campo(3, u"VALOR"_s, u"Valor"_s), campo(3, u"QTDE"_s, u"Qtde"_s)});
+    janela->show();
+    ASSERT_TRUE(textos().isEmpty()) << textos().join(u" / "_s).toStdString();
+    Cubo& c = janela->ContourCubeX1->cubo();
+    QString nome;
+    dialogos.AoMostrarModal([&](const QString& form) {
+        if (form != u"CUBOFORMULA"_s)
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* e = qobject_cast<CUBOFORMULA*>(w)) {
+                e->eFieldName->setText(nome);
+                e->eCaption->setText(u"Novo"_s);
+                e->mFormula->setPlainText(u"Valor*2"_s);
+                e->bbOK->click();
+                // Refused, the editor is still open: given up.
+                if (e->isVisible())
+                    e->bbCancel->click();
+            }
+    });
+    const int fatos = c.QtdeFatos();
+    const QString porque = u": "_s + ChavesDosNomes::Motivo();
+    const struct {
+        QString nome, nivel, de;
+    } casos[] = {
+        {u"AnoDia"_s, u"AnoDia"_s, u"ano"_s},
+        {u"anodia"_s, u"AnoDia"_s, u"ano"_s},
+        {u"MesDia"_s, u"MesDia"_s, u"mês"_s},
+        {u"DIASEMANADIA"_s, u"DiaSemanaDia"_s, u"dia da semana"_s},
+        {u"TrimestreDia"_s, u"TrimestreDia"_s, u"trimestre"_s},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome.toStdString());
+        dialogos.Limpa();
+        nome = caso.nome;
+        clica(*janela, u"tbNew"_s);
+        // Where both read alike, where each comes from.
+        const QString origem = caso.nome == caso.nivel ? u" (calculado)"_s : QString();
+        const QString origemNivel
+            = caso.nome == caso.nivel ? u" (nível "_s + caso.de + u" da data \"Dia\")"_s : QString();
+        EXPECT_EQ(textos(), QStringList{u"O nome do novo fato não pode ser usado: o fato \""_s + caso.nome + u"\""_s
+                                        + origem + u" tem o nome da dimensão \""_s + caso.nivel + u"\""_s
+                                        + origemNivel + porque});
+        EXPECT_EQ(c.QtdeFatos(), fatos);
+        EXPECT_EQ(c.FalhaDosNomes(), QString());
+    }
+    // A name of no level goes in, and the cube saved opens.
+    dialogos.Limpa();
+    nome = u"AnoDiaDobro"_s;
+    clica(*janela, u"tbNew"_s);
+    dialogos.AoMostrarModal({});
+    EXPECT_TRUE(textos().isEmpty()) << textos().join(u" / "_s).toStdString();
+    EXPECT_EQ(c.QtdeFatos(), fatos + 1);
+    Cubo aberto;
+    EXPECT_NO_THROW(aberto.DeBytesCubo(c.BytesCubo()));
+}
+
+// "Salvar" runs the load's checks on the bytes it writes: a cube that "Abrir" would refuse (here a
+// calculated fact of a date level's name, added by the engine past the viewer's checks) is refused with
+// the load's reason before any question, and no file is written; one that opens is written and opens.
+TEST_P(Visor, SalvarRecusaOCuboQueAbrirRecusariaSemGravarNada)
+{
+    auto janela = abre(u"PDV_RESUMO_FILIAL"_s,
+                       {campo(1, u"FILIAL"_s, u"Filial"_s), campo(2, u"DATA"_s, u"Dia"_s),
+                        campo(3, u"VALOR"_s, u"Valor"_s), campo(3, u"QTDE"_s, u"Qtde"_s)});
+    janela->show();
+    Cubo& c = janela->ContourCubeX1->cubo();
+    const QString pasta = pastas.unidadeC();
+    QDir().mkpath(pasta);
+    const QString arquivo = pasta + u"/dia.zlt"_s;
+    c.AdicionaFatoCalculado(u"AnoDia"_s, u"Valor*2"_s);
+    const QString motivo = c.FalhaDosNomes();
+    ASSERT_FALSE(motivo.isEmpty());
+    Cubo prova;
+    try {
+        prova.DeBytesCubo(c.BytesCubo());
+        ADD_FAILURE() << "aberto";
+    } catch (const Erro& e) {
+        EXPECT_EQ(e.descricao(), u"Arquivo inválido: "_s + motivo);
+    }
+    dialogos.Limpa();
+    dialogos.RespondeModal(u"Consultar"_s, arquivo);
+    clica(*janela, u"cmd_salva"_s);
+    EXPECT_EQ(textos(), QStringList{u"Não foi possível salvar a consulta: ela não poderia ser aberta depois.\r\n"
+                                    u"Arquivo inválido: "_s
+                                    + motivo});
+    EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
+    EXPECT_TRUE(QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty());
+
+    c.ExcluiFato(u"AnoDia"_s);
+    dialogos.Limpa();
+    dialogos.RespondeModal(u"Consultar"_s, arquivo);
+    clica(*janela, u"cmd_salva"_s);
+    EXPECT_TRUE(textos().isEmpty()) << textos().join(u" / "_s).toStdString();
+    ASSERT_TRUE(QFile::exists(arquivo));
+    CUBOAPRESENTACAO outra;
+    dialogos.RespondeModal(u"Consultar"_s, arquivo);
+    clica(outra, u"cmd_abre"_s);
+    EXPECT_TRUE(textos().isEmpty()) << textos().join(u" / "_s).toStdString();
+    EXPECT_EQ(grade(outra), grade(*janela));
+}
+
+// The editor's refusal names both names, the one in use beside the one typed, what tells them apart as
+// codes: a fullwidth name, a Kelvin sign, a syllable in its letters.
+TEST_P(Visor, NomeEmUsoNoEditorNomeiaOsDois)
+{
+    auto janela = abre();
+    janela->show();
+    Cubo& c = janela->ContourCubeX1->cubo();
+    c.AdicionaFatoCalculado(u"Key"_s, u"Valor*2"_s);
+    c.AdicionaFatoCalculado(u"\uAC00"_s, u"Valor*3"_s);
+    QString nome;
+    dialogos.AoMostrarModal([&](const QString& form) {
+        if (form != u"CUBOFORMULA"_s)
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* e = qobject_cast<CUBOFORMULA*>(w)) {
+                e->eFieldName->setText(nome);
+                e->eCaption->setText(u"Novo"_s);
+                e->mFormula->setPlainText(u"Valor*4"_s);
+                e->bbOK->click();
+                if (e->isVisible())
+                    e->bbCancel->click();
+            }
+    });
+    const int fatos = c.QtdeFatos();
+    const struct {
+        QString nome, mensagem;
+    } casos[] = {
+        {u"\uFF36\uFF41\uFF4C\uFF4F\uFF52"_s,
+         u"Já existe um fato ou campo com o nome \"<U+FF36><U+FF41><U+FF4C><U+FF4F><U+FF52>\" (\"Valor\", o mesmo "
+         u"nome escrito de outra forma).\r\nEscolha outro nome para o novo fato."_s},
+        {u"\u212Aey"_s, u"Já existe um fato ou campo com o nome \"<U+212A>ey\" (\"Key\", o mesmo nome escrito de outra "
+                        u"forma).\r\nEscolha outro nome para o novo fato."_s},
+        {u"\u1100\u1161"_s, u"Já existe um fato ou campo com o nome \"<U+1100><U+1161>\" (\"<U+AC00>\", o mesmo nome "
+                             u"escrito de outra forma).\r\nEscolha outro nome para o novo fato."_s},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.mensagem.toStdString());
+        dialogos.Limpa();
+        nome = caso.nome;
+        clica(*janela, u"tbNew"_s);
+        EXPECT_EQ(textos(), QStringList{caso.mensagem});
+        EXPECT_EQ(c.QtdeFatos(), fatos);
+    }
+    dialogos.AoMostrarModal({});
 }
 
 // A formula nested too deep: put back in the bar, refused by the editor's check,
@@ -791,14 +955,14 @@ TEST_P(Visor, NovoFatoRecusaCamposEDimensoesDepoisDeAbrirArquivo)
             ASSERT_EQ(janela->CamposApresentacao.size(), 3u); // the two facts' names and the spare record
         }
         const int fatos = c.QtdeFatos();
-        for (const QString& emUso : {u"valor"_s, u"Qtde"_s, u"filial"_s, u"Loja"_s, u"PRODUTO"_s, u"prod"_s}) {
+        for (const auto& [emUso, outro] : {std::pair{u"valor"_s, u"VALOR"_s}, std::pair{u"Qtde"_s, u"QTDE"_s},
+                                           std::pair{u"filial"_s, u"FILIAL"_s}, std::pair{u"Loja"_s, u"Loja"_s},
+                                           std::pair{u"PRODUTO"_s, u"Produto"_s}, std::pair{u"prod"_s, u"PROD"_s}}) {
             SCOPED_TRACE(emUso.toStdString());
             dialogos.Limpa();
             nome = emUso;
             clica(*janela, u"tbNew"_s);
-            EXPECT_EQ(textos(),
-                      QStringList{u"Já existe um fato ou campo com o nome \""_s + emUso
-                                  + u"\".\r\nEscolha outro nome para o novo fato."_s});
+            EXPECT_EQ(textos(), QStringList{JaExiste(emUso, outro)});
             EXPECT_EQ(c.QtdeFatos(), fatos);
         }
         // A name of no field goes in.
