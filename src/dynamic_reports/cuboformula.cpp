@@ -238,9 +238,8 @@ QString CUBOFORMULA::MensagemNomeEmUso(const QString& nome, const QString& emUso
     // What shows nothing in the name shows as its code, and where the two names differ, the one in use
     // beside it, what tells them apart as codes: that is what tells it from the one in use.
     const auto [digitado, outro] = NomesComCodigos(nome, emUso);
-    const QString deOutraForma = nome == emUso
-        ? QString()
-        : u" (\"%1\", o mesmo nome escrito de outra forma)"_s.arg(outro);
+    const QString deOutraForma = nome == emUso ? QString()
+                                               : u" (\"%1\", o mesmo nome escrito de outra forma)"_s.arg(outro);
     return u"Já existe um fato ou campo com o nome \"%1\"%2.\r\nEscolha outro nome para o novo fato."_s.arg(
         digitado, deOutraForma);
 }
@@ -306,8 +305,7 @@ void CUBOFORMULA::CheckEnabled()
     // A name of blanks and invisible marks only is no name.
     // A name past a name's bounds is never keyed: it is told at OK.
     const QString nome = eFieldName->text();
-    const bool preenchidos = (ConfereNome(nome, cubo::limites::Nome) != LimiteDoNome::Dentro
-                              || !NomeEmBranco(nome))
+    const bool preenchidos = (ConfereNome(nome, cubo::limites::Nome) != LimiteDoNome::Dentro || !NomeEmBranco(nome))
         && !eCaption->text().trimmed().isEmpty() && !mFormula->toPlainText().trimmed().isEmpty();
     bbOK->setEnabled(preenchidos);
     bbCheck->setEnabled(preenchidos);

@@ -432,8 +432,8 @@ std::pair<QString, QString> NomesComCodigos(const QString& um, const QString& ou
     std::pair<QString, QString> r{NomeComCodigos(um, true), NomeComCodigos(outro, true)};
     // Still alike to the eye (one written composed, the other in its parts, as Hangul's syllables and
     // letters): what differs, from the first code point that does to the last, shows as codes.
-    if (r.first == r.second || r.first.normalized(QString::NormalizationForm_C)
-            != r.second.normalized(QString::NormalizationForm_C))
+    if (r.first == r.second
+        || r.first.normalized(QString::NormalizationForm_C) != r.second.normalized(QString::NormalizationForm_C))
         return r;
     const auto pontos = [](const QString& s) {
         std::vector<char32_t> p;

@@ -90,6 +90,24 @@ protected:
         }
         FAIL() << "fato sem coluna: " << fato.toStdString();
     }
+    // The editor that "tbNew" opens gets `nome` (as it is at each opening), a caption and `formula`, then
+    // OK; a name it refuses leaves it open, and it is given up.
+    void respondeEditor(const QString& nome, const QString& formula)
+    {
+        dialogos.AoMostrarModal([&nome, formula](const QString& form) {
+            if (form != u"CUBOFORMULA"_s)
+                return;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* e = qobject_cast<CUBOFORMULA*>(w)) {
+                    e->eFieldName->setText(nome);
+                    e->eCaption->setText(u"Novo"_s);
+                    e->mFormula->setPlainText(formula);
+                    e->bbOK->click();
+                    if (e->isVisible())
+                        e->bbCancel->click();
+                }
+        });
+    }
     // A layout the cube refuses, stored as the only scenario and loaded from
     // its list: one box, the scenario's words with the cube's reason last.
     void abreCenarioRecusado(CUBOAPRESENTACAO& janela, const QByteArray& layout, const QString& motivo)
@@ -624,20 +642,7 @@ TEST_P(Visor, NovoFatoComONomeDeUmNivelDaDataRecusadoComoOArquivoORecusaria)
     ASSERT_TRUE(textos().isEmpty()) << textos().join(u" / "_s).toStdString();
     Cubo& c = janela->ContourCubeX1->cubo();
     QString nome;
-    dialogos.AoMostrarModal([&](const QString& form) {
-        if (form != u"CUBOFORMULA"_s)
-            return;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* e = qobject_cast<CUBOFORMULA*>(w)) {
-                e->eFieldName->setText(nome);
-                e->eCaption->setText(u"Novo"_s);
-                e->mFormula->setPlainText(u"Valor*2"_s);
-                e->bbOK->click();
-                // Refused, the editor is still open: given up.
-                if (e->isVisible())
-                    e->bbCancel->click();
-            }
-    });
+    respondeEditor(nome, u"Valor*2"_s);
     const int fatos = c.QtdeFatos();
     const QString porque = u": "_s + ChavesDosNomes::Motivo();
     const struct {
@@ -656,11 +661,11 @@ TEST_P(Visor, NovoFatoComONomeDeUmNivelDaDataRecusadoComoOArquivoORecusaria)
         clica(*janela, u"tbNew"_s);
         // Where both read alike, where each comes from.
         const QString origem = caso.nome == caso.nivel ? u" (calculado)"_s : QString();
-        const QString origemNivel
-            = caso.nome == caso.nivel ? u" (nível "_s + caso.de + u" da data \"Dia\")"_s : QString();
-        EXPECT_EQ(textos(), QStringList{u"O nome do novo fato não pode ser usado: o fato \""_s + caso.nome + u"\""_s
-                                        + origem + u" tem o nome da dimensão \""_s + caso.nivel + u"\""_s
-                                        + origemNivel + porque});
+        const QString origemNivel = caso.nome == caso.nivel ? u" (nível "_s + caso.de + u" da data \"Dia\")"_s
+                                                            : QString();
+        EXPECT_EQ(textos(),
+                  QStringList{u"O nome do novo fato não pode ser usado: o fato \""_s + caso.nome + u"\""_s + origem
+                              + u" tem o nome da dimensão \""_s + caso.nivel + u"\""_s + origemNivel + porque});
         EXPECT_EQ(c.QtdeFatos(), fatos);
         EXPECT_EQ(c.FalhaDosNomes(), QString());
     }
@@ -701,9 +706,10 @@ TEST_P(Visor, SalvarRecusaOCuboQueAbrirRecusariaSemGravarNada)
     dialogos.Limpa();
     dialogos.RespondeModal(u"Consultar"_s, arquivo);
     clica(*janela, u"cmd_salva"_s);
-    EXPECT_EQ(textos(), QStringList{u"Não foi possível salvar a consulta: ela não poderia ser aberta depois.\r\n"
-                                    u"Arquivo inválido: "_s
-                                    + motivo});
+    EXPECT_EQ(textos(),
+              QStringList{u"Não foi possível salvar a consulta: ela não poderia ser aberta depois.\r\n"
+                          u"Arquivo inválido: "_s
+                          + motivo});
     EXPECT_TRUE(dialogos.FormsMostrados().isEmpty());
     EXPECT_TRUE(QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty());
 
@@ -730,19 +736,7 @@ TEST_P(Visor, NomeEmUsoNoEditorNomeiaOsDois)
     c.AdicionaFatoCalculado(u"Key"_s, u"Valor*2"_s);
     c.AdicionaFatoCalculado(u"\uAC00"_s, u"Valor*3"_s);
     QString nome;
-    dialogos.AoMostrarModal([&](const QString& form) {
-        if (form != u"CUBOFORMULA"_s)
-            return;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* e = qobject_cast<CUBOFORMULA*>(w)) {
-                e->eFieldName->setText(nome);
-                e->eCaption->setText(u"Novo"_s);
-                e->mFormula->setPlainText(u"Valor*4"_s);
-                e->bbOK->click();
-                if (e->isVisible())
-                    e->bbCancel->click();
-            }
-    });
+    respondeEditor(nome, u"Valor*4"_s);
     const int fatos = c.QtdeFatos();
     const struct {
         QString nome, mensagem;
@@ -750,10 +744,12 @@ TEST_P(Visor, NomeEmUsoNoEditorNomeiaOsDois)
         {u"\uFF36\uFF41\uFF4C\uFF4F\uFF52"_s,
          u"Já existe um fato ou campo com o nome \"<U+FF36><U+FF41><U+FF4C><U+FF4F><U+FF52>\" (\"Valor\", o mesmo "
          u"nome escrito de outra forma).\r\nEscolha outro nome para o novo fato."_s},
-        {u"\u212Aey"_s, u"Já existe um fato ou campo com o nome \"<U+212A>ey\" (\"Key\", o mesmo nome escrito de outra "
-                        u"forma).\r\nEscolha outro nome para o novo fato."_s},
-        {u"\u1100\u1161"_s, u"Já existe um fato ou campo com o nome \"<U+1100><U+1161>\" (\"<U+AC00>\", o mesmo nome "
-                             u"escrito de outra forma).\r\nEscolha outro nome para o novo fato."_s},
+        {u"\u212Aey"_s,
+         u"Já existe um fato ou campo com o nome \"<U+212A>ey\" (\"Key\", o mesmo nome escrito de outra "
+         u"forma).\r\nEscolha outro nome para o novo fato."_s},
+        {u"\u1100\u1161"_s,
+         u"Já existe um fato ou campo com o nome \"<U+1100><U+1161>\" (\"<U+AC00>\", o mesmo nome "
+         u"escrito de outra forma).\r\nEscolha outro nome para o novo fato."_s},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.mensagem.toStdString());

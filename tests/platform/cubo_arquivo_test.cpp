@@ -511,7 +511,11 @@ TEST(CuboArquivo, NomesDeUmaSoChaveRecusadosNoArquivo)
              c.AdicionaDimensao(u"\u1100\u1161"_s, u"PROD"_s, 0, Disponivel);
          },
          u"a dimensão \"<U+1100><U+1161>\" tem o nome da dimensão \"<U+AC00>\""_s + porque},
-        {"sinal de kelvin", [](Cubo& c) { c.AdicionaFatoCalculado(u"\u212Aey"_s, u"Qtde*2"_s); c.AdicionaFatoCalculado(u"Key"_s, u"Qtde*3"_s); },
+        {"sinal de kelvin",
+         [](Cubo& c) {
+             c.AdicionaFatoCalculado(u"\u212Aey"_s, u"Qtde*2"_s);
+             c.AdicionaFatoCalculado(u"Key"_s, u"Qtde*3"_s);
+         },
          u"o fato \"Key\" tem o nome do fato \"<U+212A>ey\""_s + porque},
     };
     auto rs = VendasCubo();
@@ -667,8 +671,9 @@ TEST(CuboArquivo, NomeDeColunaDosDadosLimitadoAntesDeMaiusculas)
                 try {
                     tipo == 'D' ? b.DeBytesDados(bytes) : b.DeBytesCubo(bytes);
                 } catch (const Erro& e) {
-                    EXPECT_EQ(e.descricao(), u"Arquivo inválido: coluna dos dados: nome com mais de 1.000 caracteres "
-                                             u"(o limite do cubo): \""_s
+                    EXPECT_EQ(e.descricao(),
+                              u"Arquivo inválido: coluna dos dados: nome com mais de 1.000 caracteres "
+                              u"(o limite do cubo): \""_s
                                   + QString(letra).repeated(40) + u"…\"."_s);
                 }
                 trabalho.push_back(PontosDeNomes() - pontos);
