@@ -379,15 +379,10 @@ bool NomeEmBranco(QStringView nome)
 
 QString SemBrancosNasPontas(const QString& texto)
 {
-    const auto branco = [&](qsizetype i, qsizetype& tamanho) {
-        const bool par = i + 1 < texto.size() && texto[i].isHighSurrogate() && texto[i + 1].isLowSurrogate();
-        tamanho = par ? 2 : 1;
-        return EhBrancoNoNome(par ? QChar::surrogateToUcs4(texto[i], texto[i + 1]) : char32_t(texto[i].unicode()));
-    };
-    qsizetype inicio = 0, fim = texto.size(), n = 1;
-    while (inicio < fim && branco(inicio, n))
-        inicio += n;
-    // No blank of ours lies outside the basic plane: one unit at a time from the end.
+    // Every blank of the list lies in the basic plane: one unit at a time.
+    qsizetype inicio = 0, fim = texto.size();
+    while (inicio < fim && EhBrancoNoNome(texto[inicio].unicode()))
+        ++inicio;
     while (fim > inicio && EhBrancoNoNome(texto[fim - 1].unicode()))
         --fim;
     return inicio == 0 && fim == texto.size() ? texto : texto.mid(inicio, fim - inicio);
