@@ -357,6 +357,7 @@ std::unique_ptr<ArquivoExportacao::Diario> ArquivoExportacao::Diario::Cria(const
                    QStringLiteral("Path/File access error: %1 (%2)").arg(pasta, motivo), Causa::PastaDiario,
                    {QDir::toNativeSeparators(pasta), QDir::toNativeSeparators(ArquivoNoCaminho(pasta)), motivo});
     }
+    // Closed to others' writes, for a later start to act on this run's journal.
     (void)PastaDiarioDoUsuario();
     const QByteArray boot = idBoot();
     const QByteArray inicio = inicioProcesso(::getpid());
@@ -392,7 +393,7 @@ std::unique_ptr<ArquivoExportacao::Diario> ArquivoExportacao::Diario::Cria(const
             ::close(fd);
         };
         PontoDeParada("diario-criado");
-        // Held by another copy only while it looks whether a journal nobody holds is left over: a new one then.
+        // Held elsewhere only by a copy's start looking whether a file made under a name is left over: a new one.
         if (TrancaRecusada(fd)) {
             numero = EWOULDBLOCK;
             larga();
@@ -412,7 +413,7 @@ std::unique_ptr<ArquivoExportacao::Diario> ArquivoExportacao::Diario::Cria(const
             d->fd = fd;
             d->caminho = nome;
             if (!SincronizaPasta(pasta))
-                FalhaDiario(nome, errno);
+                FalhaDiario(nome, errno ? errno : EIO);
             return d;
         }
         numero = errno;
