@@ -91,7 +91,7 @@ void removeSobra(const QByteArray& caminho, bool novo)
     const auto noNome = IdArquivo::DoNome(caminho);
     if (::fstat(fd, &st) == 0 && DoUsuario(st) && st.st_nlink == 1 && noNome
         && MesmoArquivo(*noNome, IdArquivo::De(st))) {
-        const auto r = st.st_size == 0 ? std::nullopt : Registro::Le(fd);
+        const auto r = st.st_size == 0 || !novo ? std::nullopt : Registro::Le(fd);
         const bool sobra = st.st_size == 0 ? ::flock(fd, LOCK_EX | LOCK_NB) == 0
                                            : novo && r && r->entradas.isEmpty() && !r->pendente && !r->Vivo(fd);
         if (sobra)
