@@ -31,63 +31,11 @@ namespace kadrel {
 using namespace arquivo_interno;
 
 namespace {
-// A file made in `pasta` without a name (O_TMPFILE): a run killed before it
-// names the file leaves nothing. -1 with errno; EOPNOTSUPP, EISDIR or EINVAL
-// (semNomeRecusado) when the file system cannot, and the file is then made
-// under its name.
-int criaSemNome(const QString& pasta, int modo)
-{
-    return ::open(QFile::encodeName(pasta).constData(), O_TMPFILE | modo | O_CLOEXEC, 0666);
-}
-
-bool semNomeRecusado(int numero)
-{
-    return numero == EOPNOTSUPP || numero == EISDIR || numero == EINVAL;
-}
-
-// Gives a file made without a name the name `para`, never replacing one
-// (false with errno EEXIST when it is taken).
-bool nomeia(int fd, const QByteArray& para)
-{
-    if (::linkat(fd, "", AT_FDCWD, para.constData(), AT_EMPTY_PATH) == 0)
-        return true;
-    if (errno == EEXIST)
-        return false;
-    const QByteArray proprio = "/proc/self/fd/" + QByteArray::number(fd);
-    return ::linkat(AT_FDCWD, proprio.constData(), AT_FDCWD, para.constData(), AT_SYMLINK_FOLLOW) == 0;
-}
-
 bool perguntaSubstituir(const QString& caminhoFinal)
 {
     return MsgPergunta(QStringLiteral("O arquivo ") + QDir::toNativeSeparators(caminhoFinal)
                        + QStringLiteral(" já existe. Deseja substituí-lo?"), 1)
         == respostas::Sim;
-}
-
-// Gives the work file the final name only when no file holds it, in one step,
-// so nothing that appears there meanwhile is replaced; where the file system
-// lacks that rename, a hard link then the work name's removal does the same.
-// Where it has no links either (FAT, exFAT) the name is taken when it is seen
-// free: a file another program makes under it between the look and the rename
-// is replaced. False with errno EEXIST when the name is taken.
-bool renomeiaSemSubstituir(const QByteArray& de, const QByteArray& para)
-{
-    if (::renameat2(AT_FDCWD, de.constData(), AT_FDCWD, para.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-        return false;
-    if (::link(de.constData(), para.constData()) == 0) {
-        ::unlink(de.constData());
-        return true;
-    }
-    if (errno != EPERM && errno != ENOSYS && errno != ENOTSUP)
-        return false;
-    struct stat st {};
-    if (::lstat(para.constData(), &st) == 0) {
-        errno = EEXIST;
-        return false;
-    }
-    return ::rename(de.constData(), para.constData()) == 0;
 }
 } // namespace
 
@@ -164,8 +112,8 @@ void ArquivoExportacao::Abre(const QString& caminhoFinal)
                 + QString::number(QRandomGenerator::global()->generate(), 36).rightJustified(7, u'0') + SufixoTrabalho;
             const QByteArray local = QFile::encodeName(nome);
             if (semNome) {
-                fd = criaSemNome(info.absolutePath(), O_WRONLY);
-                semNome = fd >= 0 || !semNomeRecusado(errno);
+                fd = CriaSemNome(info.absolutePath(), O_WRONLY);
+                semNome = fd >= 0 || !SemNomeRecusado(errno);
             }
             if (semNome) {
                 numero = errno;
@@ -177,7 +125,7 @@ void ArquivoExportacao::Abre(const QString& caminhoFinal)
                 } else {
                     diario_->Entra('T', nome);
                     diario_->Identifica('T', IdArquivo::DeDescritor(fd), "+");
-                    if (nomeia(fd, local))
+                    if (Nomeia(fd, local))
                         break;
                     numero = errno;
                     // No way to name it (no /proc): made under its name instead.
@@ -249,17 +197,8 @@ void ArquivoExportacao::Escreve(const QByteArray& bytes)
 // (a full disk, a quota) when a write fails.
 void ArquivoExportacao::esvazia()
 {
-    for (qsizetype feito = 0; feito < buffer_.size();) {
-        errno = 0;
-        const ssize_t n = ::write(fd_, buffer_.constData() + feito, size_t(buffer_.size() - feito));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int numero = errno ? errno : EIO;
-            FalhaArquivo(final_, MotivoSistema(numero), numero);
-        }
-        feito += n;
-    }
+    if (const int numero = EscreveTudo(fd_, buffer_))
+        FalhaArquivo(final_, MotivoSistema(numero), numero);
     buffer_.clear();
 }
 
@@ -339,15 +278,15 @@ void ArquivoExportacao::marcaPendente()
         FalhaArquivo(final_, MotivoSistema(numero), numero);
     };
     try {
-        marcaFd_ = criaSemNome(QFileInfo(emLugar).absolutePath(), O_RDWR);
-        if (marcaFd_ < 0 && !semNomeRecusado(errno))
+        marcaFd_ = CriaSemNome(QFileInfo(emLugar).absolutePath(), O_RDWR);
+        if (marcaFd_ < 0 && !SemNomeRecusado(errno))
             falha(errno);
         if (marcaFd_ >= 0) {
             if (TrancaRecusada(marcaFd_) || ::fsync(marcaFd_) != 0)
                 falha(errno ? errno : EWOULDBLOCK);
             diario_->Entra('P', emLugar);
             diario_->Identifica('P', IdArquivo::DeDescritor(marcaFd_), "~");
-            if (!nomeia(marcaFd_, QFile::encodeName(emLugar))) {
+            if (!Nomeia(marcaFd_, QFile::encodeName(emLugar))) {
                 if (errno == EEXIST)
                     falha(errno);
                 // No way to name it (no /proc): made under a name of its own instead.
@@ -368,7 +307,7 @@ void ArquivoExportacao::marcaPendente()
             diario_->Identifica('M', id);
             diario_->Entra('P', emLugar);
             diario_->Identifica('P', id, "~");
-            if (!renomeiaSemSubstituir(QFile::encodeName(provisoria), QFile::encodeName(emLugar)))
+            if (!RenomeiaSemSubstituir(QFile::encodeName(provisoria), QFile::encodeName(emLugar)))
                 falha(errno);
         }
         marca_ = emLugar;
@@ -457,7 +396,7 @@ ArquivoExportacao::Passo ArquivoExportacao::tomaNome(const QByteArray& de, const
         FalhaArquivo(final_, MotivoSistema(numero), numero);
     };
     for (int tentativa = 0;; ++tentativa) {
-        if (renomeiaSemSubstituir(de, para))
+        if (RenomeiaSemSubstituir(de, para))
             return Passo::Feito;
         if (errno != EEXIST || tentativa == 100)
             falha(errno);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kadrel::arquivo_interno {
@@ -73,6 +74,60 @@ QString ArquivoNoCaminho(const QString& pasta)
 bool TrancaRecusada(int fd)
 {
     return ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
+int EscreveTudo(int fd, QByteArrayView bytes)
+{
+    for (qsizetype feito = 0; feito < bytes.size();) {
+        errno = 0;
+        const ssize_t n = ::write(fd, bytes.data() + feito, size_t(bytes.size() - feito));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return errno ? errno : EIO;
+        feito += n;
+    }
+    return 0;
+}
+
+int CriaSemNome(const QString& pasta, int modo, unsigned permissoes)
+{
+    return ::open(QFile::encodeName(pasta).constData(), O_TMPFILE | modo | O_CLOEXEC, permissoes);
+}
+
+bool SemNomeRecusado(int numero)
+{
+    return numero == EOPNOTSUPP || numero == EISDIR || numero == EINVAL;
+}
+
+bool Nomeia(int fd, const QByteArray& para)
+{
+    if (::linkat(fd, "", AT_FDCWD, para.constData(), AT_EMPTY_PATH) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    const QByteArray proprio = "/proc/self/fd/" + QByteArray::number(fd);
+    return ::linkat(AT_FDCWD, proprio.constData(), AT_FDCWD, para.constData(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+bool RenomeiaSemSubstituir(const QByteArray& de, const QByteArray& para)
+{
+    if (::renameat2(AT_FDCWD, de.constData(), AT_FDCWD, para.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return false;
+    if (::link(de.constData(), para.constData()) == 0) {
+        ::unlink(de.constData());
+        return true;
+    }
+    if (errno != EPERM && errno != ENOSYS && errno != ENOTSUP)
+        return false;
+    struct stat st {};
+    if (::lstat(para.constData(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(de.constData(), para.constData()) == 0;
 }
 
 bool SincronizaPasta(const QString& pasta)

@@ -4,6 +4,7 @@
 #include "core/identidade_arquivo.h"
 #include "platform/erro.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 namespace kadrel::arquivo_interno {
@@ -33,6 +34,30 @@ QString ArquivoNoCaminho(const QString& pasta);
 // Where flock is refused outright (NFS without its lock daemon, some FUSE
 // mounts) a run goes on without it: only another holder's lock counts.
 bool TrancaRecusada(int fd);
+
+// A file made in `pasta` without a name (O_TMPFILE): a run killed before it
+// names the file leaves nothing. -1 with errno; EOPNOTSUPP, EISDIR or EINVAL
+// (SemNomeRecusado) when the file system cannot, and the file is then made
+// under a name.
+int CriaSemNome(const QString& pasta, int modo, unsigned permissoes = 0666);
+bool SemNomeRecusado(int numero);
+
+// Gives a file made without a name (or through its descriptor, any file) the
+// name `para`, never replacing one (false with errno EEXIST when it is taken).
+bool Nomeia(int fd, const QByteArray& para);
+
+// Gives a file the name `para` only when no file holds it, in one step, so
+// nothing that appears there meanwhile is replaced; where the file system
+// lacks that rename, a hard link then the old name's removal does the same.
+// Where it has no links either (FAT, exFAT) the name is taken when it is seen
+// free: a file another program makes under it between the look and the rename
+// is replaced. False with errno EEXIST when the name is taken.
+bool RenomeiaSemSubstituir(const QByteArray& de, const QByteArray& para);
+
+// Writes all of `bytes` at the descriptor's offset: a write the disk cuts
+// short is tried again for the rest, so that the system's reason (ENOSPC) is
+// what a failure reports. 0, or errno.
+int EscreveTudo(int fd, QByteArrayView bytes);
 
 // A folder's entries on the disk; a file system that cannot sync a folder (EINVAL) has nothing to do.
 bool SincronizaPasta(const QString& pasta);

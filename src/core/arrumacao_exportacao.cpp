@@ -14,6 +14,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,15 +69,35 @@ QList<QByteArray> semIdentidade(const Registro& r)
 {
     QList<QByteArray> nomes;
     for (const char tipo : {'T', 'M'}) {
-        const auto e = std::find_if(r.entradas.rbegin(), r.entradas.rend(),
-                                    [&](const Registro::Entrada& x) { return x.tipo == tipo; });
-        if (e == r.entradas.rend() || e->id)
+        const Registro::Entrada* const e = r.Ultima(tipo);
+        if (!e || e->id)
             continue;
         if (std::none_of(r.entradas.begin(), r.entradas.end(),
                          [&](const Registro::Entrada& x) { return x.id && x.caminho == e->caminho; }))
             nomes << e->caminho;
     }
     return nomes;
+}
+
+// A journal of a run that never began, in the user's own journals' folder:
+// the user's, of one link, nobody holding it, and empty, or (never named)
+// holding no more than the run's first lines. Removed.
+void removeSobra(const QByteArray& caminho, bool novo)
+{
+    const int fd = abreRegular(caminho, O_RDWR);
+    if (fd < 0)
+        return;
+    struct stat st {};
+    const auto noNome = IdArquivo::DoNome(caminho);
+    if (::fstat(fd, &st) == 0 && DoUsuario(st) && st.st_nlink == 1 && noNome
+        && MesmoArquivo(*noNome, IdArquivo::De(st))) {
+        const auto r = st.st_size == 0 || !novo ? std::nullopt : Registro::Le(fd);
+        const bool sobra = st.st_size == 0 ? ::flock(fd, LOCK_EX | LOCK_NB) == 0
+                                           : novo && r && r->entradas.isEmpty() && !r->pendente && !r->Vivo(fd);
+        if (sobra)
+            ::unlink(caminho.constData());
+    }
+    ::close(fd);
 }
 } // namespace
 
@@ -94,6 +115,14 @@ QString Arrumacao::Banco()
     return banco.value_or(QString());
 }
 
+bool Arrumacao::Le(qsizetype bloco)
+{
+    if (fim && std::chrono::steady_clock::now() >= *fim)
+        return false;
+    lidos += bloco;
+    return true;
+}
+
 std::optional<int> Arrumacao::Tempo(int proprio) const
 {
     if (!fim)
@@ -104,10 +133,6 @@ std::optional<int> Arrumacao::Tempo(int proprio) const
     return proprio <= 0 || proprio > resta ? int(resta) : proprio;
 }
 
-// Whether the lock's commit held: every row of the lock stands. A row that
-// was already locked reads as held, and the file then agrees with it either
-// way. While the dead run's session holds its lock on the server, its COMMIT
-// may still land: nothing is decided until the lock can be taken.
 Decisao ConsultaBanco(const Registro& r, Arrumacao& a)
 {
     if (!r.pendente || r.linhas.isEmpty())
@@ -178,8 +203,6 @@ Decisao ConsultaBanco(const Registro& r, Arrumacao& a)
     }
 }
 
-// Puts right, from its journal alone, what a dead run left: only a
-// journalled path whose identity still matches is renamed or removed.
 Decisao ArrumaRegistro(const Registro& r, Arrumacao& a)
 {
     const Decisao decisao = ConsultaBanco(r, a);
@@ -206,50 +229,76 @@ Decisao ArrumaRegistro(const Registro& r, Arrumacao& a)
         antigos.prepend(trabalho); // after an exchange of names, the older file is at the work name
     // Whole identities: a file the user wrote over or made again since is theirs.
     const auto anteriorEm = [&](const QByteArray& caminho) { return r.anterior && r.anterior->Em(caminho); };
-    // The run's own file, where its identity leaves a doubt, only when it holds the run's bytes.
-    const bool novoNoFinal = novo && novo->EmComBytes(final);
+    // The run's own file, where its identity leaves a doubt, only when it holds the run's bytes: read
+    // within the tidying's wait, or the run waits, untouched, for a later one.
+    const auto comBytes = [&](const QByteArray& caminho) {
+        return novo->EmComBytes(caminho, [&](qsizetype bloco) { return a.Le(bloco); });
+    };
+    std::optional<bool> novoNoFinal = false, novoNoTrabalho = false;
+    if (novo && ((r.pendente && decisao == Decisao::Desfazer) || novo->resumo.isEmpty()))
+        novoNoFinal = comBytes(final);
+    if (novo && !trabalho.isEmpty() && novoNoFinal)
+        novoNoTrabalho = comBytes(trabalho);
+    if (!novoNoFinal || !novoNoTrabalho)
+        return Decisao::Adiar;
     // A doubt no digest settles (an earlier version's journal): the file and the journal stay.
     const bool emDuvida = novo && novo->resumo.isEmpty()
-        && ((novo->Em(final) && !novoNoFinal)
-            || (!trabalho.isEmpty() && novo->Em(trabalho) && !novo->EmComBytes(trabalho)));
+        && ((novo->Em(final) && !*novoNoFinal) || (!trabalho.isEmpty() && novo->Em(trabalho) && !*novoNoTrabalho));
+    const auto feito = [&](const QByteArray& caminho, const QString& nota) {
+        a.feitos.append({QFile::decodeName(caminho), nota});
+    };
     if (r.pendente && decisao == Decisao::Manter) {
         for (const QByteArray& caminho : antigos)
-            if (anteriorEm(caminho))
-                ::unlink(caminho.constData());
+            if (anteriorEm(caminho) && ::unlink(caminho.constData()) == 0)
+                feito(caminho, u" (arquivo anterior, removido: a exportação que o substituiu foi confirmada)"_s);
     } else if (r.pendente) {
         const QByteArray* volta = nullptr;
         for (const QByteArray& caminho : antigos)
             if (!volta && anteriorEm(caminho))
                 volta = &caminho;
-        if (novoNoFinal) {
-            if (!volta || ::rename(volta->constData(), final.constData()) != 0)
+        const auto devolve = [&] {
+            if (::rename(volta->constData(), final.constData()) != 0)
+                return false;
+            feito(*volta, u" (arquivo anterior, devolvido ao nome "_s + QDir::toNativeSeparators(r.final) + u')');
+            return true;
+        };
+        if (*novoNoFinal) {
+            if (!volta || !devolve())
                 ::unlink(final.constData());
         } else if (volta && !IdArquivo::DeArquivo(final)) {
             struct stat st {};
             if (::lstat(final.constData(), &st) != 0)
-                ::rename(volta->constData(), final.constData());
+                devolve();
         }
     }
-    if (!trabalho.isEmpty() && novo && novo->EmComBytes(trabalho))
-        ::unlink(trabalho.constData());
+    if (*novoNoTrabalho && ::unlink(trabalho.constData()) == 0)
+        feito(trabalho, u" (arquivo de trabalho, removido)"_s);
     for (const QByteArray& marca : marcas)
         ::unlink(marca.constData());
     for (const QByteArray& vazio : semIdentidade(r))
         removeVazio(vazio);
     SincronizaPasta(QFileInfo(r.final).absolutePath());
-    // A file left in doubt that no digest settles keeps its journal, told.
+    // A file left in doubt that no digest settles keeps its journal, told with what was done.
     return emDuvida ? Decisao::Guardar : decisao;
 }
 
 void ArrumaDiario(const QString& pasta, Arrumacao& a)
 {
-    const QString diario = PastaDiario();
+    const QDir diario(PastaDiario());
+    // Acted on only in a folder no one else may write, and only when the journal is the user's own.
+    const bool pastaPropria = PastaDiarioDoUsuario();
+    if (pasta.isEmpty() && pastaPropria)
+        for (const QString& nome :
+             diario.entryList({u"*"_s + SufixoDiario, u"*"_s + SufixoDiarioNovo}, QDir::Files | QDir::Hidden))
+            removeSobra(QFile::encodeName(diario.filePath(nome)), nome.endsWith(SufixoDiarioNovo));
     const QString alvo = pasta.isEmpty() ? QString() : QDir::cleanPath(QDir(pasta).absolutePath());
-    for (const QString& nome : QDir(diario).entryList({u"*"_s + SufixoDiario}, QDir::Files | QDir::Hidden)) {
-        const QByteArray caminho = QFile::encodeName(QDir(diario).filePath(nome));
+    for (const QString& nome : diario.entryList({u"*"_s + SufixoDiario}, QDir::Files | QDir::Hidden)) {
+        const QByteArray caminho = QFile::encodeName(diario.filePath(nome));
         const int fd = abreRegular(caminho, O_RDWR);
         if (fd < 0)
             continue;
+        struct stat st {};
+        const bool proprio = pastaPropria && ::fstat(fd, &st) == 0 && DoUsuario(st) && st.st_nlink == 1;
         // The journal read is still the one under its name.
         const auto noNome = [&] {
             const auto id = IdArquivo::DoNome(caminho);
@@ -260,11 +309,14 @@ void ArrumaDiario(const QString& pasta, Arrumacao& a)
         const bool daPasta = r ? alvo.isEmpty() || QDir::cleanPath(QFileInfo(r->final).absolutePath()) == alvo
                                : alvo.isEmpty();
         if (daPasta && !(r ? *r : Registro{}).Vivo(fd) && noNome()) {
-            const Decisao decisao = r ? ArrumaRegistro(*r, a) : Decisao::Guardar;
-            if (decisao == Decisao::Manter || decisao == Decisao::Desfazer)
+            a.feitos.clear();
+            const Decisao decisao = r && proprio ? ArrumaRegistro(*r, a) : Decisao::Guardar;
+            if (decisao == Decisao::Manter || decisao == Decisao::Desfazer) {
                 ::unlink(caminho.constData());
-            else if (decisao == Decisao::Guardar)
+            } else if (decisao == Decisao::Guardar) {
                 a.guardados << DiarioGuardado::Le(fd, nome);
+                a.guardados.last().feitos = a.feitos;
+            }
         }
         ::close(fd);
     }

@@ -12,25 +12,32 @@
 namespace kadrel::arquivo_interno {
 
 // Guardar: never decided here (another database, a journal an earlier
-// version wrote without what decides), kept and told.
+// version wrote without what decides, another user's), kept and told.
 enum class Decisao { Manter, Desfazer, Adiar, Guardar };
 
 // One tidying: its statements' wait, the database's identity (asked once),
 // and the journals it keeps.
 struct Arrumacao {
-    // A start's: the end of its one short wait, shared by every statement;
-    // none (an export's own tidying): the run's usual wait.
+    // A start's: the end of its one short wait, shared by every statement
+    // and by the reading of files in doubt; none (an export's own tidying):
+    // the run's usual wait, and files read whole.
     std::optional<std::chrono::steady_clock::time_point> fim;
     // A statement failed (another program's lock, a database out of reach):
     // nothing more is asked.
     bool parada = false;
     std::optional<QString> banco;
     QList<DiarioGuardado> guardados;
+    // The bytes read back to tell a file in doubt by its digest.
+    qint64 lidos = 0;
+    // What the journal at hand had done to its files, for the box when it is kept.
+    QList<DiarioGuardado::Arquivo> feitos;
 
     QString Banco();
     // A statement's time-out: the connection's own (`proprio`) cut to what
     // is left of the wait; none when no time is left.
     std::optional<int> Tempo(int proprio) const;
+    // Before a block of a file in doubt is read: counted, or false once the wait is spent.
+    bool Le(qsizetype bloco);
 };
 
 // Whether the lock's commit held: every row of the lock stands. A row that
@@ -44,10 +51,13 @@ Decisao ConsultaBanco(const Registro& r, Arrumacao& a);
 // the identity leaves a doubt, only a file holding the run's bytes). The
 // decision, when it waits or keeps the journal (nothing is done then; a file
 // left in doubt that no digest settles, an earlier version's journal, keeps
-// it: Guardar).
+// it: Guardar). A file in doubt not read within the wait leaves the run for
+// later (Adiar), untouched.
 Decisao ArrumaRegistro(const Registro& r, Arrumacao& a);
 
 // Every dead run's journal (those whose final name is in `pasta`, when given).
+// A start (no `pasta`) also removes what a run that never began left in the
+// journals' folder: an empty journal, or one never named, that nobody holds.
 void ArrumaDiario(const QString& pasta, Arrumacao& a);
 
 } // namespace kadrel::arquivo_interno

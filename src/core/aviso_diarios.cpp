@@ -1,14 +1,19 @@
 #include "core/aviso_diarios.h"
+#include "core/arquivo_exportacao_interno.h"
 #include "core/diario_exportacao.h"
 #include "core/fim_programa.h"
 #include "core/mensagens.h"
+#include "platform/campo_limpo.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,11 +44,20 @@ QString nota(char tipo, bool comAnterior)
     }
 }
 
+// The start and the end of a long path, each cut where a character ends
+// (a surrogate pair, a letter and its marks kept whole).
 QString encurta(const QString& caminho)
 {
-    if (caminho.size() <= LarguraCaminho)
+    if (caminho.toUcs4().size() <= LarguraCaminho)
         return caminho;
-    return caminho.left(LarguraCaminho / 2 - 5) + u'…' + caminho.right(LarguraCaminho / 2 + 4);
+    qsizetype fim = caminho.size();
+    for (qsizetype n = 0; n < LarguraCaminho / 2 + 4; ++n)
+        fim -= fim >= 2 && caminho[fim - 1].isLowSurrogate() && caminho[fim - 2].isHighSurrogate() ? 2 : 1;
+    QTextBoundaryFinder fronteiras(QTextBoundaryFinder::Grapheme, caminho);
+    fronteiras.setPosition(fim);
+    if (!fronteiras.isAtBoundary())
+        fim = fronteiras.toNextBoundary();
+    return NomeCortado(caminho, LarguraCaminho / 2 - 5) + caminho.mid(fim);
 }
 
 QByteArray le(const QString& caminho)
@@ -51,20 +65,44 @@ QByteArray le(const QString& caminho)
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.read(4096) : QByteArray();
 }
+
+// Claims the telling of a kept journal before it is told: its mark made anew
+// (O_EXCL) with the journal's identity. A mark of that identity, or one
+// another start is writing this instant (empty), was told there. A mark of
+// another identity (the journal changed since) is moved aside by one start
+// only, which makes the new one. Where no mark can be made, the journal is
+// told all the same: nothing of the user's is hidden.
+bool reclama(const QString& caminho, const QByteArray& marca, bool& feita)
+{
+    const QByteArray local = QFile::encodeName(caminho);
+    for (int tentativa = 0; tentativa < 3; ++tentativa) {
+        const int fd = ::open(local.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            feita = true;
+            (void)EscreveTudo(fd, marca);
+            ::close(fd);
+            return true;
+        }
+        if (errno != EEXIST)
+            return true;
+        const QByteArray tem = le(caminho);
+        if (tem == marca || tem.isEmpty())
+            return false;
+        const QByteArray aparte = local + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36)
+            + ".velha";
+        if (::rename(local.constData(), aparte.constData()) == 0)
+            ::unlink(aparte.constData());
+    }
+    return false;
+}
 } // namespace
 
 DiarioGuardado DiarioGuardado::Le(int fd, const QString& nome)
 {
     DiarioGuardado d;
     d.diario = nome;
-    const IdArquivo id = IdArquivo::DeDescritor(fd);
-    d.marca = QByteArray::number(id.dispositivo) + ' ' + QByteArray::number(id.no) + ' '
-        + QByteArray::number(id.tamanho) + ' ' + QByteArray::number(id.modificacao) + ' '
-        + QByteArray::number(id.mudanca);
-    QByteArray texto;
-    char bloco[4096];
-    for (ssize_t lidos; texto.size() < (1 << 20) && (lidos = ::pread(fd, bloco, sizeof bloco, texto.size())) > 0;)
-        texto.append(bloco, lidos);
+    d.marca = TextoIdentidade(IdArquivo::DeDescritor(fd));
+    const QByteArray texto = LeDiario(fd).left(LimiteDiario);
     // Only "F path" and "N kind path" are looked at; every other line is passed over.
     QList<std::pair<char, QString>> nomes;
     bool comAnterior = false;
@@ -91,17 +129,34 @@ DiarioGuardado DiarioGuardado::Le(int fd, const QString& nome)
 
 QString TextoGuardados(const QList<DiarioGuardado>& guardados)
 {
-    QStringList linhas;
+    // Each file once, what was done to it first: the screenful is shared, the rest counted.
+    QSet<QString> vistos;
+    QStringList mantidos, feitos;
     qsizetype total = 0;
+    const auto poe = [&](QStringList& linhas, const DiarioGuardado::Arquivo& a) {
+        if (vistos.contains(a.caminho))
+            return;
+        vistos.insert(a.caminho);
+        if (++total <= LinhasNoAviso)
+            linhas << QDir::toNativeSeparators(encurta(a.caminho)) + a.nota;
+    };
+    for (const DiarioGuardado& d : guardados)
+        for (const DiarioGuardado::Arquivo& a : d.feitos)
+            poe(feitos, a);
     for (const DiarioGuardado& d : guardados)
         for (const DiarioGuardado::Arquivo& a : d.arquivos)
-            if (++total <= LinhasNoAviso)
-                linhas << QDir::toNativeSeparators(encurta(a.caminho)) + a.nota;
+            poe(mantidos, a);
+    QStringList partes;
+    if (!mantidos.isEmpty())
+        partes << u"Exportações interrompidas deixaram arquivos que o sistema manteve como estão, por não poder "
+                  u"decidir sobre eles. Verifique-os:\n\n"_s
+                + mantidos.join(u'\n');
+    if (!feitos.isEmpty())
+        partes << (mantidos.isEmpty() ? u"Exportações interrompidas deixaram arquivos. "_s : QString())
+                + u"O que o sistema fez com arquivos dessas exportações:\n\n"_s + feitos.join(u'\n');
     if (total > LinhasNoAviso)
-        linhas << u"... e mais %1 arquivo(s)."_s.arg(total - LinhasNoAviso);
-    return u"Exportações interrompidas deixaram arquivos que o sistema manteve como estão, por não poder "
-           u"decidir sobre eles. Verifique-os:\n\n"_s
-        + linhas.join(u'\n') + u"\n\nOs registros dessas exportações estão na pasta "_s
+        partes.last() += u"\n... e mais %1 arquivo(s)."_s.arg(total - LinhasNoAviso);
+    return partes.join(u"\n\n"_s) + u"\n\nOs registros dessas exportações estão na pasta "_s
         + QDir::toNativeSeparators(encurta(PastaDiario())) + u'.';
 }
 
@@ -112,25 +167,24 @@ void AvisaGuardados(const QList<DiarioGuardado>& guardados)
     for (const QString& nome : avisados.entryList(QDir::Files | QDir::Hidden))
         if (!QFileInfo::exists(QDir(PastaDiario()).filePath(nome)))
             QFile::remove(avisados.filePath(nome));
+    if (!guardados.isEmpty())
+        QDir().mkpath(avisados.path());
+    // Claimed before the box: remembered beside the journals, so that neither another start now nor the next
+    // one tells again. One sync for them all: a mark a crash loses only tells again.
     QList<DiarioGuardado> novos;
+    bool feitas = false;
     for (const DiarioGuardado& d : guardados)
-        if (le(avisados.filePath(d.diario)) != d.marca)
+        if (reclama(avisados.filePath(d.diario), d.marca, feitas) || !d.feitos.isEmpty())
             novos << d;
+    if (feitas)
+        SincronizaPasta(avisados.path());
     qsizetype arquivos = 0;
     for (const DiarioGuardado& d : std::as_const(novos))
-        arquivos += d.arquivos.size();
-    if (arquivos > 0)
-        MsgInformacao(TextoGuardados(novos));
-    // Told: remembered beside the journals, so that the next start does not tell again.
-    if (!novos.isEmpty())
-        QDir().mkpath(avisados.path());
-    for (const DiarioGuardado& d : std::as_const(novos)) {
-        QSaveFile marca(avisados.filePath(d.diario));
-        if (marca.open(QIODevice::WriteOnly)) {
-            marca.write(d.marca);
-            marca.commit();
-        }
-    }
+        arquivos += d.arquivos.size() + d.feitos.size();
+    if (arquivos == 0)
+        return;
+    ArquivoExportacao::PontoDeParada("antes-aviso");
+    MsgInformacao(TextoGuardados(novos));
 }
 
 } // namespace kadrel::arquivo_interno

@@ -17,16 +17,21 @@ struct DiarioGuardado {
         QString nota;
     };
     QList<Arquivo> arquivos;
+    // What the tidying did to the journal's other files (removed, put back), each with its note.
+    QList<Arquivo> feitos;
 
     static DiarioGuardado Le(int fd, const QString& nome);
 };
 
 // Tells, in one box, the kept journals not told before, and remembers them
-// (a mark per journal in the journal folder's "avisados"); a mark whose
-// journal is gone goes. Nothing is thrown but the program's end.
+// (a mark per journal in the journal folder's "avisados", claimed before the
+// box, so that two starts at once tell a journal once; the marks synced once);
+// a journal this start did something to is told again. A mark whose journal
+// is gone goes. Nothing is thrown but the program's end.
 void AvisaGuardados(const QList<DiarioGuardado>& guardados);
 
-// The box's text: the files, at most a screenful, the rest counted.
+// The box's text: the files, each once however many journals name it, at
+// most a screenful, the rest counted.
 QString TextoGuardados(const QList<DiarioGuardado>& guardados);
 
 } // namespace kadrel::arquivo_interno

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -98,6 +99,24 @@ QVariant valorDoDiario(const QByteArray& campo, TipoChave tipo)
 QString PastaDiario()
 {
     return QDir(PastaPrograma()).filePath(QStringLiteral("exportacoes-em-curso"));
+}
+
+bool DoUsuario(const struct stat& st)
+{
+    return st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool PastaDiarioDoUsuario()
+{
+    const int fd = ::open(QFile::encodeName(PastaDiario()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool nossa = ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid();
+    if (nossa && !DoUsuario(st))
+        nossa = ::fchmod(fd, st.st_mode & 07777 & ~mode_t(S_IWGRP | S_IWOTH)) == 0;
+    ::close(fd);
+    return nossa;
 }
 
 std::optional<QByteArray> DescricaoNoDiario(const LinhaDeBloqueio& linha)
@@ -188,15 +207,39 @@ bool Registro::NomeDaExecucao(char tipo, const QByteArray& caminho) const
     return resto.endsWith(sufixo) && forma.match(resto.chopped(sufixo.size())).hasMatch();
 }
 
-std::optional<Registro> Registro::Le(int fd)
+QByteArray TextoIdentidade(const IdArquivo& id, const char* muda)
+{
+    QByteArray t = QByteArray::number(id.dispositivo) + ' ' + QByteArray::number(id.no) + ' '
+        + QByteArray::number(id.tamanho) + ' ' + QByteArray::number(id.modificacao) + ' '
+        + QByteArray::number(id.mudanca);
+    return *muda ? t + ' ' + muda : t;
+}
+
+QByteArray LeDiario(int fd)
 {
     QByteArray texto;
     char bloco[4096];
-    for (ssize_t lidos; (lidos = ::pread(fd, bloco, sizeof bloco, texto.size())) > 0;) {
+    for (ssize_t lidos; texto.size() <= LimiteDiario && (lidos = ::pread(fd, bloco, sizeof bloco, texto.size())) > 0;)
         texto.append(bloco, lidos);
-        if (texto.size() > (1 << 20))
-            return std::nullopt;
-    }
+    return texto;
+}
+
+Registro::Entrada* Registro::Ultima(char tipo)
+{
+    const auto e = std::find_if(entradas.rbegin(), entradas.rend(), [&](const Entrada& x) { return x.tipo == tipo; });
+    return e == entradas.rend() ? nullptr : &*e;
+}
+
+const Registro::Entrada* Registro::Ultima(char tipo) const
+{
+    return const_cast<Registro*>(this)->Ultima(tipo);
+}
+
+std::optional<Registro> Registro::Le(int fd)
+{
+    const QByteArray texto = LeDiario(fd);
+    if (texto.size() > LimiteDiario)
+        return std::nullopt;
     Registro r;
     const auto idDeCampos = [](const QList<QByteArray>& c, int i) -> std::optional<IdArquivo> {
         bool ok[5] = {};
@@ -211,7 +254,6 @@ std::optional<Registro> Registro::Le(int fd)
             return std::nullopt;
         return std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; }) ? std::optional(d) : std::nullopt;
     };
-    // Every line reads, or the journal is no run's: it is left as it is.
     bool cabecalho = false;
     QList<QByteArray> linhas = texto.split('\n');
     if (linhas.last().isEmpty())
@@ -240,9 +282,8 @@ std::optional<Registro> Registro::Le(int fd)
                 return std::nullopt;
         } else if (tipo == "I" && (c.size() == 7 || c.size() == 8) && c[1].size() == 1) {
             // The latest identity of the latest entry of that kind.
-            auto e = std::find_if(r.entradas.rbegin(), r.entradas.rend(),
-                                  [&](const Entrada& x) { return x.tipo == c[1][0]; });
-            if (e == r.entradas.rend())
+            Entrada* const e = r.Ultima(c[1][0]);
+            if (!e)
                 return std::nullopt;
             // The same file after a rename: its bytes' digest stays.
             const QByteArray resumo = e->id ? e->id->resumo : QByteArray();
@@ -251,10 +292,9 @@ std::optional<Registro> Registro::Le(int fd)
                 return std::nullopt;
             e->id->resumo = resumo;
         } else if (tipo == "H" && c.size() == 3 && c[1].size() == 1 && c[2].size() == 64) {
-            auto e = std::find_if(r.entradas.rbegin(), r.entradas.rend(),
-                                  [&](const Entrada& x) { return x.tipo == c[1][0]; });
+            Entrada* const e = r.Ultima(c[1][0]);
             static const QRegularExpression hex(u"^[0-9a-f]{64}$"_s);
-            if (e == r.entradas.rend() || !e->id || !hex.match(QString::fromLatin1(c[2])).hasMatch())
+            if (!e || !e->id || !hex.match(QString::fromLatin1(c[2])).hasMatch())
                 return std::nullopt;
             e->id->resumo = QByteArray::fromHex(c[2]);
         } else if (tipo == "O" && (c.size() == 6 || c.size() == 7)) {
@@ -293,8 +333,6 @@ std::optional<Registro> Registro::Le(int fd)
     return r;
 }
 
-// Alive: its journal's lock held, or (where flock is refused) its process
-
 bool Registro::Vivo(int fd) const
 {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
@@ -310,7 +348,6 @@ using namespace arquivo_interno;
 
 std::unique_ptr<ArquivoExportacao::Diario> ArquivoExportacao::Diario::Cria(const QString& caminhoFinal)
 {
-    auto d = std::make_unique<Diario>();
     const QString pasta = PastaDiario();
     errno = 0;
     if (!QDir().mkpath(pasta)) {
@@ -320,38 +357,88 @@ std::unique_ptr<ArquivoExportacao::Diario> ArquivoExportacao::Diario::Cria(const
                    QStringLiteral("Path/File access error: %1 (%2)").arg(pasta, motivo), Causa::PastaDiario,
                    {QDir::toNativeSeparators(pasta), QDir::toNativeSeparators(ArquivoNoCaminho(pasta)), motivo});
     }
-    for (int tentativa = 0; d->fd < 0 && tentativa < 100; ++tentativa) {
-        d->caminho = QDir(pasta).filePath(QString::number(::getpid()) + u'.'
-                                          + QString::number(QRandomGenerator::global()->generate(), 36) + SufixoDiario);
-        d->fd = ::open(QFile::encodeName(d->caminho).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                       0600);
-        if (d->fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (d->fd < 0) {
-        const int numero = errno;
-        const QString caminho = d->caminho;
-        d->caminho.clear();
-        FalhaDiario(caminho, numero);
-    }
-    (void)TrancaRecusada(d->fd);
+    // Closed to others' writes, for a later start to act on this run's journal.
+    (void)PastaDiarioDoUsuario();
     const QByteArray boot = idBoot();
     const QByteArray inicio = inicioProcesso(::getpid());
-    d->Anota("K " + QByteArray::number(::getpid()) + ' ' + (boot.isEmpty() ? "-" : boot) + ' '
-                 + (inicio.isEmpty() ? "-" : inicio) + "\nF " + cod(caminhoFinal),
-             true);
-    return d;
+    const QByteArray cabecalho = "K " + QByteArray::number(::getpid()) + ' ' + (boot.isEmpty() ? "-" : boot) + ' '
+        + (inicio.isEmpty() ? "-" : inicio) + "\nF " + cod(caminhoFinal) + '\n';
+    auto d = std::make_unique<Diario>();
+    bool semNome = true;
+    int numero = EEXIST;
+    QString nome;
+    for (int tentativa = 0; tentativa < 100; ++tentativa) {
+        const QString base = QDir(pasta).filePath(QString::number(::getpid()) + u'.'
+                                                  + QString::number(QRandomGenerator::global()->generate(), 36));
+        nome = base + SufixoDiario;
+        int fd = -1;
+        if (semNome) {
+            fd = CriaSemNome(pasta, O_RDWR, 0600);
+            semNome = fd >= 0 || !SemNomeRecusado(errno);
+        }
+        // Where no file can be made without a name: a name of its own, never read as a journal.
+        const QByteArray provisorio = semNome ? QByteArray() : QFile::encodeName(base + SufixoDiarioNovo);
+        if (!semNome)
+            fd = ::open(provisorio.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        numero = errno;
+        if (fd < 0 && numero == EEXIST)
+            continue;
+        if (fd < 0)
+            break;
+        // Dropped, and its provisional name with it while that is still its own.
+        const auto larga = [&] {
+            const auto noNome = provisorio.isEmpty() ? std::nullopt : IdArquivo::DoNome(provisorio);
+            if (noNome && MesmoArquivo(*noNome, IdArquivo::DeDescritor(fd)))
+                ::unlink(provisorio.constData());
+            ::close(fd);
+        };
+        PontoDeParada("diario-criado");
+        // Held elsewhere only by a copy's start looking whether a file made under a name is left over: a new one.
+        if (TrancaRecusada(fd)) {
+            numero = EWOULDBLOCK;
+            larga();
+            continue;
+        }
+        PontoDeParada("diario-trancado");
+        numero = EscreveTudo(fd, cabecalho);
+        if (numero == 0 && ::fsync(fd) != 0)
+            numero = errno;
+        if (numero != 0) {
+            larga();
+            FalhaDiario(nome, numero);
+        }
+        PontoDeParada("diario-escrito");
+        if (provisorio.isEmpty() ? Nomeia(fd, QFile::encodeName(nome))
+                                 : RenomeiaSemSubstituir(provisorio, QFile::encodeName(nome))) {
+            d->fd = fd;
+            d->caminho = nome;
+            if (!SincronizaPasta(pasta))
+                FalhaDiario(nome, errno ? errno : EIO);
+            return d;
+        }
+        numero = errno;
+        larga();
+        // No way to name it (no /proc): made under a name of its own instead.
+        if (provisorio.isEmpty() && numero != EEXIST)
+            semNome = false;
+        // Otherwise a name taken, or the provisional one gone: a new one.
+        else if (numero != EEXIST && numero != ENOENT)
+            break;
+    }
+    if (numero == EWOULDBLOCK)
+        FalhaArquivo(pasta, MotivoSistema(numero), Causa::TravaRecusada, pasta);
+    FalhaDiario(nome, numero);
 }
 
 void ArquivoExportacao::Diario::Anota(const QByteArray& linha, bool comPasta)
 {
-    const QByteArray texto = linha + '\n';
-    errno = 0;
-    if (::write(fd, texto.constData(), size_t(texto.size())) != texto.size() || ::fsync(fd) != 0
-        || (comPasta && !SincronizaPasta(PastaDiario()))) {
-        const int numero = errno ? errno : EIO;
+    int numero = EscreveTudo(fd, linha + '\n');
+    if (numero == 0 && ::fsync(fd) != 0)
+        numero = errno;
+    if (numero == 0 && comPasta && !SincronizaPasta(PastaDiario()))
+        numero = errno ? errno : EIO;
+    if (numero != 0)
         FalhaDiario(caminho, numero);
-    }
 }
 
 void ArquivoExportacao::Diario::Entra(char tipo, const QString& arquivo)
@@ -361,14 +448,14 @@ void ArquivoExportacao::Diario::Entra(char tipo, const QString& arquivo)
 
 void ArquivoExportacao::Diario::Identifica(char tipo, const IdArquivo& id, const char* muda, const QByteArray& resumo)
 {
-    const QByteArray linha = QByteArray("I ") + tipo + ' ' + Texto(id, muda);
+    const QByteArray linha = QByteArray("I ") + tipo + ' ' + TextoIdentidade(id, muda);
     // One write: a journal with the identity has its digest.
     Anota(resumo.isEmpty() ? linha : linha + "\nH " + tipo + ' ' + resumo.toHex());
 }
 
 void ArquivoExportacao::Diario::Anterior(const IdArquivo& id, const char* muda)
 {
-    Anota("O " + Texto(id, muda));
+    Anota("O " + TextoIdentidade(id, muda));
 }
 
 void ArquivoExportacao::Diario::Pendente(const QString& banco, qint64 sessao, const QList<QByteArray>& bloqueios)
@@ -379,14 +466,6 @@ void ArquivoExportacao::Diario::Pendente(const QString& banco, qint64 sessao, co
     for (const QByteArray& linha : bloqueios)
         Anota(linha);
     Anota("P", true);
-}
-
-QByteArray ArquivoExportacao::Diario::Texto(const IdArquivo& id, const char* muda)
-{
-    QByteArray t = QByteArray::number(id.dispositivo) + ' ' + QByteArray::number(id.no) + ' '
-        + QByteArray::number(id.tamanho) + ' ' + QByteArray::number(id.modificacao) + ' '
-        + QByteArray::number(id.mudanca);
-    return *muda ? t + ' ' + muda : t;
 }
 
 void ArquivoExportacao::Diario::Fecha()

@@ -36,7 +36,11 @@ struct ArquivoExportacao::Diario {
 
     ~Diario() { Fecha(); }
 
-    // Error 75 naming the journal when it cannot be written: nothing of the run exists yet.
+    // Made without a name (or under a name of its own no start reads as a
+    // journal), locked, its first lines written, and only then named: no
+    // other copy ever sees it unlocked or empty. Error 75 naming the journal
+    // when it cannot be written, or its folder when its lock is refused:
+    // nothing of the run exists yet.
     static std::unique_ptr<Diario> Cria(const QString& caminhoFinal);
 
     // Appends a line, on the disk before the step it announces.
@@ -48,15 +52,33 @@ struct ArquivoExportacao::Diario {
     // What decides, after a crash, which file stands: the database, the
     // session's lock (0: none), the lock's rows; then "P", the names may move.
     void Pendente(const QString& banco, qint64 sessao, const QList<QByteArray>& bloqueios);
-    static QByteArray Texto(const IdArquivo& id, const char* muda);
     void Fecha();
 };
 
 namespace arquivo_interno {
 
-// The folder of the journals, in the program folder, and their suffix.
+// The folder of the journals, in the program folder, and their suffix; a
+// journal being made under a name has the second one until it is named.
 QString PastaDiario();
 inline const QString SufixoDiario = QStringLiteral(".diario");
+inline const QString SufixoDiarioNovo = QStringLiteral(".diario.novo");
+
+// Whether a file or folder is the user's (the program's user, by its
+// effective id) and no one else may write it.
+bool DoUsuario(const struct stat& st);
+// Whether the journals' folder is the user's and only the user may write in
+// it; a folder of the user's others may write (made under a loose umask) is
+// closed to them first. A journal is acted on only in such a folder.
+bool PastaDiarioDoUsuario();
+
+// A file's identity as a journal writes it ("device inode size mtime ctime"),
+// then `muda` ("+", "~") when given.
+QByteArray TextoIdentidade(const IdArquivo& id, const char* muda = "");
+
+// A journal's bytes, read through its descriptor: at most LimiteDiario and
+// one more, so that a longer one is told by its size.
+inline constexpr qsizetype LimiteDiario = 1 << 20;
+QByteArray LeDiario(int fd);
 
 // A lock row in the journal, as the layer that writes the row described it
 // (LinhaDeBloqueio): "C table locked=value column:kind..." describes its
@@ -92,6 +114,9 @@ struct Registro {
     QList<LinhaDeBloqueio> linhas;
     bool pendente = false;
 
+    // The latest entry of that kind; none when the journal has none.
+    Entrada* Ultima(char tipo);
+    const Entrada* Ultima(char tipo) const;
     // A name a run makes for an entry of that kind: in the final name's folder,
     // "<final name>.<7 letters or digits>" and the kind's suffix. Nothing else
     // (another folder, "..", another shape) is ever acted on.

@@ -32,40 +32,49 @@ bool IdArquivo::Em(const QByteArray& caminho) const
 namespace {
 // The digest of the regular file at `caminho` (no link followed), when it is
 // still `id`'s file and holds its size: read through one descriptor, never
-// past that size.
-QByteArray resumoDe(const QByteArray& caminho, const IdArquivo& id)
+// past that size. None when `bloco` stops the reading.
+std::optional<QByteArray> resumoDe(const QByteArray& caminho, const IdArquivo& id,
+                                   const std::function<bool(qsizetype)>& bloco)
 {
     const int fd = ::open(caminho.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return {};
+        return QByteArray();
     QCryptographicHash hash(QCryptographicHash::Sha256);
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && MesmoArquivo(IdArquivo::De(st), id)
         && st.st_size == id.tamanho;
-    char bloco[65536];
+    char buffer[65536];
     for (qlonglong lidos = 0; ok && lidos < id.tamanho;) {
-        const ssize_t n = ::read(fd, bloco, size_t(std::min<qlonglong>(sizeof bloco, id.tamanho - lidos)));
+        const qsizetype tamanho = qsizetype(std::min<qlonglong>(sizeof buffer, id.tamanho - lidos));
+        if (bloco && !bloco(tamanho)) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        const ssize_t n = ::read(fd, buffer, size_t(tamanho));
         ok = n > 0;
         if (ok) {
-            hash.addData(QByteArrayView(bloco, n));
+            hash.addData(QByteArrayView(buffer, n));
             lidos += n;
         }
     }
     // Nothing past the size: a file that grew meanwhile is not the one read.
-    ok = ok && ::read(fd, bloco, 1) == 0;
+    ok = ok && ::read(fd, buffer, 1) == 0;
     ::close(fd);
     return ok ? hash.result() : QByteArray();
 }
 } // namespace
 
-bool IdArquivo::EmComBytes(const QByteArray& caminho) const
+std::optional<bool> IdArquivo::EmComBytes(const QByteArray& caminho, const std::function<bool(qsizetype)>& bloco) const
 {
     if (!Em(caminho))
         return false;
     const auto agora = DeArquivo(caminho);
     if (desde != Desde::Nome || (agora && agora->mudanca == mudanca))
         return true;
-    return !resumo.isEmpty() && resumoDe(caminho, *this) == resumo;
+    if (resumo.isEmpty())
+        return false;
+    const auto lido = resumoDe(caminho, *this, bloco);
+    return lido ? std::optional(*lido == resumo) : std::nullopt;
 }
 
 IdArquivo IdArquivo::De(const struct stat& st)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 
 struct stat;
@@ -33,7 +34,9 @@ struct IdArquivo {
     // a rename, or a write with its times put back) the bytes decide: the
     // file holds exactly the bytes `resumo` is the digest of. Without a
     // digest (an earlier version's journal) the doubt keeps the file.
-    bool EmComBytes(const QByteArray& caminho) const;
+    // `bloco`, when given, is asked before each block is read, with its size:
+    // false stops the reading, and nothing is decided (none).
+    std::optional<bool> EmComBytes(const QByteArray& caminho, const std::function<bool(qsizetype)>& bloco = {}) const;
 
     static IdArquivo De(const struct stat& st);
     // The regular file at `caminho` (no symlink followed); none for anything else.

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QRandomGenerator>
+#include <atomic>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -17,8 +18,18 @@ namespace kadrel {
 
 namespace arquivo_interno {
 
+namespace {
+std::atomic<qint64> vezesBancoAtual{0};
+} // namespace
+
+qint64 VezesBancoAtual()
+{
+    return vezesBancoAtual;
+}
+
 QString BancoAtual()
 {
+    ++vezesBancoAtual;
     ado::Conexao& conexao = *EstadoDoCore().ConexaoBanco;
     if (conexao.State() != ado::adStateOpen || !conexao.motor())
         return {};

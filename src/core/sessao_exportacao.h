@@ -15,5 +15,8 @@ namespace kadrel::arquivo_interno {
 // never the password. Empty when it cannot be told. A query that fails would
 // spoil an open transaction: the run asks before its own.
 QString BancoAtual();
+// How many times this process has told the database that way: a start does
+// it once, however many runs it settles.
+qint64 VezesBancoAtual();
 
 } // namespace kadrel::arquivo_interno

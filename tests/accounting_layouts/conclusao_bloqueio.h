@@ -22,6 +22,10 @@ protected:
     // connection, in its own time; until then its session lock rightly holds the
     // tidying back. Waits (at most 10 s) until the sessions are as `antes`.
     void esperaSessoesDoFilho(qint64 antes);
+    // The child run to `caminho` killed at `passo`, its sessions gone.
+    void mataFilhoEm(const QString& caminho, const QString& passo);
+    // A run's journal made as an earlier version wrote it: without the digest of its bytes.
+    void semResumo(const QString& diario);
 };
 
 } // namespace kadrel::teste

@@ -128,13 +128,34 @@ void ConclusaoBloqueio::iniciaFilho(QProcess& filho, const QString& caminho, con
     filho.start(QCoreApplication::applicationFilePath(), {u"--gtest_filter=ConclusaoBloqueioFilho.ExportaEBloqueia"_s});
 }
 
+void ConclusaoBloqueio::mataFilhoEm(const QString& caminho, const QString& passo)
+{
+    QProcess filho;
+    const qint64 sessoes = outrasSessoes();
+    iniciaFilho(filho, caminho, passo);
+    ASSERT_TRUE(filho.waitForFinished(120000));
+    ASSERT_EQ(filho.exitStatus(), QProcess::CrashExit) << filho.readAll().toStdString();
+    esperaSessoesDoFilho(sessoes);
+}
+
+void ConclusaoBloqueio::semResumo(const QString& diario)
+{
+    QList<QByteArray> linhas = le(diario).split('\n');
+    const qsizetype antes = linhas.size();
+    linhas.removeIf([](const QByteArray& l) { return l.startsWith("H "); });
+    ASSERT_EQ(linhas.size(), antes - 1);
+    grava(diario, linhas.join('\n'));
+}
+
 QStringList ConclusaoBloqueio::diarios()
 {
     return QDir(QDir(pastas.programa()).filePath(u"exportacoes-em-curso"_s)).entryList(QDir::Files | QDir::Hidden);
 }
 
-// kill -9 before BEGIN, after the rows, after the COMMIT and after the mark's
-// removal, over an older file or none, and over a lock row already there:
+// kill -9 as the journal is made (before its lock, before its first lines,
+// before it is named), before BEGIN, after the rows, after the COMMIT and
+// after the mark's removal, over an older file or none, and over a lock row
+// already there:
 // while the database is not at hand the dead run's files wait, and then the
 // tidying keeps the new file exactly when the rows stand. A file the user
 // writes over the final name after the kill, or deletes and makes again,
@@ -158,6 +179,9 @@ TEST_P(ConclusaoBloqueio, AKillAtEachStepLeavesFileAndRowsInAgreement)
         Usuario usuario = Usuario::Nada; // what the user does at the final name after the kill
         bool outro = false; // a second file of the process opened while the rows are noted
     } casos[] = {
+        {"diario-criado", true, false, false},
+        {"diario-trancado", false, false, false},
+        {"diario-escrito", true, false, false},
         {"antes-begin", true, false, false},
         {"depois-linhas", true, false, false},
         {"depois-linhas", false, true, false},
@@ -260,22 +284,12 @@ TEST_P(ConclusaoBloqueio, AnEarlierVersionsJournalKeepsAFileInDoubt)
         for (const QString& f : QDir(exportacao.path()).entryList(QDir::Files | QDir::Hidden))
             QFile::remove(QDir(exportacao.path()).filePath(f));
         grava(caminho, "antigo");
-        QProcess filho;
-        const qint64 sessoes = outrasSessoes();
-        iniciaFilho(filho, caminho, u"depois-troca"_s);
-        ASSERT_TRUE(filho.waitForFinished(120000));
-        ASSERT_EQ(filho.exitStatus(), QProcess::CrashExit) << filho.readAll().toStdString();
-        esperaSessoesDoFilho(sessoes);
+        ASSERT_NO_FATAL_FAILURE(mataFilhoEm(caminho, u"depois-troca"_s));
         if (doUsuario)
             gravaNoLugar(caminho, "NOVO");
         ASSERT_EQ(diarios().size(), 1);
         const QString diario = QDir(pastaDiarios).filePath(diarios().constFirst());
-        // As an earlier version wrote it: no digest.
-        QList<QByteArray> linhas = le(diario).split('\n');
-        const qsizetype antes = linhas.size();
-        linhas.removeIf([](const QByteArray& l) { return l.startsWith("H "); });
-        ASSERT_EQ(linhas.size(), antes - 1);
-        grava(diario, linhas.join('\n'));
+        ASSERT_NO_FATAL_FAILURE(semResumo(diario));
         ArquivoExportacao::Arruma();
         EXPECT_EQ(le(caminho), doUsuario ? QByteArray("NOVO") : QByteArray("novo"));
         QStringList outros = QDir(exportacao.path()).entryList(QDir::Files | QDir::Hidden);
@@ -293,6 +307,60 @@ TEST_P(ConclusaoBloqueio, AnEarlierVersionsJournalKeepsAFileInDoubt)
         EXPECT_TRUE(dialogos.Caixas().isEmpty());
         QFile::remove(diario);
     }
+}
+
+// The same journal whose lock row stands (its COMMIT landed before the kill):
+// the older file the user agreed to replace goes, the file in doubt and the
+// journal stay, and the box tells each file with what was done to it.
+TEST_P(ConclusaoBloqueio, AKeptJournalsBoxTellsWhatWasDoneToEachFile)
+{
+    abreSessao();
+    QTemporaryDir exportacao;
+    const QString caminho = QDir(exportacao.path()).filePath(u"Mov.txt"_s);
+    const QString pastaDiarios = QDir(pastas.programa()).filePath(u"exportacoes-em-curso"_s);
+    executa({u"DELETE FROM CTB_CONTROLE_EXPORTACAO"_s});
+    grava(caminho, "antigo");
+    ASSERT_NO_FATAL_FAILURE(mataFilhoEm(caminho, u"depois-troca"_s));
+    ASSERT_EQ(diarios().size(), 1);
+    const QString diario = QDir(pastaDiarios).filePath(diarios().constFirst());
+    ASSERT_NO_FATAL_FAILURE(semResumo(diario));
+    // After the exchange of names the older file is at the work name.
+    const QStringList outros = QDir(exportacao.path()).entryList({u"*.parcial"_s}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(outros.size(), 1);
+    const QString anterior = QDir(exportacao.path()).filePath(outros.first());
+    ASSERT_EQ(le(anterior), QByteArray("antigo"));
+    const QString dia = FormataDataBanco(QVariant(QDate(2024, 1, 31)));
+    executa({u"INSERT INTO CTB_CONTROLE_EXPORTACAO (CD_EMP, CD_FILIAL, DT_EXPORT, LIBERADO) VALUES (1, 1, "_s + dia
+             + u", 'N')"_s});
+
+    ArquivoExportacao::Arruma();
+    EXPECT_EQ(le(caminho), QByteArray("novo"));
+    EXPECT_EQ(le(anterior), QByteArray("<ausente>"));
+    EXPECT_EQ(diarios().size(), 1);
+    ASSERT_EQ(dialogos.Caixas().size(), 1);
+    const QString texto = dialogos.Caixas().constFirst().texto;
+    const auto linha = [&](const QString& inicio) {
+        for (const QString& l : texto.split(u'\n'))
+            if (l.startsWith(inicio))
+                return l;
+        return QString();
+    };
+    // The file kept as it is, under the words that say so; the older one told as removed, and why.
+    const qsizetype mantidos = texto.indexOf(u"manteve como estão"_s);
+    const qsizetype feitos = texto.indexOf(u"O que o sistema fez com arquivos dessas exportações:"_s);
+    ASSERT_GE(mantidos, 0) << texto.toStdString();
+    ASSERT_GT(feitos, mantidos) << texto.toStdString();
+    EXPECT_EQ(linha(caminho), caminho) << texto.toStdString();
+    EXPECT_LT(texto.indexOf(caminho + u'\n'), feitos);
+    EXPECT_EQ(linha(anterior),
+              anterior + u" (arquivo anterior, removido: a exportação que o substituiu foi confirmada)"_s)
+        << texto.toStdString();
+    EXPECT_GT(texto.indexOf(anterior), feitos);
+    dialogos.Limpa();
+    ArquivoExportacao::Arruma();
+    EXPECT_TRUE(dialogos.Caixas().isEmpty());
+    EXPECT_EQ(le(caminho), QByteArray("novo"));
+    QFile::remove(diario);
 }
 
 // A journal is data. From a real run's journal (killed after its COMMIT), a
@@ -426,9 +494,10 @@ TEST_P(ConclusaoBloqueio, AForgedOrForeignJournalIsKeptAndNeverActedOn)
         // (EXPECT, and counted from what came: a case not told still lets the others show.)
         EXPECT_EQ(dialogos.Caixas().size(), contados + 1);
         contados = dialogos.Caixas().size();
-        if (contados > 0)
+        if (contados > 0) {
             EXPECT_TRUE(dialogos.Caixas().last().texto.contains(caminho + u'\n'))
                 << dialogos.Caixas().last().texto.toStdString();
+        }
         ArquivoExportacao::Arruma();
         EXPECT_EQ(dialogos.Caixas().size(), contados);
         QFile::remove(forjado);

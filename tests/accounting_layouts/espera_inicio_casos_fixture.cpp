@@ -5,6 +5,7 @@
 #include "conclusao_bloqueio.h"
 
 #include "core/arquivo_exportacao.h"
+#include "core/sessao_exportacao.h"
 #include "core/estado.h"
 #include "platform/dialogos.h"
 #include "platform/dialeto.h"
@@ -87,7 +88,8 @@ private:
 // asks the database once (a lock refused ends its wait) and gives its
 // statements five seconds in all; it tells, in one box, the files of the two
 // journals it keeps (the older file under its work name included), and not
-// again at the next start. Once the lock is gone the three runs are settled.
+// again at the next start. Once the lock is gone the three runs are settled
+// by a start that asks who the database is once.
 TEST_P(ConclusaoBloqueio, AStartUnderAnotherProgramsLockWaitsOnceAndTellsWhatItKeeps)
 {
     abreSessao();
@@ -167,7 +169,10 @@ TEST_P(ConclusaoBloqueio, AStartUnderAnotherProgramsLockWaitsOnceAndTellsWhatItK
     EXPECT_EQ(le(trabalho), QByteArray("do usuario"));
 
     outroPrograma->Libera();
+    // A start that settles the three runs tells the database by its identity once.
+    const qint64 perguntas = arquivo_interno::VezesBancoAtual();
     ArquivoExportacao::Arruma();
+    EXPECT_EQ(arquivo_interno::VezesBancoAtual() - perguntas, 1);
     EXPECT_EQ(diarios(), (QStringList{u"8.anterior.diario"_s, u"9.outro.diario"_s}));
     for (const QString& nome : runs)
         EXPECT_EQ(le(em(nome)), QByteArray("novo")) << nome.toStdString();

@@ -1,4 +1,5 @@
 #include "core/arquivo_exportacao.h"
+#include "core/arrumacao_exportacao.h"
 #include "core/estado.h"
 #include "core/trata_erro.h"
 #include "platform/dialogos.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <functional>
@@ -26,6 +28,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -35,8 +38,20 @@ std::atomic<bool> semTroca{false};
 std::atomic<bool> semLigacoes{false};
 // A file system that refuses flock (NFS without its lock daemon).
 std::atomic<bool> semFlock{false};
-// Every lock held elsewhere: flock answers that it would wait.
+// Every lock of the run's files held elsewhere (its journal's apart): flock answers that it would wait.
 std::atomic<bool> flockOcupado{false};
+// The same for the run's journal alone.
+std::atomic<bool> diarioOcupado{false};
+
+// Whether the descriptor is of a file in the program's journals' folder (made without a name or not).
+bool noDiario(int fd)
+{
+    char alvo[4096];
+    const QByteArray proprio = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t n = ::readlink(proprio.constData(), alvo, sizeof alvo);
+    const QByteArray pasta = qgetenv("KADREL_HOME") + "/exportacoes-em-curso/";
+    return n > 0 && QByteArray(alvo, n).startsWith(pasta);
+}
 } // namespace
 
 namespace kadrel::teste {
@@ -50,7 +65,7 @@ extern "C" int flock(int fd, int operacao) noexcept
         errno = ENOLCK;
         return -1;
     }
-    if (flockOcupado) {
+    if ((flockOcupado || diarioOcupado) && (noDiario(fd) ? diarioOcupado : flockOcupado)) {
         errno = EWOULDBLOCK;
         return -1;
     }
@@ -391,9 +406,10 @@ TEST_F(ArquivoExportacaoTeste, FullDiskAndReadOnlyFolderNameTheCause)
     EXPECT_FALSE(QFileInfo::exists(final));
 }
 
-// The program's journals' folder full, then read-only: the export is refused
+// The program's journals' folder full (from the start, or in the middle of
+// a journal's line, written in part), then read-only: the export is refused
 // before anything is made, with a message that names that folder and the
-// system's reason, and says another export folder does not help.
+// system's own reason, and says another export folder does not help.
 TEST_F(ArquivoExportacaoTeste, AJournalFolderFullOrReadOnlyIsNamedWithTheReason)
 {
     teste::SistemaArquivosPequeno pequeno(64);
@@ -403,34 +419,54 @@ TEST_F(ArquivoExportacaoTeste, AJournalFolderFullOrReadOnlyIsNamedWithTheReason)
     QDir(diarios).removeRecursively();
     ASSERT_TRUE(QFile::link(pequeno.pasta(), diarios));
     const auto volta = qScopeGuard([&] { QFile::remove(diarios); });
-    {
-        QFile cheio(QDir(pequeno.pasta()).filePath(u"cheio.bin"_s));
-        ASSERT_TRUE(cheio.open(QIODevice::WriteOnly));
-        while (cheio.write(QByteArray(1024, 'x')) == 1024 && cheio.flush()) {
+    const int enche = ::open(QFile::encodeName(QDir(pequeno.pasta()).filePath(u"cheio.bin"_s)).constData(),
+                             O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    ASSERT_GE(enche, 0);
+    const auto ateCheio = [&] {
+        const QByteArray bloco(1024, 'x');
+        while (::write(enche, bloco.constData(), size_t(bloco.size())) > 0) {
         }
-    }
-    const auto falha = [&]() -> std::optional<Erro> {
+    };
+    const auto falha = [&](const QString& final) -> std::optional<Erro> {
         ArquivoExportacao arquivo;
         try {
-            arquivo.Abre(caminho);
+            arquivo.Abre(final);
         } catch (const Erro& e) {
             return e;
         }
         return std::nullopt;
     };
-    const auto cheio = falha();
-    ASSERT_TRUE(cheio);
     const QString semEspaco = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    const QString mensagemCheio = u"Disco cheio: não há espaço para gravar na pasta "_s + diarios
+        + u", onde o programa anota as exportações em curso ("_s + semEspaco
+        + u").\r\nLibere espaço no disco e tente novamente."_s;
+    // One page left: a journal's first lines (a long path, each letter three bytes encoded twice) fit in it,
+    // the next one does not.
+    ateCheio();
+    struct stat st {};
+    ASSERT_EQ(::fstat(enche, &st), 0);
+    ASSERT_EQ(::ftruncate(enche, (st.st_size / 4096 - 1) * 4096), 0);
+    const QString longo = QString(120, u'é');
+    const QString fundo = pasta.filePath(longo + u'/' + longo + u'/' + longo);
+    const auto noMeio = falha(QDir(fundo).filePath(u"Mov.txt"_s));
+    ASSERT_TRUE(noMeio);
+    EXPECT_EQ(noMeio->causa(), Causa::DiscoCheio) << noMeio->what();
+    EXPECT_EQ(noMeio->nomes(), (QStringList{diarios, semEspaco, NomeDiario}));
+    EXPECT_EQ(MotivoDoErro(*noMeio), mensagemCheio);
+    EXPECT_EQ(QDir(fundo).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(QDir(pequeno.pasta()).entryList(QDir::Files | QDir::Hidden), QStringList{u"cheio.bin"_s});
+
+    ateCheio();
+    const auto cheio = falha(caminho);
+    ASSERT_TRUE(cheio);
     EXPECT_EQ(cheio->causa(), Causa::DiscoCheio) << cheio->what();
     EXPECT_EQ(cheio->nomes(), (QStringList{diarios, semEspaco, NomeDiario}));
-    EXPECT_EQ(MotivoDoErro(*cheio),
-              u"Disco cheio: não há espaço para gravar na pasta "_s + diarios
-                  + u", onde o programa anota as exportações em curso ("_s + semEspaco
-                  + u").\r\nLibere espaço no disco e tente novamente."_s);
+    EXPECT_EQ(MotivoDoErro(*cheio), mensagemCheio);
     EXPECT_EQ(Arquivos(), QStringList());
 
+    ::close(enche);
     ASSERT_TRUE(pequeno.SomenteLeitura());
-    const auto somenteLeitura = falha();
+    const auto somenteLeitura = falha(caminho);
     ASSERT_TRUE(somenteLeitura);
     const QString motivo = QString::fromLocal8Bit(std::strerror(EROFS));
     EXPECT_EQ(somenteLeitura->causa(), Causa::PastaSomenteLeitura) << somenteLeitura->what();
@@ -775,6 +811,7 @@ TEST(ArquivoExportacaoOutraCopia, Arruma)
     if (qEnvironmentVariable(VariavelOutraCopia) != QStringLiteral("arruma"))
         GTEST_SKIP() << "run by ALiveCopysPendingFilesAreLeftToIt";
     semFlock = qEnvironmentVariableIsSet("KADREL_TESTE_SEM_FLOCK");
+    DialogosRoteirizados roteiro;
     ArquivoExportacao::Arruma();
 }
 
@@ -939,32 +976,42 @@ TEST_F(ArquivoExportacaoTeste, ALinkOrAPipeAtTheFinalNameIsRefusedAndNeverMoved)
 
 // flock answering that another holds the lock, every time: the work files
 // and marks the run made and could not lock go at once, with a file made
-// under its name or without one, and the error says why.
+// under its name or without one, and the error says why. The same for the
+// run's own journal (as a copy's start holds a journal while it reads it):
+// the run never goes on unlocked; it is refused at once, naming the
+// journals' folder, and leaves no journal.
 TEST_F(ArquivoExportacaoTeste, FilesThatCannotBeLockedAreRemovedAtOnceAndTheErrorSaysSo)
 {
     const QString sub = pasta.filePath(QStringLiteral("sub"));
-    for (const bool semNome : {false, true}) {
-        SCOPED_TRACE(semNome);
-        semArquivoSemNome = semNome;
-        flockOcupado = true;
-        std::optional<Erro> erro;
-        ArquivoExportacao a;
-        try {
-            a.Abre(caminho);
-        } catch (const Erro& e) {
-            erro = e;
+    const QString diarios = QDir(qEnvironmentVariable("KADREL_HOME")).filePath(u"exportacoes-em-curso"_s);
+    for (const bool doDiario : {false, true}) {
+        for (const bool semNome : {false, true}) {
+            SCOPED_TRACE(std::to_string(doDiario) + std::to_string(semNome));
+            const QString recusada = doDiario ? diarios : sub;
+            semArquivoSemNome = semNome;
+            (doDiario ? diarioOcupado : flockOcupado) = true;
+            std::optional<Erro> erro;
+            ArquivoExportacao a;
+            try {
+                a.Abre(caminho);
+            } catch (const Erro& e) {
+                erro = e;
+            }
+            flockOcupado = false;
+            diarioOcupado = false;
+            semArquivoSemNome = false;
+            ASSERT_TRUE(erro);
+            EXPECT_EQ(erro->numero(), erros::AcessoArquivo);
+            EXPECT_EQ(erro->causa(), Causa::TravaRecusada) << erro->what();
+            EXPECT_EQ(erro->nomes(), QStringList{recusada});
+            EXPECT_EQ(MotivoDoErro(*erro),
+                      u"Não foi possível travar os arquivos da pasta "_s + recusada
+                          + u": outro programa os mantém travados.\r\nFeche o outro programa e "
+                            u"tente novamente."_s);
+            EXPECT_FALSE(a.Aberto());
+            EXPECT_EQ(Entradas(sub), QStringList());
+            EXPECT_EQ(Diarios(), QStringList());
         }
-        flockOcupado = false;
-        semArquivoSemNome = false;
-        ASSERT_TRUE(erro);
-        EXPECT_EQ(erro->numero(), erros::AcessoArquivo);
-        EXPECT_EQ(erro->causa(), Causa::TravaRecusada) << erro->what();
-        EXPECT_EQ(erro->nomes(), QStringList{sub});
-        EXPECT_TRUE(
-            MotivoDoErro(*erro).startsWith(QStringLiteral("Não foi possível travar os arquivos da pasta ") + sub));
-        EXPECT_FALSE(a.Aberto());
-        EXPECT_EQ(Entradas(sub), QStringList());
-        EXPECT_EQ(Diarios(), QStringList());
     }
 }
 
@@ -973,7 +1020,9 @@ TEST_F(ArquivoExportacaoTeste, FilesThatCannotBeLockedAreRemovedAtOnceAndTheErro
 // leaves nothing behind; where the file system cannot, the journal named the
 // file before it was made, and the tidying removes it while it is still an
 // empty regular file of one link. A byte written into it, or a second link,
-// keeps it.
+// keeps it. Killed as the journal itself is made (before its lock, before its
+// first lines, before its name): no other copy ever sees a journal; where it
+// had to be made under a name of its own, the next start removes it.
 TEST_F(ArquivoExportacaoTeste, AKillBeforeAFilesIdentityLeavesNothing)
 {
     const QString sub = pasta.filePath(QStringLiteral("sub"));
@@ -983,6 +1032,12 @@ TEST_F(ArquivoExportacaoTeste, AKillBeforeAFilesIdentityLeavesNothing)
         const char* passo;
         Depois depois = Depois::Nada; // what happens to the file left before the tidying
     } casos[] = {
+        {"escrevendo", "diario-criado"},
+        {"escrevendo", "diario-trancado"},
+        {"escrevendo", "diario-escrito"},
+        {"escrevendo semTmpfile", "diario-criado"},
+        {"escrevendo semTmpfile", "diario-trancado"},
+        {"escrevendo semTmpfile", "diario-escrito"},
         {"escrevendo", "depois-criacao"},
         {"escrevendo semTmpfile", "depois-criacao"},
         {"confirmando semTmpfile", "depois-criacao-marca"},
@@ -1000,8 +1055,16 @@ TEST_F(ArquivoExportacaoTeste, AKillBeforeAFilesIdentityLeavesNothing)
         deixados.removeAll(QStringLiteral("Mov.txt"));
         const bool semNome = QString::fromLatin1(c.caso).contains(QStringLiteral("semTmpfile"));
         const bool marca = std::string(c.passo) == "depois-criacao-marca";
+        const bool diario = std::string(c.passo).starts_with("diario-");
+        // Killed as its journal was made: nothing another copy would read as a journal; made under a name of
+        // its own, that one alone.
+        if (diario) {
+            EXPECT_EQ(Diarios().filter(QRegularExpression(u"\\.diario$"_s)), QStringList());
+            EXPECT_EQ(Diarios().size(), semNome ? 1 : 0) << Diarios().join(u' ').toStdString();
+        }
         // The work file, written whole before the mark, and the empty file under its name.
-        ASSERT_EQ(deixados.size(), (semNome ? 1 : 0) + (marca ? 1 : 0)) << deixados.join(u' ').toStdString();
+        ASSERT_EQ(deixados.size(), diario ? 0 : (semNome ? 1 : 0) + (marca ? 1 : 0))
+            << deixados.join(u' ').toStdString();
         QStringList mantidos{QStringLiteral("Mov.txt")};
         if (c.depois != Depois::Nada) {
             const QString vazio = QDir(sub).filePath(deixados.constFirst());
@@ -1016,10 +1079,224 @@ TEST_F(ArquivoExportacaoTeste, AKillBeforeAFilesIdentityLeavesNothing)
             }
             mantidos << deixados.constFirst();
         }
-        ArquivoExportacao::ArrumaPasta(sub);
+        // A run that never began is the start's to tidy: an export into the folder leaves it.
+        if (diario)
+            ArquivoExportacao::Arruma();
+        else
+            ArquivoExportacao::ArrumaPasta(sub);
         EXPECT_EQ(Entradas(sub), mantidos);
         EXPECT_EQ(Le(caminho), QByteArray("antigo"));
         EXPECT_EQ(Diarios(), QStringList());
+        EXPECT_TRUE(roteiro.Caixas().isEmpty());
         QFile::remove(pasta.filePath(QStringLiteral("outro-nome")));
     }
+}
+
+namespace {
+// The child's next stop (SIGSTOP), taken; false when it ended instead (left
+// for QProcess to reap).
+bool EsperaParada(const QProcess& filho)
+{
+    siginfo_t info{};
+    const auto pid = id_t(filho.processId());
+    if (pid == 0 || ::waitid(P_PID, pid, &info, WSTOPPED | WEXITED | WNOWAIT) != 0 || info.si_code != CLD_STOPPED)
+        return false;
+    return ::waitid(P_PID, pid, &info, WSTOPPED) == 0;
+}
+
+const char* const VariavelAberto = "KADREL_TESTE_ABERTO";
+} // namespace
+
+// The run of a copy that stops (SIGSTOP) once its file is open, for another
+// copy's start to meet it alive, then ends as usual.
+TEST(ArquivoExportacaoOutraCopia, ExportaComPausa)
+{
+    if (qEnvironmentVariable(VariavelOutraCopia) != u"pausa"_s)
+        GTEST_SKIP() << "run by AJournalIsSeenByOtherCopiesOnlyOnceLocked";
+    DialogosRoteirizados roteiro;
+    semArquivoSemNome = qEnvironmentVariableIsSet("KADREL_TESTE_SEM_TMPFILE");
+    ArquivoExportacao a;
+    a.Abre(qEnvironmentVariable(VariavelMorteArquivo));
+    Grava(qEnvironmentVariable(VariavelAberto), "aberto");
+    ::raise(SIGSTOP);
+    a.Escreve(QByteArray("novo"));
+    ASSERT_TRUE(a.Conclui());
+    EXPECT_TRUE(roteiro.Caixas().isEmpty());
+}
+
+// Another copy's start meets a run at the instant its journal is made (the
+// run stopped there, before its lock) and holds every file of the journals'
+// folder locked, as a start holds a journal it reads, while the run takes its
+// lock; later that copy's start tidies while the run lives. No copy sees the
+// run's journal before it is locked and written, the run never goes on
+// unlocked, and it is never settled as dead: it ends as if alone. With the
+// journal made without a name, and under a name of its own.
+TEST_F(ArquivoExportacaoTeste, AJournalIsSeenByOtherCopiesOnlyOnceLocked)
+{
+    QDir().mkpath(pasta.filePath(u"sub"_s));
+    const QString diarios = QDir(qEnvironmentVariable("KADREL_HOME")).filePath(u"exportacoes-em-curso"_s);
+    QTemporaryDir sinais;
+    const QString aberto = QDir(sinais.path()).filePath(u"aberto"_s);
+    for (const bool semNome : {false, true}) {
+        SCOPED_TRACE(semNome ? "made under a name of its own" : "made without a name");
+        Grava(caminho, "antigo");
+        QFile::remove(aberto);
+        QProcess outra;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QString::fromLatin1(VariavelOutraCopia), u"pausa"_s);
+        ambiente.insert(QString::fromLatin1(VariavelMorteArquivo), caminho);
+        ambiente.insert(QString::fromLatin1(VariavelAberto), aberto);
+        ambiente.insert(u"KADREL_PARA_EM"_s, u"diario-criado:pausa"_s);
+        if (semNome)
+            ambiente.insert(u"KADREL_TESTE_SEM_TMPFILE"_s, u"1"_s);
+        outra.setProcessEnvironment(ambiente);
+        outra.setProcessChannelMode(QProcess::MergedChannels);
+        outra.start(QCoreApplication::applicationFilePath(),
+                    {u"--gtest_filter=ArquivoExportacaoOutraCopia.ExportaComPausa"_s});
+        ASSERT_TRUE(outra.waitForStarted());
+        ASSERT_TRUE(EsperaParada(outra));
+        // Nothing another copy would read as a journal.
+        EXPECT_EQ(Diarios().filter(QRegularExpression(u"\\.diario$"_s)), QStringList());
+        std::vector<int> tidos;
+        for (const QString& nome : Entradas(diarios)) {
+            const int fd = ::open(QFile::encodeName(QDir(diarios).filePath(nome)).constData(), O_RDONLY | O_CLOEXEC);
+            if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+                tidos.push_back(fd);
+            else if (fd >= 0)
+                ::close(fd);
+        }
+        // Each journal it makes stops it again, until its file is open.
+        do
+            ::kill(pid_t(outra.processId()), SIGCONT);
+        while (EsperaParada(outra) && !QFileInfo::exists(aberto));
+        for (const int fd : tidos)
+            ::close(fd);
+        ASSERT_TRUE(QFileInfo::exists(aberto)) << outra.readAll().toStdString();
+        ArquivoExportacao::Arruma();
+        EXPECT_TRUE(roteiro.Caixas().isEmpty());
+        ::kill(pid_t(outra.processId()), SIGCONT);
+        ASSERT_TRUE(outra.waitForFinished(60000));
+        EXPECT_EQ(outra.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(outra.exitCode(), 0) << outra.readAll().toStdString();
+        EXPECT_EQ(Le(caminho), QByteArray("novo"));
+        EXPECT_EQ(Arquivos(), QStringList{u"Mov.txt"_s});
+        EXPECT_EQ(Diarios(), QStringList());
+    }
+}
+
+// A file in doubt (renamed: its bytes decide) is read back within a start's
+// wait: a start whose wait is spent reads none of it and leaves the run, its
+// files and its journal as they are; the next export into that folder reads
+// it whole and settles the run.
+TEST_F(ArquivoExportacaoTeste, AFileInDoubtIsReadWithinTheStartsWait)
+{
+    const QString sub = pasta.filePath(u"sub"_s);
+    QDir().mkpath(sub);
+    Grava(caminho, "antigo");
+    // Killed right after the exchange of names, before the file's identity under its new name is journalled.
+    MorreEm(u"confirmando"_s, caminho, u"depois-troca"_s);
+    const QStringList deixados = Arquivos();
+    ASSERT_EQ(Le(caminho).size(), 20 << 20);
+    ASSERT_EQ(Diarios().size(), 1);
+    arquivo_interno::Arrumacao gasta;
+    gasta.fim = std::chrono::steady_clock::time_point{};
+    arquivo_interno::ArrumaDiario({}, gasta);
+    EXPECT_EQ(gasta.lidos, 0);
+    EXPECT_EQ(Arquivos(), deixados);
+    EXPECT_EQ(Le(caminho).size(), 20 << 20);
+    EXPECT_EQ(Diarios().size(), 1);
+    arquivo_interno::Arrumacao exportacao;
+    arquivo_interno::ArrumaDiario(sub, exportacao);
+    EXPECT_EQ(exportacao.lidos, 20 << 20);
+    EXPECT_EQ(Le(caminho), QByteArray("antigo"));
+    EXPECT_EQ(Arquivos(), QStringList{u"Mov.txt"_s});
+    EXPECT_EQ(Diarios(), QStringList());
+}
+
+// A dead run's journal that another user owns, or one in a journals' folder
+// another user owns and others may write, is never acted on: kept, and told
+// with its files. The user's own folder left open to others' writes is closed
+// to them, and its journals acted on. Once the journal and its folder are the
+// user's again, the run is settled.
+TEST_F(ArquivoExportacaoTeste, OnlyTheUsersOwnJournalsAreActedOn)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    const QString sub = pasta.filePath(u"sub"_s);
+    QDir().mkpath(sub);
+    const QString diarios = QDir(qEnvironmentVariable("KADREL_HOME")).filePath(u"exportacoes-em-curso"_s);
+    const QByteArray pastaLocal = QFile::encodeName(diarios);
+    const uid_t outro = 65534;
+    enum class Caso { DiarioDeOutro, PastaDeOutro, PastaAberta };
+    for (const Caso caso : {Caso::DiarioDeOutro, Caso::PastaDeOutro, Caso::PastaAberta}) {
+        SCOPED_TRACE(int(caso));
+        roteiro.Limpa();
+        Grava(caminho, "antigo");
+        MorreEm(u"confirmando"_s, caminho);
+        const QStringList deixados = Arquivos();
+        ASSERT_EQ(Diarios().size(), 1);
+        const QByteArray diario = QFile::encodeName(QDir(diarios).filePath(Diarios().constFirst()));
+        const bool feito = caso == Caso::DiarioDeOutro ? ::chown(diario.constData(), outro, outro) == 0
+            : caso == Caso::PastaDeOutro
+            ? ::chown(pastaLocal.constData(), outro, outro) == 0 && ::chmod(pastaLocal.constData(), 0777) == 0
+            : ::chmod(pastaLocal.constData(), 0777) == 0;
+        ASSERT_TRUE(feito);
+        ArquivoExportacao::Arruma();
+        if (caso == Caso::PastaAberta) {
+            struct stat st {};
+            ASSERT_EQ(::stat(pastaLocal.constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0755u);
+            EXPECT_EQ(Le(caminho), QByteArray("antigo"));
+            EXPECT_EQ(Arquivos(), QStringList{u"Mov.txt"_s});
+            EXPECT_EQ(Diarios(), QStringList());
+            EXPECT_TRUE(roteiro.Caixas().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(Arquivos(), deixados);
+        EXPECT_EQ(Le(caminho).size(), 20 << 20);
+        EXPECT_EQ(Diarios().size(), 1);
+        ASSERT_EQ(roteiro.Caixas().size(), 1);
+        EXPECT_TRUE(roteiro.Caixas().constFirst().texto.contains(caminho + u'\n'))
+            << roteiro.Caixas().constFirst().texto.toStdString();
+        ArquivoExportacao::ArrumaPasta(sub);
+        EXPECT_EQ(Arquivos(), deixados);
+        ASSERT_EQ(::chown(diario.constData(), 0, 0), 0);
+        ASSERT_EQ(::chown(pastaLocal.constData(), 0, 0), 0);
+        ASSERT_EQ(::chmod(pastaLocal.constData(), 0700), 0);
+        ArquivoExportacao::Arruma();
+        EXPECT_EQ(Le(caminho), QByteArray("antigo"));
+        EXPECT_EQ(Arquivos(), QStringList{u"Mov.txt"_s});
+        EXPECT_EQ(Diarios(), QStringList());
+        EXPECT_EQ(roteiro.Caixas().size(), 1);
+    }
+}
+
+// Two starts at once, one stopped between taking a kept journal to tell and
+// its box: the other does not tell that journal again.
+TEST_F(ArquivoExportacaoTeste, TwoStartsAtOnceTellAKeptJournalOnce)
+{
+    QDir().mkpath(pasta.filePath(u"sub"_s));
+    Grava(caminho, "antigo");
+    const QString diarios = QDir(qEnvironmentVariable("KADREL_HOME")).filePath(u"exportacoes-em-curso"_s);
+    QDir().mkpath(diarios);
+    // A journal that does not read: kept, and told.
+    Grava(QDir(diarios).filePath(u"1.velho.diario"_s),
+          "K 1 - -\nF " + QFile::encodeName(caminho).toPercentEncoding() + "\nZ\n");
+    QProcess outra;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QString::fromLatin1(VariavelOutraCopia), u"arruma"_s);
+    ambiente.insert(u"KADREL_PARA_EM"_s, u"antes-aviso:pausa"_s);
+    outra.setProcessEnvironment(ambiente);
+    outra.setProcessChannelMode(QProcess::MergedChannels);
+    outra.start(QCoreApplication::applicationFilePath(), {u"--gtest_filter=ArquivoExportacaoOutraCopia.Arruma"_s});
+    ASSERT_TRUE(outra.waitForStarted());
+    ASSERT_TRUE(EsperaParada(outra)) << outra.readAll().toStdString();
+    ArquivoExportacao::Arruma();
+    EXPECT_TRUE(roteiro.Caixas().isEmpty());
+    ::kill(pid_t(outra.processId()), SIGCONT);
+    ASSERT_TRUE(outra.waitForFinished(60000));
+    EXPECT_EQ(outra.exitCode(), 0) << outra.readAll().toStdString();
+    ArquivoExportacao::Arruma();
+    EXPECT_TRUE(roteiro.Caixas().isEmpty());
+    EXPECT_EQ(Diarios(), QStringList{u"1.velho.diario"_s});
 }
