@@ -186,6 +186,15 @@ bool EhDeSequencia(char32_t c)
         || (c >= 0xE0100 && c <= 0xE01EF);
 }
 
+// Whether a sequence stays open after `c`, a character that shows: after a symbol (an emoji) or what
+// continues its sequence.
+bool SequenciaAberta(bool aberta, char32_t c)
+{
+    const QChar::Category cat = QChar::category(c);
+    return cat == QChar::Symbol_Other || cat == QChar::Symbol_Modifier
+        || (aberta && (cat == QChar::Mark_NonSpacing || cat == QChar::Mark_Enclosing));
+}
+
 } // namespace
 
 qint64& PontosDeNomes()
@@ -206,9 +215,7 @@ QString SemCaracteresDeControle(QString texto)
     bool emSequencia = false; // after a symbol (an emoji) or what continues its sequence
     CadaPonto(texto, [&](char32_t c) {
         if (!EhInvisivelNoNome(c)) {
-            const QChar::Category cat = QChar::category(c);
-            emSequencia = cat == QChar::Symbol_Other || cat == QChar::Symbol_Modifier
-                || (emSequencia && (cat == QChar::Mark_NonSpacing || cat == QChar::Mark_Enclosing));
+            emSequencia = SequenciaAberta(emSequencia, c);
             Acrescenta(r, c);
         } else if (EhBranco(c)) {
             emSequencia = false;
@@ -305,8 +312,15 @@ QString NomeComCodigos(const QString& nome, bool marcas)
 {
     QString r;
     r.reserve(nome.size());
+    qsizetype marcasSeguidas = 0;
+    bool emSequencia = false;
     CadaPonto(nome, [&](char32_t c) {
-        bool codigo = EhInvisivelNoNome(c) || (c != u' ' && EhBranco(c));
+        marcasSeguidas = QChar::isMark(c) ? marcasSeguidas + 1 : 0;
+        const bool invisivel = EhInvisivelNoNome(c);
+        // A joiner, a selector or a tag inside an emoji's sequence is part of what shows.
+        const bool daSequencia = invisivel && emSequencia && EhDeSequencia(c);
+        emSequencia = !invisivel ? SequenciaAberta(emSequencia, c) : daSequencia;
+        bool codigo = (invisivel && !daSequencia) || (c != u' ' && EhBranco(c)) || marcasSeguidas > MarcasMostradas;
         if (!codigo && marcas && c >= 0x80) {
             QString um;
             Acrescenta(um, c);

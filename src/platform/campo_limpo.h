@@ -50,10 +50,15 @@ qint64& PontosDeNomes();
 // character or a code point Unicode says to ignore when it cannot be shown.
 bool EhInvisivelNoNome(char32_t c);
 
-// A name as a message shows it beside another: each character that shows
-// nothing (or only a blank other than the plain one) as its code, "<U+00AD>";
-// with `marcas`, combining marks and characters that are other characters in
-// compatibility form too, for two names that look the same otherwise.
+// The combining marks in a row a message shows on one letter; the further ones are shown as codes.
+constexpr qsizetype MarcasMostradas = 4;
+
+// A name as a message shows it (alone or beside another): each character that
+// shows nothing (or only a blank other than the plain one: a line break
+// included) as its code, "<U+00AD>", and so each combining mark of a run past
+// MarcasMostradas, which would pile up past its line; with `marcas`, combining
+// marks and characters that are other characters in compatibility form too,
+// for two names that look the same otherwise.
 QString NomeComCodigos(const QString& nome, bool marcas = false);
 
 // The characters of a text as a limit counts them and as a database counts
