@@ -318,8 +318,7 @@ QString CUBOAPRESENTACAO::falhaDoCenario(const QByteArray& layout)
         bool aplicado = false;
         try {
             Cubo prova;
-            aplicaCenario(prova, layout, CamposBase, *dados, dados == &mostrados && !dadosDaTela_.isEmpty(),
-                          aplicado);
+            aplicaCenario(prova, layout, CamposBase, *dados, dados == &mostrados && !dadosDaTela_.isEmpty(), aplicado);
         } catch (...) {
             const FalhaDaCarga f = FalhaEmCurso(layout, aplicado);
             return !f.motivo.isEmpty() ? f.motivo : !f.descricao.isEmpty() ? f.descricao : SegundaLinha;
@@ -458,8 +457,8 @@ void CUBOAPRESENTACAO::carregaCenario()
         antes = c.BytesCubo();
         c.DefineAtualizacao(false);
         // The same steps a save checks its bytes with (aplicaCenario), here on the cube shown.
-        aplicaCenario(c, LeArquivo(temp.Layout()), CamposApresentacao, LeArquivo(temp.Dados()),
-                      !dadosDaTela_.isEmpty(), aplicado);
+        aplicaCenario(c, LeArquivo(temp.Layout()), CamposApresentacao, LeArquivo(temp.Dados()), !dadosDaTela_.isEmpty(),
+                      aplicado);
         c.DefineAtualizacao(true);
         LiberaRecordset();
         RecarregaFatosEstaticos();

@@ -698,8 +698,9 @@ double doubleDe(const QVariant& valor)
 
 QString NomeDoMes(int mes)
 {
-    static const char16_t* const nomes[] = {u"Janeiro", u"Fevereiro", u"Março",    u"Abril",   u"Maio",     u"Junho",
-                                            u"Julho",   u"Agosto",    u"Setembro", u"Outubro", u"Novembro", u"Dezembro"};
+    static const char16_t* const nomes[] = {u"Janeiro",  u"Fevereiro", u"Março",    u"Abril",
+                                            u"Maio",     u"Junho",     u"Julho",    u"Agosto",
+                                            u"Setembro", u"Outubro",   u"Novembro", u"Dezembro"};
     return QString::fromUtf16(nomes[std::clamp(mes, 1, 12) - 1]);
 }
 

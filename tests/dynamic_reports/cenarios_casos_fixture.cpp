@@ -1494,9 +1494,10 @@ TEST_P(VisorMotores, NomeDeCenarioComQuebrasMostradoEmCodigos)
     dialogos.RespondeModal(u"InputBox"_s, QString());
     clica(*janela, u"cmd_salva_cenario"_s);
     ASSERT_EQ(textos().size(), 1);
-    EXPECT_EQ(textos()[0], u"O nome \""_s + u"<U+2028>"_s.repeated(99)
-                               + u"…\" tem mais de 30 marcas combinadas seguidas (acentos sobre uma só letra). "
-                                 u"Por favor, escolha outro nome."_s);
+    EXPECT_EQ(textos()[0],
+              u"O nome \""_s + u"<U+2028>"_s.repeated(99)
+                  + u"…\" tem mais de 30 marcas combinadas seguidas (acentos sobre uma só letra). "
+                    u"Por favor, escolha outro nome."_s);
     EXPECT_EQ(teste::CaixaForaDaTela(textos()[0], u"cenario"_s), QString());
     EXPECT_EQ(conta(u"GLB_CONSULTA_DINAMICA_CENARIOS"_s, u"1 = 1"_s), 0);
 }

@@ -514,8 +514,9 @@ TEST_P(CuboApresentacaoTeste, QuebrasDeUmNomeNaMensagemComoCodigos)
         ASSERT_EQ(dialogos.Textos().size(), 1);
         const QString texto = dialogos.Textos()[0];
         // Its line as long as a line of the list may be: cut there.
-        const QString inicio = u"Definições deixadas de fora do relatório:\r\n- \"Dobro\": a fórmula do fato \"Dobro\" usa "
-                               u"\"x"_s
+        const QString inicio =
+            u"Definições deixadas de fora do relatório:\r\n- \"Dobro\": a fórmula do fato \"Dobro\" usa "
+            u"\"x"_s
             + u"<U+%1>"_s.arg(QString::number(int(quebra), 16).toUpper()).repeated(300);
         EXPECT_TRUE(texto.startsWith(inicio)) << texto.left(200).toStdString();
         EXPECT_FALSE(texto.contains(QChar(quebra)));

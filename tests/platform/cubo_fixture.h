@@ -22,8 +22,9 @@ inline QString LetraComMarcasMostrada(qsizetype n)
 {
     QString r = QStringLiteral("a");
     for (qsizetype i = 0; i < n; ++i)
-        r += i < 4 ? QString(QChar(i % 2 ? 0x316 : 0x301))
-                   : i % 2 ? QStringLiteral("<U+0316>") : QStringLiteral("<U+0301>");
+        r += i < 4  ? QString(QChar(i % 2 ? 0x316 : 0x301))
+            : i % 2 ? QStringLiteral("<U+0316>")
+                    : QStringLiteral("<U+0301>");
     return r;
 }
 

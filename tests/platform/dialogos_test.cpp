@@ -360,7 +360,8 @@ TEST(Dialogos, CaixaDeTextoLongoCabeNaTela)
     for (int i = 0; i < 25; ++i)
         linhas << u"- \"%1\": o fato \"%1\" tem o nome do fato \"%2\": nomes que diferem só em maiúsculas."_s.arg(
             QString(1000, u'x'), QString(1000, u'y'));
-    EXPECT_EQ(teste::CaixaForaDaTela(u"Definições deixadas de fora do relatório:\r\n"_s + linhas.join(u"\r\n"_s)), QString());
+    EXPECT_EQ(teste::CaixaForaDaTela(u"Definições deixadas de fora do relatório:\r\n"_s + linhas.join(u"\r\n"_s)),
+              QString());
 }
 
 // Every line break Unicode has is a line of the box: a text of 990 of any of them, and a name of 99 line
@@ -371,8 +372,8 @@ TEST(Dialogos, CadaQuebraDeLinhaContaNaCaixa)
         const char* nome;
         QString quebra;
     } casos[] = {
-        {"LF", u"\n"_s},        {"CR", u"\r"_s},          {"CRLF", u"\r\n"_s},     {"VT", u"\v"_s},
-        {"FF", u"\f"_s},        {"NEL", u"\u0085"_s},     {"LS", u"\u2028"_s},     {"PS", u"\u2029"_s},
+        {"LF", u"\n"_s}, {"CR", u"\r"_s},      {"CRLF", u"\r\n"_s}, {"VT", u"\v"_s},
+        {"FF", u"\f"_s}, {"NEL", u"\u0085"_s}, {"LS", u"\u2028"_s}, {"PS", u"\u2029"_s},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -388,8 +389,9 @@ TEST(Dialogos, CadaQuebraDeLinhaContaNaCaixa)
     EXPECT_EQ(TextoQueCabe(u"um\u2028dois\r\ntrês"_s, 80, 30), u"um\u2028dois\r\ntrês"_s);
     EXPECT_EQ(TextoQueCabe(u"um\u2028dois\u2029três\u0085quatro"_s, 80, 3), u"um\ndois\n… e mais 2 linhas."_s);
     const QString nome = QString(99, QChar(0x2028)) + u"a"_s + QString(31, QChar(0x0301));
-    EXPECT_EQ(teste::CaixaForaDaTela(u"O nome \"%1\" tem mais de 30 marcas combinadas seguidas (acentos sobre uma só letra). "
-                       u"Por favor, escolha outro nome."_s.arg(nome),
-                                     u"nome"_s),
-              QString());
+    EXPECT_EQ(
+        teste::CaixaForaDaTela(u"O nome \"%1\" tem mais de 30 marcas combinadas seguidas (acentos sobre uma só letra). "
+                               u"Por favor, escolha outro nome."_s.arg(nome),
+                               u"nome"_s),
+        QString());
 }

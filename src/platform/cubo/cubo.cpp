@@ -304,8 +304,9 @@ void Cubo::Interno::refazCitacoes()
 namespace {
 [[noreturn]] void semColuna(const QString& coluna, const QString& quais)
 {
-    falha(erros::ItemInexistente, QStringLiteral("Campo inexistente %1: %2")
-                                      .arg(quais.isEmpty() ? QStringLiteral("nos dados") : quais, NomeComCodigos(coluna)));
+    falha(erros::ItemInexistente,
+          QStringLiteral("Campo inexistente %1: %2")
+              .arg(quais.isEmpty() ? QStringLiteral("nos dados") : quais, NomeComCodigos(coluna)));
 }
 } // namespace
 

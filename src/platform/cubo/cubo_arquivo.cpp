@@ -300,7 +300,8 @@ QString FalhaDoFormato(const QString& fato, const QString& formato)
 QString FalhaDaFormula(const QString& fato, const QString& formula)
 {
     return formula.size() > Formula && ContaCaracteres(formula) > Formula
-        ? u"fórmula do fato \"%1\" com mais de %2 caracteres (o limite do cubo)."_s.arg(InicioDoNome(fato), Milhares(Formula))
+        ? u"fórmula do fato \"%1\" com mais de %2 caracteres (o limite do cubo)."_s.arg(InicioDoNome(fato),
+                                                                                        Milhares(Formula))
         : QString();
 }
 
@@ -493,7 +494,8 @@ static void ConfereLayout(LayoutLido& l)
         try {
             d.formulas[f->Nome] = AnalisaFormula(f->Formula);
         } catch (const Erro& e) {
-            throw Erro(e.numero(), e.origem(), u"Fórmula do fato \"%1\": %2"_s.arg(InicioDoNome(f->Nome), e.descricao()));
+            throw Erro(e.numero(), e.origem(),
+                       u"Fórmula do fato \"%1\": %2"_s.arg(InicioDoNome(f->Nome), e.descricao()));
         }
     }
     // What the cube refuses when it is built by hand is refused here too: the names must hold together.

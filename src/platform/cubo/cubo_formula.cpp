@@ -400,7 +400,8 @@ bool AnalisadorFormula::VerificaCampos(const QString& formula, const QString& fa
     const QString nome = cubo_->d_->falhaDosNomes(*arvore, fato, true, propria);
     if (nome.isEmpty())
         return true;
-    erro_ = propria ? MensagemPropria(nome) : QStringLiteral("Campo inexistente na fórmula: %1").arg(NomeComCodigos(nome));
+    erro_ = propria ? MensagemPropria(nome)
+                    : QStringLiteral("Campo inexistente na fórmula: %1").arg(NomeComCodigos(nome));
     return false;
 }
 

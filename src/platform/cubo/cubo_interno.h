@@ -192,8 +192,7 @@ struct Cubo::Interno {
     void calcula();
     // The stored column of a non-calculated fact and its aggregation; error 9 when the data lacks it.
     // `campo` is the fact's source field (see campoDoFato), or null.
-    const ColunaDados& colunaDoFato(const Fato& f, const CampoFonte* campo, int& agregacao,
-                                    const QString& quais = {});
+    const ColunaDados& colunaDoFato(const Fato& f, const CampoFonte* campo, int& agregacao, const QString& quais = {});
     // The source fields by name (the last of a name, as a search to the end finds it).
     QHash<QString, const CampoFonte*> indiceCampos() const;
     const CampoFonte* campoDoFato(const Fato& f, const QHash<QString, const CampoFonte*>& indice) const;
