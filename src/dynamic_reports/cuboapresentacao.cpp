@@ -73,10 +73,11 @@ QString NomeDoCampo(const CampoCubo& r)
     return r.TpCampo == 5 || r.DsCampo.isEmpty() ? r.NmCampo : r.DsCampo;
 }
 
-// A name in a message: whole with its invisible characters as codes, unless past the cube's limit of a name.
+// A name in a message with its invisible characters as codes: whole, or its start when past the cube's limit
+// of a name.
 QString NomeMostrado(const QString& nome)
 {
-    return ConfereNome(nome, limites::Nome) != LimiteDoNome::Dentro ? NomeCortado(nome, 40) : NomeComCodigos(nome);
+    return NomeComCodigos(ConfereNome(nome, limites::Nome) != LimiteDoNome::Dentro ? NomeCortado(nome, 40) : nome);
 }
 
 // The formula ConfiguraCampo gives the definition's calculated fact; empty for none.
@@ -296,11 +297,11 @@ Citacoes ConfereNomesDasFormulas(const ListaCampos& campos, std::vector<Definica
             const auto it = fatosPorChave.constFind(chave);
             if (it == fatosPorChave.cend()) {
                 d.falha = u"a fórmula do fato \"%1\" usa \"%2\", que não é um fato do cubo."_s.arg(
-                    FatoDoCampo(campos[i]), nome);
+                    NomeMostrado(FatoDoCampo(campos[i])), NomeMostrado(nome));
                 break;
             }
             if (chave == d.calculado) {
-                d.falha = u"A fórmula refere-se a ela mesma: %1"_s.arg(nome);
+                d.falha = u"A fórmula refere-se a ela mesma: %1"_s.arg(NomeMostrado(nome));
                 break;
             }
             c.citam[size_t(it->first)].push_back(int(i));
@@ -336,7 +337,7 @@ void DeixaForaOsCiclos(const ListaCampos& campos, std::vector<Definicao>& defs, 
             if (!defs[size_t(alvo)].falha.isEmpty() || estado[size_t(alvo)] == 2)
                 continue;
             if (estado[size_t(alvo)] == 1) {
-                d.falha = u"A fórmula refere-se a ela mesma: %1"_s.arg(FatoDoCampo(campos[size_t(alvo)]));
+                d.falha = u"A fórmula refere-se a ela mesma: %1"_s.arg(NomeMostrado(FatoDoCampo(campos[size_t(alvo)])));
                 c.caidos.push_back(no);
                 continue;
             }
@@ -356,7 +357,7 @@ void DeixaForaQuemUsaOsCaidos(const ListaCampos& campos, std::vector<Definicao>&
             if (!defs[size_t(i)].falha.isEmpty())
                 continue;
             defs[size_t(i)].falha = u"a fórmula do fato \"%1\" usa \"%2\", que ficou de fora do relatório."_s.arg(
-                FatoDoCampo(campos[size_t(i)]), NomeDoCampo(campos[size_t(caido)]));
+                NomeMostrado(FatoDoCampo(campos[size_t(i)])), NomeMostrado(NomeDoCampo(campos[size_t(caido)])));
             c.caidos.push_back(i);
         }
     }
@@ -365,8 +366,9 @@ void DeixaForaQuemUsaOsCaidos(const ListaCampos& campos, std::vector<Definicao>&
 // A caller's definitions as the cube takes them: each that the cube would refuse in a file (past a
 // limit, a name another's already takes, a bad colour or formula, a formula reaching back to its own
 // fact or naming a fact the others do not bring) stays out, told by name with why in `fora`; past a
-// count of the cube's, the definitions that would pass it stay out, told in one line naming each
-// count that left some out, however many they are. Work linear in the definitions.
+// count of the cube's, the definitions that would pass it stay out, told in one line (before those
+// told by name) naming each count that left some out, however many they are. Work linear in the
+// definitions.
 ListaCampos DefinicoesAceitas(const ListaCampos& campos, QStringList& fora)
 {
     Contagens contagens;
@@ -376,14 +378,15 @@ ListaCampos DefinicoesAceitas(const ListaCampos& campos, QStringList& fora)
     DeixaForaQuemUsaOsCaidos(campos, defs, citacoes);
     ListaCampos aceitos;
     aceitos.reserve(campos.size());
+    // The line of the counts comes before the definitions told by name, which a box may cut: always seen.
+    if (const QString linha = contagens.Linha(); !linha.isEmpty())
+        fora << linha;
     for (size_t i = 0; i < campos.size(); ++i) {
         if (defs[i].falha.isEmpty())
             aceitos.push_back(campos[i]);
         else if (!defs[i].alemDoLimite)
             fora << u"\""_s + NomeMostrado(NomeDoCampo(campos[i])) + u"\": "_s + defs[i].falha;
     }
-    if (const QString linha = contagens.Linha(); !linha.isEmpty())
-        fora << linha;
     return aceitos;
 }
 

@@ -188,9 +188,10 @@ private:
     void carregaCenario();
     // What a load of the stored layout `layout` runs on cube `c`: the layout, the screen's definitions
     // `campos` set up again, then the data `dados`. Throws what the load refuses; `aplicado` is set once
-    // the layout has been taken.
+    // the layout has been taken. `doArquivo`: the data are those of a file opened by "Abrir", and a column
+    // they lack is told as theirs.
     void aplicaCenario(cubo::Cubo& c, const QByteArray& layout, const ListaCampos& campos, const QByteArray& dados,
-                       bool& aplicado);
+                       bool doArquivo, bool& aplicado);
     // Why a load of these layout bytes on this screen would fail, as the load says it; empty when it would not.
     QString falhaDoCenario(const QByteArray& layout);
     // False, after one message naming the reason, when the scenario could never be loaded.

@@ -89,7 +89,8 @@ QString FalhaDoNomeDigitado(const QString& digitado)
     // Blank-looking characters alone (the braille blank, a filler) are nothing typed, as the key has them.
     if (NomeEmBranco(digitado))
         return {};
-    const QString mostrado = NomeCortado(digitado, TamanhoNomeCenario);
+    // Its breaks and invisible characters as codes: a message never takes its lines from a name.
+    const QString mostrado = NomeComCodigos(NomeCortado(digitado, TamanhoNomeCenario));
     if (ConfereNome(digitado, std::numeric_limits<qsizetype>::max()) == LimiteDoNome::MarcasDemais)
         return u"O nome \"%1\" tem mais de %2 marcas combinadas seguidas (acentos sobre uma só letra). "
                u"Por favor, escolha outro nome."_s.arg(mostrado)
@@ -290,7 +291,7 @@ void CUBOAPRESENTACAO::PedeNomeCenario(QString& nome, QVariantList& consulta)
 }
 
 void CUBOAPRESENTACAO::aplicaCenario(Cubo& c, const QByteArray& layout, const ListaCampos& campos,
-                                     const QByteArray& dados, bool& aplicado)
+                                     const QByteArray& dados, bool doArquivo, bool& aplicado)
 {
     const ObjetoLayout objeto = Cubo::LayoutDeBytes(layout);
     const QString nome = objeto.Nomes().value(0);
@@ -301,8 +302,9 @@ void CUBOAPRESENTACAO::aplicaCenario(Cubo& c, const QByteArray& layout, const Li
     if (const QString falha = c.FalhaDosNomes(); !falha.isEmpty())
         throw Erro(cubo::erros::ArquivoInvalido, Origem, falha);
     c.DeBytesDados(dados);
-    // A layout naming a column the screen's data no longer has does not fit.
-    c.ConfereDados();
+    // A layout naming a column the screen's data no longer has does not fit; after "Abrir", the data
+    // are the opened file's, and the message says so.
+    c.ConfereDados(doArquivo ? u"nos dados do arquivo aberto"_s : QString());
 }
 
 QString CUBOAPRESENTACAO::falhaDoCenario(const QByteArray& layout)
@@ -311,13 +313,14 @@ QString CUBOAPRESENTACAO::falhaDoCenario(const QByteArray& layout)
     // layout, then the data a load would meet, in this window now and in the screen's next one (its own
     // data, while the cube shows a file's).
     Cubo& c = ContourCubeX1->cubo();
-    for (const QByteArray& dados : {c.BytesDados(), dadosDaTela_}) {
-        if (dados.isEmpty())
+    const QByteArray mostrados = c.BytesDados();
+    for (const QByteArray* dados : {&mostrados, &std::as_const(dadosDaTela_)}) {
+        if (dados->isEmpty())
             continue;
         bool aplicado = false;
         try {
             Cubo prova;
-            aplicaCenario(prova, layout, CamposBase, dados, aplicado);
+            aplicaCenario(prova, layout, CamposBase, *dados, dados == &mostrados && !dadosDaTela_.isEmpty(), aplicado);
         } catch (...) {
             const FalhaDaCarga f = FalhaEmCurso(layout, aplicado);
             return !f.motivo.isEmpty() ? f.motivo : !f.descricao.isEmpty() ? f.descricao : SegundaLinha;
@@ -456,7 +459,8 @@ void CUBOAPRESENTACAO::carregaCenario()
         antes = c.BytesCubo();
         c.DefineAtualizacao(false);
         // The same steps a save checks its bytes with (aplicaCenario), here on the cube shown.
-        aplicaCenario(c, LeArquivo(temp.Layout()), CamposApresentacao, LeArquivo(temp.Dados()), aplicado);
+        aplicaCenario(c, LeArquivo(temp.Layout()), CamposApresentacao, LeArquivo(temp.Dados()), !dadosDaTela_.isEmpty(),
+                      aplicado);
         c.DefineAtualizacao(true);
         LiberaRecordset();
         RecarregaFatosEstaticos();

@@ -135,7 +135,10 @@ void CUBOAPRESENTACAO::PreencheGrafico(int32_t a)
         for (size_t j = 0; j < linhas.size(); ++j)
             for (int v = 0; v < f; ++v) {
                 const auto valor = c.Valor(visoes[size_t(v)]->Nome, linhas[j]->Caminho, col.Caminho);
-                GraficoAtual->DefineValor(int(j) * f + 1 + v, k, valor.value_or(0.0));
+                if (valor)
+                    GraficoAtual->DefineValor(int(j) * f + 1 + v, k, *valor);
+                else
+                    GraficoAtual->DefineVazio(int(j) * f + 1 + v, k);
             }
     }
 }

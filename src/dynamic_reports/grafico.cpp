@@ -16,9 +16,12 @@
 #include <QHelpEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QListWidget>
 #include <QLocale>
+#include <QPen>
 #include <QPixmap>
 #include <QSet>
 #include <QOpenGLContext>
@@ -240,6 +243,7 @@ void GraficoCubo::DefineGrade(int niveisRotuloLinha, int niveisRotuloColuna, int
     rotulosLinha_.assign(size_t(linhas), QStringList(niveisRotuloLinha, QString()));
     rotulosColuna_.assign(size_t(colunas), QStringList(niveisRotuloColuna, QString()));
     valores_.assign(size_t(linhas) * size_t(colunas), 0.0);
+    vazios_.assign(size_t(linhas) * size_t(colunas), 0);
 }
 
 void GraficoCubo::confere(int linha, int coluna) const
@@ -278,6 +282,19 @@ void GraficoCubo::DefineValor(int linha, int coluna, double valor)
 {
     confere(linha, coluna);
     valores_[size_t(linha - 1) * size_t(colunas_) + size_t(coluna - 1)] = valor;
+    vazios_[size_t(linha - 1) * size_t(colunas_) + size_t(coluna - 1)] = 0;
+}
+
+void GraficoCubo::DefineVazio(int linha, int coluna)
+{
+    DefineValor(linha, coluna, 0.0);
+    vazios_[size_t(linha - 1) * size_t(colunas_) + size_t(coluna - 1)] = 1;
+}
+
+bool GraficoCubo::Vazio(int linha, int coluna) const
+{
+    confere(linha, coluna);
+    return vazios_[size_t(linha - 1) * size_t(colunas_) + size_t(coluna - 1)] != 0;
 }
 
 double GraficoCubo::Valor(int linha, int coluna) const
@@ -378,12 +395,13 @@ void GraficoCubo::desenha2D(int tipo2D)
         barras->attachAxis(eixoX);
         barras->attachAxis(eixoY);
     } else {
-        for (int l = 1; l <= linhas_; ++l) {
+        // One stretch of a row's values between empty cells; after the row's first, in its colour and
+        // without a legend entry of its own. A value alone shows its point.
+        const auto trecho = [&](int l, const QList<QPointF>& pontos, QAbstractSeries* primeira) {
             auto* linha = new QLineSeries;
             linha->setName(nomeSerie(l));
-            for (int k = 1; k <= colunas_; ++k)
-                linha->append(k - 1, Valor(l, k));
-            linha->setPointsVisible(marcas_);
+            linha->append(pontos);
+            linha->setPointsVisible(marcas_ || pontos.size() == 1);
             linha->setPointLabelsVisible(marcas_);
             linha->setPointLabelsColor(AzulMarcas);
             linha->setPointLabelsFont(fonte);
@@ -393,7 +411,7 @@ void GraficoCubo::desenha2D(int tipo2D)
                 auto* area = new QAreaSeries(linha);
                 area->setName(linha->name());
                 area->setOpacity(0.6);
-                area->setPointsVisible(marcas_);
+                area->setPointsVisible(marcas_ || pontos.size() == 1);
                 area->setPointLabelsVisible(marcas_);
                 area->setPointLabelsColor(AzulMarcas);
                 area->setPointLabelsFont(fonte);
@@ -402,6 +420,41 @@ void GraficoCubo::desenha2D(int tipo2D)
             grafico_->addSeries(serie);
             serie->attachAxis(eixoX);
             serie->attachAxis(eixoY);
+            if (primeira) {
+                if (auto* a = qobject_cast<QAreaSeries*>(primeira)) {
+                    auto* area = static_cast<QAreaSeries*>(serie);
+                    area->setPen(a->pen());
+                    area->setBrush(a->brush());
+                } else {
+                    linha->setPen(static_cast<QLineSeries*>(primeira)->pen());
+                }
+                for (QLegendMarker* m : grafico_->legend()->markers(serie))
+                    m->setVisible(false);
+            }
+            // An area's point is drawn with its border, white by default: in the area's colour, seen.
+            if (auto* area = qobject_cast<QAreaSeries*>(serie); area && pontos.size() == 1) {
+                QPen caneta = area->pen();
+                caneta.setColor(area->brush().color());
+                area->setPen(caneta);
+            }
+            return serie;
+        };
+        // An empty cell holds no value: the row's line breaks there, as a bar is missing there.
+        for (int l = 1; l <= linhas_; ++l) {
+            QAbstractSeries* primeira = nullptr;
+            QList<QPointF> pontos;
+            for (int k = 1; k <= colunas_ + 1; ++k) {
+                if (k <= colunas_ && !Vazio(l, k)) {
+                    pontos << QPointF(k - 1, Valor(l, k));
+                } else if (!pontos.isEmpty()) {
+                    QAbstractSeries* serie = trecho(l, pontos, primeira);
+                    primeira = primeira ? primeira : serie;
+                    pontos.clear();
+                }
+            }
+            // A row without values keeps its name in the legend.
+            if (!primeira)
+                trecho(l, {}, nullptr);
         }
     }
     grafico_->legend()->setAlignment(Qt::AlignTop);
@@ -411,6 +464,10 @@ void GraficoCubo::desenha2D(int tipo2D)
         const QStringList nomes = NomesSeries();
         QList<QColor> cores;
         for (QAbstractSeries* serie : grafico_->series()) {
+            // A row's further stretches share its first's colour and entry.
+            if (const auto marcadores = grafico_->legend()->markers(serie);
+                !marcadores.isEmpty() && !marcadores.first()->isVisible())
+                continue;
             if (auto* barras = qobject_cast<QAbstractBarSeries*>(serie))
                 for (QBarSet* b : barras->barSets())
                     cores << b->color();

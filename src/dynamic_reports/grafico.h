@@ -57,6 +57,9 @@ public:
     QString RotuloColuna(int coluna, int nivel) const;
     void DefineValor(int linha, int coluna, double valor);
     double Valor(int linha, int coluna) const;
+    // A cell the cube leaves empty: its value reads 0, no bar stands there and a line or an area breaks there.
+    void DefineVazio(int linha, int coluna);
+    bool Vazio(int linha, int coluna) const;
     // Draws the grid as series of the chart's type.
     void Redesenha();
 
@@ -96,6 +99,7 @@ private:
     int niveisLinha_ = 0, niveisColuna_ = 0, linhas_ = 0, colunas_ = 0;
     std::vector<QStringList> rotulosLinha_, rotulosColuna_;   // [row][level - 1]
     std::vector<double> valores_;
+    std::vector<quint8> vazios_;
     bool em3D_ = false;
     QStackedLayout* pilha_;
     QChart* grafico_;

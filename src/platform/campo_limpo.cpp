@@ -405,8 +405,11 @@ QString NomeComCodigos(const QString& nome, bool marcas)
 {
     QString r;
     r.reserve(nome.size());
-    CadaPonto(nome, [&](char32_t c) {
-        bool codigo = EhInvisivelNoNome(c) || (c != u' ' && EhBrancoNoNome(c));
+    qsizetype marcasSeguidas = 0;
+    // A joiner, a selector or a tag inside an emoji's sequence is part of what shows (the key's rule).
+    CadaPapel(nome, [&](char32_t c, Papel papel) {
+        marcasSeguidas = QChar::isMark(c) ? marcasSeguidas + 1 : 0;
+        bool codigo = (papel != Papel::Proprio && c != u' ') || marcasSeguidas > MarcasMostradas;
         if (!codigo && marcas && c >= 0x80) {
             QString um;
             Acrescenta(um, c);

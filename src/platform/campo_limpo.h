@@ -66,10 +66,15 @@ bool NomeEmBranco(QStringView nome);
 // The name without the blank-looking characters (EhBrancoNoNome) at its ends.
 QString SemBrancosNasPontas(const QString& texto);
 
-// A name as a message shows it beside another: each character that shows
-// nothing (or only a blank other than the plain one) as its code, "<U+00AD>";
-// with `marcas`, combining marks and characters that are other characters in
-// compatibility form too, for two names that look the same otherwise.
+// The combining marks in a row a message shows on one letter; the further ones are shown as codes.
+constexpr qsizetype MarcasMostradas = 4;
+
+// A name as a message shows it (alone or beside another): each character that
+// shows nothing (or only a blank other than the plain one: a line break
+// included) as its code, "<U+00AD>", and so each combining mark of a run past
+// MarcasMostradas, which would pile up past its line; with `marcas`, combining
+// marks and characters that are other characters in compatibility form too,
+// for two names that look the same otherwise.
 QString NomeComCodigos(const QString& nome, bool marcas = false);
 
 // Two names a message shows side by side, the one that clashes and the one it clashes with: equal, each

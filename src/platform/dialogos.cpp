@@ -64,6 +64,32 @@ QList<int> RespostasDe(Botoes botoes)
     return {OK};
 }
 
+QStringList LinhasDoTexto(const QString& texto)
+{
+    QStringList linhas;
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        switch (texto[i].unicode()) {
+        case u'\n':
+        case 0x0B:
+        case 0x0C:
+        case u'\r':
+        case 0x85:
+        case 0x2028:
+        case 0x2029:
+            linhas << texto.sliced(inicio, i - inicio);
+            // CR LF is one break.
+            if (texto[i] == u'\r' && i + 1 < texto.size() && texto[i + 1] == u'\n')
+                ++i;
+            inicio = i + 1;
+            break;
+        default: break;
+        }
+    }
+    linhas << texto.sliced(inicio);
+    return linhas;
+}
+
 QString TextoQueCabe(const QString& texto, int colunas, int linhas)
 {
     colunas = std::max(colunas, 10);
@@ -84,13 +110,15 @@ QString TextoQueCabe(const QString& texto, int colunas, int linhas)
         }
         return r;
     };
-    const QStringList todas = texto.split(u'\n');
+    const QStringList todas = LinhasDoTexto(texto);
     QStringList mostradas;
+    bool cortado = false;
     int usadas = 0;
     qsizetype i = 0;
     for (; i < todas.size(); ++i) {
         const int ocupa = int(std::max<qsizetype>(1, (todas[i].size() + colunas - 1) / colunas));
         if (usadas + ocupa > linhas - (i + 1 == todas.size() ? 0 : 1)) {
+            cortado = true;
             // The line that does not fit shows its start in the room left, one line kept for the count.
             if (const int sobra = linhas - 1 - usadas; sobra > 0) {
                 // Never between the halves of a surrogate pair.
@@ -106,8 +134,12 @@ QString TextoQueCabe(const QString& texto, int colunas, int linhas)
     }
     if (const qsizetype resto = todas.size() - i; resto > 0)
         mostradas << (resto == 1 ? u"… e mais 1 linha."_s : u"… e mais %1 linhas."_s.arg(resto));
-    const QString r = mostradas.join(u'\n');
-    return r == texto ? texto : r;
+    // A text that fits keeps its own breaks (the space test of `quebra` takes each as a word's end).
+    if (!cortado) {
+        const QString r = quebra(texto);
+        return r == texto ? texto : r;
+    }
+    return mostradas.join(u'\n');
 }
 
 int CaixaMensagem::respostaPadrao() const

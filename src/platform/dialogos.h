@@ -31,9 +31,13 @@ constexpr int Nao = 7;
 // The answers of a button set, in the order the buttons stand.
 QList<int> RespostasDe(Botoes botoes);
 
-// A box's text cut to what a screen shows: at most `linhas` lines of `colunas` characters once wrapped
-// (a word longer than a line gets a break opportunity at each line's width); the lines past that are
-// counted in one last line. A text that fits is handed back as it is.
+// A text's lines, split at every line break Unicode has: LF, CR, CR LF (one break), VT, FF, NEL
+// (U+0085), the line and the paragraph separators (U+2028, U+2029).
+QStringList LinhasDoTexto(const QString& texto);
+
+// A box's text cut to what a screen shows: at most `linhas` lines (LinhasDoTexto) of `colunas` characters
+// once wrapped (a word longer than a line gets a break opportunity at each line's width); the lines past
+// that are counted in one last line, the lines kept joined by LF. A text that fits is handed back as it is.
 QString TextoQueCabe(const QString& texto, int colunas, int linhas);
 
 struct CaixaMensagem {

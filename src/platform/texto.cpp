@@ -626,7 +626,16 @@ QString formataData(const QDateTime& dh, const QString& padrao)
             i += 2;
             continue;
         }
-        const int n = std::min(corrida(padrao, i, c), c == u'y' ? 4 : 2);
+        const int corre = corrida(padrao, i, c);
+        // "ddd" and "mmm" name the weekday and the month in short, four or more in full: one run.
+        if ((c == u'd' || c == u'm') && corre >= 3) {
+            const QString nome = c == u'd' ? NomeDoDiaDaSemana(d.dayOfWeek() % 7 + 1) : NomeDoMes(d.month());
+            r += corre == 3 ? nome.left(3) : nome;
+            depoisHora = false;
+            i += corre;
+            continue;
+        }
+        const int n = std::min(corre, c == u'y' ? 4 : 2);
         if (c == u'd') {
             r += dois(d.day(), n);
         } else if (c == u'm') {
@@ -686,6 +695,21 @@ double doubleDe(const QVariant& valor)
 } // namespace
 
 // ---- Public functions ---------------------------------------------------------
+
+QString NomeDoMes(int mes)
+{
+    static const char16_t* const nomes[] = {u"Janeiro",  u"Fevereiro", u"Março",    u"Abril",
+                                            u"Maio",     u"Junho",     u"Julho",    u"Agosto",
+                                            u"Setembro", u"Outubro",   u"Novembro", u"Dezembro"};
+    return QString::fromUtf16(nomes[std::clamp(mes, 1, 12) - 1]);
+}
+
+QString NomeDoDiaDaSemana(int dia)
+{
+    static const char16_t* const nomes[] = {u"Domingo",      u"Segunda-feira", u"Terça-feira", u"Quarta-feira",
+                                            u"Quinta-feira", u"Sexta-feira",   u"Sábado"};
+    return QString::fromUtf16(nomes[std::clamp(dia, 1, 7) - 1]);
+}
 
 QString DeWindows1252(const QByteArray& bytes)
 {

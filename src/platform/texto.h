@@ -58,13 +58,20 @@ QString SemBrancos(const QString& texto);
 // and positive numbers, a point as decimal separator, no trailing zeros.
 QString TextoFixo(double valor);
 
+// ---- Names of dates ------------------------------------------------------
+// The month's name (1 January .. 12 December) and the weekday's (1 Sunday .. 7 Saturday), in Portuguese,
+// as the date formats and the cube's date levels show them: "Março", "Segunda-feira".
+QString NomeDoMes(int mes);
+QString NomeDoDiaDaSemana(int dia);
+
 // ---- Format -------------------------------------------------------------
 // Number patterns: "0" and "#" digit places, "." decimal separator, ","
 // grouping, "%" percent, up to three sections "positive;negative;zero",
 // literal text in quotes or after "\"; named "Standard", "Fixed", "Percent",
 // "General Number". Date patterns: d dd m mm (minutes after an hour or before
-// seconds) yy yyyy y h hh n nn s ss, "/" and ":" as they stand; named "Short
-// Date", "Long Time", "General Date". Rounding is half away from zero.
+// seconds) yy yyyy y h hh n nn s ss, ddd mmm (the weekday's and the month's
+// names in three letters: "Seg", "Mar") and dddd mmmm (in full), "/" and ":"
+// as they stand; named "Short Date", "Long Time", "General Date". Rounding is half away from zero.
 // A text is formatted as the number or date it holds, otherwise returned as
 // it is; Null and Empty give "", and so do a double that is no number (NaN,
 // the infinities) and, under a date pattern, a number no date holds.

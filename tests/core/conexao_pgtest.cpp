@@ -158,8 +158,9 @@ TEST_P(ConexaoIniMotores, ASessionEndedByTheServerIsToldFromAServerDown)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
-        if (e.ConexaoBanco->State() != ado::adStateOpen)
+        if (e.ConexaoBanco->State() != ado::adStateOpen) {
             ASSERT_TRUE(conecta());
+        }
         const QString pid = TextoPadrao(valor(u"SELECT pg_backend_pid()"_s));
         const ado::Conexao::Abertura abertura = e.ConexaoBanco->abertura();
         e.ConexaoBanco->BeginTrans();

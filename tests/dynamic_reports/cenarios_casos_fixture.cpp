@@ -12,7 +12,9 @@
 #include "platform/valor.h"
 #include "platform/widgets/grade_flex.h"
 #include "platform/widgets/rotulo_elidido.h"
+#include "platform/cubo_fixture.h"
 #include "shell/estado.h"
+#include "support/telas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1155,7 +1157,7 @@ TEST_P(VisorMotores, DefinicaoRecusadaEmCadaPorta)
     const QString marcas = LetraComMarcas(32000);
     const QString porMarcas = u"nome com mais de 30 marcas combinadas seguidas, acentos sobre uma só letra (o limite "
                               u"do cubo): \""_s
-        + LetraComMarcas(30) + u"…\"."_s;
+        + teste::LetraComMarcasMostrada(30) + u"…\"."_s;
     const QString nomeDeMarcas = u"{"_s + marcas + u"}*2"_s;
     const struct Caso {
         const char* tipo;
@@ -1201,7 +1203,7 @@ TEST_P(VisorMotores, DefinicaoRecusadaEmCadaPorta)
          u"cor do fato \"Qtde\" fora do limite de 0 a 16.777.215."_s,
          {},
          {}},
-        {"nome de 32.000 marcas", calculado(marcas, u"Qtde*2"_s), LetraComMarcas(30) + u"…"_s, porMarcas,
+        {"nome de 32.000 marcas", calculado(marcas, u"Qtde*2"_s), teste::LetraComMarcasMostrada(30) + u"…"_s, porMarcas,
          [&](cubo::Cubo& m) { m.AdicionaFatoCalculado(marcas, u"Qtde*2"_s); }, invalido + porMarcas},
         {"fórmula que usa um nome de 32.000 marcas", calculado(u"Marcas"_s, nomeDeMarcas), u"Marcas"_s,
          sintaxe(nomeDeMarcas), formula(u"Marcas"_s, nomeDeMarcas),
@@ -1331,8 +1333,9 @@ TEST_P(VisorMotores, CenarioSalvoDepoisDeAbrirCarregaNumaJanelaNovaOuERecusado)
              m.MoveDimensao(u"Produto"_s, cubo::NasLinhas);
          },
          {}},
+        // The column missing from the opened file's data, told as theirs: the screen's data have it.
         {"um arquivo de outro relatório", [&](cubo::Cubo&, cubo::Cubo& m) { outroRelatorio(m); },
-         u"Campo inexistente nos dados: PROD"_s, true},
+         u"Campo inexistente nos dados do arquivo aberto: PROD"_s, true},
         {"um arquivo com uma coluna que os dados da tela não têm", [&](cubo::Cubo&, cubo::Cubo& m) { comCliente(m); },
          u"Campo inexistente nos dados: CLIENTE"_s, false},
     };
@@ -1399,7 +1402,7 @@ TEST_P(VisorMotores, NomeDeMarcasDemaisRecusadoSemSerChaveadoEmCadaPorta)
     const QString marcas = LetraComMarcas(32000);
     const QString porMarcas = u"nome com mais de 30 marcas combinadas seguidas, acentos sobre uma só letra (o limite "
                               u"do cubo): \""_s
-        + LetraComMarcas(30) + u"…\"."_s;
+        + teste::LetraComMarcasMostrada(30) + u"…\"."_s;
     constexpr qint64 Pouco = 2000;
     auto janela = abre();
     janela->show();
@@ -1420,7 +1423,7 @@ TEST_P(VisorMotores, NomeDeMarcasDemaisRecusadoSemSerChaveadoEmCadaPorta)
               }),
               Pouco);
     ASSERT_EQ(textos().size(), 1);
-    EXPECT_TRUE(textos()[0].contains(u"- \""_s + LetraComMarcas(30) + u"…\": "_s + porMarcas));
+    EXPECT_TRUE(textos()[0].contains(u"- \""_s + teste::LetraComMarcasMostrada(30) + u"…\": "_s + porMarcas));
     EXPECT_TRUE(textos()[0].contains(u"- \"Dobro\": Erro de sintaxe na fórmula (posição 1): "_s + porMarcas));
     EXPECT_LT(textos()[0].size(), 1000);
 
@@ -1475,10 +1478,29 @@ TEST_P(VisorMotores, NomeDeMarcasDemaisRecusadoSemSerChaveadoEmCadaPorta)
     dialogos.RespondeModal(u"InputBox"_s, u"vendas"_s);
     EXPECT_LT(PontosDe([&] { clica(*janela, u"cmd_salva_cenario"_s); }), Pouco);
     EXPECT_EQ(textos(),
-              QStringList{u"O nome \""_s + LetraComMarcas(30)
+              QStringList{u"O nome \""_s + teste::LetraComMarcasMostrada(30)
                           + u"…\" tem mais de 30 marcas combinadas seguidas (acentos sobre uma só letra). "
                             u"Por favor, escolha outro nome."_s});
     EXPECT_EQ(janela->CenarioAtual, u"VENDAS"_s);
+}
+
+// A scenario's name typed with line separators over a letter of too many marks: the message shows the
+// separators as codes, in a box that fits the screen.
+TEST_P(VisorMotores, NomeDeCenarioComQuebrasMostradoEmCodigos)
+{
+    auto janela = abre();
+    janela->show();
+    dialogos.Limpa();
+    dialogos.RespondeModal(u"InputBox"_s, QString(99, QChar(0x2028)) + u"a"_s + QString(31, QChar(0x0301)));
+    dialogos.RespondeModal(u"InputBox"_s, QString());
+    clica(*janela, u"cmd_salva_cenario"_s);
+    ASSERT_EQ(textos().size(), 1);
+    EXPECT_EQ(textos()[0],
+              u"O nome \""_s + u"<U+2028>"_s.repeated(99)
+                  + u"…\" tem mais de 30 marcas combinadas seguidas (acentos sobre uma só letra). "
+                    u"Por favor, escolha outro nome."_s);
+    EXPECT_EQ(teste::CaixaForaDaTela(textos()[0], u"cenario"_s), QString());
+    EXPECT_EQ(conta(u"GLB_CONSULTA_DINAMICA_CENARIOS"_s, u"1 = 1"_s), 0);
 }
 
 // A stored scenario name past the bounds a typed one keeps (an older program's, or written by hand) is
@@ -1505,8 +1527,9 @@ TEST_P(VisorMotores, NomeGuardadoComMarcasDemaisNaoPesaNoSalvar)
     } catch (const Erro&) {
         guardado = false;
     }
-    if (guardado)
+    if (guardado) {
         EXPECT_LE(custoDoSalvar(LetraComMarcas(32000)), curto);
+    }
 }
 
 // A scenario's name keeps an emoji's sequence whole; a name the cut to the column would leave empty is

@@ -4,6 +4,7 @@
 #include "platform/cubo_fixture.h"
 #include "support/numero_do_erro.h"
 #include "support/sessao_teste.h"
+#include "support/telas.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -497,6 +498,61 @@ TEST_P(CuboApresentacaoTeste, DefinicoesAlemDeQualquerContagemNumaLinhaComCadaLi
     EXPECT_EQ(c.QtdeFatos(), limites::Fatos);
     EXPECT_EQ(c.Valor("Valor", {}, {}), 42);
     EXPECT_EQ(c.Valor("F1003", {}, {}), 84);
+}
+
+// A name's line breaks never make a box's lines: a formula naming a name of 990 line or paragraph
+// separators is told with each as its code, in a box that fits the screen.
+TEST_P(CuboApresentacaoTeste, QuebrasDeUmNomeNaMensagemComoCodigos)
+{
+    for (const char16_t quebra : {u'\u2028', u'\u2029'}) {
+        SCOPED_TRACE(int(quebra));
+        dialogos.Limpa();
+        auto dobro = Campo(5, "Dobro", "Dobro");
+        dobro.Formula = u"{x"_s + QString(990, QChar(quebra)) + u"y}*2"_s;
+        CUBOAPRESENTACAO janela;
+        Carrega(janela, Lista({Campo(3, "VALOR", "Valor"), dobro}));
+        ASSERT_EQ(dialogos.Textos().size(), 1);
+        const QString texto = dialogos.Textos()[0];
+        // Its line as long as a line of the list may be: cut there.
+        const QString inicio =
+            u"Definições deixadas de fora do relatório:\r\n- \"Dobro\": a fórmula do fato \"Dobro\" usa "
+            u"\"x"_s
+            + u"<U+%1>"_s.arg(QString::number(int(quebra), 16).toUpper()).repeated(300);
+        EXPECT_TRUE(texto.startsWith(inicio)) << texto.left(200).toStdString();
+        EXPECT_FALSE(texto.contains(QChar(quebra)));
+        EXPECT_EQ(LinhasDoTexto(texto).size(), 2);
+        EXPECT_EQ(teste::CaixaForaDaTela(texto, u"formula"_s), QString());
+    }
+}
+
+// Past the cube's counts, the line naming them comes before the definitions told by name: a long list
+// cut to the box (here by 25 clashes of long names) still shows it.
+TEST_P(CuboApresentacaoTeste, LinhaDosLimitesAntesDaListaCortada)
+{
+    ListaCampos campos{Campo(3, "VALOR", "Valor")};
+    for (int i = 0; i < 25; ++i) {
+        const QString nome = QString(900, QChar(u'a' + i % 26)) + QString::number(i);
+        campos.push_back(Campo(1, "FILIAL", nome));
+        campos.push_back(Campo(1, "PROD", nome.toUpper()));
+    }
+    while (campos.size() < 40000) {
+        auto d = Campo(1, "FILIAL", u"D%1"_s.arg(campos.size()));
+        d.Visivel = 0;
+        campos.push_back(d);
+    }
+    campos.emplace_back();
+    CUBOAPRESENTACAO janela;
+    Carrega(janela, campos);
+    ASSERT_EQ(dialogos.Textos().size(), 1);
+    const QString texto = dialogos.Textos()[0];
+    const QStringList linhas = LinhasDoTexto(texto);
+    ASSERT_GE(linhas.size(), 3);
+    EXPECT_TRUE(linhas[1].startsWith(u"- "_s) && linhas[1].contains(u"além do limite: mais de 1.000 dimensões"_s))
+        << linhas[1].left(200).toStdString();
+    EXPECT_TRUE(texto.contains(u"- e mais "_s)) << texto.right(100).toStdString();
+    // As the box on the screen cuts it: the line of the counts stays.
+    EXPECT_EQ(LinhasDoTexto(TextoQueCabe(texto, 50, 20)).value(1), linhas[1]);
+    EXPECT_EQ(teste::CaixaForaDaTela(texto, u"limites"_s), QString());
 }
 
 // A caller's header is counted alone: the viewer's lines (the screen, the time) come on top, and the cube

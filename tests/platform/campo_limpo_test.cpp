@@ -264,6 +264,29 @@ TEST(CampoLimpo, NomeComCodigosMostraOQueNaoSeVe)
         EXPECT_EQ(NomeComCodigos(c.nome, c.marcas), c.mostrado) << c.nome.toStdString();
 }
 
+// No name gives a message lines of its own, nor piles marks up past its line: every line break is a
+// code, and so is each mark of a run past the few a letter carries.
+TEST(CampoLimpo, NomeComCodigosMostraQuebrasEMarcasDemaisComoCodigos)
+{
+    const struct {
+        QString nome;
+        QString mostrado;
+    } casos[] = {
+        {u"a\nb\rc\u000Bd\u000Ce\u0085f\u2028g\u2029h"_s,
+         u"a<U+000A>b<U+000D>c<U+000B>d<U+000C>e<U+0085>f<U+2028>g<U+2029>h"_s},
+        {u"x"_s + QString(3, QChar(0x2028)) + u"y"_s, u"x<U+2028><U+2028><U+2028>y"_s},
+        {u"a"_s + QString(4, QChar(0x0301)), u"a"_s + QString(4, QChar(0x0301))},
+        {u"a"_s + QString(6, QChar(0x0301)) + u"b\u0301"_s,
+         u"a"_s + QString(4, QChar(0x0301)) + u"<U+0301><U+0301>b\u0301"_s},
+        {u"a"_s + QString(31, QChar(0x0301)), u"a"_s + QString(4, QChar(0x0301)) + u"<U+0301>"_s.repeated(27)},
+        // An emoji's sequence shows whole; a joiner elsewhere is a code.
+        {QString::fromUcs4(U"\U0001F468\u200D\U0001F469\u200D\U0001F467 a\u200Db", 9),
+         QString::fromUcs4(U"\U0001F468\u200D\U0001F469\u200D\U0001F467 a", 7) + u"<U+200D>b"_s},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(NomeComCodigos(c.nome), c.mostrado) << c.nome.toStdString();
+}
+
 // Limits count code points; a cut ends where a reader's character ends.
 TEST(CampoLimpo, CaracteresContadosPorPontoECortadosInteiros)
 {

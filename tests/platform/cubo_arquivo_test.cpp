@@ -585,7 +585,7 @@ TEST(CuboArquivo, NomeComMarcasDemaisRecusadoAntesDaChave)
 {
     const QString porNome = u"nome com mais de 30 marcas combinadas seguidas, acentos sobre uma só letra (o limite do "
                             u"cubo): \""_s
-        + LetraComMarcas(30) + u"…\"."_s;
+        + teste::LetraComMarcasMostrada(30) + u"…\"."_s;
     // Names and a formula of the lengths of those put in their place in the file's bytes.
     const QString fato = u"F"_s.repeated(32001);
     const QString formula = u"Valor*2"_s + QString(99988, u' ');

@@ -16,6 +16,18 @@
 
 namespace kadrel::teste {
 
+// "a" and `n` combining marks, two kinds in turn (U+0301, U+0316), as a message shows them: the marks
+// past the first four as codes.
+inline QString LetraComMarcasMostrada(qsizetype n)
+{
+    QString r = QStringLiteral("a");
+    for (qsizetype i = 0; i < n; ++i)
+        r += i < 4  ? QString(QChar(i % 2 ? 0x316 : 0x301))
+            : i % 2 ? QStringLiteral("<U+0316>")
+                    : QStringLiteral("<U+0301>");
+    return r;
+}
+
 inline ado::Recordset VendasCubo()
 {
     const auto dec = [](const char* t) { return QVariant::fromValue(Decimal::DeTexto(QString::fromLatin1(t))); };

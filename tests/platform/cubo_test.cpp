@@ -810,8 +810,9 @@ TEST(Cubo, ValoresSemNumeroFicamVaziosNasCelulasETotais)
         EXPECT_EQ(TextoGrade(c.Monta()), caso.grade);
         for (int linha = 0; linha < c.QtdeLinhasDados(); ++linha)
             for (int coluna = 0; coluna < c.QtdeColunasDados(); ++coluna)
-                if (const auto v = c.ValorCelula(linha, coluna))
+                if (const auto v = c.ValorCelula(linha, coluna)) {
                     EXPECT_TRUE(std::isfinite(*v)) << linha << "," << coluna;
+                }
         // The cube's file keeps the data as it was: opened, the same cells are empty.
         Cubo aberto;
         aberto.DeBytesCubo(c.BytesCubo());

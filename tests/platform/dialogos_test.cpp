@@ -1,6 +1,7 @@
 #include "platform/dialogos.h"
 #include "platform/ado.h"
 #include "platform/widgets/dialogos_qt.h"
+#include "support/telas.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -350,6 +351,7 @@ TEST(Dialogos, TextoQueCabeCortaAsLinhasEContaOResto)
     EXPECT_EQ(uma.count(QChar(0x200B)), 8);
 }
 
+
 // Every box fits its screen, its OK button in sight: 25 pairs of names of 1,000 characters give a box
 // no taller than the screen.
 TEST(Dialogos, CaixaDeTextoLongoCabeNaTela)
@@ -358,27 +360,38 @@ TEST(Dialogos, CaixaDeTextoLongoCabeNaTela)
     for (int i = 0; i < 25; ++i)
         linhas << u"- \"%1\": o fato \"%1\" tem o nome do fato \"%2\": nomes que diferem só em maiúsculas."_s.arg(
             QString(1000, u'x'), QString(1000, u'y'));
-    const QString texto = u"Definições deixadas de fora do relatório:\r\n"_s + linhas.join(u"\r\n"_s);
-    QRect caixa, ok, tela;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        QApplication::processEvents();
-        caixa = box->frameGeometry();
-        tela = box->screen()->availableGeometry();
-        QAbstractButton* botao = box->button(QMessageBox::Ok);
-        ASSERT_NE(botao, nullptr);
-        ok = QRect(botao->mapToGlobal(QPoint(0, 0)), botao->size());
-        // For a look at the box: saved where asked.
-        if (const QByteArray png = qgetenv("KADREL_PNG_CAIXA"); !png.isEmpty())
-            box->grab().save(QString::fromLocal8Bit(png));
-        botao->click();
-    });
-    DialogosAtuais().Mensagem({u"Inconsistência de dados"_s, texto, Icone::Critico, Botoes::OK, 1});
-    ASSERT_TRUE(caixa.isValid());
-    EXPECT_LE(caixa.height(), tela.height());
-    EXPECT_LE(caixa.width(), tela.width());
-    EXPECT_TRUE(tela.contains(ok)) << ok.y() << " " << tela.height();
-    EXPECT_TRUE(tela.contains(caixa)) << caixa.width() << "x" << caixa.height() << " " << tela.width() << "x"
-                                      << tela.height();
+    EXPECT_EQ(teste::CaixaForaDaTela(u"Definições deixadas de fora do relatório:\r\n"_s + linhas.join(u"\r\n"_s)),
+              QString());
+}
+
+// Every line break Unicode has is a line of the box: a text of 990 of any of them, and a name of 99 line
+// separators over a letter of 31 marks, give a box within the screen.
+TEST(Dialogos, CadaQuebraDeLinhaContaNaCaixa)
+{
+    const struct Caso {
+        const char* nome;
+        QString quebra;
+    } casos[] = {
+        {"LF", u"\n"_s}, {"CR", u"\r"_s},      {"CRLF", u"\r\n"_s}, {"VT", u"\v"_s},
+        {"FF", u"\f"_s}, {"NEL", u"\u0085"_s}, {"LS", u"\u2028"_s}, {"PS", u"\u2029"_s},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString texto = u"Campo inexistente na fórmula: x"_s + c.quebra.repeated(990) + u"y"_s;
+        EXPECT_EQ(LinhasDoTexto(texto).size(), 991);
+        const QString cabe = TextoQueCabe(texto, 50, 30);
+        EXPECT_EQ(LinhasDoTexto(cabe).size(), 30) << cabe.size();
+        EXPECT_TRUE(cabe.endsWith(u"… e mais 962 linhas."_s)) << cabe.right(40).toStdString();
+        EXPECT_EQ(teste::CaixaForaDaTela(texto, QString::fromLatin1(c.nome)), QString());
+    }
+    // Kept as they are when they fit; CR LF is one break, and a lone CR or LF one each.
+    EXPECT_EQ(LinhasDoTexto(u"a\r\nb\rc\nd\n\re"_s), (QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u""_s, u"e"_s}));
+    EXPECT_EQ(TextoQueCabe(u"um\u2028dois\r\ntrês"_s, 80, 30), u"um\u2028dois\r\ntrês"_s);
+    EXPECT_EQ(TextoQueCabe(u"um\u2028dois\u2029três\u0085quatro"_s, 80, 3), u"um\ndois\n… e mais 2 linhas."_s);
+    const QString nome = QString(99, QChar(0x2028)) + u"a"_s + QString(31, QChar(0x0301));
+    EXPECT_EQ(
+        teste::CaixaForaDaTela(u"O nome \"%1\" tem mais de 30 marcas combinadas seguidas (acentos sobre uma só letra). "
+                               u"Por favor, escolha outro nome."_s.arg(nome),
+                               u"nome"_s),
+        QString());
 }

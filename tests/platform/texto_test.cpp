@@ -156,6 +156,33 @@ TEST(Formata, DatePatterns)
     EXPECT_EQ(Formata(QStringLiteral("não é data"), QStringLiteral("dd/mm/yyyy")), QStringLiteral("não é data"));
 }
 
+// A run of three names the weekday or the month in short, of four or more in full: one run, never two
+// numbers ("dddd" is not the day twice), under a number read as a date too.
+TEST(Formata, NomesDoDiaDaSemanaEDoMes)
+{
+    const QDateTime terca(QDate(2024, 3, 5), QTime(14, 7, 9));
+    struct Caso {
+        QVariant valor;
+        const char16_t* padrao;
+        const char16_t* esperado;
+    } casos[] = {
+        {terca, u"dddd, mmmm", u"Terça-feira, Março"},
+        {terca, u"ddd dd/mmm/yyyy", u"Ter 05/Mar/2024"},
+        {terca, u"DDDDD MMMMM", u"Terça-feira Março"},
+        {terca, u"dddd hh:mm", u"Terça-feira 14:07"},
+        {terca, u"mmm hh:mm", u"Mar 14:07"},
+        {QDateTime(QDate(2024, 6, 9), QTime()), u"ddd/dddd mmm/mmmm", u"Dom/Domingo Jun/Junho"},
+        {QDateTime(QDate(2024, 2, 10), QTime()), u"ddd mmm", u"Sáb Fev"},
+        {0.0, u"dddd, mmmm", u"Sábado, Dezembro"}, // 30/12/1899
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QString::fromUtf16(c.padrao).toStdString());
+        EXPECT_EQ(Formata(c.valor, QString::fromUtf16(c.padrao)), QString::fromUtf16(c.esperado));
+    }
+    EXPECT_EQ(NomeDoMes(12), u"Dezembro"_s);
+    EXPECT_EQ(NomeDoDiaDaSemana(2), u"Segunda-feira"_s);
+}
+
 TEST(Formata, NumberPatterns)
 {
     struct Caso {

@@ -1,6 +1,7 @@
 #include "support/telas.h"
 
 #include "platform/widgets/abas.h"
+#include "platform/widgets/dialogos_qt.h"
 #include "platform/widgets/rotulo_elidido.h"
 
 #include <QAbstractButton>
@@ -9,6 +10,9 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
 #include <QTabBar>
 #include <QTextDocument>
 
@@ -152,6 +156,42 @@ QStringList ProblemasDeTela(QWidget* raiz)
 {
     QApplication::processEvents();
     return Cortados(raiz) + Sobrepostos(raiz) + ForaDaTela(raiz);
+}
+
+QString CaixaForaDaTela(const QString& texto, const QString& nome)
+{
+    // The program's boxes, not the tests' scripted ones, for this one.
+    class Programa : public DialogosQt {
+    public:
+        int mostra(const CaixaMensagem& c) { return mostraMensagem(c); }
+    } programa;
+    QRect caixa, ok, tela;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        QApplication::processEvents();
+        caixa = box->frameGeometry();
+        tela = box->screen()->availableGeometry();
+        if (QAbstractButton* botao = box->button(QMessageBox::Ok))
+            ok = QRect(botao->mapToGlobal(QPoint(0, 0)), botao->size());
+        if (const QByteArray png = qgetenv("KADREL_PNG_CAIXA"); !png.isEmpty())
+            box->grab().save(QString::fromLocal8Bit(png).replace(u".png"_s, nome + u".png"_s));
+        box->done(0);
+    });
+    programa.mostra({u"Inconsistência de dados"_s, texto, Icone::Critico, Botoes::OK, 1});
+    if (!caixa.isValid() || !ok.isValid())
+        return u"nenhuma caixa com OK"_s;
+    if (tela.size() != QSize(1280, 800))
+        return u"tela de %1x%2"_s.arg(tela.width()).arg(tela.height());
+    if (!tela.contains(caixa) || !tela.contains(ok))
+        return u"caixa de %1x%2 em (%3,%4), OK em (%5,%6)"_s.arg(caixa.width())
+            .arg(caixa.height())
+            .arg(caixa.x())
+            .arg(caixa.y())
+            .arg(ok.x())
+            .arg(ok.y());
+    return {};
 }
 
 } // namespace kadrel::teste

@@ -15,5 +15,9 @@ QStringList Sobrepostos(QWidget* raiz);
 QStringList ForaDaTela(const QWidget* w);
 // All three, after the pending window messages have run.
 QStringList ProblemasDeTela(QWidget* raiz);
+// A box of the program's own (its Qt one) showing `texto`, measured on the tests' screen: what of it
+// lies off the screen (the box or its OK button), empty when it fits. Saved as a PNG, when the variable
+// KADREL_PNG_CAIXA names a path, with `nome` before its ".png".
+QString CaixaForaDaTela(const QString& texto, const QString& nome = {});
 
 } // namespace kadrel::teste

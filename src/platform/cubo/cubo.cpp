@@ -25,11 +25,6 @@ const QString Origem = QStringLiteral("Cubo");
     throw Erro(numero, Origem, descricao);
 }
 
-const char* const NomesMes[] = {"Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho", "Julho",
-                                "Agosto", "Setembro", "Outubro", "Novembro", "Dezembro"};
-const char* const NomesDia[] = {"Domingo", "Segunda-feira", "Terça-feira", "Quarta-feira",
-                                "Quinta-feira", "Sexta-feira", "Sábado"};
-
 // A date level's member of a base value: (number, text); Null stays Null.
 QVariant ValorNivel(const QVariant& base, int parte)
 {
@@ -52,8 +47,8 @@ QString TextoNivel(const QVariant& v, int parte)
     const int n = v.toInt();
     switch (parte) {
     case Trimestre: return QStringLiteral("%1º Trimestre").arg(n);
-    case Mes: return QString::fromUtf8(NomesMes[std::clamp(n, 1, 12) - 1]);
-    case DiaSemana: return QString::fromUtf8(NomesDia[std::clamp(n, 1, 7) - 1]);
+    case Mes: return NomeDoMes(n);
+    case DiaSemana: return NomeDoDiaDaSemana(n);
     default: return QString::number(n);
     }
 }
@@ -306,6 +301,26 @@ void Cubo::Interno::refazCitacoes()
             cita(*arvore, 1);
 }
 
+namespace {
+[[noreturn]] void semColuna(const QString& coluna, const QString& quais)
+{
+    falha(erros::ItemInexistente,
+          QStringLiteral("Campo inexistente %1: %2")
+              .arg(quais.isEmpty() ? QStringLiteral("nos dados") : quais, NomeComCodigos(coluna)));
+}
+} // namespace
+
+ColunaDados& Cubo::Interno::colunaDaDimensao(const Dimensao& d, const QString& quais)
+{
+    const Dimensao* base = d.ParteData != SemParte ? dimensao(d.Base) : nullptr;
+    if (d.ParteData != SemParte && !base)
+        falha(erros::ItemInexistente, QStringLiteral("Dimensão de data inexistente: %1").arg(d.Base));
+    ColunaDados* c = coluna(base ? base->Coluna : d.Coluna);
+    if (!c || !c->categorica)
+        semColuna(base ? base->Coluna : d.Coluna, quais);
+    return *c;
+}
+
 const Membros& Cubo::Interno::membrosDe(const Dimensao& d)
 {
     auto it = membros.find(d.Nome);
@@ -313,11 +328,7 @@ const Membros& Cubo::Interno::membrosDe(const Dimensao& d)
         return it->second;
     Membros m;
     const Dimensao* base = d.ParteData != SemParte ? dimensao(d.Base) : nullptr;
-    if (d.ParteData != SemParte && !base)
-        falha(erros::ItemInexistente, QStringLiteral("Dimensão de data inexistente: %1").arg(d.Base));
-    ColunaDados* c = coluna(base ? base->Coluna : d.Coluna);
-    if (!c || !c->categorica)
-        falha(erros::ItemInexistente, QStringLiteral("Campo inexistente nos dados: %1").arg(base ? base->Coluna : d.Coluna));
+    ColunaDados* c = &colunaDaDimensao(d);
     m.ids = &c->ids;
     if (base) {
         m.nivel = true;
@@ -366,12 +377,13 @@ const CampoFonte* Cubo::Interno::campoDoFato(const Fato& f, const QHash<QString,
     return indice.value(f.CampoFonte.isEmpty() ? f.Nome : f.CampoFonte, nullptr);
 }
 
-const ColunaDados& Cubo::Interno::colunaDoFato(const Fato& f, const CampoFonte* campo, int& agregacao)
+const ColunaDados& Cubo::Interno::colunaDoFato(const Fato& f, const CampoFonte* campo, int& agregacao,
+                                               const QString& quais)
 {
     const QString nomeCampo = f.CampoFonte.isEmpty() ? f.Nome : f.CampoFonte;
     const ColunaDados* c = coluna(campo ? campo->Coluna : nomeCampo);
     if (!c || !c->numerica)
-        falha(erros::ItemInexistente, QStringLiteral("Campo inexistente nos dados: %1").arg(campo ? campo->Coluna : nomeCampo));
+        semColuna(campo ? campo->Coluna : nomeCampo, quais);
     agregacao = campo ? campo->Agregacao : Soma;
     return *c;
 }
@@ -1877,17 +1889,19 @@ void Cubo::Vincula(ado::Recordset& registros)
 
 qint64 Cubo::QtdeRegistros() const { return d_->n; }
 
-void Cubo::ConfereDados()
+void Cubo::ConfereDados(const QString& quais)
 {
     if (!Ativo())
         return;
+    for (const auto& d : d_->dims)
+        d_->colunaDaDimensao(*d, quais);
     for (const auto& d : d_->dims)
         d_->membrosDe(*d);
     const auto indice = d_->indiceCampos();
     for (const auto& f : d_->fatos) {
         int agregacao = Soma;
         if (!f->Calculado)
-            d_->colunaDoFato(*f, d_->campoDoFato(*f, indice), agregacao);
+            d_->colunaDoFato(*f, d_->campoDoFato(*f, indice), agregacao, quais);
     }
 }
 

@@ -392,8 +392,10 @@ public:
     void Vincula(ado::Recordset& registros);
     qint64 QtdeRegistros() const;
     // Every dimension and fact finds its column in the data (on an axis or
-    // not); error 9 names the first that does not. A cube without data passes.
-    void ConfereDados();
+    // not); error 9 names the first that does not, "Campo inexistente nos
+    // dados: X", `quais` in place of "nos dados" when given. A cube without
+    // data passes.
+    void ConfereDados(const QString& quais = {});
     // Two names of the cube that are one by ChavesDosNomes, described; empty when none.
     QString FalhaDosNomes() const;
     // The same check with `novo` after the cube's own names, as a file holding it would be checked at

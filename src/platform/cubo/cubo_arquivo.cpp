@@ -260,6 +260,12 @@ QString Inicio(const QString& texto)
     return NomeCortado(texto, Mostrado);
 }
 
+// A name's start so, its breaks and invisible characters as codes: a message takes no lines from a name.
+QString InicioDoNome(const QString& nome)
+{
+    return NomeComCodigos(Inicio(nome));
+}
+
 } // namespace
 
 namespace limites {
@@ -274,11 +280,11 @@ QString FalhaDoNome(const QString& texto)
     switch (ConfereNome(texto, Nome)) {
     case LimiteDoNome::Dentro: return {};
     case LimiteDoNome::Longo:
-        return u"nome com mais de %1 caracteres (o limite do cubo): \"%2\"."_s.arg(Milhares(Nome), Inicio(texto));
+        return u"nome com mais de %1 caracteres (o limite do cubo): \"%2\"."_s.arg(Milhares(Nome), InicioDoNome(texto));
     case LimiteDoNome::MarcasDemais:
         return u"nome com mais de %1 marcas combinadas seguidas, acentos sobre uma só letra (o limite do cubo): "
                u"\"%2\"."_s.arg(MaximoMarcasSeguidas)
-                   .arg(Inicio(texto));
+                   .arg(InicioDoNome(texto));
     }
     return {};
 }
@@ -286,7 +292,7 @@ QString FalhaDoNome(const QString& texto)
 QString FalhaDoFormato(const QString& fato, const QString& formato)
 {
     return formato.size() > Formato && ContaCaracteres(formato) > Formato
-        ? u"formato de número do fato \"%1\" com mais de %2 caracteres (o limite do cubo)."_s.arg(Inicio(fato),
+        ? u"formato de número do fato \"%1\" com mais de %2 caracteres (o limite do cubo)."_s.arg(InicioDoNome(fato),
                                                                                                   Milhares(Formato))
         : QString();
 }
@@ -294,7 +300,8 @@ QString FalhaDoFormato(const QString& fato, const QString& formato)
 QString FalhaDaFormula(const QString& fato, const QString& formula)
 {
     return formula.size() > Formula && ContaCaracteres(formula) > Formula
-        ? u"fórmula do fato \"%1\" com mais de %2 caracteres (o limite do cubo)."_s.arg(Inicio(fato), Milhares(Formula))
+        ? u"fórmula do fato \"%1\" com mais de %2 caracteres (o limite do cubo)."_s.arg(InicioDoNome(fato),
+                                                                                        Milhares(Formula))
         : QString();
 }
 
@@ -308,7 +315,7 @@ QString FalhaDaCor(const QString& fato, qint64 cor)
 {
     return cor >= 0 && cor <= qint64(Cor)
         ? QString()
-        : u"cor do fato \"%1\" fora do limite de 0 a %2."_s.arg(Inicio(fato), Milhares(Cor));
+        : u"cor do fato \"%1\" fora do limite de 0 a %2."_s.arg(InicioDoNome(fato), Milhares(Cor));
 }
 
 QString FalhaDoTitulo(const QString& texto)
@@ -372,7 +379,7 @@ static void ConfereTamanhos(const LayoutLido& l)
         // A caption is shown, never keyed: only its length is bounded.
         if (v.Legenda.size() > limites::Nome && ContaCaracteres(v.Legenda) > limites::Nome)
             invalido(u"nome com mais de %1 caracteres (o limite do cubo): \"%2\"."_s.arg(Milhares(limites::Nome),
-                                                                                         Inicio(v.Legenda)));
+                                                                                         InicioDoNome(v.Legenda)));
         exige(limites::FalhaDoFormato(f.Nome, v.Formato));
         exige(limites::FalhaDaFormula(f.Nome, f.Formula));
         exige(limites::FalhaDaFonte(v.TamanhoFonte));
@@ -487,7 +494,8 @@ static void ConfereLayout(LayoutLido& l)
         try {
             d.formulas[f->Nome] = AnalisaFormula(f->Formula);
         } catch (const Erro& e) {
-            throw Erro(e.numero(), e.origem(), u"Fórmula do fato \"%1\": %2"_s.arg(Inicio(f->Nome), e.descricao()));
+            throw Erro(e.numero(), e.origem(),
+                       u"Fórmula do fato \"%1\": %2"_s.arg(InicioDoNome(f->Nome), e.descricao()));
         }
     }
     // What the cube refuses when it is built by hand is refused here too: the names must hold together.

@@ -300,7 +300,10 @@ QString Cubo::Interno::falhaDosNomes(const NoFormula& arvore, const QString& fat
 
 namespace {
 
-QString MensagemPropria(const QString& nome) { return QStringLiteral("A fórmula refere-se a ela mesma: %1").arg(nome); }
+QString MensagemPropria(const QString& nome)
+{
+    return QStringLiteral("A fórmula refere-se a ela mesma: %1").arg(NomeComCodigos(nome));
+}
 
 [[noreturn]] void recusaPropria(const QString& nome)
 {
@@ -390,14 +393,15 @@ bool AnalisadorFormula::VerificaCampos(const QString& formula, const QString& fa
         NomesDaFormula(*arvore, nomes);
         if (nomes.isEmpty())
             return true;
-        erro_ = QStringLiteral("Campo inexistente na fórmula: %1").arg(nomes.first());
+        erro_ = QStringLiteral("Campo inexistente na fórmula: %1").arg(NomeComCodigos(nomes.first()));
         return false;
     }
     bool propria = false;
     const QString nome = cubo_->d_->falhaDosNomes(*arvore, fato, true, propria);
     if (nome.isEmpty())
         return true;
-    erro_ = propria ? MensagemPropria(nome) : QStringLiteral("Campo inexistente na fórmula: %1").arg(nome);
+    erro_ = propria ? MensagemPropria(nome)
+                    : QStringLiteral("Campo inexistente na fórmula: %1").arg(NomeComCodigos(nome));
     return false;
 }
 

@@ -152,6 +152,9 @@ struct Cubo::Interno {
         ativo = !dados.empty();
     }
     const Membros& membrosDe(const Dimensao& d);
+    // The column a dimension's members come from (a date level's: its date's); error 9 when the data lacks
+    // it, `quais` naming the data in the message ("nos dados" when empty).
+    ColunaDados& colunaDaDimensao(const Dimensao& d, const QString& quais = {});
     Dimensao* dimensao(const QString& nome);
     // A fact's position by its exact name, or by its name regardless of case and of blanks
     // around it (the first such fact); -1 when absent. Both through indexes of the names.
@@ -190,7 +193,7 @@ struct Cubo::Interno {
     void calcula();
     // The stored column of a non-calculated fact and its aggregation; error 9 when the data lacks it.
     // `campo` is the fact's source field (see campoDoFato), or null.
-    const ColunaDados& colunaDoFato(const Fato& f, const CampoFonte* campo, int& agregacao);
+    const ColunaDados& colunaDoFato(const Fato& f, const CampoFonte* campo, int& agregacao, const QString& quais = {});
     // The source fields by name (the last of a name, as a search to the end finds it).
     QHash<QString, const CampoFonte*> indiceCampos() const;
     const CampoFonte* campoDoFato(const Fato& f, const QHash<QString, const CampoFonte*>& indice) const;
