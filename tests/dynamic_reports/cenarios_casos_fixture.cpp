@@ -1552,7 +1552,7 @@ TEST_P(VisorMotores, NomeDoCenarioGuardaSequenciasERecusaNomeVazio)
         {"um caractere além da coluna",
          {multidao, u"vendas"_s},
          u"VENDAS"_s,
-         {u"O nome \""_s + NomeCortado(multidao, 100)
+         {u"O nome \""_s + NomeComCodigos(NomeCortado(multidao, 100))
           + u"\" não cabe nos 100 caracteres do nome de um cenário. Por favor, escolha outro nome."_s}},
     };
     for (const Caso& c : casos) {
