@@ -43,9 +43,10 @@ constexpr auto CRLF = "\r\n";
 class Saida {
 public:
     explicit Saida(ArquivoExportacao& arquivo) : arquivo_(arquivo) {}
+    // Through CampoLimpo, whatever its fields: one record, one line.
     void Linha(const QString& texto)
     {
-        bloco_ += texto;
+        bloco_ += CampoLimpo(texto);
         bloco_ += QLatin1StringView(CRLF);
         if (bloco_.size() >= 32768)
             Despeja();

@@ -523,8 +523,9 @@ void CTB_EXP_LANCTO_CONT::dispoeControles(QVBoxLayout& raiz, QGridLayout& g)
         g.setColumnStretch(c, 2);
     g.setColumnStretch(2, 5);
     g.setVerticalSpacing(3);
-    raiz.addWidget(new QLabel(u"Para visualizar os valores de Centro de Custo, clique com o Botão direiro do mouse"
-                              " sobre o lançamento"_s, this));
+    raiz.addWidget(new QLabel(u"Para visualizar os valores de Centro de Custo, clique com o Botão direito do mouse"
+                              " sobre o lançamento"_s,
+                              this));
     raiz.addWidget(Flex_Mov_Morvane, 1);
     raiz.addWidget(Flex_Mov_Geral, 1);
     // Rows as high as their text, so that the grids show many at once.
@@ -693,14 +694,20 @@ void CTB_EXP_LANCTO_CONT::Ativa()
     LimiteDeErro([&] { AtualizaBarraFerramentas(EstadoTela, 0); });
 }
 
+void CTB_EXP_LANCTO_CONT::HabilitaEmpresa(bool habilitada)
+{
+    TXT_EMPRESA->setEnabled(habilitada);
+    LBL_EMPRESA->setEnabled(habilitada);
+    TXT_EMPRESA->setEchoMode(habilitada ? QLineEdit::Normal : QLineEdit::NoEcho);
+}
+
 void CTB_EXP_LANCTO_CONT::Limpar()
 {
     // The toolbar's reset reads the user's settings: a command, the connection tried first.
     const TrabalhoDoForm trabalho(this);
     // The reset shows the kinds by default, not a generation's.
     listaPendente_ = false;
-    TXT_EMPRESA->setEnabled(false);
-    LBL_EMPRESA->setEnabled(false);
+    HabilitaEmpresa(false);
     LBL_LOTE_EBS->setVisible(false);
     TXT_LOTE_EBS->setVisible(false);
 
@@ -917,6 +924,8 @@ void CTB_EXP_LANCTO_CONT::GerarRegistros()
         TXT_LOTE_EBS->clear();
         CMDEXPORTAR->setEnabled(false);
         LBL_DIF->clear();
+        // No file stands for the movement generated now: the label names the folder, not an earlier export.
+        MostraPastaExportacao();
     });
     bool valido = false;
     PassaPorCima([&] { valido = ValidarParametros(); });

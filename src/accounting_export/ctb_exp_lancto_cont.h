@@ -122,9 +122,12 @@ public:
     // ---- Export: the Click of CMDEXPORTAR, and the target it dispatches to
     // ("Morvane", "LayoutSimplificado" or another system's identifier).
     void ExportarArquivo();
-    // LBL_CAMINHO names the export folder, no file: before an export, and after
-    // one that made no file.
+    // LBL_CAMINHO names the export folder, no file: before an export, after
+    // one that made no file, and after a generation.
     void MostraPastaExportacao();
+    // TXT_EMPRESA and its caption enabled or not; a disabled box shows no code
+    // (none is used), and the code comes back when it is enabled again.
+    void HabilitaEmpresa(bool habilitada);
     QString LayoutDestino;
     // ProgressBar1 as the runs report it: the value, and the maximum unless -1.
     // While the form works (FormTrabalhando) the form repaints at the display's pace.

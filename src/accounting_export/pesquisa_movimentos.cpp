@@ -104,9 +104,11 @@ QString CTB_EXP_LANCTO_CONT::RetiraCaracteresEspeciaisContabil(const QString& Te
     // A text with nothing to replace (nearly every history) is handed back as it is.
     if (std::all_of(Texto.cbegin(), Texto.cend(), fica))
         return Texto;
+    // A letter stored with its accent apart ("e" and U+0301) is the letter with it.
+    const QString composto = Composto(Texto);
     QString r;
-    r.reserve(Texto.size());
-    for (const QChar c : Texto) {
+    r.reserve(composto.size());
+    for (const QChar c : composto) {
         if (fica(c)) {
             r.append(c);
             continue;

@@ -62,7 +62,8 @@ public:
                       + QString(10, u' ') + layout::Esquerda(historico, Pedaco) + layout::Direita(valor, 15));
         ++registros_;
         // The pieces are of 40 bytes of the file each: a character outside the basic plane is one.
-        QString resto = l[Historico];
+        // Composed as the cuts give them back, so that each cut's size is what it takes of the rest.
+        QString resto = Composto(l[Historico]);
         resto.remove(0, CortaWindows1252(resto, Pedaco).size());
         for (int p = 1; p < 5; ++p) {
             const QString corte = CortaWindows1252(resto, Pedaco);

@@ -7,6 +7,7 @@
 #include "core/estado.h"
 #include "core/mensagens.h"
 #include "core/trata_erro.h"
+#include "platform/campo_limpo.h"
 #include "platform/texto.h"
 
 #include <QApplication>
@@ -275,7 +276,7 @@ bool ArquivoLayout::Abre(const QString& caminho)
 
 void ArquivoLayout::Linha(const QString& texto)
 {
-    d_->bloco += texto;
+    d_->bloco += CampoLimpo(texto);
     d_->bloco += Quebra;
     ++linhas_;
     if (d_->bloco.size() >= TamanhoBloco) {
@@ -396,8 +397,11 @@ bool ConcluiComBloqueio(ArquivoExportacao& arquivo, const std::function<void(Arq
             desfaz();
         }
     } catch (...) {
-        arquivo.Descarta();
+        // Rolled back first: where the data source leaves a refused statement's
+        // transaction aborted, the session lock's release would be refused in it
+        // and the lock kept for the rest of the session.
         desfaz();
+        arquivo.Descarta();
         throw;
     }
 }

@@ -106,7 +106,9 @@ bool AvisaContaZerada(int16_t filial, const QString& historico, const QString& v
 void MensagemFinalBloqueio(bool inconsistente, const QString& caminho);
 
 // A layout file: lines ended by CR LF in Windows-1252, written under a work
-// name and renamed when complete (ArquivoExportacao).
+// name and renamed when complete (ArquivoExportacao). Each line goes through
+// CampoLimpo: a control character of any field is a blank, so that a record is
+// one line and its columns hold.
 class ArquivoLayout {
 public:
     ArquivoLayout();

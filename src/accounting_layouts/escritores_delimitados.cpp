@@ -129,17 +129,26 @@ private:
         const QString textoValor = layouts::TextoValor(centavos);
         if (mult_) {
             const QString codigo = filialContab_.isEmpty() ? QString() : layouts::ZerosTexto(filialContab_, 3);
-            saida += aspas(codigo) + u',' + dia.toString(u"dd/MM/yy"_s) + u',' + aspas(QString::number(debito)) + u','
-                + aspas(QString::number(credito)) + u',' + textoValor + u',' + aspas(u"0"_s) + u',' + aspas(limpo)
-                + u",\"\",\"\",\"\",\"\"\r\n"_s;
+            linha(saida,
+                  aspas(codigo) + u',' + dia.toString(u"dd/MM/yy"_s) + u',' + aspas(QString::number(debito)) + u','
+                      + aspas(QString::number(credito)) + u',' + textoValor + u',' + aspas(u"0"_s) + u',' + aspas(limpo)
+                      + u",\"\",\"\",\"\",\"\""_s);
             return;
         }
-        saida += filialContab_ + u",0,"_s + dia.toString(u"ddMMyy"_s) + u',' + CampoLimpo(contaDebito.trimmed(), u",")
-            + u',' + CampoLimpo(TextoCampo(rs_, col_.credito).trimmed(), u",") + u',' + textoValor + u",1,\""_s + limpo
-            + u"\"\r\n"_s;
+        linha(saida,
+              filialContab_ + u",0,"_s + dia.toString(u"ddMMyy"_s) + u',' + CampoLimpo(contaDebito.trimmed(), u",")
+                  + u',' + CampoLimpo(TextoCampo(rs_, col_.credito).trimmed(), u",") + u',' + textoValor + u",1,\""_s
+                  + limpo + u'"');
         const QString centro = CampoLimpo(layouts::TextoDe(registros_.Debito(rs_, col_.centro)), u",");
         if (!centro.trimmed().isEmpty())
-            saida += textoValor + u',' + centro + u"\r\n"_s;
+            linha(saida, textoValor + u',' + centro);
+    }
+
+    // A record through CampoLimpo, whatever its fields: one record, one line.
+    static void linha(QString& saida, const QString& registro)
+    {
+        saida += CampoLimpo(registro);
+        saida += u"\r\n"_s;
     }
 
     const EntradaLayout& entrada_;

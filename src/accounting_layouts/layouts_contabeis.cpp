@@ -347,8 +347,7 @@ void LayoutsContabeis::habilitaEmpresa()
 {
     // The company code of the accounting system is asked only by FORTES.
     const bool pedeEmpresa = destinoDe(CboLayoutDestino->currentText()).pedeEmpresa;
-    Form.TXT_EMPRESA->setEnabled(pedeEmpresa);
-    Form.LBL_EMPRESA->setEnabled(pedeEmpresa);
+    Form.HabilitaEmpresa(pedeEmpresa);
 }
 
 // The form's reset disables the company box: the chosen target enables it again.

@@ -1,4 +1,5 @@
 #include "accounting_layouts/valores_layout.h"
+#include "platform/campo_limpo.h"
 
 #include "platform/texto.h"
 #include "platform/valor.h"
@@ -156,7 +157,8 @@ QString RegistroFixo::Linha(int largura)
 {
     if (s_.size() < largura)
         s_.append(QString(largura - s_.size(), u' '));
-    QString r = s_ + u"\r\n"_s;
+    // A control character of any field a blank: one record, one line.
+    QString r = CampoLimpo(s_) + u"\r\n"_s;
     s_.clear();
     return r;
 }

@@ -75,7 +75,7 @@ private:
 class RegistroFixo {
 public:
     RegistroFixo& Em(int coluna, const QString& texto);
-    // Blanks up to the record's width; the line with CR LF.
+    // Blanks up to the record's width; the line (through CampoLimpo) with CR LF.
     QString Linha(int largura);
 
 private:

@@ -93,9 +93,11 @@ QString RemoveAcentos(const QString& Texto)
         {u'Õ', u"O"}, {u'Ô', u"O"}, {u'Ó', u"O"}, {u'Ú', u"U"}, {u'Ç', u"C"},
         {u'€', u"C"}, {u'¿', u"C"},
     };
+    // A letter stored with its accent apart ("e" and U+0301) is the letter with it.
+    const QString composto = Composto(Texto);
     QString r;
-    r.reserve(Texto.size());
-    for (const QChar c : Texto) {
+    r.reserve(composto.size());
+    for (const QChar c : composto) {
         const Troca* achada = nullptr;
         for (const auto& t : trocas)
             if (t.de == c.unicode())

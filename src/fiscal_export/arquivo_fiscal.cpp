@@ -68,7 +68,8 @@ void ArquivoFiscal::Linha(const QString& texto, bool terminaLinha)
 {
     if (linhaAberta_)
         linha_.append("\r\n", 2);
-    AcrescentaWindows1252(linha_, texto);
+    // Through CampoLimpo, as every field of a record: one record, one line.
+    AcrescentaWindows1252(linha_, CampoLimpo(texto));
     if (terminaLinha)
         linha_.append("\r\n", 2);
     linhaAberta_ = !terminaLinha;

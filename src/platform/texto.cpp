@@ -721,17 +721,45 @@ QString DeWindows1252(const QByteArray& bytes)
     return r;
 }
 
+namespace {
+// Below U+0300 no character composes with another: such a text (nearly every one) is composed as it stands.
+bool podeCompor(QStringView texto)
+{
+    return std::any_of(texto.begin(), texto.end(), [](QChar c) { return c.unicode() >= 0x300; });
+}
+
+// `texto` composed; `guarda` holds the composed text when it differs.
+QStringView compoe(QStringView texto, QString& guarda)
+{
+    if (!podeCompor(texto))
+        return texto;
+    guarda = texto.toString().normalized(QString::NormalizationForm_C);
+    // The few characters that composing splits (none of them in the code page) stay as they are: the
+    // bytes never outnumber the units.
+    return guarda.size() <= texto.size() ? QStringView(guarda) : texto;
+}
+} // namespace
+
+QString Composto(const QString& texto)
+{
+    QString guarda;
+    const QStringView c = compoe(texto, guarda);
+    return c.data() == texto.data() ? texto : guarda;
+}
+
 char* EscreveWindows1252(char* saida, QStringView texto, bool semSeparadores)
 {
+    QString guarda;
+    texto = compoe(texto, guarda);
     const char16_t* c = reinterpret_cast<const char16_t*>(texto.data());
     const char16_t* const fim = c + texto.size();
     for (; c < fim; ++c) {
         const char16_t u = *c;
         char b = '?';
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+        if (semSeparadores && (u == u'|' || EhControle(u))) {
+            b = ' ';
+        } else if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
             b = char(u);
-            if (semSeparadores && (b == '|' || EhControle(u)))
-                b = ' ';
         } else {
             for (int k = 0; k < 32; ++k)
                 if (TabelaAlta[k] == u)
@@ -770,6 +798,8 @@ bool parEm(QStringView texto, qsizetype i)
 
 qsizetype BytesWindows1252(QStringView texto)
 {
+    QString guarda;
+    texto = compoe(texto, guarda);
     qsizetype bytes = 0;
     for (qsizetype i = 0; i < texto.size(); ++i, ++bytes)
         if (parEm(texto, i))
@@ -779,18 +809,20 @@ qsizetype BytesWindows1252(QStringView texto)
 
 QString ComoWindows1252(const QString& texto)
 {
+    const QString t = Composto(texto);
     // A text without surrogates (nearly every one) already takes one byte a unit: no copy.
-    if (std::none_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.isSurrogate(); }))
-        return texto;
-    return DeWindows1252(ParaWindows1252(texto));
+    if (std::none_of(t.cbegin(), t.cend(), [](QChar c) { return c.isSurrogate(); }))
+        return t;
+    return DeWindows1252(ParaWindows1252(t));
 }
 
 QString CortaWindows1252(const QString& texto, qsizetype bytes)
 {
+    const QString t = Composto(texto);
     qsizetype i = 0;
-    for (qsizetype n = 0; i < texto.size() && n < bytes; ++n)
-        i += parEm(texto, i) ? 2 : 1;
-    return i >= texto.size() ? texto : texto.left(i);
+    for (qsizetype n = 0; i < t.size() && n < bytes; ++n)
+        i += parEm(t, i) ? 2 : 1;
+    return i >= t.size() ? t : t.left(i);
 }
 
 QDate DataZero() { return QDate(1899, 12, 30); }

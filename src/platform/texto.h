@@ -21,21 +21,28 @@ namespace kadrel {
 // ---- Windows-1252 -------------------------------------------------------
 // Every byte maps to one character and back (the five bytes the code page
 // leaves undefined map to the C1 control of the same number). Characters the
-// code page lacks are written as "?".
+// code page lacks are written as "?". Text is composed (NFC) before it becomes
+// bytes, so that a letter stored as its base and a combining accent ("e" and
+// U+0301) is the one character the code page has ("é"); every size below counts
+// the composed text.
 QString DeWindows1252(const QByteArray& bytes);
 QByteArray ParaWindows1252(const QString& texto);
-// The same appended to `destino`; `semSeparadores` writes "|" and the control characters as blanks.
+// The same appended to `destino`; `semSeparadores` writes "|" and the control characters (EhControle)
+// as blanks, as CampoLimpo(texto, u"|") does.
 void AcrescentaWindows1252(QByteArray& destino, QStringView texto, bool semSeparadores = false);
 // The same written at `saida`, which has room for texto.size() bytes; returns the end.
 char* EscreveWindows1252(char* saida, QStringView texto, bool semSeparadores = false);
 // What a fixed-width field is measured in: the bytes `texto` takes in Windows-1252, one a character
 // (a code point: a character outside the basic plane is one byte, "?", though two UTF-16 units).
 qsizetype BytesWindows1252(QStringView texto);
-// `texto` as its Windows-1252 bytes read back, one UTF-16 unit a byte: each character outside the basic
-// plane becomes the "?" the file gets. Sizes, cuts and padding of the result count the file's bytes.
+// `texto` as its Windows-1252 bytes read back, one UTF-16 unit a byte: composed, and each character
+// outside the basic plane the "?" the file gets. Sizes, cuts and padding of the result count the file's bytes.
 QString ComoWindows1252(const QString& texto);
-// The longest start of `texto` that takes at most `bytes` bytes in Windows-1252; a surrogate pair is never split.
+// The longest start of `texto` (composed) that takes at most `bytes` bytes in Windows-1252; a surrogate
+// pair is never split.
 QString CortaWindows1252(const QString& texto, qsizetype bytes);
+// `texto` composed as the file takes it (no longer than it is); the same text when it already is.
+QString Composto(const QString& texto);
 
 // Null and Empty: see platform/valor.h (EhNulo, EhVazio). Exact NUMERIC values
 // travel as Decimal and print as numbers ("-1234.5000" gives "-1234,5").

@@ -713,8 +713,8 @@ TEST_P(TesteMovimentos, ReturnsReport)
     EXPECT_FALSE(Tem(i.texto, u"Data de Emissão"_s));
 }
 
-// A history with a CR, an LF, a tab, a byte 0x01, a 0x7F and the files' own
-// ";" goes out as blanks: the Morvane and simplified files keep the records
+// A history with a CR, an LF, a tab, a byte 0x01, a 0x7F, U+0085, the line and
+// paragraph separators and the files' own ";" goes out as blanks: the Morvane and simplified files keep the records
 // and the fields of a clean history of the same length, and no control byte.
 TEST_P(TesteMovimentos, ControlCharactersAndSemicolonsInAHistoryKeepEachRecord)
 {
@@ -722,8 +722,8 @@ TEST_P(TesteMovimentos, ControlCharactersAndSemicolonsInAHistoryKeepEachRecord)
     abre();
     escolhe({2, 3, 7, 8, 16, 21});
     const QString sujo = u"A\rB\nC\tD\x01"
-                         u"E;F\x7FG"_s;
-    const QString limpo = u"AxBxCxDxExFxG"_s;
+                         u"E;F\x7FG\u0085H\u2028I\u2029J"_s;
+    const QString limpo = u"AxBxCxDxExFxGxHxIxJ"_s;
     ASSERT_EQ(sujo.size(), limpo.size());
     for (const bool simplificado : {false, true}) {
         SCOPED_TRACE(simplificado ? "simplified" : "Morvane");

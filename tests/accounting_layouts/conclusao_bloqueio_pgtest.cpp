@@ -22,6 +22,20 @@ namespace kadrel::teste {
 
 namespace {
 QByteArray le(const QString& caminho) { return PastasTemporarias::LeOuAusente(caminho); }
+
+// The lock row of branch 1 of company 1 at 2024-01-31, as a run writes it.
+QString linhaDeBloqueio()
+{
+    return u"INSERT INTO CTB_CONTROLE_EXPORTACAO (CD_EMP, CD_FILIAL, DT_EXPORT, LIBERADO) VALUES (1, 1, "_s
+        + FormataDataBanco(QVariant(QDate(2024, 1, 31))) + u", 'N')"_s;
+}
+
+// The advisory locks the session `pid` holds, counted on another connection.
+qint64 travasDa(ado::Conexao& outra, const QString& pid)
+{
+    ado::Recordset rs = outra.Execute(u"SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND pid = "_s + pid);
+    return rs.Fields(0).Value().toLongLong();
+}
 } // namespace
 
 // A run killed while its COMMIT runs on the server (a deferred trigger that
@@ -107,11 +121,7 @@ TEST_P(ConclusaoBloqueio, EveryWayOutGivesTheSessionLockBack)
     ado::Conexao& conexao = *EstadoDoCore().ConexaoBanco;
     const QString pid = valor(u"SELECT pg_backend_pid()"_s).toString();
     const std::unique_ptr<ado::Conexao> outra = banco().abre();
-    const auto travas = [&] {
-        ado::Recordset rs = outra->Execute(u"SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND pid = "_s
-                                           + pid);
-        return rs.Fields(0).Value().toLongLong();
-    };
+    const auto travas = [&] { return travasDa(*outra, pid); };
     QTemporaryDir exportacao;
     const QString caminho = QDir(exportacao.path()).filePath(u"Mov.txt"_s);
     enum class Saida { Gravado, NaoAntes, NaoSobATranca, ComandoRecusado, ErroDoPrograma, CommitRecusado };
@@ -148,9 +158,7 @@ TEST_P(ConclusaoBloqueio, EveryWayOutGivesTheSessionLockBack)
             concluido = layout::ConcluiComBloqueio(arquivo, [&](ArquivoExportacao& a) {
                 a.AnotaBloqueio(layout::BloqueioDaFilial(1, 1, QDate(2024, 1, 31)));
                 naTransacao = travas();
-                executa(
-                    {u"INSERT INTO CTB_CONTROLE_EXPORTACAO (CD_EMP, CD_FILIAL, DT_EXPORT, LIBERADO) VALUES (1, 1, "_s
-                     + FormataDataBanco(QVariant(QDate(2024, 1, 31))) + u", 'N')"_s});
+                executa({linhaDeBloqueio()});
                 switch (c.saida) {
                 case Saida::NaoSobATranca: {
                     QFile f(caminho);
@@ -187,6 +195,87 @@ TEST_P(ConclusaoBloqueio, EveryWayOutGivesTheSessionLockBack)
         if (c.saida == Saida::CommitRecusado)
             executa({u"DROP TRIGGER kadrel_recusa_commit ON CTB_CONTROLE_EXPORTACAO"_s});
         executa({u"DELETE FROM CTB_CONTROLE_EXPORTACAO"_s});
+    }
+    outra->Close();
+}
+
+} // namespace kadrel::teste
+
+namespace kadrel::teste {
+
+// A data source set not to roll a refused statement back on its own (psqlODBC's
+// Protocol=7.4-0) leaves the transaction aborted: every later statement in it
+// is refused. A run whose lock rows meet such a refusal still gives the
+// session's lock back, and the next run of the same session takes one and
+// gives it back as well. Counted from another session.
+TEST_P(ConclusaoBloqueio, ARefusalThatAbortsTheTransactionLeavesNoSessionLock)
+{
+    abreSessao();
+    executa({u"DELETE FROM CTB_CONTROLE_EXPORTACAO"_s});
+    // The test server's data source again, under a name of its own, with the protocol set.
+    QTemporaryDir odbc;
+    QFile ini(qEnvironmentVariable("ODBCINI"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly)) << qPrintable(ini.fileName());
+    const QByteArray fontes = ini.readAll() + "\n[kadrel_pg_protocolo_740]\nDriver=PostgreSQL Unicode\nServername="
+        + qgetenv("KADREL_PG_HOST") + "\nPort=" + qgetenv("KADREL_PG_PORT")
+        + "\nDatabase=" + qgetenv("KADREL_PG_DATABASE") + "\nUsername=" + qgetenv("KADREL_PG_USER")
+        + "\nPassword=" + qgetenv("KADREL_PG_PASSWORD") + "\nProtocol=7.4-0\n";
+    const QString outroIni = odbc.filePath(u"odbc.ini"_s);
+    {
+        QFile f(outroIni);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(fontes);
+    }
+    const QByteArray iniAntes = qgetenv("ODBCINI");
+    qputenv("ODBCINI", QFile::encodeName(outroIni));
+    auto& estado = EstadoDoCore();
+    estado.ConexaoBanco->Close();
+    estado.ConexaoBanco = std::make_unique<ado::Conexao>();
+    estado.ConexaoBanco->CursorLocation = ado::adUseClient;
+    estado.ConexaoBanco->Open(u"Provider=MSDASQL.1;Persist Security Info=False;User ID="_s
+                              + qEnvironmentVariable("KADREL_PG_USER") + u";Data Source=kadrel_pg_protocolo_740"_s);
+    qputenv("ODBCINI", iniAntes);
+    ado::Conexao& conexao = *estado.ConexaoBanco;
+
+    // The data source does leave the transaction aborted after a refusal.
+    conexao.BeginTrans();
+    EXPECT_THROW(conexao.Execute(u"INSERT INTO KADREL_NAO_HA (ID) VALUES (1)"_s, nullptr, ado::adExecuteNoRecords),
+                 Erro);
+    EXPECT_THROW(valor(u"SELECT 1"_s), Erro);
+    conexao.RollbackTrans();
+
+    const QString pid = valor(u"SELECT pg_backend_pid()"_s).toString();
+    const std::unique_ptr<ado::Conexao> outra = banco().abre();
+    const auto travas = [&] { return travasDa(*outra, pid); };
+    QTemporaryDir exportacao;
+    const QString caminho = QDir(exportacao.path()).filePath(u"Mov.txt"_s);
+    // The run refused, then the same session's next run, stored.
+    for (const bool recusa : {true, false}) {
+        SCOPED_TRACE(recusa ? "refused" : "the next run");
+        ArquivoExportacao arquivo;
+        arquivo.Abre(caminho);
+        arquivo.Escreve(QByteArray("novo"));
+        qint64 naTransacao = -1;
+        bool concluido = false, falhou = false;
+        try {
+            concluido = layout::ConcluiComBloqueio(arquivo, [&](ArquivoExportacao& a) {
+                a.AnotaBloqueio(layout::BloqueioDaFilial(1, 1, QDate(2024, 1, 31)));
+                naTransacao = travas();
+                executa({linhaDeBloqueio()});
+                if (recusa)
+                    conexao.Execute(u"INSERT INTO KADREL_NAO_HA (ID) VALUES (1)"_s, nullptr, ado::adExecuteNoRecords);
+            });
+        } catch (const Erro&) {
+            falhou = true;
+        }
+        EXPECT_EQ(falhou, recusa);
+        EXPECT_EQ(concluido, !recusa);
+        // One lock while the rows are written: none left over from the refused run.
+        EXPECT_EQ(naTransacao, 1);
+        EXPECT_EQ(conexao.NivelTransacao(), 0);
+        EXPECT_EQ(travas(), 0);
+        EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), recusa ? 0 : 1);
+        EXPECT_EQ(le(caminho), recusa ? QByteArray("<ausente>") : QByteArray("novo"));
     }
     outra->Close();
 }

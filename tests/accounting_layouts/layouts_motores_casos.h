@@ -7,6 +7,7 @@
 #include "accounting_layouts/arquivo_prosoft.h"
 #include "accounting_layouts/layouts_grade.h"
 #include "core/estado.h"
+#include "platform/campo_limpo.h"
 #include "platform/dialeto.h"
 #include "platform/pastas.h"
 #include "platform/widgets/grade_flex.h"
@@ -826,5 +827,85 @@ TEST_P(TesteLayoutsMotores, CharactersOutsideTheBasicPlaneKeepEveryColumn)
             EXPECT_GT(vistos, 0) << r.inicio.toStdString();
         }
         executa({u"DELETE FROM CTB_CONTROLE_EXPORTACAO"_s});
+    }
+}
+
+// Line breaks (CR, LF, CR LF, U+0085, U+2028, U+2029), tabs and other controls
+// stored in a history, a cost centre (MM's "12" CR LF "34", written when the
+// row's cost-centre amount is above 0), a cost centre's name, a document and a
+// branch's CNPJ: on every target each of them is a blank, whatever its field,
+// so each record stays one line and every column holds. The file is byte for
+// byte the one written from the same rows with blanks stored in their place. A
+// decomposed accent ("e" and U+0301) is the code page's letter, as composed.
+TEST_P(TesteLayoutsMotores, ControlCharactersNeverSplitARecordOrMoveAColumn)
+{
+    const QString historico = u"VENDAS\r1\n2\r\n3\t4\u0085"
+                              u"5\u2028"
+                              u"6\u2029"
+                              u"7\u000B8\u001F9\u007F cafe\u0301 FIM"_s;
+    const QString centro = u"12\r\n34"_s;
+    const QString nomeCentro = u"LOJA\r\nCENTRO\tUM\u2028"_s;
+    const QString documento = u"E\r\n1\t"_s;
+    const QString cnpj = u"12.345.678/0021-00\r\n"_s;
+    // The same texts as a clean source stores them.
+    const auto limpo = [](const QString& t) { return CampoLimpo(t).normalized(QString::NormalizationForm_C); };
+    const auto textos = [&](const auto& como) {
+        executa({u"UPDATE PRC_FILIAL SET FILIAL_MTZ_GRP_ECON = 1, CGC = "_s + dialeto::TextoSql(como(cnpj))
+                     + u" WHERE CD_FILIAL = 21"_s,
+                 u"UPDATE CTB_EXP_MOV SET HIST = "_s + dialeto::TextoSql(como(historico)) + u", CNT_CENTRO_CUSTO = "_s
+                     + dialeto::TextoSql(como(centro)) + u", DS_CENTRO_CUSTO = "_s + dialeto::TextoSql(como(nomeCentro))
+                     + u", NR_DOC = "_s + dialeto::TextoSql(como(documento)) + u" WHERE CD_FILIAL = 21"_s});
+    };
+    for (const QString& lado : {u"C"_s, u"D"_s})
+        lancamento({{u"DT_MOV"_s, u"'2024-03-04'"_s},
+                    {u"TP_TRANSA"_s, u'\'' + lado + u'\''},
+                    {u"CD_CNT"_s, u"'41010'"_s},
+                    {u"CD_CNT_RED"_s, u"4101"_s},
+                    {u"CD_CNT_DEBITO"_s, u"'11010'"_s},
+                    {u"CD_CNT_RED_DEBITO"_s, u"1101"_s},
+                    {u"VLR_LANC"_s, u"138429"_s},
+                    {u"VLR_CENTRO_CUSTO"_s, u"100"_s}});
+    abre();
+    form->CHK_MSG->setChecked(true);
+    const struct {
+        QString layout, golden;
+    } casos[] = {
+        {u"EBS"_s, u"layouts/controles/ebs.txt"_s},
+        {u"Brisanel"_s, u"layouts/controles/brisanel.txt"_s},
+        {u"FORTES"_s, u"layouts/controles/fortes.ct"_s},
+        {u"MM"_s, u"layouts/controles/mm.txt"_s},
+        {u"Prosoft"_s, u"layouts/controles/prosoft.txt"_s},
+        {u"Mult"_s, u"layouts/controles/mult.txt"_s},
+        {u"RADAR"_s, u"layouts/controles/radar.txt"_s},
+        {u"KADREL"_s, u"layouts/controles/kadrel.txt"_s},
+        {u"ALTERDATA"_s, u"layouts/controles/alterdata.txt"_s},
+    };
+    const auto gravados = [&] {
+        QList<QByteArray> r;
+        for (const auto& c : casos) {
+            form->TXT_EMPRESA->setText(u"12"_s);
+            dialogos.Limpa();
+            r << gera(c.layout);
+            EXPECT_FALSE(r.last().isEmpty())
+                << c.layout.toStdString() << ": " << textosCaixas().join(u" / "_s).toStdString();
+            executa({u"DELETE FROM CTB_CONTROLE_EXPORTACAO"_s});
+        }
+        return r;
+    };
+    textos([](const QString& t) { return t; });
+    const QList<QByteArray> hostis = gravados();
+    textos(limpo);
+    const QList<QByteArray> limpos = gravados();
+    ASSERT_EQ(hostis.size(), std::size(casos));
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        SCOPED_TRACE(casos[i].layout.toStdString());
+        EXPECT_TRUE(teste::ConfereGolden(hostis[i], casos[i].golden));
+        EXPECT_EQ(hostis[i], limpos[i]);
+        // No control byte but the CR LF that ends each record.
+        const QByteArray semQuebras = QByteArray(hostis[i]).replace("\r\n", "");
+        EXPECT_FALSE(std::any_of(semQuebras.begin(), semQuebras.end(), [](char b) {
+            return (unsigned char)b < 0x20 || b == 0x7F;
+        })) << hostis[i].toStdString();
+        EXPECT_TRUE(hostis[i].endsWith("\r\n"));
     }
 }

@@ -204,6 +204,39 @@ TEST_P(TesteLayouts, CompanyBoxEnabledWhileFortesIsChosen)
     EXPECT_FALSE(f.TXT_EMPRESA->isEnabled());
 }
 
+// A disabled company box shows no code (the chosen target takes none) and the
+// typed code comes back with FORTES; after a generation the path label names
+// the export folder, not the file of an earlier export.
+TEST_P(TesteLayouts, TheCompanyBoxAndThePathLabelShowWhatIsTrue)
+{
+    auto& f = abre(u"FORTES"_s);
+    escolhe(5);
+    f.TXT_EMPRESA->setText(u"12"_s);
+    exporta(u"FORTES"_s);
+    EXPECT_FALSE(arquivo(u"Movimento010324.ct"_s).isEmpty()) << textosCaixas().join(u" / "_s).toStdString();
+    EXPECT_EQ(QDir::fromNativeSeparators(f.LBL_CAMINHO->text()), final(u"Movimento010324.ct"_s));
+    f.MskDtInicial->SetText(u"01/02/2024"_s);
+    f.MskFim->SetText(u"29/02/2024"_s);
+    f.GerarRegistros();
+    EXPECT_EQ(QDir::fromNativeSeparators(f.LBL_CAMINHO->text()), final(QString()));
+
+    f.TXT_EMPRESA->setText(u"34"_s);
+    layouts().CboLayoutDestino->setCurrentText(u"KADREL"_s);
+    EXPECT_FALSE(f.TXT_EMPRESA->isEnabled());
+    EXPECT_EQ(f.TXT_EMPRESA->displayText(), QString());
+    f.Limpar();
+    EXPECT_FALSE(f.TXT_EMPRESA->isEnabled());
+    EXPECT_EQ(f.TXT_EMPRESA->displayText(), QString());
+    // KADREL_TELAS=<folder> keeps the form as it shows now.
+    if (const QString telas = qEnvironmentVariable("KADREL_TELAS"); !telas.isEmpty()) {
+        f.resize(1280, 800);
+        f.grab().save(telas + u"/layouts_empresa_caminho.png"_s);
+    }
+    layouts().CboLayoutDestino->setCurrentText(u"FORTES"_s);
+    EXPECT_TRUE(f.TXT_EMPRESA->isEnabled());
+    EXPECT_EQ(f.TXT_EMPRESA->displayText(), u"34"_s);
+}
+
 // A group named to climb out of the folder: the file is still written in it.
 TEST_P(TesteLayouts, GroupNameWithPathPartsStaysInTheExportFolder)
 {

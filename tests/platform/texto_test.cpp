@@ -74,6 +74,53 @@ TEST(Windows1252, FieldsAreMeasuredAndCutInTheFilesBytes)
     }
 }
 
+// A letter stored as its base and a combining accent (as some systems store text)
+// is composed before it becomes bytes: the code page's letter, one byte, one
+// column; the sizes and cuts count the composed text. A mark that composes with
+// nothing stays "?"; a character that composing would split stays as it is.
+TEST(Windows1252, ADecomposedAccentIsTheCodePagesLetter)
+{
+    struct Caso {
+        QString texto;
+        QByteArray bytes;
+        QString como; // ComoWindows1252
+        QString dois; // CortaWindows1252(texto, 2)
+    } casos[] = {
+        {u"Cafe\u0301"_s, "Caf\xE9", u"Café"_s, u"Ca"_s},
+        {u"e\u0301e\u0300c\u0327"_s, "\xE9\xE8\xE7", u"éèç"_s, u"éè"_s},
+        {u"A\u030AB"_s,
+         "\xC5"
+         "B",
+         u"ÅB"_s, u"ÅB"_s},
+        {u"\u212B"_s, "\xC5", u"Å"_s, u"Å"_s},               // the angstrom sign is the letter
+        {u"x\u0301y"_s, "x?y", u"x\u0301y"_s, u"x\u0301"_s}, // no "x" with an acute in the code page
+        {u"\u1EC7"_s.normalized(QString::NormalizationForm_D), "?", u"\u1EC7"_s, u"\u1EC7"_s},
+        {u"a\u0344"_s, "\xE4?", u"ä\u0301"_s, u"ä\u0301"_s},
+        {u"\u0344"_s, "?", u"\u0344"_s, u"\u0344"_s}, // composing would make it two marks
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto.toStdString());
+        EXPECT_EQ(ParaWindows1252(c.texto), c.bytes);
+        EXPECT_EQ(BytesWindows1252(c.texto), c.bytes.size());
+        EXPECT_EQ(ComoWindows1252(c.texto), c.como);
+        EXPECT_EQ(ComoWindows1252(c.texto).size(), c.bytes.size());
+        EXPECT_EQ(CortaWindows1252(c.texto, 2), c.dois);
+        EXPECT_EQ(ParaWindows1252(CortaWindows1252(c.texto, 2)), c.bytes.left(2));
+        QByteArray acrescido("|");
+        AcrescentaWindows1252(acrescido, c.texto);
+        EXPECT_EQ(acrescido, "|" + c.bytes);
+    }
+}
+
+// Written without separators, every control character CampoLimpo blanks is a
+// blank, the line and paragraph separators and U+0085 too, and "|".
+TEST(Windows1252, WithoutSeparatorsEveryControlIsABlank)
+{
+    QByteArray r;
+    AcrescentaWindows1252(r, u"a\rb\nc\td|e\u0085f\u2028g\u2029h\u200Bi\uFEFFj\u007Fx\u0301"_s, true);
+    EXPECT_EQ(r, QByteArray("a b c d e f g h i j x?"));
+}
+
 TEST(TextoPadrao, NumbersAndDatesUnderTheBrazilianSettings)
 {
     struct Caso {
