@@ -166,9 +166,9 @@ TEST_P(TesteLayoutsMotores, ProsoftReadsEachPassOnce)
     const auto conta = [&](bool reduzida) {
         Contagem c;
         c.registros = Linhas(geraProsoft(reduzida, [&](const QString& sql) {
-                                 if (leMov.match(sql).hasMatch())
-                                     ++c.leituras;
-                             })).size();
+                          if (leMov.match(sql).hasMatch())
+                              ++c.leituras;
+                      })).size();
         return c;
     };
     const Contagem reduzida = conta(true), completa = conta(false);
@@ -217,10 +217,10 @@ TEST_P(TesteLayoutsMotores, ProsoftSendsAsManyStatementsForMoreTitles)
     const auto conta = [&] {
         Contagem c;
         c.registros = Linhas(geraProsoft(true, [&](const QString& sql) {
-                                 ++c.comandos;
-                                 if (titulos.match(sql).hasMatch())
-                                     ++c.titulos;
-                             })).size();
+                          ++c.comandos;
+                          if (titulos.match(sql).hasMatch())
+                              ++c.titulos;
+                      })).size();
         return c;
     };
     const Contagem antes = conta();
