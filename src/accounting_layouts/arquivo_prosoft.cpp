@@ -379,20 +379,34 @@ QString Ordem(const QString& tipoBanco, int passada)
 
 } // namespace
 
-// Only the columns the writers read, and each account's first expense code
-// read once, not per row.
+// Only the columns each pass's writer reads (every cell is carried through the
+// server's sort and converted as it is read), and each account's first expense
+// code, which only the general movements read, once per account, not per row.
 QString ConsultaLinhas(const QString& tipoBanco, const QString& filtro, int passada)
 {
-    return u"SELECT COALESCE(CAST(V.CD_DESP_REC AS VARCHAR(20)),'') AS COD_VINC_ANT, M.CD_FILIAL, M.DT_MOV,"
-           " M.CD_MOVIMENTO, M.NR_DOC, M.NR_DP, M.TP_TRANSA, M.VLR_LANC, M.HIST, M.CNT_CONTABIL, M.ORIG_CONTA,"
-           " M.CNT_REDUZIDA, M.CD_CNT, M.CD_CNT_RED, M.CD_CNT_RED_DEBITO, M.VLR_CENTRO_CUSTO,"
-           " M.CNT_CENTRO_CUSTO, M.TIPO_LANCTO, M.CD_LANC"_s
-        + ChaveMov(tipoBanco, u"M.ID_MOV"_s) + u" FROM "_s + Mov(tipoBanco)
-        + u" M LEFT JOIN (SELECT NR_CNT, TP_DESP_REC, MIN(CD_DESP_REC) AS CD_DESP_REC FROM GLB_DESP_REC"
-          " GROUP BY NR_CNT, TP_DESP_REC) V ON V.NR_CNT = M.CNT_CONTABIL"
-          " AND V.TP_DESP_REC = CASE WHEN M.TP_TRANSA = 'C' THEN 1 ELSE 0 END"
-          " WHERE (M.CD_MOVIMENTO <> 18 OR (M.CD_MOVIMENTO = 18 AND M.TIPO_LANCTO IN ('X', 'T')))"_s
-        + filtro + u" AND "_s + CondicaoPassada[passada] + u" ORDER BY "_s + Ordem(tipoBanco, passada);
+    QString colunas, juncao;
+    switch (passada) {
+    case 0:
+        colunas = u"COALESCE(CAST(V.CD_DESP_REC AS VARCHAR(20)),'') AS COD_VINC_ANT, M.CD_FILIAL, M.DT_MOV,"
+                  " M.CD_MOVIMENTO, M.NR_DOC, M.TP_TRANSA, M.VLR_LANC, M.HIST, M.CNT_CONTABIL, M.ORIG_CONTA,"
+                  " M.CNT_REDUZIDA, M.CD_CNT, M.CD_CNT_RED, M.CD_CNT_RED_DEBITO, M.VLR_CENTRO_CUSTO,"
+                  " M.CNT_CENTRO_CUSTO"_s;
+        juncao = u" LEFT JOIN (SELECT NR_CNT, TP_DESP_REC, MIN(CD_DESP_REC) AS CD_DESP_REC FROM GLB_DESP_REC"
+                 " GROUP BY NR_CNT, TP_DESP_REC) V ON V.NR_CNT = M.CNT_CONTABIL"
+                 " AND V.TP_DESP_REC = CASE WHEN M.TP_TRANSA = 'C' THEN 1 ELSE 0 END"_s;
+        break;
+    case 1:
+        colunas = u"M.CD_FILIAL, M.DT_MOV, M.NR_DOC, M.TP_TRANSA, M.VLR_LANC, M.HIST, M.CNT_CONTABIL, M.ORIG_CONTA,"
+                  " M.CNT_REDUZIDA, M.VLR_CENTRO_CUSTO, M.CNT_CENTRO_CUSTO"_s;
+        break;
+    default:
+        colunas = u"M.CD_FILIAL, M.DT_MOV, M.TP_TRANSA, M.VLR_LANC, M.HIST, M.CNT_CONTABIL, M.CNT_REDUZIDA,"
+                  " M.VLR_CENTRO_CUSTO, M.CNT_CENTRO_CUSTO"_s;
+        break;
+    }
+    return u"SELECT "_s + colunas + ChaveMov(tipoBanco, u"M.ID_MOV"_s) + u" FROM "_s + Mov(tipoBanco) + u" M"_s + juncao
+        + u" WHERE (M.CD_MOVIMENTO <> 18 OR (M.CD_MOVIMENTO = 18 AND M.TIPO_LANCTO IN ('X', 'T')))"_s + filtro
+        + u" AND "_s + CondicaoPassada[passada] + u" ORDER BY "_s + Ordem(tipoBanco, passada);
 }
 
 bool LeLinhas(const QString& tipoBanco, const QString& filtro, LinhasProsoft& l)

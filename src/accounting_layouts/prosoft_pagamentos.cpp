@@ -33,7 +33,7 @@ QList<QStringList> ListasDocumentos(const std::map<QString, QSet<QString>>& docu
 
 namespace {
 
-// Documents named in one titles' statement: a list some servers still take.
+// Documents named in one IN list of the titles' statement: a list some servers still take.
 constexpr qsizetype TamanhoLista = 500;
 
 struct Titulo {
@@ -72,29 +72,41 @@ public:
             daFilial[Documento(texto)].insert(texto);
             anterior.emplace(f, std::move(texto));
         }
-        // Each branch's titles by lists of its documents: a look-up of one key each.
-        for (const auto& [f, daFilial] : documentos)
-            for (const QStringList& lista : ListasDocumentos(daFilial, TamanhoLista))
-                Le(f, lista, contador);
+        // Every branch's titles in one statement, however many documents: each
+        // branch's by lists of its documents, a look-up of one key each.
+        const QString titulo = dialeto::ColunaDeListaLonga(dialeto::MotorDe(EstadoDoCore().TipoBanco),
+                                                           u"V_PG_CRED.NR_TIT"_s);
+        QStringList filiais;
+        for (const auto& [f, daFilial] : documentos) {
+            QStringList listas;
+            for (const QStringList& lista : ListasDocumentos(daFilial, TamanhoLista)) {
+                QStringList literais;
+                for (const QString& d : lista)
+                    literais << dialeto::TextoSql(d);
+                listas << titulo + u" IN ("_s + literais.join(u", "_s) + u')';
+            }
+            if (!listas.isEmpty())
+                filiais << u"(V_PG_CRED.CD_FILIAL = "_s + QString::number(f) + u" AND ("_s + listas.join(u" OR "_s)
+                        + u"))"_s;
+        }
+        if (!filiais.isEmpty())
+            Le(filiais.join(u" OR "_s), contador);
     }
 
 private:
-    // The titles of one list of a branch's documents: within a title, as the
-    // look-up of one document reads them, the first row decides.
-    void Le(qint32 filial, const QStringList& documentos, qint64& contador)
+    // The titles of the listed documents: within a title, as the look-up of
+    // one document reads them, the first row decides.
+    void Le(const QString& condicao, qint64& contador)
     {
-        QStringList literais;
-        for (const QString& d : documentos)
-            literais << dialeto::TextoSql(d);
         const QString sql = u"SELECT V_PG_CRED.CD_FILIAL, V_PG_CRED.NR_TIT, V_PG_CRED.VLR_DESP_OUTR, PG_FORN.CGC_CPF,"
                             " V_PG_CRED.VLR_DESC, V_PG_CRED.VLR_JUROS,"
                             " COALESCE(PG_FORN_CNT_CTB.FLAG_NAO_GERAR_COD_TERCEIRO_PROSOFT,0) AS FLAG_NAO_GERAR"
                             " FROM V_PG_CRED INNER JOIN PG_FORN ON PG_FORN.CD_EMP = V_PG_CRED.CD_EMP"
                             " AND PG_FORN.CD_FORN = V_PG_CRED.CD_FORN LEFT JOIN PG_FORN_CNT_CTB"
                             " ON PG_FORN_CNT_CTB.CD_EMP = PG_FORN.CD_EMP AND PG_FORN_CNT_CTB.CD_FORN = PG_FORN.CD_FORN"
-                            " WHERE V_PG_CRED.CD_FILIAL = "_s
-            + QString::number(filial) + u" AND V_PG_CRED.NR_TIT IN ("_s + literais.join(u", "_s)
-            + u") ORDER BY V_PG_CRED.CD_FILIAL, V_PG_CRED.NR_TIT, V_PG_CRED.CD_PG_CRED,"
+                            " WHERE "_s
+            + condicao
+            + u" ORDER BY V_PG_CRED.CD_FILIAL, V_PG_CRED.NR_TIT, V_PG_CRED.CD_PG_CRED,"
               " V_PG_CRED.PARC, PG_FORN_CNT_CTB.TP_CNT_CTB, V_PG_CRED.ANO, V_PG_CRED.NR_DP, 7"_s;
         ado::Recordset r;
         ++contador;

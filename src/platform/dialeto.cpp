@@ -579,6 +579,21 @@ QString IgualExato(Motor motor, const QString& expressao, const QString& literal
     return {};
 }
 
+QString ColunaDeListaLonga(Motor motor, const QString& coluna)
+{
+    switch (motor) {
+    case Motor::PostgreSQL: return u"COALESCE("_s + coluna + u", NULL)"_s;
+    case Motor::SqlServer:
+    case Motor::SQLite:
+    case Motor::Oracle:
+    case Motor::DB2:
+    case Motor::Access:
+    case Motor::Outro: return coluna;
+    }
+    Q_UNREACHABLE();
+    return {};
+}
+
 QString AtualizaEstatisticas(Motor motor, const QString& tabela, const QStringList& colunas)
 {
     switch (motor) {

@@ -161,6 +161,13 @@ QString IgualExato(Motor motor, const QString& expressao, const QString& literal
 // `colunas`, PostgreSQL samples only those (SQLite's figures are per index).
 QString AtualizaEstatisticas(Motor motor, const QString& tabela, const QStringList& colunas = {});
 
+// A column compared with long lists of text literals (`coluna IN (...)`).
+// PostgreSQL weighs each literal against the column's statistics while it
+// plans (some 50 microseconds a literal on a text column that ignores case,
+// half a second for 10,000): there the column goes through an expression it
+// keeps none for, of the column's own type, so the comparison is the same.
+QString ColunaDeListaLonga(Motor motor, const QString& coluna);
+
 // A one-row, one-column query naming the open database as its server knows it
 // (PostgreSQL: its name and its cluster's system identifier; SQL Server: its
 // name and its service broker GUID), so that a data source pointed elsewhere

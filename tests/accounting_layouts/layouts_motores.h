@@ -7,6 +7,8 @@
 
 #include <QMap>
 
+#include <functional>
+
 namespace kadrel::teste {
 
 class TesteLayoutsMotores : public TesteLayouts {
@@ -21,6 +23,9 @@ protected:
     // Group 8 with every kind of movement, the general search and the export of
     // `layout`; the bytes of the file named in LBL_CAMINHO, which is then removed.
     QByteArray gera(const QString& layout);
+    // The same for Prosoft, its search made directly and every statement of
+    // its export (not the search's) shown to `ve`.
+    QByteArray geraProsoft(bool reduzida, const std::function<void(const QString&)>& ve);
 
     int proximoLancamento = 1001;
 };

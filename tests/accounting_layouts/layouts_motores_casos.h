@@ -165,23 +165,11 @@ TEST_P(TesteLayoutsMotores, ProsoftReadsEachPassOnce)
         qsizetype registros = 0;
     };
     const auto conta = [&](bool reduzida) {
-        form->CHK_CNT_REDUZIDA->setChecked(reduzida);
-        QList<int> todos;
-        for (int i = 1; i <= 28; ++i)
-            todos << i;
-        escolhe(8, todos);
-        layouts().CboLayoutDestino->setCurrentText(u"Prosoft"_s);
-        layouts().PesquisarMovimentosTemporaria();
         Contagem c;
-        EstadoDoCore().ConexaoBanco->AoExecutar = [&](const QString& sql) {
-            if (leMov.match(sql).hasMatch())
-                ++c.leituras;
-        };
-        layouts().Despacha();
-        EstadoDoCore().ConexaoBanco->AoExecutar = nullptr;
-        const QString caminho = CaminhoLocal(form->LBL_CAMINHO->text());
-        c.registros = Linhas(teste::PastasTemporarias::Le(caminho)).size();
-        QFile::remove(caminho);
+        c.registros = Linhas(geraProsoft(reduzida, [&](const QString& sql) {
+                          if (leMov.match(sql).hasMatch())
+                              ++c.leituras;
+                      })).size();
         return c;
     };
     const Contagem reduzida = conta(true), completa = conta(false);
@@ -213,6 +201,47 @@ TEST_P(TesteLayoutsMotores, ProsoftReadsEachPassOnce)
     const Contagem maior = conta(true);
     EXPECT_EQ(maior.registros, 18 + 100 + 100);
     EXPECT_EQ(maior.leituras, reduzida.leituras);
+}
+
+// The statements of an export do not grow with the month: the payable titles
+// of every payment's document come in one statement, however many documents
+// (more than one list of them), beside the passes' own selects.
+TEST_P(TesteLayoutsMotores, ProsoftSendsAsManyStatementsForMoreTitles)
+{
+    movimentoProsoft();
+    abre();
+    const QRegularExpression titulos(u"\\bFROM\\s+V_PG_CRED\\b"_s, QRegularExpression::CaseInsensitiveOption);
+    struct Contagem {
+        int comandos = 0, titulos = 0;
+        qsizetype registros = 0;
+    };
+    const auto conta = [&] {
+        Contagem c;
+        c.registros = Linhas(geraProsoft(true, [&](const QString& sql) {
+                          ++c.comandos;
+                          if (titulos.match(sql).hasMatch())
+                              ++c.titulos;
+                      })).size();
+        return c;
+    };
+    const Contagem antes = conta();
+    EXPECT_EQ(antes.titulos, 1);
+    // 600 payments more, each of a document of its own: more than one list of documents.
+    for (int i = 0; i < 600; ++i)
+        for (const char* lado : {"D", "C"})
+            lancamento({{u"DT_MOV"_s, u"'2024-03-22'"_s},
+                        {u"CD_MOVIMENTO"_s, u"16"_s},
+                        {u"NR_DOC"_s, u"'NF-"_s + QString::number(5000 + i) + u"'"_s},
+                        {u"TP_TRANSA"_s, u"'"_s + QString::fromLatin1(lado) + u"'"_s},
+                        {u"ORIG_CONTA"_s, u"'FORNECEDOR'"_s},
+                        {u"HIST"_s, u"'PAGTO FORNECEDOR'"_s},
+                        {u"CD_CNT_RED"_s, u"1150"_s},
+                        {u"CD_CNT_RED_DEBITO"_s, u"2101"_s},
+                        {u"VLR_LANC"_s, QString::number(i + 1)}});
+    const Contagem depois = conta();
+    EXPECT_EQ(depois.registros, antes.registros + 600);
+    EXPECT_EQ(depois.titulos, 1);
+    EXPECT_EQ(depois.comandos, antes.comandos);
 }
 
 // Where a column keeps values of every kind (SQLite), each pass still comes in

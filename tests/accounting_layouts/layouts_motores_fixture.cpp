@@ -1,8 +1,11 @@
 #include "layouts_motores.h"
 
+#include "core/estado.h"
 #include "platform/pastas.h"
 #include "support/pastas_temporarias.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 
@@ -51,6 +54,24 @@ QByteArray TesteLayoutsMotores::gera(const QString& layout)
         todos << i;
     escolhe(8, todos);
     exporta(layout);
+    const QString caminho = CaminhoLocal(form->LBL_CAMINHO->text());
+    const QByteArray bytes = PastasTemporarias::Le(caminho);
+    QFile::remove(caminho);
+    return bytes;
+}
+
+QByteArray TesteLayoutsMotores::geraProsoft(bool reduzida, const std::function<void(const QString&)>& ve)
+{
+    form->CHK_CNT_REDUZIDA->setChecked(reduzida);
+    QList<int> todos;
+    for (int i = 1; i <= 28; ++i)
+        todos << i;
+    escolhe(8, todos);
+    layouts().CboLayoutDestino->setCurrentText(u"Prosoft"_s);
+    layouts().PesquisarMovimentosTemporaria();
+    EstadoDoCore().ConexaoBanco->AoExecutar = ve;
+    layouts().Despacha();
+    EstadoDoCore().ConexaoBanco->AoExecutar = nullptr;
     const QString caminho = CaminhoLocal(form->LBL_CAMINHO->text());
     const QByteArray bytes = PastasTemporarias::Le(caminho);
     QFile::remove(caminho);
