@@ -367,8 +367,8 @@ void ArquivoExportacao::largaMarca()
 // hard link: not every file system has them. `reserva` is then the older
 // file's name. False with errno (ENOENT when the older file went away, EAGAIN
 // when something else took the name).
-bool ArquivoExportacao::substitui(const QByteArray& de, const QByteArray& para, const IdArquivo& anterior,
-                                  bool guarda, QByteArray& reserva)
+bool ArquivoExportacao::substitui(const QByteArray& de, const QByteArray& para, const IdArquivo& anterior, bool guarda,
+                                  QByteArray& reserva)
 {
     if (::renameat2(AT_FDCWD, de.constData(), AT_FDCWD, para.constData(), RENAME_EXCHANGE) == 0) {
         if (!arquivoEm(de, anterior)) {

@@ -559,8 +559,9 @@ TEST_F(ArquivoExportacaoTeste, AFolderThatMayNotBeWrittenIsNamedOverAReadOnlyFil
     const QString motivo = QString::fromLocal8Bit(std::strerror(EACCES));
     EXPECT_EQ(erro->causa(), Causa::PastaSomenteLeitura) << erro->what();
     EXPECT_EQ(erro->nomes(), (QStringList{sub, motivo}));
-    EXPECT_EQ(MotivoDoErro(*erro), u"Pasta somente leitura: não é permitido gravar na pasta "_s + sub + u" ("_s
-                                       + motivo + u").\r\nVerifique a permissão de gravação da pasta ou escolha outra."_s);
+    EXPECT_EQ(MotivoDoErro(*erro),
+              u"Pasta somente leitura: não é permitido gravar na pasta "_s + sub + u" ("_s + motivo
+                  + u").\r\nVerifique a permissão de gravação da pasta ou escolha outra."_s);
     EXPECT_EQ(Le(caminho), QByteArray("antigo"));
     EXPECT_EQ(Arquivos(), QStringList{u"Mov.txt"_s});
 
@@ -623,47 +624,6 @@ TEST_F(ArquivoExportacaoTeste, AnOlderFileThatCannotGoBackIsKeptAndNamed)
     }
 }
 
-// Another program puts a file under the final name while the question about
-// the file there is open: the answer was about another file, so the user is
-// asked again ("Não" keeps it), with or without a confirmation, with or
-// without the exchange of names.
-TEST_F(ArquivoExportacaoTeste, AFileThatTakesTheNameWhileAskedIsAskedAbout)
-{
-    QDir().mkpath(pasta.filePath(u"sub"_s));
-    const auto volta = qScopeGuard([&] {
-        semTroca = false;
-        roteiro.AoMostrarCaixa({});
-    });
-    for (const bool troca : {true, false}) {
-        for (const bool confirma : {true, false}) {
-            SCOPED_TRACE(std::to_string(troca) + " " + std::to_string(confirma));
-            semTroca = !troca;
-            QFile::remove(caminho);
-            roteiro.Limpa();
-            ArquivoExportacao a;
-            a.Abre(caminho);
-            a.Escreve(QByteArray("novo"));
-            Grava(caminho, "primeira");
-            roteiro.AoMostrarCaixa([&](const CaixaMensagem&) {
-                if (roteiro.Caixas().size() > 1)
-                    return;
-                QFile::remove(caminho);
-                Grava(caminho, "segunda");
-            });
-            roteiro.Responde(respostas::Sim);
-            roteiro.Responde(respostas::Nao);
-            bool confirmado = false;
-            EXPECT_FALSE(confirma ? a.Conclui([&] { confirmado = true; }) : a.Conclui());
-            roteiro.AoMostrarCaixa({});
-            EXPECT_FALSE(confirmado);
-            EXPECT_EQ(roteiro.Caixas().size(), 2);
-            EXPECT_EQ(Le(caminho), QByteArray("segunda"));
-            EXPECT_EQ(Arquivos(), QStringList{u"Mov.txt"_s});
-            EXPECT_TRUE(Diarios().isEmpty());
-        }
-    }
-}
-
 // Where renames take no flags (FAT), the file under the final name is looked
 // at before it is moved aside, and again once moved: a file another program
 // put there in that instant is neither moved away nor removed, and the user is
@@ -718,19 +678,30 @@ TEST_F(ArquivoExportacaoTeste, AFileSwappedInAsTheOlderOneMovesIsNeverRemoved)
 }
 
 // "Sim" to a file that took the name during the run, when that file is gone
-// by the time of the answer: the new file takes the free name, with or
+// by the time of the answer: the new file takes the free name. When yet
+// another file takes the name while the question is open, the answer was
+// about another file: the user is asked again, and "Não" keeps it. With or
 // without rename flags, with or without a confirmation to hold.
-TEST_F(ArquivoExportacaoTeste, TheOlderFileGoneWhileAskedIsReplacedAnyway)
+TEST_F(ArquivoExportacaoTeste, TheNameChangingWhileAskedIsTakenOrAskedAboutAgain)
 {
     const struct {
         const char* nome;
-        bool semTroca, semLigacoes, confirma;
+        bool semTroca, semLigacoes, confirma, outro;
     } casos[] = {
-        {"exchange", false, false, true},
-        {"no rename flags", true, false, true},
-        {"no rename flags nor links", true, true, true},
-        {"no confirmation", false, false, false},
+        {"gone, exchange", false, false, true, false},
+        {"gone, no rename flags", true, false, true, false},
+        {"gone, no rename flags nor links", true, true, true, false},
+        {"gone, no confirmation", false, false, false, false},
+        {"another, exchange", false, false, true, true},
+        {"another, exchange, no confirmation", false, false, false, true},
+        {"another, no rename flags", true, false, true, true},
+        {"another, no rename flags, no confirmation", true, false, false, true},
     };
+    const auto volta = qScopeGuard([&] {
+        semTroca = false;
+        semLigacoes = false;
+        roteiro.AoMostrarCaixa({});
+    });
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         semTroca = c.semTroca;
@@ -741,18 +712,24 @@ TEST_F(ArquivoExportacaoTeste, TheOlderFileGoneWhileAskedIsReplacedAnyway)
         a.Abre(caminho);
         a.Escreve(QByteArray("novo"));
         Grava(caminho, "da outra copia");
-        roteiro.AoMostrarCaixa([&](const CaixaMensagem&) { QFile::remove(caminho); });
+        roteiro.AoMostrarCaixa([&](const CaixaMensagem&) {
+            if (roteiro.Caixas().size() > 1)
+                return;
+            QFile::remove(caminho);
+            if (c.outro)
+                Grava(caminho, "segunda");
+        });
         roteiro.Responde(respostas::Sim);
+        roteiro.Responde(respostas::Nao);
         bool confirmado = false;
-        EXPECT_TRUE(c.confirma ? a.Conclui([&] { confirmado = true; }) : a.Conclui());
+        EXPECT_EQ(c.confirma ? a.Conclui([&] { confirmado = true; }) : a.Conclui(), !c.outro);
         roteiro.AoMostrarCaixa({});
-        EXPECT_EQ(confirmado, c.confirma);
-        EXPECT_EQ(roteiro.Caixas().size(), 1);
-        EXPECT_EQ(Le(caminho), QByteArray("novo"));
+        EXPECT_EQ(confirmado, c.confirma && !c.outro);
+        EXPECT_EQ(roteiro.Caixas().size(), c.outro ? 2 : 1);
+        EXPECT_EQ(Le(caminho), c.outro ? QByteArray("segunda") : QByteArray("novo"));
         EXPECT_EQ(Arquivos(), QStringList{QStringLiteral("Mov.txt")});
+        EXPECT_TRUE(Diarios().isEmpty());
     }
-    semTroca = false;
-    semLigacoes = false;
 }
 
 // Asked before the caller's transaction; a file that takes the name after the
