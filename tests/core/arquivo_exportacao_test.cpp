@@ -136,6 +136,15 @@ protected:
         caminho = pasta.filePath(QStringLiteral("sub/Mov.txt"));
     }
     QStringList Arquivos() const { return QDir(pasta.filePath(QStringLiteral("sub"))).entryList(QDir::Files | QDir::Hidden); }
+    // "antigo" under the name, its replacement agreed ("Sim"), and a run writing "novo".
+    void AbreSobreOAntigo(ArquivoExportacao& a)
+    {
+        Grava(caminho, "antigo");
+        roteiro.Responde(respostas::Sim);
+        ASSERT_TRUE(ArquivoExportacao::PodeSubstituir(caminho));
+        a.Abre(caminho);
+        a.Escreve(QByteArray("novo"));
+    }
     // The journals in the program folder: none once every run has ended.
     static QStringList Diarios()
     {
@@ -200,12 +209,8 @@ TEST_F(ArquivoExportacaoTeste, TwoRunsAtOnceHaveWorkFilesOfTheirOwn)
 TEST_F(ArquivoExportacaoTeste, TheFileAskedAboutIsReplacedWithoutAskingAgain)
 {
     QDir().mkpath(pasta.filePath(QStringLiteral("sub")));
-    Grava(caminho, "antigo");
-    roteiro.Responde(respostas::Sim);
-    ASSERT_TRUE(ArquivoExportacao::PodeSubstituir(caminho));
     ArquivoExportacao a;
-    a.Abre(caminho);
-    a.Escreve(QByteArray("novo"));
+    AbreSobreOAntigo(a);
     EXPECT_TRUE(a.Conclui());
     EXPECT_EQ(Le(caminho), QByteArray("novo"));
     EXPECT_EQ(roteiro.Caixas().size(), 1);
@@ -655,12 +660,8 @@ TEST_F(ArquivoExportacaoTeste, AFileSwappedInAsTheOlderOneMovesIsNeverRemoved)
         SCOPED_TRACE(c.nome);
         semTroca = true;
         roteiro.Limpa();
-        Grava(caminho, "antigo");
-        roteiro.Responde(respostas::Sim);
-        ASSERT_TRUE(ArquivoExportacao::PodeSubstituir(caminho));
         ArquivoExportacao a;
-        a.Abre(caminho);
-        a.Escreve(QByteArray("novo"));
+        AbreSobreOAntigo(a);
         (c.aoPorDeLado ? noRenomeioDoFinal : naTroca) = outroPrograma;
         roteiro.Responde(respostas::Nao);
         bool confirmado = false;
