@@ -5,6 +5,7 @@
 #include "core/fim_programa.h"
 #include "core/mensagens.h"
 #include "core/sessao_exportacao.h"
+#include "core/trata_erro.h"
 #include "platform/dialogos.h"
 #include "platform/erro.h"
 #include "platform/texto.h"
@@ -31,6 +32,15 @@ namespace kadrel {
 using namespace arquivo_interno;
 
 namespace {
+// The file at `caminho` is `id`'s as it was then, renamed at most (a file
+// written since, or made anew on a freed inode, is another): the one look
+// before a file's name moves, or before a file of the run goes.
+bool arquivoEm(const QByteArray& caminho, IdArquivo id)
+{
+    id.desde = IdArquivo::Desde::Nome;
+    return id.Em(caminho);
+}
+
 bool perguntaSubstituir(const QString& caminhoFinal)
 {
     return MsgPergunta(QStringLiteral("O arquivo ") + QDir::toNativeSeparators(caminhoFinal)
@@ -272,11 +282,6 @@ void ArquivoExportacao::marcaPendente()
     const QString base = trabalho_.chopped(SufixoTrabalho.size());
     const QString provisoria = base + SufixoPendente + u".novo"_s;
     const QString emLugar = base + SufixoPendente;
-    const auto falha = [&](int numero) {
-        largaMarca();
-        Descarta();
-        FalhaArquivo(final_, MotivoSistema(numero), numero);
-    };
     try {
         marcaFd_ = CriaSemNome(QFileInfo(emLugar).absolutePath(), O_RDWR);
         if (marcaFd_ < 0 && !SemNomeRecusado(errno))
@@ -320,6 +325,14 @@ void ArquivoExportacao::marcaPendente()
     }
 }
 
+// A step that fails: nothing of the run stays (its mark, its work file), and
+// error 75 gives the system's reason.
+void ArquivoExportacao::falha(int numero)
+{
+    Descarta();
+    FalhaArquivo(final_, MotivoSistema(numero), numero);
+}
+
 // A folder, a symbolic link, a pipe or a device at the final name is refused
 // once, plainly: no question about it, no going round, and never moved.
 void ArquivoExportacao::recusaNaoArquivo()
@@ -345,19 +358,20 @@ void ArquivoExportacao::largaMarca()
     marcaFd_ = -1;
 }
 
-// The file a confirmed run replaces stays under a second name until the
-// confirmation holds, to be put back when it fails: the names are exchanged in
-// one step, or where the file system cannot (FAT, exFAT) it is renamed aside
-// first. No hard link: not every file system has them. `reserva` is then the
-// older file's name. False with errno (ENOENT when the older file went away,
-// EAGAIN when something else took the name).
-bool ArquivoExportacao::substitui(const QByteArray& de, const QByteArray& para, const IdArquivo& anterior,
+// Replaces `anterior`, the file the user agreed to replace, and only it:
+// whatever took the name in the instant since the look is not moved, and the
+// name is looked at again. The names are exchanged in one step, the older file
+// then under the work name; where the file system cannot (FAT, exFAT) the file
+// is looked at first, then renamed aside (`guarda`: a confirmed run keeps it
+// until the confirmation holds, to be put back when it fails) or replaced. No
+// hard link: not every file system has them. `reserva` is then the older
+// file's name. False with errno (ENOENT when the older file went away, EAGAIN
+// when something else took the name).
+bool ArquivoExportacao::substitui(const QByteArray& de, const QByteArray& para, const IdArquivo& anterior, bool guarda,
                                   QByteArray& reserva)
 {
     if (::renameat2(AT_FDCWD, de.constData(), AT_FDCWD, para.constData(), RENAME_EXCHANGE) == 0) {
-        // Whatever took the name in the instant since the look is not moved: names back, looked at again.
-        const auto trocado = IdArquivo::DeArquivo(de);
-        if (!trocado || !MesmoArquivo(*trocado, anterior)) {
+        if (!arquivoEm(de, anterior)) {
             ::renameat2(AT_FDCWD, de.constData(), AT_FDCWD, para.constData(), RENAME_EXCHANGE);
             errno = EAGAIN;
             return false;
@@ -367,12 +381,27 @@ bool ArquivoExportacao::substitui(const QByteArray& de, const QByteArray& para, 
     }
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
         return false;
+    if (!arquivoEm(para, anterior)) {
+        errno = EAGAIN;
+        return false;
+    }
+    if (!guarda)
+        return ::rename(de.constData(), para.constData()) == 0;
     const QString aparte = marca_.chopped(SufixoPendente.size()) + SufixoAnterior;
     const QByteArray nome = QFile::encodeName(aparte);
     diario_->Entra('A', aparte);
     diario_->Identifica('A', anterior, "~");
     if (::rename(para.constData(), nome.constData()) != 0)
         return false;
+    if (!arquivoEm(nome, anterior)) {
+        // Another file took the name between the look and the rename: back
+        // under the name, when it is still free (no rename that never replaces here).
+        struct stat st {};
+        if (::lstat(para.constData(), &st) != 0)
+            ::rename(nome.constData(), para.constData());
+        errno = EAGAIN;
+        return false;
+    }
     if (::rename(de.constData(), para.constData()) != 0) {
         const int numero = errno;
         ::rename(nome.constData(), para.constData());
@@ -390,11 +419,6 @@ bool ArquivoExportacao::substitui(const QByteArray& de, const QByteArray& para, 
 ArquivoExportacao::Passo ArquivoExportacao::tomaNome(const QByteArray& de, const QByteArray& para, bool confirmado,
                                                      bool podePerguntar, QByteArray& reserva)
 {
-    const auto falha = [&](int numero) {
-        largaMarca();
-        Descarta();
-        FalhaArquivo(final_, MotivoSistema(numero), numero);
-    };
     for (int tentativa = 0;; ++tentativa) {
         if (RenomeiaSemSubstituir(de, para))
             return Passo::Feito;
@@ -419,7 +443,7 @@ ArquivoExportacao::Passo ArquivoExportacao::tomaNome(const QByteArray& de, const
         // The older file's identity, for a crash to put it back or let it go.
         if (confirmado)
             diario_->Anterior(*agora, "~");
-        if (confirmado ? substitui(de, para, *agora, reserva) : ::rename(de.constData(), para.constData()) == 0) {
+        if (substitui(de, para, *agora, confirmado, reserva)) {
             PontoDeParada("depois-troca");
             return Passo::Feito;
         }
@@ -432,6 +456,8 @@ ArquivoExportacao::Passo ArquivoExportacao::tomaNome(const QByteArray& de, const
 
 // Runs the confirmation once the file has its final name; when it fails the
 // older file goes back under the name (over the new one), or no file stays.
+// An older file that cannot go back stays where it was put aside, and the
+// error says where: no failure removes a file of the user's.
 void ArquivoExportacao::confirmaNoNome(const std::function<void()>& confirma, const QByteArray& de,
                                        const QByteArray& para, const QByteArray& reserva)
 {
@@ -446,13 +472,18 @@ void ArquivoExportacao::confirmaNoNome(const std::function<void()>& confirma, co
         }
         confirma();
     } catch (...) {
-        if (reserva.isEmpty() || ::rename(reserva.constData(), para.constData()) != 0)
+        const bool devolvido = !reserva.isEmpty() && ::rename(reserva.constData(), para.constData()) == 0;
+        // The new file goes while it is the run's own.
+        if (!devolvido && arquivoEm(para, IdArquivo::DeDescritor(fd_)))
             ::unlink(para.constData());
-        if (!reserva.isEmpty())
-            ::unlink(reserva.constData());
-        largaMarca();
         Descarta();
-        throw;
+        if (devolvido || reserva.isEmpty())
+            throw;
+        Erro erro = ErroAtual();
+        erro.defineNota(u"O arquivo que já existia não pôde voltar ao nome "_s + QDir::toNativeSeparators(final_)
+                        + u": ficou guardado como "_s + QDir::toNativeSeparators(QFile::decodeName(reserva))
+                        + u".\r\nRenomeie-o para recuperá-lo."_s);
+        throw erro;
     }
     // The confirmation held: the journal tells a crash from here on to
     // keep the new file.
@@ -484,6 +515,9 @@ ArquivoExportacao::Passo ArquivoExportacao::daNome(const std::function<void()>& 
     // The work file has its final name: what may stand at its path now is the
     // older file, never removed as a work file.
     trabalho_.clear();
+    // With no confirmation to wait for, the older file goes now.
+    if (!confirma && !reserva.isEmpty())
+        ::unlink(reserva.constData());
     SincronizaPasta(QFileInfo(final_).absolutePath());
     if (confirma)
         confirmaNoNome(confirma, de, para, reserva);

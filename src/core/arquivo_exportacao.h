@@ -79,7 +79,8 @@ public:
     // The same, with a step that must hold for the file to stand (a commit):
     // it runs once the file has its final name, and when it fails the name
     // goes back to what it was (the replaced file, or none) and its error
-    // reaches the caller.
+    // reaches the caller. A replaced file that cannot go back keeps the name
+    // it was put aside under, which the error's note gives (Erro::nota).
     [[nodiscard]] bool Conclui(const std::function<void()>& confirma);
 
     // For a caller about to open a transaction for the confirmation: flushes
@@ -139,10 +140,12 @@ private:
     Passo daNome(const std::function<void()>& confirma, bool podePerguntar);
     Passo tomaNome(const QByteArray& de, const QByteArray& para, bool confirmado, bool podePerguntar,
                    QByteArray& reserva);
-    bool substitui(const QByteArray& de, const QByteArray& para, const IdArquivo& anterior, QByteArray& reserva);
+    bool substitui(const QByteArray& de, const QByteArray& para, const IdArquivo& anterior, bool guarda,
+                   QByteArray& reserva);
     void confirmaNoNome(const std::function<void()>& confirma, const QByteArray& de, const QByteArray& para,
                         const QByteArray& reserva);
     void sincroniza();
+    [[noreturn]] void falha(int numero);
     void marcaPendente();
     void largaMarca();
     void recusaNaoArquivo();

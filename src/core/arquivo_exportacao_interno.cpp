@@ -14,6 +14,17 @@
 
 namespace kadrel::arquivo_interno {
 
+namespace {
+// An export and its journal only make new files and move names: a refusal is
+// the folder's, whatever the permission of a file already under the name
+// (the same read-only file is replaced where the folder may be written).
+Causa causaNaPasta(int numeroErrno, const QString& caminho)
+{
+    const Causa causa = CausaDeFalhaEmArquivo(numeroErrno, caminho);
+    return causa == Causa::ArquivoSomenteLeitura ? Causa::PastaSomenteLeitura : causa;
+}
+} // namespace
+
 void FalhaArquivo(const QString& caminho, const QString& motivo, Causa causa, const QString& nome)
 {
     throw Erro(erros::AcessoArquivo, QStringLiteral("Kadrel"),
@@ -32,7 +43,7 @@ void FalhaArquivo(const QString& caminho, const QString& motivo, int numeroErrno
         FalhaArquivo(caminho, motivo, Causa::PastaRemovida, pasta);
     if (numeroErrno == EWOULDBLOCK)
         FalhaArquivo(caminho, motivo, Causa::TravaRecusada, pasta);
-    const Causa causa = CausaDeFalhaEmArquivo(numeroErrno, caminho);
+    const Causa causa = causaNaPasta(numeroErrno, caminho);
     // A full disk or a folder that cannot be written: which folder, and why.
     QStringList nomes;
     if (causa == Causa::DiscoCheio || causa == Causa::PastaSomenteLeitura)
@@ -44,14 +55,13 @@ void FalhaArquivo(const QString& caminho, const QString& motivo, int numeroErrno
 void FalhaDiario(const QString& caminho, int numeroErrno)
 {
     const QString motivo = MotivoSistema(numeroErrno);
-    const Causa causa = CausaDeFalhaEmArquivo(numeroErrno, caminho);
+    const Causa causa = causaNaPasta(numeroErrno, caminho);
     // Another export folder does not help: the message says it is the program's own.
     QStringList nomes;
-    if (causa == Causa::DiscoCheio || causa == Causa::PastaSomenteLeitura || causa == Causa::ArquivoSomenteLeitura)
+    if (causa == Causa::DiscoCheio || causa == Causa::PastaSomenteLeitura)
         nomes = {QDir::toNativeSeparators(QFileInfo(caminho).absolutePath()), motivo, NomeDiario};
     throw Erro(erros::AcessoArquivo, QStringLiteral("Kadrel"),
-               QStringLiteral("Path/File access error: %1 (%2)").arg(caminho, motivo),
-               causa == Causa::ArquivoSomenteLeitura ? Causa::PastaSomenteLeitura : causa, nomes);
+               QStringLiteral("Path/File access error: %1 (%2)").arg(caminho, motivo), causa, nomes);
 }
 
 QString MotivoSistema(int erro)

@@ -181,7 +181,8 @@ QString MotivoDoErro(const Erro& erro)
     return explicacaoDaCausa(erro);
 }
 
-QString ExplicacaoErro(const Erro& erro)
+namespace {
+QString explicacaoSemNota(const Erro& erro)
 {
     const QString causa = explicacaoDaCausa(erro);
     // 9999 is also the data layer's number: a statement the database refused is no fault of what the user typed.
@@ -190,6 +191,13 @@ QString ExplicacaoErro(const Erro& erro)
     if (causa.isEmpty())
         return ExplicacaoErro(erro.numero());
     return causa + u"\r\nClique no botão Detalhes para maiores informações."_s;
+}
+} // namespace
+
+QString ExplicacaoErro(const Erro& erro)
+{
+    const QString explicacao = explicacaoSemNota(erro);
+    return erro.nota().isEmpty() ? explicacao : explicacao + u"\r\n"_s + erro.nota();
 }
 
 bool TrataErro(const Erro& erro, int16_t OfereceCancelar, int16_t OfereceRepetir, int16_t DesfazTransacao,

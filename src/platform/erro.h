@@ -57,6 +57,10 @@ public:
     // The statement that failed when it is not the last one the program sent (a COMMIT); empty otherwise.
     const QString& comando() const { return comando_; }
     void defineComando(QString comando) { comando_ = std::move(comando); }
+    // What the user must also know of the failure's outcome (where a file of
+    // theirs was left); shown after the explanation. Empty otherwise.
+    const QString& nota() const { return nota_; }
+    void defineNota(QString nota) { nota_ = std::move(nota); }
     const char* what() const noexcept override { return texto_.c_str(); }
 
 private:
@@ -66,6 +70,7 @@ private:
     Causa causa_;
     QStringList nomes_;
     QString comando_;
+    QString nota_;
     std::string texto_;
 };
 

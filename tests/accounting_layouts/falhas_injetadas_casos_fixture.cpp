@@ -25,8 +25,10 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <atomic>
+#include <string_view>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/syscall.h>
@@ -40,6 +42,22 @@ namespace {
 // export folder's calls fail as there.
 std::atomic<bool> semLigacoes{false};
 std::atomic<bool> semTroca{false};
+// The rename that puts the older file back under its name refused (a folder
+// made read-only meanwhile): a rename of a file that holds these bytes to
+// any name but the one it is put aside under.
+std::atomic<bool> semDevolucao{false};
+const char* const BytesAnteriores = "ARQUIVO ANTERIOR\r\n";
+
+bool guardaAnterior(const char* caminho)
+{
+    const int fd = int(syscall(SYS_openat, AT_FDCWD, caminho, O_RDONLY | O_CLOEXEC));
+    if (fd < 0)
+        return false;
+    char bytes[64] = {};
+    const ssize_t n = ::read(fd, bytes, sizeof bytes);
+    ::close(fd);
+    return n == ssize_t(std::strlen(BytesAnteriores)) && std::memcmp(bytes, BytesAnteriores, size_t(n)) == 0;
+}
 } // namespace
 
 extern "C" int link(const char* de, const char* para) noexcept
@@ -49,6 +67,16 @@ extern "C" int link(const char* de, const char* para) noexcept
         return -1;
     }
     return int(syscall(SYS_linkat, AT_FDCWD, de, AT_FDCWD, para, 0));
+}
+
+extern "C" int rename(const char* de, const char* para) noexcept
+{
+    const std::string_view destino(para);
+    if (semDevolucao && !destino.ends_with(".ant") && guardaAnterior(de)) {
+        errno = EACCES;
+        return -1;
+    }
+    return int(syscall(SYS_renameat2, AT_FDCWD, de, AT_FDCWD, para, 0));
 }
 
 extern "C" int renameat2(int pastaDe, const char* de, int pastaPara, const char* para, unsigned int opcoes) noexcept
@@ -77,10 +105,11 @@ struct CasoFalha {
     bool semLigacoes = false;
     bool semTroca = false;
     QString destino = QStringLiteral("EBS"); // the target exported
+    bool semDevolucao = false;
 };
 
 const QString Arquivo = u"Mov_01032024_a_31032024.txt"_s;
-const QByteArray Anterior = "ARQUIVO ANTERIOR\r\n";
+const QByteArray Anterior = BytesAnteriores;
 
 } // namespace
 
@@ -99,6 +128,7 @@ TEST_P(TesteLayouts, InjectedFaultsLoseNothingAndTheProgramGoesOn)
     const auto volta = qScopeGuard([] {
         semLigacoes = false;
         semTroca = false;
+        semDevolucao = false;
         InstalaDialogoErro();
     });
     const auto pasta = [&] { return QDir(final(QString())).entryList(QDir::Files | QDir::Hidden); };
@@ -135,8 +165,9 @@ TEST_P(TesteLayouts, InjectedFaultsLoseNothingAndTheProgramGoesOn)
     // The commit of the lock rows refused: one dialog, the older file as it
     // was, no work file, no row, no transaction left open; once the fault is
     // gone another connection writes at once, the next export's save lands
-    // and stays after the close.
-    const auto commitRecusado = [&] {
+    // and stays after the close. When the older file cannot go back under its
+    // name it stays where it was put aside, and the dialog says where.
+    const auto commitRecusado = [&](bool devolucaoRecusada) {
         std::unique_ptr<BloqueioExterno> leitor;
         const int espera = std::exchange(ado::EsperaBloqueioSemTempoLimite(), 2);
         const auto voltaEspera = qScopeGuard([&] { ado::EsperaBloqueioSemTempoLimite() = espera; });
@@ -152,7 +183,9 @@ TEST_P(TesteLayouts, InjectedFaultsLoseNothingAndTheProgramGoesOn)
                      " INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION KADREL_RECUSA()"_s});
         }
         PastasTemporarias::Escreve(final(Arquivo), Anterior);
+        semDevolucao = devolucaoRecusada;
         exportaEbs();
+        semDevolucao = false;
         EXPECT_EQ(explicacoes.size(), 1) << explicacoes.join(u" / "_s).toStdString();
         // The form names no file it did not make.
         EXPECT_EQ(QDir::fromNativeSeparators(form->LBL_CAMINHO->text()), final(QString()));
@@ -164,10 +197,31 @@ TEST_P(TesteLayouts, InjectedFaultsLoseNothingAndTheProgramGoesOn)
                                                            u"dados.\r\nClique no botão Detalhes"_s))
                 << explicacoes[0].toStdString();
             EXPECT_TRUE(detalhes[0].endsWith(u" | SQL: COMMIT"_s)) << detalhes[0].toStdString();
-            if (!sqlite)
+            if (!sqlite) {
                 EXPECT_TRUE(detalhes[0].contains(u"recusado no commit"_s)) << detalhes[0].toStdString();
+            }
         }
         EXPECT_FALSE(sucesso()) << textosCaixas().join(u" / "_s).toStdString();
+        if (devolucaoRecusada) {
+            const QStringList ficou = pasta();
+            EXPECT_EQ(ficou.size(), 1) << ficou.join(u", "_s).toStdString();
+            const QString guardado = ficou.size() == 1 ? final(ficou[0]) : QString();
+            EXPECT_EQ(PastasTemporarias::LeOuAusente(guardado), Anterior);
+            if (!explicacoes.isEmpty()) {
+                EXPECT_TRUE(explicacoes[0].endsWith(u"\r\nO arquivo que já existia não pôde voltar ao nome "_s
+                                                    + QDir::toNativeSeparators(final(Arquivo))
+                                                    + u": ficou guardado como "_s + QDir::toNativeSeparators(guardado)
+                                                    + u".\r\nRenomeie-o para recuperá-lo."_s))
+                    << explicacoes[0].toStdString();
+            }
+            // The user puts it back (or, lost, it is written again for the rest of the case).
+            if (guardado.isEmpty()
+                || ::rename(QFile::encodeName(guardado).constData(), QFile::encodeName(final(Arquivo)).constData())
+                    != 0) {
+                ADD_FAILURE() << "the older file was not kept";
+                PastasTemporarias::Escreve(final(Arquivo), Anterior);
+            }
+        }
         EXPECT_EQ(arquivo(Arquivo), Anterior);
         EXPECT_EQ(pasta(), QStringList{Arquivo});
         EXPECT_EQ(EstadoDoCore().ConexaoBanco->NivelTransacao(), 0);
@@ -233,8 +287,9 @@ TEST_P(TesteLayouts, InjectedFaultsLoseNothingAndTheProgramGoesOn)
         }
         exportaEbs();
         EXPECT_EQ(explicacoes.size(), 1) << explicacoes.join(u" / "_s).toStdString();
-        if (!explicacoes.isEmpty())
+        if (!explicacoes.isEmpty()) {
             EXPECT_TRUE(explicacoes[0].startsWith(u"Disco cheio"_s)) << explicacoes[0].toStdString();
+        }
         EXPECT_FALSE(sucesso()) << textosCaixas().join(u" / "_s).toStdString();
         EXPECT_EQ(QDir(pequeno.pasta()).entryList(QDir::Files | QDir::Hidden), QStringList{u"cheio.bin"_s});
         EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 0);
@@ -278,6 +333,9 @@ TEST_P(TesteLayouts, InjectedFaultsLoseNothingAndTheProgramGoesOn)
         {"commit refused, no hard links", Falha::CommitRecusado, true},
         {"commit refused, no hard links nor rename flags", Falha::CommitRecusado, true, true},
         {"commit refused, RADAR", Falha::CommitRecusado, false, false, u"RADAR"_s},
+        {"commit refused, the older file cannot go back", Falha::CommitRecusado, false, false, u"EBS"_s, true},
+        {"commit refused, the older file cannot go back, no rename flags", Falha::CommitRecusado, true, true, u"EBS"_s,
+         true},
         {"disk full", Falha::DiscoCheio},
         {"table renamed", Falha::TabelaRenomeada},
         {"server restarted before the general search", Falha::ServidorReiniciado},
@@ -294,7 +352,7 @@ TEST_P(TesteLayouts, InjectedFaultsLoseNothingAndTheProgramGoesOn)
         semTroca = caso.semTroca;
         destino = caso.destino;
         switch (caso.falha) {
-        case Falha::CommitRecusado: commitRecusado(); break;
+        case Falha::CommitRecusado: commitRecusado(caso.semDevolucao); break;
         case Falha::DiscoCheio: discoCheio(); break;
         case Falha::TabelaRenomeada: tabelaRenomeada(); break;
         case Falha::ServidorReiniciado: servidorReiniciado(); break;

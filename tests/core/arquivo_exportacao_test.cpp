@@ -18,11 +18,13 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <atomic>
+#include <utility>
 #include <gtest/gtest.h>
 #include <optional>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -52,6 +54,15 @@ bool noDiario(int fd)
     const QByteArray pasta = qgetenv("KADREL_HOME") + "/exportacoes-em-curso/";
     return n > 0 && QByteArray(alvo, n).startsWith(pasta);
 }
+// A plain rename refused with this errno (0: none), as a folder made
+// read-only or a device gone refuses it.
+std::atomic<int> renomeiaRecusado{0};
+// Another program at the instant a name is about to move: called once, first
+// thing of the exchange of names asked for, or of a plain rename from the
+// final name (the older file put aside).
+std::function<void()> naTroca;
+std::function<void()> noRenomeioDoFinal;
+const char* finalObservado = nullptr;
 } // namespace
 
 namespace kadrel::teste {
@@ -74,11 +85,24 @@ extern "C" int flock(int fd, int operacao) noexcept
 
 extern "C" int renameat2(int pastaDe, const char* de, int pastaPara, const char* para, unsigned int opcoes) noexcept
 {
+    if (opcoes == RENAME_EXCHANGE && naTroca)
+        std::exchange(naTroca, {})();
     if (semTroca && opcoes != 0) {
         errno = EINVAL;
         return -1;
     }
     return int(syscall(SYS_renameat2, pastaDe, de, pastaPara, para, opcoes));
+}
+
+extern "C" int rename(const char* de, const char* para) noexcept
+{
+    if (noRenomeioDoFinal && finalObservado && std::strcmp(de, finalObservado) == 0)
+        std::exchange(noRenomeioDoFinal, {})();
+    if (const int numero = renomeiaRecusado) {
+        errno = numero;
+        return -1;
+    }
+    return int(syscall(SYS_renameat2, AT_FDCWD, de, AT_FDCWD, para, 0));
 }
 
 extern "C" int link(const char* de, const char* para) noexcept
@@ -112,6 +136,15 @@ protected:
         caminho = pasta.filePath(QStringLiteral("sub/Mov.txt"));
     }
     QStringList Arquivos() const { return QDir(pasta.filePath(QStringLiteral("sub"))).entryList(QDir::Files | QDir::Hidden); }
+    // "antigo" under the name, its replacement agreed ("Sim"), and a run writing "novo".
+    void AbreSobreOAntigo(ArquivoExportacao& a)
+    {
+        Grava(caminho, "antigo");
+        roteiro.Responde(respostas::Sim);
+        ASSERT_TRUE(ArquivoExportacao::PodeSubstituir(caminho));
+        a.Abre(caminho);
+        a.Escreve(QByteArray("novo"));
+    }
     // The journals in the program folder: none once every run has ended.
     static QStringList Diarios()
     {
@@ -176,12 +209,8 @@ TEST_F(ArquivoExportacaoTeste, TwoRunsAtOnceHaveWorkFilesOfTheirOwn)
 TEST_F(ArquivoExportacaoTeste, TheFileAskedAboutIsReplacedWithoutAskingAgain)
 {
     QDir().mkpath(pasta.filePath(QStringLiteral("sub")));
-    Grava(caminho, "antigo");
-    roteiro.Responde(respostas::Sim);
-    ASSERT_TRUE(ArquivoExportacao::PodeSubstituir(caminho));
     ArquivoExportacao a;
-    a.Abre(caminho);
-    a.Escreve(QByteArray("novo"));
+    AbreSobreOAntigo(a);
     EXPECT_TRUE(a.Conclui());
     EXPECT_EQ(Le(caminho), QByteArray("novo"));
     EXPECT_EQ(roteiro.Caixas().size(), 1);
@@ -479,20 +508,201 @@ TEST_F(ArquivoExportacaoTeste, AJournalFolderFullOrReadOnlyIsNamedWithTheReason)
     EXPECT_EQ(Arquivos(), QStringList());
 }
 
+// An export folder the user may not write, where an older read-only file
+// stands: the folder refuses, so the message names the folder, as it does
+// without that file; the same file is replaced once the folder may be written.
+// Root writes anywhere: the runs are made as an ordinary user.
+TEST_F(ArquivoExportacaoTeste, AFolderThatMayNotBeWrittenIsNamedOverAReadOnlyFile)
+{
+    const QString sub = pasta.filePath(u"sub"_s);
+    QDir().mkpath(sub);
+    Grava(caminho, "antigo");
+    ASSERT_EQ(::chmod(QFile::encodeName(caminho).constData(), 0444), 0);
+    const bool root = ::geteuid() == 0;
+    constexpr uid_t Ninguem = 65534;
+    // The ordinary user goes through the test's folders and writes its journals.
+    const QString diarios = QDir(qEnvironmentVariable("KADREL_HOME")).filePath(u"exportacoes-em-curso"_s);
+    QDir().mkpath(diarios);
+    for (const QString& dentro : {diarios, sub})
+        for (QString p = QFileInfo(dentro).absolutePath(); p.startsWith(QDir::tempPath() + u'/');
+             p = QFileInfo(p).absolutePath())
+            ::chmod(QFile::encodeName(p).constData(), 0755);
+    if (root) {
+        ASSERT_EQ(::chown(QFile::encodeName(diarios).constData(), Ninguem, Ninguem), 0);
+    }
+    const auto comoUsuario = [&](const std::function<void()>& f) {
+        if (root) {
+            ASSERT_EQ(::setresuid(Ninguem, Ninguem, 0), 0);
+        }
+        const auto volta = qScopeGuard([&] {
+            if (root)
+                (void)::setresuid(0, 0, 0);
+        });
+        f();
+    };
+    const auto voltaPasta = qScopeGuard([&] {
+        ::chmod(QFile::encodeName(sub).constData(), 0755);
+        if (root)
+            (void)::chown(QFile::encodeName(diarios).constData(), 0, 0);
+    });
+
+    ASSERT_EQ(::chmod(QFile::encodeName(sub).constData(), 0555), 0);
+    std::optional<Erro> erro;
+    comoUsuario([&] {
+        if (::access(QFile::encodeName(sub).constData(), W_OK) == 0)
+            return; // a user who writes anyway
+        ArquivoExportacao a;
+        try {
+            a.Abre(caminho);
+        } catch (const Erro& e) {
+            erro = e;
+        }
+    });
+    if (!root && !erro)
+        GTEST_SKIP() << "this user writes a read-only folder";
+    ASSERT_TRUE(erro);
+    const QString motivo = QString::fromLocal8Bit(std::strerror(EACCES));
+    EXPECT_EQ(erro->causa(), Causa::PastaSomenteLeitura) << erro->what();
+    EXPECT_EQ(erro->nomes(), (QStringList{sub, motivo}));
+    EXPECT_EQ(MotivoDoErro(*erro),
+              u"Pasta somente leitura: não é permitido gravar na pasta "_s + sub + u" ("_s + motivo
+                  + u").\r\nVerifique a permissão de gravação da pasta ou escolha outra."_s);
+    EXPECT_EQ(Le(caminho), QByteArray("antigo"));
+    EXPECT_EQ(Arquivos(), QStringList{u"Mov.txt"_s});
+
+    ASSERT_EQ(::chmod(QFile::encodeName(sub).constData(), 0777), 0);
+    comoUsuario([&] {
+        ArquivoExportacao a;
+        a.Abre(caminho);
+        a.Escreve(QByteArray("novo"));
+        EXPECT_TRUE(a.Conclui());
+    });
+    EXPECT_EQ(Le(caminho), QByteArray("novo"));
+    EXPECT_EQ(Arquivos(), QStringList{u"Mov.txt"_s});
+    EXPECT_TRUE(Diarios().isEmpty());
+}
+
+// The confirmation fails and the older file cannot go back under its name
+// (the rename refused): it stays where it was put aside, the error says where,
+// and only the new file goes. With and without the exchange of names.
+TEST_F(ArquivoExportacaoTeste, AnOlderFileThatCannotGoBackIsKeptAndNamed)
+{
+    QDir().mkpath(pasta.filePath(u"sub"_s));
+    const auto volta = qScopeGuard([] {
+        semTroca = false;
+        renomeiaRecusado = 0;
+    });
+    for (const bool troca : {true, false}) {
+        SCOPED_TRACE(troca);
+        semTroca = !troca;
+        Grava(caminho, "antigo");
+        ArquivoExportacao a;
+        a.Abre(caminho);
+        a.Escreve(QByteArray("novo"));
+        std::optional<Erro> erro;
+        try {
+            (void)a.Conclui([&] {
+                renomeiaRecusado = EACCES;
+                throw Erro(erros::BancoDados, u"Erro banco de dados"_s, u"commit"_s);
+            });
+        } catch (const Erro& e) {
+            erro = e;
+        }
+        renomeiaRecusado = 0;
+        ASSERT_TRUE(erro);
+        // The confirmation's own error, told where the older file is.
+        EXPECT_EQ(erro->numero(), erros::BancoDados);
+        EXPECT_EQ(erro->descricao(), u"commit"_s);
+        EXPECT_EQ(Le(caminho), QByteArray("<ausente>"));
+        const QStringList arquivos = Arquivos();
+        ASSERT_EQ(arquivos.size(), 1) << arquivos.join(u", "_s).toStdString();
+        const QString guardado = pasta.filePath(u"sub/"_s + arquivos[0]);
+        EXPECT_EQ(Le(guardado), QByteArray("antigo"));
+        const QString nota = u"O arquivo que já existia não pôde voltar ao nome "_s + caminho
+            + u": ficou guardado como "_s + guardado + u".\r\nRenomeie-o para recuperá-lo."_s;
+        EXPECT_EQ(erro->nota(), nota);
+        EXPECT_EQ(GLB_ERR_SIST::Explicacao(*erro),
+                  u"Erro gerado pelo banco de dados.\r\nClique no botão Detalhes para maiores informações.\r\n"_s
+                      + nota);
+        EXPECT_TRUE(Diarios().isEmpty());
+        QFile::remove(guardado);
+    }
+}
+
+// Where renames take no flags (FAT), the file under the final name is looked
+// at before it is moved aside, and again once moved: a file another program
+// put there in that instant is neither moved away nor removed, and the user is
+// asked about it.
+TEST_F(ArquivoExportacaoTeste, AFileSwappedInAsTheOlderOneMovesIsNeverRemoved)
+{
+    QDir().mkpath(pasta.filePath(u"sub"_s));
+    const QByteArray final = QFile::encodeName(caminho);
+    finalObservado = final.constData();
+    const auto volta = qScopeGuard([] {
+        semTroca = false;
+        naTroca = {};
+        noRenomeioDoFinal = {};
+        finalObservado = nullptr;
+    });
+    const auto outroPrograma = [&] {
+        QFile::remove(caminho);
+        Grava(caminho, "da outra copia");
+    };
+    const struct {
+        const char* nome;
+        bool confirma, aoPorDeLado;
+    } casos[] = {
+        {"confirmed, after the look", true, false},
+        {"confirmed, as it is put aside", true, true},
+        {"no confirmation, after the look", false, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        semTroca = true;
+        roteiro.Limpa();
+        ArquivoExportacao a;
+        AbreSobreOAntigo(a);
+        (c.aoPorDeLado ? noRenomeioDoFinal : naTroca) = outroPrograma;
+        roteiro.Responde(respostas::Nao);
+        bool confirmado = false;
+        EXPECT_FALSE(c.confirma ? a.Conclui([&] { confirmado = true; }) : a.Conclui());
+        EXPECT_FALSE(naTroca || noRenomeioDoFinal); // the other program came
+        naTroca = {};
+        noRenomeioDoFinal = {};
+        EXPECT_FALSE(confirmado);
+        EXPECT_EQ(roteiro.Caixas().size(), 2);
+        EXPECT_EQ(roteiro.Caixas().last().texto, u"O arquivo "_s + caminho + u" já existe. Deseja substituí-lo?"_s);
+        EXPECT_EQ(Le(caminho), QByteArray("da outra copia"));
+        EXPECT_EQ(Arquivos(), QStringList{u"Mov.txt"_s});
+        EXPECT_TRUE(Diarios().isEmpty());
+    }
+}
+
 // "Sim" to a file that took the name during the run, when that file is gone
-// by the time of the answer: the new file takes the free name, with or
+// by the time of the answer: the new file takes the free name. When yet
+// another file takes the name while the question is open, the answer was
+// about another file: the user is asked again, and "Não" keeps it. With or
 // without rename flags, with or without a confirmation to hold.
-TEST_F(ArquivoExportacaoTeste, TheOlderFileGoneWhileAskedIsReplacedAnyway)
+TEST_F(ArquivoExportacaoTeste, TheNameChangingWhileAskedIsTakenOrAskedAboutAgain)
 {
     const struct {
         const char* nome;
-        bool semTroca, semLigacoes, confirma;
+        bool semTroca, semLigacoes, confirma, outro;
     } casos[] = {
-        {"exchange", false, false, true},
-        {"no rename flags", true, false, true},
-        {"no rename flags nor links", true, true, true},
-        {"no confirmation", false, false, false},
+        {"gone, exchange", false, false, true, false},
+        {"gone, no rename flags", true, false, true, false},
+        {"gone, no rename flags nor links", true, true, true, false},
+        {"gone, no confirmation", false, false, false, false},
+        {"another, exchange", false, false, true, true},
+        {"another, exchange, no confirmation", false, false, false, true},
+        {"another, no rename flags", true, false, true, true},
+        {"another, no rename flags, no confirmation", true, false, false, true},
     };
+    const auto volta = qScopeGuard([&] {
+        semTroca = false;
+        semLigacoes = false;
+        roteiro.AoMostrarCaixa({});
+    });
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         semTroca = c.semTroca;
@@ -503,18 +713,24 @@ TEST_F(ArquivoExportacaoTeste, TheOlderFileGoneWhileAskedIsReplacedAnyway)
         a.Abre(caminho);
         a.Escreve(QByteArray("novo"));
         Grava(caminho, "da outra copia");
-        roteiro.AoMostrarCaixa([&](const CaixaMensagem&) { QFile::remove(caminho); });
+        roteiro.AoMostrarCaixa([&](const CaixaMensagem&) {
+            if (roteiro.Caixas().size() > 1)
+                return;
+            QFile::remove(caminho);
+            if (c.outro)
+                Grava(caminho, "segunda");
+        });
         roteiro.Responde(respostas::Sim);
+        roteiro.Responde(respostas::Nao);
         bool confirmado = false;
-        EXPECT_TRUE(c.confirma ? a.Conclui([&] { confirmado = true; }) : a.Conclui());
+        EXPECT_EQ(c.confirma ? a.Conclui([&] { confirmado = true; }) : a.Conclui(), !c.outro);
         roteiro.AoMostrarCaixa({});
-        EXPECT_EQ(confirmado, c.confirma);
-        EXPECT_EQ(roteiro.Caixas().size(), 1);
-        EXPECT_EQ(Le(caminho), QByteArray("novo"));
+        EXPECT_EQ(confirmado, c.confirma && !c.outro);
+        EXPECT_EQ(roteiro.Caixas().size(), c.outro ? 2 : 1);
+        EXPECT_EQ(Le(caminho), c.outro ? QByteArray("segunda") : QByteArray("novo"));
         EXPECT_EQ(Arquivos(), QStringList{QStringLiteral("Mov.txt")});
+        EXPECT_TRUE(Diarios().isEmpty());
     }
-    semTroca = false;
-    semLigacoes = false;
 }
 
 // Asked before the caller's transaction; a file that takes the name after the
@@ -641,8 +857,9 @@ TEST_F(ArquivoExportacaoTeste, AKilledRunIsPutRightByTheNextOne)
         MorreEm(QString::fromLatin1(c.caso), caminho);
         const QStringList deixados = Arquivos();
         EXPECT_GT(deixados.size(), (c.anterior ? 3 : 2)) << deixados.join(u' ').toStdString();
-        if (QString::fromLatin1(c.caso).startsWith(QStringLiteral("confirmando")))
+        if (QString::fromLatin1(c.caso).startsWith(QStringLiteral("confirmando"))) {
             EXPECT_EQ(Le(caminho).size(), 20 << 20); // the dead run's file under the name
+        }
         if (c.pelaExportacao) {
             ArquivoExportacao seguinte;
             seguinte.Abre(caminho);
@@ -888,8 +1105,9 @@ TEST_F(ArquivoExportacaoTeste, AFileTheUserPutAtTheFinalNameAfterAKillIsKept)
             Grava(caminho, "antigo");
         MorreEm(QString::fromLatin1(c.caso), caminho);
         ASSERT_EQ(Le(caminho).size(), 20 << 20);
-        if (c.usuario == Usuario::Recria)
+        if (c.usuario == Usuario::Recria) {
             ASSERT_TRUE(QFile::remove(caminho));
+        }
         Grava(caminho, c.bytes);
         ArquivoExportacao::ArrumaPasta(sub);
         EXPECT_EQ(Le(caminho), c.bytes);
