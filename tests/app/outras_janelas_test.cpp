@@ -180,7 +180,11 @@ protected:
 
 TEST_P(OutrasJanelas, DoNothingWhileARunHoldsTheDatabase)
 {
-    // A generation alone: the month's lines the runs below read and write again.
+    // A search reads what the generation made: a few days of it hold the
+    // database long enough (each pass of the loop it lets through is tried).
+    if (GetParam() == Corrida::Pesquisa)
+        contabil->MskFim->SetText(u"03/03/2025"_s);
+    // A generation alone: the lines the runs below read and write again.
     contabil->CMD_GERAR->click();
     const int mes = contaMes();
     ASSERT_GT(mes, 0);
@@ -188,6 +192,7 @@ TEST_P(OutrasJanelas, DoNothingWhileARunHoldsTheDatabase)
     QWidget* ocupado = nullptr;
     std::function<void()> corre;
     std::function<void()> confere;
+    int sozinha = 0;
     switch (GetParam()) {
     case Corrida::Gerar:
         ocupado = contabil;
@@ -197,8 +202,12 @@ TEST_P(OutrasJanelas, DoNothingWhileARunHoldsTheDatabase)
     case Corrida::Pesquisa:
         ocupado = contabil;
         contabil->ChkTodosMovimentos->setChecked(true);
+        // The same search alone first: under the other windows' attempts it finds as much.
+        contabil->CmdRealizarPesquisa->click();
+        sozinha = contabil->RsMovimentos.RecordCount();
+        ASSERT_GT(sozinha, 20);
         corre = [&] { contabil->CmdRealizarPesquisa->click(); };
-        confere = [&] { EXPECT_GT(contabil->RsMovimentos.RecordCount(), 500); };
+        confere = [&] { EXPECT_EQ(contabil->RsMovimentos.RecordCount(), sozinha); };
         break;
     case Corrida::Exportacao:
         ocupado = contabil;
@@ -212,6 +221,8 @@ TEST_P(OutrasJanelas, DoNothingWhileARunHoldsTheDatabase)
         break;
     case Corrida::Fiscal:
         ocupado = fiscal;
+        // A few days: the run holds the database as long as it lets the loop run.
+        fiscal->MSK_DT_FIM->SetText(u"03/03/2025"_s);
         dialogos.Responde(respostas::Sim);
         corre = [&] { fiscal->CMD_GERA->click(); };
         confere = [&] {
