@@ -16,6 +16,7 @@
 #include "platform/widgets/caixa_mascara.h"
 #include "platform/widgets/lista_itens.h"
 #include "shell/controles.h"
+#include "shell/progresso.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -28,11 +29,13 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace kadrel;
@@ -40,6 +43,9 @@ using namespace kadrel;
 namespace {
 
 enum class Corrida { Gerar, Pesquisa, Exportacao, Fiscal, Bloqueio };
+
+// The pace of the runs below: a tick every so many readings of its clock.
+constexpr qint64 LeiturasPorTique = 20;
 
 class OutrasJanelas : public teste::DemoAberto, public ::testing::WithParamInterface<Corrida> {
 protected:
@@ -161,7 +167,14 @@ protected:
             dentro = false;
         });
         passo.start();
-        corre();
+        {
+            // The run's pace counts readings, not time: on a slow machine each
+            // attempt outlasts a tick, and every step would otherwise let the loop run.
+            auto leituras = std::make_shared<qint64>(0);
+            progresso::DefineRelogio([leituras] { return (*leituras)++ * progresso::Intervalo / LeiturasPorTique; });
+            const auto volta = qScopeGuard([] { progresso::DefineRelogio({}); });
+            corre();
+        }
         passo.stop();
     }
 
