@@ -28,6 +28,7 @@
 #include <QScopeGuard>
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using namespace kadrel;
@@ -137,10 +138,14 @@ INSTANTIATE_TEST_SUITE_P(Execucoes, TabelaQueFalta,
                          [](const auto& info) { return std::string(info.param.nome); });
 
 // Another program takes the database's lock while the fiscal run reads on its
-// own connections: one wait of at most the time-out, then the in-use message
-// once, no file. Takes about a minute.
+// own connections: one wait of the time-out, then the in-use message once, no
+// file. The time-out shortened to a few seconds (a minute by default): two
+// waits would take twice that.
 TEST_F(FalhasExecucao, ALockTakenMidRunGivesItsMessageWithinTheTimeOut)
 {
+    constexpr int Espera = 5;
+    const int semLimite = std::exchange(ado::EsperaBloqueioSemTempoLimite(), Espera);
+    const auto voltaEspera = qScopeGuard([semLimite] { ado::EsperaBloqueioSemTempoLimite() = semLimite; });
     GLB_GERA_ARQ* form = abreFiscal();
     ASSERT_TRUE(form);
     const QString pasta = form->TXT_CAM->text();
@@ -170,8 +175,8 @@ TEST_F(FalhasExecucao, ALockTakenMidRunGivesItsMessageWithinTheTimeOut)
     ASSERT_TRUE(bloqueio->disponivel()) << bloqueio->motivo().toStdString();
     bloqueio->Libera();
     EXPECT_EQ(errosMostrados(), 1) << dialogos.Textos().join(u" | "_s).toStdString();
-    EXPECT_GE(ateOErro, 0);
-    EXPECT_LT(ateOErro, 65000);
+    EXPECT_GE(ateOErro, Espera * 1000 - 300);
+    EXPECT_LT(ateOErro, Espera * 1000 + 4500);
     EXPECT_FALSE(form->ArquivoGerado);
     EXPECT_FALSE(sucesso());
     EXPECT_EQ(arquivos(pasta), QStringList());

@@ -16,6 +16,7 @@
 #include "platform/widgets/caixa_mascara.h"
 #include "platform/widgets/lista_itens.h"
 #include "shell/controles.h"
+#include "shell/progresso.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -28,11 +29,13 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace kadrel;
@@ -40,6 +43,9 @@ using namespace kadrel;
 namespace {
 
 enum class Corrida { Gerar, Pesquisa, Exportacao, Fiscal, Bloqueio };
+
+// The pace of the runs below: a tick every so many readings of its clock.
+constexpr qint64 LeiturasPorTique = 20;
 
 class OutrasJanelas : public teste::DemoAberto, public ::testing::WithParamInterface<Corrida> {
 protected:
@@ -161,7 +167,14 @@ protected:
             dentro = false;
         });
         passo.start();
-        corre();
+        {
+            // The run's pace counts readings, not time: on a slow machine each
+            // attempt outlasts a tick, and every step would otherwise let the loop run.
+            auto leituras = std::make_shared<qint64>(0);
+            progresso::DefineRelogio([leituras] { return (*leituras)++ * progresso::Intervalo / LeiturasPorTique; });
+            const auto volta = qScopeGuard([] { progresso::DefineRelogio({}); });
+            corre();
+        }
         passo.stop();
     }
 
@@ -180,7 +193,11 @@ protected:
 
 TEST_P(OutrasJanelas, DoNothingWhileARunHoldsTheDatabase)
 {
-    // A generation alone: the month's lines the runs below read and write again.
+    // A search reads what the generation made: a few days of it hold the
+    // database long enough (each pass of the loop it lets through is tried).
+    if (GetParam() == Corrida::Pesquisa)
+        contabil->MskFim->SetText(u"03/03/2025"_s);
+    // A generation alone: the lines the runs below read and write again.
     contabil->CMD_GERAR->click();
     const int mes = contaMes();
     ASSERT_GT(mes, 0);
@@ -188,6 +205,7 @@ TEST_P(OutrasJanelas, DoNothingWhileARunHoldsTheDatabase)
     QWidget* ocupado = nullptr;
     std::function<void()> corre;
     std::function<void()> confere;
+    int sozinha = 0;
     switch (GetParam()) {
     case Corrida::Gerar:
         ocupado = contabil;
@@ -197,8 +215,12 @@ TEST_P(OutrasJanelas, DoNothingWhileARunHoldsTheDatabase)
     case Corrida::Pesquisa:
         ocupado = contabil;
         contabil->ChkTodosMovimentos->setChecked(true);
+        // The same search alone first: under the other windows' attempts it finds as much.
+        contabil->CmdRealizarPesquisa->click();
+        sozinha = contabil->RsMovimentos.RecordCount();
+        ASSERT_GT(sozinha, 20);
         corre = [&] { contabil->CmdRealizarPesquisa->click(); };
-        confere = [&] { EXPECT_GT(contabil->RsMovimentos.RecordCount(), 500); };
+        confere = [&] { EXPECT_EQ(contabil->RsMovimentos.RecordCount(), sozinha); };
         break;
     case Corrida::Exportacao:
         ocupado = contabil;
@@ -212,6 +234,8 @@ TEST_P(OutrasJanelas, DoNothingWhileARunHoldsTheDatabase)
         break;
     case Corrida::Fiscal:
         ocupado = fiscal;
+        // A few days: the run holds the database as long as it lets the loop run.
+        fiscal->MSK_DT_FIM->SetText(u"03/03/2025"_s);
         dialogos.Responde(respostas::Sim);
         corre = [&] { fiscal->CMD_GERA->click(); };
         confere = [&] {
