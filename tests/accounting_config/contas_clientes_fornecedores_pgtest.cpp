@@ -169,8 +169,9 @@ TEST_P(ContasPg, EveryHandlerThatReadsOrSavesRightAfterAServerRestartWorks)
     };
     // The search waits for the user: the server restarts meanwhile.
     dialogos.AoMostrarModal([&](const QString& nome) {
-        if (nome == u"GLB_PESQUISA"_s)
+        if (nome == u"GLB_PESQUISA"_s) {
             ASSERT_TRUE(teste::ReiniciaPostgreSql());
+        }
     });
     const struct {
         const char* nome;

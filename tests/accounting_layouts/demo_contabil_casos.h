@@ -544,8 +544,9 @@ TEST_P(DemoContabil, EveryTargetCarriesEachEntryOnce)
             EXPECT_EQ(lados.debito, debitos);
             EXPECT_EQ(lados.credito, creditos);
             EXPECT_EQ(lados.lancamentosCredito, linhasCredito);
-            if (layout != u"ALTERDATA"_s)
+            if (layout != u"ALTERDATA"_s) {
                 EXPECT_EQ(lados.lancamentosDebito, linhasDebito);
+            }
         }
     }
 

@@ -614,8 +614,9 @@ TEST_P(TesteLayouts, AFailingLockLeavesTheOlderFileAndNoRow)
             EXPECT_EQ(textosCaixas().size(), 1) << textosCaixas().join(u" / "_s).toStdString();
             EXPECT_EQ(arquivo(d.arquivo), anterior);
             EXPECT_EQ(QDir(final(QString())).entryList(QDir::Files | QDir::Hidden), QStringList{d.arquivo});
-            if (QString::fromLatin1(falha.falha) != u"table dropped"_s)
+            if (QString::fromLatin1(falha.falha) != u"table dropped"_s) {
                 EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 0);
+            }
             QFile::remove(final(d.arquivo));
         }
         executa(falha.desfaz);

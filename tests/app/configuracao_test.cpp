@@ -202,8 +202,9 @@ TEST_F(Configuracao, FormStaysInFrontAfterItsBoxes)
         QWidget* foco = c.foco ? static_cast<QWidget*>(c.foco) : form->cmd_Gravar_param_contas;
         EXPECT_EQ(QApplication::focusWidget(), foco)
             << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
-        if (c.foco)
+        if (c.foco) {
             EXPECT_EQ(c.foco->text(), QString());
+        }
     }
     fecha.stop();
     InstalaDialogos(&dialogos);

@@ -153,8 +153,9 @@ TEST_F(ListasTeclado, EveryListOfTheFormsRaisesClickForAKeyboardSelection)
             if (c.marcacao) {
                 // Only Space changes a tick.
                 EXPECT_EQ(clicks.count(), tecla == Qt::Key_Space ? 1 : 0);
-                if (tecla == Qt::Key_Space)
+                if (tecla == Qt::Key_Space) {
                     EXPECT_NE(l->SelCount(), marcadas);
+                }
             } else {
                 const bool moveu = l->ListIndex() != antes;
                 movidas += moveu ? 1 : 0;
@@ -162,8 +163,9 @@ TEST_F(ListasTeclado, EveryListOfTheFormsRaisesClickForAKeyboardSelection)
                 EXPECT_TRUE(l->Selected(l->ListIndex()));
             }
         }
-        if (!c.marcacao)
+        if (!c.marcacao) {
             EXPECT_GE(movidas, 5);
+        }
         c.desfaz(form);
     }
 }

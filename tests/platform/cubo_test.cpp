@@ -666,7 +666,7 @@ TEST(Cubo, PercentualAninhadoCalculadoUmaVezPorCelula)
 TEST(Cubo, MilharesDeDimensoesNasLinhas)
 {
     // n dimensions on the rows, each of the branch's column: every row's path is n members deep.
-    const auto monta = [](Cubo& c, ado::Recordset& rs, int n) {
+    const auto monta = [](Cubo& c, ado::Recordset&, int n) {
         c.AdicionaDimensao("Produto", "PROD", 0, NasColunas);
         for (int i = 0; i < n; ++i)
             c.AdicionaDimensao(QStringLiteral("D%1").arg(i), "FILIAL", 0, NasLinhas);

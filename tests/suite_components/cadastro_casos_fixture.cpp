@@ -745,8 +745,9 @@ TEST_P(CadastroMotores, GravacaoNaoRolaAGrade)
         EXPECT_EQ(form->EstadoTela, 1);
         EXPECT_EQ(g.horizontalScrollBar()->value(), rolagem);
         EXPECT_EQ(g.rowViewportPosition(0), 0);
-        if (rolagem == 0)
+        if (rolagem == 0) {
             EXPECT_EQ(g.columnViewportPosition(0), 0);
+        }
         if (const QString pasta = qEnvironmentVariable("KADREL_TELAS"); !pasta.isEmpty() && rolagem == 0)
             form->grab().save(pasta + u"/GLB_COMUM-gravacao.png"_s);
     }

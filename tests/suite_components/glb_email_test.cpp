@@ -387,11 +387,14 @@ TEST_P(Email, NomeDoAnexoComAspasChegaInteiro)
         envio.Attachment = caminho;
         const QByteArray m = envio.MontaMensagem({u"compras@kadrel.com.br"_s}, QDateTime::currentDateTime());
         // Each header line of the part holds its two delimiting quotes and no other.
-        for (const QByteArray& linha : m.split('\n'))
-            if (linha.startsWith("Content-Disposition: attachment") || linha.contains("; name="))
+        for (const QByteArray& linha : m.split('\n')) {
+            if (linha.startsWith("Content-Disposition: attachment") || linha.contains("; name=")) {
                 EXPECT_EQ(linha.count('"'), 2) << linha.toStdString();
-        if (nome == u"plano.txt"_s)
+            }
+        }
+        if (nome == u"plano.txt"_s) {
             EXPECT_TRUE(m.contains("filename=\"plano.txt\"\r\n"));
+        }
         QProcess leitor;
         leitor.start(u"/usr/bin/python3"_s,
                      {u"-c"_s,
