@@ -932,17 +932,7 @@ TEST_P(Visor, NovoFatoRecusaCamposEDimensoesDepoisDeAbrirArquivo)
     QDir().mkpath(pastas.unidadeC());
     c.Salva(arquivo);
     QString nome;
-    dialogos.AoMostrarModal([&](const QString& form) {
-        if (form != u"CUBOFORMULA"_s)
-            return;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* e = qobject_cast<CUBOFORMULA*>(w)) {
-                e->eFieldName->setText(nome);
-                e->eCaption->setText(u"Novo"_s);
-                e->mFormula->setPlainText(u"Vendido*2"_s);
-                e->bbOK->click();
-            }
-    });
+    respondeEditor(nome, u"Vendido*2"_s); // reads `nome` as each case sets it
     for (const bool aberto : {false, true}) {
         SCOPED_TRACE(aberto ? "depois de abrir o arquivo" : "recem carregado");
         if (aberto) {
