@@ -2,6 +2,7 @@
 // bookkeeping, shown by group and day, and the panel that locks or releases
 // a period for chosen branches.
 #include "accounting_config/caixa_numerica.h"
+#include "accounting_config/valores_config.h"
 #include "accounting_config/ctb_conf.h"
 #include "core/dados.h"
 #include "core/datas_sql.h"
@@ -58,10 +59,6 @@ const QString FormatoGrade = QStringLiteral(
 constexpr qint32 CorClara = 0xC0FFFF;
 constexpr qint32 CorAlternada = 0xFFFFC0;
 
-QString empresa() { return QString::number(EstadoDoCore().EmpresaAtual); }
-bool vazio(const QVariant& v) { return EhVazio(v) || EhNulo(v); }
-QString texto(const QVariant& v) { return vazio(v) ? QString() : v.toString().trimmed(); }
-
 std::optional<QDate> leDia(const QString& t)
 {
     const auto d = LeData(t.trimmed());
@@ -72,7 +69,7 @@ std::optional<QDate> leDia(const QString& t)
 QString dia(const QDate& d) { return Formata(d, QStringLiteral("dd/mm/yyyy")); }
 QString dia(const QVariant& v)
 {
-    if (vazio(v))
+    if (EhVazioOuNulo(v))
         return QString();
     // The drivers hand dates back as dates, date-times or ISO text.
     if (v.typeId() == QMetaType::QDate)
@@ -81,8 +78,8 @@ QString dia(const QVariant& v)
         return dia(v.toDateTime().date());
     if (const auto d = LeData(v.toString()))
         return dia(d->date());
-    const QDateTime iso = QDateTime::fromString(texto(v), Qt::ISODateWithMs);
-    return iso.isValid() ? dia(iso.date()) : texto(v);
+    const QDateTime iso = QDateTime::fromString(TextoAparado(v), Qt::ISODateWithMs);
+    return iso.isValid() ? dia(iso.date()) : TextoAparado(v);
 }
 
 // The joins shared by the tree and the grid; the lock table last.
@@ -348,7 +345,7 @@ void CTB_CONF::MostraDatasBloqueio(int16_t CodFilial, const QString& Grupo, cons
         auto usuario = [&](const char* campo) {
             // A day never released has no releasing user (NULL).
             const QVariant v = rs.Fields(QString::fromLatin1(campo)).Value();
-            const qint32 codigo = vazio(v) ? 0 : ParaLong(v);
+            const qint32 codigo = EhVazioOuNulo(v) ? 0 : ParaLong(v);
             return codigo > 0 ? NomeUsuario(codigo) : QString();
         };
         qint32 cor = CorClara;
@@ -361,7 +358,7 @@ void CTB_CONF::MostraDatasBloqueio(int16_t CodFilial, const QString& Grupo, cons
             primeira = false;
             diaAnterior = diaLinha;
             // As the lock check reads it: only 'N' locks, a NULL is released.
-            const bool bloqueado = texto(rs.Fields(QStringLiteral("LIBERADO")).Value()) == QStringLiteral("N");
+            const bool bloqueado = TextoAparado(rs.Fields(QStringLiteral("LIBERADO")).Value()) == QStringLiteral("N");
             const QStringList celulas = {
                 diaLinha, Formata(rs.Fields(QStringLiteral("CD_FILIAL")).Value(), QStringLiteral("00")),
                 bloqueado ? QStringLiteral("Sim") : QStringLiteral("Não"), usuario("CD_USU_FECHAMENTO"),
@@ -493,7 +490,7 @@ void CTB_CONF::EfetuaBloqueio()
                                            {QStringLiteral("CD_EMP"), QStringLiteral("CD_FILIAL"),
                                             QStringLiteral("DT_EXPORT"), QStringLiteral("LIBERADO"),
                                             QStringLiteral("CD_USU_FECHAMENTO"), QStringLiteral("DT_FECHAMENTO")},
-                                           {empresa(), QString::number(filial), literal, QStringLiteral("'N'"), usuario,
+                                           {EmpresaSql(), QString::number(filial), literal, QStringLiteral("'N'"), usuario,
                                             hoje});
                         else
                             AlteraRegistro(QStringLiteral("CTB_CONTROLE_EXPORTACAO"),

@@ -1,6 +1,7 @@
 // Tabs 8 and 10: the cash account of each branch and the cost centre of each
 // till expense account per branch at cash closing.
 #include "accounting_config/caixa_numerica.h"
+#include "accounting_config/valores_config.h"
 #include "accounting_config/passo_repetir.h"
 #include "accounting_config/ctb_conf.h"
 #include "core/dados.h"
@@ -35,20 +36,6 @@ using namespace Qt::StringLiterals;
 namespace kadrel {
 
 namespace {
-
-QString empresa() { return QString::number(EstadoDoCore().EmpresaAtual); }
-
-QString celula(const VetorGrade& v, int linha, int coluna)
-{
-    const QVariant x = v.Value(linha, coluna);
-    return (EhVazio(x) || EhNulo(x)) ? QString() : x.toString();
-}
-
-QString textoCampo(const ado::Recordset& rs, const QString& nome)
-{
-    const QVariant v = rs.Fields(nome).Value();
-    return (EhVazio(v) || EhNulo(v)) ? QString() : v.toString();
-}
 
 // The boxes of tab 8 as digits for SQL (their key filter lets "," and "." pass).
 QString numero(const QLineEdit* caixa) { return QString::number(qint64(ValorNumerico(caixa->text()))); }
@@ -152,7 +139,7 @@ void CTB_CONF::montaAbasCaixa()
         AtualizaCelulaGrid(*TdbgCntCx);
         const QString centro = CBO_CENTRO_CUSTO->BoundText();
         for (int r = 1; r <= VetorCentroCustoCaixa.UpperBound(1); ++r)
-            if (ValorNumerico(celula(VetorCentroCustoCaixa, r, 1)) != 0)
+            if (ValorNumerico(Celula(VetorCentroCustoCaixa, r, 1)) != 0)
                 VetorCentroCustoCaixa.SetValue(r, 5, centro);
         TdbgCntCx->Refresh();
         CursorNormal();
@@ -210,7 +197,7 @@ void CTB_CONF::BuscaContaCaixa()
         return;
     }
     TXT_CD_CNT->setText(Formata(RegistrosTela.Fields(QStringLiteral("CD_DESP_REC")).Value(), QStringLiteral("000000")));
-    LBL_CNT_HIST->setText(textoCampo(RegistrosTela, QStringLiteral("DS_CNT")));
+    LBL_CNT_HIST->setText(TextoCampo(RegistrosTela, QStringLiteral("DS_CNT")));
 }
 
 void CTB_CONF::MostraContasCaixa()
@@ -233,8 +220,8 @@ void CTB_CONF::MostraContasCaixa()
         return;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
         MSHCNTPARAM->AddItem(Formata(rs.Fields(QStringLiteral("CD_FILIAL")).Value(), QStringLiteral("000")) + QLatin1Char('\t')
-                             + textoCampo(rs, QStringLiteral("NM_FANT")) + QLatin1Char('\t') + textoCampo(rs, QStringLiteral("DS_CNT"))
-                             + QLatin1Char('\t') + textoCampo(rs, QStringLiteral("CD_DESP_REC")));
+                             + TextoCampo(rs, QStringLiteral("NM_FANT")) + QLatin1Char('\t') + TextoCampo(rs, QStringLiteral("DS_CNT"))
+                             + QLatin1Char('\t') + TextoCampo(rs, QStringLiteral("CD_DESP_REC")));
     MSHCNTPARAM->RemoveItem(1);
     ajustaColunas(*MSHCNTPARAM);
 }
@@ -265,7 +252,7 @@ bool CTB_CONF::GravaContaCaixaFilial()
         return false;
     EstadoCore& e = EstadoDoCore();
     e.CamposGravacao = {QStringLiteral("CD_EMP"), QStringLiteral("CD_FILIAL"), QStringLiteral("CD_DESP_REC"), QStringLiteral("TP_LANC")};
-    e.ValoresGravacao = {empresa(), numero(TXT_FILIAL), numero(TXT_CD_CNT), QStringLiteral("0")};
+    e.ValoresGravacao = {EmpresaSql(), numero(TXT_FILIAL), numero(TXT_CD_CNT), QStringLiteral("0")};
     return InsereRegistro(QStringLiteral("PRC_FILIAL_GLB_DESP_REC_PARAM"), e.CamposGravacao, e.ValoresGravacao);
 }
 
@@ -329,10 +316,10 @@ void CTB_CONF::ListaCentroCustoCaixa()
                 int i = 0;
                 for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
                     ++i;
-                    VetorCentroCustoCaixa.SetValue(i, 1, textoCampo(rs, QStringLiteral("CD_DESP_REC")));
-                    VetorCentroCustoCaixa.SetValue(i, 2, textoCampo(rs, QStringLiteral("DS_DESP_REC")));
-                    VetorCentroCustoCaixa.SetValue(i, 3, textoCampo(rs, QStringLiteral("CD_CNT_CTB_RED")));
-                    VetorCentroCustoCaixa.SetValue(i, 4, textoCampo(rs, QStringLiteral("NR_CNT")));
+                    VetorCentroCustoCaixa.SetValue(i, 1, TextoCampo(rs, QStringLiteral("CD_DESP_REC")));
+                    VetorCentroCustoCaixa.SetValue(i, 2, TextoCampo(rs, QStringLiteral("DS_DESP_REC")));
+                    VetorCentroCustoCaixa.SetValue(i, 3, TextoCampo(rs, QStringLiteral("CD_CNT_CTB_RED")));
+                    VetorCentroCustoCaixa.SetValue(i, 4, TextoCampo(rs, QStringLiteral("NR_CNT")));
                     VetorCentroCustoCaixa.SetValue(i, 5, QString());
                     VetorCentroCustoCaixa.SetValue(i, 6, 0);
                 }
@@ -348,7 +335,7 @@ void CTB_CONF::ListaCentroCustoCaixa()
                     const int r =
                         VetorCentroCustoCaixa.Find(1, 1, ParaLong(rs.Fields(QStringLiteral("CD_DESP_REC")).Value()));
                     if (r >= 1)
-                        VetorCentroCustoCaixa.SetValue(r, 5, textoCampo(rs, QStringLiteral("CD_CENTRO_CTB")));
+                        VetorCentroCustoCaixa.SetValue(r, 5, TextoCampo(rs, QStringLiteral("CD_CENTRO_CTB")));
                 }
             TdbgCntCx->Refresh();
         });
@@ -358,9 +345,9 @@ bool CTB_CONF::ValidaContasReduzidas()
 {
     bool algum = false;
     for (int r = 1; r <= VetorCentroCustoCaixa.UpperBound(1); ++r) {
-        if (celula(VetorCentroCustoCaixa, r, 1).trimmed().isEmpty())
+        if (Celula(VetorCentroCustoCaixa, r, 1).trimmed().isEmpty())
             continue;
-        if (ValorNumerico(celula(VetorCentroCustoCaixa, r, 3)) == 0) {
+        if (ValorNumerico(Celula(VetorCentroCustoCaixa, r, 3)) == 0) {
             avisoDaGravacao_ = QStringLiteral("Existem contas sem conta reduzida, ou reduzida = 0.");
             return false;
         }
@@ -384,13 +371,13 @@ bool CTB_CONF::GravaCentroCustoCaixa()
         return false;
     EstadoCore& e = EstadoDoCore();
     for (int r = 1; r <= VetorCentroCustoCaixa.UpperBound(1); ++r) {
-        const QString codigo = celula(VetorCentroCustoCaixa, r, 1).trimmed();
-        const QString centro = celula(VetorCentroCustoCaixa, r, 5).trimmed();
+        const QString codigo = Celula(VetorCentroCustoCaixa, r, 1).trimmed();
+        const QString centro = Celula(VetorCentroCustoCaixa, r, 5).trimmed();
         if (codigo.isEmpty() || ValorNumerico(codigo) <= 0 || centro.isEmpty())
             continue;
         e.CamposGravacao = {QStringLiteral("CD_EMP"), QStringLiteral("CD_DESP_REC"), QStringLiteral("CD_CENTRO_CTB"),
                             QStringLiteral("CD_FILIAL"), QStringLiteral("CD_USU")};
-        e.ValoresGravacao = {empresa(), QString::number(qint64(ValorNumerico(codigo))),
+        e.ValoresGravacao = {EmpresaSql(), QString::number(qint64(ValorNumerico(codigo))),
                              QString::number(qint64(ValorNumerico(centro))), filial,
                              QString::number(e.UsuarioAtual)};
         if (!InsereRegistro(QStringLiteral("PDV_VD_GLB_DESP_REC_CTB_CENTRO_CUSTO"), e.CamposGravacao, e.ValoresGravacao))

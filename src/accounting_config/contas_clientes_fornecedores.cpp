@@ -2,6 +2,7 @@
 // account of each supplier and client, and the two accounts of each client
 // that stands for a card administrator.
 #include "accounting_config/ctb_conf.h"
+#include "accounting_config/valores_config.h"
 #include "core/dados.h"
 #include "core/datas_sql.h"
 #include "core/estado.h"
@@ -104,14 +105,6 @@ private:
 };
 
 
-QString empresa() { return QString::number(EstadoDoCore().EmpresaAtual); }
-QString tipoBanco() { return EstadoDoCore().TipoBanco; }
-
-QString textoDe(const ado::Recordset& rs, const QString& nome)
-{
-    const QVariant v = rs.Fields(nome).Value();
-    return (EhVazio(v) || EhNulo(v)) ? QString() : v.toString();
-}
 
 // A code typed by the user as it goes into SQL: its leading number (Val),
 // never the text itself.
@@ -129,12 +122,6 @@ QString reduzidaSql(const QString& texto)
     return QString::number(n);
 }
 
-QString celula(const VetorGrade& v, int linha, int coluna)
-{
-    const QVariant x = v.Value(linha, coluna);
-    return (EhVazio(x) || EhNulo(x)) ? QString() : x.toString();
-}
-
 void falhaValidacao(const QString& mensagem) { throw Erro(erros::BancoDados, CTB_CONF::FonteErro, mensagem); }
 
 // Step 1 of the account grids: the list's rows into the array, code with
@@ -150,10 +137,10 @@ void preencheVetor(GradeVetor& grade, VetorGrade& vetor, ado::Recordset& rs, con
     for (int r = 1; !rs.Eof(); ++r, rs.MoveNext()) {
         const QVariant codigo = rs.Fields(campoCodigo).Value();
         vetor.SetValue(r, 1, (EhVazio(codigo) || EhNulo(codigo)) ? QString() : Formata(codigo, QStringLiteral("000000")));
-        vetor.SetValue(r, 2, textoDe(rs, campoNome));
+        vetor.SetValue(r, 2, TextoCampo(rs, campoNome));
         const QVariant red = rs.Fields(QStringLiteral("CD_CTB_CNT_RED")).Value();
         vetor.SetValue(r, 3, (EhVazio(red) || EhNulo(red) || ParaDouble(red) == 0) ? QString() : red.toString());
-        vetor.SetValue(r, 4, textoDe(rs, QStringLiteral("CD_CTB_CNT")).trimmed());
+        vetor.SetValue(r, 4, TextoCampo(rs, QStringLiteral("CD_CTB_CNT")).trimmed());
         progresso::Valor(barra, r);
         DeixaEventosRodaremNaVez(&grade);
     }
@@ -178,7 +165,7 @@ void aplicaVetor(QWidget* form, GradeVetor& grade, VetorGrade& vetor, const QStr
     const int ultima = vetor.UpperBound(1);
     progresso::Faixa(barra, 0, std::max(ultima, 0));
     for (int r = 1; r <= ultima; ++r) {
-        if (ValorNumerico(celula(vetor, r, 1)) != 0) {
+        if (ValorNumerico(Celula(vetor, r, 1)) != 0) {
             vetor.SetValue(r, 3, reduzida);
             vetor.SetValue(r, 4, conta);
         }
@@ -389,7 +376,7 @@ bool CTB_CONF::ListaFornecedores()
     }
     FimListagem fim{TXT_TOT_FORN, ProgressBar3, TDBGForn};
     TDBGForn->viewport()->update();
-    const QString tb = tipoBanco();
+    const QString tb = EstadoDoCore().TipoBanco;
     EstadoCore& e = EstadoDoCore();
     e.CamposPesquisa = QStringLiteral("DISTINCT PG_FORN.CD_EMP, PG_FORN.CD_FORN, PG_FORN.RZ_FORN, ")
                        + dialeto::SubstituiNulo(tb, QStringLiteral("PG_FORN_CNT_CTB.CD_CTB_CNT"), QStringLiteral("''"))
@@ -451,7 +438,7 @@ void CTB_CONF::BuscaFornecedor()
         return;
     limpaDados({LBL_NOME_FORN, LBL_NOME_FANT_FORN, LBL_CNPJ_FORN, LBL_INSC_EST_FORN, LBL_END_FORN, LBL_CID_FORN},
                TXT_CONTA_CONTABIL_FORN, TXT_CONTA_REDUZIDA_FORN);
-    const QString tb = tipoBanco();
+    const QString tb = EstadoDoCore().TipoBanco;
     EstadoCore& e = EstadoDoCore();
     e.CamposPesquisa = QStringLiteral("RZ_FORN, NM_FANT, CGC_CPF, INSC_EST, RTRIM(END_FORN) AS END_FORN, BAIRRO_FORN, ")
                        + dialeto::Concatena(tb, {QStringLiteral("GLB_CID.DS_CID"), QStringLiteral("' - '"), QStringLiteral("GLB_CID.UF")})
@@ -464,13 +451,13 @@ void CTB_CONF::BuscaFornecedor()
         TXT_CD_FORN->clear();
         return;
     }
-    LBL_NOME_FORN->setText(textoDe(RegistrosTela, QStringLiteral("RZ_FORN")));
-    LBL_NOME_FANT_FORN->setText(textoDe(RegistrosTela, QStringLiteral("NM_FANT")));
-    LBL_CNPJ_FORN->setText(textoDe(RegistrosTela, QStringLiteral("CGC_CPF")));
-    LBL_END_FORN->setText(textoDe(RegistrosTela, QStringLiteral("END_FORN")) + QStringLiteral(" - ")
-                          + textoDe(RegistrosTela, QStringLiteral("BAIRRO_FORN")));
-    LBL_INSC_EST_FORN->setText(textoDe(RegistrosTela, QStringLiteral("INSC_EST")));
-    LBL_CID_FORN->setText(textoDe(RegistrosTela, QStringLiteral("DS_CID")));
+    LBL_NOME_FORN->setText(TextoCampo(RegistrosTela, QStringLiteral("RZ_FORN")));
+    LBL_NOME_FANT_FORN->setText(TextoCampo(RegistrosTela, QStringLiteral("NM_FANT")));
+    LBL_CNPJ_FORN->setText(TextoCampo(RegistrosTela, QStringLiteral("CGC_CPF")));
+    LBL_END_FORN->setText(TextoCampo(RegistrosTela, QStringLiteral("END_FORN")) + QStringLiteral(" - ")
+                          + TextoCampo(RegistrosTela, QStringLiteral("BAIRRO_FORN")));
+    LBL_INSC_EST_FORN->setText(TextoCampo(RegistrosTela, QStringLiteral("INSC_EST")));
+    LBL_CID_FORN->setText(TextoCampo(RegistrosTela, QStringLiteral("DS_CID")));
     NovaContaFornecedor = true;
 
     ado::Recordset conta;
@@ -482,8 +469,8 @@ void CTB_CONF::BuscaFornecedor()
                            CondicaoEmpresa() + QStringLiteral(" AND CD_FORN = ") + QString::number(codigo)
                                + QStringLiteral(" AND TP_CNT_CTB = 0"))) {
         NovaContaFornecedor = false;
-        TXT_CONTA_CONTABIL_FORN->setText(textoDe(conta, QStringLiteral("CD_CTB_CNT")));
-        TXT_CONTA_REDUZIDA_FORN->setText(textoDe(conta, QStringLiteral("CD_CTB_CNT_RED")));
+        TXT_CONTA_CONTABIL_FORN->setText(TextoCampo(conta, QStringLiteral("CD_CTB_CNT")));
+        TXT_CONTA_REDUZIDA_FORN->setText(TextoCampo(conta, QStringLiteral("CD_CTB_CNT_RED")));
         ChkCodTerceiroArqTextoForInd->setChecked(ParaLong(conta.Fields(QStringLiteral("FLAG_NAO_GERAR_COD_TERCEIRO_PROSOFT")).Value()) == 1);
     }
     PoeFoco(TXT_CONTA_CONTABIL_FORN);
@@ -540,7 +527,7 @@ bool gravaContaIndividual(const ContaIndividual& c)
     }
     if (c.nova)
         return InsereRegistro(c.tabela, QVariantList{QStringLiteral("CD_EMP"), c.campoCodigo, QStringLiteral("TP_CNT_CTB")} + nomes,
-                              QVariantList{empresa(), codigo, QStringLiteral("0")} + valores);
+                              QVariantList{EmpresaSql(), codigo, QStringLiteral("0")} + valores);
     return AlteraRegistro(c.tabela, nomes, valores,
                           CondicaoEmpresa() + QStringLiteral(" AND ") + c.campoCodigo + QStringLiteral(" = ") + codigo
                               + QStringLiteral(" AND TP_CNT_CTB = 0"));
@@ -577,9 +564,9 @@ bool gravaLinhasConta(VetorGrade& v, const QString& tabela, const QString& campo
     progresso::Valor(barra, 0);
     progresso::Maximo(barra, std::max(ultima, 0));
     for (int r = 1; r <= ultima; ++r) {
-        if (!celula(v, r, 1).trimmed().isEmpty() && EhNumerico(celula(v, r, 3))
-            && ValorNumerico(celula(v, r, 3).trimmed()) > 0) {
-            const QString codigo = QString::number(codigoDe(celula(v, r, 1)));
+        if (!Celula(v, r, 1).trimmed().isEmpty() && EhNumerico(Celula(v, r, 3))
+            && ValorNumerico(Celula(v, r, 3).trimmed()) > 0) {
+            const QString codigo = QString::number(codigoDe(Celula(v, r, 1)));
             if (!ExcluiRegistro(tabela,
                                 CondicaoEmpresa() + QStringLiteral(" AND ") + campoCodigo + QStringLiteral(" = ")
                                     + codigo + tiposExcluidos))
@@ -587,8 +574,8 @@ bool gravaLinhasConta(VetorGrade& v, const QString& tabela, const QString& campo
             if (!InsereRegistro(tabela,
                                 {QStringLiteral("CD_EMP"), campoCodigo, QStringLiteral("TP_CNT_CTB"), QStringLiteral("CD_CTB_CNT"),
                                  QStringLiteral("CD_CTB_CNT_RED")},
-                                {empresa(), codigo, QStringLiteral("0"), dialeto::TextoSql(celula(v, r, 4).trimmed()),
-                                 reduzidaSql(celula(v, r, 3))}))
+                                {EmpresaSql(), codigo, QStringLiteral("0"), dialeto::TextoSql(Celula(v, r, 4).trimmed()),
+                                 reduzidaSql(Celula(v, r, 3))}))
                 return false;
         }
         if (barra) {
@@ -622,7 +609,7 @@ void CTB_CONF::ListaClientesTipo()
 {
     FimListagem fim{TXT_TOT_CLI, ProgressBar2, TDBGClientes};
     TDBGClientes->viewport()->update();
-    const QString tb = tipoBanco();
+    const QString tb = EstadoDoCore().TipoBanco;
     QString condicao = CondicaoEmpresa(u"RC_CLI"_s);
     if (ChkClientesSemConta->isChecked())
         condicao += QStringLiteral(" AND RC_CLI_CNT_CTB.CD_CTB_CNT IS NULL");
@@ -672,7 +659,7 @@ void CTB_CONF::BuscaCliente()
         return;
     limpaDados({LBL_NOME_CLIENTE, LBL_NOME_FANT_CLIENTE, LBL_CNPJ_CLI, LBL_INSC_EST_CLI, LBL_END_CLI, LBL_CID_CLI},
                TXT_CONTA_CONTABIL_CLIENTE, TXT_CONTA_REDUZIDA_CLIENTE);
-    const QString tb = tipoBanco();
+    const QString tb = EstadoDoCore().TipoBanco;
     EstadoCore& e = EstadoDoCore();
     e.CamposPesquisa = QStringLiteral("RC_CLI.RZ_CLI, RC_CLI.NM_FANT, RC_CLI.CGC_CPF, RC_CLI.INSC_EST, ")
                        + dialeto::Concatena(tb, {QStringLiteral("RTRIM(RC_CLI.END_CLI)"), QStringLiteral("' - '"),
@@ -689,20 +676,20 @@ void CTB_CONF::BuscaCliente()
         PoeFoco(TXT_CD_CLIENTE);
         return;
     }
-    LBL_NOME_CLIENTE->setText(textoDe(RegistrosTela, QStringLiteral("RZ_CLI")));
-    LBL_NOME_FANT_CLIENTE->setText(textoDe(RegistrosTela, QStringLiteral("NM_FANT")));
-    LBL_CNPJ_CLI->setText(textoDe(RegistrosTela, QStringLiteral("CGC_CPF")));
-    LBL_END_CLI->setText(textoDe(RegistrosTela, QStringLiteral("END_CLI")));
-    LBL_INSC_EST_CLI->setText(textoDe(RegistrosTela, QStringLiteral("INSC_EST")));
-    LBL_CID_CLI->setText(textoDe(RegistrosTela, QStringLiteral("DS_CID")));
+    LBL_NOME_CLIENTE->setText(TextoCampo(RegistrosTela, QStringLiteral("RZ_CLI")));
+    LBL_NOME_FANT_CLIENTE->setText(TextoCampo(RegistrosTela, QStringLiteral("NM_FANT")));
+    LBL_CNPJ_CLI->setText(TextoCampo(RegistrosTela, QStringLiteral("CGC_CPF")));
+    LBL_END_CLI->setText(TextoCampo(RegistrosTela, QStringLiteral("END_CLI")));
+    LBL_INSC_EST_CLI->setText(TextoCampo(RegistrosTela, QStringLiteral("INSC_EST")));
+    LBL_CID_CLI->setText(TextoCampo(RegistrosTela, QStringLiteral("DS_CID")));
     NovaContaCliente = true;
     ado::Recordset conta;
     if (SelecionaRegistros(conta, QStringLiteral("RC_CLI_CNT_CTB"), QStringLiteral("CD_CTB_CNT, CD_CTB_CNT_RED"),
                            CondicaoEmpresa() + QStringLiteral(" AND CD_CLI = ") + QString::number(codigo)
                                + QStringLiteral(" AND TP_CNT_CTB = 0"))) {
         NovaContaCliente = false;
-        TXT_CONTA_CONTABIL_CLIENTE->setText(textoDe(conta, QStringLiteral("CD_CTB_CNT")));
-        TXT_CONTA_REDUZIDA_CLIENTE->setText(textoDe(conta, QStringLiteral("CD_CTB_CNT_RED")));
+        TXT_CONTA_CONTABIL_CLIENTE->setText(TextoCampo(conta, QStringLiteral("CD_CTB_CNT")));
+        TXT_CONTA_REDUZIDA_CLIENTE->setText(TextoCampo(conta, QStringLiteral("CD_CTB_CNT_RED")));
     }
     PoeFoco(TXT_CONTA_CONTABIL_CLIENTE);
 }
@@ -758,7 +745,7 @@ void CTB_CONF::ClicaListarCartao()
 
 void CTB_CONF::ListaAdmCartao()
 {
-    const QString tb = tipoBanco();
+    const QString tb = EstadoDoCore().TipoBanco;
     ado::Recordset comissao;
     const struct {
         int tipo;
@@ -794,9 +781,9 @@ void CTB_CONF::ListaAdmCartao()
         l.rs->MoveFirst();
         for (int r = 1; !l.rs->Eof(); ++r, l.rs->MoveNext()) {
             v.SetValue(r, 1, Formata(l.rs->Fields(QStringLiteral("CD_CLI")).Value(), QStringLiteral("000")));
-            v.SetValue(r, 2, textoDe(*l.rs, QStringLiteral("RZ_CLI")));
-            v.SetValue(r, 3, textoDe(*l.rs, QStringLiteral("CD_CTB_CNT_RED")));
-            v.SetValue(r, 4, textoDe(*l.rs, QStringLiteral("CD_CTB_CNT")));
+            v.SetValue(r, 2, TextoCampo(*l.rs, QStringLiteral("RZ_CLI")));
+            v.SetValue(r, 3, TextoCampo(*l.rs, QStringLiteral("CD_CTB_CNT_RED")));
+            v.SetValue(r, 4, TextoCampo(*l.rs, QStringLiteral("CD_CTB_CNT")));
         }
     }
 }
@@ -817,21 +804,21 @@ bool CTB_CONF::GravaContasAdmCartao()
     for (const auto& [tipo, vetor] : {std::pair{0, &VetorAdmCartao}, std::pair{1, &VetorComissaoCartao}}) {
         const VetorGrade& v = *vetor;
         for (int r = 1; r <= v.UpperBound(1); ++r) {
-            const QString c1 = celula(v, r, 1);
+            const QString c1 = Celula(v, r, 1);
             if (c1.trimmed().isEmpty() || ValorNumerico(c1) == 0)
                 continue;
             // An administrator whose cells still hold the listed "0" has no account to store.
-            const QString contaDigitada = celula(v, r, 4).trimmed();
-            if (ValorNumerico(celula(v, r, 3)) == 0
+            const QString contaDigitada = Celula(v, r, 4).trimmed();
+            if (ValorNumerico(Celula(v, r, 3)) == 0
                 && (contaDigitada.isEmpty() || contaDigitada == QLatin1String("0")))
                 continue;
             const QString codigo = QString::number(codigoDe(c1));
             const QString reduzida =
-                ValorNumerico(celula(v, r, 3)) == 0 ? QStringLiteral("0") : reduzidaSql(celula(v, r, 3));
-            const QString conta = dialeto::TextoSql(celula(v, r, 4) + QLatin1Char(' '));
+                ValorNumerico(Celula(v, r, 3)) == 0 ? QStringLiteral("0") : reduzidaSql(Celula(v, r, 3));
+            const QString conta = dialeto::TextoSql(Celula(v, r, 4) + QLatin1Char(' '));
             const QString condicao = CondicaoEmpresa() + QStringLiteral(" AND CD_CLI = ") + codigo
                 + QStringLiteral(" AND TP_CNT_CTB = ") + QString::number(tipo);
-            if (!GravaRegistro(u"RC_CLI_CNT_CTB"_s, condicao, {u"CD_EMP"_s, u"CD_CLI"_s}, {empresa(), codigo},
+            if (!GravaRegistro(u"RC_CLI_CNT_CTB"_s, condicao, {u"CD_EMP"_s, u"CD_CLI"_s}, {EmpresaSql(), codigo},
                                {u"CD_CTB_CNT_RED"_s, u"CD_CTB_CNT"_s, u"TP_CNT_CTB"_s},
                                {reduzida, conta, QString::number(tipo)}))
                 return false;

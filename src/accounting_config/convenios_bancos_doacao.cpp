@@ -2,6 +2,7 @@
 // PBM agreement, bank account and donation entity. The saves only update the
 // two account columns of rows that exist.
 #include "accounting_config/ctb_conf.h"
+#include "accounting_config/valores_config.h"
 #include "accounting_config/disposicao.h"
 #include "core/dados.h"
 #include "core/estado.h"
@@ -29,18 +30,6 @@ namespace kadrel {
 
 namespace {
 
-QString textoCampo(const ado::Recordset& rs, const QString& nome)
-{
-    const QVariant v = rs.Fields(nome).Value();
-    return (EhVazio(v) || EhNulo(v)) ? QString() : v.toString();
-}
-
-QString celula(const VetorGrade& v, int linha, int coluna)
-{
-    const QVariant x = v.Value(linha, coluna);
-    return (EhVazio(x) || EhNulo(x)) ? QString() : x.toString();
-}
-
 // The bank accounts and donation entities read into their grid: code with
 // leading zeros, the description, reduced account (empty when 0), account.
 void preencheContas(GradeVetor& grade, VetorGrade& vetor, ado::Recordset& rs, const QString& campoCodigo,
@@ -51,11 +40,11 @@ void preencheContas(GradeVetor& grade, VetorGrade& vetor, ado::Recordset& rs, co
     int linha = 0;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         ++linha;
-        const QString reduzida = textoCampo(rs, u"CD_CTB_CNT_RED"_s).trimmed();
+        const QString reduzida = TextoCampo(rs, u"CD_CTB_CNT_RED"_s).trimmed();
         vetor.SetValue(linha, 1, Formata(rs.Fields(campoCodigo).Value(), u"000"_s));
         vetor.SetValue(linha, 2, descricao());
         vetor.SetValue(linha, 3, ValorNumerico(reduzida) == 0 ? QString() : reduzida);
-        vetor.SetValue(linha, 4, textoCampo(rs, u"CD_CTB_CNT"_s).trimmed());
+        vetor.SetValue(linha, 4, TextoCampo(rs, u"CD_CTB_CNT"_s).trimmed());
     }
 }
 
@@ -175,10 +164,10 @@ void CTB_CONF::listaConvenios(bool pbm)
     if (RegistrosTela.State() != 0)
         for (RegistrosTela.MoveFirst(); !RegistrosTela.Eof(); RegistrosTela.MoveNext()) {
             ++linha;
-            const QString reduzida = textoCampo(RegistrosTela, QStringLiteral("CD_CTB_CNT_RED")).trimmed();
-            const QString conta = textoCampo(RegistrosTela, QStringLiteral("CD_CTB_CNT")).trimmed();
+            const QString reduzida = TextoCampo(RegistrosTela, QStringLiteral("CD_CTB_CNT_RED")).trimmed();
+            const QString conta = TextoCampo(RegistrosTela, QStringLiteral("CD_CTB_CNT")).trimmed();
             v.SetValue(linha, 1, Formata(RegistrosTela.Fields(QStringLiteral("CD_CONV")).Value(), QStringLiteral("00000000")));
-            v.SetValue(linha, 2, textoCampo(RegistrosTela, QStringLiteral("DS_CONV")).toUpper());
+            v.SetValue(linha, 2, TextoCampo(RegistrosTela, QStringLiteral("DS_CONV")).toUpper());
             v.SetValue(linha, 3, (reduzida.isEmpty() || ValorNumerico(reduzida) == 0) ? QString() : reduzida);
             v.SetValue(linha, 4, conta == QLatin1String("0") ? QString() : conta);
         }
@@ -199,7 +188,7 @@ void CTB_CONF::AplicaContaTodos(GradeVetor& Grade, VetorGrade& Vetor, const QStr
     FormDesabilitado desabilitado(this);
     AtualizaCelulaGrid(Grade);
     for (int r = 1; r <= Vetor.UpperBound(1); ++r) {
-        if (ValorNumerico(celula(Vetor, r, 1)) == 0)
+        if (ValorNumerico(Celula(Vetor, r, 1)) == 0)
             continue;
         Vetor.SetValue(r, 3, Reduzida);
         Vetor.SetValue(r, 4, Conta);
@@ -217,11 +206,11 @@ bool CTB_CONF::gravaContasLinhas(GradeVetor& Grade, VetorGrade& Vetor, const QSt
 {
     AtualizaCelulaGrid(Grade);
     for (int r = 1; r <= Vetor.UpperBound(1); ++r) {
-        const QString codigo = celula(Vetor, r, 1);
+        const QString codigo = Celula(Vetor, r, 1);
         if (codigo.isEmpty())
             continue;
-        const qint64 reduzida = ReduzidaDaCelula(celula(Vetor, r, 3));
-        const QString conta = apagaBrancos ? celula(Vetor, r, 4).trimmed() : celula(Vetor, r, 4) + QLatin1Char(' ');
+        const qint64 reduzida = ReduzidaDaCelula(Celula(Vetor, r, 3));
+        const QString conta = apagaBrancos ? Celula(Vetor, r, 4).trimmed() : Celula(Vetor, r, 4) + QLatin1Char(' ');
         EstadoCore& e = EstadoDoCore();
         e.CamposGravacao = {QStringLiteral("CD_CTB_CNT_RED"), QStringLiteral("CD_CTB_CNT")};
         e.ValoresGravacao = {QString::number(reduzida), dialeto::TextoSql(conta)};
@@ -267,7 +256,7 @@ void CTB_CONF::ListaContasBancarias()
                            QStringLiteral("B.CD_CNT, B.DS_CNT, B.NR_CNT, B.CD_CTB_CNT, B.CD_CTB_CNT_RED"), condicao,
                            QStringLiteral("B.CD_CTB_CNT")))
         preencheContas(*TDBGBancos, VetorContasBancarias, RegistrosTela, u"CD_CNT"_s, [this] {
-            return textoCampo(RegistrosTela, u"DS_CNT"_s) + u" - "_s + textoCampo(RegistrosTela, u"NR_CNT"_s);
+            return TextoCampo(RegistrosTela, u"DS_CNT"_s) + u" - "_s + TextoCampo(RegistrosTela, u"NR_CNT"_s);
         });
     AtualizaCelulaGrid(*TDBGBancos);
     TDBGBancos->Refresh();
@@ -280,7 +269,7 @@ void CTB_CONF::ListaEntidadesDoacao()
                                           " COALESCE(CD_CTB_CNT_RED, 0) CD_CTB_CNT_RED"),
                            CondicaoEmpresa(), QStringLiteral("NM_ENTID")))
         preencheContas(*TDBGDoacao, VetorEntidadesDoacao, RegistrosTela, u"CD_ENTID"_s,
-                       [this] { return textoCampo(RegistrosTela, u"NM_ENTID"_s); });
+                       [this] { return TextoCampo(RegistrosTela, u"NM_ENTID"_s); });
     AtualizaCelulaGrid(*TDBGDoacao);
     TDBGDoacao->Refresh();
 }
@@ -290,13 +279,13 @@ bool CTB_CONF::GravaEntidadesDoacao()
     AtualizaCelulaGrid(*TDBGDoacao);
     bool resultado = true;
     for (int r = 1; r <= VetorEntidadesDoacao.UpperBound(1); ++r) {
-        const QString codigo = celula(VetorEntidadesDoacao, r, 1);
+        const QString codigo = Celula(VetorEntidadesDoacao, r, 1);
         if (codigo.isEmpty())
             break;
-        const qint64 reduzida = ReduzidaDaCelula(celula(VetorEntidadesDoacao, r, 3));
+        const qint64 reduzida = ReduzidaDaCelula(Celula(VetorEntidadesDoacao, r, 3));
         EstadoCore& e = EstadoDoCore();
         e.CamposGravacao = {QStringLiteral("CD_CTB_CNT"), QStringLiteral("CD_CTB_CNT_RED")};
-        e.ValoresGravacao = {dialeto::TextoSql(celula(VetorEntidadesDoacao, r, 4).trimmed()), QString::number(reduzida)};
+        e.ValoresGravacao = {dialeto::TextoSql(Celula(VetorEntidadesDoacao, r, 4).trimmed()), QString::number(reduzida)};
         if (!AlteraRegistro(QStringLiteral("EST_ENTID_DOACAO"), e.CamposGravacao, e.ValoresGravacao,
                             CondicaoEmpresa() + QStringLiteral(" AND CD_ENTID = ")
                                 + QString::number(qint64(ValorNumerico(codigo)))))

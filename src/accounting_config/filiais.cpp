@@ -1,6 +1,7 @@
 // Tab 1: the ledger accounts of each branch by account type, and the panel
 // that replicates one branch's accounts to others.
 #include "accounting_config/caixa_numerica.h"
+#include "accounting_config/valores_config.h"
 #include "accounting_config/passo_repetir.h"
 #include "accounting_config/ctb_conf.h"
 #include "core/dados.h"
@@ -80,11 +81,6 @@ const QStringList Tipos = {
     QStringLiteral("59 - TRANSF. BANCÁRIA/CARTEIRA DIGITAL"), QStringLiteral("60 - CASHBACK, CRED. VIRTUAL"),
     QStringLiteral("61 - RECEBIMENTOS DE TERCEIROS"), QStringLiteral("62 - SERVIÇO - FRETE"),
     QStringLiteral("63 - SUPER TROCO"), QStringLiteral("64 - GIFT CARD")};
-
-QString empresa() { return QString::number(EstadoDoCore().EmpresaAtual); }
-
-bool vazio(const QVariant& v) { return EhVazio(v) || EhNulo(v); }
-QString texto(const QVariant& v) { return vazio(v) ? QString() : v.toString().trimmed(); }
 
 // A positive whole number typed in a box; 0 for anything else.
 qint64 codigoDigitado(const QString& t)
@@ -200,7 +196,7 @@ void CTB_CONF::MostraContasFilial(int16_t CodFilial)
         if (!aberto || rs.Eof())
             return -1;
         const QVariant v = rs.Fields(QStringLiteral("TP_CNT_CTB")).Value();
-        return vazio(v) ? -1 : qint64(ParaDouble(v));
+        return EhVazioOuNulo(v) ? -1 : qint64(ParaDouble(v));
     };
     const bool semConta = CHK_FiliaisSemConta->isChecked();
     GradeFiliaisSemConta = semConta;
@@ -219,15 +215,15 @@ void CTB_CONF::MostraContasFilial(int16_t CodFilial)
         if (!temLinha)
             continue;
         const QVariant reduzida = rs.Fields(QStringLiteral("CD_CTB_CNT_RED")).Value();
-        VetorContasFiliais.SetValue(i + 1, 2, vazio(reduzida) || ParaDouble(reduzida) == 0 ? QString() : texto(reduzida));
+        VetorContasFiliais.SetValue(i + 1, 2, EhVazioOuNulo(reduzida) || ParaDouble(reduzida) == 0 ? QString() : TextoAparado(reduzida));
         const QVariant conta = rs.Fields(QStringLiteral("CD_CTB_CNT")).Value();
-        VetorContasFiliais.SetValue(i + 1, 3, vazio(conta) ? QStringLiteral("0") : texto(conta));
-        const QString centro = texto(rs.Fields(QStringLiteral("CD_CENTRO_CTB")).Value());
+        VetorContasFiliais.SetValue(i + 1, 3, EhVazioOuNulo(conta) ? QStringLiteral("0") : TextoAparado(conta));
+        const QString centro = TextoAparado(rs.Fields(QStringLiteral("CD_CENTRO_CTB")).Value());
         const bool semCentro = centro.isEmpty() || ValorNumerico(centro) == 0;
         const QVariant redu = rs.Fields(QStringLiteral("CD_CENTRO_CTB_REDU")).Value();
-        VetorContasFiliais.SetValue(i + 1, 4, semCentro || vazio(redu) ? QString() : Formata(redu, QStringLiteral("000000")));
-        VetorContasFiliais.SetValue(i + 1, 5, semCentro ? QString() : texto(rs.Fields(QStringLiteral("DS_CENTRO_CTB")).Value()));
-        VetorContasFiliais.SetValue(i + 1, 6, texto(rs.Fields(QStringLiteral("CD_FILIAL")).Value()));
+        VetorContasFiliais.SetValue(i + 1, 4, semCentro || EhVazioOuNulo(redu) ? QString() : Formata(redu, QStringLiteral("000000")));
+        VetorContasFiliais.SetValue(i + 1, 5, semCentro ? QString() : TextoAparado(rs.Fields(QStringLiteral("DS_CENTRO_CTB")).Value()));
+        VetorContasFiliais.SetValue(i + 1, 6, TextoAparado(rs.Fields(QStringLiteral("CD_FILIAL")).Value()));
         VetorContasFiliais.SetValue(i + 1, 7, semCentro ? QString() : centro);
         rs.MoveNext();
     }
@@ -239,7 +235,7 @@ bool CTB_CONF::EntraCentroCustoGrade(int Linha, QVariant& Valor)
     // Errors are passed over: the edit stands.
     bool aceita = true;
     PassaPorCima([&] {
-        const qint64 reduzido = codigoDigitado(texto(Valor));
+        const qint64 reduzido = codigoDigitado(TextoAparado(Valor));
         if (reduzido <= 0) {
             Valor = QStringLiteral("000000");
             VetorContasFiliais.SetValue(Linha, 5, QString());
@@ -253,8 +249,8 @@ bool CTB_CONF::EntraCentroCustoGrade(int Linha, QVariant& Valor)
             aceita = false;
             return;
         }
-        VetorContasFiliais.SetValue(Linha, 5, texto(rs.Fields(QStringLiteral("DS_CENTRO_CTB")).Value()));
-        VetorContasFiliais.SetValue(Linha, 7, texto(rs.Fields(QStringLiteral("CD_CENTRO_CTB")).Value()));
+        VetorContasFiliais.SetValue(Linha, 5, TextoAparado(rs.Fields(QStringLiteral("DS_CENTRO_CTB")).Value()));
+        VetorContasFiliais.SetValue(Linha, 7, TextoAparado(rs.Fields(QStringLiteral("CD_CENTRO_CTB")).Value()));
         Valor = Formata(reduzido, QStringLiteral("000000"));
     });
     return aceita;
@@ -274,8 +270,8 @@ void CTB_CONF::ValidaCentroCusto(QLineEdit& Codigo, QLineEdit& Descricao, qint32
                                QStringLiteral("CD_CENTRO_CTB, DS_CENTRO_CTB, CD_CENTRO_CTB_REDU"),
                                CondicaoEmpresa() + QStringLiteral(" AND CNT_LANCTO = 1 AND CD_CENTRO_CTB_REDU = ")
                                    + QString::number(reduzido))) {
-            Descricao.setText(texto(rs.Fields(QStringLiteral("DS_CENTRO_CTB")).Value()));
-            Codigo.setText(texto(rs.Fields(QStringLiteral("CD_CENTRO_CTB_REDU")).Value()));
+            Descricao.setText(TextoAparado(rs.Fields(QStringLiteral("DS_CENTRO_CTB")).Value()));
+            Codigo.setText(TextoAparado(rs.Fields(QStringLiteral("CD_CENTRO_CTB_REDU")).Value()));
             CodigoCompleto = ParaLong(rs.Fields(QStringLiteral("CD_CENTRO_CTB")).Value());
         } else {
             MsgInformacao(QStringLiteral("Centro de custo não encontrado ou não recebe lançamentos."));
@@ -290,10 +286,10 @@ void CTB_CONF::PesquisaCentroCustoFilial(QLineEdit& Codigo, QLineEdit& Descricao
     PassaPorCima([&] {
         PesquisaCentroCusto(0);
         const QVariant escolhido = estadoShell().RetornoPesquisa;
-        if (vazio(escolhido) || texto(escolhido).isEmpty())
+        if (EhVazioOuNulo(escolhido) || TextoAparado(escolhido).isEmpty())
             return;
         const qint64 codigo = qint64(ParaDouble(escolhido));
-        Codigo.setText(texto(
+        Codigo.setText(TextoAparado(
             BuscaValorCampo(QStringLiteral("CTB_CENTRO_CUSTO"), QStringLiteral("CD_CENTRO_CTB_REDU"),
                             CondicaoEmpresa() + QStringLiteral(" AND CD_CENTRO_CTB = ") + QString::number(codigo))));
         ValidaCentroCusto(Codigo, Descricao, CentroCustoSelecionado);
@@ -312,7 +308,7 @@ void CTB_CONF::AplicaCentroCustoFiliais()
     AtualizaCelulaGrid(*TDBGCnt);
     const QString codigo = Formata(codigoDigitado(TXT_CdCentroCusto->text()), QStringLiteral("000000"));
     for (int i = 1; i <= VetorContasFiliais.UpperBound(1); ++i) {
-        if (texto(VetorContasFiliais.Value(i, 1)).isEmpty())
+        if (TextoAparado(VetorContasFiliais.Value(i, 1)).isEmpty())
             continue;
         VetorContasFiliais.SetValue(i, 4, codigo);
         VetorContasFiliais.SetValue(i, 5, TXT_DsCentroCusto->text());
@@ -404,7 +400,7 @@ bool CTB_CONF::ExcluiContasFiliais(ListaItens& Lista)
     if (&Lista == LST_FILIAIS && GradeFiliaisSemConta) {
         QStringList tipos;
         for (int i = 1; i <= VetorContasFiliais.UpperBound(1); ++i) {
-            const QString t = texto(VetorContasFiliais.Value(i, 1));
+            const QString t = TextoAparado(VetorContasFiliais.Value(i, 1));
             if (!t.isEmpty())
                 tipos << QString::number(qint64(ValorNumerico(t)));
         }
@@ -421,7 +417,7 @@ bool CTB_CONF::GravaContasFiliais()
     AtualizaCelulaGrid(*TDBGCnt);
     for (const QString& filial : FiliaisSelecionadas) {
         for (int i = 1; i <= VetorContasFiliais.UpperBound(1); ++i) {
-            const QString reduzida = texto(VetorContasFiliais.Value(i, 2));
+            const QString reduzida = TextoAparado(VetorContasFiliais.Value(i, 2));
             if (reduzida.isEmpty())
                 continue;
             bool ok = false;
@@ -430,15 +426,15 @@ bool CTB_CONF::GravaContasFiliais()
                 throw Erro(erros::BancoDados, FonteErro, QStringLiteral("Conta reduzida inválida: ") + reduzida);
             if (valor <= 0)
                 continue;
-            const QString tipo = texto(VetorContasFiliais.Value(i, 1));
-            const QString centro = texto(VetorContasFiliais.Value(i, 7));
-            const bool comCentro = ValorNumerico(texto(VetorContasFiliais.Value(i, 4))) != 0 && !centro.isEmpty();
+            const QString tipo = TextoAparado(VetorContasFiliais.Value(i, 1));
+            const QString centro = TextoAparado(VetorContasFiliais.Value(i, 7));
+            const bool comCentro = ValorNumerico(TextoAparado(VetorContasFiliais.Value(i, 4))) != 0 && !centro.isEmpty();
             InsereRegistro(QStringLiteral("PRC_FILIAL_CNT_CTB"),
                            {QStringLiteral("CD_EMP"), QStringLiteral("CD_FILIAL"), QStringLiteral("TP_CNT_CTB"),
                             QStringLiteral("CD_CTB_CNT_RED"), QStringLiteral("CD_CTB_CNT"), QStringLiteral("CD_CENTRO_CTB")},
-                           {empresa(), QString::number(qint64(ValorNumerico(filial))),
+                           {EmpresaSql(), QString::number(qint64(ValorNumerico(filial))),
                             QString::number(qint64(ValorNumerico(tipo))), QString::number(qint64(valor)),
-                            dialeto::TextoSql(texto(VetorContasFiliais.Value(i, 3))),
+                            dialeto::TextoSql(TextoAparado(VetorContasFiliais.Value(i, 3))),
                             comCentro ? QString::number(qint64(ValorNumerico(centro))) : QStringLiteral("NULL")});
         }
     }

@@ -1,5 +1,6 @@
 // Tab 11: the ledger accounts of each nature of movement and account type.
 #include "accounting_config/ctb_conf.h"
+#include "accounting_config/valores_config.h"
 #include "core/dados.h"
 #include "core/estado.h"
 #include "core/fim_programa.h"
@@ -29,7 +30,7 @@ namespace {
 const QString RotuloConta = QStringLiteral("Cod. Conta:");
 const QString RotuloContaAplicada = QStringLiteral("Cód.Conta:");
 
-QString textoCampo(const ado::Recordset& rs, const QString& nome)
+QString textoCampoAparado(const ado::Recordset& rs, const QString& nome)
 {
     const QVariant v = rs.Fields(nome).Value();
     return (EhVazio(v) || EhNulo(v)) ? QString() : v.toString().trimmed();
@@ -294,7 +295,7 @@ void CTB_CONF::MostraContasNatureza()
                            QStringLiteral("GLB_MOV_OP.CD_MOV_OP, GLB_MOV_OP.DS_MOV_OP"),
                            QStringLiteral("GLB_MOV_OP.CD_MOV_OP = ") + natureza))
         LBL_DS_MOV_OP->setText(Formata(RegistrosTela.Fields(QStringLiteral("CD_MOV_OP")).Value(), QStringLiteral("00000"))
-                               + QStringLiteral(" - ") + textoCampo(RegistrosTela, QStringLiteral("DS_MOV_OP")));
+                               + QStringLiteral(" - ") + textoCampoAparado(RegistrosTela, QStringLiteral("DS_MOV_OP")));
 
     const QString tipoBanco = EstadoDoCore().TipoBanco;
     QStringList campos = {QStringLiteral("CD_CTB_CNT_DEB"), QStringLiteral("CD_CTB_CNT_RED_DEB"),
@@ -313,11 +314,11 @@ void CTB_CONF::MostraContasNatureza()
         const QVariant v = RegistrosTela.Fields(QString::fromLatin1(campo)).Value();
         c->setChecked(!(EhVazio(v) || EhNulo(v)) && ParaLong(v) != 0);
     };
-    TxtDsMovimentacaoContabil->setText(textoCampo(RegistrosTela, QStringLiteral("DS_MOV_OP_CONTABIL")));
-    TXT_NR_CONTA_MOV_OP_CRED->setText(textoCampo(RegistrosTela, QStringLiteral("CD_CTB_CNT_CRED")));
-    TXT_NR_CONTA_MOV_OP_DEB->setText(textoCampo(RegistrosTela, QStringLiteral("CD_CTB_CNT_DEB")));
-    TXT_NR_CONTA_RED_MOV_OP_CRED->setText(textoCampo(RegistrosTela, QStringLiteral("CD_CTB_CNT_RED_CRED")));
-    TXT_NR_CONTA_RED_MOV_OP_DEB->setText(textoCampo(RegistrosTela, QStringLiteral("CD_CTB_CNT_RED_DEB")));
+    TxtDsMovimentacaoContabil->setText(textoCampoAparado(RegistrosTela, QStringLiteral("DS_MOV_OP_CONTABIL")));
+    TXT_NR_CONTA_MOV_OP_CRED->setText(textoCampoAparado(RegistrosTela, QStringLiteral("CD_CTB_CNT_CRED")));
+    TXT_NR_CONTA_MOV_OP_DEB->setText(textoCampoAparado(RegistrosTela, QStringLiteral("CD_CTB_CNT_DEB")));
+    TXT_NR_CONTA_RED_MOV_OP_CRED->setText(textoCampoAparado(RegistrosTela, QStringLiteral("CD_CTB_CNT_RED_CRED")));
+    TXT_NR_CONTA_RED_MOV_OP_DEB->setText(textoCampoAparado(RegistrosTela, QStringLiteral("CD_CTB_CNT_RED_DEB")));
     marca(ChkUtilizarCentroCustoVinculadoFilial, "FLAG_USAR_CENTRO_CUSTO_FILIAL");
     marca(ChkAplicarCentroCustoCredito, "FLAG_APLICAR_CENTRO_CUSTO_CREDITO");
     marca(ChkAplicarCentroCustoDebito, "FLAG_APLICAR_CENTRO_CUSTO_DEBITO");
@@ -370,10 +371,10 @@ void CTB_CONF::AplicaContaPlano(bool Debito)
                             CondicaoEmpresa() + QStringLiteral(" AND CD_DESP_REC = ")
                                 + numeroSql(escolhido, QStringLiteral("Conta"))))
         return;
-    (Debito ? TXT_NR_CONTA_MOV_OP_DEB : TXT_NR_CONTA_MOV_OP_CRED)->setText(textoCampo(RegistrosTela, QStringLiteral("NR_CNT")));
+    (Debito ? TXT_NR_CONTA_MOV_OP_DEB : TXT_NR_CONTA_MOV_OP_CRED)->setText(textoCampoAparado(RegistrosTela, QStringLiteral("NR_CNT")));
     (Debito ? TXT_NR_CONTA_RED_MOV_OP_DEB : TXT_NR_CONTA_RED_MOV_OP_CRED)
-        ->setText(textoCampo(RegistrosTela, QStringLiteral("CD_CNT_CTB_RED")));
-    lbl->setText(lbl->text() + QLatin1Char(' ') + textoCampo(RegistrosTela, QStringLiteral("CD_DESP_REC")));
+        ->setText(textoCampoAparado(RegistrosTela, QStringLiteral("CD_CNT_CTB_RED")));
+    lbl->setText(lbl->text() + QLatin1Char(' ') + textoCampoAparado(RegistrosTela, QStringLiteral("CD_DESP_REC")));
 }
 
 void CTB_CONF::AplicaCentroCusto(bool Credito)

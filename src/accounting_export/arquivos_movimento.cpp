@@ -129,7 +129,7 @@ private:
 
 // An account in the "0000000" pattern: digits padded on the left, an empty
 // account empty, anything else as the pattern writes it.
-QString Conta(const QString& conta)
+QString ContaNoPadrao(const QString& conta)
 {
     if (conta.isEmpty())
         return QString();
@@ -223,8 +223,8 @@ private:
 
     void lancamento(const QString& contaDebito, const QString& contaCredito)
     {
-        saida_.Linha(u"L;"_s + TextoCentavos(centavos_, false) + u';' + CampoLimpo(Conta(contaDebito), u";") + u';'
-                     + CampoLimpo(Conta(contaCredito), u";") + u';' + historico_);
+        saida_.Linha(u"L;"_s + TextoCentavos(centavos_, false) + u';' + CampoLimpo(ContaNoPadrao(contaDebito), u";") + u';'
+                     + CampoLimpo(ContaNoPadrao(contaCredito), u";") + u';' + historico_);
     }
 
     // The row's date texts, made again only when the date changes.

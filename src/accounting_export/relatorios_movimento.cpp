@@ -92,7 +92,7 @@ bool Contem(const QVariant& v, const QString& texto)
     return !EhNulo(v) && !EhVazio(v) && v.toString().contains(texto, Qt::CaseInsensitive);
 }
 
-double Numero(const QVariant& v) { return EhNulo(v) || EhVazio(v) || !EhNumerico(v) ? 0 : ParaDouble(v); }
+double NumeroOuZero(const QVariant& v) { return EhNulo(v) || EhVazio(v) || !EhNumerico(v) ? 0 : ParaDouble(v); }
 
 } // namespace
 
@@ -163,7 +163,7 @@ static void MontaEST100(Relatorio* r)
         Item& alerta = e.item(u"shpAlerta"_s);
         Item& alerta2 = e.item(u"shpAlerta2"_s);
         alerta.visivel = Contem(e.Valor(u"CD_CNT"_s), u"Sem"_s) || Contem(e.Valor(u"CD_CNT_DEBITO"_s), u"Sem"_s);
-        alerta2.visivel = Numero(e.Valor(u"VLR_CENTRO_CUSTO"_s)) == 0 && Numero(e.Valor(u"CNT_CENTRO_CUSTO"_s)) == 1;
+        alerta2.visivel = NumeroOuZero(e.Valor(u"VLR_CENTRO_CUSTO"_s)) == 0 && NumeroOuZero(e.Valor(u"CNT_CENTRO_CUSTO"_s)) == 1;
     };
 
     Secao& det = r->Detalhe();
@@ -174,7 +174,7 @@ static void MontaEST100(Relatorio* r)
     Direita(det.Campo(u"Field17"_s, {10450, 0, 1200, Linha}, u"VLR_CENTRO_CUSTO"_s, u"standard"_s));
     det.aoFormatar = [] {
         Relatorio& e = EST100();
-        e.Detalhe().visivel = Numero(e.Valor(u"VLR_CENTRO_CUSTO"_s)) > 0;
+        e.Detalhe().visivel = NumeroOuZero(e.Valor(u"VLR_CENTRO_CUSTO"_s)) > 0;
     };
 
     Secao& fimOperacao = r->RodapeGrupo(u"GRP_OPERACAO"_s);
@@ -354,7 +354,7 @@ ado::Recordset LancamentosDoRelatorio(ado::Recordset rs)
             const bool mesmo = temEntrada && !EhNulo(codigo) && !EhVazio(codigo) && anterior.isValid()
                 && ParaDouble(anterior) == ParaDouble(codigo);
             anterior = codigo;
-            const bool partilha = valorCentro >= 0 && Numero(rs.Fields(valorCentro).Value()) > 0;
+            const bool partilha = valorCentro >= 0 && NumeroOuZero(rs.Fields(valorCentro).Value()) > 0;
             if (!mesmo) {
                 const bool pronta = temEntrada;
                 if (pronta)

@@ -21,7 +21,7 @@ namespace {
 using layouts::Milionesimos;
 using layouts::RegistroFixo;
 
-const QString MsgFalhaAbertura = u"Erro ao abrir o arquivo para exportação !"_s;
+const QString MsgFalhaAberturaFixos = u"Erro ao abrir o arquivo para exportação !"_s;
 const QString MsgFim = u"Arquivo gerado com sucesso!\r\nMovimento bloqueado para Filial(is) e Data(s) Exportadas."_s;
 
 // The history in pieces of 50: one, two or three; nothing after the 150th character.
@@ -71,9 +71,9 @@ QString cgcFilial(int filial)
 }
 
 // The columns the two writers read, found once.
-struct Colunas {
+struct ColunasFixas {
     int data, valor, debito, credito, centro, hist, filial;
-    explicit Colunas(const ado::Recordset& rs)
+    explicit ColunasFixas(const ado::Recordset& rs)
         : data(rs.IndiceCampo(u"Dt_Mov"_s)), valor(rs.IndiceCampo(u"vlr_lanc"_s)),
           debito(rs.IndiceCampo(u"CD_CNT_RED_DEBITO"_s)), credito(rs.IndiceCampo(u"CD_CNT_RED"_s)),
           centro(rs.IndiceCampo(u"CNT_CENTRO_CUSTO"_s)), hist(rs.IndiceCampo(u"Hist"_s)),
@@ -91,7 +91,7 @@ namespace {
 // (whatever CHK_MSG says); false when not.
 bool AceitaNegativos(ado::Recordset& rs)
 {
-    const Colunas col(rs);
+    const ColunasFixas col(rs);
     int negativos = 0;
     QString primeiro;
     const layouts::RegistrosLancamento registros(rs, {});
@@ -251,7 +251,7 @@ private:
 
     const EntradaLayout& entrada_;
     ado::Recordset& rs_;
-    const Colunas col_;
+    const ColunasFixas col_;
     const bool ebs_, filiais_;
     const int largura_;
     const QString destino_;
@@ -267,7 +267,7 @@ ResultadoLayout escreveFixo(const EntradaLayout& entrada, Fixo layout, const QSt
 {
     ResultadoLayout resultado;
     const bool concluido = layout::EscreveMovimentos(
-        entrada, MsgFalhaAbertura, resultado, [&](ArquivoExportacao& arquivo, layout::Andamento& andamento) {
+        entrada, MsgFalhaAberturaFixos, resultado, [&](ArquivoExportacao& arquivo, layout::Andamento& andamento) {
             EscritaFixa(entrada, layout, matriz).Escreve(arquivo, andamento);
         });
     // The search's rows go once the file and its lock are stored: a run that

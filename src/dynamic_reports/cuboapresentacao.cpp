@@ -20,8 +20,6 @@ using namespace cubo;
 
 namespace {
 
-const QString Origem = QStringLiteral("CUBOAPRESENTACAO");
-
 // A colour text as the cube takes it (CLng of the text).
 quint32 Cor(const QString& texto) { return quint32(ParaLong(QVariant(texto.trimmed()))); }
 
@@ -474,7 +472,7 @@ bool CUBOAPRESENTACAO::CarregaApresentacao(const QString& NomeFrmChamou, ado::Re
         }
         if (Arquivo.isEmpty() && Cenario.isEmpty()) {
             if (CamposApresentacao.empty())
-                throw Erro(9, Origem, QStringLiteral("Nenhuma definição de campo para o cubo."));
+                throw Erro(9, OrigemCuboApresentacao, QStringLiteral("Nenhuma definição de campo para o cubo."));
             // What the cube would refuse in a file stays out, told once; the rest is shown. However many
             // the caller gives, past the cube's counts the rest stays out in one line.
             CamposApresentacao = DefinicoesAceitas(CamposApresentacao, fora);
@@ -488,7 +486,7 @@ bool CUBOAPRESENTACAO::CarregaApresentacao(const QString& NomeFrmChamou, ado::Re
             AvisaForaDoRelatorio(fora);
             fora.clear();
             if (!RsResult)
-                throw Erro(kadrel::erros::ObjetoNaoDefinido, Origem, QStringLiteral("Consulta não informada para o cubo."));
+                throw Erro(kadrel::erros::ObjetoNaoDefinido, OrigemCuboApresentacao, QStringLiteral("Consulta não informada para o cubo."));
             c.Vincula(*RsResult);
             dadosDaTela_.clear();
         } else if (!Arquivo.isEmpty()) {
@@ -707,7 +705,7 @@ void CUBOAPRESENTACAO::RecarregaFatosEstaticos()
 bool CUBOAPRESENTACAO::IsStaticFact(const QString& FactName) const
 {
     if (CamposApresentacao.empty())
-        throw Erro(9, Origem, QStringLiteral("Lista de campos vazia."));
+        throw Erro(9, OrigemCuboApresentacao, QStringLiteral("Lista de campos vazia."));
     for (size_t i = 0; i + 1 < CamposApresentacao.size(); ++i)
         if (CamposApresentacao[i].DsCampo == FactName)
             return true;

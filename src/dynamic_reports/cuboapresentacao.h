@@ -25,6 +25,9 @@ class QToolButton;
 
 namespace kadrel {
 
+// The source its errors give.
+inline const QString OrigemCuboApresentacao = QStringLiteral("CUBOAPRESENTACAO");
+
 class DialogoComum;
 class GradeFlex;
 class GraficoCubo;

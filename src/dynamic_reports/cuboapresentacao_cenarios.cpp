@@ -31,7 +31,6 @@ using namespace cubo;
 
 namespace {
 
-const QString Origem = u"CUBOAPRESENTACAO"_s;
 const QString Tabela = u"GLB_CONSULTA_DINAMICA_CENARIOS"_s;
 constexpr int TamanhoNomeCenario = 100; // NM_CENARIO VARCHAR(100)
 
@@ -118,7 +117,7 @@ struct ArquivosTemporarios {
     void exige() const
     {
         if (!pasta.isValid())
-            throw Erro(kadrel::erros::AcessoArquivo, Origem, u"Não foi possível criar a pasta temporária: "_s + pasta.errorString());
+            throw Erro(kadrel::erros::AcessoArquivo, OrigemCuboApresentacao, u"Não foi possível criar a pasta temporária: "_s + pasta.errorString());
     }
 };
 
@@ -126,7 +125,7 @@ QByteArray LeArquivo(const QString& caminho)
 {
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly))
-        throw Erro(kadrel::erros::AcessoArquivo, Origem, u"Não foi possível ler o arquivo \""_s + caminho + u"\"."_s);
+        throw Erro(kadrel::erros::AcessoArquivo, OrigemCuboApresentacao, u"Não foi possível ler o arquivo \""_s + caminho + u"\"."_s);
     return f.readAll();
 }
 
@@ -134,7 +133,7 @@ void GravaArquivo(const QString& caminho, const QByteArray& bytes)
 {
     QFile f(caminho);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        throw Erro(kadrel::erros::AcessoArquivo, Origem, u"Não foi possível gravar o arquivo \""_s + caminho + u"\"."_s);
+        throw Erro(kadrel::erros::AcessoArquivo, OrigemCuboApresentacao, u"Não foi possível gravar o arquivo \""_s + caminho + u"\"."_s);
 }
 
 // The server's date and time as the columns take it.
@@ -231,7 +230,7 @@ void CUBOAPRESENTACAO::ListaCenarios()
         },
         [this] {
             Grid_Cenarios->SetRedraw(true);
-            TrataErro(ErroAtual(), {.tela = Origem});
+            TrataErro(ErroAtual(), {.tela = OrigemCuboApresentacao});
         });
 }
 
@@ -300,7 +299,7 @@ void CUBOAPRESENTACAO::aplicaCenario(Cubo& c, const QByteArray& layout, const Li
     configuraFatos(c, campos);
     // The screen's definitions beside the stored facts: a name the layout's facts take makes the totals wrong.
     if (const QString falha = c.FalhaDosNomes(); !falha.isEmpty())
-        throw Erro(cubo::erros::ArquivoInvalido, Origem, falha);
+        throw Erro(cubo::erros::ArquivoInvalido, OrigemCuboApresentacao, falha);
     c.DeBytesDados(dados);
     // A layout naming a column the screen's data no longer has does not fit; after "Abrir", the data
     // are the opened file's, and the message says so.
@@ -370,7 +369,7 @@ void CUBOAPRESENTACAO::SalvaCenario()
                 }
             }
         },
-        {.tela = Origem});
+        {.tela = OrigemCuboApresentacao});
     LiberaRecordset();
 }
 
@@ -435,7 +434,7 @@ void CUBOAPRESENTACAO::GravaCenario(int16_t novo, const QString& nome)
         },
         [this] {
             LiberaRecordset();
-            TrataErro(ErroAtual(), {.tela = Origem});
+            TrataErro(ErroAtual(), {.tela = OrigemCuboApresentacao});
         });
 }
 
@@ -450,7 +449,7 @@ void CUBOAPRESENTACAO::carregaCenario()
         ado::Recordset& rs = Consulta(u"SELECT ARQUIVO_CENARIO FROM GLB_CONSULTA_DINAMICA_CENARIOS WHERE "_s
                                       + CondicaoCenario(CenarioAtual, FormChamador));
         if (rs.Eof())
-            throw Erro(kadrel::erros::BancoDados, Origem, u"Cenário inexistente: "_s + CenarioAtual);
+            throw Erro(kadrel::erros::BancoDados, OrigemCuboApresentacao, u"Cenário inexistente: "_s + CenarioAtual);
         layoutLido = rs.Fields(0).Value().toByteArray();
         ArquivosTemporarios temp;
         temp.exige();
@@ -497,7 +496,7 @@ void CUBOAPRESENTACAO::ApagaCenarioSelecionado(int escolha)
             if (!nome.isEmpty())
                 ExcluiCenario(nome, FormChamador);
         },
-        {.tela = Origem});
+        {.tela = OrigemCuboApresentacao});
     ListaCenarios();
 }
 

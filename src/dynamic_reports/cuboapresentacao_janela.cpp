@@ -46,8 +46,6 @@ using namespace cubo;
 
 namespace {
 
-const QString Origem = u"CUBOAPRESENTACAO"_s;
-
 // A tool-bar picture drawn from a short text, since the bars carry no captions.
 QIcon Icone(const QString& texto, const QColor& cor = QColor(30, 60, 120))
 {
@@ -151,16 +149,16 @@ void CUBOAPRESENTACAO::montaJanela()
     Chart2->hide();
     for (GraficoCubo* g : {Chart1, Chart2})
         Conecta(g, &GraficoCubo::Tecla, this,
-                [this](int tecla, int shift) { LimiteDeErro([&] { Chart_KeyDown(tecla, shift); }, {.tela = Origem}); });
+                [this](int tecla, int shift) { LimiteDeErro([&] { Chart_KeyDown(tecla, shift); }, {.tela = OrigemCuboApresentacao}); });
 
     Conecta(ContourCubeX1, &ControleCubo::BotaoMouse, this,
             [this](int botao, QPoint) { ContourCubeX1_BotaoMouse(botao); });
     Conecta(ContourCubeX1, &ControleCubo::MenuCabecalho, this, [this](QPoint) { ContourCubeX1_MenuCabecalho(); });
     Conecta(ContourCubeX1, &ControleCubo::Detalhamento, this, [this](const std::vector<MembroCaminho>& membros) {
-        LimiteDeErro([&] { ContourCubeX1_Detalhamento(membros); }, {.tela = Origem});
+        LimiteDeErro([&] { ContourCubeX1_Detalhamento(membros); }, {.tela = OrigemCuboApresentacao});
     });
     Conecta(ContourCubeX1, &ControleCubo::SelecaoFato, this,
-            [this](VisaoFato* visao) { LimiteDeErro([&] { ShowFormula(visao); }, {.tela = Origem}); });
+            [this](VisaoFato* visao) { LimiteDeErro([&] { ShowFormula(visao); }, {.tela = OrigemCuboApresentacao}); });
 
     montaPaineis();
     resize(1100, 700);
@@ -218,7 +216,7 @@ void CUBOAPRESENTACAO::montaBarraGrafico()
         b->setPopupMode(QToolButton::MenuButtonPopup);
     ligaBotoesGrafico();
     Conecta(MenuEstilo, &QMenu::triggered, this,
-            [this](QAction* item) { LimiteDeErro([&] { ChartToolBar_ButtonMenuClick(item); }, {.tela = Origem}); });
+            [this](QAction* item) { LimiteDeErro([&] { ChartToolBar_ButtonMenuClick(item); }, {.tela = OrigemCuboApresentacao}); });
 }
 
 // The description and the scenario's name beside the chart bar, below the grid bar.
@@ -268,7 +266,7 @@ void CUBOAPRESENTACAO::montaBarraFormula()
     FormulaText = new QLineEdit(u"FormulaText"_s, Frame1);
     FormulaText->setObjectName(u"FormulaText"_s);
     Conecta(FormulaText, &QLineEdit::returnPressed, this,
-            [this] { LimiteDeErro([this] { FormulaText_Enter(); }, {.tela = Origem}); });
+            [this] { LimiteDeErro([this] { FormulaText_Enter(); }, {.tela = OrigemCuboApresentacao}); });
     auto* formula = new QHBoxLayout(Frame1);
     formula->setContentsMargins(2, 0, 2, 0);
     formula->addWidget(Toolbar1);
@@ -289,7 +287,7 @@ void CUBOAPRESENTACAO::montaPaineis()
     CMD_FECHA_PFORM->setObjectName(u"CMD_FECHA_PFORM"_s);
     CMD_FECHA_PFORM->setText(u"X"_s);
     Conecta(CMD_FECHA_PFORM, &QToolButton::clicked, this,
-            [this] { LimiteDeErro([this] { CMD_FECHA_PFORM_Click(); }, {.tela = Origem}); });
+            [this] { LimiteDeErro([this] { CMD_FECHA_PFORM_Click(); }, {.tela = OrigemCuboApresentacao}); });
     LblCenarios = new QLabel(u"Para exclusão do cenário, selecione  o  desejado  e    click com o botão direito do mouse"_s,
                              FRM_CENARIOS);
     LblCenarios->setObjectName(u"LblCenarios"_s);
@@ -303,7 +301,7 @@ void CUBOAPRESENTACAO::montaPaineis()
     Conecta(Grid_Cenarios, &GradeFlex::cellDoubleClicked, this, [this] {
         const TrabalhoDoForm trabalho(this);
         // The load disables the window while it runs.
-        if (!LimiteDeErro([this] { Grid_Cenarios_DblClick(); }, {.tela = Origem}))
+        if (!LimiteDeErro([this] { Grid_Cenarios_DblClick(); }, {.tela = OrigemCuboApresentacao}))
             setEnabled(true);
     });
     Conecta(Grid_Cenarios, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
@@ -315,7 +313,7 @@ void CUBOAPRESENTACAO::montaPaineis()
                     Grid_Cenarios->setCurrentCell(linha, std::max(0, Grid_Cenarios->columnAt(p.x())));
                 Grid_Cenarios_MouseDown(2);
             },
-            {.tela = Origem});
+            {.tela = OrigemCuboApresentacao});
     });
     auto* topo = new QHBoxLayout;
     topo->addWidget(titulo, 1);
@@ -399,7 +397,7 @@ void CUBOAPRESENTACAO::Form_Load()
             IniciaGrafico();
             Chart1->setGeometry(ContourCubeX1->geometry());
         },
-        {.tela = Origem});
+        {.tela = OrigemCuboApresentacao});
 }
 
 void CUBOAPRESENTACAO::resizeEvent(QResizeEvent* evento)
@@ -719,7 +717,7 @@ void CUBOAPRESENTACAO::ContourCubeX1_BotaoMouse(int botao)
                 OrdenaPorColuna(0);
             }
         },
-        {.tela = Origem});
+        {.tela = OrigemCuboApresentacao});
 }
 
 void CUBOAPRESENTACAO::ContourCubeX1_MenuCabecalho()
@@ -769,7 +767,7 @@ void CUBOAPRESENTACAO::ContourCubeX1_MenuCabecalho()
                 if (eixo.Dimensao(i) == destino.dimensao && eixo.ProfundidadeExpandida() < i)
                     eixo.DefineProfundidadeExpandida(i);
         },
-        {.tela = Origem});
+        {.tela = OrigemCuboApresentacao});
 }
 
 void CUBOAPRESENTACAO::ContourCubeX1_Detalhamento(const std::vector<MembroCaminho>& membros)

@@ -18,11 +18,6 @@ using fiscal::Texto;
 
 namespace {
 
-QString tipoBanco()
-{
-    return EstadoDoCore().TipoBanco;
-}
-
 // One record per row of a table read through the shared SQL parts into
 // RecordsetGlobal, in `ordem` (a total order: the file is the same on every
 // engine), moving the progress bar.
@@ -79,9 +74,9 @@ QString contasQueMoveram(const QString& cadastro, const QString& codigo, const Q
 void GeracaoFiscal::Gera0150_UnidadesdeMedida()
 {
     // The units have no key: ordered on all their columns, codes first.
-    const QString ordem = dialeto::NulosPrimeiro(tipoBanco(), u"CD_UN"_s) + u", "_s
-        + dialeto::NulosPrimeiro(tipoBanco(), u"CD_EMP"_s) + u", "_s
-        + dialeto::NulosPrimeiro(tipoBanco(), u"CD_CTR_UN"_s) + u", "_s + dialeto::OrdemExata(tipoBanco(), u"DS_UN"_s);
+    const QString ordem = dialeto::NulosPrimeiro(EstadoDoCore().TipoBanco, u"CD_UN"_s) + u", "_s
+        + dialeto::NulosPrimeiro(EstadoDoCore().TipoBanco, u"CD_EMP"_s) + u", "_s
+        + dialeto::NulosPrimeiro(EstadoDoCore().TipoBanco, u"CD_CTR_UN"_s) + u", "_s + dialeto::OrdemExata(EstadoDoCore().TipoBanco, u"DS_UN"_s);
     escreveCadastro(*this, QStringLiteral("DS_UN"), QStringLiteral("EST_PROD_UN_MED"), QString(), ordem,
                     [this](ado::Recordset& rs) {
                         const QString un = campo(rs, "DS_UN");
@@ -97,7 +92,7 @@ void GeracaoFiscal::Gera0160_GrupoProdutos()
                                    " WHEN 11 THEN 'PRODUTOS MANIPULADOS' ELSE 'PRODUTOS PARA REVENDA' END AS DS_GRP"),
                     QStringLiteral("EST_PROD_CPL"), CondicaoFilial() + QStringLiteral(" AND STS_PROD = 0"),
                     // The group's name follows from its type.
-                    dialeto::NulosPrimeiro(tipoBanco(), u"TP_PROD"_s), [this](ado::Recordset& rs) {
+                    dialeto::NulosPrimeiro(EstadoDoCore().TipoBanco, u"TP_PROD"_s), [this](ado::Recordset& rs) {
                         const qint64 tipo = ParaLong(rs.Fields(QStringLiteral("TP_PROD")).Value());
                         NumArquivo.Registro(QStringLiteral("0160"), {QString::number(tipo + 1), campo(rs, "DS_GRP")});
                     });

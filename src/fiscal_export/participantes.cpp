@@ -18,8 +18,6 @@ using fiscal::TextoOuVazio;
 
 namespace {
 
-QString tipoBanco() { return EstadoDoCore().TipoBanco; }
-
 // "<table>.CD_EMP = 1 AND ": the participants are the current company's.
 QString condicaoEmpresa(const QString& tabela = {})
 {
@@ -29,7 +27,7 @@ QString condicaoEmpresa(const QString& tabela = {})
 // The column, or the given text when it is Null (the query does it).
 QString ouTexto(const QString& coluna, const QString& texto, const QString& nome)
 {
-    return dialeto::SubstituiNulo(tipoBanco(), coluna, texto) + QStringLiteral(" AS ") + nome;
+    return dialeto::SubstituiNulo(EstadoDoCore().TipoBanco, coluna, texto) + QStringLiteral(" AS ") + nome;
 }
 
 // A ready statement run without a command time-out into a result set of the caller's.
@@ -100,7 +98,7 @@ void GeracaoFiscal::GeraParticipantes()
             + filial + QStringLiteral(" AND DT_VD BETWEEN ") + inicio + QStringLiteral(" AND ") + fim;
     // A participant without kind sorts first, as SQL Server orders Nulls; then
     // by code, so that every engine writes them in one order.
-    sql += QStringLiteral(" ORDER BY ") + dialeto::NulosPrimeiro(tipoBanco(), QStringLiteral("DEST_ORIG"))
+    sql += QStringLiteral(" ORDER BY ") + dialeto::NulosPrimeiro(EstadoDoCore().TipoBanco, QStringLiteral("DEST_ORIG"))
         + QStringLiteral(", CODIGO");
 
     ado::Recordset rs;
@@ -191,7 +189,7 @@ void GeracaoFiscal::Gera0010_Clientes(int32_t& CodCliente)
 void GeracaoFiscal::Gera0020_Filiais(int32_t& CodFilial)
 {
     const QString sql = dialeto::ReescreveTop(
-        tipoBanco(),
+        EstadoDoCore().TipoBanco,
         QStringLiteral("SELECT TOP 1 PRC_FILIAL.CGC, PRC_FILIAL.RZ_FILIAL, PRC_FILIAL.NM_FANT, PRC_FILIAL.END_FILILAL,"
                        " PRC_FILIAL.BAIRRO, GLB_MUNICIPIO.COD_MUNICIPIO_SINTEGRA, GLB_CID.UF, PRC_FILIAL.CEP,"
                        " PRC_FILIAL.INSC_EST, PRC_FILIAL.INSC_MUNI, PRC_FILIAL.TEL, PRC_FILIAL.FAX,"

@@ -14,7 +14,7 @@ namespace {
 
 // ---- Exact SUM
 
-using Inteiro128 = __int128;
+__extension__ typedef __int128 Inteiro128;
 constexpr int escalaMaxima = 24;
 const Inteiro128 limite = Inteiro128(1000000000000000000LL) * Inteiro128(1000000000000000000LL);   // 10^36
 

@@ -1,4 +1,5 @@
 #include "shell/datas.h"
+#include "shell/numero_sql.h"
 
 #include "core/dados.h"
 #include "core/datas_sql.h"
@@ -20,7 +21,6 @@ namespace kadrel {
 
 namespace {
 
-QString n(qint64 v) { return QString::number(v); }
 
 const QString quebra = u"\r\n"_s;
 
@@ -49,7 +49,7 @@ bool haLinhaDaFilial(const QString& tabela, const QString& coluna, const QString
 {
     QCoreApplication::processEvents();
     const QString condicao = coluna + comparacao + literalDe(Data) + u" AND "_s + CondicaoEmpresa()
-        + u" AND CD_FILIAL = "_s + n(CodFilial);
+        + u" AND CD_FILIAL = "_s + NumeroSql(CodFilial);
     ado::Recordset rs;
     return SelecionaPelasPartes(rs, u"TOP 1 "_s + coluna, tabela, condicao);
 }
@@ -194,9 +194,9 @@ bool VerificaExportacao(int32_t CodFilial, const QString& Data, int16_t TipoExpo
 
     const auto& e = EstadoDoCore();
     const QString literal = literalDe(Data);
-    QString condicao = u"CD_EMP ="_s + n(e.EmpresaAtual) + u" AND CD_FILIAL ="_s + n(CodFilial);
+    QString condicao = u"CD_EMP ="_s + NumeroSql(e.EmpresaAtual) + u" AND CD_FILIAL ="_s + NumeroSql(CodFilial);
     condicao += DataExata != 0 ? u" AND DT_EXP ="_s + literal : u" AND DT_EXP >="_s + literal + u" AND LIBERADO='N'"_s;
-    condicao += u" AND TP_EXP ="_s + n(TipoExportacao);
+    condicao += u" AND TP_EXP ="_s + NumeroSql(TipoExportacao);
 
     ado::Recordset rs;
     const QString campos = dialeto::SubstituiNulo(e.TipoBanco, u"LIBERADO"_s, u"'S'"_s) + u" AS LIBERADO"_s;
@@ -213,7 +213,7 @@ bool VerificaBloqueioContabil(const QDate& Data, int32_t CodFilial, const QStrin
 {
     const int32_t filial = CodFilial == 0 ? BuscaFilialMatriz() : CodFilial;
     const QString literal = literalDe(Data);
-    QString condicao = u"CD_EMP ="_s + n(EstadoDoCore().EmpresaAtual) + u" AND CD_FILIAL = "_s + n(filial);
+    QString condicao = u"CD_EMP ="_s + NumeroSql(EstadoDoCore().EmpresaAtual) + u" AND CD_FILIAL = "_s + NumeroSql(filial);
     condicao += DataExata != 0 ? u" AND DT_EXPORT = "_s + literal
                                : u" AND DT_EXPORT >= "_s + literal + u" AND LIBERADO = 'N'"_s;
 
@@ -232,9 +232,9 @@ bool VerificaFechamentoEstoque(const QString& Data, int16_t Silencioso, int16_t 
     if (CodFilial == 0)
         CodFilial = e.FilialAtual;
     const QDate data = dataDe(Data).date();
-    const QString condicao = u" PRC_FILIAL_EST_FECHA.CD_EMP="_s + n(e.EmpresaAtual)
-        + u" AND PRC_FILIAL_EST_FECHA.CD_FILIAL="_s + n(CodFilial) + u" AND PRC_FILIAL_EST_FECHA.ANO_FECHA="_s
-        + Formata(QVariant(data), u"yyyy"_s) + u" AND PRC_FILIAL_EST_FECHA.MES_FECHA="_s + n(data.month());
+    const QString condicao = u" PRC_FILIAL_EST_FECHA.CD_EMP="_s + NumeroSql(e.EmpresaAtual)
+        + u" AND PRC_FILIAL_EST_FECHA.CD_FILIAL="_s + NumeroSql(CodFilial) + u" AND PRC_FILIAL_EST_FECHA.ANO_FECHA="_s
+        + Formata(QVariant(data), u"yyyy"_s) + u" AND PRC_FILIAL_EST_FECHA.MES_FECHA="_s + NumeroSql(data.month());
     return avisaSeHaLinha(u"TOP 1 PRC_FILIAL_EST_FECHA.MES_FECHA"_s, u"PRC_FILIAL_EST_FECHA"_s, condicao, Silencioso,
                           TipoMensagem, u"Data com fechamento de estoque já realizado."_s,
                           u"  Data de entrada da nota fiscal com fechamento de estoque já realizado."_s + quebra
@@ -245,7 +245,7 @@ bool VerificaBalanco(const QString& Data, int16_t Silencioso, int16_t TipoMensag
 {
     const auto& e = EstadoDoCore();
     const QString literal = literalDe(Data);
-    QString condicao = u"CD_EMP ="_s + n(e.EmpresaAtual) + u" AND CD_FILIAL ="_s + n(e.FilialAtual);
+    QString condicao = u"CD_EMP ="_s + NumeroSql(e.EmpresaAtual) + u" AND CD_FILIAL ="_s + NumeroSql(e.FilialAtual);
     condicao += SomenteBalancoConcluido != 0 ? u" AND DT_CAD >"_s + literal + u" AND STS_BALAN = 2"_s
                                              : u" AND DT_CAD >= "_s + literal;
     return avisaSeHaLinha(u"TOP 1 CD_BALAN"_s, u"EST_PROD_BALAN"_s, condicao, Silencioso, TipoMensagem,
@@ -285,7 +285,7 @@ bool VerificaInicioSistema(int32_t CodFilial, const QString& Data)
 
 QString DataInicioFilial(int16_t CodFilial)
 {
-    const QString condicao = u"CD_EMP ="_s + n(EstadoDoCore().EmpresaAtual) + u" AND CD_FILIAL ="_s + n(CodFilial);
+    const QString condicao = u"CD_EMP ="_s + NumeroSql(EstadoDoCore().EmpresaAtual) + u" AND CD_FILIAL ="_s + NumeroSql(CodFilial);
     ado::Recordset rs;
     if (!SelecionaPelasPartes(rs, u"DT_INI_SISTEMA"_s, u"PRC_FILIAL"_s, condicao))
         return {};
@@ -298,13 +298,13 @@ void RegistraExportacao(int32_t CodFilial, const QString& Data, int16_t TipoExpo
     auto& e = EstadoDoCore();
     const QString literal = literalDe(Data);
     // Only this export kind's control row of the day is replaced; the other kinds keep theirs.
-    e.CondicaoPesquisa = u"CD_EMP="_s + n(e.EmpresaAtual) + u" AND CD_FILIAL="_s + n(CodFilial) + u" AND DT_EXP="_s
-        + literal + u" AND TP_EXP="_s + n(TipoExportacao);
+    e.CondicaoPesquisa = u"CD_EMP="_s + NumeroSql(e.EmpresaAtual) + u" AND CD_FILIAL="_s + NumeroSql(CodFilial) + u" AND DT_EXP="_s
+        + literal + u" AND TP_EXP="_s + NumeroSql(TipoExportacao);
     ExcluiRegistro(u"CTB_EXP_CTR"_s, e.CondicaoPesquisa);
 
     e.CamposGravacao = {u"CD_EMP"_s, u"CD_FILIAL"_s, u"DT_EXP"_s, u"TP_EXP"_s, u"DT_CAD"_s, u"CD_USU"_s, u"LIBERADO"_s};
-    e.ValoresGravacao = {n(e.EmpresaAtual), n(CodFilial),   literal,    n(TipoExportacao),
-                         FormataDataBanco(), n(e.UsuarioAtual), u"'N'"_s};
+    e.ValoresGravacao = {NumeroSql(e.EmpresaAtual), NumeroSql(CodFilial),   literal,    NumeroSql(TipoExportacao),
+                         FormataDataBanco(), NumeroSql(e.UsuarioAtual), u"'N'"_s};
     InsereRegistro(u"CTB_EXP_CTR"_s, e.CamposGravacao, e.ValoresGravacao);
 }
 

@@ -1,4 +1,5 @@
 #include "shell/filiais.h"
+#include "shell/numero_sql.h"
 
 #include "core/dados.h"
 #include "core/estado.h"
@@ -16,14 +17,13 @@ namespace kadrel {
 
 namespace {
 
-QString n(qint64 v) { return QString::number(v); }
 
 // " AND " + the column compared with one code when there is one, else with the
 // list: `igual` is the column and its "=" as the statement spells it.
 QString umOuLista(const QString& igual, qint64 codigo, const QString& lista)
 {
     if (codigo > 0)
-        return u" AND "_s + igual + n(codigo);
+        return u" AND "_s + igual + NumeroSql(codigo);
     return u" AND "_s + igual.left(igual.indexOf(u'=')).trimmed() + u" IN ( "_s + lista + u')';
 }
 
@@ -159,7 +159,7 @@ void CarregaFiliais(ListaItens& Lista, int16_t CodGrupoEconomico, int16_t MarcaI
         condicao += u" GLB_USU_FILIAL.CD_EMP = PRC_FILIAL.CD_EMP AND"_s
                     u" GLB_USU_FILIAL.CD_FILIAL = PRC_FILIAL.CD_FILIAL AND"_s
                     u" GLB_USU_FILIAL.CD_EMP ="_s
-            + n(c.EmpresaAtual) + u" AND GLB_USU_FILIAL.CD_USU ="_s + n(c.UsuarioAtual);
+            + NumeroSql(c.EmpresaAtual) + u" AND GLB_USU_FILIAL.CD_USU ="_s + NumeroSql(c.UsuarioAtual);
         if (IncluiInativas == 0)
             condicao += u" AND PRC_FILIAL.STS_FILIAL=0"_s;
         // A table of branch settings joined to the branch.
@@ -179,12 +179,12 @@ void CarregaFiliais(ListaItens& Lista, int16_t CodGrupoEconomico, int16_t MarcaI
         const QString juncaoDeposito = u" AND PRC_FILIAL.CD_EMP = V_PRC_FILIAL_DEPOSITO.CD_EMP AND"_s
                                        u" PRC_FILIAL.CD_FILIAL = V_PRC_FILIAL_DEPOSITO.CD_FILIAL"_s;
         if (CodFilialDeposito > 0)
-            condicao += juncaoDeposito + u" AND CD_FILIAL_DEPO = "_s + n(CodFilialDeposito);
+            condicao += juncaoDeposito + u" AND CD_FILIAL_DEPO = "_s + NumeroSql(CodFilialDeposito);
         if (!GruposPreco.isEmpty())
             condicao += ligada(u"EST_PRECIFICACAO_GRP_PRECO_FILIAL"_s)
                 + u" AND EST_PRECIFICACAO_GRP_PRECO_FILIAL.CD_GRUPO IN ("_s + GruposPreco + u')';
         if (CodControleDeposito > 0)
-            condicao += juncaoDeposito + u" AND CD_CTR_DEPO = "_s + n(CodControleDeposito);
+            condicao += juncaoDeposito + u" AND CD_CTR_DEPO = "_s + NumeroSql(CodControleDeposito);
         if (AnaliseDre == 1)
             condicao += u" AND PRC_FILIAL.FLAG_ANALISE_DRE = 1"_s;
         if (!CondicaoExtra.trimmed().isEmpty())
@@ -217,8 +217,8 @@ void CarregaFiliaisUsuario(DataCombo& Combo, int16_t FilialMatriz, int16_t Opera
                  u" F.CD_FILIAL = E.CD_FILIAL"_s
                  u" INNER JOIN GLB_USU_PRC_GRP_ECON  ge ON"_s
                  u" E.CD_GRP_ECON = GE.CD_GRP_ECON"_s;
-        condicao = u"  U.CD_USU = GE.CD_USU"_s + u" AND U.CD_EMP ="_s + n(c.EmpresaAtual) + u" AND U.CD_USU ="_s
-            + n(c.UsuarioAtual) + u" AND F.STS_FILIAL=0"_s;
+        condicao = u"  U.CD_USU = GE.CD_USU"_s + u" AND U.CD_EMP ="_s + NumeroSql(c.EmpresaAtual) + u" AND U.CD_USU ="_s
+            + NumeroSql(c.UsuarioAtual) + u" AND F.STS_FILIAL=0"_s;
     }
     auto acrescenta = [&condicao](const QString& parte) {
         condicao += (condicao.isEmpty() ? QString() : u" AND "_s) + parte;
@@ -227,11 +227,11 @@ void CarregaFiliaisUsuario(DataCombo& Combo, int16_t FilialMatriz, int16_t Opera
         acrescenta(u"ESPECIE_FILIAL = 1"_s);
     } else if (AplicaFiltros == -1) {
         if (FilialMatriz != -1)
-            acrescenta(u"F.FILIAL_MTZ ="_s + n(FilialMatriz));
+            acrescenta(u"F.FILIAL_MTZ ="_s + NumeroSql(FilialMatriz));
         if (OperadorLog != -1)
             acrescenta(u"F.FLAG_OPERADOR_LOG =1"_s);
         if (FilialMatrizGrupo != -1)
-            acrescenta(u"F.FILIAL_MTZ_GRP_ECON ="_s + n(FilialMatrizGrupo));
+            acrescenta(u"F.FILIAL_MTZ_GRP_ECON ="_s + NumeroSql(FilialMatrizGrupo));
     } else {
         acrescenta(u"ESPECIE_FILIAL IN( 0,1 )"_s);
     }
@@ -254,7 +254,7 @@ void CarregaGruposEconomicos(ListaItens& Lista, int32_t CodUsuario, int16_t Marc
         c.TabelaPesquisa = u"PRC_GRP_ECON,GLB_USU_PRC_GRP_ECON "_s;
         c.CondicaoPesquisa = u"GLB_USU_PRC_GRP_ECON.CD_GRP_ECON = PRC_GRP_ECON.CD_GRP_ECON "_s
                              u" AND GLB_USU_PRC_GRP_ECON.CD_USU = "_s
-            + n(CodUsuario) + u" AND PRC_GRP_ECON.STS_GRP_ECON = 0"_s;
+            + NumeroSql(CodUsuario) + u" AND PRC_GRP_ECON.STS_GRP_ECON = 0"_s;
         if (!CondicaoExtra.trimmed().isEmpty())
             c.CondicaoPesquisa += u' ' + CondicaoExtra;
     }
@@ -268,8 +268,8 @@ bool UsuarioAutorizadoFilial(int32_t CodUsuario, int32_t CodFilial)
     const auto& c = EstadoDoCore();
     ado::Recordset rs;
     if (SelecionaRegistros(rs, u"GLB_USU_FILIAL"_s, u"CD_FILIAL"_s,
-                           u" CD_EMP ="_s + n(c.EmpresaAtual) + u" AND CD_FILIAL ="_s
-                               + n(CodFilial == 0 ? c.FilialAtual : CodFilial) + u" AND CD_USU ="_s + n(CodUsuario)))
+                           u" CD_EMP ="_s + NumeroSql(c.EmpresaAtual) + u" AND CD_FILIAL ="_s
+                               + NumeroSql(CodFilial == 0 ? c.FilialAtual : CodFilial) + u" AND CD_USU ="_s + NumeroSql(CodUsuario)))
         return true;
     MsgInconsistencia(CodFilial != 0 ? u"Usuário não autorizado a efetuar lançamentos na filial solicitada!"_s
                                      : u"Usuário não autorizado a entrar na filial solicitada!"_s);
@@ -280,7 +280,7 @@ int32_t BuscaFilialMatriz()
 {
     ado::Recordset rs;
     if (!SelecionaRegistros(rs, u"PRC_FILIAL"_s, u"CD_FILIAL"_s,
-                            u"CD_EMP="_s + n(EstadoDoCore().EmpresaAtual) + u" AND FILIAL_MTZ =1 "_s))
+                            u"CD_EMP="_s + NumeroSql(EstadoDoCore().EmpresaAtual) + u" AND FILIAL_MTZ =1 "_s))
         return -1;
     return ParaLong(rs.Fields(0).Value());
 }
@@ -291,9 +291,9 @@ QString CabecalhoFilial(uint8_t TipoCabecalho, int32_t CodFilial, const QString&
     c.CamposPesquisa = u"PRC_FILIAL.RZ_FILIAL,"_s u" PRC_FILIAL.NM_FANT,  "_s u" PRC_FILIAL.TEL,"_s
                        u" PRC_FILIAL.CD_FILIAL,"_s u" PRC_FILIAL.END_FILILAL,"_s u" PRC_FILIAL.CGC"_s;
     c.TabelaPesquisa = u"PRC_FILIAL"_s;
-    c.CondicaoPesquisa = u"PRC_FILIAL.CD_EMP="_s + n(c.EmpresaAtual);
+    c.CondicaoPesquisa = u"PRC_FILIAL.CD_EMP="_s + NumeroSql(c.EmpresaAtual);
     if (CgcFilial.trimmed().isEmpty())
-        c.CondicaoPesquisa += u" AND PRC_FILIAL.CD_FILIAL="_s + n(CodFilial == 0 ? c.FilialAtual : CodFilial);
+        c.CondicaoPesquisa += u" AND PRC_FILIAL.CD_FILIAL="_s + NumeroSql(CodFilial == 0 ? c.FilialAtual : CodFilial);
     else
         c.CondicaoPesquisa += u" AND PRC_FILIAL.CGC LIKE "_s + dialeto::TextoSql(CgcFilial + u'%');
 

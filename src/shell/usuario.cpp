@@ -1,4 +1,5 @@
 #include "shell/usuario.h"
+#include "shell/numero_sql.h"
 #include "core/conexao.h"
 #include "core/fim_programa.h"
 
@@ -27,7 +28,6 @@ namespace kadrel {
 
 namespace {
 
-QString n(qint64 v) { return QString::number(v); }
 
 QString textoAcao(int32_t acao, const QString& descricaoProcedimento)
 {
@@ -55,7 +55,7 @@ bool membroPrivilegioTotal(int32_t codUsuario)
     ado::Recordset rs;
     return SelecionaPelasPartes(rs, u"GLB_GRP_USU.TD_PRIV"_s, u"GLB_GRP_USU,GLB_USU_GRP"_s,
                      u"GLB_GRP_USU.CD_GRP = GLB_USU_GRP.CD_GRP AND "_s + u"GLB_GRP_USU.TD_PRIV = 1 AND "_s
-                         + u"GLB_USU_GRP.CD_USU ="_s + n(codUsuario));
+                         + u"GLB_USU_GRP.CD_USU ="_s + NumeroSql(codUsuario));
 }
 
 QString nomeComputador()
@@ -68,29 +68,29 @@ void gravaAuditoria(const QString& nomeForm, int32_t acao, const QString& descri
     const auto& c = EstadoDoCore();
     insere(u"GLB_USU_AUDITORIA"_s,
            {u"CD_USU"_s, u"ACAO_FRM"_s, u"MAQUINA"_s, u"SISTEMA"_s, u"VERSAO"_s, u"CD_FILIAL"_s},
-           {n(c.UsuarioAtual),
+           {NumeroSql(c.UsuarioAtual),
             dialeto::TextoSql(nomeForm.trimmed() + u"=> "_s + textoAcao(acao, descricaoProcedimento).trimmed()),
             dialeto::TextoSql(nomeComputador()), dialeto::TextoSql(QStringLiteral(KADREL_TITULO)),
-            dialeto::TextoSql(VersaoPrograma()), n(c.FilialAtual)});
+            dialeto::TextoSql(VersaoPrograma()), NumeroSql(c.FilialAtual)});
 }
 
 // Catalogue row of another procedure and its link to the form.
 void registraProcedimento(const QString& nomeForm, int32_t codProcedimento, const QString& descricao)
 {
     ado::Recordset rs;
-    if (!SelecionaPelasPartes(rs, u"*"_s, u"GLB_PROCD_OUTR"_s, u"CD_OUTR_PROCD = "_s + n(codProcedimento)))
+    if (!SelecionaPelasPartes(rs, u"*"_s, u"GLB_PROCD_OUTR"_s, u"CD_OUTR_PROCD = "_s + NumeroSql(codProcedimento)))
         insere(u"GLB_PROCD_OUTR"_s, {u"CD_OUTR_PROCD"_s, u"DS_OUTR_PROCD"_s},
-               {n(codProcedimento), dialeto::TextoSql(descricao)});
+               {NumeroSql(codProcedimento), dialeto::TextoSql(descricao)});
     const QVariant frm = BuscaValorCampo(u"GLB_FRMS"_s, u"GLB_FRMS.CD_FRM"_s,
                                          u" NM_FRM="_s + dialeto::TextoSql(nomeForm.toUpper()));
     const qint64 codFrm = EhVazio(frm) ? 0 : qint64(ParaDouble(frm));
     if (codFrm == 0)
         return;
     const QVariant ligacao = BuscaValorCampo(u"GLB_PROCD_OUTR_GLB_FRMS"_s, u"CD_FRM"_s,
-                                             u"CD_FRM = "_s + n(codFrm) + u" AND CD_OUTR_PROCD = "_s
-                                                 + n(codProcedimento));
+                                             u"CD_FRM = "_s + NumeroSql(codFrm) + u" AND CD_OUTR_PROCD = "_s
+                                                 + NumeroSql(codProcedimento));
     if (EhVazio(ligacao) || ParaDouble(ligacao) == 0)
-        insere(u"GLB_PROCD_OUTR_GLB_FRMS"_s, {u"CD_FRM"_s, u"CD_OUTR_PROCD"_s}, {n(codFrm), n(codProcedimento)});
+        insere(u"GLB_PROCD_OUTR_GLB_FRMS"_s, {u"CD_FRM"_s, u"CD_OUTR_PROCD"_s}, {NumeroSql(codFrm), NumeroSql(codProcedimento)});
 }
 
 int16_t pedeAutorizacaoProcedimento(int32_t codProcedimento, const QString& descricao, int16_t parametro,
@@ -192,7 +192,7 @@ bool VerificaPermissao(int32_t CodUsuario, int32_t AcaoPermissao, const QString&
         }
         if (SelecionaPelasPartes(rs, u"GLB_USU_GRP.CD_GRP"_s, u"GLB_USU_GRP,GLB_GRP_USU_AUTR"_s,
                       u"GLB_USU_GRP.CD_GRP = GLB_GRP_USU_AUTR.CD_GRP "_s + u" AND GLB_USU_GRP.CD_USU = "_s
-                          + n(CodUsuario) + u" AND GLB_GRP_USU_AUTR.CD_PROCD = "_s + n(CodProcedimento)
+                          + NumeroSql(CodUsuario) + u" AND GLB_GRP_USU_AUTR.CD_PROCD = "_s + NumeroSql(CodProcedimento)
                           + u" AND GLB_GRP_USU_AUTR.TP_PROCD = 1 "_s)) {
             CursorNormal();
             return resultado;
@@ -208,9 +208,9 @@ bool VerificaPermissao(int32_t CodUsuario, int32_t AcaoPermissao, const QString&
 
     if (SelecionaPelasPartes(rs, u"GLB_PROCD.STS_PROCD"_s, u"GLB_GRP_USU, GLB_USU_GRP, GLB_PROCD, GLB_FRMS"_s,
                   u"GLB_GRP_USU.CD_GRP = GLB_USU_GRP.CD_GRP AND"_s + u" GLB_GRP_USU.CD_GRP = GLB_PROCD.CD_GRP AND"_s
-                      + u" GLB_PROCD.CD_FRM = GLB_FRMS.CD_FRM AND"_s + u" GLB_USU_GRP.CD_USU ="_s + n(CodUsuario)
+                      + u" GLB_PROCD.CD_FRM = GLB_FRMS.CD_FRM AND"_s + u" GLB_USU_GRP.CD_USU ="_s + NumeroSql(CodUsuario)
                       + u" AND GLB_GRP_USU.STS_GRP = 0"_s + u" AND GLB_PROCD.STS_PROCD= 1"_s
-                      + u" AND GLB_PROCD.PROCD = "_s + n(AcaoPermissao) + u" AND GLB_FRMS.NM_FRM ="_s
+                      + u" AND GLB_PROCD.PROCD = "_s + NumeroSql(AcaoPermissao) + u" AND GLB_FRMS.NM_FRM ="_s
                       + dialeto::TextoSql(NomeForm.trimmed()))) {
         CursorNormal();
         return resultado;
@@ -231,7 +231,7 @@ void RegistraForm(QWidget* Formulario, const QString& Sufixo, bool FormRelatorio
     ado::Recordset rs;
     if (!SelecionaPelasPartes(rs, u"GLB_FRMS.CD_FRM,GLB_FRMS.DS_CAPTION,GLB_FRMS.QT_ACESSOS"_s, u"GLB_FRMS"_s,
                    u" NM_FRM="_s + dialeto::TextoSql(nome))) {
-        const QString codigo = n(qint64(ValorNumerico(ProximaSequencia(u"GLB_FRMS"_s, u"CD_FRM"_s, QString(), 0, 0))));
+        const QString codigo = NumeroSql(qint64(ValorNumerico(ProximaSequencia(u"GLB_FRMS"_s, u"CD_FRM"_s, QString(), 0, 0))));
         insere(u"GLB_FRMS"_s,
                {u"CD_FRM"_s, u"NM_FRM"_s, u"DS_CAPTION"_s, u"TP_FRM"_s, u"QT_ACESSOS"_s, u"DT_ULT_ALT"_s},
                {codigo, dialeto::TextoSql(nome), dialeto::TextoSql(PrimeiraMaiuscula(legenda.trimmed())),
@@ -246,7 +246,7 @@ void RegistraForm(QWidget* Formulario, const QString& Sufixo, bool FormRelatorio
     c.CamposGravacao = {u"DS_CAPTION"_s};
     c.ValoresGravacao = {dialeto::TextoSql(PrimeiraMaiuscula(legenda.trimmed()))};
     AlteraRegistro(u"GLB_FRMS"_s, c.CamposGravacao, c.ValoresGravacao,
-                   u" CD_FRM="_s + n(qint64(ParaDouble(rs.Fields(u"CD_FRM"_s).Value()))));
+                   u" CD_FRM="_s + NumeroSql(qint64(ParaDouble(rs.Fields(u"CD_FRM"_s).Value()))));
 }
 
 QString NomeUsuario(int32_t CodUsuario)
@@ -255,7 +255,7 @@ QString NomeUsuario(int32_t CodUsuario)
     QString nome;
     for (;;) {
         try {
-            c.UltimoSql = u"SELECT GLB_USU.NM_USU FROM GLB_USU WHERE GLB_USU.CD_USU="_s + n(CodUsuario);
+            c.UltimoSql = u"SELECT GLB_USU.NM_USU FROM GLB_USU WHERE GLB_USU.CD_USU="_s + NumeroSql(CodUsuario);
             ado::Recordset rs = c.ConexaoBanco->Execute(c.UltimoSql);
             if (rs.State() == ado::adStateOpen && !rs.Eof())
                 nome = TextoPadrao(rs.Fields(0).Value()).trimmed().left(20);
@@ -312,7 +312,7 @@ bool TemVariasFiliais()
 
 double BuscaPercDescFuncionario(int16_t CodVendedor)
 {
-    const QVariant v = BuscaValorCampo(u"FP_FUNC"_s, u"PERC_DESC"_s, u"FP_FUNC.CD_FUN="_s + n(CodVendedor));
+    const QVariant v = BuscaValorCampo(u"FP_FUNC"_s, u"PERC_DESC"_s, u"FP_FUNC.CD_FUN="_s + NumeroSql(CodVendedor));
     if (EhVazio(v) || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
         return 0;
     return ParaDouble(v);
@@ -321,7 +321,7 @@ double BuscaPercDescFuncionario(int16_t CodVendedor)
 int16_t BuscaTipoControleDesconto()
 {
     const QVariant v = BuscaValorCampo(u"PRC_EMP"_s, u"TP_CTR_PERC_DESC"_s,
-                                       u"PRC_EMP.CD_EMP="_s + n(EstadoDoCore().EmpresaAtual));
+                                       u"PRC_EMP.CD_EMP="_s + NumeroSql(EstadoDoCore().EmpresaAtual));
     if (EhVazio(v))
         throw Erro(erros::TipoIncompativel, u"Kadrel"_s, u"Type mismatch"_s);
     return ParaInteiro(v);

@@ -15,6 +15,7 @@
 #include "shell/controles.h"
 #include "platform/widgets/ponteiro.h"
 #include "support/numero_do_erro.h"
+#include "support/utf8.h"
 
 #include <QDate>
 #include <QDeadlineTimer>
@@ -47,8 +48,6 @@ void DadosMotores::TearDown()
 } // namespace kadrel::teste
 
 namespace {
-
-QString u8(const char* s) { return QString::fromUtf8(s); }
 
 void insere(int id, const char* nm)
 {

@@ -6,6 +6,7 @@
 #include "platform/dialogos.h"
 #include "platform/texto.h"
 #include "support/pastas_temporarias.h"
+#include "support/utf8.h"
 
 #include <QDate>
 #include <QDir>
@@ -18,8 +19,6 @@ using namespace kadrel;
 using kadrel::teste::PastasTemporarias;
 
 namespace {
-
-QString u8(const char* s) { return QString::fromUtf8(s); }
 
 QVariantList lista(std::initializer_list<QVariant> v) { return QVariantList(v); }
 

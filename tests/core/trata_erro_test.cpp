@@ -7,6 +7,7 @@
 #include "platform/dialogos.h"
 #include "platform/widgets/ponteiro.h"
 #include "support/banco_teste.h"
+#include "support/utf8.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -19,8 +20,6 @@
 using namespace kadrel;
 
 namespace {
-
-QString u8(const char* s) { return QString::fromUtf8(s); }
 
 GLB_ERR_SIST* dialogoAberto()
 {

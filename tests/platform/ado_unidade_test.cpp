@@ -2,6 +2,7 @@
 #include "platform/ado.h"
 #include "platform/procedimentos.h"
 #include "platform/valor.h"
+#include "support/utf8.h"
 
 #include <QTemporaryDir>
 #include <cmath>
@@ -10,13 +11,6 @@
 
 using namespace kadrel;
 using namespace kadrel::ado;
-
-namespace {
-QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-} // namespace
 
 // Each kind's connection string as the connection opener builds it either opens
 // its engine or fails with a clear error, never a crash, and never shows the password.

@@ -1,5 +1,6 @@
 #include "platform/dialeto.h"
 #include "platform/dialeto_ordem.h"
+#include "support/utf8.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -40,11 +41,6 @@ struct Caso {
     std::function<QString(const QString&)> gera;
     Esperado esperado;
 };
-
-QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // Every function of the dialect, each with every engine's text.
 const Caso casos[] = {

@@ -101,7 +101,7 @@ TEST(Planilha, ValoresGuardamOTipoENuloDeixaACelulaEmBranco)
         {true, true, 0},
         {Nulo(), QVariant(), 0},
         {QVariant(), QVariant(), 0},
-        {QByteArray("\x01\x02"), QVariant(), erros::TipoIncompativel},
+        {QByteArray("\x01\x02"), QVariant(), kadrel::erros::TipoIncompativel},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.valor.typeName() ? caso.valor.typeName() : "Empty");
@@ -114,7 +114,7 @@ TEST(Planilha, ValoresGuardamOTipoENuloDeixaACelulaEmBranco)
         }
     }
     Planilha p;
-    EXPECT_EQ(NumeroDoErro([&] { p.DefineValor(0, 1, 1); }), erros::ArgumentoInvalido);
+    EXPECT_EQ(NumeroDoErro([&] { p.DefineValor(0, 1, 1); }), kadrel::erros::ArgumentoInvalido);
 }
 
 TEST(Planilha, CopiaRecordsetDaPosicaoAtualAteOFim)
@@ -189,7 +189,7 @@ TEST(Planilha, NegritoEmIntervalo)
     EXPECT_FALSE(p.FonteDe(2, 1).negrito);
     p.DefineNegrito("c3", true);
     EXPECT_TRUE(p.FonteDe(3, 3).negrito);
-    EXPECT_EQ(NumeroDoErro([&] { p.DefineNegrito("A1:", true); }), erros::ArgumentoInvalido);
+    EXPECT_EQ(NumeroDoErro([&] { p.DefineNegrito("A1:", true); }), kadrel::erros::ArgumentoInvalido);
 }
 
 TEST(Planilha, NomeDoArquivoLevaAExtensaoXlsx)
@@ -234,9 +234,9 @@ TEST(Planilha, SalvarRecusaSenhaEPastaInexistenteSemDeixarArquivo)
         QString arquivo, senha, senhaGravacao;
         int erro;
     } casos[] = {
-        {"c:\\lista.xlsx", "segredo", "", erros::ArgumentoInvalido},
-        {"c:\\lista.xlsx", "", "reserva", erros::ArgumentoInvalido},
-        {"c:\\Fornecedores\\lista.xlsx", "", "", erros::AcessoArquivo},
+        {"c:\\lista.xlsx", "segredo", "", kadrel::erros::ArgumentoInvalido},
+        {"c:\\lista.xlsx", "", "reserva", kadrel::erros::ArgumentoInvalido},
+        {"c:\\Fornecedores\\lista.xlsx", "", "", kadrel::erros::AcessoArquivo},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.arquivo.toStdString());
@@ -282,8 +282,8 @@ TEST(PlanilhaEmFluxo, LinhaJaDeixadaEValorSemTipoSaoErro)
 {
     PlanilhaEmFluxo fluxo;
     fluxo.DefineCelula(2, 1, QStringLiteral("b"));
-    EXPECT_EQ(NumeroDoErro([&] { fluxo.DefineCelula(1, 1, 1.5); }), erros::ArgumentoInvalido);
-    EXPECT_EQ(NumeroDoErro([&] { fluxo.DefineCelula(3, 1, QPoint(1, 2)); }), erros::TipoIncompativel);
+    EXPECT_EQ(NumeroDoErro([&] { fluxo.DefineCelula(1, 1, 1.5); }), kadrel::erros::ArgumentoInvalido);
+    EXPECT_EQ(NumeroDoErro([&] { fluxo.DefineCelula(3, 1, QPoint(1, 2)); }), kadrel::erros::TipoIncompativel);
     fluxo.DefineCelula(2, 2, 1.5); // the same row takes more cells
     EXPECT_TRUE(fluxo.Conteudo().startsWith("PK\x03\x04"));
 }
@@ -297,7 +297,7 @@ TEST(AplicativoPlanilha, QuitFechaAsPastas)
     app.Quit();
     EXPECT_FALSE(app.Aberto());
     EXPECT_EQ(app.PastaAtiva(), nullptr);
-    EXPECT_EQ(NumeroDoErro([&] { app.AdicionaPasta(); }), erros::ObjetoNaoDefinido);
+    EXPECT_EQ(NumeroDoErro([&] { app.AdicionaPasta(); }), kadrel::erros::ObjetoNaoDefinido);
 }
 
 // A double that is no number has no text in the workbook's file (one there makes

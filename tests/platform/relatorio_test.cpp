@@ -352,10 +352,10 @@ TEST(Relatorio, FalhaNaPrimeiraPaginaChegaAQuemExecutaENasOutrasAoEncerrar)
         int linha = 0;
         r.Detalhe().aoFormatar = [&] {
             if (++linha == linhaQueFalha)
-                throw Erro(erros::UsoInvalidoNull, u"TESTE"_s, u"Uso inválido de Nulo"_s);
+                throw Erro(kadrel::erros::UsoInvalidoNull, u"TESTE"_s, u"Uso inválido de Nulo"_s);
         };
         if (linhaQueFalha == 1) {
-            EXPECT_EQ(teste::NumeroDoErro([&] { r.Executa(); }), erros::UsoInvalidoNull);
+            EXPECT_EQ(teste::NumeroDoErro([&] { r.Executa(); }), kadrel::erros::UsoInvalidoNull);
             EXPECT_FALSE(r.Executando());
             EXPECT_EQ(teste::NumeroDoErro([&] { r.Encerra(); }), 0);
             continue;
@@ -364,7 +364,7 @@ TEST(Relatorio, FalhaNaPrimeiraPaginaChegaAQuemExecutaENasOutrasAoEncerrar)
         r.Executa();
         ASSERT_TRUE(fim.wait(5000));
         EXPECT_FALSE(r.Executando());
-        EXPECT_EQ(teste::NumeroDoErro([&] { r.Encerra(); }), erros::UsoInvalidoNull);
+        EXPECT_EQ(teste::NumeroDoErro([&] { r.Encerra(); }), kadrel::erros::UsoInvalidoNull);
         EXPECT_EQ(teste::NumeroDoErro([&] { r.Encerra(); }), 0);   // told once
     }
 }
@@ -549,6 +549,6 @@ TEST(ExportacaoExcel, PastaInexistenteEErro75ENadaFica)
     QTemporaryDir pasta;
     ExportacaoExcel f;
     f.FileName = pasta.filePath(u"nao/existe/x.xlsx"_s);
-    EXPECT_EQ(teste::NumeroDoErro([&] { f.Export({}); }), erros::AcessoArquivo);
+    EXPECT_EQ(teste::NumeroDoErro([&] { f.Export({}); }), kadrel::erros::AcessoArquivo);
     EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
 }

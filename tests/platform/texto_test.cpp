@@ -170,7 +170,7 @@ TEST(TextoPadrao, NumbersAndDatesUnderTheBrazilianSettings)
         SCOPED_TRACE(c.esperado.toStdString());
         EXPECT_EQ(TextoPadrao(c.valor), c.esperado);
     }
-    EXPECT_EQ(NumeroDoErro([] { TextoPadrao(nulo()); }), erros::UsoInvalidoNull);
+    EXPECT_EQ(NumeroDoErro([] { TextoPadrao(nulo()); }), kadrel::erros::UsoInvalidoNull);
 }
 
 TEST(TextoFixo, PointAndLeadingBlank)
@@ -299,10 +299,10 @@ TEST(Conversoes, TextToNumberUnderTheBrazilianSettings)
     }
     for (const char* ruim : {"abc", "", "1,2,3", "1.23.4", "12a", "1..2"}) {
         SCOPED_TRACE(ruim);
-        EXPECT_EQ(NumeroDoErro([&] { ParaDouble(QString::fromUtf8(ruim)); }), erros::TipoIncompativel);
+        EXPECT_EQ(NumeroDoErro([&] { ParaDouble(QString::fromUtf8(ruim)); }), kadrel::erros::TipoIncompativel);
         EXPECT_FALSE(EhNumerico(QString::fromUtf8(ruim)));
     }
-    EXPECT_EQ(NumeroDoErro([] { ParaDouble(nulo()); }), erros::UsoInvalidoNull);
+    EXPECT_EQ(NumeroDoErro([] { ParaDouble(nulo()); }), kadrel::erros::UsoInvalidoNull);
 }
 
 TEST(Conversoes, WholeNumbersRoundHalvesToEvenAndCheckTheirRange)
@@ -319,9 +319,9 @@ TEST(Conversoes, WholeNumbersRoundHalvesToEvenAndCheckTheirRange)
         EXPECT_EQ(ParaInteiro(c.valor), c.esperado);
     }
     EXPECT_EQ(ParaInteiro(32767.4), 32767);
-    EXPECT_EQ(NumeroDoErro([] { ParaInteiro(32767.5); }), erros::Estouro);
-    EXPECT_EQ(NumeroDoErro([] { ParaLong(QStringLiteral("3000000000")); }), erros::Estouro);
-    EXPECT_EQ(NumeroDoErro([] { ParaLong(QStringLiteral("x")); }), erros::TipoIncompativel);
+    EXPECT_EQ(NumeroDoErro([] { ParaInteiro(32767.5); }), kadrel::erros::Estouro);
+    EXPECT_EQ(NumeroDoErro([] { ParaLong(QStringLiteral("3000000000")); }), kadrel::erros::Estouro);
+    EXPECT_EQ(NumeroDoErro([] { ParaLong(QStringLiteral("x")); }), kadrel::erros::TipoIncompativel);
 }
 
 TEST(Conversoes, ValReadsTheLeadingNumber)
@@ -362,7 +362,7 @@ TEST(Conversoes, DatesAreReadDayFirst)
         EXPECT_EQ(lida.value_or(QDateTime()), c.esperado);
         EXPECT_EQ(EhData(QString::fromUtf8(c.texto)), c.esperado.isValid());
     }
-    EXPECT_EQ(NumeroDoErro([] { ParaData(QStringLiteral("abc")); }), erros::TipoIncompativel);
+    EXPECT_EQ(NumeroDoErro([] { ParaData(QStringLiteral("abc")); }), kadrel::erros::TipoIncompativel);
     EXPECT_EQ(ParaData(45292.5), QDateTime(QDate(2024, 1, 1), QTime(12, 0)));
 }
 
@@ -428,7 +428,7 @@ TEST(Formata, ValoresSemNumeroOuSemDataFicamVazios)
     }
     for (const double v : {inf, -inf, nan, 1e308, 1e15, 2958466.0, -657435.0}) {
         SCOPED_TRACE(v);
-        EXPECT_EQ(NumeroDoErro([&] { ParaData(v); }), erros::Estouro);
+        EXPECT_EQ(NumeroDoErro([&] { ParaData(v); }), kadrel::erros::Estouro);
     }
     EXPECT_EQ(ParaData(2958465.0), QDateTime(QDate(9999, 12, 31), QTime(0, 0)));
     EXPECT_TRUE(EhPadraoData(u"dd/mm/yyyy hh:mm"_s));

@@ -372,7 +372,7 @@ TEST(DialogoComum, CancelarComCancelErrorLevantaOErro)
     EXPECT_FALSE(cmdlg.ShowSave());
     EXPECT_EQ(cmdlg.FileName, "x");
     cmdlg.CancelError = true;
-    EXPECT_EQ(NumeroDoErro([&] { cmdlg.ShowSave(); }), erros::DialogoCancelado);
+    EXPECT_EQ(NumeroDoErro([&] { cmdlg.ShowSave(); }), kadrel::erros::DialogoCancelado);
     EXPECT_EQ(cmdlg.FileName, "x");
 }
 
