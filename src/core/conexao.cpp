@@ -36,9 +36,6 @@ constexpr int FimServidorMudo = 4;
 constexpr int FimBancoInvalido = 5;
 constexpr int FimBancoEmUso = 6;
 
-// Seconds the first look at a database waits for another program's lock
-// before it says so (the program has no window yet).
-constexpr int EsperaNoInicio = 3;
 
 // A table that every database of the suite holds (the forms registry, the
 // first thing the program writes).
@@ -543,7 +540,7 @@ std::optional<bool> Conectando::estrutura()
         return std::nullopt;
     QString problema;
     // A short wait for another program's lock, then the question.
-    const int tempo = std::exchange(conexao_.CommandTimeout, EsperaNoInicio);
+    const int tempo = std::exchange(conexao_.CommandTimeout, EsperaBancoNoInicio());
     for (;;) {
         try {
             problema = problemaDoBanco(conexao_);
@@ -611,6 +608,12 @@ void Conectando::ambiente()
 }
 
 } // namespace
+
+int& EsperaBancoNoInicio()
+{
+    static int segundos = 3;
+    return segundos;
+}
 
 bool ConectaBanco(ado::Conexao& ConexaoAdo)
 {

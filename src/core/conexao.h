@@ -15,6 +15,10 @@ namespace kadrel {
 // through EncerraPrograma (core/fim_programa.h).
 bool ConectaBanco(ado::Conexao& ConexaoAdo);
 
+// Seconds the first look at a database waits for another program's lock
+// before it asks Repetir or Cancelar (the program has no window yet).
+int& EsperaBancoNoInicio();
+
 // The INI file names a database: it exists and its section "Banco de Dados"
 // gives the kind ("Nome"). A file without it is taken for a missing one.
 bool IniTemBanco(const QString& ArquivoIni);

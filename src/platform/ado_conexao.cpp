@@ -253,6 +253,12 @@ int& EsperaBloqueioSemTempoLimite()
     return segundos;
 }
 
+int& EsperaBloqueioNaAbertura()
+{
+    static int segundos = 1;
+    return segundos;
+}
+
 bool OrigemDoProvedor(const QString& origem)
 {
     return origem == u"ado" || QSqlDatabase::drivers().contains(origem);
@@ -555,6 +561,11 @@ void preparaSqlite(Conexao& conexao, Conexao::Interno& d, Erros& erros, const QS
         d.sqlite = *static_cast<sqlite3* const*>(h.constData());
     if (!d.sqlite)
         return;
+    // The open's own looks (the file's size, its version) wait little for
+    // another program's lock; each statement then waits its command time-out.
+    d.esperaBloqueio = EsperaBloqueioNaAbertura();
+    d.esperaDeComando = false;
+    sqlite3_busy_handler(d.sqlite, aguardaBloqueio, &d);
     try {
         esquema::ConverteSQLiteAnterior(d.sqlite, fonte);
     } catch (const Erro& e) {
@@ -563,11 +574,6 @@ void preparaSqlite(Conexao& conexao, Conexao::Interno& d, Erros& erros, const QS
         d.falha(erros, e.numero(), e.descricao());
     }
     sqlite3_progress_handler(d.sqlite, 10000, progressoSqlite, &d);
-    // The open's own looks (the file's size) wait little for another
-    // program's lock; each statement then waits its command time-out.
-    d.esperaBloqueio = 1;
-    d.esperaDeComando = false;
-    sqlite3_busy_handler(d.sqlite, aguardaBloqueio, &d);
     sqlite::RegistraFuncoes(d.sqlite);
     sqlite::DimensionaCache(d.sqlite);
 }

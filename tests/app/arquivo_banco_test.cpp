@@ -5,6 +5,7 @@
 #include "accounting_config/ctb_conf.h"
 #include "accounting_export/ctb_exp_lancto_cont.h"
 #include "core/arquivo_exportacao.h"
+#include "core/conexao.h"
 #include "core/estado.h"
 #include "core/trata_erro.h"
 #include "fiscal_export/operacoes_form.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using namespace kadrel;
@@ -159,6 +161,14 @@ TEST_F(ArquivoBanco, DatabaseInUseAtStartAsksRepetirOrCancelar)
     if (!outro->disponivel())
         GTEST_SKIP() << outro->motivo().toStdString();
     outro->LiberaApos(30);   // a wait without end would hold the test for ever
+    // The start's waits (3 s, and 1 s for each look of the open) made short:
+    // what is checked is what follows them.
+    const int noInicio = std::exchange(EsperaBancoNoInicio(), 1);
+    const int naAbertura = std::exchange(ado::EsperaBloqueioNaAbertura(), 0);
+    const auto voltaEsperas = qScopeGuard([&] {
+        EsperaBancoNoInicio() = noInicio;
+        ado::EsperaBloqueioNaAbertura() = naAbertura;
+    });
     dialogos.Responde(respostas::Cancelar);
     QElapsedTimer tempo;
     tempo.start();
