@@ -428,7 +428,10 @@ TEST_P(ReducoesMotores, ReducoesDoPeriodoLidasAdiante)
         QThread::msleep(5);
     form->Gera4000_Reducoes();
     comparaGolden(u"reducoes_df.txt"_s);
-    EXPECT_GE(antecipadas.tomadas(), 5);
+    // Four of them: no reduction of the first week has 4015 details, so its read
+    // is never asked for. The reads the run queues itself are taken only when a
+    // connection started them in time, which the machine's load decides.
+    EXPECT_GE(antecipadas.tomadas(), 4);
 }
 
 } // namespace kadrel::teste
