@@ -490,8 +490,8 @@ void CTB_CONF::EfetuaBloqueio()
                                            {QStringLiteral("CD_EMP"), QStringLiteral("CD_FILIAL"),
                                             QStringLiteral("DT_EXPORT"), QStringLiteral("LIBERADO"),
                                             QStringLiteral("CD_USU_FECHAMENTO"), QStringLiteral("DT_FECHAMENTO")},
-                                           {EmpresaSql(), QString::number(filial), literal, QStringLiteral("'N'"), usuario,
-                                            hoje});
+                                           {EmpresaSql(), QString::number(filial), literal, QStringLiteral("'N'"),
+                                            usuario, hoje});
                         else
                             AlteraRegistro(QStringLiteral("CTB_CONTROLE_EXPORTACAO"),
                                            {QStringLiteral("LIBERADO"), QStringLiteral("CD_USU_LIBERACAO"),

@@ -219,9 +219,10 @@ void CTB_CONF::MostraContasCaixa()
                             CondicaoEmpresa(u"PRC_FILIAL_GLB_DESP_REC_PARAM"_s)))
         return;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-        MSHCNTPARAM->AddItem(Formata(rs.Fields(QStringLiteral("CD_FILIAL")).Value(), QStringLiteral("000")) + QLatin1Char('\t')
-                             + TextoCampo(rs, QStringLiteral("NM_FANT")) + QLatin1Char('\t') + TextoCampo(rs, QStringLiteral("DS_CNT"))
-                             + QLatin1Char('\t') + TextoCampo(rs, QStringLiteral("CD_DESP_REC")));
+        MSHCNTPARAM->AddItem(Formata(rs.Fields(QStringLiteral("CD_FILIAL")).Value(), QStringLiteral("000"))
+                             + QLatin1Char('\t') + TextoCampo(rs, QStringLiteral("NM_FANT")) + QLatin1Char('\t')
+                             + TextoCampo(rs, QStringLiteral("DS_CNT")) + QLatin1Char('\t')
+                             + TextoCampo(rs, QStringLiteral("CD_DESP_REC")));
     MSHCNTPARAM->RemoveItem(1);
     ajustaColunas(*MSHCNTPARAM);
 }
@@ -378,8 +379,7 @@ bool CTB_CONF::GravaCentroCustoCaixa()
         e.CamposGravacao = {QStringLiteral("CD_EMP"), QStringLiteral("CD_DESP_REC"), QStringLiteral("CD_CENTRO_CTB"),
                             QStringLiteral("CD_FILIAL"), QStringLiteral("CD_USU")};
         e.ValoresGravacao = {EmpresaSql(), QString::number(qint64(ValorNumerico(codigo))),
-                             QString::number(qint64(ValorNumerico(centro))), filial,
-                             QString::number(e.UsuarioAtual)};
+                             QString::number(qint64(ValorNumerico(centro))), filial, QString::number(e.UsuarioAtual)};
         if (!InsereRegistro(QStringLiteral("PDV_VD_GLB_DESP_REC_CTB_CENTRO_CUSTO"), e.CamposGravacao, e.ValoresGravacao))
             return false;
     }

@@ -105,7 +105,6 @@ private:
 };
 
 
-
 // A code typed by the user as it goes into SQL: its leading number (Val),
 // never the text itself.
 qint64 codigoDe(const QString& texto) { return qint64(ValorNumerico(texto)); }
@@ -526,7 +525,9 @@ bool gravaContaIndividual(const ContaIndividual& c)
         valores << c.flag;
     }
     if (c.nova)
-        return InsereRegistro(c.tabela, QVariantList{QStringLiteral("CD_EMP"), c.campoCodigo, QStringLiteral("TP_CNT_CTB")} + nomes,
+        return InsereRegistro(c.tabela,
+                              QVariantList{QStringLiteral("CD_EMP"), c.campoCodigo, QStringLiteral("TP_CNT_CTB")}
+                                  + nomes,
                               QVariantList{EmpresaSql(), codigo, QStringLiteral("0")} + valores);
     return AlteraRegistro(c.tabela, nomes, valores,
                           CondicaoEmpresa() + QStringLiteral(" AND ") + c.campoCodigo + QStringLiteral(" = ") + codigo
@@ -572,10 +573,10 @@ bool gravaLinhasConta(VetorGrade& v, const QString& tabela, const QString& campo
                                     + codigo + tiposExcluidos))
                 return false;
             if (!InsereRegistro(tabela,
-                                {QStringLiteral("CD_EMP"), campoCodigo, QStringLiteral("TP_CNT_CTB"), QStringLiteral("CD_CTB_CNT"),
-                                 QStringLiteral("CD_CTB_CNT_RED")},
-                                {EmpresaSql(), codigo, QStringLiteral("0"), dialeto::TextoSql(Celula(v, r, 4).trimmed()),
-                                 reduzidaSql(Celula(v, r, 3))}))
+                                {QStringLiteral("CD_EMP"), campoCodigo, QStringLiteral("TP_CNT_CTB"),
+                                 QStringLiteral("CD_CTB_CNT"), QStringLiteral("CD_CTB_CNT_RED")},
+                                {EmpresaSql(), codigo, QStringLiteral("0"),
+                                 dialeto::TextoSql(Celula(v, r, 4).trimmed()), reduzidaSql(Celula(v, r, 3))}))
                 return false;
         }
         if (barra) {
@@ -809,12 +810,11 @@ bool CTB_CONF::GravaContasAdmCartao()
                 continue;
             // An administrator whose cells still hold the listed "0" has no account to store.
             const QString contaDigitada = Celula(v, r, 4).trimmed();
-            if (ValorNumerico(Celula(v, r, 3)) == 0
-                && (contaDigitada.isEmpty() || contaDigitada == QLatin1String("0")))
+            if (ValorNumerico(Celula(v, r, 3)) == 0 && (contaDigitada.isEmpty() || contaDigitada == QLatin1String("0")))
                 continue;
             const QString codigo = QString::number(codigoDe(c1));
-            const QString reduzida =
-                ValorNumerico(Celula(v, r, 3)) == 0 ? QStringLiteral("0") : reduzidaSql(Celula(v, r, 3));
+            const QString reduzida = ValorNumerico(Celula(v, r, 3)) == 0 ? QStringLiteral("0")
+                                                                         : reduzidaSql(Celula(v, r, 3));
             const QString conta = dialeto::TextoSql(Celula(v, r, 4) + QLatin1Char(' '));
             const QString condicao = CondicaoEmpresa() + QStringLiteral(" AND CD_CLI = ") + codigo
                 + QStringLiteral(" AND TP_CNT_CTB = ") + QString::number(tipo);

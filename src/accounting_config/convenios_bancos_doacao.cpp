@@ -285,7 +285,8 @@ bool CTB_CONF::GravaEntidadesDoacao()
         const qint64 reduzida = ReduzidaDaCelula(Celula(VetorEntidadesDoacao, r, 3));
         EstadoCore& e = EstadoDoCore();
         e.CamposGravacao = {QStringLiteral("CD_CTB_CNT"), QStringLiteral("CD_CTB_CNT_RED")};
-        e.ValoresGravacao = {dialeto::TextoSql(Celula(VetorEntidadesDoacao, r, 4).trimmed()), QString::number(reduzida)};
+        e.ValoresGravacao = {dialeto::TextoSql(Celula(VetorEntidadesDoacao, r, 4).trimmed()),
+                             QString::number(reduzida)};
         if (!AlteraRegistro(QStringLiteral("EST_ENTID_DOACAO"), e.CamposGravacao, e.ValoresGravacao,
                             CondicaoEmpresa() + QStringLiteral(" AND CD_ENTID = ")
                                 + QString::number(qint64(ValorNumerico(codigo)))))

@@ -215,14 +215,20 @@ void CTB_CONF::MostraContasFilial(int16_t CodFilial)
         if (!temLinha)
             continue;
         const QVariant reduzida = rs.Fields(QStringLiteral("CD_CTB_CNT_RED")).Value();
-        VetorContasFiliais.SetValue(i + 1, 2, EhVazioOuNulo(reduzida) || ParaDouble(reduzida) == 0 ? QString() : TextoAparado(reduzida));
+        VetorContasFiliais.SetValue(i + 1, 2,
+                                    EhVazioOuNulo(reduzida) || ParaDouble(reduzida) == 0 ? QString()
+                                                                                         : TextoAparado(reduzida));
         const QVariant conta = rs.Fields(QStringLiteral("CD_CTB_CNT")).Value();
         VetorContasFiliais.SetValue(i + 1, 3, EhVazioOuNulo(conta) ? QStringLiteral("0") : TextoAparado(conta));
         const QString centro = TextoAparado(rs.Fields(QStringLiteral("CD_CENTRO_CTB")).Value());
         const bool semCentro = centro.isEmpty() || ValorNumerico(centro) == 0;
         const QVariant redu = rs.Fields(QStringLiteral("CD_CENTRO_CTB_REDU")).Value();
-        VetorContasFiliais.SetValue(i + 1, 4, semCentro || EhVazioOuNulo(redu) ? QString() : Formata(redu, QStringLiteral("000000")));
-        VetorContasFiliais.SetValue(i + 1, 5, semCentro ? QString() : TextoAparado(rs.Fields(QStringLiteral("DS_CENTRO_CTB")).Value()));
+        VetorContasFiliais.SetValue(i + 1, 4,
+                                    semCentro || EhVazioOuNulo(redu) ? QString()
+                                                                     : Formata(redu, QStringLiteral("000000")));
+        VetorContasFiliais.SetValue(i + 1, 5,
+                                    semCentro ? QString()
+                                              : TextoAparado(rs.Fields(QStringLiteral("DS_CENTRO_CTB")).Value()));
         VetorContasFiliais.SetValue(i + 1, 6, TextoAparado(rs.Fields(QStringLiteral("CD_FILIAL")).Value()));
         VetorContasFiliais.SetValue(i + 1, 7, semCentro ? QString() : centro);
         rs.MoveNext();
@@ -428,10 +434,12 @@ bool CTB_CONF::GravaContasFiliais()
                 continue;
             const QString tipo = TextoAparado(VetorContasFiliais.Value(i, 1));
             const QString centro = TextoAparado(VetorContasFiliais.Value(i, 7));
-            const bool comCentro = ValorNumerico(TextoAparado(VetorContasFiliais.Value(i, 4))) != 0 && !centro.isEmpty();
+            const bool comCentro = ValorNumerico(TextoAparado(VetorContasFiliais.Value(i, 4))) != 0
+                && !centro.isEmpty();
             InsereRegistro(QStringLiteral("PRC_FILIAL_CNT_CTB"),
                            {QStringLiteral("CD_EMP"), QStringLiteral("CD_FILIAL"), QStringLiteral("TP_CNT_CTB"),
-                            QStringLiteral("CD_CTB_CNT_RED"), QStringLiteral("CD_CTB_CNT"), QStringLiteral("CD_CENTRO_CTB")},
+                            QStringLiteral("CD_CTB_CNT_RED"), QStringLiteral("CD_CTB_CNT"),
+                            QStringLiteral("CD_CENTRO_CTB")},
                            {EmpresaSql(), QString::number(qint64(ValorNumerico(filial))),
                             QString::number(qint64(ValorNumerico(tipo))), QString::number(qint64(valor)),
                             dialeto::TextoSql(TextoAparado(VetorContasFiliais.Value(i, 3))),

@@ -294,8 +294,9 @@ void CTB_CONF::MostraContasNatureza()
     if (SelecionaRegistros(RegistrosTela, QStringLiteral("GLB_MOV_OP "),
                            QStringLiteral("GLB_MOV_OP.CD_MOV_OP, GLB_MOV_OP.DS_MOV_OP"),
                            QStringLiteral("GLB_MOV_OP.CD_MOV_OP = ") + natureza))
-        LBL_DS_MOV_OP->setText(Formata(RegistrosTela.Fields(QStringLiteral("CD_MOV_OP")).Value(), QStringLiteral("00000"))
-                               + QStringLiteral(" - ") + textoCampoAparado(RegistrosTela, QStringLiteral("DS_MOV_OP")));
+        LBL_DS_MOV_OP->setText(
+            Formata(RegistrosTela.Fields(QStringLiteral("CD_MOV_OP")).Value(), QStringLiteral("00000"))
+            + QStringLiteral(" - ") + textoCampoAparado(RegistrosTela, QStringLiteral("DS_MOV_OP")));
 
     const QString tipoBanco = EstadoDoCore().TipoBanco;
     QStringList campos = {QStringLiteral("CD_CTB_CNT_DEB"), QStringLiteral("CD_CTB_CNT_RED_DEB"),
@@ -371,7 +372,8 @@ void CTB_CONF::AplicaContaPlano(bool Debito)
                             CondicaoEmpresa() + QStringLiteral(" AND CD_DESP_REC = ")
                                 + numeroSql(escolhido, QStringLiteral("Conta"))))
         return;
-    (Debito ? TXT_NR_CONTA_MOV_OP_DEB : TXT_NR_CONTA_MOV_OP_CRED)->setText(textoCampoAparado(RegistrosTela, QStringLiteral("NR_CNT")));
+    (Debito ? TXT_NR_CONTA_MOV_OP_DEB : TXT_NR_CONTA_MOV_OP_CRED)
+        ->setText(textoCampoAparado(RegistrosTela, QStringLiteral("NR_CNT")));
     (Debito ? TXT_NR_CONTA_RED_MOV_OP_DEB : TXT_NR_CONTA_RED_MOV_OP_CRED)
         ->setText(textoCampoAparado(RegistrosTela, QStringLiteral("CD_CNT_CTB_RED")));
     lbl->setText(lbl->text() + QLatin1Char(' ') + textoCampoAparado(RegistrosTela, QStringLiteral("CD_DESP_REC")));

@@ -223,8 +223,8 @@ private:
 
     void lancamento(const QString& contaDebito, const QString& contaCredito)
     {
-        saida_.Linha(u"L;"_s + TextoCentavos(centavos_, false) + u';' + CampoLimpo(ContaNoPadrao(contaDebito), u";") + u';'
-                     + CampoLimpo(ContaNoPadrao(contaCredito), u";") + u';' + historico_);
+        saida_.Linha(u"L;"_s + TextoCentavos(centavos_, false) + u';' + CampoLimpo(ContaNoPadrao(contaDebito), u";")
+                     + u';' + CampoLimpo(ContaNoPadrao(contaCredito), u";") + u';' + historico_);
     }
 
     // The row's date texts, made again only when the date changes.

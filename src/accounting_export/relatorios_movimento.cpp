@@ -92,7 +92,10 @@ bool Contem(const QVariant& v, const QString& texto)
     return !EhNulo(v) && !EhVazio(v) && v.toString().contains(texto, Qt::CaseInsensitive);
 }
 
-double NumeroOuZero(const QVariant& v) { return EhNulo(v) || EhVazio(v) || !EhNumerico(v) ? 0 : ParaDouble(v); }
+double NumeroOuZero(const QVariant& v)
+{
+    return EhNulo(v) || EhVazio(v) || !EhNumerico(v) ? 0 : ParaDouble(v);
+}
 
 } // namespace
 
@@ -163,7 +166,8 @@ static void MontaEST100(Relatorio* r)
         Item& alerta = e.item(u"shpAlerta"_s);
         Item& alerta2 = e.item(u"shpAlerta2"_s);
         alerta.visivel = Contem(e.Valor(u"CD_CNT"_s), u"Sem"_s) || Contem(e.Valor(u"CD_CNT_DEBITO"_s), u"Sem"_s);
-        alerta2.visivel = NumeroOuZero(e.Valor(u"VLR_CENTRO_CUSTO"_s)) == 0 && NumeroOuZero(e.Valor(u"CNT_CENTRO_CUSTO"_s)) == 1;
+        alerta2.visivel = NumeroOuZero(e.Valor(u"VLR_CENTRO_CUSTO"_s)) == 0
+            && NumeroOuZero(e.Valor(u"CNT_CENTRO_CUSTO"_s)) == 1;
     };
 
     Secao& det = r->Detalhe();

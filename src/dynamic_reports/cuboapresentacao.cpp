@@ -486,7 +486,8 @@ bool CUBOAPRESENTACAO::CarregaApresentacao(const QString& NomeFrmChamou, ado::Re
             AvisaForaDoRelatorio(fora);
             fora.clear();
             if (!RsResult)
-                throw Erro(kadrel::erros::ObjetoNaoDefinido, OrigemCuboApresentacao, QStringLiteral("Consulta não informada para o cubo."));
+                throw Erro(kadrel::erros::ObjetoNaoDefinido, OrigemCuboApresentacao,
+                           QStringLiteral("Consulta não informada para o cubo."));
             c.Vincula(*RsResult);
             dadosDaTela_.clear();
         } else if (!Arquivo.isEmpty()) {

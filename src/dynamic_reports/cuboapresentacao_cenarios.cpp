@@ -117,7 +117,8 @@ struct ArquivosTemporarios {
     void exige() const
     {
         if (!pasta.isValid())
-            throw Erro(kadrel::erros::AcessoArquivo, OrigemCuboApresentacao, u"Não foi possível criar a pasta temporária: "_s + pasta.errorString());
+            throw Erro(kadrel::erros::AcessoArquivo, OrigemCuboApresentacao,
+                       u"Não foi possível criar a pasta temporária: "_s + pasta.errorString());
     }
 };
 
@@ -125,7 +126,8 @@ QByteArray LeArquivo(const QString& caminho)
 {
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly))
-        throw Erro(kadrel::erros::AcessoArquivo, OrigemCuboApresentacao, u"Não foi possível ler o arquivo \""_s + caminho + u"\"."_s);
+        throw Erro(kadrel::erros::AcessoArquivo, OrigemCuboApresentacao,
+                   u"Não foi possível ler o arquivo \""_s + caminho + u"\"."_s);
     return f.readAll();
 }
 
@@ -133,7 +135,8 @@ void GravaArquivo(const QString& caminho, const QByteArray& bytes)
 {
     QFile f(caminho);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        throw Erro(kadrel::erros::AcessoArquivo, OrigemCuboApresentacao, u"Não foi possível gravar o arquivo \""_s + caminho + u"\"."_s);
+        throw Erro(kadrel::erros::AcessoArquivo, OrigemCuboApresentacao,
+                   u"Não foi possível gravar o arquivo \""_s + caminho + u"\"."_s);
 }
 
 // The server's date and time as the columns take it.

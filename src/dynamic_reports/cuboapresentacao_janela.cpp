@@ -148,8 +148,9 @@ void CUBOAPRESENTACAO::montaJanela()
     Chart2 = new GraficoCubo(u"Chart2"_s, this);
     Chart2->hide();
     for (GraficoCubo* g : {Chart1, Chart2})
-        Conecta(g, &GraficoCubo::Tecla, this,
-                [this](int tecla, int shift) { LimiteDeErro([&] { Chart_KeyDown(tecla, shift); }, {.tela = OrigemCuboApresentacao}); });
+        Conecta(g, &GraficoCubo::Tecla, this, [this](int tecla, int shift) {
+            LimiteDeErro([&] { Chart_KeyDown(tecla, shift); }, {.tela = OrigemCuboApresentacao});
+        });
 
     Conecta(ContourCubeX1, &ControleCubo::BotaoMouse, this,
             [this](int botao, QPoint) { ContourCubeX1_BotaoMouse(botao); });
@@ -215,8 +216,9 @@ void CUBOAPRESENTACAO::montaBarraGrafico()
     if (auto* b = qobject_cast<QToolButton*>(ChartToolBar->widgetForAction(estilo)))
         b->setPopupMode(QToolButton::MenuButtonPopup);
     ligaBotoesGrafico();
-    Conecta(MenuEstilo, &QMenu::triggered, this,
-            [this](QAction* item) { LimiteDeErro([&] { ChartToolBar_ButtonMenuClick(item); }, {.tela = OrigemCuboApresentacao}); });
+    Conecta(MenuEstilo, &QMenu::triggered, this, [this](QAction* item) {
+        LimiteDeErro([&] { ChartToolBar_ButtonMenuClick(item); }, {.tela = OrigemCuboApresentacao});
+    });
 }
 
 // The description and the scenario's name beside the chart bar, below the grid bar.

@@ -213,7 +213,9 @@ EscalaEixo& GraficoCubo::Eixo(int identificador)
     case 0: return eixos_[0];
     case 1: return eixos_[1];
     case 3: return eixos_[2];
-    default: throw Erro(kadrel::erros::ArgumentoInvalido, OrigemGrafico, QStringLiteral("Eixo inexistente: %1.").arg(identificador));
+    default:
+        throw Erro(kadrel::erros::ArgumentoInvalido, OrigemGrafico,
+                   QStringLiteral("Eixo inexistente: %1.").arg(identificador));
     }
 }
 
@@ -235,7 +237,8 @@ void GraficoCubo::AplicaEixos()
 void GraficoCubo::DefineGrade(int niveisRotuloLinha, int niveisRotuloColuna, int linhas, int colunas)
 {
     if (niveisRotuloLinha < 0 || niveisRotuloColuna < 0 || linhas < 0 || colunas < 0)
-        throw Erro(kadrel::erros::ArgumentoInvalido, OrigemGrafico, QStringLiteral("Tamanho inválido para os dados do gráfico."));
+        throw Erro(kadrel::erros::ArgumentoInvalido, OrigemGrafico,
+                   QStringLiteral("Tamanho inválido para os dados do gráfico."));
     niveisLinha_ = niveisRotuloLinha;
     niveisColuna_ = niveisRotuloColuna;
     linhas_ = linhas;
@@ -249,7 +252,8 @@ void GraficoCubo::DefineGrade(int niveisRotuloLinha, int niveisRotuloColuna, int
 void GraficoCubo::confere(int linha, int coluna) const
 {
     if (linha < 1 || linha > linhas_ || coluna < 1 || coluna > colunas_)
-        throw Erro(kadrel::erros::ArgumentoInvalido, OrigemGrafico, QStringLiteral("Posição fora dos dados do gráfico."));
+        throw Erro(kadrel::erros::ArgumentoInvalido, OrigemGrafico,
+                   QStringLiteral("Posição fora dos dados do gráfico."));
 }
 
 void GraficoCubo::DefineRotuloLinha(int linha, int nivel, const QString& texto)

@@ -76,7 +76,8 @@ void GeracaoFiscal::Gera0150_UnidadesdeMedida()
     // The units have no key: ordered on all their columns, codes first.
     const QString ordem = dialeto::NulosPrimeiro(EstadoDoCore().TipoBanco, u"CD_UN"_s) + u", "_s
         + dialeto::NulosPrimeiro(EstadoDoCore().TipoBanco, u"CD_EMP"_s) + u", "_s
-        + dialeto::NulosPrimeiro(EstadoDoCore().TipoBanco, u"CD_CTR_UN"_s) + u", "_s + dialeto::OrdemExata(EstadoDoCore().TipoBanco, u"DS_UN"_s);
+        + dialeto::NulosPrimeiro(EstadoDoCore().TipoBanco, u"CD_CTR_UN"_s) + u", "_s
+        + dialeto::OrdemExata(EstadoDoCore().TipoBanco, u"DS_UN"_s);
     escreveCadastro(*this, QStringLiteral("DS_UN"), QStringLiteral("EST_PROD_UN_MED"), QString(), ordem,
                     [this](ado::Recordset& rs) {
                         const QString un = campo(rs, "DS_UN");

@@ -21,9 +21,15 @@ QVariant Nulo();
 inline bool EhNulo(const QVariant& v) { return v.isValid() && v.isNull(); }
 inline bool EhVazio(const QVariant& v) { return !v.isValid(); }
 // A field or cell left blank: unset or NULL.
-inline bool EhVazioOuNulo(const QVariant& v) { return EhVazio(v) || EhNulo(v); }
+inline bool EhVazioOuNulo(const QVariant& v)
+{
+    return EhVazio(v) || EhNulo(v);
+}
 // The value's text, nothing for a blank one.
-inline QString TextoDoValor(const QVariant& v) { return EhVazioOuNulo(v) ? QString() : v.toString(); }
+inline QString TextoDoValor(const QVariant& v)
+{
+    return EhVazioOuNulo(v) ? QString() : v.toString();
+}
 
 // Whether the value is held as an integer of any width, or as any number (an
 // integer, a floating value or a Decimal).

@@ -213,7 +213,8 @@ bool VerificaBloqueioContabil(const QDate& Data, int32_t CodFilial, const QStrin
 {
     const int32_t filial = CodFilial == 0 ? BuscaFilialMatriz() : CodFilial;
     const QString literal = literalDe(Data);
-    QString condicao = u"CD_EMP ="_s + NumeroSql(EstadoDoCore().EmpresaAtual) + u" AND CD_FILIAL = "_s + NumeroSql(filial);
+    QString condicao = u"CD_EMP ="_s + NumeroSql(EstadoDoCore().EmpresaAtual) + u" AND CD_FILIAL = "_s
+        + NumeroSql(filial);
     condicao += DataExata != 0 ? u" AND DT_EXPORT = "_s + literal
                                : u" AND DT_EXPORT >= "_s + literal + u" AND LIBERADO = 'N'"_s;
 
@@ -285,7 +286,8 @@ bool VerificaInicioSistema(int32_t CodFilial, const QString& Data)
 
 QString DataInicioFilial(int16_t CodFilial)
 {
-    const QString condicao = u"CD_EMP ="_s + NumeroSql(EstadoDoCore().EmpresaAtual) + u" AND CD_FILIAL ="_s + NumeroSql(CodFilial);
+    const QString condicao = u"CD_EMP ="_s + NumeroSql(EstadoDoCore().EmpresaAtual) + u" AND CD_FILIAL ="_s
+        + NumeroSql(CodFilial);
     ado::Recordset rs;
     if (!SelecionaPelasPartes(rs, u"DT_INI_SISTEMA"_s, u"PRC_FILIAL"_s, condicao))
         return {};
@@ -298,13 +300,13 @@ void RegistraExportacao(int32_t CodFilial, const QString& Data, int16_t TipoExpo
     auto& e = EstadoDoCore();
     const QString literal = literalDe(Data);
     // Only this export kind's control row of the day is replaced; the other kinds keep theirs.
-    e.CondicaoPesquisa = u"CD_EMP="_s + NumeroSql(e.EmpresaAtual) + u" AND CD_FILIAL="_s + NumeroSql(CodFilial) + u" AND DT_EXP="_s
-        + literal + u" AND TP_EXP="_s + NumeroSql(TipoExportacao);
+    e.CondicaoPesquisa = u"CD_EMP="_s + NumeroSql(e.EmpresaAtual) + u" AND CD_FILIAL="_s + NumeroSql(CodFilial)
+        + u" AND DT_EXP="_s + literal + u" AND TP_EXP="_s + NumeroSql(TipoExportacao);
     ExcluiRegistro(u"CTB_EXP_CTR"_s, e.CondicaoPesquisa);
 
     e.CamposGravacao = {u"CD_EMP"_s, u"CD_FILIAL"_s, u"DT_EXP"_s, u"TP_EXP"_s, u"DT_CAD"_s, u"CD_USU"_s, u"LIBERADO"_s};
-    e.ValoresGravacao = {NumeroSql(e.EmpresaAtual), NumeroSql(CodFilial),   literal,    NumeroSql(TipoExportacao),
-                         FormataDataBanco(), NumeroSql(e.UsuarioAtual), u"'N'"_s};
+    e.ValoresGravacao = {NumeroSql(e.EmpresaAtual), NumeroSql(CodFilial),      literal, NumeroSql(TipoExportacao),
+                         FormataDataBanco(),        NumeroSql(e.UsuarioAtual), u"'N'"_s};
     InsereRegistro(u"CTB_EXP_CTR"_s, e.CamposGravacao, e.ValoresGravacao);
 }
 

@@ -269,7 +269,8 @@ bool UsuarioAutorizadoFilial(int32_t CodUsuario, int32_t CodFilial)
     ado::Recordset rs;
     if (SelecionaRegistros(rs, u"GLB_USU_FILIAL"_s, u"CD_FILIAL"_s,
                            u" CD_EMP ="_s + NumeroSql(c.EmpresaAtual) + u" AND CD_FILIAL ="_s
-                               + NumeroSql(CodFilial == 0 ? c.FilialAtual : CodFilial) + u" AND CD_USU ="_s + NumeroSql(CodUsuario)))
+                               + NumeroSql(CodFilial == 0 ? c.FilialAtual : CodFilial) + u" AND CD_USU ="_s
+                               + NumeroSql(CodUsuario)))
         return true;
     MsgInconsistencia(CodFilial != 0 ? u"Usuário não autorizado a efetuar lançamentos na filial solicitada!"_s
                                      : u"Usuário não autorizado a entrar na filial solicitada!"_s);

@@ -54,8 +54,8 @@ bool membroPrivilegioTotal(int32_t codUsuario)
 {
     ado::Recordset rs;
     return SelecionaPelasPartes(rs, u"GLB_GRP_USU.TD_PRIV"_s, u"GLB_GRP_USU,GLB_USU_GRP"_s,
-                     u"GLB_GRP_USU.CD_GRP = GLB_USU_GRP.CD_GRP AND "_s + u"GLB_GRP_USU.TD_PRIV = 1 AND "_s
-                         + u"GLB_USU_GRP.CD_USU ="_s + NumeroSql(codUsuario));
+                                u"GLB_GRP_USU.CD_GRP = GLB_USU_GRP.CD_GRP AND "_s + u"GLB_GRP_USU.TD_PRIV = 1 AND "_s
+                                    + u"GLB_USU_GRP.CD_USU ="_s + NumeroSql(codUsuario));
 }
 
 QString nomeComputador()
@@ -90,7 +90,8 @@ void registraProcedimento(const QString& nomeForm, int32_t codProcedimento, cons
                                              u"CD_FRM = "_s + NumeroSql(codFrm) + u" AND CD_OUTR_PROCD = "_s
                                                  + NumeroSql(codProcedimento));
     if (EhVazio(ligacao) || ParaDouble(ligacao) == 0)
-        insere(u"GLB_PROCD_OUTR_GLB_FRMS"_s, {u"CD_FRM"_s, u"CD_OUTR_PROCD"_s}, {NumeroSql(codFrm), NumeroSql(codProcedimento)});
+        insere(u"GLB_PROCD_OUTR_GLB_FRMS"_s, {u"CD_FRM"_s, u"CD_OUTR_PROCD"_s},
+               {NumeroSql(codFrm), NumeroSql(codProcedimento)});
 }
 
 int16_t pedeAutorizacaoProcedimento(int32_t codProcedimento, const QString& descricao, int16_t parametro,
@@ -191,9 +192,9 @@ bool VerificaPermissao(int32_t CodUsuario, int32_t AcaoPermissao, const QString&
             return false;
         }
         if (SelecionaPelasPartes(rs, u"GLB_USU_GRP.CD_GRP"_s, u"GLB_USU_GRP,GLB_GRP_USU_AUTR"_s,
-                      u"GLB_USU_GRP.CD_GRP = GLB_GRP_USU_AUTR.CD_GRP "_s + u" AND GLB_USU_GRP.CD_USU = "_s
-                          + NumeroSql(CodUsuario) + u" AND GLB_GRP_USU_AUTR.CD_PROCD = "_s + NumeroSql(CodProcedimento)
-                          + u" AND GLB_GRP_USU_AUTR.TP_PROCD = 1 "_s)) {
+                                 u"GLB_USU_GRP.CD_GRP = GLB_GRP_USU_AUTR.CD_GRP "_s + u" AND GLB_USU_GRP.CD_USU = "_s
+                                     + NumeroSql(CodUsuario) + u" AND GLB_GRP_USU_AUTR.CD_PROCD = "_s
+                                     + NumeroSql(CodProcedimento) + u" AND GLB_GRP_USU_AUTR.TP_PROCD = 1 "_s)) {
             CursorNormal();
             return resultado;
         }
@@ -206,12 +207,12 @@ bool VerificaPermissao(int32_t CodUsuario, int32_t AcaoPermissao, const QString&
         return resultado;
     }
 
-    if (SelecionaPelasPartes(rs, u"GLB_PROCD.STS_PROCD"_s, u"GLB_GRP_USU, GLB_USU_GRP, GLB_PROCD, GLB_FRMS"_s,
-                  u"GLB_GRP_USU.CD_GRP = GLB_USU_GRP.CD_GRP AND"_s + u" GLB_GRP_USU.CD_GRP = GLB_PROCD.CD_GRP AND"_s
-                      + u" GLB_PROCD.CD_FRM = GLB_FRMS.CD_FRM AND"_s + u" GLB_USU_GRP.CD_USU ="_s + NumeroSql(CodUsuario)
-                      + u" AND GLB_GRP_USU.STS_GRP = 0"_s + u" AND GLB_PROCD.STS_PROCD= 1"_s
-                      + u" AND GLB_PROCD.PROCD = "_s + NumeroSql(AcaoPermissao) + u" AND GLB_FRMS.NM_FRM ="_s
-                      + dialeto::TextoSql(NomeForm.trimmed()))) {
+    if (SelecionaPelasPartes(
+            rs, u"GLB_PROCD.STS_PROCD"_s, u"GLB_GRP_USU, GLB_USU_GRP, GLB_PROCD, GLB_FRMS"_s,
+            u"GLB_GRP_USU.CD_GRP = GLB_USU_GRP.CD_GRP AND"_s + u" GLB_GRP_USU.CD_GRP = GLB_PROCD.CD_GRP AND"_s
+                + u" GLB_PROCD.CD_FRM = GLB_FRMS.CD_FRM AND"_s + u" GLB_USU_GRP.CD_USU ="_s + NumeroSql(CodUsuario)
+                + u" AND GLB_GRP_USU.STS_GRP = 0"_s + u" AND GLB_PROCD.STS_PROCD= 1"_s + u" AND GLB_PROCD.PROCD = "_s
+                + NumeroSql(AcaoPermissao) + u" AND GLB_FRMS.NM_FRM ="_s + dialeto::TextoSql(NomeForm.trimmed()))) {
         CursorNormal();
         return resultado;
     }
@@ -231,7 +232,8 @@ void RegistraForm(QWidget* Formulario, const QString& Sufixo, bool FormRelatorio
     ado::Recordset rs;
     if (!SelecionaPelasPartes(rs, u"GLB_FRMS.CD_FRM,GLB_FRMS.DS_CAPTION,GLB_FRMS.QT_ACESSOS"_s, u"GLB_FRMS"_s,
                    u" NM_FRM="_s + dialeto::TextoSql(nome))) {
-        const QString codigo = NumeroSql(qint64(ValorNumerico(ProximaSequencia(u"GLB_FRMS"_s, u"CD_FRM"_s, QString(), 0, 0))));
+        const QString codigo = NumeroSql(
+            qint64(ValorNumerico(ProximaSequencia(u"GLB_FRMS"_s, u"CD_FRM"_s, QString(), 0, 0))));
         insere(u"GLB_FRMS"_s,
                {u"CD_FRM"_s, u"NM_FRM"_s, u"DS_CAPTION"_s, u"TP_FRM"_s, u"QT_ACESSOS"_s, u"DT_ULT_ALT"_s},
                {codigo, dialeto::TextoSql(nome), dialeto::TextoSql(PrimeiraMaiuscula(legenda.trimmed())),
