@@ -63,9 +63,11 @@ constexpr int SemRegistroAtual = 3021;       // EOF or BOF: there is no current 
 // Seconds a statement waits for a lock another program holds on the
 // database: its command time-out, or this when it has none (0).
 int& EsperaBloqueioSemTempoLimite();
-// Seconds the open's own looks at an SQLite file (its version, its size) wait
-// for such a lock before the open goes on without them.
+// Seconds the open's own looks at an SQLite file (its size) wait for such a
+// lock before the open goes on without them; the look for an earlier version
+// of the file waits its own.
 int& EsperaBloqueioNaAbertura();
+int& EsperaBloqueioNaConversao();
 
 // True for the source the layer gives its own errors (the engine's driver, or
 // the layer itself): names of no meaning to a user.

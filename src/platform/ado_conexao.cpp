@@ -259,6 +259,12 @@ int& EsperaBloqueioNaAbertura()
     return segundos;
 }
 
+int& EsperaBloqueioNaConversao()
+{
+    static int segundos = 5;
+    return segundos;
+}
+
 bool OrigemDoProvedor(const QString& origem)
 {
     return origem == u"ado" || QSqlDatabase::drivers().contains(origem);
@@ -561,9 +567,10 @@ void preparaSqlite(Conexao& conexao, Conexao::Interno& d, Erros& erros, const QS
         d.sqlite = *static_cast<sqlite3* const*>(h.constData());
     if (!d.sqlite)
         return;
-    // The open's own looks (the file's size, its version) wait little for
-    // another program's lock; each statement then waits its command time-out.
-    d.esperaBloqueio = EsperaBloqueioNaAbertura();
+    // The look for an earlier version waits for another program's lock as it
+    // always has; the open's other looks (the file's size) wait little; each
+    // statement then waits its command time-out.
+    d.esperaBloqueio = EsperaBloqueioNaConversao();
     d.esperaDeComando = false;
     sqlite3_busy_handler(d.sqlite, aguardaBloqueio, &d);
     try {
@@ -573,6 +580,7 @@ void preparaSqlite(Conexao& conexao, Conexao::Interno& d, Erros& erros, const QS
         conexao.Close();
         d.falha(erros, e.numero(), e.descricao());
     }
+    d.esperaBloqueio = EsperaBloqueioNaAbertura();
     sqlite3_progress_handler(d.sqlite, 10000, progressoSqlite, &d);
     sqlite::RegistraFuncoes(d.sqlite);
     sqlite::DimensionaCache(d.sqlite);

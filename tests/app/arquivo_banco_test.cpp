@@ -161,13 +161,15 @@ TEST_F(ArquivoBanco, DatabaseInUseAtStartAsksRepetirOrCancelar)
     if (!outro->disponivel())
         GTEST_SKIP() << outro->motivo().toStdString();
     outro->LiberaApos(30);   // a wait without end would hold the test for ever
-    // The start's waits (3 s, and 1 s for each look of the open) made short:
-    // what is checked is what follows them.
+    // The start's waits (3 s; 5 s for the look for an earlier version, 1 s for
+    // the open's other looks) made short: what is checked is what follows them.
     const int noInicio = std::exchange(EsperaBancoNoInicio(), 1);
     const int naAbertura = std::exchange(ado::EsperaBloqueioNaAbertura(), 0);
+    const int naConversao = std::exchange(ado::EsperaBloqueioNaConversao(), 0);
     const auto voltaEsperas = qScopeGuard([&] {
         EsperaBancoNoInicio() = noInicio;
         ado::EsperaBloqueioNaAbertura() = naAbertura;
+        ado::EsperaBloqueioNaConversao() = naConversao;
     });
     dialogos.Responde(respostas::Cancelar);
     QElapsedTimer tempo;
