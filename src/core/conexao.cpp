@@ -362,6 +362,7 @@ private:
     void tomaValores();
     void credenciais();
     void abre();
+    void abreConexao();
     std::optional<bool> estrutura();
     void parametrosEmpresa();
     void ambiente();
@@ -372,6 +373,7 @@ private:
     bool tomando_ = false;  // this call takes the entry (the first of the process)
     uint8_t seguranca_ = 0; // the entry's "Security"
     bool abriu_ = false;    // this call opened the connection
+    bool emUso_ = false;    // another program held the database at the open
 };
 
 std::optional<bool> Conectando::executa(int passo)
@@ -525,11 +527,23 @@ void Conectando::abre()
         EncerraPrograma(FimServidorMudo);
     }
     conexao_.CursorLocation = ado::adUseClient;
+    try {
+        abreConexao();
+    } catch (const Erro& erro) {
+        // Another program holds the file: the next step asks, and opens it again.
+        if (erro.causa() != Causa::BancoEmUso)
+            throw;
+        emUso_ = true;
+    }
+    abriu_ = true;
+}
+
+void Conectando::abreConexao()
+{
     // The suite's PostgreSQL text names the user only: the entry's password goes
     // beside it, so that the data source's own never stands in for it.
     const bool senhaAParte = dialeto::MotorDe(e_.TipoBanco) == dialeto::Motor::PostgreSQL;
     conexao_.Open(e_.StringConexao, QString(), senhaAParte ? e_.SenhaBanco : QString());
-    abriu_ = true;
 }
 
 // A file or database that is not the suite's: one message and the end,
@@ -541,21 +555,26 @@ std::optional<bool> Conectando::estrutura()
     QString problema;
     // A short wait for another program's lock, then the question.
     const int tempo = std::exchange(conexao_.CommandTimeout, EsperaBancoNoInicio());
-    for (;;) {
-        try {
-            problema = problemaDoBanco(conexao_);
-            break;
-        } catch (const Erro& erro) {
-            if (erro.causa() != Causa::BancoEmUso) {
-                conexao_.CommandTimeout = tempo;
-                throw;
+    for (bool emUso = std::exchange(emUso_, false);; emUso = false) {
+        if (!emUso) {
+            try {
+                // Repetir opens the file again: an earlier version's is converted before anything reads it.
+                if (conexao_.State() == ado::adStateClosed)
+                    abreConexao();
+                problema = problemaDoBanco(conexao_);
+                break;
+            } catch (const Erro& erro) {
+                if (erro.causa() != Causa::BancoEmUso) {
+                    conexao_.CommandTimeout = tempo;
+                    throw;
+                }
             }
-            if (!repeteBancoEmUso()) {
-                conexao_.Close();
-                if (tomando_)
-                    EncerraPrograma(FimBancoEmUso);
-                return false;
-            }
+        }
+        conexao_.Close();
+        if (!repeteBancoEmUso()) {
+            if (tomando_)
+                EncerraPrograma(FimBancoEmUso);
+            return false;
         }
     }
     conexao_.CommandTimeout = tempo;

@@ -578,7 +578,7 @@ void preparaSqlite(Conexao& conexao, Conexao::Interno& d, Erros& erros, const QS
     } catch (const Erro& e) {
         d.sqlite = nullptr; // closed untouched: no statistics written into the file
         conexao.Close();
-        d.falha(erros, e.numero(), e.descricao());
+        d.falha(erros, e.numero(), e.descricao(), e.causa(), e.nomes());
     }
     d.esperaBloqueio = EsperaBloqueioNaAbertura();
     sqlite3_progress_handler(d.sqlite, 10000, progressoSqlite, &d);

@@ -185,12 +185,17 @@ struct ObjetoAntigo {
 
 class FalhaConversao : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit FalhaConversao(const std::string& texto, int resultado = SQLITE_ERROR)
+        : std::runtime_error(texto), codigo(resultado & 0xff)
+    {
+    }
+    // SQLite's primary result code of the step that failed.
+    int codigo;
 };
 
 [[noreturn]] void falhaSqlite(sqlite3* banco)
 {
-    throw FalhaConversao(sqlite3_errmsg(banco));
+    throw FalhaConversao(sqlite3_errmsg(banco), sqlite3_errcode(banco));
 }
 
 void executa(sqlite3* banco, const QString& sql)
@@ -219,15 +224,21 @@ bool consulta(sqlite3* banco, const char* sql, QList<QStringList>& linhas)
 bool movimentoSemChave(const QList<ObjetoAntigo>& objetos);
 
 // The tables, indexes and views whose text names the old collation, then the
-// movement table; none in a file that cannot be read (the connection's own
-// checks say what is wrong).
+// movement table; none in a file of other bytes or damaged (the connection's
+// own checks say what is wrong). A look that cannot read otherwise (another
+// program's lock) is no answer: it fails.
 QList<ObjetoAntigo> objetosAntigos(sqlite3* banco, bool& chaveMovimento)
 {
     QList<QStringList> linhas;
-    consulta(banco,
-             "SELECT type, name, sql FROM sqlite_master WHERE sql LIKE '%DATA!_HORA%' ESCAPE '!'"
-             " OR (type = 'table' AND name = 'CTB_EXP_MOV')",
-             linhas);
+    if (!consulta(banco,
+                  "SELECT type, name, sql FROM sqlite_master WHERE sql LIKE '%DATA!_HORA%' ESCAPE '!'"
+                  " OR (type = 'table' AND name = 'CTB_EXP_MOV')",
+                  linhas)) {
+        const int resultado = sqlite3_errcode(banco) & 0xff;
+        if (resultado != SQLITE_NOTADB && resultado != SQLITE_CORRUPT)
+            falhaSqlite(banco);
+        linhas.clear();
+    }
     QList<ObjetoAntigo> r, movimento;
     for (const QStringList& l : std::as_const(linhas)) {
         if (l.value(2).contains(colacaoAntiga()))
@@ -439,19 +450,25 @@ void converteColacao(sqlite3* banco, const QList<ObjetoAntigo>& objetos)
 
 void ConverteSQLiteAnterior(sqlite3* banco, const QString& arquivo)
 {
-    if (!precisaConverter(banco))
-        return;
     QString copiaFeita;
     try {
-        converte(banco, arquivo, copiaFeita);
+        if (precisaConverter(banco))
+            converte(banco, arquivo, copiaFeita);
     } catch (const FalhaConversao& f) {
         if (!sqlite3_get_autocommit(banco))
             sqlite3_exec(banco, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_exec(banco, "PRAGMA writable_schema = OFF", nullptr, nullptr, nullptr);
         if (!copiaFeita.isEmpty())
             QFile::remove(copiaFeita);
+        const QString nome = QDir::toNativeSeparators(QFileInfo(arquivo).absoluteFilePath());
+        // Another program's lock: the file may still be an earlier version's, and the caller may try again.
+        if (f.codigo == SQLITE_BUSY || f.codigo == SQLITE_LOCKED)
+            throw Erro(ado::erros::FalhaGeral, QStringLiteral("esquema"),
+                       u"O banco de dados \""_s + nome + u"\" está em uso por outro programa ("_s
+                           + QString::fromUtf8(f.what()) + u")."_s,
+                       Causa::BancoEmUso, {nome});
         throw Erro(ado::erros::FalhaGeral, QStringLiteral("esquema"),
-                   u"O banco de dados \""_s + QDir::toNativeSeparators(QFileInfo(arquivo).absoluteFilePath())
+                   u"O banco de dados \""_s + nome
                        + u"\" foi criado por uma versão anterior do sistema e não pôde ser convertido ("_s
                        + QString::fromUtf8(f.what()) + u"). O arquivo ficou como estava."_s);
     }

@@ -21,6 +21,10 @@
 #include <QScopeGuard>
 #include <gtest/gtest.h>
 
+// Types of this source's anonymous namespace are members or bases of its other types, which GCC
+// warns of as in a header: a unity batch includes this source.
+#pragma GCC diagnostic ignored "-Wsubobject-linkage"
+
 using namespace kadrel;
 
 namespace {
@@ -201,4 +205,76 @@ TEST_F(ArquivoBanco, DatabaseInUseAtStartAsksRepetirOrCancelar)
     EXPECT_EQ(liberam.Caixas().size(), 1);
     EXPECT_TRUE(liberam.FormsMostrados().isEmpty());
     EXPECT_EQ(EstadoDoCore().VersaoBase, QStringLiteral("3605"));
+}
+
+namespace {
+
+// An earlier version's file in place of the demo database: its date columns under the old collation.
+void poeVersaoAnterior(const QString& banco)
+{
+    QFile::remove(banco);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KADREL_TESTS_DIR "/app/demo_versao_anterior.db"), banco));
+    QFile::setPermissions(banco, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+} // namespace
+
+// An earlier version's file that another program holds at the start, either
+// whole (BEGIN EXCLUSIVE: the look for the old collation cannot read) or for
+// its writes (BEGIN IMMEDIATE: the conversion cannot write): the "em uso"
+// message with Repetir, and Repetir once the other program let it go opens
+// and converts the file before the start goes on.
+TEST_F(ArquivoBanco, AnEarlierVersionsFileHeldAtStartIsConvertedOnRepetir)
+{
+    for (const bool soEscrita : {false, true}) {
+        SCOPED_TRACE(soEscrita ? "BEGIN IMMEDIATE" : "BEGIN EXCLUSIVE");
+        ReiniciaEstadoCore();
+        poeVersaoAnterior(banco);
+        auto outro = teste::BloqueioExterno::SQLite(banco, soEscrita);
+        if (!outro->disponivel())
+            GTEST_SKIP() << outro->motivo().toStdString();
+        outro->LiberaApos(30);
+        const int noInicio = std::exchange(EsperaBancoNoInicio(), 1);
+        const int naAbertura = std::exchange(ado::EsperaBloqueioNaAbertura(), 0);
+        const int naConversao = std::exchange(ado::EsperaBloqueioNaConversao(), 0);
+        const auto voltaEsperas = qScopeGuard([&] {
+            EsperaBancoNoInicio() = noInicio;
+            ado::EsperaBloqueioNaAbertura() = naAbertura;
+            ado::EsperaBloqueioNaConversao() = naConversao;
+        });
+        DialogosQueLiberam liberam(*outro);
+        liberam.Responde(respostas::Repetir);
+        MDI_MENU outraJanela;
+        ASSERT_TRUE(outraJanela.Carrega(QString()));
+        ASSERT_EQ(liberam.Caixas().size(), 1) << liberam.Textos().join(u'|').toStdString();
+        EXPECT_EQ(liberam.Caixas().first().botoes, Botoes::RepetirCancelar);
+        EXPECT_TRUE(liberam.Caixas().first().texto.contains(QStringLiteral("está em uso por outro programa")));
+        EXPECT_TRUE(QFileInfo::exists(banco + QStringLiteral(".antes-da-conversao")));
+        EXPECT_EQ(consulta(
+                      QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE sql LIKE '%DATA!_HORA%' ESCAPE '!'"))
+                      .toInt(),
+                  0);
+        EXPECT_EQ(consulta(QStringLiteral("SELECT COUNT(*) FROM PDV_VD WHERE DT_VD LIKE '%T%'")).toInt(), 0);
+        EXPECT_FALSE(consulta(QStringLiteral("SELECT MAX(DT_VD) FROM PDV_VD")).isNull());
+        EstadoDoCore().ConexaoBanco->Close();
+        QFile::remove(banco + QStringLiteral(".antes-da-conversao"));
+    }
+}
+
+// The look for an earlier version waits for another program's lock as long
+// as it always has: a file held for two seconds is converted at the start,
+// with no message.
+TEST_F(ArquivoBanco, AnEarlierVersionsFileHeldTwoSecondsIsConvertedAtStart)
+{
+    poeVersaoAnterior(banco);
+    auto outro = teste::BloqueioExterno::SQLite(banco);
+    if (!outro->disponivel())
+        GTEST_SKIP() << outro->motivo().toStdString();
+    outro->LiberaApos(2);
+    ASSERT_TRUE(janela->Carrega(QString()));
+    EXPECT_TRUE(dialogos.Caixas().isEmpty()) << dialogos.Textos().join(u'|').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(banco + QStringLiteral(".antes-da-conversao")));
+    EXPECT_EQ(
+        consulta(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE sql LIKE '%DATA!_HORA%' ESCAPE '!'")).toInt(),
+        0);
 }
