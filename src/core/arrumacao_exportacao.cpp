@@ -7,10 +7,13 @@
 #include "platform/ado.h"
 #include "platform/dialeto.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include <fcntl.h>
@@ -27,6 +30,11 @@ namespace arquivo_interno {
 namespace {
 // A start's tidying waits for another program's lock this long in all.
 constexpr int EsperaArrumacaoNoInicio = 5;
+
+std::atomic<qint64> diariosAbertos{0};
+
+// The folder, in the journals' folder, of the marks of the journals a start leaves to later.
+const QString PastaDeixados = u"deixados"_s;
 
 // Only a regular file is opened: a pipe, a device, a folder or a symlink
 // under the name is left alone (opening a pipe would wait for ever).
@@ -45,6 +53,71 @@ int abreRegular(const QByteArray& caminho, int modo)
         return -1;
     }
     return fd;
+}
+
+// A journal opened by the tidying: counted.
+int abreDiario(const QByteArray& caminho, int modo)
+{
+    ++diariosAbertos;
+    return abreRegular(caminho, modo);
+}
+
+// What a mark's name says of the database the decision asked about: "-" when none was asked.
+QString contextoDeixado(const QString& banco)
+{
+    if (banco.isEmpty())
+        return u"-"_s;
+    return QString::fromLatin1(QCryptographicHash::hash(banco.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+}
+
+// The database's identity, asked once per tidying; none while another work holds a transaction.
+QString bancoDaArrumacao(Arrumacao& a)
+{
+    ado::Conexao& conexao = *EstadoDoCore().ConexaoBanco;
+    if (conexao.State() != ado::adStateOpen || !conexao.motor() || conexao.NivelTransacao() > 0)
+        return {};
+    return a.Banco();
+}
+
+// The journals of `nomes` a start passes over: those whose mark matches them
+// (by metadata alone, nothing opened), on this database when the mark names
+// one. A mark of the program's shape whose journal is gone goes.
+QSet<QString> passados(const QDir& diario, const QStringList& nomes, Arrumacao& a)
+{
+    const QDir pasta(diario.filePath(PastaDeixados));
+    const QStringList marcas = pasta.entryList(QDir::Files | QDir::Hidden);
+    if (marcas.isEmpty())
+        return {};
+    const QSet<QString> existentes(nomes.cbegin(), nomes.cend());
+    std::optional<QString> atual;
+    QSet<QString> r;
+    for (const QString& marca : marcas) {
+        const qsizetype arroba = marca.lastIndexOf(u'@');
+        const QString nome = marca.left(arroba), contexto = marca.mid(arroba + 1);
+        if (arroba < 0 || !nome.endsWith(SufixoDiario) || (contexto != u"-" && contexto.size() != 16))
+            continue;
+        const QByteArray local = QFile::encodeName(pasta.filePath(marca));
+        if (!existentes.contains(nome)) {
+            ::unlink(local.constData());
+            continue;
+        }
+        if (contexto != u"-") {
+            if (!atual)
+                atual = bancoDaArrumacao(a);
+            if (atual->isEmpty() || contexto != contextoDeixado(*atual))
+                continue;
+        }
+        struct stat st {
+        }, sm{};
+        if (::lstat(QFile::encodeName(diario.filePath(nome)).constData(), &st) != 0 || !S_ISREG(st.st_mode)
+            || st.st_size == 0 || ::lstat(local.constData(), &sm) != 0 || !S_ISREG(sm.st_mode))
+            continue;
+        const IdArquivo id = IdArquivo::De(st);
+        const qlonglong marcada = qlonglong(sm.st_mtim.tv_sec) * 1000000000LL + sm.st_mtim.tv_nsec;
+        if (marcada == id.mudanca && sm.st_size == TextoIdentidade(id).size())
+            r.insert(nome);
+    }
+    return r;
 }
 
 // A work file or a mark a run made under its name (O_EXCL, where files
@@ -84,7 +157,7 @@ QList<QByteArray> semIdentidade(const Registro& r)
 // holding no more than the run's first lines. Removed.
 void removeSobra(const QByteArray& caminho, bool novo)
 {
-    const int fd = abreRegular(caminho, O_RDWR);
+    const int fd = abreDiario(caminho, O_RDWR);
     if (fd < 0)
         return;
     struct stat st {};
@@ -117,8 +190,10 @@ QString Arrumacao::Banco()
 
 bool Arrumacao::Le(qsizetype bloco)
 {
-    if (fim && std::chrono::steady_clock::now() >= *fim)
+    if (fim && std::chrono::steady_clock::now() >= *fim) {
+        cortada = true;
         return false;
+    }
     lidos += bloco;
     return true;
 }
@@ -234,12 +309,13 @@ Decisao ArrumaRegistro(const Registro& r, Arrumacao& a)
     const auto comBytes = [&](const QByteArray& caminho) {
         return novo->EmComBytes(caminho, [&](qsizetype bloco) { return a.Le(bloco); });
     };
+    // Each: whether the run's file is there, none when its bytes were not read in time.
     std::optional<bool> novoNoFinal = false, novoNoTrabalho = false;
     if (novo && ((r.pendente && decisao == Decisao::Desfazer) || novo->resumo.isEmpty()))
         novoNoFinal = comBytes(final);
-    if (novo && !trabalho.isEmpty() && novoNoFinal)
+    if (novo && !trabalho.isEmpty() && novoNoFinal.has_value())
         novoNoTrabalho = comBytes(trabalho);
-    if (!novoNoFinal || !novoNoTrabalho)
+    if (!novoNoFinal.has_value() || !novoNoTrabalho.has_value())
         return Decisao::Adiar;
     // A doubt no digest settles (an earlier version's journal): the file and the journal stay.
     const bool emDuvida = novo && novo->resumo.isEmpty()
@@ -287,14 +363,23 @@ void ArrumaDiario(const QString& pasta, Arrumacao& a)
     const QDir diario(PastaDiario());
     // Acted on only in a folder no one else may write, and only when the journal is the user's own.
     const bool pastaPropria = PastaDiarioDoUsuario();
-    if (pasta.isEmpty() && pastaPropria)
+    const bool inicio = pasta.isEmpty();
+    // A start leaves alone, unopened, what an earlier one left to later.
+    const QSet<QString> passa = inicio && pastaPropria
+        ? passados(diario, diario.entryList({u"*"_s + SufixoDiario}, QDir::Files | QDir::Hidden), a)
+        : QSet<QString>();
+    if (inicio && pastaPropria)
         for (const QString& nome :
              diario.entryList({u"*"_s + SufixoDiario, u"*"_s + SufixoDiarioNovo}, QDir::Files | QDir::Hidden))
-            removeSobra(QFile::encodeName(diario.filePath(nome)), nome.endsWith(SufixoDiarioNovo));
-    const QString alvo = pasta.isEmpty() ? QString() : QDir::cleanPath(QDir(pasta).absolutePath());
+            if (!passa.contains(nome))
+                removeSobra(QFile::encodeName(diario.filePath(nome)), nome.endsWith(SufixoDiarioNovo));
+    const QString alvo = inicio ? QString() : QDir::cleanPath(QDir(pasta).absolutePath());
+    bool cortou = false;
     for (const QString& nome : diario.entryList({u"*"_s + SufixoDiario}, QDir::Files | QDir::Hidden)) {
+        if (passa.contains(nome))
+            continue;
         const QByteArray caminho = QFile::encodeName(diario.filePath(nome));
-        const int fd = abreRegular(caminho, O_RDWR);
+        const int fd = abreDiario(caminho, O_RDWR);
         if (fd < 0)
             continue;
         struct stat st {};
@@ -310,7 +395,14 @@ void ArrumaDiario(const QString& pasta, Arrumacao& a)
                                : alvo.isEmpty();
         if (daPasta && !(r ? *r : Registro{}).Vivo(fd) && noNome()) {
             a.feitos.clear();
+            a.cortada = false;
             const Decisao decisao = r && proprio ? ArrumaRegistro(*r, a) : Decisao::Guardar;
+            // Left to later starts: a kept journal (once told), and the first run whose file in doubt
+            // this start could not read in time (an export into its folder reads it whole).
+            const bool deixa = decisao == Decisao::Guardar || (decisao == Decisao::Adiar && a.cortada && !cortou);
+            if (inicio && pastaPropria && deixa)
+                a.deixados.append({nome, IdArquivo::DeDescritor(fd), a.banco.value_or(QString())});
+            cortou = cortou || a.cortada;
             if (decisao == Decisao::Manter || decisao == Decisao::Desfazer) {
                 ::unlink(caminho.constData());
             } else if (decisao == Decisao::Guardar) {
@@ -320,6 +412,31 @@ void ArrumaDiario(const QString& pasta, Arrumacao& a)
         }
         ::close(fd);
     }
+}
+
+void DeixaDiarios(const Arrumacao& a)
+{
+    if (a.deixados.isEmpty())
+        return;
+    const QDir pasta(QDir(PastaDiario()).filePath(PastaDeixados));
+    if (::mkdir(QFile::encodeName(pasta.path()).constData(), 0700) != 0 && errno != EEXIST)
+        return;
+    for (const Arrumacao::Deixado& d : a.deixados) {
+        const QByteArray nome = QFile::encodeName(pasta.filePath(d.diario + u'@' + contextoDeixado(d.banco)));
+        const int fd = ::open(nome.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+            continue;
+        const timespec tempos[2] = {{0, UTIME_OMIT},
+                                    {time_t(d.id.mudanca / 1000000000LL), long(d.id.mudanca % 1000000000LL)}};
+        if (EscreveTudo(fd, TextoIdentidade(d.id)) != 0 || ::futimens(fd, tempos) != 0)
+            ::unlink(nome.constData());
+        ::close(fd);
+    }
+}
+
+qint64 DiariosAbertos()
+{
+    return diariosAbertos;
 }
 
 } // namespace arquivo_interno
@@ -337,7 +454,10 @@ void ArquivoExportacao::Arruma()
     } catch (const ProgramaEncerrado&) {
         throw;
     } catch (...) {
+        return;
     }
+    // Told: the next starts pass them over.
+    DeixaDiarios(a);
 }
 
 void ArquivoExportacao::ArrumaPasta(const QString& pasta)

@@ -29,6 +29,17 @@ struct Arrumacao {
     QList<DiarioGuardado> guardados;
     // The bytes read back to tell a file in doubt by its digest.
     qint64 lidos = 0;
+    // The wait cut the reading of a file in doubt.
+    bool cortada = false;
+    // The journals a start leaves to later: each passed over by the next
+    // starts while it is unchanged (DeixaDiarios), read again by an export
+    // into its folder.
+    struct Deixado {
+        QString diario;
+        IdArquivo id;
+        QString banco; // the database asked about, when the decision asked it
+    };
+    QList<Deixado> deixados;
     // What the journal at hand had done to its files, for the box when it is kept.
     QList<DiarioGuardado::Arquivo> feitos;
 
@@ -58,6 +69,20 @@ Decisao ArrumaRegistro(const Registro& r, Arrumacao& a);
 // Every dead run's journal (those whose final name is in `pasta`, when given).
 // A start (no `pasta`) also removes what a run that never began left in the
 // journals' folder: an empty journal, or one never named, that nobody holds.
+// A start passes over, unopened, a journal it left before (kept and told, or
+// its file in doubt not read within the wait: the first such of a start) while
+// the journal is unchanged and, when that decision asked the database, on the
+// same database.
 void ArrumaDiario(const QString& pasta, Arrumacao& a);
+
+// Remembers the journals `a` leaves to later, for the next starts to pass
+// over: a mark per journal under "deixados" in the journals' folder, named
+// for the journal and the database, holding the journal's identity, its
+// modification time the journal's change time (set last, so that a mark cut
+// short matches nothing). Read back from one listing and metadata alone.
+void DeixaDiarios(const Arrumacao& a);
+
+// The journals the tidying has opened in this process (a start's work, counted).
+qint64 DiariosAbertos();
 
 } // namespace kadrel::arquivo_interno

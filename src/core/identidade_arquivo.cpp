@@ -43,22 +43,26 @@ std::optional<QByteArray> resumoDe(const QByteArray& caminho, const IdArquivo& i
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && MesmoArquivo(IdArquivo::De(st), id)
         && st.st_size == id.tamanho;
-    char buffer[65536];
+    // Large reads, read ahead: the digest is the only work on each byte.
+    constexpr qsizetype Bloco = qsizetype(1) << 22;
+    QByteArray buffer(qsizetype(std::min<qlonglong>(Bloco, std::max<qlonglong>(id.tamanho, 1))), Qt::Uninitialized);
+    if (ok)
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     for (qlonglong lidos = 0; ok && lidos < id.tamanho;) {
-        const qsizetype tamanho = qsizetype(std::min<qlonglong>(sizeof buffer, id.tamanho - lidos));
+        const qsizetype tamanho = qsizetype(std::min<qlonglong>(buffer.size(), id.tamanho - lidos));
         if (bloco && !bloco(tamanho)) {
             ::close(fd);
             return std::nullopt;
         }
-        const ssize_t n = ::read(fd, buffer, size_t(tamanho));
+        const ssize_t n = ::read(fd, buffer.data(), size_t(tamanho));
         ok = n > 0;
         if (ok) {
-            hash.addData(QByteArrayView(buffer, n));
+            hash.addData(QByteArrayView(buffer.constData(), n));
             lidos += n;
         }
     }
     // Nothing past the size: a file that grew meanwhile is not the one read.
-    ok = ok && ::read(fd, buffer, 1) == 0;
+    ok = ok && ::read(fd, buffer.data(), 1) == 0;
     ::close(fd);
     return ok ? hash.result() : QByteArray();
 }

@@ -33,6 +33,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// Types of this source's anonymous namespace are members or bases of its other types, which GCC
+// warns of as in a header: a unity batch includes this source.
+#pragma GCC diagnostic ignored "-Wsubobject-linkage"
+
 namespace {
 // A file system whose renames take no flags (no exchange of names, no rename
 // that never replaces) and that has no hard links, as FAT: set for a case.
@@ -1404,8 +1408,9 @@ TEST_F(ArquivoExportacaoTeste, AJournalIsSeenByOtherCopiesOnlyOnceLocked)
 
 // A file in doubt (renamed: its bytes decide) is read back within a start's
 // wait: a start whose wait is spent reads none of it and leaves the run, its
-// files and its journal as they are; the next export into that folder reads
-// it whole and settles the run.
+// files and its journal as they are, to later starts too, which pass the
+// journal over unopened; the next export into that folder reads it whole and
+// settles the run.
 TEST_F(ArquivoExportacaoTeste, AFileInDoubtIsReadWithinTheStartsWait)
 {
     const QString sub = pasta.filePath(u"sub"_s);
@@ -1423,12 +1428,66 @@ TEST_F(ArquivoExportacaoTeste, AFileInDoubtIsReadWithinTheStartsWait)
     EXPECT_EQ(Arquivos(), deixados);
     EXPECT_EQ(Le(caminho).size(), 20 << 20);
     EXPECT_EQ(Diarios().size(), 1);
+    EXPECT_EQ(gasta.deixados.size(), 1);
+    arquivo_interno::DeixaDiarios(gasta);
+    const qint64 abertos = arquivo_interno::DiariosAbertos();
+    ArquivoExportacao::Arruma();
+    EXPECT_EQ(arquivo_interno::DiariosAbertos(), abertos);
+    EXPECT_EQ(Arquivos(), deixados);
+    EXPECT_TRUE(roteiro.Caixas().isEmpty());
     arquivo_interno::Arrumacao exportacao;
     arquivo_interno::ArrumaDiario(sub, exportacao);
     EXPECT_EQ(exportacao.lidos, 20 << 20);
     EXPECT_EQ(Le(caminho), QByteArray("antigo"));
     EXPECT_EQ(Arquivos(), QStringList{u"Mov.txt"_s});
     EXPECT_EQ(Diarios(), QStringList());
+}
+
+// Kept journals, once told, cost the next starts nothing: they are passed
+// over unopened while unchanged, however many there are. A new kept journal
+// is opened and told alone; one changed since is opened again.
+TEST_F(ArquivoExportacaoTeste, KeptAndToldJournalsAreNotOpenedByLaterStarts)
+{
+    const QString diarios = QDir(qEnvironmentVariable("KADREL_HOME")).filePath(u"exportacoes-em-curso"_s);
+    ASSERT_TRUE(QDir().mkpath(diarios));
+    // A journal with a line that does not read: never acted on, kept.
+    const auto guardado = [&](const QString& nome) {
+        const QString final = pasta.filePath(nome + u".txt"_s);
+        Grava(final, "novo");
+        Grava(QDir(diarios).filePath(nome + u".diario"_s),
+              "K 1 - -\nF " + QFile::encodeName(final).toPercentEncoding() + "\nC x\n");
+    };
+    constexpr int Quantos = 40;
+    for (int i = 0; i < Quantos; ++i)
+        guardado(u"G%1"_s.arg(i));
+    qint64 antes = arquivo_interno::DiariosAbertos();
+    ArquivoExportacao::Arruma();
+    const qint64 porDiario = (arquivo_interno::DiariosAbertos() - antes) / Quantos;
+    EXPECT_GE(porDiario, 1);
+    EXPECT_EQ(arquivo_interno::DiariosAbertos() - antes, porDiario * Quantos);
+    ASSERT_EQ(roteiro.Caixas().size(), 1);
+
+    antes = arquivo_interno::DiariosAbertos();
+    ArquivoExportacao::Arruma();
+    EXPECT_EQ(arquivo_interno::DiariosAbertos() - antes, 0);
+    EXPECT_EQ(roteiro.Caixas().size(), 1);
+
+    guardado(u"Novo"_s);
+    antes = arquivo_interno::DiariosAbertos();
+    ArquivoExportacao::Arruma();
+    EXPECT_EQ(arquivo_interno::DiariosAbertos() - antes, porDiario);
+    ASSERT_EQ(roteiro.Caixas().size(), 2);
+    EXPECT_TRUE(roteiro.Caixas().last().texto.contains(u"Novo.txt"_s)) << roteiro.Caixas().last().texto.toStdString();
+    EXPECT_FALSE(roteiro.Caixas().last().texto.contains(u"G1.txt"_s)) << roteiro.Caixas().last().texto.toStdString();
+
+    ASSERT_EQ(::chmod(QFile::encodeName(QDir(diarios).filePath(u"G1.diario"_s)).constData(), 0640), 0);
+    antes = arquivo_interno::DiariosAbertos();
+    ArquivoExportacao::Arruma();
+    EXPECT_EQ(arquivo_interno::DiariosAbertos() - antes, porDiario);
+    antes = arquivo_interno::DiariosAbertos();
+    ArquivoExportacao::Arruma();
+    EXPECT_EQ(arquivo_interno::DiariosAbertos() - antes, 0);
+    EXPECT_EQ(Diarios().size(), Quantos + 1);
 }
 
 // A dead run's journal that another user owns, or one in a journals' folder
