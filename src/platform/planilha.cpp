@@ -22,6 +22,10 @@
 #include <utility>
 #include <xlsxwriter.h>
 
+// Types of this source's anonymous namespace are members or bases of its other types, which GCC
+// warns of as in a header: a unity batch includes this source.
+#pragma GCC diagnostic ignored "-Wsubobject-linkage"
+
 namespace kadrel {
 
 namespace {

@@ -3,9 +3,25 @@
 #include "support/sessao_teste.h"
 #include "support/pastas_temporarias.h"
 
+#include <QFile>
 #include <QProcess>
+#include <gtest/gtest.h>
 
 namespace kadrel::teste {
+
+// The bytes of a file, "<ausente>" when there is none.
+inline QByteArray le(const QString& caminho)
+{
+    return PastasTemporarias::LeOuAusente(caminho);
+}
+
+// A file written whole with `bytes`: the test fails when it cannot be.
+inline void grava(const QString& caminho, const QByteArray& bytes)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << caminho.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size()) << caminho.toStdString();
+}
 
 class ConclusaoBloqueio : public SessaoTeste {
 protected:

@@ -35,15 +35,6 @@ const char* const VariavelCondicao = "KADREL_TESTE_CONCLUSAO_CONDICAO";
 const char* const VariavelData = "KADREL_TESTE_CONCLUSAO_DATA";
 const char* const VariavelOutro = "KADREL_TESTE_CONCLUSAO_OUTRO";
 
-QByteArray le(const QString& caminho) { return teste::PastasTemporarias::LeOuAusente(caminho); }
-
-void grava(const QString& caminho, const QByteArray& bytes)
-{
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 // Writes `bytes` over the start of the file in place (same inode, no
 // truncation) and puts its modification time back, as `touch -d` does.
 void gravaNoLugar(const QString& caminho, const QByteArray& bytes)

@@ -21,7 +21,6 @@ INSTANTIATE_TEST_SUITE_P(PostgreSQL, ConclusaoBloqueio, ::testing::Values(kadrel
 namespace kadrel::teste {
 
 namespace {
-QByteArray le(const QString& caminho) { return PastasTemporarias::LeOuAusente(caminho); }
 
 // The lock row of branch 1 of company 1 at 2024-01-31, as a run writes it.
 QString linhaDeBloqueio()

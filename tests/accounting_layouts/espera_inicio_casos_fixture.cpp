@@ -24,15 +24,6 @@ using namespace Qt::StringLiterals;
 namespace kadrel::teste {
 
 namespace {
-QByteArray le(const QString& caminho) { return PastasTemporarias::LeOuAusente(caminho); }
-
-void grava(const QString& caminho, const QByteArray& bytes)
-{
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 QByteArray cod(const QString& t)
 {
     return QFile::encodeName(t).toPercentEncoding();

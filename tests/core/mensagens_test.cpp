@@ -9,6 +9,10 @@
 #include <gtest/gtest.h>
 #include "support/numero_do_erro.h"
 
+// Types of this source's anonymous namespace are members or bases of its other types, which GCC
+// warns of as in a header: a unity batch includes this source.
+#pragma GCC diagnostic ignored "-Wsubobject-linkage"
+
 using namespace kadrel;
 using kadrel::teste::NumeroDoErro;
 using kadrel::teste::PastasTemporarias;

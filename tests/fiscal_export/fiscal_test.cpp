@@ -24,6 +24,10 @@
 #include <QScopeGuard>
 #include <QTest>
 
+// Types of this source's anonymous namespace are members or bases of its other types, which GCC
+// warns of as in a header: a unity batch includes this source.
+#pragma GCC diagnostic ignored "-Wsubobject-linkage"
+
 using namespace Qt::StringLiterals;
 using namespace kadrel;
 using kadrel::teste::SessaoFiscal;

@@ -4,6 +4,10 @@
 #include <QAction>
 #include <gtest/gtest.h>
 
+// Types of this source's anonymous namespace are members or bases of its other types, which GCC
+// warns of as in a header: a unity batch includes this source.
+#pragma GCC diagnostic ignored "-Wsubobject-linkage"
+
 using namespace kadrel;
 
 namespace {

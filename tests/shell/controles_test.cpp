@@ -19,6 +19,10 @@
 #include <gtest/gtest.h>
 #include <tuple>
 
+// Types of this source's anonymous namespace are members or bases of its other types, which GCC
+// warns of as in a header: a unity batch includes this source.
+#pragma GCC diagnostic ignored "-Wsubobject-linkage"
+
 using namespace kadrel;
 
 namespace {

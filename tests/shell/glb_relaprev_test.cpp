@@ -18,6 +18,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+// Types of this source's anonymous namespace are members or bases of its other types, which GCC
+// warns of as in a header: a unity batch includes this source.
+#pragma GCC diagnostic ignored "-Wsubobject-linkage"
+
 using namespace kadrel;
 using namespace kadrel::relatorios;
 using namespace Qt::StringLiterals;
