@@ -31,6 +31,20 @@ namespace {
 
 class ArquivoBanco : public teste::DemoAberto {
 protected:
+    // The start's waits (3 s; 5 s for the look for an earlier version, 1 s for
+    // the open's other looks) made short while the result lives: what is
+    // checked is what follows them.
+    static auto esperasCurtas()
+    {
+        const int noInicio = std::exchange(EsperaBancoNoInicio(), 1);
+        const int naAbertura = std::exchange(ado::EsperaBloqueioNaAbertura(), 0);
+        const int naConversao = std::exchange(ado::EsperaBloqueioNaConversao(), 0);
+        return qScopeGuard([=] {
+            EsperaBancoNoInicio() = noInicio;
+            ado::EsperaBloqueioNaAbertura() = naAbertura;
+            ado::EsperaBloqueioNaConversao() = naConversao;
+        });
+    }
     void grava(const QByteArray& bytes)
     {
         QFile f(banco);
@@ -165,16 +179,7 @@ TEST_F(ArquivoBanco, DatabaseInUseAtStartAsksRepetirOrCancelar)
     if (!outro->disponivel())
         GTEST_SKIP() << outro->motivo().toStdString();
     outro->LiberaApos(30);   // a wait without end would hold the test for ever
-    // The start's waits (3 s; 5 s for the look for an earlier version, 1 s for
-    // the open's other looks) made short: what is checked is what follows them.
-    const int noInicio = std::exchange(EsperaBancoNoInicio(), 1);
-    const int naAbertura = std::exchange(ado::EsperaBloqueioNaAbertura(), 0);
-    const int naConversao = std::exchange(ado::EsperaBloqueioNaConversao(), 0);
-    const auto voltaEsperas = qScopeGuard([&] {
-        EsperaBancoNoInicio() = noInicio;
-        ado::EsperaBloqueioNaAbertura() = naAbertura;
-        ado::EsperaBloqueioNaConversao() = naConversao;
-    });
+    const auto voltaEsperas = esperasCurtas();
     dialogos.Responde(respostas::Cancelar);
     QElapsedTimer tempo;
     tempo.start();
@@ -234,14 +239,7 @@ TEST_F(ArquivoBanco, AnEarlierVersionsFileHeldAtStartIsConvertedOnRepetir)
         if (!outro->disponivel())
             GTEST_SKIP() << outro->motivo().toStdString();
         outro->LiberaApos(30);
-        const int noInicio = std::exchange(EsperaBancoNoInicio(), 1);
-        const int naAbertura = std::exchange(ado::EsperaBloqueioNaAbertura(), 0);
-        const int naConversao = std::exchange(ado::EsperaBloqueioNaConversao(), 0);
-        const auto voltaEsperas = qScopeGuard([&] {
-            EsperaBancoNoInicio() = noInicio;
-            ado::EsperaBloqueioNaAbertura() = naAbertura;
-            ado::EsperaBloqueioNaConversao() = naConversao;
-        });
+        const auto voltaEsperas = esperasCurtas();
         DialogosQueLiberam liberam(*outro);
         liberam.Responde(respostas::Repetir);
         MDI_MENU outraJanela;
