@@ -26,7 +26,9 @@ void AplicaArquivo(ado::Conexao& conexao, const QString& caminho);   // UTF-8 fi
 // converted where it lies: a copy of the file is kept beside it, then in one
 // transaction the schema loses the collation, the dates get their one text and
 // triggers that keep it, and the indexes are built again. Any other file is
-// left alone. A failure throws a message naming the file, which is as it was.
+// left alone. A failure throws a message naming the file, which is as it was;
+// another program's lock, met by the look or the conversion, is BancoEmUso
+// (the file may still be an earlier version's: nothing may read it yet).
 void ConverteSQLiteAnterior(sqlite3* banco, const QString& arquivo);
 
 // Makes a new SQLite database file (replacing any file of that name) with the script applied.
