@@ -63,6 +63,18 @@ QByteArray Escrito(F escreve)
     return b;
 }
 
+// The layout of a cube as its layout file holds it (the file's one item).
+QByteArray LayoutDe(Cubo& c)
+{
+    QDataStream s(c.BytesLayout().mid(25));
+    s.setVersion(QDataStream::Qt_6_0);
+    quint32 n = 0;
+    QString nome, sub;
+    QByteArray layout;
+    s >> n >> nome >> sub >> layout;
+    return layout;
+}
+
 // The process's resident memory ("VmRSS") or its peak since the last reset ("VmHWM"), in kB.
 qint64 MemoriaKb(const char* chave)
 {
@@ -278,15 +290,6 @@ TEST(CuboArquivo, QuantidadesDeclaradasAlemDoTamanhoDoArquivoRecusadas)
 // data of the sales.
 TEST(CuboArquivo, ColunaAusenteDosDadosRecusadaAoAbrir)
 {
-    const auto layoutDe = [](Cubo& c) {
-        QDataStream s(c.BytesLayout().mid(25));
-        s.setVersion(QDataStream::Qt_6_0);
-        quint32 n = 0;
-        QString nome, sub;
-        QByteArray layout;
-        s >> n >> nome >> sub >> layout;
-        return layout;
-    };
     auto rs = VendasCubo();
     Cubo vendas;
     MontaCuboVendas(vendas, rs);
@@ -313,7 +316,7 @@ TEST(CuboArquivo, ColunaAusenteDosDadosRecusadaAoAbrir)
         SCOPED_TRACE(caso.nome);
         Cubo molde;
         define(molde, caso.filial, caso.valor);
-        const QByteArray arquivo = Envelope('C', Escrito([&](QDataStream& s) { s << layoutDe(molde); }) + dados);
+        const QByteArray arquivo = Envelope('C', Escrito([&](QDataStream& s) { s << LayoutDe(molde); }) + dados);
         auto rs2 = VendasCubo();
         Cubo c;
         MontaCuboVendas(c, rs2);
@@ -805,13 +808,7 @@ TEST(CuboArquivo, NomesDasRecusasComoCodigos)
     const QByteArray dados = vendas.BytesDados().mid(25);
     // The layout alone, with the data above: a file whose columns the layout is held against.
     const auto comDados = [&](Cubo& c) {
-        QDataStream s(c.BytesLayout().mid(25));
-        s.setVersion(QDataStream::Qt_6_0);
-        quint32 n = 0;
-        QString nome, sub;
-        QByteArray layout;
-        s >> n >> nome >> sub >> layout;
-        return Envelope('C', Escrito([&](QDataStream& e) { e << layout; }) + dados);
+        return Envelope('C', Escrito([&](QDataStream& s) { s << LayoutDe(c); }) + dados);
     };
     for (const char16_t c : {u'\u202E', u'\t', u'\u2028', u'\u0085', u'\v', u'\f', u'\r', u'\n'}) {
         // Same length as "Bxx", which the file's bytes are renamed from.
