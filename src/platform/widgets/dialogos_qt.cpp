@@ -188,10 +188,6 @@ private:
     uint32_t fecha_ = 0;
 };
 
-} // namespace
-
-namespace {
-
 // How the label of a box lays out a line of its text in `fonte` at `largura` pixels (a tab to the next of
 // its stops, each glyph as wide and as high as it is drawn), a word wider than a row broken where the row ends.
 FileirasDaLinha fileirasNaFonte(const QFont& fonte, int largura)
@@ -237,7 +233,7 @@ QString textoQueCabeNaCaixa(QMessageBox& box, const QString& texto)
         fonte = rotulo->font();
         larguraTexto = rotulo->width();
     }
-    // What the title bar, the margins and the buttons take, as the rows of the box's font count it.
+    // 240 pixels kept for the title bar, the margins and the buttons.
     return TextoQueCabe(texto, area.height() - 240, fileirasNaFonte(fonte, std::max(1, larguraTexto)));
 }
 
