@@ -644,16 +644,7 @@ TEST(CuboArquivo, NomeDeColunaDosDadosLimitadoAntesDeMaiusculas)
         QByteArray dados = Escrito([&](QDataStream& s) { s << qint64(0) << quint32(1) << coluna << true << true; });
         dados += Escrito([](QDataStream& s) { s << quint32(0) << quint64(0) << quint64(0) << quint64(0); });
         Cubo vazio;
-        const QByteArray layout = tipo == 'C' ? Escrito([&](QDataStream& s) {
-            QDataStream l(vazio.BytesLayout().mid(25));
-            l.setVersion(QDataStream::Qt_6_0);
-            quint32 n = 0;
-            QString nome, sub;
-            QByteArray bytes;
-            l >> n >> nome >> sub >> bytes;
-            s << bytes;
-        })
-                                              : QByteArray();
+        const QByteArray layout = tipo == 'C' ? Escrito([&](QDataStream& s) { s << LayoutDe(vazio); }) : QByteArray();
         return Envelope(tipo, layout + dados);
     };
     const QString aceito = u"ß"_s.repeated(limites::Nome);
