@@ -452,7 +452,8 @@ void CUBOAPRESENTACAO::carregaCenario()
         ado::Recordset& rs = Consulta(u"SELECT ARQUIVO_CENARIO FROM GLB_CONSULTA_DINAMICA_CENARIOS WHERE "_s
                                       + CondicaoCenario(CenarioAtual, FormChamador));
         if (rs.Eof())
-            throw Erro(kadrel::erros::BancoDados, OrigemCuboApresentacao, u"Cenário inexistente: "_s + CenarioAtual);
+            throw Erro(kadrel::erros::BancoDados, OrigemCuboApresentacao,
+                       u"Cenário inexistente: "_s + NomeComCodigos(CenarioAtual));
         layoutLido = rs.Fields(0).Value().toByteArray();
         ArquivosTemporarios temp;
         temp.exige();

@@ -696,7 +696,7 @@ void CUBOAPRESENTACAO::ContourCubeX1_BotaoMouse(int botao)
     LimiteDeErro(
         [this] {
             VisaoFato* v = ContourCubeX1->cubo().VisaoFatoSelecionada();
-            const QString nome = v ? v->Nome : QString();
+            const QString nome = v ? NomeComCodigos(v->Nome) : QString();
             const int escolha = MostraMenuContexto(this,
                                                    {{2, u"Ordernar (Crescente) valores pela coluna "_s + nome},
                                                     {3, u"Ordernar (Decrescente) valores pela coluna "_s + nome},

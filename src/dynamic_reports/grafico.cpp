@@ -32,6 +32,8 @@
 #include <QtDataVisualization/QBar3DSeries>
 #include <QtDataVisualization/QBarDataProxy>
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace kadrel {
 
@@ -41,6 +43,30 @@ const QString OrigemGrafico = QStringLiteral("Grafico");
 const QColor AzulMarcas(0, 0, 255);
 // Up to this many series the chart's own legend, above it, shows them all.
 constexpr int MaximoLegendaPropria = 8;
+
+// The value labels' font.
+QFont fonteMarcas()
+{
+    return QFont(QStringLiteral("Tahoma"), 8);
+}
+
+// The value axis's range: from the smallest value (or 0) to the largest (or 0) and a twentieth of it above,
+// finite and not empty whatever the values. A value past 1e306 either way runs off the axis: Qt's nice
+// numbers reach some ten times the range, which must stay below the largest double. A range narrower than
+// 1e-300 (values that round to nothing on any axis) is the one of zeros, 0 to 1.
+std::pair<double, double> faixaDoEixo(const std::vector<double>& valores)
+{
+    constexpr double Limite = 1e306, MenorFaixa = 1e-300;
+    double minimo = 0, maximo = 0;
+    // A value that is no number stretches nothing.
+    for (double v : valores)
+        if (!std::isnan(v)) {
+            minimo = std::min(minimo, std::max(v, -Limite));
+            maximo = std::max(maximo, std::min(v, Limite));
+        }
+    const double topo = maximo * 1.05;
+    return topo - minimo >= MenorFaixa ? std::pair{minimo, topo} : std::pair{minimo, minimo + 1};
+}
 
 // Bars on Data Visualization need a real OpenGL context; the offscreen and
 // minimal platforms draw the 2D form.
@@ -374,95 +400,107 @@ void GraficoCubo::desenha2D(int tipo2D)
     auto* eixoY = new QValueAxis;
     grafico_->addAxis(eixoX, Qt::AlignBottom);
     grafico_->addAxis(eixoY, Qt::AlignLeft);
-    double minimo = 0, maximo = 0;
-    for (double v : valores_) {
-        minimo = std::min(minimo, v);
-        maximo = std::max(maximo, v);
-    }
-    eixoY->setRange(minimo, maximo > minimo ? maximo * 1.05 : minimo + 1);
+    const auto [minimo, maximo] = faixaDoEixo(valores_);
+    eixoY->setRange(minimo, maximo);
     eixoY->applyNiceNumbers();
-    QFont fonte(QStringLiteral("Tahoma"), 8);
-
-    if (tipo2D == tipos_grafico::Barra2D || tipo2D >= 10) {
-        auto* barras = new QBarSeries;
-        for (int l = 1; l <= linhas_; ++l) {
-            auto* conjunto = new QBarSet(nomeSerie(l));
-            for (int k = 1; k <= colunas_; ++k)
-                *conjunto << Valor(l, k);
-            conjunto->setLabelColor(AzulMarcas);
-            conjunto->setLabelFont(fonte);
-            barras->append(conjunto);
-        }
-        barras->setLabelsVisible(marcas_);
-        barras->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-        grafico_->addSeries(barras);
-        barras->attachAxis(eixoX);
-        barras->attachAxis(eixoY);
-    } else {
-        // One stretch of a row's values between empty cells; after the row's first, in its colour and
-        // without a legend entry of its own. A value alone shows its point.
-        const auto trecho = [&](int l, const QList<QPointF>& pontos, QAbstractSeries* primeira) {
-            auto* linha = new QLineSeries;
-            linha->setName(nomeSerie(l));
-            linha->append(pontos);
-            linha->setPointsVisible(marcas_ || pontos.size() == 1);
-            linha->setPointLabelsVisible(marcas_);
-            linha->setPointLabelsColor(AzulMarcas);
-            linha->setPointLabelsFont(fonte);
-            linha->setPointLabelsFormat(QStringLiteral("@yPoint"));
-            QAbstractSeries* serie = linha;
-            if (tipo2D == tipos_grafico::Area2D) {
-                auto* area = new QAreaSeries(linha);
-                area->setName(linha->name());
-                area->setOpacity(0.6);
-                area->setPointsVisible(marcas_ || pontos.size() == 1);
-                area->setPointLabelsVisible(marcas_);
-                area->setPointLabelsColor(AzulMarcas);
-                area->setPointLabelsFont(fonte);
-                serie = area;
-            }
-            grafico_->addSeries(serie);
-            serie->attachAxis(eixoX);
-            serie->attachAxis(eixoY);
-            if (primeira) {
-                if (auto* a = qobject_cast<QAreaSeries*>(primeira)) {
-                    auto* area = static_cast<QAreaSeries*>(serie);
-                    area->setPen(a->pen());
-                    area->setBrush(a->brush());
-                } else {
-                    linha->setPen(static_cast<QLineSeries*>(primeira)->pen());
-                }
-                for (QLegendMarker* m : grafico_->legend()->markers(serie))
-                    m->setVisible(false);
-            }
-            // An area's point is drawn with its border, white by default: in the area's colour, seen.
-            if (auto* area = qobject_cast<QAreaSeries*>(serie); area && pontos.size() == 1) {
-                QPen caneta = area->pen();
-                caneta.setColor(area->brush().color());
-                area->setPen(caneta);
-            }
-            return serie;
-        };
-        // An empty cell holds no value: the row's line breaks there, as a bar is missing there.
-        for (int l = 1; l <= linhas_; ++l) {
-            QAbstractSeries* primeira = nullptr;
-            QList<QPointF> pontos;
-            for (int k = 1; k <= colunas_ + 1; ++k) {
-                if (k <= colunas_ && !Vazio(l, k)) {
-                    pontos << QPointF(k - 1, Valor(l, k));
-                } else if (!pontos.isEmpty()) {
-                    QAbstractSeries* serie = trecho(l, pontos, primeira);
-                    primeira = primeira ? primeira : serie;
-                    pontos.clear();
-                }
-            }
-            // A row without values keeps its name in the legend.
-            if (!primeira)
-                trecho(l, {}, nullptr);
-        }
-    }
+    if (tipo2D == tipos_grafico::Barra2D || tipo2D >= 10)
+        desenhaBarras(eixoX, eixoY);
+    else
+        desenhaLinhas(tipo2D, eixoX, eixoY);
     grafico_->legend()->setAlignment(Qt::AlignTop);
-    // The list beside the chart names each series in its colour.
+    preencheListaLegenda();
+    mostraLegenda();
+    ajustaRotulos();
+    AplicaEixos();
+}
+
+void GraficoCubo::desenhaBarras(QAbstractAxis* eixoX, QAbstractAxis* eixoY)
+{
+    auto* barras = new QBarSeries;
+    for (int l = 1; l <= linhas_; ++l) {
+        auto* conjunto = new QBarSet(nomeSerie(l));
+        for (int k = 1; k <= colunas_; ++k)
+            *conjunto << Valor(l, k);
+        conjunto->setLabelColor(AzulMarcas);
+        conjunto->setLabelFont(fonteMarcas());
+        barras->append(conjunto);
+    }
+    barras->setLabelsVisible(marcas_);
+    barras->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    grafico_->addSeries(barras);
+    barras->attachAxis(eixoX);
+    barras->attachAxis(eixoY);
+}
+
+void GraficoCubo::desenhaLinhas(int tipo2D, QAbstractAxis* eixoX, QAbstractAxis* eixoY)
+{
+    const QFont fonte = fonteMarcas();
+    // One stretch of a row's values between empty cells; after the row's first, in its colour and
+    // without a legend entry of its own. A value alone shows its point.
+    const auto trecho = [&](int l, const QList<QPointF>& pontos, QAbstractSeries* primeira) {
+        auto* linha = new QLineSeries;
+        linha->setName(nomeSerie(l));
+        linha->append(pontos);
+        linha->setPointsVisible(marcas_ || pontos.size() == 1);
+        linha->setPointLabelsVisible(marcas_);
+        linha->setPointLabelsColor(AzulMarcas);
+        linha->setPointLabelsFont(fonte);
+        linha->setPointLabelsFormat(QStringLiteral("@yPoint"));
+        QAbstractSeries* serie = linha;
+        if (tipo2D == tipos_grafico::Area2D) {
+            auto* area = new QAreaSeries(linha);
+            area->setName(linha->name());
+            area->setOpacity(0.6);
+            area->setPointsVisible(marcas_ || pontos.size() == 1);
+            area->setPointLabelsVisible(marcas_);
+            area->setPointLabelsColor(AzulMarcas);
+            area->setPointLabelsFont(fonte);
+            serie = area;
+        }
+        grafico_->addSeries(serie);
+        serie->attachAxis(eixoX);
+        serie->attachAxis(eixoY);
+        if (primeira) {
+            if (auto* a = qobject_cast<QAreaSeries*>(primeira)) {
+                auto* area = static_cast<QAreaSeries*>(serie);
+                area->setPen(a->pen());
+                area->setBrush(a->brush());
+            } else {
+                linha->setPen(static_cast<QLineSeries*>(primeira)->pen());
+            }
+            for (QLegendMarker* m : grafico_->legend()->markers(serie))
+                m->setVisible(false);
+        }
+        // An area's point is drawn with its border, white by default: in the area's colour, seen.
+        if (auto* area = qobject_cast<QAreaSeries*>(serie); area && pontos.size() == 1) {
+            QPen caneta = area->pen();
+            caneta.setColor(area->brush().color());
+            area->setPen(caneta);
+        }
+        return serie;
+    };
+    // An empty cell holds no value: the row's line breaks there, as a bar is missing there.
+    for (int l = 1; l <= linhas_; ++l) {
+        QAbstractSeries* primeira = nullptr;
+        QList<QPointF> pontos;
+        for (int k = 1; k <= colunas_ + 1; ++k) {
+            if (k <= colunas_ && !Vazio(l, k)) {
+                pontos << QPointF(k - 1, Valor(l, k));
+            } else if (!pontos.isEmpty()) {
+                QAbstractSeries* serie = trecho(l, pontos, primeira);
+                primeira = primeira ? primeira : serie;
+                pontos.clear();
+            }
+        }
+        // A row without values keeps its name in the legend.
+        if (!primeira)
+            trecho(l, {}, nullptr);
+    }
+}
+
+// The list beside the chart names each series in its colour.
+void GraficoCubo::preencheListaLegenda()
+{
     legendaLista_->clear();
     if (linhas_ > MaximoLegendaPropria) {
         const QStringList nomes = NomesSeries();
@@ -487,9 +525,6 @@ void GraficoCubo::desenha2D(int tipo2D)
             item->setToolTip(nomes[i]);
         }
     }
-    mostraLegenda();
-    ajustaRotulos();
-    AplicaEixos();
 }
 
 bool GraficoCubo::desenha3D()

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <vector>
 
+class QAbstractAxis;
 class QChart;
 class QChartView;
 class QListWidget;
@@ -88,6 +89,10 @@ private:
     // The whole name of the category whose label lies at a point of the scene ("" for none).
     QString categoriaSob(const QPointF& ponto) const;
     void desenha2D(int tipo2D);
+    void desenhaBarras(QAbstractAxis* eixoX, QAbstractAxis* eixoY);
+    // A line or an area for each row, broken at its empty cells.
+    void desenhaLinhas(int tipo2D, QAbstractAxis* eixoX, QAbstractAxis* eixoY);
+    void preencheListaLegenda();
     bool desenha3D();
     void mostraLegenda();
     void ajustaRotulos();

@@ -2,6 +2,7 @@
 #include "platform/ado.h"
 
 #include <QScopeGuard>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -90,56 +91,148 @@ QStringList LinhasDoTexto(const QString& texto)
     return linhas;
 }
 
-QString TextoQueCabe(const QString& texto, int colunas, int linhas)
+namespace {
+
+// The breaks a box draws as characters on the line they stand in (LinhasDoTexto takes them as breaks).
+bool quebraDesenhada(QChar c)
 {
-    colunas = std::max(colunas, 10);
-    linhas = std::max(linhas, 2);
-    // Each line with a zero-width space (a break opportunity that shows nothing) inside each word longer
-    // than a line, and the lines it takes once wrapped.
-    const auto quebra = [colunas](const QString& linha) {
-        QString r;
-        r.reserve(linha.size() + linha.size() / colunas);
-        qsizetype palavra = 0;
-        for (QChar c : linha) {
-            palavra = c.isSpace() || c.unicode() == 0x200B ? 0 : palavra + 1;
-            if (palavra > colunas && !c.isLowSurrogate() && !c.isMark()) {
-                r += QChar(0x200B);
-                palavra = 1;
-            }
-            r += c;
+    return c.unicode() == 0x0B || c.unicode() == 0x0C || c.unicode() == 0x85;
+}
+
+qreal alturaDe(const QList<Fileira>& fileiras)
+{
+    qreal r = 0;
+    for (const Fileira& f : fileiras)
+        r += f.altura;
+    return r;
+}
+
+// A line as its rows show it: a break opportunity that shows nothing (U+200B) where a row ends inside a
+// word, so that the box breaks it there too.
+QString comQuebras(QStringView linha, const QList<Fileira>& fileiras)
+{
+    QString r;
+    r.reserve(linha.size() + fileiras.size());
+    qsizetype inicio = 0;
+    for (const Fileira& f : fileiras) {
+        if (inicio > 0 && inicio < linha.size() && !linha[inicio - 1].isSpace() && linha[inicio - 1] != QChar(0x200B)
+            && !linha[inicio].isLowSurrogate() && !linha[inicio].isMark())
+            r += QChar(0x200B);
+        const qsizetype tamanho = std::clamp<qsizetype>(f.tamanho, 0, linha.size() - inicio);
+        r += linha.sliced(inicio, tamanho);
+        inicio += tamanho;
+    }
+    r += linha.sliced(inicio);
+    return r;
+}
+
+// The start of a line whose rows are higher than `sobra`, "…" after it, in rows no higher than that: what
+// the rows that fit hold, less as many characters a reader sees as one (a letter and its accents) as "…"
+// needs. Empty when not even its first row fits.
+QString inicioQueCabe(QStringView linha, const QList<Fileira>& fileiras, qreal sobra, const FileirasDaLinha& medida)
+{
+    qsizetype fim = 0;
+    qreal usada = 0;
+    for (const Fileira& f : fileiras) {
+        if (usada + f.altura > sobra)
+            break;
+        usada += f.altura;
+        fim += f.tamanho;
+    }
+    if (usada == 0)
+        return {};
+    const QString cabe = linha.first(std::min(fim, linha.size())).toString();
+    QTextBoundaryFinder fronteiras(QTextBoundaryFinder::Grapheme, cabe);
+    fronteiras.toEnd();
+    // Back one character, then two, four...: a few tries, whatever the widths.
+    for (qsizetype voltadas = 0, tira = 0;; tira = tira == 0 ? 1 : tira * 2) {
+        for (; voltadas < tira && fronteiras.position() > 0; ++voltadas)
+            fronteiras.toPreviousBoundary();
+        const QString inicio = cabe.first(fronteiras.position()) + u'…';
+        const QList<Fileira> suas = medida(inicio, sobra);
+        if (alturaDe(suas) <= sobra || fronteiras.position() == 0)
+            return comQuebras(inicio, suas);
+    }
+}
+
+// Rows of `colunas` UTF-16 units, one high, a line wrapped after its blanks and a word longer than a row
+// where the row ends (never inside a surrogate pair).
+QList<Fileira> fileirasEmColunas(QStringView linha, qreal altura, qsizetype colunas)
+{
+    QList<Fileira> r;
+    qsizetype inicio = 0;
+    do {
+        const qsizetype fim = inicio + colunas;
+        if (fim >= linha.size()) {
+            r.append(Fileira{linha.size() - inicio});
+            break;
         }
-        return r;
-    };
+        qsizetype corte = fim;
+        while (corte > inicio && !linha[corte - 1].isSpace())
+            --corte;
+        if (corte == inicio)
+            corte = linha[fim].isLowSurrogate() ? fim - 1 : fim;
+        r.append(Fileira{corte - inicio});
+        inicio = corte;
+    } while (r.size() <= altura);
+    return r;
+}
+
+} // namespace
+
+QString TextoQueCabe(const QString& texto, qreal altura, const FileirasDaLinha& fileiras)
+{
     const QStringList todas = LinhasDoTexto(texto);
+    // Room kept for the count of the lines past a cut.
+    const qreal reserva = alturaDe(fileiras(u"… e mais %1 linhas."_s.arg(todas.size()), altura));
     QStringList mostradas;
     bool cortado = false;
-    int usadas = 0;
+    qreal usada = 0;
     qsizetype i = 0;
     for (; i < todas.size(); ++i) {
-        const int ocupa = int(std::max<qsizetype>(1, (todas[i].size() + colunas - 1) / colunas));
-        if (usadas + ocupa > linhas - (i + 1 == todas.size() ? 0 : 1)) {
+        const qreal livre = altura - usada - (i + 1 == todas.size() ? 0 : reserva);
+        const QList<Fileira> suas = fileiras(todas[i], livre);
+        const qreal ocupa = alturaDe(suas);
+        if (ocupa > livre) {
             cortado = true;
-            // The line that does not fit shows its start in the room left, one line kept for the count.
-            if (const int sobra = linhas - 1 - usadas; sobra > 0) {
-                // Never between the halves of a surrogate pair.
-                qsizetype fim = qsizetype(colunas) * sobra - 1;
-                if (todas[i][fim - 1].isHighSurrogate())
-                    --fim;
-                mostradas << quebra(todas[i++].left(fim)) + u'…';
+            // The line that does not fit shows its start in the room left.
+            if (QString inicio = inicioQueCabe(todas[i], suas, altura - usada - reserva, fileiras); !inicio.isEmpty()) {
+                mostradas << inicio;
+                ++i;
             }
             break;
         }
-        usadas += ocupa;
-        mostradas << quebra(todas[i]);
+        usada += ocupa;
+        mostradas << comQuebras(todas[i], suas);
     }
-    if (const qsizetype resto = todas.size() - i; resto > 0)
-        mostradas << (resto == 1 ? u"… e mais 1 linha."_s : u"… e mais %1 linhas."_s.arg(resto));
-    // A text that fits keeps its own breaks (the space test of `quebra` takes each as a word's end).
-    if (!cortado) {
-        const QString r = quebra(texto);
-        return r == texto ? texto : r;
+    if (cortado) {
+        if (const qsizetype resto = todas.size() - i; resto > 0)
+            mostradas << (resto == 1 ? u"… e mais 1 linha."_s : u"… e mais %1 linhas."_s.arg(resto));
+        return mostradas.join(u'\n');
     }
-    return mostradas.join(u'\n');
+    // A text that fits keeps its own breaks, but for those a box would draw.
+    if (mostradas == todas && std::none_of(texto.begin(), texto.end(), quebraDesenhada))
+        return texto;
+    QString r;
+    qsizetype fim = 0;
+    for (qsizetype k = 0; k < todas.size(); ++k) {
+        r += mostradas[k];
+        fim += todas[k].size();
+        if (fim < texto.size()) {
+            const qsizetype quebra = texto[fim] == u'\r' && fim + 1 < texto.size() && texto[fim + 1] == u'\n' ? 2 : 1;
+            r += quebraDesenhada(texto[fim]) ? u"\n"_s : texto.sliced(fim, quebra);
+            fim += quebra;
+        }
+    }
+    return r;
+}
+
+QString TextoQueCabe(const QString& texto, int colunas, int linhas)
+{
+    colunas = std::max(colunas, 10);
+    return TextoQueCabe(texto, std::max(linhas, 2), [colunas](QStringView linha, qreal altura) {
+        return fileirasEmColunas(linha, altura, colunas);
+    });
 }
 
 int CaixaMensagem::respostaPadrao() const

@@ -35,9 +35,26 @@ QList<int> RespostasDe(Botoes botoes);
 // (U+0085), the line and the paragraph separators (U+2028, U+2029).
 QStringList LinhasDoTexto(const QString& texto);
 
-// A box's text cut to what a screen shows: at most `linhas` lines (LinhasDoTexto) of `colunas` characters
-// once wrapped (a word longer than a line gets a break opportunity at each line's width); the lines past
-// that are counted in one last line, the lines kept joined by LF. A text that fits is handed back as it is.
+// A row of a box's text: how many UTF-16 units of its line it shows and how high it is.
+struct Fileira {
+    qsizetype tamanho = 0;
+    qreal altura = 1;
+};
+
+// How a box lays out one line of its text (a line of LinhasDoTexto) at its width, as the font that draws it
+// measures it: its rows in order (an empty line one row), a word wider than a row broken where the row
+// ends. It may stop once its rows are higher than `altura`.
+using FileirasDaLinha = std::function<QList<Fileira>(QStringView linha, qreal altura)>;
+
+// A box's text cut to what a screen shows: rows no higher than `altura` in all as `fileiras` lays each line
+// out (a word longer than a row gets a break opportunity, U+200B, where its row ends); the start of the line
+// that does not fit, "…" after it, and the lines past it counted in one last line, the lines kept joined by
+// LF. A text that fits is handed back as it is, but for the breaks a box would draw as characters (VT,
+// FF, NEL), which become LF.
+QString TextoQueCabe(const QString& texto, qreal altura, const FileirasDaLinha& fileiras);
+
+// The same on a screen of `linhas` rows of `colunas` characters, each UTF-16 unit one column, a line
+// wrapped at its blanks.
 QString TextoQueCabe(const QString& texto, int colunas, int linhas);
 
 struct CaixaMensagem {

@@ -582,3 +582,19 @@ TEST_P(CuboApresentacaoTeste, CabecalhoDoChamadorContadoSemAsLinhasDoVisor)
         EXPECT_EQ(copia.CabecalhoRelatorio().Texto, c.CabecalhoRelatorio().Texto);
     }
 }
+
+// Names of glyphs wider than "W" (U+2031) in the caller's definitions: the box that tells the ones left out
+// fits the screen, its OK in sight.
+TEST_P(CuboApresentacaoTeste, DefinicoesDeNomesLargosCabemNaTela)
+{
+    const QString largo = QString(999, QChar(0x2031));
+    ListaCampos campos{Campo(3, "VALOR", "Valor")};
+    for (int i = 0; i < 3; ++i) {
+        campos.push_back(Campo(1, "FILIAL", largo.chopped(1) + QChar(u'a' + i)));
+        campos.push_back(Campo(1, "PROD", largo.chopped(1) + QChar(u'A' + i)));
+    }
+    CUBOAPRESENTACAO janela;
+    Carrega(janela, campos);
+    ASSERT_EQ(dialogos.Textos().size(), 1);
+    EXPECT_EQ(teste::CaixaForaDaTela(dialogos.Textos()[0], u"nomes_largos"_s), QString());
+}

@@ -6,6 +6,10 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QValueAxis>
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <gtest/gtest.h>
 
 using namespace kadrel;
@@ -108,4 +112,82 @@ TEST(GraficoCubo, LinhaSemValorFicaNaLegendaEBarrasNaoMudam)
     g.DefineTipoGrafico(tipos_grafico::Barra2D);
     g.Redesenha();
     EXPECT_EQ(g.grafico()->series().size(), 1);
+}
+
+namespace {
+
+// What Qt warns of while `f` runs, but that a point that is no finite number is left out.
+QStringList AvisosDoQt(const std::function<void()>& f)
+{
+    static QStringList* avisos = nullptr;
+    QStringList meus;
+    avisos = &meus;
+    const QtMessageHandler anterior = qInstallMessageHandler(
+        [](QtMsgType tipo, const QMessageLogContext&, const QString& texto) {
+            if (tipo != QtDebugMsg && tipo != QtInfoMsg && !texto.contains(u"propagateSizeHints"_s)
+                && !texto.startsWith(u"Ignored NaN, Inf, or -Inf value"_s))
+                *avisos << texto;
+        });
+    f();
+    qInstallMessageHandler(anterior);
+    avisos = nullptr;
+    return meus;
+}
+
+} // namespace
+
+// The value axis takes a finite range that is not empty whatever the values: the largest doubles, their
+// negatives, the smallest denormals, values that are no number; Qt is given no range it refuses.
+TEST(GraficoCubo, EixoDeValoresFinitoENaoVazio)
+{
+    constexpr double Maior = std::numeric_limits<double>::max(), Menor = std::numeric_limits<double>::denorm_min();
+    const struct Caso {
+        const char* nome;
+        std::vector<double> valores;
+        double ate; // the axis reaches at least this far up (and as far down as the smallest value)
+    } casos[] = {
+        {"maior double", {Maior, 1}, 1e306},
+        {"menor double", {-Maior, 1}, 1},
+        {"os dois", {Maior, -Maior}, 1e306},
+        {"infinitos", {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}, 1e306},
+        {"sem número", {std::numeric_limits<double>::quiet_NaN(), 2}, 2},
+        {"menor denormal", {Menor, 0}, Menor},
+        {"menor denormal negativo", {-Menor, 0}, 0},
+        {"zeros", {0, 0}, 0},
+        {"comuns", {-3, 400}, 400},
+    };
+    for (const int tipo : {tipos_grafico::Barra2D, tipos_grafico::Linha2D}) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.nome) + " " + std::to_string(tipo));
+            GraficoCubo g(u"Chart1"_s);
+            g.resize(800, 500);
+            g.DefineGrade(1, 1, 1, int(c.valores.size()));
+            for (size_t k = 0; k < c.valores.size(); ++k)
+                g.DefineValor(1, int(k + 1), c.valores[k]);
+            g.DefineTipoGrafico(tipo);
+            const QStringList avisos = AvisosDoQt([&] {
+                g.Redesenha();
+                g.show();
+                QApplication::processEvents();
+                g.grab();
+            });
+            EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+            const auto eixos = g.grafico()->axes(Qt::Vertical);
+            ASSERT_EQ(eixos.size(), 1);
+            const auto* eixo = qobject_cast<QValueAxis*>(eixos[0]);
+            ASSERT_NE(eixo, nullptr);
+            EXPECT_TRUE(std::isfinite(eixo->min()) && std::isfinite(eixo->max())) << eixo->min() << " " << eixo->max();
+            EXPECT_TRUE(std::isfinite(eixo->max() - eixo->min()));
+            EXPECT_GT(eixo->max(), eixo->min());
+            EXPECT_GE(eixo->max(), c.ate);
+            double menor = 0;
+            for (double v : c.valores)
+                if (std::isfinite(v) && v >= -1e306)
+                    menor = std::min(menor, v);
+            EXPECT_LE(eixo->min(), menor);
+            if (const QByteArray png = qgetenv("KADREL_PNG_GRAFICO"); !png.isEmpty())
+                g.grab().save(QString::fromLocal8Bit(png).replace(
+                    u".png"_s, u"_%1_%2.png"_s.arg(QString::fromUtf8(c.nome).replace(u' ', u'_')).arg(tipo)));
+        }
+    }
 }

@@ -63,6 +63,18 @@ QByteArray Escrito(F escreve)
     return b;
 }
 
+// The layout of a cube as its layout file holds it (the file's one item).
+QByteArray LayoutDe(Cubo& c)
+{
+    QDataStream s(c.BytesLayout().mid(25));
+    s.setVersion(QDataStream::Qt_6_0);
+    quint32 n = 0;
+    QString nome, sub;
+    QByteArray layout;
+    s >> n >> nome >> sub >> layout;
+    return layout;
+}
+
 // The process's resident memory ("VmRSS") or its peak since the last reset ("VmHWM"), in kB.
 qint64 MemoriaKb(const char* chave)
 {
@@ -278,15 +290,6 @@ TEST(CuboArquivo, QuantidadesDeclaradasAlemDoTamanhoDoArquivoRecusadas)
 // data of the sales.
 TEST(CuboArquivo, ColunaAusenteDosDadosRecusadaAoAbrir)
 {
-    const auto layoutDe = [](Cubo& c) {
-        QDataStream s(c.BytesLayout().mid(25));
-        s.setVersion(QDataStream::Qt_6_0);
-        quint32 n = 0;
-        QString nome, sub;
-        QByteArray layout;
-        s >> n >> nome >> sub >> layout;
-        return layout;
-    };
     auto rs = VendasCubo();
     Cubo vendas;
     MontaCuboVendas(vendas, rs);
@@ -313,7 +316,7 @@ TEST(CuboArquivo, ColunaAusenteDosDadosRecusadaAoAbrir)
         SCOPED_TRACE(caso.nome);
         Cubo molde;
         define(molde, caso.filial, caso.valor);
-        const QByteArray arquivo = Envelope('C', Escrito([&](QDataStream& s) { s << layoutDe(molde); }) + dados);
+        const QByteArray arquivo = Envelope('C', Escrito([&](QDataStream& s) { s << LayoutDe(molde); }) + dados);
         auto rs2 = VendasCubo();
         Cubo c;
         MontaCuboVendas(c, rs2);
@@ -641,16 +644,7 @@ TEST(CuboArquivo, NomeDeColunaDosDadosLimitadoAntesDeMaiusculas)
         QByteArray dados = Escrito([&](QDataStream& s) { s << qint64(0) << quint32(1) << coluna << true << true; });
         dados += Escrito([](QDataStream& s) { s << quint32(0) << quint64(0) << quint64(0) << quint64(0); });
         Cubo vazio;
-        const QByteArray layout = tipo == 'C' ? Escrito([&](QDataStream& s) {
-            QDataStream l(vazio.BytesLayout().mid(25));
-            l.setVersion(QDataStream::Qt_6_0);
-            quint32 n = 0;
-            QString nome, sub;
-            QByteArray bytes;
-            l >> n >> nome >> sub >> bytes;
-            s << bytes;
-        })
-                                              : QByteArray();
+        const QByteArray layout = tipo == 'C' ? Escrito([&](QDataStream& s) { s << LayoutDe(vazio); }) : QByteArray();
         return Envelope(tipo, layout + dados);
     };
     const QString aceito = u"ß"_s.repeated(limites::Nome);
@@ -790,6 +784,68 @@ TEST(CuboArquivo, LimitesDoQueOArquivoGuarda)
                     EXPECT_EQ(b.QtdeFatos(), 2);
                     EXPECT_EQ(b.QtdeDimensoes(), 2);
                 }
+            }
+        }
+    }
+}
+
+// A file refused for a name names it as codes where it holds a break, an invisible character or a
+// direction mark: no refusal is drawn backwards (U+202E), nor takes lines or tabs from the name.
+TEST(CuboArquivo, NomesDasRecusasComoCodigos)
+{
+    auto rsDados = VendasCubo();
+    Cubo vendas;
+    MontaCuboVendas(vendas, rsDados);
+    const QByteArray dados = vendas.BytesDados().mid(25);
+    // The layout alone, with the data above: a file whose columns the layout is held against.
+    const auto comDados = [&](Cubo& c) {
+        return Envelope('C', Escrito([&](QDataStream& s) { s << LayoutDe(c); }) + dados);
+    };
+    for (const char16_t c : {u'\u202E', u'\t', u'\u2028', u'\u0085', u'\v', u'\f', u'\r', u'\n'}) {
+        // Same length as "Bxx", which the file's bytes are renamed from.
+        const QString nome = u"A"_s + QChar(c) + u"1"_s;
+        const QString mostrado = u"A<U+%1>1"_s.arg(QString::number(int(c), 16).toUpper().rightJustified(4, u'0'));
+        SCOPED_TRACE(mostrado.toStdString());
+        const struct Caso {
+            const char* nome;
+            std::function<void(Cubo&)> acrescenta;
+            bool dados;    // the layout with data, else the whole cube
+            bool renomeia; // "Bxx" renamed to the name in the bytes
+            QString motivo;
+        } casos[] = {
+            {"dimensão repetida",
+             [&](Cubo& c) {
+                 c.AdicionaDimensao(nome, "FILIAL", 0, Disponivel);
+                 c.AdicionaDimensao("Bxx", "FILIAL", 0, Disponivel);
+             },
+             false, true, u"dimensão \"%1\" repetida."_s},
+            {"fato repetido",
+             [&](Cubo& c) {
+                 c.AdicionaFato(nome, "QTDE", 1);
+                 c.AdicionaFato("Bxx", "QTDE", 1);
+             },
+             false, true, u"fato \"%1\" repetido."_s},
+            {"fórmula que cita um fato inexistente",
+             [&](Cubo& c) { c.AdicionaFatoCalculado("Bxx", "Valor / {" + nome + "}"); }, false, false,
+             u"a fórmula do fato \"Bxx\" usa \"%1\", que não é um fato do cubo."_s},
+            {"coluna ausente dos dados", [&](Cubo& c) { c.AdicionaDimensao("Cxx", "Bxx", 0, NasLinhas); }, true, true,
+             u"campo %1 ausente dos dados."_s},
+        };
+        for (const Caso& caso : casos) {
+            SCOPED_TRACE(caso.nome);
+            auto rs = VendasCubo();
+            Cubo molde;
+            MontaCuboVendas(molde, rs);
+            caso.acrescenta(molde);
+            QByteArray arquivo = caso.dados ? comDados(molde) : molde.BytesCubo();
+            if (caso.renomeia)
+                arquivo = Renomeado(arquivo, u"Bxx"_s, nome);
+            Cubo c;
+            try {
+                c.DeBytesCubo(arquivo);
+                ADD_FAILURE() << "aceito";
+            } catch (const Erro& e) {
+                EXPECT_EQ(e.descricao(), u"Arquivo inválido: "_s + caso.motivo.arg(mostrado));
             }
         }
     }

@@ -848,3 +848,66 @@ TEST(Cubo, MembrosSemNumeroOrdenadosEVazios)
     c.Vincula(rs);
     EXPECT_EQ(TextoGrade(c.Monta()), "|Qtde\n|5\n1|4\n2|8\n|2\n|9\nTotal|28\n");
 }
+
+// Every refusal naming a name shows it as codes where it holds a direction mark, a break or an invisible
+// character: none is drawn backwards or takes lines from the name.
+TEST(Cubo, RecusasNomeiamOsNomesComoCodigos)
+{
+    const QString nome = u"A\u202E\t\u2028\u0085\v\f\r1"_s;
+    const QString mostrado = u"A<U+202E><U+0009><U+2028><U+0085><U+000B><U+000C><U+000D>1"_s;
+    const struct Caso {
+        const char* nome;
+        std::function<void(Cubo&)> faz;
+        QString mensagem;
+    } casos[] = {
+        {"dimensão já existente",
+         [&](Cubo& c) {
+             c.AdicionaDimensao(nome, "FILIAL", 0, Disponivel);
+             c.AdicionaDimensao(nome, "FILIAL", 0, Disponivel);
+         },
+         u"Dimensão já existente: %1"_s},
+        {"dimensão de data inexistente", [&](Cubo& c) { c.AdicionaNivelData("AnoX", nome, Ano, Oculta); },
+         u"Dimensão de data inexistente: %1"_s},
+        {"dimensão inexistente", [&](Cubo& c) { c.MoveDimensao(nome, NasLinhas); }, u"Dimensão inexistente: %1"_s},
+        {"fato já existente",
+         [&](Cubo& c) {
+             c.AdicionaFatoCalculado(nome, "Valor * 2");
+             c.AdicionaFatoCalculado(nome, "Valor * 3");
+         },
+         u"Fato já existente: %1"_s},
+        {"campo inexistente", [&](Cubo& c) { c.AdicionaFato("Novo", nome); }, u"Campo inexistente: %1"_s},
+        {"fato inexistente", [&](Cubo& c) { c.ExcluiFato(nome); }, u"Fato inexistente: %1"_s},
+        {"fórmula de fato inexistente", [&](Cubo& c) { c.DefineFormula(nome, "1"); }, u"Fato inexistente: %1"_s},
+        {"visão de fato inexistente", [&](Cubo& c) { c.VisaoDeFato(nome); }, u"Visão de fato inexistente: %1"_s},
+        {"fato não calculado",
+         [&](Cubo& c) {
+             c.AdicionaFato(nome, "VALOR");
+             c.DefineFormula(nome, "1");
+         },
+         u"O fato %1 não é calculado."_s},
+        {"fato usado numa fórmula",
+         [&](Cubo& c) {
+             c.AdicionaFato(nome, "VALOR");
+             c.AdicionaFatoCalculado("Dobro", u"{"_s + nome + u"} * 2"_s);
+             c.ExcluiFato(nome);
+         },
+         u"O fato %1 é usado na fórmula do fato Dobro."_s},
+        {"caractere inesperado", [&](Cubo& c) { c.AdicionaFatoCalculado("Dobro", u"Valor \u202E 2"_s); },
+         u"Erro de sintaxe na fórmula (posição 7): caractere inesperado \"<U+202E>\""_s},
+        {"função desconhecida", [&](Cubo& c) { c.AdicionaFatoCalculado("Dobro", u"Ab\u3164c(Valor)"_s); },
+         u"Erro de sintaxe na fórmula (posição 6): função desconhecida \"Ab<U+3164>c\""_s},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        auto rs = VendasCubo();
+        Cubo c;
+        MontaCuboVendas(c, rs);
+        try {
+            caso.faz(c);
+            ADD_FAILURE() << "aceito";
+        } catch (const Erro& e) {
+            EXPECT_EQ(e.descricao(), caso.mensagem.contains(u"%1"_s) ? caso.mensagem.arg(mostrado) : caso.mensagem)
+                << e.descricao().toStdString();
+        }
+    }
+}

@@ -395,3 +395,59 @@ TEST(Dialogos, CadaQuebraDeLinhaContaNaCaixa)
                                u"nome"_s),
         QString());
 }
+
+// Every box fits the screen whatever its text, measured by the font that draws it: a tab takes the room to
+// its stop, a glyph wider than "W" (U+2031, 21 pixels against 12) its own width, a text that looks like
+// markup its own letters.
+TEST(Dialogos, CaixaMedidaPelaFonteCabeNaTela)
+{
+    const QString largo(QChar(0x2031));
+    QStringList definicoes{u"Definições deixadas de fora do relatório:"_s};
+    for (int i = 0; i < 3; ++i)
+        definicoes << u"- \"%1\": a fórmula do fato \"%1\" usa \"x\", que não é um fato do cubo."_s.arg(
+            largo.repeated(999) + QString::number(i));
+    const struct Caso {
+        const char* nome;
+        QString texto;
+    } casos[] = {
+        {"tabulacoes", u"Arquivo inválido: dimensão \"%1\" repetida."_s.arg(u"xx\t"_s.repeated(333))},
+        {"tabulacao_a_cada_letra", u"Arquivo inválido: dimensão \"%1\" repetida."_s.arg(u"x\t"_s.repeated(499))},
+        {"nomes_largos",
+         u"Já existe um fato ou campo com o nome \"%1\" (\"%2\", o mesmo nome escrito de outra forma)."
+         u"\r\nEscolha outro nome para o novo fato."_s.arg(largo.repeated(999), largo.repeated(998))},
+        {"definicoes_de_nomes_largos", definicoes.join(u"\r\n"_s)},
+        {"linhas_com_tabulacoes", u"a\t"_s.repeated(20).append(u'\n').repeated(60)},
+        {"linhas_largas", largo.repeated(30).append(u"\r\n"_s).repeated(40)},
+        // Shown as typed, not as a heading of letters twice as large.
+        {"marcacao", u"<h1>"_s + u"Valor "_s.repeated(600)},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(teste::CaixaForaDaTela(c.texto, QString::fromLatin1(c.nome)), QString());
+    }
+}
+
+// The cut as the measure lays the rows out: rows of any height add up to the room, the start of the line
+// that does not fit keeps what its rows hold but the room "…" takes, and the breaks a box would draw as
+// characters become LF in a text that fits.
+TEST(Dialogos, TextoQueCabeSegueAMedida)
+{
+    // Rows of 20 units; a row holding a "#" is 3 high.
+    const FileirasDaLinha medida = [](QStringView linha, qreal altura) {
+        QList<Fileira> r;
+        qreal usada = 0;
+        for (qsizetype inicio = 0; inicio == 0 || (inicio < linha.size() && usada <= altura); inicio += 20) {
+            const QStringView fileira = linha.sliced(inicio, std::min<qsizetype>(20, linha.size() - inicio));
+            r.append(Fileira{fileira.size(), fileira.contains(u'#') ? 3.0 : 1.0});
+            usada += r.last().altura;
+        }
+        return r;
+    };
+    EXPECT_EQ(TextoQueCabe(u"curta\nlinha"_s, 5, medida), u"curta\nlinha"_s);
+    EXPECT_EQ(TextoQueCabe(u"um\vdois\fTrês\u0085quatro\r\ncinco"_s, 5, medida), u"um\ndois\nTrês\nquatro\r\ncinco"_s);
+    // The "#" rows take 3 each: two lines and the count.
+    EXPECT_EQ(TextoQueCabe(u"#\n#\n#\n#"_s, 8, medida), u"#\n#\n… e mais 2 linhas."_s);
+    // 45 units in the 2 rows left: 40 units less one for "…", a break opportunity where the first row ends.
+    EXPECT_EQ(TextoQueCabe(QString(45, u'y') + u"\nfim"_s, 3, medida),
+              QString(20, u'y') + QChar(0x200B) + QString(19, u'y') + u"…\n… e mais 1 linha."_s);
+}

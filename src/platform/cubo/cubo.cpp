@@ -314,7 +314,7 @@ ColunaDados& Cubo::Interno::colunaDaDimensao(const Dimensao& d, const QString& q
 {
     const Dimensao* base = d.ParteData != SemParte ? dimensao(d.Base) : nullptr;
     if (d.ParteData != SemParte && !base)
-        falha(erros::ItemInexistente, QStringLiteral("Dimensão de data inexistente: %1").arg(d.Base));
+        falha(erros::ItemInexistente, QStringLiteral("Dimensão de data inexistente: %1").arg(NomeComCodigos(d.Base)));
     ColunaDados* c = coluna(base ? base->Coluna : d.Coluna);
     if (!c || !c->categorica)
         semColuna(base ? base->Coluna : d.Coluna, quais);
@@ -1153,7 +1153,7 @@ Dimensao& Cubo::AdicionaDimensao(const QString& nome, const QString& coluna, int
     if (nome.trimmed().isEmpty())
         falha(erros::ItemInexistente, QStringLiteral("Dimensão sem nome."));
     if (d_->dimensao(nome))
-        falha(erros::ItemInexistente, QStringLiteral("Dimensão já existente: %1").arg(nome));
+        falha(erros::ItemInexistente, QStringLiteral("Dimensão já existente: %1").arg(NomeComCodigos(nome)));
     auto d = std::make_unique<Dimensao>();
     d->Nome = nome;
     d->Coluna = coluna.isEmpty() ? nome : coluna;
@@ -1173,7 +1173,8 @@ Dimensao& Cubo::AdicionaNivelData(const QString& nome, const QString& dimensaoDa
 {
     const Dimensao* base = d_->dimensao(dimensaoData);
     if (!base)
-        falha(erros::ItemInexistente, QStringLiteral("Dimensão de data inexistente: %1").arg(dimensaoData));
+        falha(erros::ItemInexistente,
+              QStringLiteral("Dimensão de data inexistente: %1").arg(NomeComCodigos(dimensaoData)));
     if (parte != Ano && parte != Trimestre && parte != Mes && parte != DiaSemana)
         falha(erros::ItemInexistente, QStringLiteral("Parte de data inválida: %1").arg(parte));
     const QString coluna = base->Coluna;
@@ -1201,7 +1202,7 @@ void Cubo::MoveDimensao(const QString& nome, int posicionamento, int indice)
 {
     Dimensao* d = d_->dimensao(nome);
     if (!d)
-        falha(erros::ItemInexistente, QStringLiteral("Dimensão inexistente: %1").arg(nome));
+        falha(erros::ItemInexistente, QStringLiteral("Dimensão inexistente: %1").arg(NomeComCodigos(nome)));
     for (auto& e : d_->eixo)
         e.removeAll(nome);
     d_->limpaOrdemEFiltro();
@@ -1252,7 +1253,7 @@ void Cubo::Interno::confereNomeNovoFato(const QString& nome) const
     if (nome.trimmed().isEmpty())
         falha(erros::ItemInexistente, QStringLiteral("Fato sem nome."));
     if (indiceFato(nome) >= 0)
-        falha(erros::ItemInexistente, QStringLiteral("Fato já existente: %1").arg(nome));
+        falha(erros::ItemInexistente, QStringLiteral("Fato já existente: %1").arg(NomeComCodigos(nome)));
 }
 
 // ---- names by their key
@@ -1444,27 +1445,27 @@ QString Cubo::Interno::falhaDasDefinicoes() const
         if (x->Nome.trimmed().isEmpty())
             return u"dimensão sem nome."_s;
         if (dimensoes.contains(x->Nome))
-            return u"dimensão \"%1\" repetida."_s.arg(x->Nome);
+            return u"dimensão \"%1\" repetida."_s.arg(NomeComCodigos(x->Nome));
         dimensoes.insert(x->Nome);
     }
     for (const auto& x : dims) {
         if (x->ParteData == SemParte)
             continue;
         if (x->ParteData != Ano && x->ParteData != Trimestre && x->ParteData != Mes && x->ParteData != DiaSemana)
-            return u"parte de data inválida na dimensão \"%1\"."_s.arg(x->Nome);
+            return u"parte de data inválida na dimensão \"%1\"."_s.arg(NomeComCodigos(x->Nome));
         if (!dimensoes.contains(x->Base))
-            return u"dimensão de data \"%1\" ausente do layout."_s.arg(x->Base);
+            return u"dimensão de data \"%1\" ausente do layout."_s.arg(NomeComCodigos(x->Base));
     }
     for (const auto& v : visoesDim)
         if (!dimensoes.contains(v->Nome))
-            return u"visão da dimensão \"%1\" ausente do layout."_s.arg(v->Nome);
+            return u"visão da dimensão \"%1\" ausente do layout."_s.arg(NomeComCodigos(v->Nome));
     QSet<QString> nosEixos;
     for (const QStringList& e : eixo)
         for (const QString& nome : e) {
             if (!dimensoes.contains(nome))
-                return u"dimensão \"%1\" ausente do layout."_s.arg(nome);
+                return u"dimensão \"%1\" ausente do layout."_s.arg(NomeComCodigos(nome));
             if (nosEixos.contains(nome))
-                return u"dimensão \"%1\" repetida nos eixos."_s.arg(nome);
+                return u"dimensão \"%1\" repetida nos eixos."_s.arg(NomeComCodigos(nome));
             nosEixos.insert(nome);
         }
     QSet<QString> nomesCampos;
@@ -1472,7 +1473,7 @@ QString Cubo::Interno::falhaDasDefinicoes() const
         if (c->Nome.trimmed().isEmpty())
             return u"campo sem nome."_s;
         if (nomesCampos.contains(c->Nome))
-            return u"campo \"%1\" repetido."_s.arg(c->Nome);
+            return u"campo \"%1\" repetido."_s.arg(NomeComCodigos(c->Nome));
         nomesCampos.insert(c->Nome);
     }
     QSet<QString> nomesFatos, chavesFatos;
@@ -1480,11 +1481,12 @@ QString Cubo::Interno::falhaDasDefinicoes() const
         if (f->Nome.trimmed().isEmpty())
             return u"fato sem nome."_s;
         if (nomesFatos.contains(f->Nome))
-            return u"fato \"%1\" repetido."_s.arg(f->Nome);
+            return u"fato \"%1\" repetido."_s.arg(NomeComCodigos(f->Nome));
         nomesFatos.insert(f->Nome);
         chavesFatos.insert(ChaveSemCaixa(f->Nome));
         if (!f->Calculado && !nomesCampos.contains(f->CampoFonte.isEmpty() ? f->Nome : f->CampoFonte))
-            return u"campo \"%1\" do fato \"%2\" ausente do layout."_s.arg(f->CampoFonte, f->Nome);
+            return u"campo \"%1\" do fato \"%2\" ausente do layout."_s.arg(NomeComCodigos(f->CampoFonte),
+                                                                           NomeComCodigos(f->Nome));
     }
     // Each formula's own names: a fact named by one is checked with its own formula.
     for (const auto& f : fatos) {
@@ -1492,13 +1494,14 @@ QString Cubo::Interno::falhaDasDefinicoes() const
             continue;
         const auto arvore = formulas.find(f->Nome);
         if (arvore == formulas.end() || !arvore->second)
-            return u"fórmula do fato \"%1\" ausente do layout."_s.arg(f->Nome);
+            return u"fórmula do fato \"%1\" ausente do layout."_s.arg(NomeComCodigos(f->Nome));
         QStringList nomes;
         NomesDaFormula(*arvore->second, nomes);
         TrabalhoFeito().Nomes += nomes.size();
         for (const QString& nome : std::as_const(nomes))
             if (!chavesFatos.contains(ChaveSemCaixa(nome)))
-                return u"a fórmula do fato \"%1\" usa \"%2\", que não é um fato do cubo."_s.arg(f->Nome, nome);
+                return u"a fórmula do fato \"%1\" usa \"%2\", que não é um fato do cubo."_s.arg(NomeComCodigos(f->Nome),
+                                                                                                NomeComCodigos(nome));
     }
     return {};
 }
@@ -1520,7 +1523,7 @@ Fato& Cubo::AdicionaFato(const QString& nome, const QString& campoFonte, int)
     d_->confereNomeNovoFato(nome);
     const QString campo = campoFonte.isEmpty() ? nome : campoFonte;
     if (!CampoFontePorNome(campo))
-        falha(erros::ItemInexistente, QStringLiteral("Campo inexistente: %1").arg(campo));
+        falha(erros::ItemInexistente, QStringLiteral("Campo inexistente: %1").arg(NomeComCodigos(campo)));
     auto f = std::make_unique<Fato>();
     f->Nome = nome;
     f->CampoFonte = campo;
@@ -1566,9 +1569,9 @@ void Cubo::DefineFormula(const QString& fato, const QString& formula)
 {
     Fato* f = FatoPorNome(fato);
     if (!f)
-        falha(erros::ItemInexistente, QStringLiteral("Fato inexistente: %1").arg(fato));
+        falha(erros::ItemInexistente, QStringLiteral("Fato inexistente: %1").arg(NomeComCodigos(fato)));
     if (!f->Calculado)
-        falha(erros::FormulaInvalida, QStringLiteral("O fato %1 não é calculado.").arg(fato));
+        falha(erros::FormulaInvalida, QStringLiteral("O fato %1 não é calculado.").arg(NomeComCodigos(fato)));
     std::shared_ptr<NoFormula> arvore = AnalisaFormula(formula);
     AnalisadorFormula analisador(this);
     if (!analisador.VerificaCampos(formula, fato))
@@ -1589,7 +1592,7 @@ void Cubo::ExcluiFato(const QString& nomeFato)
     const QString nome = nomeFato;
     const int i = d_->indiceFato(nome);
     if (i < 0)
-        falha(erros::ItemInexistente, QStringLiteral("Fato inexistente: %1").arg(nome));
+        falha(erros::ItemInexistente, QStringLiteral("Fato inexistente: %1").arg(NomeComCodigos(nome)));
     // A fact another formula names stays (unless another fact answers to that name): that formula would
     // name none, and a file of the cube would be refused.
     const QString chave = Interno::ChaveSemCaixa(nome);
@@ -1604,7 +1607,9 @@ void Cubo::ExcluiFato(const QString& nomeFato)
             NomesDaFormula(*arvore, nomes);
             for (const QString& citado : std::as_const(nomes))
                 if (Interno::ChaveSemCaixa(citado) == chave)
-                    falha(erros::FormulaInvalida, u"O fato %1 é usado na fórmula do fato %2."_s.arg(nome, outro));
+                    falha(erros::FormulaInvalida,
+                          u"O fato %1 é usado na fórmula do fato %2."_s.arg(NomeComCodigos(nome),
+                                                                            NomeComCodigos(outro)));
         }
     }
     d_->fatos.erase(d_->fatos.begin() + i);
@@ -1629,7 +1634,7 @@ VisaoFato& Cubo::VisaoDeFato(const QString& nome)
 {
     const int i = d_->indiceFato(nome);
     if (i < 0)
-        falha(erros::ItemInexistente, QStringLiteral("Visão de fato inexistente: %1").arg(nome));
+        falha(erros::ItemInexistente, QStringLiteral("Visão de fato inexistente: %1").arg(NomeComCodigos(nome)));
     d_->invalidaLayout();
     return *d_->visoesFato[size_t(i)];
 }
@@ -1836,7 +1841,8 @@ void Cubo::Vincula(ado::Recordset& registros)
     for (auto& [nome, uso] : usadas) {
         const int i = rs.IndiceCampo(nome);
         if (i < 0)
-            falha(erros::ItemInexistente, QStringLiteral("Campo inexistente no resultado: %1").arg(nome));
+            falha(erros::ItemInexistente,
+                  QStringLiteral("Campo inexistente no resultado: %1").arg(NomeComCodigos(nome)));
         Leitura l;
         l.indice = i;
         l.col.nome = rs.Fields(i).Name();

@@ -549,7 +549,7 @@ static void ConfereColunas(Cubo::Interno& d, const std::map<QString, ColunaDados
     const auto exige = [&](const QString& coluna, bool numerica) {
         const auto it = dados.find(coluna.toUpper());
         if (it == dados.end() || !(numerica ? it->second.numerica : it->second.categorica))
-            invalido(QStringLiteral("campo %1 ausente dos dados.").arg(coluna));
+            invalido(QStringLiteral("campo %1 ausente dos dados.").arg(InicioDoNome(coluna)));
     };
     for (const QStringList& eixo : d.eixo)
         for (const QString& nome : eixo) {
@@ -726,7 +726,7 @@ void Cubo::instalaLayout(LayoutLido& l)
 
 void Cubo::falhaLayout(const QString& nome, const QString& sub)
 {
-    invalido(QStringLiteral("o layout não contém \"%1\" / \"%2\".").arg(nome, sub));
+    invalido(QStringLiteral("o layout não contém \"%1\" / \"%2\".").arg(InicioDoNome(nome), InicioDoNome(sub)));
 }
 
 QByteArray Cubo::BytesDados() const

@@ -27,11 +27,18 @@ public:
         auto r = expressao();
         brancos();
         if (p_ < t_.size())
-            erro(QStringLiteral("caractere inesperado \"%1\"").arg(t_[p_]));
+            erro(QStringLiteral("caractere inesperado \"%1\"").arg(caractereAtual()));
         return r;
     }
 
 private:
+    // The character read as a message names it: whole (both halves of a pair), as its code when it shows
+    // nothing or turns the text around.
+    QString caractereAtual() const
+    {
+        const qsizetype n = t_[p_].isHighSurrogate() && p_ + 1 < t_.size() && t_[p_ + 1].isLowSurrogate() ? 2 : 1;
+        return NomeComCodigos(t_.mid(p_, n));
+    }
     [[noreturn]] void erro(const QString& motivo) const
     {
         throw Erro(erros::FormulaInvalida, QStringLiteral("Cubo"),
@@ -197,13 +204,13 @@ private:
                         erro(QStringLiteral("falta \")\""));
                     return no(NoFormula::Media, std::move(a), std::move(b));
                 }
-                erro(QStringLiteral("função desconhecida \"%1\"").arg(nome));
+                erro(QStringLiteral("função desconhecida \"%1\"").arg(NomeComCodigos(nome)));
             }
             auto n = no(NoFormula::Nome);
             n->nome = nome;
             return n;
         }
-        erro(QStringLiteral("caractere inesperado \"%1\"").arg(c));
+        erro(QStringLiteral("caractere inesperado \"%1\"").arg(caractereAtual()));
     }
 
     const QString& t_;

@@ -5,19 +5,23 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QFontMetrics>
 #include <QScreen>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <cstdint>
 #include <cstdlib>
 #include <dlfcn.h>
+
+using namespace Qt::StringLiterals;
 
 namespace kadrel {
 
@@ -184,6 +188,55 @@ private:
     uint32_t fecha_ = 0;
 };
 
+// How the label of a box lays out a line of its text in `fonte` at `largura` pixels (a tab to the next of
+// its stops, each glyph as wide and as high as it is drawn), a word wider than a row broken where the row ends.
+FileirasDaLinha fileirasNaFonte(const QFont& fonte, int largura)
+{
+    return [fonte, largura](QStringView linha, qreal altura) {
+        QTextLayout layout(linha.toString(), fonte);
+        QTextOption opcao;
+        opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(opcao);
+        QList<Fileira> fileiras;
+        qreal usada = 0;
+        layout.beginLayout();
+        while (usada <= altura) {
+            QTextLine fileira = layout.createLine();
+            if (!fileira.isValid())
+                break;
+            fileira.setLineWidth(largura);
+            fileiras.append(Fileira{fileira.textLength(), fileira.height()});
+            usada += fileira.height();
+        }
+        layout.endLayout();
+        return fileiras;
+    };
+}
+
+// Every box fits its screen, its buttons in sight: the text cut where the rows its label lays it out in
+// would run past the screen, the rest counted.
+QString textoQueCabeNaCaixa(QMessageBox& box, const QString& texto)
+{
+    const QScreen* tela = box.screen();
+    if (!tela)
+        return texto;
+    const QRect area = tela->availableGeometry();
+    // Qt makes the box of a long text half the screen wide (at most 500 pixels): its label gets that, less
+    // the icon and the margins, as the box's layout gives them.
+    const int largura = std::min(area.width() / 2, 500);
+    const auto* rotulo = box.findChild<QLabel*>(u"qt_msgbox_label"_s);
+    QFont fonte = box.font();
+    int larguraTexto = largura - 100;
+    if (rotulo && box.layout()) {
+        box.layout()->activate();
+        box.layout()->setGeometry(QRect(0, 0, largura, area.height()));
+        fonte = rotulo->font();
+        larguraTexto = rotulo->width();
+    }
+    // 240 pixels kept for the title bar, the margins and the buttons.
+    return TextoQueCabe(texto, area.height() - 240, fileirasNaFonte(fonte, std::max(1, larguraTexto)));
+}
+
 } // namespace
 
 void FechamentoSobCaixa(QWidget* janela)
@@ -209,18 +262,10 @@ int DialogosQt::mostraMensagem(const CaixaMensagem& caixa)
 {
     static const QMessageBox::Icon icones[] = {QMessageBox::NoIcon, QMessageBox::Critical, QMessageBox::Question,
                                                QMessageBox::Warning, QMessageBox::Information};
-    QMessageBox box(icones[int(caixa.icone)], caixa.titulo, caixa.texto, QMessageBox::NoButton,
+    QMessageBox box(icones[int(caixa.icone)], caixa.titulo, QString(), QMessageBox::NoButton,
                     QApplication::activeWindow());
-    // Every box fits its screen, its buttons in sight: a longer text is cut, the rest counted.
-    if (const QScreen* tela = box.screen()) {
-        const QRect area = tela->availableGeometry();
-        const QFontMetrics medida(box.font());
-        // Qt wraps a box's text at half the screen's width (at most 500 pixels) where it can: columns of
-        // wide letters, so that each piece of a word broken for it fits there.
-        box.setText(TextoQueCabe(caixa.texto,
-                                 std::min(area.width() / 2, 500) / std::max(1, medida.horizontalAdvance(u'W')),
-                                 (area.height() - 240) / std::max(1, medida.lineSpacing())));
-    }
+    // The text as it is, never read as markup: a name "<b>" is shown, and measured, as typed.
+    box.setTextFormat(Qt::PlainText);
     const QList<int> respostasCaixa = RespostasDe(caixa.botoes);
     for (int r : respostasCaixa) {
         QPushButton* b = box.addButton(botao(r).padraoQt);
@@ -228,6 +273,7 @@ int DialogosQt::mostraMensagem(const CaixaMensagem& caixa)
         if (r == caixa.respostaPadrao())
             box.setDefaultButton(b);
     }
+    box.setText(textoQueCabeNaCaixa(box, caixa.texto));
     // Esc closes only a box that offers OK alone or Cancelar, as on Windows.
     if (respostasCaixa.contains(respostas::Cancelar))
         box.setEscapeButton(box.button(QMessageBox::Cancel));
