@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QTextBoundaryFinder>
 #include <algorithm>
+#include <limits>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -170,9 +172,11 @@ QString SoOVisivel(QStringView s)
 
 // The combining marks (non-starters) of a code point's compatibility decomposition: those before its
 // first starter, those after its last, and whether it is marks only (then `antes` counts them all).
+// `unidades` counts the decomposition's UTF-16 units.
 struct Marcas {
     int antes = 0, depois = 0;
     bool todas = false;
+    int unidades = 1;
 };
 
 Marcas MarcasDe(char32_t c)
@@ -181,12 +185,13 @@ Marcas MarcasDe(char32_t c)
         return {};
     if (QChar::decompositionTag(c) == QChar::NoDecomposition) {
         const bool marca = QChar::combiningClass(c) != 0;
-        return {int(marca), int(marca), marca};
+        return {int(marca), int(marca), marca, QChar::requiresSurrogates(c) ? 2 : 1};
     }
     // Decompositions are short and nest a few levels at most.
-    Marcas r{0, 0, true};
+    Marcas r{0, 0, true, 0};
     CadaPonto(QChar::decomposition(c), [&](char32_t parte) {
         const Marcas m = MarcasDe(parte);
+        r.unidades += m.unidades;
         if (m.todas) {
             if (r.todas)
                 r.antes += m.antes;
@@ -210,6 +215,7 @@ public:
     int Acrescenta(char32_t c)
     {
         const Marcas m = MarcasDe(c);
+        unidades_ += m.unidades;
         if (m.todas) {
             atual_ += m.antes;
         } else {
@@ -231,8 +237,12 @@ public:
         return true;
     }
 
+    // The units of what Acrescenta took, in compatibility form.
+    qint64 Unidades() const { return unidades_; }
+
 private:
     int atual_ = 0, maior_ = 0;
+    qint64 unidades_ = 0;
 };
 
 // The text with a combining grapheme joiner (a starter that shows nothing) before each mark that would
@@ -255,6 +265,50 @@ QString Estavel(const QString& s)
     return r;
 }
 
+// The starters that compose with the character before them (the second of a canonical pair: a few
+// vowel signs and length marks, Hangul's vowels and finals), from Qt's own tables.
+bool ComponheComOAnterior(char32_t c)
+{
+    static const std::vector<char32_t> segundos = [] {
+        std::vector<char32_t> r;
+        for (char32_t v = 0x1161; v <= 0x1175; ++v)
+            r.push_back(v);
+        for (char32_t t = 0x11A8; t <= 0x11C2; ++t)
+            r.push_back(t);
+        for (char32_t p = 0xC0; p <= QChar::LastValidCodePoint; ++p) {
+            if (QChar::decompositionTag(p) != QChar::Canonical)
+                continue;
+            std::vector<char32_t> partes;
+            CadaPonto(QChar::decomposition(p), [&](char32_t parte) { partes.push_back(parte); });
+            if (partes.size() == 2 && QChar::combiningClass(partes[1]) == 0)
+                r.push_back(partes[1]);
+        }
+        std::sort(r.begin(), r.end());
+        return r;
+    }();
+    return std::binary_search(segundos.begin(), segundos.end(), c);
+}
+
+// Whether a text may be cut before `c` and each side normalised alone, the two joined the whole's
+// normal form: `c` decomposes (in the form's decomposition) to a starter first, which composes with
+// nothing before it, and nothing before it is reordered past a starter.
+bool NormalizaAntes(char32_t c, bool compatibilidade)
+{
+    if (c < 0x80)
+        return true;
+    char32_t primeiro = c;
+    for (QChar::Decomposition tag = QChar::decompositionTag(primeiro);
+         tag != QChar::NoDecomposition && (compatibilidade || tag == QChar::Canonical);
+         tag = QChar::decompositionTag(primeiro)) {
+        const QString partes = QChar::decomposition(primeiro);
+        if (partes.isEmpty())
+            break;
+        primeiro = partes.front().isHighSurrogate() && partes.size() > 1 ? QChar::surrogateToUcs4(partes[0], partes[1])
+                                                                         : partes.front().unicode();
+    }
+    return QChar::combiningClass(primeiro) == 0 && !ComponheComOAnterior(primeiro);
+}
+
 // Full case folding of a normalised text. Qt's folding is the simple one, its upper case the full one (ß
 // is "SS", a Greek letter with its iota two letters): upper case first, then folding; what that leaves
 // of full folding is done by hand. The dotless ı is its own folding, though its upper case is "I".
@@ -274,6 +328,44 @@ qint64& PontosDeNomes()
 {
     static qint64 pontos = 0;
     return pontos;
+}
+
+qint64& UnidadesNormalizadas()
+{
+    static qint64 unidades = 0;
+    return unidades;
+}
+
+QString Normalizado(const QString& texto, QString::NormalizationForm forma)
+{
+    // Qt moves the rest of the text for each character it expands or composes: a piece at a time, cut
+    // where the pieces normalise alone, each piece moves no more than its own units.
+    constexpr qsizetype Pedaco = 128;
+    const bool compatibilidade = forma == QString::NormalizationForm_KC || forma == QString::NormalizationForm_KD;
+    QString r;
+    qsizetype inicio = 0;
+    const auto normaliza = [&](qsizetype fim) {
+        const QString pedaco = texto.sliced(inicio, fim - inicio).normalized(forma);
+        UnidadesNormalizadas() += (fim - inicio) * std::max<qsizetype>(pedaco.size(), 1);
+        r += pedaco;
+        inicio = fim;
+    };
+    for (qsizetype i = Pedaco; i < texto.size(); ++i) {
+        if (i - inicio < Pedaco || texto[i].isLowSurrogate())
+            continue;
+        char32_t c = texto[i].unicode();
+        if (texto[i].isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(texto[i], texto[i + 1]);
+        if (NormalizaAntes(c, compatibilidade))
+            normaliza(i);
+    }
+    if (inicio > 0) {
+        normaliza(texto.size());
+        return r;
+    }
+    QString todo = texto.normalized(forma);
+    UnidadesNormalizadas() += texto.size() * std::max<qsizetype>(todo.size(), 1);
+    return todo;
 }
 
 QString SemCaracteresDeControle(QString texto)
@@ -298,6 +390,9 @@ QString SemCaracteresDeControle(QString texto)
 LimiteDoNome ConfereNome(QStringView nome, qsizetype maximo)
 {
     qsizetype pontos = 0;
+    const qsizetype unidades = maximo > std::numeric_limits<qsizetype>::max() / ExpansaoMaxima
+        ? std::numeric_limits<qsizetype>::max()
+        : maximo * ExpansaoMaxima;
     Corrida corrida;
     for (qsizetype i = 0; i < nome.size(); ++i) {
         char32_t c = nome[i].unicode();
@@ -316,6 +411,8 @@ LimiteDoNome ConfereNome(QStringView nome, qsizetype maximo)
             continue;
         if (corrida.Acrescenta(c) > MaximoMarcasSeguidas)
             return LimiteDoNome::MarcasDemais;
+        if (corrida.Unidades() > unidades)
+            return LimiteDoNome::ExpandeDemais;
     }
     return LimiteDoNome::Dentro;
 }
@@ -394,11 +491,11 @@ QString ChaveDeNome(const QString& nome)
     // Plain ASCII (nearly every name) needs no normalisation, and its folding is its lower case.
     if (std::all_of(nome.cbegin(), nome.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; }))
         return SoOVisivel(nome).toLower();
-    QString chave = Dobrada(Estavel(SoOVisivel(nome)).normalized(QString::NormalizationForm_KC));
+    QString chave = Dobrada(Normalizado(Estavel(SoOVisivel(nome)), QString::NormalizationForm_KC));
     chave.replace(QChar(0xDF), u"ss"_s);
     chave.replace(QChar(0x130), u"i\u0307"_s);
     // Normalised again, as folding may undo it; that may bring fillers and blanks of its own.
-    return SoOVisivel(Estavel(chave).normalized(QString::NormalizationForm_KC));
+    return SoOVisivel(Normalizado(Estavel(chave), QString::NormalizationForm_KC));
 }
 
 QString NomeComCodigos(const QString& nome, bool marcas)
@@ -431,7 +528,7 @@ std::pair<QString, QString> NomesComCodigos(const QString& um, const QString& ou
     // Still alike to the eye (one written composed, the other in its parts, as Hangul's syllables and
     // letters): what differs, from the first code point that does to the last, shows as codes.
     if (r.first == r.second
-        || r.first.normalized(QString::NormalizationForm_C) != r.second.normalized(QString::NormalizationForm_C))
+        || Normalizado(r.first, QString::NormalizationForm_C) != Normalizado(r.second, QString::NormalizationForm_C))
         return r;
     const auto pontos = [](const QString& s) {
         std::vector<char32_t> p;

@@ -304,6 +304,20 @@ TEST(Cubo, VerificacaoDeSintaxeEDeCampos)
     EXPECT_EQ(c.Valor("Dobro", {}, {}), 126);
 }
 
+// The check of a new fact's formula ("Verificar") bounds the fact's name before it keys it, as "OK" does:
+// a name past a name's bounds (32,767 U+FDFA, each 18 characters in its key) is read to its bound and no
+// further, and is no name of its formula.
+TEST(Cubo, VerificaCamposLimitaONomeDoFatoAntesDaChave)
+{
+    auto rs = VendasCubo();
+    Cubo c;
+    MontaCuboVendas(c, rs);
+    AnalisadorFormula a(&c);
+    const qint64 antes = PontosDeNomes();
+    EXPECT_TRUE(a.VerificaCampos("Valor * 2", u"\uFDFA"_s.repeated(32767)));
+    EXPECT_LE(PontosDeNomes() - antes, limites::Nome + 100);
+}
+
 // Both kinds of fact refuse a blank name and a name in use, and add neither
 // the fact nor its view; one accepted comes with a view of its name.
 TEST(Cubo, FatoSemNomeOuRepetidoRecusado)

@@ -285,6 +285,9 @@ QString FalhaDoNome(const QString& texto)
         return u"nome com mais de %1 marcas combinadas seguidas, acentos sobre uma só letra (o limite do cubo): "
                u"\"%2\"."_s.arg(MaximoMarcasSeguidas)
                    .arg(InicioDoNome(texto));
+    case LimiteDoNome::ExpandeDemais:
+        return u"nome com mais de %1 caracteres com as ligaduras e as formas de compatibilidade desfeitas (o limite "
+               u"do cubo): \"%2\"."_s.arg(Milhares(Nome * ExpansaoMaxima), InicioDoNome(texto));
     }
     return {};
 }

@@ -269,7 +269,10 @@ QString Cubo::Interno::falhaDosNomes(const NoFormula& arvore, const QString& fat
 {
     QStringList nomes;
     NomesDaFormula(arvore, nomes);
-    const QString proprio = fato.isEmpty() ? QString() : ChaveSemCaixa(fato);
+    // Bounded before it is keyed: a name past a name's bounds is no formula's name.
+    const QString proprio = fato.isEmpty() || ConfereNome(fato, limites::Nome) != LimiteDoNome::Dentro
+        ? QString()
+        : ChaveSemCaixa(fato);
     // Each calculated fact on the way followed once.
     std::vector<quint8> vistos(fatos.size(), 0);
     Trabalho& trabalho = TrabalhoFeito();
