@@ -318,6 +318,44 @@ TEST(Cubo, VerificaCamposLimitaONomeDoFatoAntesDaChave)
     EXPECT_LE(PontosDeNomes() - antes, limites::Nome + 100);
 }
 
+// A definition's column binds to the result's column of the same key as the names are told apart by
+// (a sharp s, a ligature, a dotless i spelt as the column is, or as its key is), in the data kept and in
+// the cube's file; one the result lacks is named as the definition spells it.
+TEST(Cubo, ColunaVinculadaPelaChaveDosNomes)
+{
+    const struct {
+        QString resultado, definicao;
+        bool vincula;
+    } casos[] = {
+        {u"Straße"_s, u"Straße"_s, true},   {u"ﬁlial"_s, u"ﬁlial"_s, true},  {u"Sıra"_s, u"Sıra"_s, true},
+        {u"Straße"_s, u"STRASSE"_s, true},  {u"FILIAL"_s, u"ﬁlial"_s, true}, {u"Sıra"_s, u"Sira"_s, false},
+        {u"Straße"_s, u"Straßen"_s, false},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.definicao.toStdString());
+        auto rs = ado::Recordset::DeLinhas({{caso.resultado, ado::adVarChar}, {u"VALOR"_s, ado::adDouble}},
+                                           {{u"X"_s, 1.0}, {u"Y"_s, 2.0}, {u"X"_s, 4.0}});
+        Cubo c;
+        c.AdicionaDimensao(u"D"_s, caso.definicao, 0, NasLinhas);
+        c.AdicionaCampoFonte(u"VALOR"_s);
+        c.AdicionaFato(u"Valor"_s, u"VALOR"_s, 1);
+        try {
+            c.Vincula(rs);
+            EXPECT_TRUE(caso.vincula);
+        } catch (const Erro& e) {
+            EXPECT_FALSE(caso.vincula);
+            EXPECT_EQ(e.numero(), cubo::erros::ItemInexistente);
+            EXPECT_EQ(e.descricao(), u"Campo inexistente no resultado: "_s + caso.definicao);
+            continue;
+        }
+        const std::string grade = TextoGrade(c.Monta());
+        EXPECT_NE(grade.find("X|5"), std::string::npos) << grade;
+        Cubo d;
+        d.DeBytesCubo(c.BytesCubo());
+        EXPECT_EQ(TextoGrade(d.Monta()), grade);
+    }
+}
+
 // Both kinds of fact refuse a blank name and a name in use, and add neither
 // the fact nor its view; one accepted comes with a view of its name.
 TEST(Cubo, FatoSemNomeOuRepetidoRecusado)

@@ -217,7 +217,7 @@ void PrimeiroDoNome(QHash<QString, int>& indice, const QString& nome, int posica
 
 ColunaDados* Cubo::Interno::coluna(const QString& nome)
 {
-    auto it = dados.find(nome.toUpper());
+    auto it = dados.find(ChaveSemCaixa(nome));
     return it == dados.end() ? nullptr : &it->second;
 }
 
@@ -1823,25 +1823,42 @@ double NumeroDe(const QVariant& v, bool& nulo)
 
 void Cubo::Vincula(ado::Recordset& registros)
 {
-    // The columns the definitions name, each read once.
-    std::map<QString, std::pair<bool, bool>> usadas;   // upper name -> (members, numbers)
+    // The columns the definitions name, each read once, by the names' key (as the definitions are told
+    // apart), with the first definition's spelling.
+    struct Uso {
+        QString nome;
+        bool membros = false, numeros = false;
+    };
+    std::map<QString, Uso> usadas;
+    const auto usa = [&](const QString& coluna) -> Uso& {
+        Uso& u = usadas[Interno::ChaveSemCaixa(coluna)];
+        if (u.nome.isEmpty())
+            u.nome = coluna;
+        return u;
+    };
     for (auto& d : d_->dims)
         if (d->ParteData == SemParte)
-            usadas[d->Coluna.toUpper()].first = true;
+            usa(d->Coluna).membros = true;
     for (auto& c : d_->campos)
-        usadas[c->Coluna.toUpper()].second = true;
+        usa(c->Coluna).numeros = true;
     ado::Recordset rs = registros.Clone();
+    // The result's columns by the same key, the first of each; a column spelt as the definition wins.
+    QHash<QString, int> porNome, porChave;
+    for (int i = rs.FieldCount() - 1; i >= 0; --i) {
+        porNome.insert(rs.Fields(i).Name(), i);
+        porChave.insert(Interno::ChaveSemCaixa(rs.Fields(i).Name()), i);
+    }
     struct Leitura { int indice; ColunaDados col; QHash<ChaveValor, quint32> dic; };
     std::vector<Leitura> leituras;
-    for (auto& [nome, uso] : usadas) {
-        const int i = rs.IndiceCampo(nome);
+    for (auto& [chave, uso] : usadas) {
+        const int i = porNome.value(uso.nome, porChave.value(chave, -1));
         if (i < 0)
-            falha(erros::ItemInexistente, QStringLiteral("Campo inexistente no resultado: %1").arg(nome));
+            falha(erros::ItemInexistente, u"Campo inexistente no resultado: %1"_s.arg(NomeComCodigos(uso.nome)));
         Leitura l;
         l.indice = i;
         l.col.nome = rs.Fields(i).Name();
-        l.col.categorica = uso.first;
-        l.col.numerica = uso.second;
+        l.col.categorica = uso.membros;
+        l.col.numerica = uso.numeros;
         leituras.push_back(std::move(l));
     }
     const qint64 total = rs.RecordCount() > 0 ? rs.RecordCount() : 0;
@@ -1881,7 +1898,7 @@ void Cubo::Vincula(ado::Recordset& registros)
     }
     std::map<QString, ColunaDados> dados;
     for (Leitura& l : leituras)
-        dados.emplace(l.col.nome.toUpper(), std::move(l.col));
+        dados.emplace(Interno::ChaveSemCaixa(l.col.nome), std::move(l.col));
     d_->instalaDados(n, std::move(dados));
     d_->ativo = true;   // a recordset without the columns' rows still makes an (empty) cube
     alterado();
