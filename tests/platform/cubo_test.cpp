@@ -175,6 +175,38 @@ TEST(Cubo, FiltroPorValorRefazOsTotais)
     }
 }
 
+// A refused sort or filter leaves the cube as it was: the sort's fact and the filter before it, in the grid
+// and in the cube's file.
+TEST(Cubo, OrdemOuFiltroRecusadoNaoMudaNada)
+{
+    auto rs = VendasCubo();
+    Cubo c;
+    c.AdicionaDimensao("Filial", "FILIAL", 0, NasLinhas);
+    c.AdicionaDimensao("Item", "PROD", 0, NasLinhas);
+    c.AdicionaDimensao("Produto", "PROD", 0, NasColunas);
+    c.AdicionaCampoFonte("VALOR");
+    c.AdicionaCampoFonte("QTDE");
+    c.AdicionaFato("Valor", "VALOR", 1);
+    c.AdicionaFato("Qtde", "QTDE", 1);
+    c.Vincula(rs);
+    c.Linhas().DefineProfundidadeExpandida(1);
+    c.Ordena(EixoColunas, 1, 3);
+    c.Linhas().DefineProfundidadeExpandida(0);
+    const std::string colunas = Colunas(c);
+    const QByteArray arquivo = c.BytesCubo();
+    EXPECT_EQ(teste::NumeroDoErro([&] { c.Ordena(EixoColunas, 2, 3); }), cubo::erros::ItemInexistente);
+    EXPECT_EQ(Colunas(c), colunas);
+    EXPECT_EQ(c.BytesCubo(), arquivo);
+
+    c.FiltraValor("Produto", 2, 0, 20, FiltroMaior);
+    const std::string linhas = Linhas(c);
+    const QByteArray filtrado = c.BytesCubo();
+    EXPECT_EQ(teste::NumeroDoErro([&] { c.FiltraValor("Produto", 99, 0, 5, FiltroMenor); }),
+              cubo::erros::ItemInexistente);
+    EXPECT_EQ(Linhas(c), linhas);
+    EXPECT_EQ(c.BytesCubo(), filtrado);
+}
+
 TEST(Cubo, ProfundidadeSubtotaisEModoArvore)
 {
     const auto cubo = [](Cubo& c, ado::Recordset& rs) {

@@ -1714,15 +1714,13 @@ void Cubo::Ordena(int codigoEixo, int coluna, int linha)
     const int posColuna = d_->dadoColuna(coluna, visao);
     if (posColuna < 0)
         falha(erros::ItemInexistente, QStringLiteral("Coluna inexistente: %1").arg(coluna));
+    // Every position checked before the sort changes: a refused one leaves the one before.
+    if (codigoEixo == EixoColunas && linha >= int(d_->posicoes[0].size()))
+        falha(erros::ItemInexistente, QStringLiteral("Linha inexistente: %1").arg(linha));
     Interno::Ordem& o = d_->ordem[codigoEixo];
     o.fato = d_->fatos[size_t(visao)]->Nome;
-    if (codigoEixo == EixoLinhas) {
-        o.caminho = d_->arv[1].caminho(d_->nosPosicao[1][size_t(posColuna)]);
-    } else {
-        if (linha < 0 || linha >= int(d_->posicoes[0].size()))
-            falha(erros::ItemInexistente, QStringLiteral("Linha inexistente: %1").arg(linha));
-        o.caminho = d_->arv[0].caminho(d_->nosPosicao[0][size_t(linha)]);
-    }
+    o.caminho = codigoEixo == EixoLinhas ? d_->arv[1].caminho(d_->nosPosicao[1][size_t(posColuna)])
+                                         : d_->arv[0].caminho(d_->nosPosicao[0][size_t(linha)]);
     o.ativa = true;
     alterado(false);
 }
@@ -1740,13 +1738,26 @@ void Cubo::DefineDecrescente(bool decrescente) { d_->decrescente = decrescente; 
 
 void Cubo::FiltraValor(const QString& dimensao, int coluna, int, double valor, int operador)
 {
-    d_->filtro.ativo = false;
-    d_->invalida();
-    d_->prepara();
-    int visao = -1;
-    const int posColuna = d_->dadoColuna(coluna, visao);
-    if (posColuna < 0)
+    // The column is found in the grid without a filter; a refused one leaves the filter before.
+    const Interno::Filtro antes = d_->filtro;
+    const auto volta = [&] {
+        d_->filtro = antes;
+        d_->invalida();
+    };
+    int visao = -1, posColuna = -1;
+    try {
+        d_->filtro.ativo = false;
+        d_->invalida();
+        d_->prepara();
+        posColuna = d_->dadoColuna(coluna, visao);
+    } catch (...) {
+        volta();
+        throw;
+    }
+    if (posColuna < 0) {
+        volta();
         falha(erros::ItemInexistente, QStringLiteral("Coluna inexistente: %1").arg(coluna));
+    }
     d_->filtro.dimensao = dimensao;
     d_->filtro.caminhoColuna = d_->arv[1].caminho(d_->nosPosicao[1][size_t(posColuna)]);
     d_->filtro.fato = d_->fatos[size_t(visao)]->Nome;
