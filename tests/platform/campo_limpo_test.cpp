@@ -178,6 +178,18 @@ TEST(CampoLimpo, ChaveDeNomeGuardaAsSequenciasDeEmoji)
         {u"\U0001F468\u200DValor"_s, u"\U0001F468Valor"_s, true},
         {u"\U0001F468\u200D"_s, u"\U0001F468"_s, true},
         {u"A\uFE0F"_s, u"A"_s, true},
+        // After a character with no emoji form (Unicode's Emoji property), or a keycap's base with no keycap.
+        {u"\u00B0\uFE0F"_s, u"\u00B0"_s, true},
+        {u"\u00D7\uFE0F"_s, u"\u00D7"_s, true},
+        {u"\u2192\uFE0F"_s, u"\u2192"_s, true},
+        {u"*\uFE0E"_s, u"*"_s, true},
+        {u"1\uFE0F"_s, u"1"_s, true},
+        {u"1\u200D\U0001F600"_s, u"1\U0001F600"_s, true},
+        {u"\u2211\u200D\u2211"_s, u"\u2211\u2211"_s, true},
+        // Signs that have one keep it.
+        {u"\u2194\uFE0F"_s, u"\u2194"_s, false},
+        {u"\u00A9\uFE0F"_s, u"\u00A9"_s, false},
+        {u"#\uFE0F\u20E3"_s, u"#\u20E3"_s, false},
         {preta + u"\U000E0067\U000E0062"_s, preta, true},
         {u"Valor\U000E0067\U000E007F"_s, u"Valor"_s, true},
         {u"\U000E007F"_s + familia, familia, true},
