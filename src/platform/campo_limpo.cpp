@@ -68,11 +68,23 @@ bool EhPreenchimento(char32_t c)
 // (what shows nothing, a filler) or itself.
 enum class Papel { Proprio, Branco, Nada };
 
-Papel PapelNoNome(char32_t c)
+Papel PapelDoPonto(char32_t c)
 {
     if (EhBrancoNoNome(c))
         return EhPreenchimento(c) ? Papel::Nada : Papel::Branco;
     return EhInvisivelNoNome(c) ? Papel::Nada : Papel::Proprio;
+}
+
+Papel PapelNoNome(char32_t c)
+{
+    // The basic plane's looked up once: a key reads every character of what its name expands to.
+    static const std::vector<Papel> plano = [] {
+        std::vector<Papel> r(0x10000);
+        for (char32_t p = 0; p < 0x10000; ++p)
+            r[p] = PapelDoPonto(p);
+        return r;
+    }();
+    return c < 0x10000 ? plano[c] : PapelDoPonto(c);
 }
 
 // Joiners, variation selectors and tags: inside an emoji's sequence they are part of its character.
@@ -176,16 +188,18 @@ std::vector<bool> DentroDeSequencia(const std::vector<char32_t>& p)
 template <typename F>
 void CadaPapel(QStringView s, F&& f)
 {
+    bool sequencia = false;
+    CadaPonto(s, [&](char32_t c) { sequencia = sequencia || EhDeSequencia(c); });
+    if (!sequencia) {
+        CadaPonto(s, [&](char32_t c) { f(c, PapelNoNome(c)); });
+        return;
+    }
     std::vector<char32_t> pontos;
     pontos.reserve(size_t(s.size()));
-    bool sequencia = false;
-    CadaPonto(s, [&](char32_t c) {
-        sequencia = sequencia || EhDeSequencia(c);
-        pontos.push_back(c);
-    });
-    const std::vector<bool> dentro = sequencia ? DentroDeSequencia(pontos) : std::vector<bool>();
+    CadaPonto(s, [&](char32_t c) { pontos.push_back(c); });
+    const std::vector<bool> dentro = DentroDeSequencia(pontos);
     for (size_t i = 0; i < pontos.size(); ++i)
-        f(pontos[i], sequencia && dentro[i] ? Papel::Proprio : PapelNoNome(pontos[i]));
+        f(pontos[i], dentro[i] ? Papel::Proprio : PapelNoNome(pontos[i]));
 }
 
 // Without what shows nothing, each run of blanks one plain blank, trimmed.
@@ -532,11 +546,13 @@ QString ChaveDeNome(const QString& nome)
     // Plain ASCII (nearly every name) needs no normalisation, and its folding is its lower case.
     if (std::all_of(nome.cbegin(), nome.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; }))
         return SoOVisivel(nome).toLower();
-    QString chave = Dobrada(Normalizado(Estavel(SoOVisivel(nome)), QString::NormalizationForm_KC));
+    const QString normal = Normalizado(Estavel(SoOVisivel(nome)), QString::NormalizationForm_KC);
+    QString chave = Dobrada(normal);
     chave.replace(QChar(0xDF), u"ss"_s);
     chave.replace(QChar(0x130), u"i\u0307"_s);
-    // Normalised again, as folding may undo it; that may bring fillers and blanks of its own.
-    return SoOVisivel(Normalizado(Estavel(chave), QString::NormalizationForm_KC));
+    // Normalised again, as folding may undo it (folding that changed nothing leaves it normalised, its runs
+    // of marks within the limit); that may bring fillers and blanks of its own.
+    return SoOVisivel(chave == normal ? chave : Normalizado(Estavel(chave), QString::NormalizationForm_KC));
 }
 
 QString NomeComCodigos(const QString& nome, bool marcas)

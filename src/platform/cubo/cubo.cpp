@@ -1364,9 +1364,26 @@ void ChavesDosNomes::acrescenta(QHash<QString, Donos>& donos, const NomeDefinido
 
 QString ChavesDosNomes::Conflito(const std::vector<NomeDefinido>& nomes) const
 {
+    std::vector<QString> chaves;
+    return conflito(nomes, chaves);
+}
+
+QString ChavesDosNomes::AcrescentaSemConflito(const std::vector<NomeDefinido>& nomes)
+{
+    std::vector<QString> chaves;
+    QString c = conflito(nomes, chaves);
+    if (c.isEmpty())
+        for (size_t i = 0; i < nomes.size(); ++i)
+            acrescenta(donos_, nomes[i], chaves[i]);
+    return c;
+}
+
+QString ChavesDosNomes::conflito(const std::vector<NomeDefinido>& nomes, std::vector<QString>& chaves) const
+{
     QHash<QString, Donos> novos;
     for (const NomeDefinido& n : nomes) {
         const QString chave = ChaveDeNome(n.nome);
+        chaves.push_back(chave);
         if (chave.isEmpty())
             return Sujeito(n.tipo, NomeComCodigos(n.nome)) + u" não tem nome além de brancos e marcas invisíveis."_s;
         QString c = conflito(donos_, n, chave);
@@ -1401,10 +1418,7 @@ QString Cubo::Interno::falhaDasChavesDosNomes(const NomeDefinido* novo) const
     std::vector<NomeDefinido> um(1);
     const auto confere = [&](NomeDefinido::Tipo tipo, const QString& nome, const QString& campo, QString origem) {
         um[0] = {tipo, nome, campo, std::move(origem)};
-        QString c = chaves.Conflito(um);
-        if (c.isEmpty())
-            chaves.Acrescenta(um);
-        return c;
+        return chaves.AcrescentaSemConflito(um);
     };
     const auto daColuna = [](const QString& coluna) { return u"coluna \"%1\""_s.arg(NomeComCodigos(coluna)); };
     for (const auto& x : dims)

@@ -343,6 +343,7 @@ void Cubo::Interno::recusaCiclos() const
     struct Quadro {
         int fato;
         QStringList nomes;
+        QString chave; // the fact's own name's, keyed once
         qsizetype proximo = 0;
     };
     const auto nomesDe = [&](int i) {
@@ -357,7 +358,7 @@ void Cubo::Interno::recusaCiclos() const
         if (!fatos[raiz]->Calculado || estado[raiz] != 0)
             continue;
         estado[raiz] = 1;
-        pilha.push_back({int(raiz), nomesDe(int(raiz))});
+        pilha.push_back({int(raiz), nomesDe(int(raiz)), ChaveSemCaixa(fatos[raiz]->Nome)});
         while (!pilha.empty()) {
             Quadro& q = pilha.back();
             if (q.proximo == q.nomes.size()) {
@@ -367,7 +368,7 @@ void Cubo::Interno::recusaCiclos() const
             }
             ++TrabalhoFeito().Nomes;
             const QString nome = q.nomes[q.proximo++];
-            if (ChaveSemCaixa(nome) == ChaveSemCaixa(fatos[size_t(q.fato)]->Nome))
+            if (ChaveSemCaixa(nome) == q.chave)
                 recusaPropria(nome);
             const int i = indiceFatoSemCaixa(nome);
             if (i < 0 || !fatos[size_t(i)]->Calculado || estado[size_t(i)] == 2)
@@ -375,7 +376,7 @@ void Cubo::Interno::recusaCiclos() const
             if (estado[size_t(i)] == 1)
                 recusaPropria(nome);
             estado[size_t(i)] = 1;
-            pilha.push_back({i, nomesDe(i)});
+            pilha.push_back({i, nomesDe(i), ChaveSemCaixa(fatos[size_t(i)]->Nome)});
         }
     }
 }
