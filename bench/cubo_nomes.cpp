@@ -4,13 +4,13 @@
 // a number. A cube's file of 10,000 calculated facts so named, opened; a caller's 1,000 dimensions so
 // named, opened in the viewer and drawn (offscreen). The tests guard the key's growth by counting its
 // work; these are the times. Arguments: the facts and the dimensions (default 10000 1000).
-#include "app/demo_dados.h"
 #include "core/estado.h"
 #include "dynamic_reports/cuboapresentacao.h"
 #include "platform/campo_limpo.h"
 #include "platform/cubo/cubo.h"
 #include "platform/cubo/cubo_interno.h"
 #include "platform/erro.h"
+#include "definicoes.h"
 #include "sessao.h"
 #include "shell/telas_qt.h"
 
@@ -88,14 +88,7 @@ void arquivo(const QString& rotulo, QChar letra, int vezes, int n)
 
 ListaCampos definicoes(QChar letra, int vezes, int dimensoes)
 {
-    const auto campo = [](int tipo, const QString& nm, const QString& ds) {
-        CampoCubo c;
-        c.TpCampo = tipo;
-        c.NmCampo = nm;
-        c.DsCampo = ds;
-        c.Visivel = -1;
-        return c;
-    };
+    const auto campo = bench::Definicao;
     const QString raiz = QString(letra).repeated(vezes);
     ListaCampos campos;
     for (int i = 0; i < dimensoes; ++i)
@@ -144,14 +137,7 @@ int main(int argc, char** argv)
 
     InstalaTelasQt();
     QTemporaryDir pasta;
-    qputenv("KADREL_WINDIR", pasta.filePath(u"windows"_s).toUtf8());
-    qputenv("KADREL_HOME", pasta.filePath(u"programa"_s).toUtf8());
-    const QString banco = pasta.filePath(u"demo.db"_s);
-    demo::CriaBanco(banco, 1);
-    auto& e = bench::AbreSessao(u"SQLITE"_s, u"Provider=SQLite;Data Source="_s + banco, pasta.path());
-    e.EmpresaAtual = 1;
-    e.FilialAtual = 1;
-    e.UsuarioAtual = 1;
+    bench::AbreSessaoDemo(pasta);
     bench::CaixasSim caixas;
     InstalaDialogos(&caixas);
     for (int vezes : {990, 222})
