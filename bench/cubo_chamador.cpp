@@ -8,6 +8,7 @@
 #include "core/estado.h"
 #include "dynamic_reports/cuboapresentacao.h"
 #include "platform/cubo/cubo.h"
+#include "definicoes.h"
 #include "sessao.h"
 #include "shell/telas_qt.h"
 
@@ -32,14 +33,7 @@ ado::Recordset linhas(int n)
 
 ListaCampos definicoes(int fatos)
 {
-    const auto campo = [](int tipo, const QString& nm, const QString& ds) {
-        CampoCubo c;
-        c.TpCampo = tipo;
-        c.NmCampo = nm;
-        c.DsCampo = ds;
-        c.Visivel = -1;
-        return c;
-    };
+    const auto campo = bench::Definicao;
     ListaCampos campos{campo(1, u"FILIAL"_s, u"Filial"_s), campo(1, u"PROD"_s, u"Produto"_s)};
     campos[1].OpcaoDimensao = 1;
     for (int i = 0; i < fatos / 2; ++i) {
@@ -62,14 +56,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     InstalaTelasQt();
     QTemporaryDir pasta;
-    qputenv("KADREL_WINDIR", pasta.filePath(u"windows"_s).toUtf8());
-    qputenv("KADREL_HOME", pasta.filePath(u"programa"_s).toUtf8());
-    const QString banco = pasta.filePath(u"demo.db"_s);
-    demo::CriaBanco(banco, 1);
-    auto& e = bench::AbreSessao(u"SQLITE"_s, u"Provider=SQLite;Data Source="_s + banco, pasta.path());
-    e.EmpresaAtual = 1;
-    e.FilialAtual = 1;
-    e.UsuarioAtual = 1;
+    bench::AbreSessaoDemo(pasta);
     bench::CaixasSim caixas;
     InstalaDialogos(&caixas);
 

@@ -1,11 +1,13 @@
 #pragma once
 // What the benchmarks that run a form's work in their own process share: the
 // core's session opened on the database given, and boxes that answer "Sim".
+#include "app/demo_dados.h"
 #include "core/estado.h"
 #include "platform/dialogos.h"
 #include "platform/ini.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 #include <memory>
 
 namespace kadrel::bench {
@@ -26,6 +28,22 @@ inline EstadoCore& AbreSessao(const QString& tipo, const QString& conexao, const
     e.ConexaoBanco = std::make_shared<ado::Conexao>();
     e.ConexaoBanco->CursorLocation = ado::adUseClient;
     e.ConexaoBanco->Open(conexao);
+    return e;
+}
+
+// The demo company's database (scale 1) made in `pasta`, the program's folders there, and the session open
+// on it as company 1, branch 1, user 1.
+inline EstadoCore& AbreSessaoDemo(const QTemporaryDir& pasta)
+{
+    qputenv("KADREL_WINDIR", pasta.filePath(QStringLiteral("windows")).toUtf8());
+    qputenv("KADREL_HOME", pasta.filePath(QStringLiteral("programa")).toUtf8());
+    const QString banco = pasta.filePath(QStringLiteral("demo.db"));
+    demo::CriaBanco(banco, 1);
+    auto& e = AbreSessao(QStringLiteral("SQLITE"), QStringLiteral("Provider=SQLite;Data Source=") + banco,
+                         pasta.path());
+    e.EmpresaAtual = 1;
+    e.FilialAtual = 1;
+    e.UsuarioAtual = 1;
     return e;
 }
 

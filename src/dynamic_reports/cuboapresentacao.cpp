@@ -243,10 +243,9 @@ std::vector<Definicao> ConfereCadaDefinicao(const ListaCampos& campos, Contagens
         }
         d.falha = FalhaDoCampo(r, d.nomes, d.citados);
         if (d.falha.isEmpty())
-            d.falha = chaves.Conflito(d.nomes);
+            d.falha = chaves.AcrescentaSemConflito(d.nomes);
         if (!d.falha.isEmpty())
             continue;
-        chaves.Acrescenta(d.nomes);
         contagens.Conta(n);
     }
     return defs;

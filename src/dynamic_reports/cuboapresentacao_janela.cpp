@@ -680,8 +680,9 @@ void CUBOAPRESENTACAO::OrdenaPorColuna(int escolha)
 {
     Cubo& c = ContourCubeX1->cubo();
     if (escolha == 1 || escolha == 2) {
-        c.DefineDecrescente(escolha == 2);
+        // Sorted first: a refused sort leaves the direction as it was.
         c.Ordena(EixoColunas, c.ColunaSelecionada(), 0);
+        c.DefineDecrescente(escolha == 2);
     } else if (escolha == 0) {
         c.DefineDecrescente(false);
         c.LimpaOrdenacao(EixoColunas);

@@ -21,12 +21,18 @@ QString SemCaracteresDeControle(QString texto);
 // Unicode's stream-safe limit: no more combining marks (non-starters) in a row in a name.
 constexpr qsizetype MaximoMarcasSeguidas = 30;
 
-// How a name stands against its bounds, before it is keyed.
-enum class LimiteDoNome { Dentro, Longo, MarcasDemais };
+// A name's compatibility form (its ligatures and compatibility letters undone, as the key has them) holds at
+// most this many UTF-16 units for each code point a name may hold: a key then costs a bounded multiple
+// of the name's limit (U+FDFA alone is 18 units).
+constexpr qsizetype ExpansaoMaxima = 4;
 
-// A name checked against its bounds: at most `maximo` code points, and no run of more than
+// How a name stands against its bounds, before it is keyed.
+enum class LimiteDoNome { Dentro, Longo, MarcasDemais, ExpandeDemais };
+
+// A name checked against its bounds: at most `maximo` code points, no run of more than
 // MaximoMarcasSeguidas combining marks (counted as the key's compatibility form counts them, over
-// what the key keeps). Linear, and reads no more than the first `maximo` + 1 code points.
+// what the key keeps), and no more than `maximo` * ExpansaoMaxima units in compatibility form. Linear,
+// and reads no more than the first `maximo` + 1 code points.
 LimiteDoNome ConfereNome(QStringView nome, qsizetype maximo);
 
 // The start of a name a message shows: at most `maximo` code points and no run of marks longer than the
@@ -45,6 +51,15 @@ QString NomeCortado(const QString& nome, qsizetype maximo);
 // limit is broken (as Unicode's stream-safe format does) before it is
 // normalised, so that no name costs more; the doors refuse such a name first.
 QString ChaveDeNome(const QString& nome);
+
+// The text in Unicode's normal form `forma`, as QString::normalized gives it, in time linear in the text and
+// what it grows to: normalised a piece at a time, cut before a character that begins with a starter
+// composing with nothing before it (where the pieces' forms joined are the whole's).
+QString Normalizado(const QString& texto, QString::NormalizationForm forma);
+
+// The normalisation's work, counted: for each piece Normalizado hands to Qt, its units times its units
+// once normalised (Qt moves the rest of a piece for each character it expands or composes).
+qint64& UnidadesNormalizadas();
 
 // The names' work, counted: the code points ConfereNome read and the characters (UTF-16 units) ChaveDeNome
 // worked on since the program started.

@@ -284,6 +284,22 @@ TEST_P(CuboApresentacaoTeste, FalhasVaoAoTrataErroEEncerramACarga)
     }
 }
 
+// A caller's column spelt with a sharp s, a ligature or a dotless i binds to its definition spelt the same.
+TEST_P(CuboApresentacaoTeste, ColunaDoChamadorPelaChaveDosNomes)
+{
+    for (const QString coluna : {u"Straße"_s, u"ﬁlial"_s, u"Sıra"_s}) {
+        SCOPED_TRACE(coluna.toStdString());
+        erros.clear();
+        rs = ado::Recordset::DeLinhas({{coluna, ado::adVarChar}, {u"VALOR"_s, ado::adDouble}},
+                                      {{u"X"_s, 1.0}, {u"Y"_s, 2.0}});
+        CUBOAPRESENTACAO janela;
+        Carrega(janela, Lista({Campo(1, coluna, u"Membro"_s), Campo(3, u"VALOR"_s, u"Valor"_s)}));
+        EXPECT_TRUE(erros.isEmpty()) << (erros.isEmpty() ? std::string() : erros[0].detalhes.toStdString());
+        EXPECT_TRUE(janela.ContourCubeX1->cubo().Ativo());
+        EXPECT_EQ(janela.ContourCubeX1->cubo().QtdeRegistros(), 2);
+    }
+}
+
 TEST_P(CuboApresentacaoTeste, ArquivoDeCuboECenario)
 {
     CUBOAPRESENTACAO origem;

@@ -307,6 +307,11 @@ TEST_P(Visor, OrdenacaoPeloMenuDaColuna)
     janela->ContourCubeX1_BotaoMouse(2);
     janela->ContourCubeX1_BotaoMouse(1);
     EXPECT_EQ(janela->OrdemColuna, 0);
+    // A sort refused (a column the grid lacks) leaves the direction and the choice as they were.
+    c.Seleciona(0, 99);
+    EXPECT_THROW(janela->OrdenaPorColuna(2), Erro);
+    EXPECT_FALSE(c.Decrescente());
+    EXPECT_EQ(janela->OrdemColuna, 0);
 }
 
 TEST_P(Visor, DetalhamentoMostraAsVisualizacoesDisponiveis)

@@ -178,6 +178,18 @@ TEST(CampoLimpo, ChaveDeNomeGuardaAsSequenciasDeEmoji)
         {u"\U0001F468\u200DValor"_s, u"\U0001F468Valor"_s, true},
         {u"\U0001F468\u200D"_s, u"\U0001F468"_s, true},
         {u"A\uFE0F"_s, u"A"_s, true},
+        // After a character with no emoji form (Unicode's Emoji property), or a keycap's base with no keycap.
+        {u"\u00B0\uFE0F"_s, u"\u00B0"_s, true},
+        {u"\u00D7\uFE0F"_s, u"\u00D7"_s, true},
+        {u"\u2192\uFE0F"_s, u"\u2192"_s, true},
+        {u"*\uFE0E"_s, u"*"_s, true},
+        {u"1\uFE0F"_s, u"1"_s, true},
+        {u"1\u200D\U0001F600"_s, u"1\U0001F600"_s, true},
+        {u"\u2211\u200D\u2211"_s, u"\u2211\u2211"_s, true},
+        // Signs that have one keep it.
+        {u"\u2194\uFE0F"_s, u"\u2194"_s, false},
+        {u"\u00A9\uFE0F"_s, u"\u00A9"_s, false},
+        {u"#\uFE0F\u20E3"_s, u"#\u20E3"_s, false},
         {preta + u"\U000E0067\U000E0062"_s, preta, true},
         {u"Valor\U000E0067\U000E007F"_s, u"Valor"_s, true},
         {u"\U000E007F"_s + familia, familia, true},
@@ -357,6 +369,11 @@ TEST(CampoLimpo, ConfereNomePeloTamanhoEPelasMarcasSeguidas)
         {"marcas em torno de uma junção invisível", u"a"_s + Marcas(20) + u"\u034F"_s + Marcas(20), 1000,
          LimiteDoNome::MarcasDemais},
         {"32.000 marcas", u"a"_s + Marcas(32000), 1000, LimiteDoNome::MarcasDemais},
+        // U+FDFA is 18 units in compatibility form: 222 make 3,996, 223 pass the 4,000 of 1,000 characters.
+        {"222 U+FDFA", u"\uFDFA"_s.repeated(222), 1000, LimiteDoNome::Dentro},
+        {"223 U+FDFA", u"\uFDFA"_s.repeated(223), 1000, LimiteDoNome::ExpandeDemais},
+        {"1.000 ligaduras de três letras", u"\uFB03"_s.repeated(1000), 1000, LimiteDoNome::Dentro},
+        {"1.000 sílabas coreanas", u"\uD4DB"_s.repeated(1000), 1000, LimiteDoNome::Dentro},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -392,6 +409,54 @@ TEST(CampoLimpo, ChaveDeMarcasSemFimEmPedacosDeTrinta)
     EXPECT_EQ(ChaveDeNome(u"a"_s + Marcas(n)), esperada);
     // Within the limit the key is the one it always was.
     EXPECT_EQ(ChaveDeNome(u"a"_s + Marcas(30)), (u"a"_s + Marcas(30)).normalized(QString::NormalizationForm_KC));
+}
+
+// A text is normalised a piece at a time where the pieces' forms joined are the whole's: what Qt moves
+// grows with the text (eight times the text, no more than nine times the work), and the form is the one
+// the whole text has, across pieces cut anywhere the rule allows: before a starter that composes with
+// nothing before it, never before a vowel sign or a Hangul vowel or final that composes with the letter
+// before it, nor inside a run of marks that reorders.
+TEST(CampoLimpo, NormalizadoEmPedacosLinearEIgualAoTodo)
+{
+    const auto trabalho = [](qsizetype n) {
+        const qint64 antes = UnidadesNormalizadas();
+        EXPECT_EQ(Normalizado(u"\uFDFA"_s.repeated(n), QString::NormalizationForm_KC).size(), 18 * n);
+        return UnidadesNormalizadas() - antes;
+    };
+    EXPECT_LE(trabalho(8000), 9 * trabalho(1000));
+    const auto chave = [](qsizetype n) {
+        const qint64 antes = UnidadesNormalizadas();
+        ChaveDeNome(u"\uFDFA"_s.repeated(n));
+        return UnidadesNormalizadas() - antes;
+    };
+    EXPECT_LE(chave(8000), 9 * chave(1000));
+    // Pieces that compose across what would be a cut, repeated past a piece's length.
+    const QString pedacos[] = {
+        u"\u1100\u1161\u11A8"_s,         // Hangul letters, a syllable of three
+        u"\uAC00\u11A8"_s,               // a syllable and its final
+        u"\u0B47\u0B3E\u0B47\u0B57"_s,   // Oriya vowel signs that compose with the one before
+        u"\u0DD9\u0DCF\u0DDF"_s,         // Sinhala, three that compose to one
+        u"e\u0301\u0323\u0302a\u0308"_s, // marks to reorder and compose
+        u"\u0344\u0F73\u0F75\u0F81"_s,   // marks that decompose to marks
+        u"\uFDFA\uFB03\u1E9B\u0323"_s,   // compatibility forms; a long s with its dot below
+        u"\u00C5\u212B\u0041\u030A"_s,   // one letter three ways
+        // Outside the basic plane, and two letters after it: Qt composes nothing with the character right
+        // after one such (a Hangul syllable, a letter and its accent stay apart), in a piece or whole.
+        u"\U0001D15E\U0001D165\U000110ABxy"_s,
+    };
+    for (QString um : pedacos) {
+        SCOPED_TRACE(um.toStdString());
+        for (const QString& outro : pedacos)
+            um += outro;
+        const QString texto = um.repeated(100);
+        for (const auto forma : {QString::NormalizationForm_C, QString::NormalizationForm_KC,
+                                 QString::NormalizationForm_D, QString::NormalizationForm_KD})
+            EXPECT_EQ(Normalizado(texto, forma), texto.normalized(forma));
+        // Cut at every length a piece may end at.
+        for (qsizetype inicio = 1; inicio < 24; ++inicio)
+            EXPECT_EQ(Normalizado(texto.mid(inicio), QString::NormalizationForm_KC),
+                      texto.mid(inicio).normalized(QString::NormalizationForm_KC));
+    }
 }
 
 // A message shows at most the limit of a name, where a reader's character ends, and never a run of

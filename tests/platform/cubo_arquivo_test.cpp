@@ -605,6 +605,12 @@ TEST(CuboArquivo, NomeComMarcasDemaisRecusadoAntesDaChave)
         {"nome numa fórmula", [&](Cubo& c) { c.AdicionaFatoCalculado("F", formula); }, formula,
          u"{"_s + LetraComMarcas(99990) + u"}*2"_s,
          u"Fórmula do fato \"F\": Erro de sintaxe na fórmula (posição 1): "_s + porNome},
+        // U+FDFA is 18 characters in the key: 990 of them pass the 4,000 a name may grow to.
+        {"nome que cresce na chave", [&](Cubo& c) { c.AdicionaFato(u"G"_s.repeated(991), "VALOR", 1); },
+         u"G"_s.repeated(991), u"\uFDFA"_s.repeated(990) + u"1"_s,
+         u"Arquivo inválido: nome com mais de 4.000 caracteres com as ligaduras e as formas de compatibilidade "
+         u"desfeitas (o limite do cubo): \""_s
+             + u"\uFDFA"_s.repeated(40) + u"…\"."_s},
         {"30 marcas",
          [](Cubo& c) { c.AdicionaFato(u"F"_s.repeated(31), "VALOR", 1); },
          u"F"_s.repeated(31),

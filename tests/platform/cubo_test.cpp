@@ -175,6 +175,38 @@ TEST(Cubo, FiltroPorValorRefazOsTotais)
     }
 }
 
+// A refused sort or filter leaves the cube as it was: the sort's fact and the filter before it, in the grid
+// and in the cube's file.
+TEST(Cubo, OrdemOuFiltroRecusadoNaoMudaNada)
+{
+    auto rs = VendasCubo();
+    Cubo c;
+    c.AdicionaDimensao("Filial", "FILIAL", 0, NasLinhas);
+    c.AdicionaDimensao("Item", "PROD", 0, NasLinhas);
+    c.AdicionaDimensao("Produto", "PROD", 0, NasColunas);
+    c.AdicionaCampoFonte("VALOR");
+    c.AdicionaCampoFonte("QTDE");
+    c.AdicionaFato("Valor", "VALOR", 1);
+    c.AdicionaFato("Qtde", "QTDE", 1);
+    c.Vincula(rs);
+    c.Linhas().DefineProfundidadeExpandida(1);
+    c.Ordena(EixoColunas, 1, 3);
+    c.Linhas().DefineProfundidadeExpandida(0);
+    const std::string colunas = Colunas(c);
+    const QByteArray arquivo = c.BytesCubo();
+    EXPECT_EQ(teste::NumeroDoErro([&] { c.Ordena(EixoColunas, 2, 3); }), cubo::erros::ItemInexistente);
+    EXPECT_EQ(Colunas(c), colunas);
+    EXPECT_EQ(c.BytesCubo(), arquivo);
+
+    c.FiltraValor("Produto", 2, 0, 20, FiltroMaior);
+    const std::string linhas = Linhas(c);
+    const QByteArray filtrado = c.BytesCubo();
+    EXPECT_EQ(teste::NumeroDoErro([&] { c.FiltraValor("Produto", 99, 0, 5, FiltroMenor); }),
+              cubo::erros::ItemInexistente);
+    EXPECT_EQ(Linhas(c), linhas);
+    EXPECT_EQ(c.BytesCubo(), filtrado);
+}
+
 TEST(Cubo, ProfundidadeSubtotaisEModoArvore)
 {
     const auto cubo = [](Cubo& c, ado::Recordset& rs) {
@@ -302,6 +334,58 @@ TEST(Cubo, VerificacaoDeSintaxeEDeCampos)
     EXPECT_EQ(c.FatoPorNome("Ruim"), nullptr);
     c.DefineFormula("Dobro", "Valor * 3");
     EXPECT_EQ(c.Valor("Dobro", {}, {}), 126);
+}
+
+// The check of a new fact's formula ("Verificar") bounds the fact's name before it keys it, as "OK" does:
+// a name past a name's bounds (32,767 U+FDFA, each 18 characters in its key) is read to its bound and no
+// further, and is no name of its formula.
+TEST(Cubo, VerificaCamposLimitaONomeDoFatoAntesDaChave)
+{
+    auto rs = VendasCubo();
+    Cubo c;
+    MontaCuboVendas(c, rs);
+    AnalisadorFormula a(&c);
+    const qint64 antes = PontosDeNomes();
+    EXPECT_TRUE(a.VerificaCampos("Valor * 2", u"\uFDFA"_s.repeated(32767)));
+    EXPECT_LE(PontosDeNomes() - antes, limites::Nome + 100);
+}
+
+// A definition's column binds to the result's column of the same key as the names are told apart by
+// (a sharp s, a ligature, a dotless i spelt as the column is, or as its key is), in the data kept and in
+// the cube's file; one the result lacks is named as the definition spells it.
+TEST(Cubo, ColunaVinculadaPelaChaveDosNomes)
+{
+    const struct {
+        QString resultado, definicao;
+        bool vincula;
+    } casos[] = {
+        {u"Straße"_s, u"Straße"_s, true},   {u"ﬁlial"_s, u"ﬁlial"_s, true},  {u"Sıra"_s, u"Sıra"_s, true},
+        {u"Straße"_s, u"STRASSE"_s, true},  {u"FILIAL"_s, u"ﬁlial"_s, true}, {u"Sıra"_s, u"Sira"_s, false},
+        {u"Straße"_s, u"Straßen"_s, false},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.definicao.toStdString());
+        auto rs = ado::Recordset::DeLinhas({{caso.resultado, ado::adVarChar}, {u"VALOR"_s, ado::adDouble}},
+                                           {{u"X"_s, 1.0}, {u"Y"_s, 2.0}, {u"X"_s, 4.0}});
+        Cubo c;
+        c.AdicionaDimensao(u"D"_s, caso.definicao, 0, NasLinhas);
+        c.AdicionaCampoFonte(u"VALOR"_s);
+        c.AdicionaFato(u"Valor"_s, u"VALOR"_s, 1);
+        try {
+            c.Vincula(rs);
+            EXPECT_TRUE(caso.vincula);
+        } catch (const Erro& e) {
+            EXPECT_FALSE(caso.vincula);
+            EXPECT_EQ(e.numero(), cubo::erros::ItemInexistente);
+            EXPECT_EQ(e.descricao(), u"Campo inexistente no resultado: "_s + caso.definicao);
+            continue;
+        }
+        const std::string grade = TextoGrade(c.Monta());
+        EXPECT_NE(grade.find("X|5"), std::string::npos) << grade;
+        Cubo d;
+        d.DeBytesCubo(c.BytesCubo());
+        EXPECT_EQ(TextoGrade(d.Monta()), grade);
+    }
 }
 
 // Both kinds of fact refuse a blank name and a name in use, and add neither

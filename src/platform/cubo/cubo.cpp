@@ -217,7 +217,7 @@ void PrimeiroDoNome(QHash<QString, int>& indice, const QString& nome, int posica
 
 ColunaDados* Cubo::Interno::coluna(const QString& nome)
 {
-    auto it = dados.find(nome.toUpper());
+    auto it = dados.find(ChaveSemCaixa(nome));
     return it == dados.end() ? nullptr : &it->second;
 }
 
@@ -1365,9 +1365,26 @@ void ChavesDosNomes::acrescenta(QHash<QString, Donos>& donos, const NomeDefinido
 
 QString ChavesDosNomes::Conflito(const std::vector<NomeDefinido>& nomes) const
 {
+    std::vector<QString> chaves;
+    return conflito(nomes, chaves);
+}
+
+QString ChavesDosNomes::AcrescentaSemConflito(const std::vector<NomeDefinido>& nomes)
+{
+    std::vector<QString> chaves;
+    QString c = conflito(nomes, chaves);
+    if (c.isEmpty())
+        for (size_t i = 0; i < nomes.size(); ++i)
+            acrescenta(donos_, nomes[i], chaves[i]);
+    return c;
+}
+
+QString ChavesDosNomes::conflito(const std::vector<NomeDefinido>& nomes, std::vector<QString>& chaves) const
+{
     QHash<QString, Donos> novos;
     for (const NomeDefinido& n : nomes) {
         const QString chave = ChaveDeNome(n.nome);
+        chaves.push_back(chave);
         if (chave.isEmpty())
             return Sujeito(n.tipo, NomeComCodigos(n.nome)) + u" não tem nome além de brancos e marcas invisíveis."_s;
         QString c = conflito(donos_, n, chave);
@@ -1402,10 +1419,7 @@ QString Cubo::Interno::falhaDasChavesDosNomes(const NomeDefinido* novo) const
     std::vector<NomeDefinido> um(1);
     const auto confere = [&](NomeDefinido::Tipo tipo, const QString& nome, const QString& campo, QString origem) {
         um[0] = {tipo, nome, campo, std::move(origem)};
-        QString c = chaves.Conflito(um);
-        if (c.isEmpty())
-            chaves.Acrescenta(um);
-        return c;
+        return chaves.AcrescentaSemConflito(um);
     };
     const auto daColuna = [](const QString& coluna) { return u"coluna \"%1\""_s.arg(NomeComCodigos(coluna)); };
     for (const auto& x : dims)
@@ -1719,15 +1733,13 @@ void Cubo::Ordena(int codigoEixo, int coluna, int linha)
     const int posColuna = d_->dadoColuna(coluna, visao);
     if (posColuna < 0)
         falha(erros::ItemInexistente, QStringLiteral("Coluna inexistente: %1").arg(coluna));
+    // Every position checked before the sort changes: a refused one leaves the one before.
+    if (codigoEixo == EixoColunas && linha >= int(d_->posicoes[0].size()))
+        falha(erros::ItemInexistente, QStringLiteral("Linha inexistente: %1").arg(linha));
     Interno::Ordem& o = d_->ordem[codigoEixo];
     o.fato = d_->fatos[size_t(visao)]->Nome;
-    if (codigoEixo == EixoLinhas) {
-        o.caminho = d_->arv[1].caminho(d_->nosPosicao[1][size_t(posColuna)]);
-    } else {
-        if (linha < 0 || linha >= int(d_->posicoes[0].size()))
-            falha(erros::ItemInexistente, QStringLiteral("Linha inexistente: %1").arg(linha));
-        o.caminho = d_->arv[0].caminho(d_->nosPosicao[0][size_t(linha)]);
-    }
+    o.caminho = codigoEixo == EixoLinhas ? d_->arv[1].caminho(d_->nosPosicao[1][size_t(posColuna)])
+                                         : d_->arv[0].caminho(d_->nosPosicao[0][size_t(linha)]);
     o.ativa = true;
     alterado(false);
 }
@@ -1745,13 +1757,26 @@ void Cubo::DefineDecrescente(bool decrescente) { d_->decrescente = decrescente; 
 
 void Cubo::FiltraValor(const QString& dimensao, int coluna, int, double valor, int operador)
 {
-    d_->filtro.ativo = false;
-    d_->invalida();
-    d_->prepara();
-    int visao = -1;
-    const int posColuna = d_->dadoColuna(coluna, visao);
-    if (posColuna < 0)
+    // The column is found in the grid without a filter; a refused one leaves the filter before.
+    const Interno::Filtro antes = d_->filtro;
+    const auto volta = [&] {
+        d_->filtro = antes;
+        d_->invalida();
+    };
+    int visao = -1, posColuna = -1;
+    try {
+        d_->filtro.ativo = false;
+        d_->invalida();
+        d_->prepara();
+        posColuna = d_->dadoColuna(coluna, visao);
+    } catch (...) {
+        volta();
+        throw;
+    }
+    if (posColuna < 0) {
+        volta();
         falha(erros::ItemInexistente, QStringLiteral("Coluna inexistente: %1").arg(coluna));
+    }
     d_->filtro.dimensao = dimensao;
     d_->filtro.caminhoColuna = d_->arv[1].caminho(d_->nosPosicao[1][size_t(posColuna)]);
     d_->filtro.fato = d_->fatos[size_t(visao)]->Nome;
@@ -1828,26 +1853,42 @@ double NumeroDe(const QVariant& v, bool& nulo)
 
 void Cubo::Vincula(ado::Recordset& registros)
 {
-    // The columns the definitions name, each read once.
-    std::map<QString, std::pair<bool, bool>> usadas;   // upper name -> (members, numbers)
+    // The columns the definitions name, each read once, by the names' key (as the definitions are told
+    // apart), with the first definition's spelling.
+    struct Uso {
+        QString nome;
+        bool membros = false, numeros = false;
+    };
+    std::map<QString, Uso> usadas;
+    const auto usa = [&](const QString& coluna) -> Uso& {
+        Uso& u = usadas[Interno::ChaveSemCaixa(coluna)];
+        if (u.nome.isEmpty())
+            u.nome = coluna;
+        return u;
+    };
     for (auto& d : d_->dims)
         if (d->ParteData == SemParte)
-            usadas[d->Coluna.toUpper()].first = true;
+            usa(d->Coluna).membros = true;
     for (auto& c : d_->campos)
-        usadas[c->Coluna.toUpper()].second = true;
+        usa(c->Coluna).numeros = true;
     ado::Recordset rs = registros.Clone();
+    // The result's columns by the same key, the first of each; a column spelt as the definition wins.
+    QHash<QString, int> porNome, porChave;
+    for (int i = rs.FieldCount() - 1; i >= 0; --i) {
+        porNome.insert(rs.Fields(i).Name(), i);
+        porChave.insert(Interno::ChaveSemCaixa(rs.Fields(i).Name()), i);
+    }
     struct Leitura { int indice; ColunaDados col; QHash<ChaveValor, quint32> dic; };
     std::vector<Leitura> leituras;
-    for (auto& [nome, uso] : usadas) {
-        const int i = rs.IndiceCampo(nome);
+    for (auto& [chave, uso] : usadas) {
+        const int i = porNome.value(uso.nome, porChave.value(chave, -1));
         if (i < 0)
-            falha(erros::ItemInexistente,
-                  QStringLiteral("Campo inexistente no resultado: %1").arg(NomeComCodigos(nome)));
+            falha(erros::ItemInexistente, u"Campo inexistente no resultado: %1"_s.arg(NomeComCodigos(uso.nome)));
         Leitura l;
         l.indice = i;
         l.col.nome = rs.Fields(i).Name();
-        l.col.categorica = uso.first;
-        l.col.numerica = uso.second;
+        l.col.categorica = uso.membros;
+        l.col.numerica = uso.numeros;
         leituras.push_back(std::move(l));
     }
     const qint64 total = rs.RecordCount() > 0 ? rs.RecordCount() : 0;
@@ -1887,7 +1928,7 @@ void Cubo::Vincula(ado::Recordset& registros)
     }
     std::map<QString, ColunaDados> dados;
     for (Leitura& l : leituras)
-        dados.emplace(l.col.nome.toUpper(), std::move(l.col));
+        dados.emplace(Interno::ChaveSemCaixa(l.col.nome), std::move(l.col));
     d_->instalaDados(n, std::move(dados));
     d_->ativo = true;   // a recordset without the columns' rows still makes an (empty) cube
     alterado();

@@ -294,6 +294,8 @@ public:
     // them, described (which name, and whose); empty when none does.
     QString Conflito(const std::vector<NomeDefinido>& nomes) const;
     void Acrescenta(const std::vector<NomeDefinido>& nomes);
+    // Conflito, and when it finds none, Acrescenta: each name keyed once for both.
+    QString AcrescentaSemConflito(const std::vector<NomeDefinido>& nomes);
     // Why two names are one, for the message that refuses one of them.
     static QString Motivo();
 
@@ -307,6 +309,7 @@ private:
         QString fato, campoDoFato, origemFato; // campoDoFato: the key of the field the fact reads
     };
     QString conflito(const QHash<QString, Donos>& donos, const NomeDefinido& n, const QString& chave) const;
+    QString conflito(const std::vector<NomeDefinido>& nomes, std::vector<QString>& chaves) const;
     static void acrescenta(QHash<QString, Donos>& donos, const NomeDefinido& n, const QString& chave);
     QHash<QString, Donos> donos_;
 };

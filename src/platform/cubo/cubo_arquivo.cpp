@@ -285,6 +285,9 @@ QString FalhaDoNome(const QString& texto)
         return u"nome com mais de %1 marcas combinadas seguidas, acentos sobre uma só letra (o limite do cubo): "
                u"\"%2\"."_s.arg(MaximoMarcasSeguidas)
                    .arg(InicioDoNome(texto));
+    case LimiteDoNome::ExpandeDemais:
+        return u"nome com mais de %1 caracteres com as ligaduras e as formas de compatibilidade desfeitas (o limite "
+               u"do cubo): \"%2\"."_s.arg(Milhares(Nome * ExpansaoMaxima), InicioDoNome(texto));
     }
     return {};
 }
@@ -547,7 +550,7 @@ static void ConfereColunas(Cubo::Interno& d, const std::map<QString, ColunaDados
     const auto campos = d.indiceCampos();
     TrabalhoFeito().Nomes += qint64(d.dims.size());
     const auto exige = [&](const QString& coluna, bool numerica) {
-        const auto it = dados.find(coluna.toUpper());
+        const auto it = dados.find(Cubo::Interno::ChaveSemCaixa(coluna));
         if (it == dados.end() || !(numerica ? it->second.numerica : it->second.categorica))
             invalido(QStringLiteral("campo %1 ausente dos dados.").arg(InicioDoNome(coluna)));
     };
@@ -574,7 +577,13 @@ static void ConfereColunas(Cubo::Interno& d, const std::map<QString, ColunaDados
 static void EscreveDados(QDataStream& s, const Cubo::Interno& d)
 {
     s << qint64(d.n) << quint32(d.dados.size());
-    for (const auto& [chave, c] : d.dados) {
+    // In the order of their names in upper case, as files always held them.
+    std::vector<std::pair<QString, const ColunaDados*>> colunas;
+    for (const auto& [chave, c] : d.dados)
+        colunas.emplace_back(c.nome.toUpper(), &c);
+    std::stable_sort(colunas.begin(), colunas.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [maiusculas, coluna] : colunas) {
+        const ColunaDados& c = *coluna;
         s << c.nome << c.categorica << c.numerica;
         if (c.categorica) {
             s << quint32(c.dicionario.size());
@@ -621,7 +630,7 @@ static void LeDados(QDataStream& s, qint64& n, std::map<QString, ColunaDados>& d
         if (s.status() != QDataStream::Ok)
             invalido(QStringLiteral("dados incompletos."));
         TrabalhoFeito().Registros += n;
-        const QString chave = c.nome.toUpper();
+        const QString chave = Cubo::Interno::ChaveSemCaixa(c.nome);
         dados.emplace(chave, std::move(c));
     }
 }

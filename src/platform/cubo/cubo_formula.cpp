@@ -276,7 +276,10 @@ QString Cubo::Interno::falhaDosNomes(const NoFormula& arvore, const QString& fat
 {
     QStringList nomes;
     NomesDaFormula(arvore, nomes);
-    const QString proprio = fato.isEmpty() ? QString() : ChaveSemCaixa(fato);
+    // Bounded before it is keyed: a name past a name's bounds is no formula's name.
+    const QString proprio = fato.isEmpty() || ConfereNome(fato, limites::Nome) != LimiteDoNome::Dentro
+        ? QString()
+        : ChaveSemCaixa(fato);
     // Each calculated fact on the way followed once.
     std::vector<quint8> vistos(fatos.size(), 0);
     Trabalho& trabalho = TrabalhoFeito();
@@ -347,6 +350,7 @@ void Cubo::Interno::recusaCiclos() const
     struct Quadro {
         int fato;
         QStringList nomes;
+        QString chave; // the fact's own name's, keyed once
         qsizetype proximo = 0;
     };
     const auto nomesDe = [&](int i) {
@@ -361,7 +365,7 @@ void Cubo::Interno::recusaCiclos() const
         if (!fatos[raiz]->Calculado || estado[raiz] != 0)
             continue;
         estado[raiz] = 1;
-        pilha.push_back({int(raiz), nomesDe(int(raiz))});
+        pilha.push_back({int(raiz), nomesDe(int(raiz)), ChaveSemCaixa(fatos[raiz]->Nome)});
         while (!pilha.empty()) {
             Quadro& q = pilha.back();
             if (q.proximo == q.nomes.size()) {
@@ -371,7 +375,7 @@ void Cubo::Interno::recusaCiclos() const
             }
             ++TrabalhoFeito().Nomes;
             const QString nome = q.nomes[q.proximo++];
-            if (ChaveSemCaixa(nome) == ChaveSemCaixa(fatos[size_t(q.fato)]->Nome))
+            if (ChaveSemCaixa(nome) == q.chave)
                 recusaPropria(nome);
             const int i = indiceFatoSemCaixa(nome);
             if (i < 0 || !fatos[size_t(i)]->Calculado || estado[size_t(i)] == 2)
@@ -379,7 +383,7 @@ void Cubo::Interno::recusaCiclos() const
             if (estado[size_t(i)] == 1)
                 recusaPropria(nome);
             estado[size_t(i)] = 1;
-            pilha.push_back({i, nomesDe(i)});
+            pilha.push_back({i, nomesDe(i), ChaveSemCaixa(fatos[size_t(i)]->Nome)});
         }
     }
 }
