@@ -287,7 +287,7 @@ TEST_P(CuboApresentacaoTeste, FalhasVaoAoTrataErroEEncerramACarga)
 // A caller's column spelt with a sharp s, a ligature or a dotless i binds to its definition spelt the same.
 TEST_P(CuboApresentacaoTeste, ColunaDoChamadorPelaChaveDosNomes)
 {
-    for (const QString coluna : {u"Straße"_s, u"ﬁlial"_s, u"Sıra"_s}) {
+    for (const QString& coluna : {u"Straße"_s, u"ﬁlial"_s, u"Sıra"_s}) {
         SCOPED_TRACE(coluna.toStdString());
         erros.clear();
         rs = ado::Recordset::DeLinhas({{coluna, ado::adVarChar}, {u"VALOR"_s, ado::adDouble}},
