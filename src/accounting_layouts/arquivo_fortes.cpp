@@ -34,7 +34,7 @@ public:
 
     void Prepara(const layout::LinhaGrade& l, QString& historico, QString& valor) override
     {
-        historico = CampoLimpo(layout::Limpa(CortaWindows1252(l[layout::coluna::Historico], Pedaco)));
+        historico = CampoWindows1252(layout::Limpa(CortaWindows1252(l[layout::coluna::Historico], Pedaco)));
         valor = layout::PontoFixo(l[layout::coluna::Valor]);
     }
 
@@ -47,7 +47,7 @@ public:
         if (l[OrigemConta] == u"CNT BANC"_s || l[CodConta] == u"CNT BANC"_s) {
             confere(valor, {u"o valor"_s, 44, 15, ConfiraValor}, u"registro de banco"_s, arquivo);
             arquivo.Linha(u"10040"_s + layout::Esquerda(layout::Data(l[Data], u"yyyymmdd"_s), 8) + QString(30, u' ')
-                          + layout::Direita(valor, 15) + QString(10, u' ') + CampoLimpo(l[Movimento]));
+                          + layout::Direita(valor, 15) + QString(10, u' ') + CampoWindows1252(l[Movimento]));
             ++registros_;
         }
         const bool debito = l[Transacao] == u"D"_s;
@@ -58,7 +58,7 @@ public:
                 u"registro de lançamento"_s, arquivo);
         confere(valor, {u"o valor"_s, 101, 15, ConfiraValor}, u"registro de lançamento"_s, arquivo);
         arquivo.Linha((debito ? u"10050D0"_s : u"10050C0"_s) + QString(9, u' ')
-                      + layout::Corta(CampoLimpo(l[Conta]), 15) + filial + u"001"_s + QString(12, u' ')
+                      + layout::Corta(CampoWindows1252(l[Conta]), 15) + filial + u"001"_s + QString(12, u' ')
                       + QString(10, u' ') + layout::Esquerda(historico, Pedaco) + layout::Direita(valor, 15));
         ++registros_;
         // The pieces are of 40 bytes of the file each: a character outside the basic plane is one.
@@ -68,7 +68,7 @@ public:
         for (int p = 1; p < 5; ++p) {
             const QString corte = CortaWindows1252(resto, Pedaco);
             resto.remove(0, corte.size());
-            const QString pedaco = CampoLimpo(layout::Limpa(corte));
+            const QString pedaco = CampoWindows1252(layout::Limpa(corte));
             if (SemBrancos(pedaco).isEmpty())
                 continue;
             arquivo.Linha(u"10051"_s + pedaco);

@@ -100,6 +100,17 @@ TEST_P(TesteLayoutsMotores, ProsoftThreePasses)
     movimentoProsoft();
     abre();
     form->CHK_CNT_REDUZIDA->setChecked(true);
+    // A reduced account wider than its five columns is refused, never cut ("34567" is another account).
+    executa({u"UPDATE CTB_EXP_MOV SET CD_CNT_RED_DEBITO = 1234567 WHERE CD_CNT_RED_DEBITO = 34567"_s});
+    dialogos.Limpa();
+    EXPECT_TRUE(gera(u"Prosoft"_s).isEmpty());
+    ASSERT_EQ(dialogos.Caixas().size(), 1) << textosCaixas().join(u" / "_s).toStdString();
+    EXPECT_EQ(dialogos.Caixas().last().texto,
+              u"A conta de débito 1234567 não cabe nas 5 posições (colunas 69 a 73) do registro LC1 da linha 3 do"
+              " arquivo Prosoft.\r\nCadastre as contas e os centros de custo do movimento com códigos reduzidos de até"
+              " 5 dígitos."_s);
+    EXPECT_TRUE(QFileInfo(CaminhoLocal(form->LBL_CAMINHO->text())).dir().entryList(QDir::Files | QDir::Hidden).isEmpty());
+    executa({u"UPDATE CTB_EXP_MOV SET CD_CNT_RED_DEBITO = 34567 WHERE CD_CNT_RED_DEBITO = 1234567"_s});
     const QByteArray reduzida = gera(u"Prosoft"_s);
     EXPECT_TRUE(teste::ConfereGolden(reduzida, u"layouts/prosoft_reduzida.txt"_s));
     form->CHK_CNT_REDUZIDA->setChecked(false);
