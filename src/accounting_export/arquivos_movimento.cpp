@@ -223,8 +223,9 @@ private:
 
     void lancamento(const QString& contaDebito, const QString& contaCredito)
     {
-        saida_.Linha(u"L;"_s + TextoCentavos(centavos_, false) + u';' + CampoWindows1252(ContaNoPadrao(contaDebito), u";")
-                     + u';' + CampoWindows1252(ContaNoPadrao(contaCredito), u";") + u';' + historico_);
+        saida_.Linha(u"L;"_s + TextoCentavos(centavos_, false) + u';'
+                     + CampoWindows1252(ContaNoPadrao(contaDebito), u";") + u';'
+                     + CampoWindows1252(ContaNoPadrao(contaCredito), u";") + u';' + historico_);
     }
 
     // The row's date texts, made again only when the date changes.

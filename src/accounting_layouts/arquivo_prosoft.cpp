@@ -45,9 +45,8 @@ QString CampoConta(const QString& conta)
     const QString t = CampoWindows1252(conta);
     // A number cut would name another account: it stays whole, for the check of its field to refuse.
     const QStringView digitos = QStringView(t).sliced(t.startsWith(u'-') ? 1 : 0);
-    if (!digitos.isEmpty() && std::all_of(digitos.begin(), digitos.end(), [](QChar c) {
-            return c >= u'0' && c <= u'9';
-        }))
+    if (!digitos.isEmpty()
+        && std::all_of(digitos.begin(), digitos.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
         return t;
     return t.right(5);
 }
@@ -136,8 +135,9 @@ void ArquivoProsoft::Escreve(const Registro& r)
     confere(terceiroCredito, {u"o CNPJ/CPF do terceiro a crédito"_s, 98, 14, cadastro});
     const auto conta = [&](const QString& texto, const QString& nome, int coluna) {
         const QString campo = CampoConta(texto);
-        confere(campo, {nome, coluna, 5,
-                        u"Cadastre as contas e os centros de custo do movimento com códigos reduzidos de até 5 dígitos."_s});
+        confere(campo,
+                {nome, coluna, 5,
+                 u"Cadastre as contas e os centros de custo do movimento com códigos reduzidos de até 5 dígitos."_s});
         return campo;
     };
     // The record made in one text (a chain of + made a new one at each step),

@@ -136,8 +136,9 @@ private:
             return;
         }
         linha(saida,
-              filialContab_ + u",0,"_s + dia.toString(u"ddMMyy"_s) + u',' + CampoWindows1252(contaDebito.trimmed(), u",")
-                  + u',' + CampoWindows1252(TextoCampo(rs_, col_.credito).trimmed(), u",") + u',' + textoValor + u",1,\""_s
+              filialContab_ + u",0,"_s + dia.toString(u"ddMMyy"_s) + u','
+                  + CampoWindows1252(contaDebito.trimmed(), u",") + u','
+                  + CampoWindows1252(TextoCampo(rs_, col_.credito).trimmed(), u",") + u',' + textoValor + u",1,\""_s
                   + limpo + u'"');
         const QString centro = CampoWindows1252(layouts::TextoDe(registros_.Debito(rs_, col_.centro)), u",");
         if (!centro.trimmed().isEmpty())

@@ -123,8 +123,11 @@ void TesteLayoutsMotores::movimentoProsoft()
     lancamento({{u"DT_MOV"_s, u"'2024-03-03'"_s}, {u"NR_DOC"_s, u"'D200'"_s}, {u"TP_TRANSA"_s, u"'C'"_s},
                 {u"CD_CNT"_s, u"'4.1.01.001'"_s}, {u"CD_CNT_RED"_s, u"4101"_s}, {u"VLR_LANC"_s, u"30"_s}});
     for (const char* v : {"20", "10"})
-        lancamento({{u"DT_MOV"_s, u"'2024-03-03'"_s}, {u"NR_DOC"_s, u"'D200'"_s}, {u"CD_CNT_DEBITO"_s, u"'1.1.02'"_s},
-                    {u"CD_CNT_RED_DEBITO"_s, u"34567"_s}, {u"VLR_LANC"_s, QString::fromLatin1(v)}});
+        lancamento({{u"DT_MOV"_s, u"'2024-03-03'"_s},
+                    {u"NR_DOC"_s, u"'D200'"_s},
+                    {u"CD_CNT_DEBITO"_s, u"'1.1.02'"_s},
+                    {u"CD_CNT_RED_DEBITO"_s, u"34567"_s},
+                    {u"VLR_LANC"_s, QString::fromLatin1(v)}});
     // Kind 13: the inbound invoice 1234-1 with its supplier, ICMS and PIS.
     const auto entrada = [&](const char* lado, const QString& origem, const QString& valor, const Colunas& mais) {
         Colunas c{{u"CD_MOVIMENTO"_s, u"13"_s}, {u"MOVIMENTO"_s, u"'MOVIMENTACAO ESTOQUE ENTRADA'"_s},

@@ -94,7 +94,7 @@ TEST(Windows1252, ADecomposedAccentIsTheCodePagesLetter)
          "\xC5"
          "B",
          u"ÅB"_s, u"ÅB"_s},
-        {u"\u212B"_s, "\xC5", u"Å"_s, u"Å"_s},               // the angstrom sign is the letter
+        {u"\u212B"_s, "\xC5", u"Å"_s, u"Å"_s},          // the angstrom sign is the letter
         {u"x\u0301y"_s, "x?y", u"x?y"_s, u"x\u0301"_s}, // no "x" with an acute in the code page
         {u"\u1EC7"_s.normalized(QString::NormalizationForm_D), "?", u"?"_s, u"\u1EC7"_s},
         {u"a\u0344"_s, "\xE4?", u"ä?"_s, u"ä\u0301"_s},
@@ -125,16 +125,16 @@ TEST(Windows1252, AFinalFieldIsItsBytesWhateverStandsBesideIt)
         QString texto;
         QString final; // CampoWindows1252(texto, u";")
     } casos[] = {
-        {u"\u0302INICIO"_s, u"?INICIO"_s},               // a mark that starts the field
-        {u"q\u0302"_s, u"q?"_s},                         // a mark at the end of a cut
-        {u"Cafe\u0301"_s, u"Café"_s},                     // a mark that composes inside it
-        {u"1\u0958"_s, u"1?"_s},                          // composed it would be two characters
+        {u"\u0302INICIO"_s, u"?INICIO"_s}, // a mark that starts the field
+        {u"q\u0302"_s, u"q?"_s},           // a mark at the end of a cut
+        {u"Cafe\u0301"_s, u"Café"_s},      // a mark that composes inside it
+        {u"1\u0958"_s, u"1?"_s},           // composed it would be two characters
         {u"\u095F\u095E"_s, u"??"_s},
-        {u"A\u037EB"_s, u"A B"_s},                        // composed it is the separator
+        {u"A\u037EB"_s, u"A B"_s}, // composed it is the separator
         {u"\u0387"_s, u"·"_s},
         {u"\u212B"_s, u"Å"_s},
-        {u"\u1100\u1161\u11A8x"_s, u"?x"_s},            // Hangul letters L V T: one syllable
-        {u"\u1161\u11A8"_s, u"??"_s},                    // the V and T of a syllable begun before
+        {u"\u1100\u1161\u11A8x"_s, u"?x"_s}, // Hangul letters L V T: one syllable
+        {u"\u1161\u11A8"_s, u"??"_s},        // the V and T of a syllable begun before
         {u"a\r\n;b\u0085"_s, u"a   b "_s},
         {u"\U0001F600"_s, u"?"_s},
     };
