@@ -241,7 +241,8 @@ QString Limpa(const QString& texto) { return CTB_EXP_LANCTO_CONT::RetiraCaracter
 bool AvisaContaZerada(int16_t filial, const QString& historico, const QString& valor)
 {
     MsgAdvertencia(u"Existem contas reduzidas com código zero!"_s + Quebra + Quebra + u"Favor Verificar !"_s + Quebra
-                   + Quebra + u"Filial.: "_s + Formata(filial, u"000"_s) + Quebra + Quebra + Quebra + Quebra + historico
+                   + Quebra + u"Filial.: "_s + Formata(filial, u"000"_s) + Quebra + Quebra + Quebra + Quebra
+                   + NomeComCodigos(historico)
                    + Quebra + Quebra + u"Valor: "_s + Formata(valor, u"###,###,##0.00"_s));
     return MsgPergunta(u"Deseja continuar informando sobre contas zeradas?"_s, 0) != 7;
 }

@@ -93,7 +93,7 @@ private:
             return;
         MsgAdvertencia(u"Existem contas reduzidas com código zero!\r\n\r\nFavor Verificar !\r\n\r\nFilial.: "_s
                        + layouts::Zeros(filial, 3) + u"\r\n\r\nData.: "_s + dia.toString(u"dd/MM/yyyy"_s)
-                       + u"\r\n\r\n"_s + hist + u"\r\n\r\nValor: "_s + layouts::ValorMensagem(valor));
+                       + u"\r\n\r\n"_s + NomeComCodigos(hist) + u"\r\n\r\nValor: "_s + layouts::ValorMensagem(valor));
         if (mult_ && pergunta_) {
             if (MsgPergunta(u"Deseja continuar informando sobre contas zeradas?"_s, 0) == 6)
                 pergunta_ = false;

@@ -105,7 +105,8 @@ bool AceitaNegativos(ado::Recordset& rs)
             const QVariant& filial = rs.Fields(col.filial).Value();
             const QString codigo = SemValor(filial) ? QString() : layouts::Zeros(layouts::InteiroCampo(filial), 3);
             const QString data = DataCampo(rs.Fields(col.data).Value()).toString(u"dd/MM/yyyy"_s);
-            primeiro = u"Filial.: "_s + codigo + u"\r\nData.: "_s + data + u"\r\n"_s + layouts::TextoCampo(rs, col.hist)
+            primeiro = u"Filial.: "_s + codigo + u"\r\nData.: "_s + data + u"\r\n"_s
+                + NomeComCodigos(layouts::TextoCampo(rs, col.hist))
                 + u"\r\nValor: -"_s + layouts::ValorMensagem(-valor);
         }
     }

@@ -196,6 +196,14 @@ TEST_F(TesteLayoutsGrade, FixedColumnWritersRefuseAValueWiderThanItsField)
          {},
          u"O centro de custo de débito 1234567 não cabe nas 6 posições (colunas 19 a 24) do registro de movimento da "
          u"linha 1 do arquivo MM.\r\nConfira a conta de centro de custo dos lançamentos."_s},
+        // The value quoted with its line break as codes: the message keeps its lines.
+        {"MM cost centre with a line break",
+         GerarArquivoMM,
+         {{col::ValorCentro, u"10,00"_s}, {col::ContaCentro, u"12\r\n345"_s}},
+         {{col::ValorCentro, u"10,00"_s}, {col::ContaCentro, u"12\r\n34"_s}},
+         {},
+         u"O centro de custo de débito 12<U+000D><U+000A>345 não cabe nas 6 posições (colunas 19 a 24) do registro de "
+         u"movimento da linha 1 do arquivo MM.\r\nConfira a conta de centro de custo dos lançamentos."_s},
         {"MM value",
          GerarArquivoMM,
          {{col::Valor, u"10.000.000.000.000,00"_s}},
