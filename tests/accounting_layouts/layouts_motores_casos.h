@@ -922,18 +922,10 @@ TEST_P(TesteLayoutsMotores, ControlCharactersNeverSplitARecordOrMoveAColumn)
         {u"KADREL"_s, u"layouts/controles/kadrel.txt"_s},
         {u"ALTERDATA"_s, u"layouts/controles/alterdata.txt"_s},
     };
-    const auto gravados = [&] {
-        QList<QByteArray> r;
-        for (const auto& c : casos) {
-            form->TXT_EMPRESA->setText(u"12"_s);
-            dialogos.Limpa();
-            r << gera(c.layout);
-            EXPECT_FALSE(r.last().isEmpty())
-                << c.layout.toStdString() << ": " << textosCaixas().join(u" / "_s).toStdString();
-            executa({u"DELETE FROM CTB_CONTROLE_EXPORTACAO"_s});
-        }
-        return r;
-    };
+    QStringList layouts;
+    for (const auto& c : casos)
+        layouts << c.layout;
+    const auto gravados = [&] { return geraCada(layouts); };
     textos([](const QString& t) { return t; });
     const QList<QByteArray> hostis = gravados();
     textos(limpo);
@@ -996,16 +988,10 @@ TEST_P(TesteLayoutsMotores, TextThatComposesKeepsEveryRecordsWidthAndFields)
         executa({u"UPDATE CTB_EXP_MOV SET HIST = "_s + dialeto::TextoSql(teste::Espalhado(texto, bytes, posicoes, 150))
                  + u", CNT_CENTRO_CUSTO = "_s + campo(u"1"_s) + u", DS_CENTRO_CUSTO = "_s + campo(u"CENTRO"_s)
                  + u", NR_DOC = "_s + campo(u"1"_s) + u" WHERE CD_FILIAL = 21 AND VLR_LANC = 138429"_s});
-        QList<QByteArray> r;
-        for (const auto& c : casos) {
-            form->TXT_EMPRESA->setText(u"12"_s);
-            dialogos.Limpa();
-            r << gera(c.layout);
-            EXPECT_FALSE(r.last().isEmpty())
-                << c.layout.toStdString() << ": " << textosCaixas().join(u" / "_s).toStdString();
-            executa({u"DELETE FROM CTB_CONTROLE_EXPORTACAO"_s});
-        }
-        return r;
+        QStringList layouts;
+        for (const auto& c : casos)
+            layouts << c.layout;
+        return geraCada(layouts);
     };
     for (const teste::TextoQueCompoe& t : teste::TextosQueCompoem()) {
         SCOPED_TRACE(t.nome);

@@ -60,6 +60,19 @@ QByteArray TesteLayoutsMotores::gera(const QString& layout)
     return bytes;
 }
 
+QList<QByteArray> TesteLayoutsMotores::geraCada(const QStringList& layouts)
+{
+    QList<QByteArray> r;
+    for (const QString& layout : layouts) {
+        form->TXT_EMPRESA->setText(u"12"_s);
+        dialogos.Limpa();
+        r << gera(layout);
+        EXPECT_FALSE(r.last().isEmpty()) << layout.toStdString() << ": " << textosCaixas().join(u" / "_s).toStdString();
+        executa({u"DELETE FROM CTB_CONTROLE_EXPORTACAO"_s});
+    }
+    return r;
+}
+
 QByteArray TesteLayoutsMotores::geraProsoft(bool reduzida, const std::function<void(const QString&)>& ve)
 {
     form->CHK_CNT_REDUZIDA->setChecked(reduzida);
