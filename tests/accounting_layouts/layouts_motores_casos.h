@@ -898,15 +898,7 @@ TEST_P(TesteLayoutsMotores, ControlCharactersNeverSplitARecordOrMoveAColumn)
                      + dialeto::TextoSql(como(centro)) + u", DS_CENTRO_CUSTO = "_s + dialeto::TextoSql(como(nomeCentro))
                      + u", NR_DOC = "_s + dialeto::TextoSql(como(documento)) + u" WHERE CD_FILIAL = 21"_s});
     };
-    for (const QString& lado : {u"C"_s, u"D"_s})
-        lancamento({{u"DT_MOV"_s, u"'2024-03-04'"_s},
-                    {u"TP_TRANSA"_s, u'\'' + lado + u'\''},
-                    {u"CD_CNT"_s, u"'41010'"_s},
-                    {u"CD_CNT_RED"_s, u"4101"_s},
-                    {u"CD_CNT_DEBITO"_s, u"'11010'"_s},
-                    {u"CD_CNT_RED_DEBITO"_s, u"1101"_s},
-                    {u"VLR_LANC"_s, u"138429"_s},
-                    {u"VLR_CENTRO_CUSTO"_s, u"100"_s}});
+    lancamentoComCentro();
     abre();
     form->CHK_MSG->setChecked(true);
     const struct {
@@ -950,15 +942,7 @@ TEST_P(TesteLayoutsMotores, ControlCharactersNeverSplitARecordOrMoveAColumn)
 // text with plain letters in their place, each of the same width and with as many separators.
 TEST_P(TesteLayoutsMotores, TextThatComposesKeepsEveryRecordsWidthAndFields)
 {
-    for (const QString& lado : {u"C"_s, u"D"_s})
-        lancamento({{u"DT_MOV"_s, u"'2024-03-04'"_s},
-                    {u"TP_TRANSA"_s, u'\'' + lado + u'\''},
-                    {u"CD_CNT"_s, u"'41010'"_s},
-                    {u"CD_CNT_RED"_s, u"4101"_s},
-                    {u"CD_CNT_DEBITO"_s, u"'11010'"_s},
-                    {u"CD_CNT_RED_DEBITO"_s, u"1101"_s},
-                    {u"VLR_LANC"_s, u"138429"_s},
-                    {u"VLR_CENTRO_CUSTO"_s, u"100"_s}});
+    lancamentoComCentro();
     // Entries of the next day whose history's parts each start with a mark: a block of the file that
     // holds them shrinks where it is composed, whatever a text that composing would grow does beside it.
     const QString marcas = QString(u"\u0302"_s + QString(49, u'y')).repeated(3);

@@ -60,6 +60,19 @@ QByteArray TesteLayoutsMotores::gera(const QString& layout)
     return bytes;
 }
 
+void TesteLayoutsMotores::lancamentoComCentro()
+{
+    for (const QString& lado : {u"C"_s, u"D"_s})
+        lancamento({{u"DT_MOV"_s, u"'2024-03-04'"_s},
+                    {u"TP_TRANSA"_s, u'\'' + lado + u'\''},
+                    {u"CD_CNT"_s, u"'41010'"_s},
+                    {u"CD_CNT_RED"_s, u"4101"_s},
+                    {u"CD_CNT_DEBITO"_s, u"'11010'"_s},
+                    {u"CD_CNT_RED_DEBITO"_s, u"1101"_s},
+                    {u"VLR_LANC"_s, u"138429"_s},
+                    {u"VLR_CENTRO_CUSTO"_s, u"100"_s}});
+}
+
 QList<QByteArray> TesteLayoutsMotores::geraCada(const QStringList& layouts)
 {
     QList<QByteArray> r;
