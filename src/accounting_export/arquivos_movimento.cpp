@@ -54,7 +54,7 @@ public:
     void Despeja()
     {
         if (!bloco_.isEmpty())
-            arquivo_.Escreve(bloco_);
+            arquivo_.Escreve(CodificaWindows1252(bloco_));
         bloco_.clear();
     }
 
@@ -223,8 +223,9 @@ private:
 
     void lancamento(const QString& contaDebito, const QString& contaCredito)
     {
-        saida_.Linha(u"L;"_s + TextoCentavos(centavos_, false) + u';' + CampoLimpo(ContaNoPadrao(contaDebito), u";")
-                     + u';' + CampoLimpo(ContaNoPadrao(contaCredito), u";") + u';' + historico_);
+        saida_.Linha(u"L;"_s + TextoCentavos(centavos_, false) + u';'
+                     + CampoWindows1252(ContaNoPadrao(contaDebito), u";") + u';'
+                     + CampoWindows1252(ContaNoPadrao(contaCredito), u";") + u';' + historico_);
     }
 
     // The row's date texts, made again only when the date changes.
@@ -249,11 +250,11 @@ private:
         const QVariant& valorCampo = rs_.Fields(cValor_).Value();
         // Halves to the even cent.
         centavos_ = qlonglong(std::nearbyint(ParaDouble(valorCampo) * 100));
-        historico_ = CampoLimpo(CTB_EXP_LANCTO_CONT::RetiraCaracteresEspeciaisContabil(texto(cHist_)), u";");
+        historico_ = CampoWindows1252(CTB_EXP_LANCTO_CONT::RetiraCaracteresEspeciaisContabil(texto(cHist_)), u";");
         const QString tipo = texto(cTipo_);
         const int movimento = int(ParaLong(rs_.Fields(cMov_).Value()));
         data();
-        filialContab_ = CampoLimpo(texto(cContab_), u";");
+        filialContab_ = CampoWindows1252(texto(cContab_), u";");
 
         if (tipo == u"X"_s && movimento != 8) {
             const QString chave = Formata(movimento, u"000"_s) + TextoPadrao(valorCampo).remove(u',').remove(u'.')
@@ -363,7 +364,7 @@ void linhasSimplificadas(const EntradaMovimento& entrada, qint32 movimento, qint
         // A whole number not below 0 in the zeros pattern, as Formata writes it.
         if ((v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) && v.toLongLong() >= 0)
             return QString::number(v.toLongLong()).rightJustified(digitos, u'0');
-        return Formata(v, QString(digitos, u'0'));
+        return CampoWindows1252(Formata(v, QString(digitos, u'0')), u";");
     };
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         const QStringList campos = {
@@ -372,8 +373,8 @@ void linhasSimplificadas(const EntradaMovimento& entrada, qint32 movimento, qint
             codigo(cCredito, 6),
             texto(cValor),
             codigo(cHistorico, 3),
-            CampoLimpo(texto(cComplemento), u";"),
-            CampoLimpo(texto(cLote), u";"),
+            CampoWindows1252(texto(cComplemento), u";"),
+            CampoWindows1252(texto(cLote), u";"),
             codigo(cFilial, 3),
             codigo(cCentroDebito, 3),
             codigo(cCentroCredito, 3),

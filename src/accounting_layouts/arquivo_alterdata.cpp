@@ -593,9 +593,10 @@ private:
                 linhaTexto_ += u',';
             primeiro = false;
             linhaTexto_ += u'"';
-            // A clean field without quotes (nearly every one) goes in as it is.
-            if (std::any_of(c.begin(), c.end(), [](QChar x) { return x == u'"' || EhControle(x.unicode()); }))
-                linhaTexto_ += CampoLimpo(c.toString()).replace(u'"', u"\"\""_s);
+            // A clean field without quotes, and where nothing composes (nearly every one), goes in as it is.
+            if (std::any_of(c.begin(), c.end(),
+                            [](QChar x) { return x == u'"' || x.unicode() >= 0x300 || EhControle(x.unicode()); }))
+                linhaTexto_ += CampoWindows1252(c.toString()).replace(u'"', u"\"\""_s);
             else
                 linhaTexto_ += c;
             linhaTexto_ += u'"';

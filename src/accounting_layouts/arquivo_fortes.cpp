@@ -34,7 +34,7 @@ public:
 
     void Prepara(const layout::LinhaGrade& l, QString& historico, QString& valor) override
     {
-        historico = CampoLimpo(layout::Limpa(CortaWindows1252(l[layout::coluna::Historico], Pedaco)));
+        historico = CampoWindows1252(layout::Limpa(CortaWindows1252(l[layout::coluna::Historico], Pedaco)));
         valor = layout::PontoFixo(l[layout::coluna::Valor]);
     }
 
@@ -47,7 +47,7 @@ public:
         if (l[OrigemConta] == u"CNT BANC"_s || l[CodConta] == u"CNT BANC"_s) {
             confere(valor, {u"o valor"_s, 44, 15, ConfiraValor}, u"registro de banco"_s, arquivo);
             arquivo.Linha(u"10040"_s + layout::Esquerda(layout::Data(l[Data], u"yyyymmdd"_s), 8) + QString(30, u' ')
-                          + layout::Direita(valor, 15) + QString(10, u' ') + CampoLimpo(l[Movimento]));
+                          + layout::Direita(valor, 15) + QString(10, u' ') + CampoWindows1252(l[Movimento]));
             ++registros_;
         }
         const bool debito = l[Transacao] == u"D"_s;
@@ -56,10 +56,14 @@ public:
         const QString filial = layout::Zeros(l[Filial], u"0000"_s);
         confere(filial, {u"o código da filial"_s, 32, 4, u"Exporte sem as filiais de código acima de 9999."_s},
                 u"registro de lançamento"_s, arquivo);
+        // An account cut to its columns would name another one: refused.
+        const QString conta = CampoWindows1252(l[Conta]);
+        confere(conta, {u"a conta"_s, 17, 15, u"Cadastre as contas do movimento com códigos de até 15 caracteres."_s},
+                u"registro de lançamento"_s, arquivo);
         confere(valor, {u"o valor"_s, 101, 15, ConfiraValor}, u"registro de lançamento"_s, arquivo);
-        arquivo.Linha((debito ? u"10050D0"_s : u"10050C0"_s) + QString(9, u' ')
-                      + layout::Corta(CampoLimpo(l[Conta]), 15) + filial + u"001"_s + QString(12, u' ')
-                      + QString(10, u' ') + layout::Esquerda(historico, Pedaco) + layout::Direita(valor, 15));
+        arquivo.Linha((debito ? u"10050D0"_s : u"10050C0"_s) + QString(9, u' ') + layout::Esquerda(conta, 15) + filial
+                      + u"001"_s + QString(12, u' ') + QString(10, u' ') + layout::Esquerda(historico, Pedaco)
+                      + layout::Direita(valor, 15));
         ++registros_;
         // The pieces are of 40 bytes of the file each: a character outside the basic plane is one.
         // Composed as the cuts give them back, so that each cut's size is what it takes of the rest.
@@ -68,7 +72,7 @@ public:
         for (int p = 1; p < 5; ++p) {
             const QString corte = CortaWindows1252(resto, Pedaco);
             resto.remove(0, corte.size());
-            const QString pedaco = CampoLimpo(layout::Limpa(corte));
+            const QString pedaco = CampoWindows1252(layout::Limpa(corte));
             if (SemBrancos(pedaco).isEmpty())
                 continue;
             arquivo.Linha(u"10051"_s + pedaco);

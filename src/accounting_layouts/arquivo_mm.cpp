@@ -16,7 +16,7 @@ class EscritorMM : public layout::EscritorGrade {
 public:
     void Prepara(const layout::LinhaGrade& l, QString& historico, QString& valor) override
     {
-        historico = CampoLimpo(CortaWindows1252(layout::Limpa(l[layout::coluna::Historico]), 120));
+        historico = CampoWindows1252(CortaWindows1252(layout::Limpa(l[layout::coluna::Historico]), 120));
         valor = layout::DuasDecimais(l[layout::coluna::Valor]);
     }
 

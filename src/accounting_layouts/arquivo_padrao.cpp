@@ -34,7 +34,7 @@ public:
     }
 
 private:
-    static QString campo(const QString& texto) { return CampoLimpo(texto, u"|"); }
+    static QString campo(const QString& texto) { return CampoWindows1252(texto, u"|"); }
     bool reduzida_;
 };
 

@@ -40,10 +40,15 @@ QString Conta(const QVariant& valor)
     return Formata(valor, u"00000"_s);
 }
 
-// The last five bytes of the account as the file holds it.
 QString CampoConta(const QString& conta)
 {
-    return ComoWindows1252(conta).right(5);
+    const QString t = CampoWindows1252(conta);
+    // A number cut would name another account: it stays whole, for the check of its field to refuse.
+    const QStringView digitos = QStringView(t).sliced(t.startsWith(u'-') ? 1 : 0);
+    if (!digitos.isEmpty()
+        && std::all_of(digitos.begin(), digitos.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return t;
+    return t.right(5);
 }
 
 namespace {
@@ -128,6 +133,13 @@ void ArquivoProsoft::Escreve(const Registro& r)
     const QString cadastro = u"Confira o CNPJ/CPF no cadastro do terceiro."_s;
     confere(terceiroDebito, {u"o CNPJ/CPF do terceiro a débito"_s, 74, 14, cadastro});
     confere(terceiroCredito, {u"o CNPJ/CPF do terceiro a crédito"_s, 98, 14, cadastro});
+    const auto conta = [&](const QString& texto, const QString& nome, int coluna) {
+        const QString campo = CampoConta(texto);
+        confere(campo,
+                {nome, coluna, 5,
+                 u"Cadastre as contas e os centros de custo do movimento com códigos reduzidos de até 5 dígitos."_s});
+        return campo;
+    };
     // The record made in one text (a chain of + made a new one at each step),
     // each column left-aligned and never cut, as layout::Esquerda pads.
     // One text for every record of the file, its room kept.
@@ -151,17 +163,17 @@ void ArquivoProsoft::Escreve(const Registro& r)
     l += seq;
     brancos(33);
     // A cost-centre account longer than its five columns (one with points,
-    // as 9.1.01) gives its last five, as the accounts do: the record's columns
-    // hold, the amount among them.
-    esquerda(CampoLimpo(CampoConta(r.contaDebito)), 5);
+    // as 9.1.01) gives its last five: the record's columns hold, the amount
+    // among them. A number wider than its columns is refused.
+    esquerda(conta(r.contaDebito, u"a conta de débito"_s, 69), 5);
     esquerda(terceiroDebito, 14);
-    esquerda(CampoLimpo(CampoConta(r.centroDebito)), 5);
-    esquerda(CampoLimpo(CampoConta(r.contaCredito)), 5);
+    esquerda(conta(r.centroDebito, u"o centro de custo de débito"_s, 88), 5);
+    esquerda(conta(r.contaCredito, u"a conta de crédito"_s, 93), 5);
     esquerda(terceiroCredito, 14);
-    esquerda(CampoLimpo(CampoConta(r.centroCredito)), 5);
+    esquerda(conta(r.centroCredito, u"o centro de custo de crédito"_s, 112), 5);
     brancos(16 - r.valor.size());
     l += r.valor;
-    l += CampoLimpo(r.historico);
+    l += CampoWindows1252(r.historico);
     arquivo_.Linha(l);
 }
 
@@ -546,7 +558,7 @@ ResultadoLayout GerarArquivoProsoft(const EntradaLayout& entrada)
     using namespace prosoft;
     const auto recusaConta = [](const QString& conta) {
         MsgInconsistencia(layout::MensagemNaoCabe(
-            u"A conta contábil "_s + conta, 5, u"da conta do arquivo Prosoft"_s,
+            u"A conta contábil "_s + NomeComCodigos(conta), 5, u"da conta do arquivo Prosoft"_s,
             u"Marque \"Gerar arquivo com Conta Reduzida, ignorar Conta Contábil\" para gerar o arquivo com as"
             " contas reduzidas."_s));
     };

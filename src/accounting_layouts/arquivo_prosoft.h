@@ -100,7 +100,7 @@ private:
 
 // Field values (the same in the three writers).
 QString Conta(const QVariant& valor);                 // "00000"
-QString CampoConta(const QString& conta);             // its last five characters
+QString CampoConta(const QString& conta);             // final; a code not a number: its last five
 QString CentroCusto(CamposLinha& c);                  // "00000", or blanks without a cost-centre value
 QString Valor(const QVariant& valor);                 // 1234.56
 QString Historico(const QVariant& historico);         // cleaned, at most 120

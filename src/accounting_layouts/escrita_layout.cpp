@@ -241,7 +241,8 @@ QString Limpa(const QString& texto) { return CTB_EXP_LANCTO_CONT::RetiraCaracter
 bool AvisaContaZerada(int16_t filial, const QString& historico, const QString& valor)
 {
     MsgAdvertencia(u"Existem contas reduzidas com código zero!"_s + Quebra + Quebra + u"Favor Verificar !"_s + Quebra
-                   + Quebra + u"Filial.: "_s + Formata(filial, u"000"_s) + Quebra + Quebra + Quebra + Quebra + historico
+                   + Quebra + u"Filial.: "_s + Formata(filial, u"000"_s) + Quebra + Quebra + Quebra + Quebra
+                   + NomeComCodigos(historico)
                    + Quebra + Quebra + u"Valor: "_s + Formata(valor, u"###,###,##0.00"_s));
     return MsgPergunta(u"Deseja continuar informando sobre contas zeradas?"_s, 0) != 7;
 }
@@ -280,7 +281,7 @@ void ArquivoLayout::Linha(const QString& texto)
     d_->bloco += Quebra;
     ++linhas_;
     if (d_->bloco.size() >= TamanhoBloco) {
-        d_->arquivo.Escreve(d_->bloco);
+        d_->arquivo.Escreve(CodificaWindows1252(d_->bloco));
         d_->bloco.clear();
     }
 }
@@ -288,7 +289,7 @@ void ArquivoLayout::Linha(const QString& texto)
 bool ArquivoLayout::Conclui(const std::function<void(ArquivoExportacao&)>& bloqueio)
 {
     if (!d_->bloco.isEmpty())
-        d_->arquivo.Escreve(d_->bloco);
+        d_->arquivo.Escreve(CodificaWindows1252(d_->bloco));
     d_->bloco.clear();
     return ConcluiComBloqueio(d_->arquivo, bloqueio);
 }
@@ -353,7 +354,8 @@ void ConfereCampo(const QString& texto, const CampoFixo& campo, const QString& r
 {
     if (BytesWindows1252(texto) <= campo.largura)
         return;
-    QString oQue = campo.nome + u' ' + (mostrado.isEmpty() ? texto.trimmed() : mostrado);
+    // A control or invisible character of the value as its code: a line break would split the message.
+    QString oQue = campo.nome + u' ' + NomeComCodigos(mostrado.isEmpty() ? texto.trimmed() : mostrado);
     oQue[0] = oQue[0].toUpper();
     throw NaoCabe(MensagemNaoCabe(oQue, campo.largura,
                                   u"(colunas "_s + QString::number(campo.coluna) + u" a "_s

@@ -64,11 +64,11 @@ public:
                 continue;
             registro(saida);
             if (saida.size() >= (1 << 20)) {
-                arquivo.Escreve(saida);
+                arquivo.Escreve(CodificaWindows1252(saida));
                 saida.clear();
             }
         }
-        arquivo.Escreve(saida);
+        arquivo.Escreve(CodificaWindows1252(saida));
     }
 
     bool inconsistencia = false;
@@ -83,7 +83,7 @@ private:
         const QVariant v = BuscaValorCampo(u"PRC_FILIAL"_s, u"CD_FILIAL_CONTAB"_s,
                                            u"CD_EMP="_s + QString::number(EstadoDoCore().EmpresaAtual)
                                                + u" AND CD_FILIAL="_s + QString::number(filial));
-        filialContab_ = v.isValid() && !v.isNull() ? CampoLimpo(TextoPadrao(v), u",") : QString();
+        filialContab_ = v.isValid() && !v.isNull() ? CampoWindows1252(TextoPadrao(v), u",") : QString();
     }
 
     void avisaSemConta(int filial, const QDate& dia, const QString& hist, Milionesimos valor)
@@ -93,7 +93,7 @@ private:
             return;
         MsgAdvertencia(u"Existem contas reduzidas com código zero!\r\n\r\nFavor Verificar !\r\n\r\nFilial.: "_s
                        + layouts::Zeros(filial, 3) + u"\r\n\r\nData.: "_s + dia.toString(u"dd/MM/yyyy"_s)
-                       + u"\r\n\r\n"_s + hist + u"\r\n\r\nValor: "_s + layouts::ValorMensagem(valor));
+                       + u"\r\n\r\n"_s + NomeComCodigos(hist) + u"\r\n\r\nValor: "_s + layouts::ValorMensagem(valor));
         if (mult_ && pergunta_) {
             if (MsgPergunta(u"Deseja continuar informando sobre contas zeradas?"_s, 0) == 6)
                 pergunta_ = false;
@@ -125,7 +125,7 @@ private:
         const qint64 centavos = layouts::CentavosPar(valor);
         if (centavos == 0)
             return;
-        const QString limpo = CampoLimpo(layout::Limpa(hist));
+        const QString limpo = CampoWindows1252(layout::Limpa(hist));
         const QString textoValor = layouts::TextoValor(centavos);
         if (mult_) {
             const QString codigo = filialContab_.isEmpty() ? QString() : layouts::ZerosTexto(filialContab_, 3);
@@ -136,10 +136,11 @@ private:
             return;
         }
         linha(saida,
-              filialContab_ + u",0,"_s + dia.toString(u"ddMMyy"_s) + u',' + CampoLimpo(contaDebito.trimmed(), u",")
-                  + u',' + CampoLimpo(TextoCampo(rs_, col_.credito).trimmed(), u",") + u',' + textoValor + u",1,\""_s
+              filialContab_ + u",0,"_s + dia.toString(u"ddMMyy"_s) + u','
+                  + CampoWindows1252(contaDebito.trimmed(), u",") + u','
+                  + CampoWindows1252(TextoCampo(rs_, col_.credito).trimmed(), u",") + u',' + textoValor + u",1,\""_s
                   + limpo + u'"');
-        const QString centro = CampoLimpo(layouts::TextoDe(registros_.Debito(rs_, col_.centro)), u",");
+        const QString centro = CampoWindows1252(layouts::TextoDe(registros_.Debito(rs_, col_.centro)), u",");
         if (!centro.trimmed().isEmpty())
             linha(saida, textoValor + u',' + centro);
     }

@@ -105,7 +105,8 @@ bool AceitaNegativos(ado::Recordset& rs)
             const QVariant& filial = rs.Fields(col.filial).Value();
             const QString codigo = SemValor(filial) ? QString() : layouts::Zeros(layouts::InteiroCampo(filial), 3);
             const QString data = DataCampo(rs.Fields(col.data).Value()).toString(u"dd/MM/yyyy"_s);
-            primeiro = u"Filial.: "_s + codigo + u"\r\nData.: "_s + data + u"\r\n"_s + layouts::TextoCampo(rs, col.hist)
+            primeiro = u"Filial.: "_s + codigo + u"\r\nData.: "_s + data + u"\r\n"_s
+                + NomeComCodigos(layouts::TextoCampo(rs, col.hist))
                 + u"\r\nValor: -"_s + layouts::ValorMensagem(-valor);
         }
     }
@@ -147,7 +148,7 @@ public:
         saida.reserve(1 << 20);
         auto despeja = [&](bool sempre) {
             if (sempre || saida.size() >= (1 << 20)) {
-                arquivo.Escreve(saida);
+                arquivo.Escreve(CodificaWindows1252(saida));
                 saida.clear();
             }
         };
@@ -213,8 +214,8 @@ private:
         if (centavos == 0)
             return;
         // As the file holds them: their sizes, cuts and parts count its bytes.
-        const QString hist = ComoWindows1252(CampoLimpo(layouts::TextoCampo(rs_, col_.hist)));
-        const QString centro = ComoWindows1252(CampoLimpo(layouts::TextoDe(registros_.Debito(rs_, col_.centro))));
+        const QString hist = CampoWindows1252(layouts::TextoCampo(rs_, col_.hist));
+        const QString centro = CampoWindows1252(layouts::TextoDe(registros_.Debito(rs_, col_.centro)));
         r_.Em(1, u"L"_s).Em(2, ebs_ ? u"00000000"_s : dia.toString(u"ddMMyyyy"_s));
         campo({u"a conta reduzida de débito"_s, 10, 6, ContasReduzidas}, reduzida(registros_.Debito(rs_, col_.debito)),
               RegistroLancamento);

@@ -426,10 +426,9 @@ void LayoutsContabeis::DespachaLayout()
     const QString arquivo = ArquivoDoLayout(layout, inicio, fim, nomeGrupo, Form.GrupoSelecionado);
     if (arquivo.isEmpty())
         return;
-    // The screen shows where the file really goes on this machine.
-    Form.LBL_CAMINHO->setText(QDir::toNativeSeparators(CaminhoLocal(arquivo)));
     const Destino& destino = destinoDe(layout);
     if (destino.pedeEmpresa && Form.TXT_EMPRESA->text().trimmed().isEmpty()) {
+        Form.MostraPastaExportacao();
         MsgAdvertencia(u"Informe o codigo da empresa no AC contábil"_s);
         PoeFoco(Form.TXT_EMPRESA);
         return;
@@ -437,9 +436,13 @@ void LayoutsContabeis::DespachaLayout()
     // The general grid and #MOV hold rows of the general search only while it
     // stands for the boxes: without it there is nothing of this scope to write.
     if (LeGradeGeral(layout) && !Form.PesquisaVale()) {
+        Form.MostraPastaExportacao();
         MsgInformacao(u"Não há dados para geração de arquivo, neste movimento."_s);
         return;
     }
+    // The screen shows where the file really goes on this machine, once a run is to make it
+    // (the run reads the path there; one that makes no file shows the folder again).
+    Form.LBL_CAMINHO->setText(QDir::toNativeSeparators(CaminhoLocal(arquivo)));
     escreve(*this, destino);
 }
 

@@ -7,8 +7,9 @@ namespace kadrel {
 QString CampoArquivo(QString texto)
 {
     // The format has no escape: a bar would shift every later field and a line
-    // break would split the record.
-    return CampoLimpo(std::move(texto), u"|");
+    // break would split the record. Made final before it is written: composed on
+    // its own (U+037E is ";"), never with the field beside it.
+    return CampoWindows1252(texto, u"|");
 }
 
 QString LinhaRegistro(const QString& tipo, const QStringList& campos)
@@ -52,7 +53,7 @@ void ArquivoFiscal::registro(QStringView tipo, const QStringList& campos, bool v
     p = EscreveWindows1252(p, tipo, true);
     *p++ = '|';
     for (const QString& c : campos) {
-        p = EscreveWindows1252(p, c, true);
+        p = EscreveWindows1252(p, CampoArquivo(c));
         *p++ = '|';
     }
     if (terminaLinha) {
@@ -69,7 +70,7 @@ void ArquivoFiscal::Linha(const QString& texto, bool terminaLinha)
     if (linhaAberta_)
         linha_.append("\r\n", 2);
     // Through CampoLimpo, as every field of a record: one record, one line.
-    AcrescentaWindows1252(linha_, CampoLimpo(texto));
+    AcrescentaWindows1252(linha_, CampoWindows1252(texto));
     if (terminaLinha)
         linha_.append("\r\n", 2);
     linhaAberta_ = !terminaLinha;

@@ -52,7 +52,7 @@ private:
     bool linhaAberta_ = false;
 };
 
-// A field's text as the file takes it: a "|" or a control character becomes a blank.
+// A field's text as the file takes it (CampoWindows1252): a "|" or a control character becomes a blank.
 QString CampoArquivo(QString texto);
 
 // The record line of a type and its fields: "|0150|UN|UN|".

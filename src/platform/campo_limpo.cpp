@@ -1,4 +1,5 @@
 #include "platform/campo_limpo.h"
+#include "platform/texto.h"
 
 #include <QStringList>
 #include <QTextBoundaryFinder>
@@ -24,6 +25,11 @@ QString CampoLimpo(QString texto, QStringView separadores)
         if (suja(d[i]))
             d[i] = u' ';
     return texto;
+}
+
+QString CampoWindows1252(const QString& texto, QStringView separadores)
+{
+    return ComoWindows1252(CampoLimpo(Composto(texto), separadores));
 }
 
 namespace {

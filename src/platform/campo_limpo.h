@@ -11,6 +11,11 @@ namespace kadrel {
 // line, shifts its fields or hides part of itself.
 QString CampoLimpo(QString texto, QStringView separadores = {});
 
+// A field's text made final as a Windows-1252 file takes it, before it is measured, cut or padded:
+// composed first (U+037E is ";"), then each control and each of `separadores` a blank, then each
+// character the code page lacks "?" (ComoWindows1252): one UTF-16 unit a byte of the file.
+QString CampoWindows1252(const QString& texto, QStringView separadores = {});
+
 // A name as the user meant it: without any character of EhInvisivelNoNome, which a paste brings along
 // and nobody sees, but a control that is a blank (a tab, a line break) is a plain blank, and a joiner,
 // a variation selector or a tag inside an emoji's sequence (a tag sequence closed by its cancel tag, a

@@ -749,8 +749,7 @@ QString Composto(const QString& texto)
 
 char* EscreveWindows1252(char* saida, QStringView texto, bool semSeparadores)
 {
-    QString guarda;
-    texto = compoe(texto, guarda);
+    // Written as given: composing here, across the fields of a record, would change text already measured.
     const char16_t* c = reinterpret_cast<const char16_t*>(texto.data());
     const char16_t* const fim = c + texto.size();
     for (; c < fim; ++c) {
@@ -780,10 +779,17 @@ void AcrescentaWindows1252(QByteArray& destino, QStringView texto, bool semSepar
     destino.resize(EscreveWindows1252(saida, texto, semSeparadores) - destino.constData());
 }
 
-QByteArray ParaWindows1252(const QString& texto)
+QByteArray CodificaWindows1252(QStringView texto)
 {
     QByteArray r;
     AcrescentaWindows1252(r, texto);
+    return r;
+}
+
+QByteArray ParaWindows1252(const QString& texto)
+{
+    QByteArray r;
+    AcrescentaWindows1252(r, Composto(texto));
     return r;
 }
 
@@ -810,10 +816,13 @@ qsizetype BytesWindows1252(QStringView texto)
 QString ComoWindows1252(const QString& texto)
 {
     const QString t = Composto(texto);
-    // A text without surrogates (nearly every one) already takes one byte a unit: no copy.
-    if (std::none_of(t.cbegin(), t.cend(), [](QChar c) { return c.isSurrogate(); }))
+    // A text the code page holds whole (nearly every one) is its bytes already: no copy.
+    if (std::all_of(t.cbegin(), t.cend(), [](QChar c) {
+            const char16_t u = c.unicode();
+            return u < 0x80 || (u >= 0xA0 && u <= 0xFF);
+        }))
         return t;
-    return DeWindows1252(ParaWindows1252(t));
+    return DeWindows1252(CodificaWindows1252(t));
 }
 
 QString CortaWindows1252(const QString& texto, qsizetype bytes)

@@ -21,22 +21,27 @@ namespace kadrel {
 // ---- Windows-1252 -------------------------------------------------------
 // Every byte maps to one character and back (the five bytes the code page
 // leaves undefined map to the C1 control of the same number). Characters the
-// code page lacks are written as "?". Text is composed (NFC) before it becomes
-// bytes, so that a letter stored as its base and a combining accent ("e" and
+// code page lacks are written as "?". A text is composed (NFC) before it is
+// measured, so that a letter stored as its base and a combining accent ("e" and
 // U+0301) is the one character the code page has ("é"); every size below counts
 // the composed text.
 QString DeWindows1252(const QByteArray& bytes);
+// A whole text (a line of settings, a password), composed and encoded.
 QByteArray ParaWindows1252(const QString& texto);
-// The same appended to `destino`; `semSeparadores` writes "|" and the control characters (EhControle)
-// as blanks, as CampoLimpo(texto, u"|") does.
+// `texto` encoded as given, a byte a character, nothing composed: the fields of a record are made final
+// (ComoWindows1252, CampoWindows1252) before they are measured, and the writer changes none of them.
+// `semSeparadores` writes "|" and the control characters (EhControle) as blanks, as CampoLimpo(texto, u"|") does.
 void AcrescentaWindows1252(QByteArray& destino, QStringView texto, bool semSeparadores = false);
+// The same as a new array: a record's or a block's text, its fields final, on its way to the file.
+QByteArray CodificaWindows1252(QStringView texto);
 // The same written at `saida`, which has room for texto.size() bytes; returns the end.
 char* EscreveWindows1252(char* saida, QStringView texto, bool semSeparadores = false);
 // What a fixed-width field is measured in: the bytes `texto` takes in Windows-1252, one a character
 // (a code point: a character outside the basic plane is one byte, "?", though two UTF-16 units).
 qsizetype BytesWindows1252(QStringView texto);
 // `texto` as its Windows-1252 bytes read back, one UTF-16 unit a byte: composed, and each character
-// outside the basic plane the "?" the file gets. Sizes, cuts and padding of the result count the file's bytes.
+// the code page lacks the "?" the file gets. Sizes, cuts and padding of the result count the file's bytes,
+// and nothing in it composes with what stands beside it: text made of such pieces is written as it stands.
 QString ComoWindows1252(const QString& texto);
 // The longest start of `texto` (composed) that takes at most `bytes` bytes in Windows-1252; a surrogate
 // pair is never split.

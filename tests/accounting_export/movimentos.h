@@ -40,6 +40,9 @@ protected:
     // The grid's rows from 1, each as its columns 0 to 8 joined by "|".
     QStringList linhasGrade() const;
     QString caminho(const QString& nome) const;
+    // Every entry's history set to `historico`, the Morvane (or simplified) file of the examples' kinds
+    // written again: its lines, each with its CR.
+    QList<QByteArray> linhasComHistorico(const QString& historico, bool simplificado);
 };
 
 } // namespace kadrel::teste

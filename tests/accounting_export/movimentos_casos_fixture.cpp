@@ -4,6 +4,7 @@
 
 #include "support/golden.h"
 #include "support/grade_textos.h"
+#include "support/textos_que_compoem.h"
 
 #include "accounting_export/arquivos_movimento.h"
 #include "accounting_export/movimento_contabil.h"
@@ -713,6 +714,17 @@ TEST_P(TesteMovimentos, ReturnsReport)
     EXPECT_FALSE(Tem(i.texto, u"Data de Emissão"_s));
 }
 
+QList<QByteArray> TesteMovimentos::linhasComHistorico(const QString& historico, bool simplificado)
+{
+    executa({u"UPDATE CTB_EXP_MOV SET HIST = "_s + dialeto::TextoSql(historico)});
+    QFile::remove(caminho(u"Mov_01032024_a_31032024.txt"_s));
+    form->CHK_LAYOUT_SIMPL->setChecked(simplificado);
+    dialogos.Limpa();
+    const QByteArray arquivo = exporta();
+    EXPECT_FALSE(arquivo.isEmpty());
+    return arquivo.split('\n');
+}
+
 // A history with a CR, an LF, a tab, a byte 0x01, a 0x7F, U+0085, the line and
 // paragraph separators and the files' own ";" goes out as blanks: the Morvane and simplified files keep the records
 // and the fields of a clean history of the same length, and no control byte.
@@ -728,15 +740,8 @@ TEST_P(TesteMovimentos, ControlCharactersAndSemicolonsInAHistoryKeepEachRecord)
     for (const bool simplificado : {false, true}) {
         SCOPED_TRACE(simplificado ? "simplified" : "Morvane");
         QList<QByteArray> linhasDe[2];
-        for (int vez = 0; vez < 2; ++vez) {
-            executa({u"UPDATE CTB_EXP_MOV SET HIST = "_s + dialeto::TextoSql(vez ? sujo : limpo)});
-            QFile::remove(caminho(u"Mov_01032024_a_31032024.txt"_s));
-            form->CHK_LAYOUT_SIMPL->setChecked(simplificado);
-            dialogos.Limpa();
-            const QByteArray arquivo = exporta();
-            ASSERT_FALSE(arquivo.isEmpty());
-            linhasDe[vez] = arquivo.split('\n');
-        }
+        for (int vez = 0; vez < 2; ++vez)
+            linhasDe[vez] = linhasComHistorico(vez ? sujo : limpo, simplificado);
         const QList<QByteArray>& l = linhasDe[1];
         ASSERT_EQ(l.size(), linhasDe[0].size());
         EXPECT_GT(l.size(), 2);
@@ -746,6 +751,34 @@ TEST_P(TesteMovimentos, ControlCharactersAndSemicolonsInAHistoryKeepEachRecord)
             EXPECT_EQ(corpo.count(';'), linhasDe[0][i].count(';')) << corpo.toStdString();
             for (const char b : corpo)
                 EXPECT_FALSE(uchar(b) < 0x20 || uchar(b) == 0x7F) << corpo.toStdString();
+        }
+    }
+}
+
+// A history with text whose composition grows or shrinks it, or yields the files' own ";" (U+037E), at
+// its start and after a letter it does not compose with: the Morvane and simplified files keep the records, the widths and the
+// fields of a history of plain letters in its place.
+TEST_P(TesteMovimentos, TextThatComposesInAHistoryKeepsEachRecordAndField)
+{
+    linhas(Exemplos());
+    abre();
+    escolhe({2, 3, 7, 8, 16, 21});
+    for (const TextoQueCompoe& t : TextosQueCompoem()) {
+        SCOPED_TRACE(t.nome);
+        const QString limpo(t.bytes, u'Z');
+        for (const bool simplificado : {false, true}) {
+            SCOPED_TRACE(simplificado ? "simplified" : "Morvane");
+            QList<QByteArray> linhasDe[2];
+            for (int vez = 0; vez < 2; ++vez) {
+                const QString texto = vez ? t.texto : limpo;
+                linhasDe[vez] = linhasComHistorico(texto + u"x"_s + texto + u"q"_s, simplificado);
+            }
+            const QList<QByteArray>& l = linhasDe[1];
+            ASSERT_EQ(l.size(), linhasDe[0].size());
+            for (int i = 0; i < l.size(); ++i) {
+                EXPECT_EQ(l[i].size(), linhasDe[0][i].size()) << l[i].toStdString();
+                EXPECT_EQ(l[i].count(';'), linhasDe[0][i].count(';')) << l[i].toStdString();
+            }
         }
     }
 }

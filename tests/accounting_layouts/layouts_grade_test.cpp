@@ -52,6 +52,10 @@ protected:
         linhas->linhas << l;
     }
 
+    // FORTES refuses an account wider than its 15 columns: the examples' one of 19 characters as FORTES
+    // takes it.
+    void contaFortes() { linhas->linhas[1][col::Conta] = u"2.1.01.00000000"_s; }
+
     // The rows that hold the Parts' examples, a day-total row and a row without account.
     void exemplos()
     {
@@ -110,6 +114,8 @@ TEST_F(TesteLayoutsGrade, GoldenFiles)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.golden);
+        if (c.escritor == GerarArquivoFortes)
+            contaFortes();
         bloqueios = 0;
         entrada.contaReduzida = c.reduzida;
         const ResultadoLayout r = gera(c.escritor);
@@ -141,11 +147,12 @@ TEST_F(TesteLayoutsGrade, ExamplesOfTheLayouts)
     EXPECT_EQ(mm.value(1).mid(24, 14), "00210101      ");
     EXPECT_EQ(mm.value(2).mid(38, 15), "          50,00");   // -50 without its sign
 
+    contaFortes();
     gera(GerarArquivoFortes);
     const QList<QByteArray> fortes = arquivo().split('\n');
     EXPECT_EQ(fortes.value(0).mid(22, 4), "0012");
     EXPECT_EQ(fortes.value(1).mid(100, 15), "         1234.5");
-    EXPECT_EQ(fortes.value(2).mid(16, 15), "2.1.01.00000000");   // 18 characters cut to 15
+    EXPECT_EQ(fortes.value(2).mid(16, 15), "2.1.01.00000000");
     // 122 characters of history: the entry's 40 and the pieces 41-80, 81-120 and 121-122.
     EXPECT_TRUE(fortes.value(3).startsWith("10051"));
     EXPECT_TRUE(fortes.value(5).startsWith("10051"));
@@ -196,6 +203,14 @@ TEST_F(TesteLayoutsGrade, FixedColumnWritersRefuseAValueWiderThanItsField)
          {},
          u"O centro de custo de débito 1234567 não cabe nas 6 posições (colunas 19 a 24) do registro de movimento da "
          u"linha 1 do arquivo MM.\r\nConfira a conta de centro de custo dos lançamentos."_s},
+        // The value quoted with its line break as codes: the message keeps its lines.
+        {"MM cost centre with a line break",
+         GerarArquivoMM,
+         {{col::ValorCentro, u"10,00"_s}, {col::ContaCentro, u"12\r\n345"_s}},
+         {{col::ValorCentro, u"10,00"_s}, {col::ContaCentro, u"12\r\n34"_s}},
+         {},
+         u"O centro de custo de débito 12<U+000D><U+000A>345 não cabe nas 6 posições (colunas 19 a 24) do registro de "
+         u"movimento da linha 1 do arquivo MM.\r\nConfira a conta de centro de custo dos lançamentos."_s},
         {"MM value",
          GerarArquivoMM,
          {{col::Valor, u"10.000.000.000.000,00"_s}},
@@ -217,6 +232,13 @@ TEST_F(TesteLayoutsGrade, FixedColumnWritersRefuseAValueWiderThanItsField)
          {},
          u"O código da filial 12345 não cabe nas 4 posições (colunas 32 a 35) do registro de lançamento da linha 2 do "
          u"arquivo FORTES.\r\nExporte sem as filiais de código acima de 9999."_s},
+        {"FORTES account",
+         GerarArquivoFortes,
+         {{col::Conta, u"2.1.01.000000000001"_s}},
+         {{col::Conta, u"2.1.01.00000000"_s}},
+         {},
+         u"A conta 2.1.01.000000000001 não cabe nas 15 posições (colunas 17 a 31) do registro de lançamento da "
+         u"linha 2 do arquivo FORTES.\r\nCadastre as contas do movimento com códigos de até 15 caracteres."_s},
         {"FORTES value",
          GerarArquivoFortes,
          {{col::Valor, u"100.000.000.000.000,00"_s}},
@@ -349,6 +371,7 @@ TEST_F(TesteLayoutsGrade, ZeroAccountWarnings)
         {GerarArquivoMM, false, respostas::Sim, 2, gerado},
         {GerarArquivoFortes, false, respostas::Nao, 1, inconsistente},
     };
+    contaFortes();
     for (const Caso& c : casos) {
         dialogos.Limpa();
         entrada.semMensagens = c.semMensagens;

@@ -23,6 +23,10 @@ protected:
     // Group 8 with every kind of movement, the general search and the export of
     // `layout`; the bytes of the file named in LBL_CAMINHO, which is then removed.
     QByteArray gera(const QString& layout);
+    // The file of each target in turn, company "12", its lock rows removed after it; an empty file fails.
+    QList<QByteArray> geraCada(const QStringList& layouts);
+    // An entry of branch 21 on 04/03/2024, its credit and debit rows, 138.429,00 with a cost centre.
+    void lancamentoComCentro();
     // The same for Prosoft, its search made directly and every statement of
     // its export (not the search's) shown to `ve`.
     QByteArray geraProsoft(bool reduzida, const std::function<void(const QString&)>& ve);

@@ -13,6 +13,7 @@
 #include "platform/widgets/grade_flex.h"
 #include "platform/widgets/lista_itens.h"
 #include "support/golden.h"
+#include "support/textos_que_compoem.h"
 #include "support/pastas_temporarias.h"
 
 #include <QDir>
@@ -100,6 +101,18 @@ TEST_P(TesteLayoutsMotores, ProsoftThreePasses)
     movimentoProsoft();
     abre();
     form->CHK_CNT_REDUZIDA->setChecked(true);
+    // A reduced account wider than its five columns is refused, never cut ("34567" is another account).
+    executa({u"UPDATE CTB_EXP_MOV SET CD_CNT_RED_DEBITO = 1234567 WHERE CD_CNT_RED_DEBITO = 34567"_s});
+    dialogos.Limpa();
+    EXPECT_TRUE(gera(u"Prosoft"_s).isEmpty());
+    ASSERT_EQ(dialogos.Caixas().size(), 1) << textosCaixas().join(u" / "_s).toStdString();
+    EXPECT_EQ(dialogos.Caixas().last().texto,
+              u"A conta de débito 1234567 não cabe nas 5 posições (colunas 69 a 73) do registro LC1 da linha 3 do"
+              " arquivo Prosoft.\r\nCadastre as contas e os centros de custo do movimento com códigos reduzidos de até"
+              " 5 dígitos."_s);
+    EXPECT_TRUE(
+        QFileInfo(CaminhoLocal(form->LBL_CAMINHO->text())).dir().entryList(QDir::Files | QDir::Hidden).isEmpty());
+    executa({u"UPDATE CTB_EXP_MOV SET CD_CNT_RED_DEBITO = 34567 WHERE CD_CNT_RED_DEBITO = 1234567"_s});
     const QByteArray reduzida = gera(u"Prosoft"_s);
     EXPECT_TRUE(teste::ConfereGolden(reduzida, u"layouts/prosoft_reduzida.txt"_s));
     form->CHK_CNT_REDUZIDA->setChecked(false);
@@ -885,15 +898,7 @@ TEST_P(TesteLayoutsMotores, ControlCharactersNeverSplitARecordOrMoveAColumn)
                      + dialeto::TextoSql(como(centro)) + u", DS_CENTRO_CUSTO = "_s + dialeto::TextoSql(como(nomeCentro))
                      + u", NR_DOC = "_s + dialeto::TextoSql(como(documento)) + u" WHERE CD_FILIAL = 21"_s});
     };
-    for (const QString& lado : {u"C"_s, u"D"_s})
-        lancamento({{u"DT_MOV"_s, u"'2024-03-04'"_s},
-                    {u"TP_TRANSA"_s, u'\'' + lado + u'\''},
-                    {u"CD_CNT"_s, u"'41010'"_s},
-                    {u"CD_CNT_RED"_s, u"4101"_s},
-                    {u"CD_CNT_DEBITO"_s, u"'11010'"_s},
-                    {u"CD_CNT_RED_DEBITO"_s, u"1101"_s},
-                    {u"VLR_LANC"_s, u"138429"_s},
-                    {u"VLR_CENTRO_CUSTO"_s, u"100"_s}});
+    lancamentoComCentro();
     abre();
     form->CHK_MSG->setChecked(true);
     const struct {
@@ -909,18 +914,10 @@ TEST_P(TesteLayoutsMotores, ControlCharactersNeverSplitARecordOrMoveAColumn)
         {u"KADREL"_s, u"layouts/controles/kadrel.txt"_s},
         {u"ALTERDATA"_s, u"layouts/controles/alterdata.txt"_s},
     };
-    const auto gravados = [&] {
-        QList<QByteArray> r;
-        for (const auto& c : casos) {
-            form->TXT_EMPRESA->setText(u"12"_s);
-            dialogos.Limpa();
-            r << gera(c.layout);
-            EXPECT_FALSE(r.last().isEmpty())
-                << c.layout.toStdString() << ": " << textosCaixas().join(u" / "_s).toStdString();
-            executa({u"DELETE FROM CTB_CONTROLE_EXPORTACAO"_s});
-        }
-        return r;
-    };
+    QStringList layouts;
+    for (const auto& c : casos)
+        layouts << c.layout;
+    const auto gravados = [&] { return geraCada(layouts); };
     textos([](const QString& t) { return t; });
     const QList<QByteArray> hostis = gravados();
     textos(limpo);
@@ -936,5 +933,63 @@ TEST_P(TesteLayoutsMotores, ControlCharactersNeverSplitARecordOrMoveAColumn)
             return (unsigned char)b < 0x20 || b == 0x7F;
         })) << hostis[i].toStdString();
         EXPECT_TRUE(hostis[i].endsWith("\r\n"));
+    }
+}
+
+// Text whose composition crosses a field's edge (a mark after a record's "H"), grows (U+0958), shrinks
+// (Hangul L V T) or yields a separator (U+037E is ";") in the history at every cut of every target, at
+// the start of the cost centre, its name and the document: every file has the records of the same
+// text with plain letters in their place, each of the same width and with as many separators.
+TEST_P(TesteLayoutsMotores, TextThatComposesKeepsEveryRecordsWidthAndFields)
+{
+    lancamentoComCentro();
+    // Entries of the next day whose history's parts each start with a mark: a block of the file that
+    // holds them shrinks where it is composed, whatever a text that composing would grow does beside it.
+    const QString marcas = QString(u"\u0302"_s + QString(49, u'y')).repeated(3);
+    for (int i = 0; i < 24; ++i)
+        lancamento({{u"DT_MOV"_s, u"'2024-03-05'"_s},
+                    {u"TP_TRANSA"_s, i % 2 ? u"'C'"_s : u"'D'"_s},
+                    {u"CD_CNT"_s, u"'41010'"_s},
+                    {u"CD_CNT_RED"_s, u"4101"_s},
+                    {u"CD_CNT_DEBITO"_s, u"'11010'"_s},
+                    {u"CD_CNT_RED_DEBITO"_s, u"1101"_s},
+                    {u"VLR_LANC"_s, u"2500"_s},
+                    {u"HIST"_s, dialeto::TextoSql(marcas)}});
+    executa({u"UPDATE PRC_FILIAL SET FILIAL_MTZ_GRP_ECON = 1, CGC = '12.345.678/0021-00' WHERE CD_FILIAL = 21"_s});
+    abre();
+    form->CHK_MSG->setChecked(true);
+    // Each target's separator of fields (none for the fixed columns).
+    const struct {
+        QString layout;
+        char separador;
+    } casos[] = {{u"EBS"_s, 0},    {u"Brisanel"_s, 0}, {u"FORTES"_s, 0},   {u"MM"_s, 0},         {u"Prosoft"_s, 0},
+                 {u"Mult"_s, ','}, {u"RADAR"_s, ','},  {u"KADREL"_s, '|'}, {u"ALTERDATA"_s, ','}};
+    // The edges of the histories' cuts: EBS's 25 and parts of 50, FORTES's pieces of 40, 100 and 120.
+    const QList<int> posicoes = {0, 24, 40, 50, 79, 100, 119, 140};
+    // The history takes the text at each edge of its cuts; the other fields start with it.
+    const auto gravados = [&](const QString& texto, qsizetype bytes) {
+        const auto campo = [&](const QString& resto) { return dialeto::TextoSql(texto + resto); };
+        executa({u"UPDATE CTB_EXP_MOV SET HIST = "_s + dialeto::TextoSql(teste::Espalhado(texto, bytes, posicoes, 150))
+                 + u", CNT_CENTRO_CUSTO = "_s + campo(u"1"_s) + u", DS_CENTRO_CUSTO = "_s + campo(u"CENTRO"_s)
+                 + u", NR_DOC = "_s + campo(u"1"_s) + u" WHERE CD_FILIAL = 21 AND VLR_LANC = 138429"_s});
+        QStringList layouts;
+        for (const auto& c : casos)
+            layouts << c.layout;
+        return geraCada(layouts);
+    };
+    for (const teste::TextoQueCompoe& t : teste::TextosQueCompoem()) {
+        SCOPED_TRACE(t.nome);
+        const QList<QByteArray> hostis = gravados(t.texto, t.bytes), limpos = gravados(QString(t.bytes, u'Z'), t.bytes);
+        ASSERT_EQ(hostis.size(), limpos.size());
+        for (qsizetype i = 0; i < hostis.size(); ++i) {
+            SCOPED_TRACE(casos[i].layout.toStdString());
+            const QList<QByteArray> h = Linhas(hostis[i]), l = Linhas(limpos[i]);
+            ASSERT_EQ(h.size(), l.size()) << hostis[i].toStdString();
+            for (qsizetype j = 0; j < h.size(); ++j) {
+                EXPECT_EQ(h[j].size(), l[j].size()) << h[j].toStdString() << "\n" << l[j].toStdString();
+                if (casos[i].separador)
+                    EXPECT_EQ(h[j].count(casos[i].separador), l[j].count(casos[i].separador)) << h[j].toStdString();
+            }
+        }
     }
 }

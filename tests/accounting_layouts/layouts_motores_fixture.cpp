@@ -60,6 +60,32 @@ QByteArray TesteLayoutsMotores::gera(const QString& layout)
     return bytes;
 }
 
+void TesteLayoutsMotores::lancamentoComCentro()
+{
+    for (const QString& lado : {u"C"_s, u"D"_s})
+        lancamento({{u"DT_MOV"_s, u"'2024-03-04'"_s},
+                    {u"TP_TRANSA"_s, u'\'' + lado + u'\''},
+                    {u"CD_CNT"_s, u"'41010'"_s},
+                    {u"CD_CNT_RED"_s, u"4101"_s},
+                    {u"CD_CNT_DEBITO"_s, u"'11010'"_s},
+                    {u"CD_CNT_RED_DEBITO"_s, u"1101"_s},
+                    {u"VLR_LANC"_s, u"138429"_s},
+                    {u"VLR_CENTRO_CUSTO"_s, u"100"_s}});
+}
+
+QList<QByteArray> TesteLayoutsMotores::geraCada(const QStringList& layouts)
+{
+    QList<QByteArray> r;
+    for (const QString& layout : layouts) {
+        form->TXT_EMPRESA->setText(u"12"_s);
+        dialogos.Limpa();
+        r << gera(layout);
+        EXPECT_FALSE(r.last().isEmpty()) << layout.toStdString() << ": " << textosCaixas().join(u" / "_s).toStdString();
+        executa({u"DELETE FROM CTB_CONTROLE_EXPORTACAO"_s});
+    }
+    return r;
+}
+
 QByteArray TesteLayoutsMotores::geraProsoft(bool reduzida, const std::function<void(const QString&)>& ve)
 {
     form->CHK_CNT_REDUZIDA->setChecked(reduzida);
@@ -123,8 +149,11 @@ void TesteLayoutsMotores::movimentoProsoft()
     lancamento({{u"DT_MOV"_s, u"'2024-03-03'"_s}, {u"NR_DOC"_s, u"'D200'"_s}, {u"TP_TRANSA"_s, u"'C'"_s},
                 {u"CD_CNT"_s, u"'4.1.01.001'"_s}, {u"CD_CNT_RED"_s, u"4101"_s}, {u"VLR_LANC"_s, u"30"_s}});
     for (const char* v : {"20", "10"})
-        lancamento({{u"DT_MOV"_s, u"'2024-03-03'"_s}, {u"NR_DOC"_s, u"'D200'"_s}, {u"CD_CNT_DEBITO"_s, u"'1.1.02'"_s},
-                    {u"CD_CNT_RED_DEBITO"_s, u"1234567"_s}, {u"VLR_LANC"_s, QString::fromLatin1(v)}});
+        lancamento({{u"DT_MOV"_s, u"'2024-03-03'"_s},
+                    {u"NR_DOC"_s, u"'D200'"_s},
+                    {u"CD_CNT_DEBITO"_s, u"'1.1.02'"_s},
+                    {u"CD_CNT_RED_DEBITO"_s, u"34567"_s},
+                    {u"VLR_LANC"_s, QString::fromLatin1(v)}});
     // Kind 13: the inbound invoice 1234-1 with its supplier, ICMS and PIS.
     const auto entrada = [&](const char* lado, const QString& origem, const QString& valor, const Colunas& mais) {
         Colunas c{{u"CD_MOVIMENTO"_s, u"13"_s}, {u"MOVIMENTO"_s, u"'MOVIMENTACAO ESTOQUE ENTRADA'"_s},

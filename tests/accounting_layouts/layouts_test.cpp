@@ -165,7 +165,8 @@ TEST_P(TesteLayouts, ChooserFollowsTheSimplifiedBoxAndIsRemembered)
     dialogos.Limpa();
     EXPECT_TRUE(layouts().Despacha());
     EXPECT_EQ(g.LayoutDestino, u"FORTES"_s);
-    EXPECT_TRUE(g.LBL_CAMINHO->text().endsWith(u"Movimento010324.ct"_s));
+    // No file was made: the path label names none.
+    EXPECT_EQ(QDir::fromNativeSeparators(g.LBL_CAMINHO->text()), final(QString()));
     EXPECT_EQ(textosCaixas(), QStringList{u"Informe o codigo da empresa no AC contábil"_s});
 }
 
@@ -276,12 +277,13 @@ TEST_P(TesteLayouts, DispatchOfUnknownAndFortesWithoutCompany)
     escolhe(5);
     f.LayoutDestino = u"ebs"_s;
     layouts().DespachaLayout();
-    EXPECT_TRUE(QDir::fromNativeSeparators(f.LBL_CAMINHO->text()).endsWith(u"/ExportacaoContabil/Mov_01032024_a_31032024.txt"_s));
+    // Nothing searched, no file made: the path label names none.
+    EXPECT_EQ(QDir::fromNativeSeparators(f.LBL_CAMINHO->text()), final(QString()));
     dialogos.Limpa();
     f.LayoutDestino = u"FORTES"_s;
     f.TXT_EMPRESA->setText(u"   "_s);
     layouts().DespachaLayout();
-    EXPECT_TRUE(f.LBL_CAMINHO->text().endsWith(u"Movimento010324.ct"_s));
+    EXPECT_EQ(QDir::fromNativeSeparators(f.LBL_CAMINHO->text()), final(QString()));
     EXPECT_EQ(textosCaixas(), QStringList{u"Informe o codigo da empresa no AC contábil"_s});
     // The form's own targets stay with the form.
     layouts().CboLayoutDestino->setCurrentText(u"Morvane"_s);

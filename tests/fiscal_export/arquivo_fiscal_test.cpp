@@ -2,6 +2,7 @@
 #include "platform/dialogos.h"
 #include "platform/erro.h"
 #include "platform/texto.h"
+#include "support/textos_que_compoem.h"
 
 #include <QTemporaryDir>
 
@@ -160,5 +161,33 @@ TEST(CampoArquivo, ControlCharactersBecomeBlanksInEveryRecord)
         EXPECT_EQ(l.count('|'), l.startsWith("|4750|") ? 4 : 5) << l.toStdString();
         for (const char b : l.chopped(1))
             EXPECT_FALSE(uchar(b) < 0x20 || uchar(b) == 0x7F) << l.toStdString();
+    }
+}
+
+// Text whose composition grows or shrinks it, or yields a separator, at the start and the end of a
+// field: each record keeps its fields and the width of the same record with plain letters.
+TEST(ArquivoFiscal, TextThatComposesKeepsEveryRecordsFieldsAndWidth)
+{
+    QTemporaryDir pasta;
+    const QString caminho = QDir(pasta.path()).filePath(QStringLiteral("D.txt"));
+    const auto arquivo = [&](bool hostil) {
+        ArquivoFiscal a;
+        a.Abre(caminho);
+        for (const teste::TextoQueCompoe& t : teste::TextosQueCompoem()) {
+            const QString s = hostil ? t.texto : QString(t.bytes, u'Z');
+            a.Registro(u"0150"_s, {s, u"x"_s + s, s + u"x"_s, u"x"_s}, true);
+            a.Registro4750({u"x"_s + s, s});
+            a.Linha(u"|0200|"_s + s + u"|x|"_s, true);
+        }
+        EXPECT_TRUE(a.Conclui());
+        return Le(caminho).split('\n');
+    };
+    const QList<QByteArray> limpas = arquivo(false), hostis = arquivo(true);
+    ASSERT_EQ(hostis.size(), limpas.size());
+    ASSERT_EQ(hostis.size(), 3 * teste::TextosQueCompoem().size() + 1);
+    for (qsizetype i = 0; i + 1 < hostis.size(); ++i) {
+        SCOPED_TRACE(teste::TextosQueCompoem()[i / 3].nome);
+        EXPECT_EQ(hostis[i].size(), limpas[i].size()) << hostis[i].toStdString();
+        EXPECT_EQ(hostis[i].count('|'), limpas[i].count('|')) << hostis[i].toStdString();
     }
 }

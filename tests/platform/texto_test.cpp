@@ -1,3 +1,4 @@
+#include "platform/campo_limpo.h"
 #include "platform/erro.h"
 #include "platform/texto.h"
 
@@ -55,7 +56,7 @@ TEST(Windows1252, FieldsAreMeasuredAndCutInTheFilesBytes)
         QString tres; // CortaWindows1252(texto, 3)
     } casos[] = {
         {u"AÇÃO"_s, 4, u"AÇÃO"_s, u"AÇÃ"_s},
-        {u"a☃b"_s, 3, u"a☃b"_s, u"a☃b"_s},
+        {u"a☃b"_s, 3, u"a?b"_s, u"a☃b"_s},
         {u"\U0001F600\U0001F600\U0001F600"_s, 3, u"???"_s, u"\U0001F600\U0001F600\U0001F600"_s},
         {u"A\U0001D400\U0001D401\U0001D402Z"_s, 5, u"A???Z"_s, u"A\U0001D400\U0001D401"_s},
         {u"ab\U0001F600c"_s, 4, u"ab?c"_s, u"ab\U0001F600"_s},
@@ -77,7 +78,8 @@ TEST(Windows1252, FieldsAreMeasuredAndCutInTheFilesBytes)
 // A letter stored as its base and a combining accent (as some systems store text)
 // is composed before it becomes bytes: the code page's letter, one byte, one
 // column; the sizes and cuts count the composed text. A mark that composes with
-// nothing stays "?"; a character that composing would split stays as it is.
+// nothing stays "?"; a character that composing would split stays as it is. The
+// writer itself composes nothing: it is given each field made final.
 TEST(Windows1252, ADecomposedAccentIsTheCodePagesLetter)
 {
     struct Caso {
@@ -92,11 +94,11 @@ TEST(Windows1252, ADecomposedAccentIsTheCodePagesLetter)
          "\xC5"
          "B",
          u"ÅB"_s, u"ÅB"_s},
-        {u"\u212B"_s, "\xC5", u"Å"_s, u"Å"_s},               // the angstrom sign is the letter
-        {u"x\u0301y"_s, "x?y", u"x\u0301y"_s, u"x\u0301"_s}, // no "x" with an acute in the code page
-        {u"\u1EC7"_s.normalized(QString::NormalizationForm_D), "?", u"\u1EC7"_s, u"\u1EC7"_s},
-        {u"a\u0344"_s, "\xE4?", u"ä\u0301"_s, u"ä\u0301"_s},
-        {u"\u0344"_s, "?", u"\u0344"_s, u"\u0344"_s}, // composing would make it two marks
+        {u"\u212B"_s, "\xC5", u"Å"_s, u"Å"_s},          // the angstrom sign is the letter
+        {u"x\u0301y"_s, "x?y", u"x?y"_s, u"x\u0301"_s}, // no "x" with an acute in the code page
+        {u"\u1EC7"_s.normalized(QString::NormalizationForm_D), "?", u"?"_s, u"\u1EC7"_s},
+        {u"a\u0344"_s, "\xE4?", u"ä?"_s, u"ä\u0301"_s},
+        {u"\u0344"_s, "?", u"?"_s, u"\u0344"_s}, // composing would make it two marks
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.texto.toStdString());
@@ -107,8 +109,47 @@ TEST(Windows1252, ADecomposedAccentIsTheCodePagesLetter)
         EXPECT_EQ(CortaWindows1252(c.texto, 2), c.dois);
         EXPECT_EQ(ParaWindows1252(CortaWindows1252(c.texto, 2)), c.bytes.left(2));
         QByteArray acrescido("|");
-        AcrescentaWindows1252(acrescido, c.texto);
+        AcrescentaWindows1252(acrescido, ComoWindows1252(c.texto));
         EXPECT_EQ(acrescido, "|" + c.bytes);
+        // Given as it stands, each character is its own byte: nothing composes with what is before it.
+        EXPECT_EQ(CodificaWindows1252(c.texto).size(), ContaCaracteres(c.texto));
+    }
+}
+
+// A field made final is its bytes: what composes inside it is composed before it is measured (U+037E
+// is ";", the separator a blank), and nothing of it composes with the field before it, so a record
+// of such fields has the sum of their sizes, written or composed again.
+TEST(Windows1252, AFinalFieldIsItsBytesWhateverStandsBesideIt)
+{
+    struct Caso {
+        QString texto;
+        QString final; // CampoWindows1252(texto, u";")
+    } casos[] = {
+        {u"\u0302INICIO"_s, u"?INICIO"_s}, // a mark that starts the field
+        {u"q\u0302"_s, u"q?"_s},           // a mark at the end of a cut
+        {u"Cafe\u0301"_s, u"Café"_s},      // a mark that composes inside it
+        {u"1\u0958"_s, u"1?"_s},           // composed it would be two characters
+        {u"\u095F\u095E"_s, u"??"_s},
+        {u"A\u037EB"_s, u"A B"_s}, // composed it is the separator
+        {u"\u0387"_s, u"·"_s},
+        {u"\u212B"_s, u"Å"_s},
+        {u"\u1100\u1161\u11A8x"_s, u"?x"_s}, // Hangul letters L V T: one syllable
+        {u"\u1161\u11A8"_s, u"??"_s},        // the V and T of a syllable begun before
+        {u"a\r\n;b\u0085"_s, u"a   b "_s},
+        {u"\U0001F600"_s, u"?"_s},
+    };
+    const QStringList antes = {QString(), u"H"_s, u"A"_s, u"\u1100"_s, u"e"_s, u"x\u0300"_s};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto.toStdString());
+        EXPECT_EQ(CampoWindows1252(c.texto, u";"), c.final);
+        for (const QString& a : antes) {
+            const QString registro = CampoWindows1252(a, u";") + CampoWindows1252(c.texto, u";");
+            EXPECT_EQ(CodificaWindows1252(registro).size(), registro.size());
+            EXPECT_EQ(BytesWindows1252(registro), registro.size());
+            EXPECT_EQ(ParaWindows1252(registro), CodificaWindows1252(registro));
+            EXPECT_EQ(ComoWindows1252(registro), registro);
+            EXPECT_FALSE(CodificaWindows1252(registro).contains(';'));
+        }
     }
 }
 
