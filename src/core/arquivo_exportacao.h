@@ -142,10 +142,12 @@ private:
                    QByteArray& reserva);
     bool substitui(const QByteArray& de, const QByteArray& para, const IdArquivo& anterior, bool guarda,
                    QByteArray& reserva);
-    void confirmaNoNome(const std::function<void()>& confirma, const QByteArray& de, const QByteArray& para,
-                        const QByteArray& reserva);
+    [[noreturn]] void trocaSemVolta(int numero, const QByteArray& de, const QByteArray& para);
+    QString confirmaNoNome(const std::function<void()>& confirma, const QByteArray& de, const QByteArray& para,
+                           const QByteArray& reserva);
     void sincroniza();
     [[noreturn]] void falha(int numero);
+    [[noreturn]] void falhaComNota(int numero, const QString& nota);
     void marcaPendente();
     void largaMarca();
     void recusaNaoArquivo();
