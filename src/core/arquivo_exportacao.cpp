@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 #include <QMutex>
 #include <QRandomGenerator>
 #include <algorithm>
@@ -67,7 +68,9 @@ void confereComprimentos(const QString& caminhoFinal)
     const QString diarios = PastaDiario();
     const qsizetype acrescimo = acrescimoDaExecucao();
     const auto longo = [](const QString& caminho, Causa causa, qsizetype limite, const QString& terceiro = {}) {
-        QStringList nomes{QDir::toNativeSeparators(caminho), QString::number(limite)};
+        // The limit as the messages write numbers ("4.077").
+        QStringList nomes{QDir::toNativeSeparators(caminho),
+                          QLocale(QLocale::Portuguese, QLocale::Brazil).toString(limite)};
         if (!terceiro.isEmpty())
             nomes << terceiro;
         throw Erro(erros::AcessoArquivo, u"Kadrel"_s, u"Path/File access error: %1 (name too long)"_s.arg(caminho),

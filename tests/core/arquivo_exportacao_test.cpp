@@ -390,7 +390,7 @@ TEST_F(ArquivoExportacaoTeste, EachPathFaultNamesItsPath)
         {"a path its work file takes past 4,095 bytes",
          [&](ArquivoExportacao& a) { a.Abre(caminhoLongo); },
          Causa::CaminhoLongo,
-         {caminhoLongo, u"4077"_s}},
+         {caminhoLongo, u"4.077"_s}},
         {"a program folder of 4,060 characters",
          [&](ArquivoExportacao& a) {
              const QByteArray proprio = qgetenv("KADREL_HOME");
@@ -399,7 +399,7 @@ TEST_F(ArquivoExportacaoTeste, EachPathFaultNamesItsPath)
              a.Abre(caminho);
          },
          Causa::CaminhoLongo,
-         {programaLongo + u"/exportacoes-em-curso"_s, u"4031"_s, NomeDiario}},
+         {programaLongo + u"/exportacoes-em-curso"_s, u"4.031"_s, NomeDiario}},
         {"folder removed",
          [&](ArquivoExportacao& a) {
              a.Abre(caminho);

@@ -280,17 +280,17 @@ TEST_F(TrataErroTeste, CausaComNomeDaOTituloComONome)
          "de até 255 bytes.\r\nEscolha um nome mais curto."},
         {75,
          Causa::CaminhoLongo,
-         {u8("/e/Movimento.txt"), u8("4077")},
+         {u8("/e/Movimento.txt"), u8("4.077")},
          "Path/File access error: /e/Movimento.txt (name too long)",
-         "O caminho do arquivo /e/Movimento.txt é longo demais: o limite é de 4077 bytes (uma letra acentuada conta "
+         "O caminho do arquivo /e/Movimento.txt é longo demais: o limite é de 4.077 bytes (uma letra acentuada conta "
          "2), pois o arquivo é gravado primeiro sob um nome de trabalho mais longo, e os caminhos do sistema têm até "
          "4.095 bytes.\r\nEscolha uma pasta de caminho mais curto."},
         {75,
          Causa::CaminhoLongo,
-         {u8("/k/exportacoes-em-curso"), u8("4031"), NomeDiario},
+         {u8("/k/exportacoes-em-curso"), u8("4.031"), NomeDiario},
          "Path/File access error: /k/exportacoes-em-curso (name too long)",
          "O caminho da pasta /k/exportacoes-em-curso, onde o programa anota as exportações em curso, é longo demais: "
-         "o limite é de 4031 bytes (uma letra acentuada conta 2), pois os caminhos do sistema têm até 4.095 "
+         "o limite é de 4.031 bytes (uma letra acentuada conta 2), pois os caminhos do sistema têm até 4.095 "
          "bytes.\r\nInstale o programa em uma pasta de caminho mais curto."},
     };
     for (const auto& c : casos) {
