@@ -174,6 +174,24 @@ protected:
         a.Abre(caminho);
         a.Escreve(QByteArray("novo"));
     }
+    // The final name watched by the other program's step (noRenomeioDoFinal), its folder made; every
+    // injected fault put back when the test ends.
+    void ObservaOFinal()
+    {
+        QDir().mkpath(pasta.filePath(u"sub"_s));
+        observado = QFile::encodeName(caminho);
+        finalObservado = observado.constData();
+    }
+    void TearDown() override
+    {
+        semTroca = false;
+        naTroca = {};
+        noRenomeioDoFinal = {};
+        finalObservado = nullptr;
+        proximaTrocaRecusada = 0;
+        renomeiosComOpcoesRecusados = 0;
+        renomeiaRecusado = 0;
+    }
     // The journals in the program folder: none once every run has ended.
     static QStringList Diarios()
     {
@@ -183,6 +201,7 @@ protected:
     teste::PastasTemporarias programa;
     QTemporaryDir pasta;
     QString caminho;
+    QByteArray observado;
     DialogosRoteirizados roteiro;
 };
 } // namespace
@@ -709,15 +728,7 @@ TEST_F(ArquivoExportacaoTeste, AnOlderFileThatCannotGoBackIsKeptAndNamed)
 // asked about it.
 TEST_F(ArquivoExportacaoTeste, AFileSwappedInAsTheOlderOneMovesIsNeverRemoved)
 {
-    QDir().mkpath(pasta.filePath(u"sub"_s));
-    const QByteArray final = QFile::encodeName(caminho);
-    finalObservado = final.constData();
-    const auto volta = qScopeGuard([] {
-        semTroca = false;
-        naTroca = {};
-        noRenomeioDoFinal = {};
-        finalObservado = nullptr;
-    });
+    ObservaOFinal();
     const auto outroPrograma = [&] {
         QFile::remove(caminho);
         Grava(caminho, "da outra copia");
@@ -761,18 +772,7 @@ TEST_F(ArquivoExportacaoTeste, AFileSwappedInAsTheOlderOneMovesIsNeverRemoved)
 // when the look and the rename disagree, and its way back refused.
 TEST_F(ArquivoExportacaoTeste, AFailedStepKeepsEveryFileAndSaysWhere)
 {
-    QDir().mkpath(pasta.filePath(u"sub"_s));
-    const QByteArray final = QFile::encodeName(caminho);
-    finalObservado = final.constData();
-    const auto volta = qScopeGuard([] {
-        semTroca = false;
-        naTroca = {};
-        noRenomeioDoFinal = {};
-        finalObservado = nullptr;
-        proximaTrocaRecusada = 0;
-        renomeiosComOpcoesRecusados = 0;
-        renomeiaRecusado = 0;
-    });
+    ObservaOFinal();
     const struct {
         const char* nome;
         bool confirma;
