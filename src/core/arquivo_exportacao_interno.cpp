@@ -197,6 +197,11 @@ int CriaInteiro(NovoArquivo& novo)
         if (!semNome || numero == EEXIST)
             return -1;
         novo.semNome = false;
+        // Made under its own name: another name, for the journal's entry of this one has the unnamed file's identity.
+        if (novo.provisorio == novo.nome) {
+            errno = EEXIST;
+            return -1;
+        }
     }
 }
 

@@ -86,7 +86,8 @@ struct NovoArquivo {
     std::function<int(int fd)> prepara{};
 };
 // The descriptor of the named file; -1 with errno: EEXIST when a name is
-// taken, EWOULDBLOCK when its lock is held elsewhere, or the failing step's.
+// taken (or, made under its own name, when a new name is needed), EWOULDBLOCK
+// when its lock is held elsewhere, or the failing step's.
 // A failure or a throw leaves nothing: the provisional name goes while it is still the file's.
 int CriaInteiro(NovoArquivo& novo);
 
