@@ -14,7 +14,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+#include <QMutex>
 #include <QRandomGenerator>
+#include <algorithm>
+#include <climits>
 #include <optional>
 #include <utility>
 
@@ -39,6 +44,82 @@ bool arquivoEm(const QByteArray& caminho, IdArquivo id)
 {
     id.desde = IdArquivo::Desde::Nome;
     return id.Em(caminho);
+}
+
+// The system's limits on a name and a path, in bytes, and what the names a
+// run makes add to the final one ("<final name>.<7 letters or digits>" and
+// the longest suffix) and to the journals' folder (a journal's, or a told
+// mark's, name under "avisados", provisional ones included).
+constexpr qsizetype MaiorNome = NAME_MAX;
+constexpr qsizetype MaiorCaminho = PATH_MAX - 1;
+constexpr qsizetype NoDiario = 64;
+
+qsizetype acrescimoDaExecucao()
+{
+    return 1 + 7 + std::max({SufixoTrabalho.size(), SufixoPendente.size() + 5, SufixoAnterior.size()});
+}
+
+// A name or a path the run's own names would take past the system's limits
+// is refused before anything is made, naming the limit it has.
+void confereComprimentos(const QString& caminhoFinal)
+{
+    const QFileInfo info(caminhoFinal);
+    const QString local = info.absoluteFilePath();
+    const QString diarios = PastaDiario();
+    const qsizetype acrescimo = acrescimoDaExecucao();
+    const auto longo = [](const QString& caminho, Causa causa, qsizetype limite, const QString& terceiro = {}) {
+        // The limit as the messages write numbers ("4.077").
+        QStringList nomes{QDir::toNativeSeparators(caminho),
+                          QLocale(QLocale::Portuguese, QLocale::Brazil).toString(limite)};
+        if (!terceiro.isEmpty())
+            nomes << terceiro;
+        throw Erro(erros::AcessoArquivo, u"Kadrel"_s, u"Path/File access error: %1 (name too long)"_s.arg(caminho),
+                   causa, nomes);
+    };
+    if (QFile::encodeName(info.fileName()).size() + acrescimo > MaiorNome)
+        longo(local, Causa::NomeLongo, MaiorNome - acrescimo);
+    if (QFile::encodeName(local).size() + acrescimo > MaiorCaminho)
+        longo(local, Causa::CaminhoLongo, MaiorCaminho - acrescimo);
+    if (QFile::encodeName(diarios).size() + NoDiario > MaiorCaminho)
+        longo(diarios, Causa::CaminhoLongo, MaiorCaminho - NoDiario, NomeDiario);
+}
+
+// The file the user agreed to replace at each final name, as it was when
+// asked: a run that opens at that name takes the file there only when it is
+// still that one (any other is asked about at the end). Taken by the run.
+struct Acordados {
+    QMutex trava;
+    QHash<QString, IdArquivo> porNome;
+};
+Acordados& acordados()
+{
+    static Acordados a;
+    return a;
+}
+QString chaveAcordo(const QString& caminhoFinal)
+{
+    return QDir::cleanPath(QFileInfo(caminhoFinal).absoluteFilePath());
+}
+
+// Where a file that held the final name was left when it could not go back.
+QString notaGuardado(const QString& final, const QByteArray& onde)
+{
+    return u"O arquivo que já existia não pôde voltar ao nome "_s + QDir::toNativeSeparators(final)
+        + u": ficou guardado como "_s + QDir::toNativeSeparators(QFile::decodeName(onde))
+        + u".\r\nRenomeie-o para recuperá-lo."_s;
+}
+
+// The older file goes once the new one stands; when it cannot, what the
+// user is told: where it stayed, and why.
+QString removeAnterior(const QString& final, const QByteArray& reserva)
+{
+    if (reserva.isEmpty() || ::unlink(reserva.constData()) == 0 || errno == ENOENT)
+        return {};
+    const QString motivo = MotivoSistema(errno);
+    return u"O arquivo "_s + QDir::toNativeSeparators(final)
+        + u" foi gravado, mas o arquivo que existia antes com esse nome não pôde ser removido ("_s + motivo
+        + u"). Ele ficou como:\n\n"_s + QDir::toNativeSeparators(QFile::decodeName(reserva))
+        + u" (arquivo anterior)\n\nRemova-o se não precisar mais dele."_s;
 }
 
 bool perguntaSubstituir(const QString& caminhoFinal)
@@ -84,9 +165,17 @@ bool ArquivoExportacao::PodeSubstituir(const QString& caminhoFinal)
 {
     // A folder, a link or a pipe under the name is no file to replace: opening says so.
     struct stat st {};
-    if (::lstat(QFile::encodeName(caminhoFinal).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return true;
-    return perguntaSubstituir(caminhoFinal);
+    const auto id = ::lstat(QFile::encodeName(caminhoFinal).constData(), &st) == 0 && S_ISREG(st.st_mode)
+        ? std::optional(IdArquivo::De(st))
+        : std::nullopt;
+    const bool sim = !id || perguntaSubstituir(caminhoFinal);
+    Acordados& a = acordados();
+    const QMutexLocker trava(&a.trava);
+    if (id && sim)
+        a.porNome.insert(chaveAcordo(caminhoFinal), *id);
+    else
+        a.porNome.remove(chaveAcordo(caminhoFinal));
+    return sim;
 }
 
 void ArquivoExportacao::Abre(const QString& caminhoFinal)
@@ -94,13 +183,24 @@ void ArquivoExportacao::Abre(const QString& caminhoFinal)
     Descarta();
     final_ = caminhoFinal;
     const QFileInfo info(caminhoFinal);
+    confereComprimentos(caminhoFinal);
     CriaPasta(info.absolutePath());
     if (info.isDir())
         FalhaArquivo(caminhoFinal, QStringLiteral("Is a directory"), Causa::CaminhoEPasta, caminhoFinal);
     recusaNaoArquivo();
     ArrumaPasta(info.absolutePath());
     existente_.reset();
-    if (auto id = IdArquivo::DeArquivo(QFile::encodeName(caminhoFinal)))
+    std::optional<IdArquivo> acordado;
+    {
+        Acordados& a = acordados();
+        const QMutexLocker trava(&a.trava);
+        if (const auto e = a.porNome.constFind(chaveAcordo(caminhoFinal)); e != a.porNome.cend()) {
+            acordado = *e;
+            a.porNome.erase(e);
+        }
+    }
+    // The file the caller asked about (PodeSubstituir), still the one at the name.
+    if (auto id = IdArquivo::DeArquivo(QFile::encodeName(caminhoFinal)); id && (!acordado || *id == *acordado))
         existente_ = std::make_unique<IdArquivo>(*id);
     sincronizado_ = false;
     // The journal first: an export whose files could not be told from the user's is not made.
@@ -114,63 +214,28 @@ void ArquivoExportacao::Abre(const QString& caminhoFinal)
     // file of this run that cannot be locked goes at once.
     int fd = -1;
     int numero = 0;
-    bool semNome = true;
     QString nome;
+    NovoArquivo novo{.pasta = info.absolutePath(), .modo = O_WRONLY, .parada = "depois-criacao"};
+    // Made under its name, the name is entered before it exists; made without one, once it is locked.
+    novo.antesDoNome = [&] { diario_->Entra('T', nome); };
+    novo.prepara = [&](int f) {
+        if (novo.semNome)
+            diario_->Entra('T', nome);
+        diario_->Identifica('T', IdArquivo::DeDescritor(f), "+");
+        return 0;
+    };
     try {
         for (int tentativa = 0; fd < 0 && tentativa < 100; ++tentativa) {
             nome = info.absoluteFilePath() + u'.'
                 + QString::number(QRandomGenerator::global()->generate(), 36).rightJustified(7, u'0') + SufixoTrabalho;
-            const QByteArray local = QFile::encodeName(nome);
-            if (semNome) {
-                fd = CriaSemNome(info.absolutePath(), O_WRONLY);
-                semNome = fd >= 0 || !SemNomeRecusado(errno);
-            }
-            if (semNome) {
-                numero = errno;
-                if (fd < 0)
-                    break;
-                PontoDeParada("depois-criacao");
-                if (TrancaRecusada(fd)) {
-                    numero = EWOULDBLOCK;
-                } else {
-                    diario_->Entra('T', nome);
-                    diario_->Identifica('T', IdArquivo::DeDescritor(fd), "+");
-                    if (Nomeia(fd, local))
-                        break;
-                    numero = errno;
-                    // No way to name it (no /proc): made under its name instead.
-                    semNome = numero == EEXIST;
-                }
-                ::close(fd);
-                fd = -1;
-                continue;
-            }
-            diario_->Entra('T', nome);
-            fd = ::open(local.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            novo.nome = novo.provisorio = QFile::encodeName(nome);
+            fd = CriaInteiro(novo);
             numero = errno;
-            if (fd < 0 && numero != EEXIST)
+            // A name taken, or a file of this run locked elsewhere (gone at once): a new one.
+            if (fd < 0 && numero != EEXIST && numero != EWOULDBLOCK)
                 break;
-            if (fd < 0)
-                continue;
-            PontoDeParada("depois-criacao");
-            const auto noNome = IdArquivo::DoNome(local);
-            numero = !noNome || !MesmoArquivo(IdArquivo::DeDescritor(fd), *noNome) ? EEXIST
-                : TrancaRecusada(fd)                                               ? EWOULDBLOCK
-                                                                                   : 0;
-            if (numero == 0) {
-                trabalho_ = nome;
-                diario_->Identifica('T', IdArquivo::DeDescritor(fd), "+");
-                break;
-            }
-            // Made by this run (O_EXCL) and still under its name: no other run's.
-            if (numero == EWOULDBLOCK)
-                ::unlink(local.constData());
-            ::close(fd);
-            fd = -1;
         }
     } catch (...) {
-        if (fd >= 0)
-            ::close(fd);
         Descarta();
         throw;
     }
@@ -274,7 +339,7 @@ void ArquivoExportacao::sincroniza()
 }
 
 // The mark of a pending confirmation. It is made without a name, or under a
-// name of its own, locked, then named in place without replacing, so no other
+// name of its own, locked, then named in place without replacing (CriaInteiro), so no other
 // copy ever sees it unlocked. Before any name moves the journal holds the
 // lock's rows and the database they go to: the commit decides which file stands.
 void ArquivoExportacao::marcaPendente()
@@ -283,38 +348,25 @@ void ArquivoExportacao::marcaPendente()
     const QString provisoria = base + SufixoPendente + u".novo"_s;
     const QString emLugar = base + SufixoPendente;
     try {
-        marcaFd_ = CriaSemNome(QFileInfo(emLugar).absolutePath(), O_RDWR);
-        if (marcaFd_ < 0 && !SemNomeRecusado(errno))
-            falha(errno);
-        if (marcaFd_ >= 0) {
-            if (TrancaRecusada(marcaFd_) || ::fsync(marcaFd_) != 0)
-                falha(errno ? errno : EWOULDBLOCK);
-            diario_->Entra('P', emLugar);
-            diario_->Identifica('P', IdArquivo::DeDescritor(marcaFd_), "~");
-            if (!Nomeia(marcaFd_, QFile::encodeName(emLugar))) {
-                if (errno == EEXIST)
-                    falha(errno);
-                // No way to name it (no /proc): made under a name of its own instead.
-                ::close(std::exchange(marcaFd_, -1));
-            }
-        }
-        if (marcaFd_ < 0) {
-            diario_->Entra('M', provisoria);
-            marcaFd_ = ::open(QFile::encodeName(provisoria).constData(),
-                              O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-            if (marcaFd_ < 0)
-                falha(errno);
-            PontoDeParada("depois-criacao-marca");
-            marca_ = provisoria;
-            if (TrancaRecusada(marcaFd_) || ::fsync(marcaFd_) != 0)
-                falha(errno ? errno : EWOULDBLOCK);
-            const IdArquivo id = IdArquivo::DeDescritor(marcaFd_);
-            diario_->Identifica('M', id);
+        NovoArquivo novo{.pasta = QFileInfo(emLugar).absolutePath(),
+                         .nome = QFile::encodeName(emLugar),
+                         .provisorio = QFile::encodeName(provisoria),
+                         .modo = O_RDWR,
+                         .parada = "depois-criacao-marca"};
+        novo.antesDoNome = [&] { diario_->Entra('M', provisoria); };
+        novo.prepara = [&](int fd) {
+            if (::fsync(fd) != 0)
+                return errno;
+            const IdArquivo id = IdArquivo::DeDescritor(fd);
+            if (!novo.semNome)
+                diario_->Identifica('M', id);
             diario_->Entra('P', emLugar);
             diario_->Identifica('P', id, "~");
-            if (!RenomeiaSemSubstituir(QFile::encodeName(provisoria), QFile::encodeName(emLugar)))
-                falha(errno);
-        }
+            return 0;
+        };
+        marcaFd_ = CriaInteiro(novo);
+        if (marcaFd_ < 0)
+            falha(errno);
         marca_ = emLugar;
         diario_->Identifica('P', IdArquivo::DeDescritor(marcaFd_));
         diario_->Pendente(banco_.isEmpty() ? BancoAtual() : banco_, sessao_, std::exchange(bloqueios_, {}));
@@ -372,7 +424,8 @@ bool ArquivoExportacao::substitui(const QByteArray& de, const QByteArray& para, 
 {
     if (::renameat2(AT_FDCWD, de.constData(), AT_FDCWD, para.constData(), RENAME_EXCHANGE) == 0) {
         if (!arquivoEm(de, anterior)) {
-            ::renameat2(AT_FDCWD, de.constData(), AT_FDCWD, para.constData(), RENAME_EXCHANGE);
+            if (::renameat2(AT_FDCWD, de.constData(), AT_FDCWD, para.constData(), RENAME_EXCHANGE) != 0)
+                trocaSemVolta(errno, de, para);
             errno = EAGAIN;
             return false;
         }
@@ -397,19 +450,55 @@ bool ArquivoExportacao::substitui(const QByteArray& de, const QByteArray& para, 
         // Another file took the name between the look and the rename: back
         // under the name, when it is still free (no rename that never replaces here).
         struct stat st {};
-        if (::lstat(para.constData(), &st) != 0)
-            ::rename(nome.constData(), para.constData());
+        if (::lstat(para.constData(), &st) == 0)
+            falhaComNota(EEXIST, notaGuardado(final_, nome));
+        if (::rename(nome.constData(), para.constData()) != 0)
+            falhaComNota(errno, notaGuardado(final_, nome));
         errno = EAGAIN;
         return false;
     }
     if (::rename(de.constData(), para.constData()) != 0) {
         const int numero = errno;
-        ::rename(nome.constData(), para.constData());
+        if (::rename(nome.constData(), para.constData()) != 0)
+            falhaComNota(numero, notaGuardado(final_, nome));
         errno = numero;
         return false;
     }
     reserva = nome;
     return true;
+}
+
+// The names exchanged with a file that is not the one the user agreed to
+// replace, and the exchange back refused: the run fails. Its own file leaves
+// the final name and the other file goes back under it; what cannot, stays
+// where it is, and the error's note says where.
+void ArquivoExportacao::trocaSemVolta(int numero, const QByteArray& de, const QByteArray& para)
+{
+    // The work name holds the other file now: never removed as the run's.
+    trabalho_.clear();
+    const bool livre = arquivoEm(para, IdArquivo::DeDescritor(fd_)) && ::unlink(para.constData()) == 0;
+    const bool devolvido = livre && RenomeiaSemSubstituir(de, para);
+    QStringList notas;
+    if (!livre)
+        notas << u"O arquivo gerado ficou com o nome "_s + QDir::toNativeSeparators(final_)
+                + u", mas a exportação não foi concluída."_s;
+    if (!devolvido)
+        notas << notaGuardado(final_, de);
+    falhaComNota(numero, notas.join(u"\r\n"_s));
+}
+
+// A step that fails with files left where the note says: nothing else of the run stays.
+void ArquivoExportacao::falhaComNota(int numero, const QString& nota)
+{
+    const QString final = final_;
+    largaMarca();
+    Descarta();
+    try {
+        FalhaArquivo(final, MotivoSistema(numero), numero);
+    } catch (Erro& erro) {
+        erro.defineNota(nota);
+        throw;
+    }
 }
 
 // Gives the work file the final name: free, or held by the file the user
@@ -458,8 +547,8 @@ ArquivoExportacao::Passo ArquivoExportacao::tomaNome(const QByteArray& de, const
 // older file goes back under the name (over the new one), or no file stays.
 // An older file that cannot go back stays where it was put aside, and the
 // error says where: no failure removes a file of the user's.
-void ArquivoExportacao::confirmaNoNome(const std::function<void()>& confirma, const QByteArray& de,
-                                       const QByteArray& para, const QByteArray& reserva)
+QString ArquivoExportacao::confirmaNoNome(const std::function<void()>& confirma, const QByteArray& de,
+                                          const QByteArray& para, const QByteArray& reserva)
 {
     try {
         // The names moved: the identities the files have now, for a crash
@@ -480,9 +569,7 @@ void ArquivoExportacao::confirmaNoNome(const std::function<void()>& confirma, co
         if (devolvido || reserva.isEmpty())
             throw;
         Erro erro = ErroAtual();
-        erro.defineNota(u"O arquivo que já existia não pôde voltar ao nome "_s + QDir::toNativeSeparators(final_)
-                        + u": ficou guardado como "_s + QDir::toNativeSeparators(QFile::decodeName(reserva))
-                        + u".\r\nRenomeie-o para recuperá-lo."_s);
+        erro.defineNota(notaGuardado(final_, reserva));
         throw erro;
     }
     // The confirmation held: the journal tells a crash from here on to
@@ -490,10 +577,10 @@ void ArquivoExportacao::confirmaNoNome(const std::function<void()>& confirma, co
     PontoDeParada("depois-commit");
     largaMarca();
     PontoDeParada("depois-marca");
-    if (!reserva.isEmpty())
-        ::unlink(reserva.constData());
+    const QString aviso = removeAnterior(final_, reserva);
     SincronizaPasta(QFileInfo(final_).absolutePath());
     soltaSessao();
+    return aviso;
 }
 
 ArquivoExportacao::Passo ArquivoExportacao::daNome(const std::function<void()>& confirma, bool podePerguntar)
@@ -516,15 +603,17 @@ ArquivoExportacao::Passo ArquivoExportacao::daNome(const std::function<void()>& 
     // older file, never removed as a work file.
     trabalho_.clear();
     // With no confirmation to wait for, the older file goes now.
-    if (!confirma && !reserva.isEmpty())
-        ::unlink(reserva.constData());
+    QString aviso = confirma ? QString() : removeAnterior(final_, reserva);
     SincronizaPasta(QFileInfo(final_).absolutePath());
     if (confirma)
-        confirmaNoNome(confirma, de, para, reserva);
+        aviso = confirmaNoNome(confirma, de, para, reserva);
     diario_.reset();
     ::close(std::exchange(fd_, -1));
     RemoveAoEncerrar(std::exchange(limpeza_, 0));
     TerminaExecucao();
+    // The run is over (its session's lock given back): told now.
+    if (!aviso.isEmpty())
+        MsgInformacao(aviso);
     return Passo::Feito;
 }
 

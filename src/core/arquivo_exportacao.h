@@ -56,12 +56,16 @@ public:
 
     // When `caminhoFinal` (a local path) already holds a file, asks whether to
     // replace it: true for "Sim" or when there is no file, false for "Não".
+    // The file's identity is noted as it is asked about.
     static bool PodeSubstituir(const QString& caminhoFinal);
 
     // Opens the work file (the folder is created when missing, and what dead
     // runs left in it is put right first: ArrumaPasta); error 75 when it
-    // cannot be opened. A file already under the final name is the one the
-    // caller asked about (PodeSubstituir, just before): Conclui replaces it.
+    // cannot be opened, or when the names the run makes would pass the
+    // system's limits on a name or a path (the error names the limit). A file
+    // already under the final name is the one the caller asked about
+    // (PodeSubstituir, just before): Conclui replaces it, when it is still the
+    // file the user was asked about; another one is asked about at the end.
     void Abre(const QString& caminhoFinal);
     bool Aberto() const;
     const QString& CaminhoFinal() const { return final_; }
@@ -74,7 +78,10 @@ public:
     // that replaces nothing but the file there at Abre. When another file has
     // taken the name meanwhile the user is asked now: "Sim" replaces it, "Não"
     // keeps it, drops the work file and returns false (the run made no file).
-    // Error 75 when a step fails (the work file is then removed).
+    // Error 75 when a step fails (the work file is then removed; another
+    // file the step could not put back stays where the error's note says).
+    // An older file that cannot be removed once the new one stands is told,
+    // with where it stayed.
     [[nodiscard]] bool Conclui();
     // The same, with a step that must hold for the file to stand (a commit):
     // it runs once the file has its final name, and when it fails the name
@@ -142,10 +149,12 @@ private:
                    QByteArray& reserva);
     bool substitui(const QByteArray& de, const QByteArray& para, const IdArquivo& anterior, bool guarda,
                    QByteArray& reserva);
-    void confirmaNoNome(const std::function<void()>& confirma, const QByteArray& de, const QByteArray& para,
-                        const QByteArray& reserva);
+    [[noreturn]] void trocaSemVolta(int numero, const QByteArray& de, const QByteArray& para);
+    QString confirmaNoNome(const std::function<void()>& confirma, const QByteArray& de, const QByteArray& para,
+                           const QByteArray& reserva);
     void sincroniza();
     [[noreturn]] void falha(int numero);
+    [[noreturn]] void falhaComNota(int numero, const QString& nota);
     void marcaPendente();
     void largaMarca();
     void recusaNaoArquivo();

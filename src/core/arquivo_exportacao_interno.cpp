@@ -1,4 +1,5 @@
 #include "core/arquivo_exportacao_interno.h"
+#include "core/arquivo_exportacao.h"
 #include "platform/erro.h"
 
 #include <QDir>
@@ -138,6 +139,70 @@ bool RenomeiaSemSubstituir(const QByteArray& de, const QByteArray& para)
         return false;
     }
     return ::rename(de.constData(), para.constData()) == 0;
+}
+
+bool AindaNoNome(int fd, const QByteArray& caminho)
+{
+    const auto noNome = IdArquivo::DoNome(caminho);
+    return noNome && MesmoArquivo(IdArquivo::DeDescritor(fd), *noNome);
+}
+
+int CriaInteiro(NovoArquivo& novo)
+{
+    for (;;) {
+        int fd = novo.semNome ? CriaSemNome(novo.pasta, novo.modo, novo.permissoes) : -1;
+        if (fd < 0 && novo.semNome && !SemNomeRecusado(errno))
+            return -1;
+        const bool semNome = fd >= 0;
+        if (!semNome) {
+            novo.semNome = false;
+            if (novo.antesDoNome)
+                novo.antesDoNome();
+            fd = ::open(novo.provisorio.constData(), novo.modo | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        novo.permissoes);
+            if (fd < 0)
+                return -1;
+        }
+        if (*novo.parada)
+            ArquivoExportacao::PontoDeParada(novo.parada);
+        // Dropped, and its provisional name with it while that is still its own.
+        const auto larga = [&](int numero) {
+            if (!semNome && AindaNoNome(fd, novo.provisorio))
+                ::unlink(novo.provisorio.constData());
+            ::close(fd);
+            errno = numero;
+            return -1;
+        };
+        int numero = 0;
+        try {
+            if (!semNome && !AindaNoNome(fd, novo.provisorio))
+                numero = EEXIST;
+            else if (novo.tranca && TrancaRecusada(fd))
+                numero = EWOULDBLOCK;
+            else if (novo.prepara)
+                numero = novo.prepara(fd);
+        } catch (...) {
+            larga(0);
+            throw;
+        }
+        if (numero != 0)
+            return larga(numero);
+        if (!semNome && novo.provisorio == novo.nome)
+            return fd;
+        if (semNome ? Nomeia(fd, novo.nome) : RenomeiaSemSubstituir(novo.provisorio, novo.nome))
+            return fd;
+        numero = errno;
+        larga(numero);
+        // No way to name it (no /proc): made under a name of its own instead.
+        if (!semNome || numero == EEXIST)
+            return -1;
+        novo.semNome = false;
+        // Made under its own name: another name, for the journal's entry of this one has the unnamed file's identity.
+        if (novo.provisorio == novo.nome) {
+            errno = EEXIST;
+            return -1;
+        }
+    }
 }
 
 bool SincronizaPasta(const QString& pasta)

@@ -6,6 +6,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <functional>
 
 namespace kadrel::arquivo_interno {
 
@@ -58,6 +59,37 @@ bool RenomeiaSemSubstituir(const QByteArray& de, const QByteArray& para);
 // short is tried again for the rest, so that the system's reason (ENOSPC) is
 // what a failure reports. 0, or errno.
 int EscreveTudo(int fd, QByteArrayView bytes);
+
+// Whether the file open at `fd` is still the one under `caminho` (a link
+// followed): the look before a run acts on, or removes, a file it made under a name.
+bool AindaNoNome(int fd, const QByteArray& caminho);
+
+// A file no other copy ever sees before it is ready: made without a name in
+// `pasta` (where the file system cannot, under `provisorio`, a name of its own
+// made anew, O_EXCL), locked (`tranca`), readied by `prepara`, and only then
+// given the name `nome`, never replacing one. `provisorio` equal to `nome`: the
+// file is made under its own name, the look that it is still there comes
+// before its lock. `semNome` is false once the file system was seen to refuse
+// files without a name (kept for the next try).
+struct NovoArquivo {
+    QString pasta{};
+    QByteArray nome{};
+    QByteArray provisorio{};
+    int modo = 0;
+    unsigned permissoes = 0666;
+    bool tranca = true;
+    bool semNome = true;
+    const char* parada = ""; // the crash tests' step right after the file is made
+    // Before a file is made under a name (journals that name); may throw.
+    std::function<void()> antesDoNome{};
+    // Once locked: its bytes, the journal's lines; 0 or errno; may throw.
+    std::function<int(int fd)> prepara{};
+};
+// The descriptor of the named file; -1 with errno: EEXIST when a name is
+// taken (or, made under its own name, when a new name is needed), EWOULDBLOCK
+// when its lock is held elsewhere, or the failing step's.
+// A failure or a throw leaves nothing: the provisional name goes while it is still the file's.
+int CriaInteiro(NovoArquivo& novo);
 
 // A folder's entries on the disk; a file system that cannot sync a folder (EINVAL) has nothing to do.
 bool SincronizaPasta(const QString& pasta);

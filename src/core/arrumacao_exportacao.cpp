@@ -161,9 +161,7 @@ void removeSobra(const QByteArray& caminho, bool novo)
     if (fd < 0)
         return;
     struct stat st {};
-    const auto noNome = IdArquivo::DoNome(caminho);
-    if (::fstat(fd, &st) == 0 && DoUsuario(st) && st.st_nlink == 1 && noNome
-        && MesmoArquivo(*noNome, IdArquivo::De(st))) {
+    if (::fstat(fd, &st) == 0 && DoUsuario(st) && st.st_nlink == 1 && AindaNoNome(fd, caminho)) {
         const auto r = st.st_size == 0 || !novo ? std::nullopt : Registro::Le(fd);
         const bool sobra = st.st_size == 0 ? ::flock(fd, LOCK_EX | LOCK_NB) == 0
                                            : novo && r && r->entradas.isEmpty() && !r->pendente && !r->Vivo(fd);
@@ -384,16 +382,12 @@ void ArrumaDiario(const QString& pasta, Arrumacao& a)
             continue;
         struct stat st {};
         const bool proprio = pastaPropria && ::fstat(fd, &st) == 0 && DoUsuario(st) && st.st_nlink == 1;
-        // The journal read is still the one under its name.
-        const auto noNome = [&] {
-            const auto id = IdArquivo::DoNome(caminho);
-            return id && MesmoArquivo(IdArquivo::DeDescritor(fd), *id);
-        };
         // A journal that does not read is kept: only a start tells of it.
         const auto r = Registro::Le(fd);
         const bool daPasta = r ? alvo.isEmpty() || QDir::cleanPath(QFileInfo(r->final).absolutePath()) == alvo
                                : alvo.isEmpty();
-        if (daPasta && !(r ? *r : Registro{}).Vivo(fd) && noNome()) {
+        // The journal read is still the one under its name.
+        if (daPasta && !(r ? *r : Registro{}).Vivo(fd) && AindaNoNome(fd, caminho)) {
             a.feitos.clear();
             a.cortada = false;
             const Decisao decisao = r && proprio ? ArrumaRegistro(*r, a) : Decisao::Guardar;

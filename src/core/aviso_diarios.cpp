@@ -66,34 +66,39 @@ QByteArray le(const QString& caminho)
     return f.open(QIODevice::ReadOnly) ? f.read(4096) : QByteArray();
 }
 
-// Claims the telling of a kept journal before it is told: its mark made anew
-// (O_EXCL) with the journal's identity. A mark of that identity, or one
-// another start is writing this instant (empty), was told there. A mark of
-// another identity (the journal changed since) is moved aside by one start
-// only, which makes the new one. Where no mark can be made, the journal is
-// told all the same: nothing of the user's is hidden.
+// Claims the telling of a kept journal before it is told: its mark made
+// whole, holding the journal's identity, before it takes its name, never
+// replacing one (CriaInteiro). A mark of that identity was told there. A mark
+// of another identity (the journal changed since), or an empty one (left by a
+// start that died, or a full disk: no start shows one it is writing), is
+// moved aside by one start only, which makes the new one. Where no mark can
+// be made, the journal is told all the same: nothing of the user's is hidden.
 bool reclama(const QString& caminho, const QByteArray& marca, bool& feita)
 {
     const QByteArray local = QFile::encodeName(caminho);
+    NovoArquivo novo{.pasta = QFileInfo(caminho).absolutePath(),
+                     .nome = local,
+                     .modo = O_WRONLY,
+                     .permissoes = 0600,
+                     .tranca = false};
+    novo.prepara = [&](int fd) { return EscreveTudo(fd, marca); };
     for (int tentativa = 0; tentativa < 3; ++tentativa) {
-        const int fd = ::open(local.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0) {
+        novo.provisorio = local + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".novo";
+        if (const int fd = CriaInteiro(novo); fd >= 0) {
             feita = true;
-            (void)EscreveTudo(fd, marca);
             ::close(fd);
             return true;
         }
         if (errno != EEXIST)
             return true;
-        const QByteArray tem = le(caminho);
-        if (tem == marca || tem.isEmpty())
+        if (le(caminho) == marca)
             return false;
         const QByteArray aparte = local + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36)
             + ".velha";
         if (::rename(local.constData(), aparte.constData()) == 0)
             ::unlink(aparte.constData());
     }
-    return false;
+    return le(caminho) != marca;
 }
 } // namespace
 

@@ -357,59 +357,40 @@ std::unique_ptr<ArquivoExportacao::Diario> ArquivoExportacao::Diario::Cria(const
                    QStringLiteral("Path/File access error: %1 (%2)").arg(pasta, motivo), Causa::PastaDiario,
                    {QDir::toNativeSeparators(pasta), QDir::toNativeSeparators(ArquivoNoCaminho(pasta)), motivo});
     }
-    // Closed to others' writes, for a later start to act on this run's journal.
-    (void)PastaDiarioDoUsuario();
+    // Closed to others' writes, for a later start to act on this run's journal; a folder no start would act
+    // on keeps no run's journal: the export is refused.
+    if (!PastaDiarioDoUsuario())
+        throw Erro(erros::AcessoArquivo, QStringLiteral("Kadrel"),
+                   QStringLiteral("Path/File access error: %1 (not the user's own)").arg(pasta),
+                   Causa::PastaDiarioAlheia, {QDir::toNativeSeparators(pasta)});
     const QByteArray boot = idBoot();
     const QByteArray inicio = inicioProcesso(::getpid());
     const QByteArray cabecalho = "K " + QByteArray::number(::getpid()) + ' ' + (boot.isEmpty() ? "-" : boot) + ' '
         + (inicio.isEmpty() ? "-" : inicio) + "\nF " + cod(caminhoFinal) + '\n';
     auto d = std::make_unique<Diario>();
-    bool semNome = true;
+    NovoArquivo novo{.pasta = pasta, .modo = O_RDWR, .permissoes = 0600, .parada = "diario-criado"};
     int numero = EEXIST;
     QString nome;
+    novo.prepara = [&](int fd) {
+        PontoDeParada("diario-trancado");
+        int falha = EscreveTudo(fd, cabecalho);
+        if (falha == 0 && ::fsync(fd) != 0)
+            falha = errno;
+        if (falha != 0)
+            FalhaDiario(nome, falha);
+        PontoDeParada("diario-escrito");
+        return 0;
+    };
     for (int tentativa = 0; tentativa < 100; ++tentativa) {
         const QString base = QDir(pasta).filePath(QString::number(::getpid()) + u'.'
                                                   + QString::number(QRandomGenerator::global()->generate(), 36));
         nome = base + SufixoDiario;
-        int fd = -1;
-        if (semNome) {
-            fd = CriaSemNome(pasta, O_RDWR, 0600);
-            semNome = fd >= 0 || !SemNomeRecusado(errno);
-        }
+        novo.nome = QFile::encodeName(nome);
         // Where no file can be made without a name: a name of its own, never read as a journal.
-        const QByteArray provisorio = semNome ? QByteArray() : QFile::encodeName(base + SufixoDiarioNovo);
-        if (!semNome)
-            fd = ::open(provisorio.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        numero = errno;
-        if (fd < 0 && numero == EEXIST)
-            continue;
-        if (fd < 0)
-            break;
-        // Dropped, and its provisional name with it while that is still its own.
-        const auto larga = [&] {
-            const auto noNome = provisorio.isEmpty() ? std::nullopt : IdArquivo::DoNome(provisorio);
-            if (noNome && MesmoArquivo(*noNome, IdArquivo::DeDescritor(fd)))
-                ::unlink(provisorio.constData());
-            ::close(fd);
-        };
-        PontoDeParada("diario-criado");
-        // Held elsewhere only by a copy's start looking whether a file made under a name is left over: a new one.
-        if (TrancaRecusada(fd)) {
-            numero = EWOULDBLOCK;
-            larga();
-            continue;
-        }
-        PontoDeParada("diario-trancado");
-        numero = EscreveTudo(fd, cabecalho);
-        if (numero == 0 && ::fsync(fd) != 0)
-            numero = errno;
-        if (numero != 0) {
-            larga();
-            FalhaDiario(nome, numero);
-        }
-        PontoDeParada("diario-escrito");
-        if (provisorio.isEmpty() ? Nomeia(fd, QFile::encodeName(nome))
-                                 : RenomeiaSemSubstituir(provisorio, QFile::encodeName(nome))) {
+        novo.provisorio = QFile::encodeName(base + SufixoDiarioNovo);
+        // Its lock held elsewhere only by a copy's start looking whether a file made under a name is left over,
+        // a name taken, or the provisional one gone: a new one.
+        if (const int fd = CriaInteiro(novo); fd >= 0) {
             d->fd = fd;
             d->caminho = nome;
             if (!SincronizaPasta(pasta))
@@ -417,12 +398,7 @@ std::unique_ptr<ArquivoExportacao::Diario> ArquivoExportacao::Diario::Cria(const
             return d;
         }
         numero = errno;
-        larga();
-        // No way to name it (no /proc): made under a name of its own instead.
-        if (provisorio.isEmpty() && numero != EEXIST)
-            semNome = false;
-        // Otherwise a name taken, or the provisional one gone: a new one.
-        else if (numero != EEXIST && numero != ENOENT)
+        if (numero != EEXIST && numero != ENOENT && numero != EWOULDBLOCK)
             break;
     }
     if (numero == EWOULDBLOCK)

@@ -168,6 +168,25 @@ QString explicacaoDaCausa(const Erro& erro)
             + (noCaminho.isEmpty() ? u".\r\nVerifique se há permissão de gravação na pasta acima dela."_s
                                    : u".\r\nRemova ou renomeie o arquivo."_s);
     }
+    case Causa::PastaDiarioAlheia:
+        return u"A pasta "_s + nome
+            + u", onde o programa anota as exportações em curso, é de outro usuário ou outros usuários podem gravar "
+              u"nela: o programa não pode confiar nas anotações feitas ali.\r\nTorne-a do usuário que executa o "
+              u"programa, fechada à gravação dos demais, ou remova-a para que o programa a crie."_s;
+    case Causa::NomeLongo:
+        return u"O nome do arquivo "_s + nome + u" é longo demais: o limite é de "_s + erro.nomes().value(1)
+            + u" bytes (uma letra acentuada conta 2), pois o arquivo é gravado primeiro sob um nome de trabalho mais "
+              u"longo, e o sistema de arquivos aceita nomes de até 255 bytes.\r\nEscolha um nome mais curto."_s;
+    case Causa::CaminhoLongo:
+        if (erro.nomes().value(2) == NomeDiario)
+            return u"O caminho da pasta "_s + nome
+                + u", onde o programa anota as exportações em curso, é longo demais: o limite é de "_s
+                + erro.nomes().value(1)
+                + u" bytes (uma letra acentuada conta 2), pois os caminhos do sistema têm até 4.095 bytes.\r\n"
+                  u"Instale o programa em uma pasta de caminho mais curto."_s;
+        return u"O caminho do arquivo "_s + nome + u" é longo demais: o limite é de "_s + erro.nomes().value(1)
+            + u" bytes (uma letra acentuada conta 2), pois o arquivo é gravado primeiro sob um nome de trabalho mais "
+              u"longo, e os caminhos do sistema têm até 4.095 bytes.\r\nEscolha uma pasta de caminho mais curto."_s;
     case Causa::Nenhuma:
         break;
     }

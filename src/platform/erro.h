@@ -35,6 +35,9 @@ enum class Causa {
     NaoEArquivo,       // the file's path, which holds a link, a pipe or a device
     TravaRecusada,     // the folder whose files could not be locked
     PastaDiario,       // the journals' folder, what stands in its way (or empty), the system's reason
+    PastaDiarioAlheia, // the journals' folder, of another user or open to others' writes
+    NomeLongo,         // the file's path, and the most bytes its name may have
+    CaminhoLongo,      // the path, the most bytes it may have, then NomeDiario when it is the journals' folder
 };
 
 // The third of Erro::nomes for a full disk or a folder that cannot be

@@ -47,6 +47,12 @@ std::atomic<bool> semTroca{false};
 // any name but the one it is put aside under.
 std::atomic<bool> semDevolucao{false};
 const char* const BytesAnteriores = "ARQUIVO ANTERIOR\r\n";
+// Another program at the exchange of names: the older file gone and its own
+// written at the final name, just before the exchange; the exchange back then
+// refused (a device that fails).
+std::atomic<bool> outroNaTroca{false};
+std::atomic<bool> voltaRecusada{false};
+const char* const BytesDoOutro = "OUTRO PROGRAMA\r\n";
 
 bool guardaAnterior(const char* caminho)
 {
@@ -85,6 +91,19 @@ extern "C" int renameat2(int pastaDe, const char* de, int pastaPara, const char*
         errno = EINVAL;
         return -1;
     }
+    if (opcoes == RENAME_EXCHANGE && voltaRecusada.exchange(false)) {
+        errno = EIO;
+        return -1;
+    }
+    if (opcoes == RENAME_EXCHANGE && outroNaTroca.exchange(false)) {
+        syscall(SYS_unlinkat, AT_FDCWD, para, 0);
+        const int fd = int(syscall(SYS_openat, AT_FDCWD, para, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+        if (fd >= 0) {
+            (void)::write(fd, BytesDoOutro, std::strlen(BytesDoOutro));
+            ::close(fd);
+        }
+        voltaRecusada = true;
+    }
     return int(syscall(SYS_renameat2, pastaDe, de, pastaPara, para, opcoes));
 }
 
@@ -97,6 +116,7 @@ enum class Falha {
     DiscoCheio,         // the export folder on a full file system
     TabelaRenomeada,    // CTB_EXP_MOV renamed under the search
     ServidorReiniciado, // the server restarted before the search
+    TrocaSemVolta,      // another file at the name as the names are exchanged, the exchange back refused
 };
 
 struct CasoFalha {
@@ -129,6 +149,8 @@ TEST_P(TesteLayouts, InjectedFaultsLoseNothingAndTheProgramGoesOn)
         semLigacoes = false;
         semTroca = false;
         semDevolucao = false;
+        outroNaTroca = false;
+        voltaRecusada = false;
         InstalaDialogoErro();
     });
     const auto pasta = [&] { return QDir(final(QString())).entryList(QDir::Files | QDir::Hidden); };
@@ -296,6 +318,24 @@ TEST_P(TesteLayouts, InjectedFaultsLoseNothingAndTheProgramGoesOn)
         EXPECT_EQ(QDir::fromNativeSeparators(form->LBL_CAMINHO->text()), final(QString()));
     };
 
+    // Another program's file at the name as the names are exchanged, and the
+    // exchange back refused: one dialog, that file kept under the name, the
+    // run's own gone, nothing locked, no transaction left open.
+    const auto trocaSemVolta = [&] {
+        layouts().CboLayoutDestino->setCurrentText(destino);
+        PastasTemporarias::Escreve(final(Arquivo), Anterior);
+        outroNaTroca = true;
+        exportaEbs();
+        EXPECT_FALSE(outroNaTroca); // the other program came
+        voltaRecusada = false;
+        EXPECT_EQ(explicacoes.size(), 1) << explicacoes.join(u" / "_s).toStdString();
+        EXPECT_FALSE(sucesso()) << textosCaixas().join(u" / "_s).toStdString();
+        EXPECT_EQ(arquivo(Arquivo), QByteArray(BytesDoOutro));
+        EXPECT_EQ(pasta(), QStringList{Arquivo});
+        EXPECT_EQ(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 0);
+        EXPECT_EQ(EstadoDoCore().ConexaoBanco->NivelTransacao(), 0);
+    };
+
     // The general search and the EBS target's search name the table that is missing.
     const auto tabelaRenomeada = [&] {
         executa({u"ALTER TABLE CTB_EXP_MOV RENAME TO CTB_EXP_MOV_ANTIGA"_s});
@@ -336,6 +376,7 @@ TEST_P(TesteLayouts, InjectedFaultsLoseNothingAndTheProgramGoesOn)
         {"commit refused, the older file cannot go back", Falha::CommitRecusado, false, false, u"EBS"_s, true},
         {"commit refused, the older file cannot go back, no rename flags", Falha::CommitRecusado, true, true, u"EBS"_s,
          true},
+        {"another file as the names are exchanged, the exchange back refused", Falha::TrocaSemVolta},
         {"disk full", Falha::DiscoCheio},
         {"table renamed", Falha::TabelaRenomeada},
         {"server restarted before the general search", Falha::ServidorReiniciado},
@@ -356,6 +397,7 @@ TEST_P(TesteLayouts, InjectedFaultsLoseNothingAndTheProgramGoesOn)
         case Falha::DiscoCheio: discoCheio(); break;
         case Falha::TabelaRenomeada: tabelaRenomeada(); break;
         case Falha::ServidorReiniciado: servidorReiniciado(); break;
+        case Falha::TrocaSemVolta: trocaSemVolta(); break;
         }
         semLigacoes = false;
         semTroca = false;

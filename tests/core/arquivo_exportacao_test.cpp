@@ -21,6 +21,7 @@
 #include <utility>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string_view>
 
 #include <cerrno>
 #include <csignal>
@@ -65,6 +66,11 @@ std::atomic<int> renomeiaRecusado{0};
 // thing of the exchange of names asked for, or of a plain rename from the
 // final name (the older file put aside).
 std::function<void()> naTroca;
+// The next exchange of names refused with this errno (0: none); every rename with flags refused with this one.
+std::atomic<int> proximaTrocaRecusada{0};
+std::atomic<int> renomeiosComOpcoesRecusados{0};
+// The removal of a run's file beside the final one (its work name, the older file's) refused with this errno.
+std::atomic<int> remocaoRecusada{0};
 std::function<void()> noRenomeioDoFinal;
 const char* finalObservado = nullptr;
 } // namespace
@@ -89,8 +95,20 @@ extern "C" int flock(int fd, int operacao) noexcept
 
 extern "C" int renameat2(int pastaDe, const char* de, int pastaPara, const char* para, unsigned int opcoes) noexcept
 {
-    if (opcoes == RENAME_EXCHANGE && naTroca)
-        std::exchange(naTroca, {})();
+    // Set by the other program's step: from the next rename on.
+    const int recusado = renomeiosComOpcoesRecusados;
+    if (opcoes == RENAME_EXCHANGE) {
+        if (const int numero = proximaTrocaRecusada.exchange(0)) {
+            errno = numero;
+            return -1;
+        }
+        if (naTroca)
+            std::exchange(naTroca, {})();
+    }
+    if (recusado && opcoes != 0) {
+        errno = recusado;
+        return -1;
+    }
     if (semTroca && opcoes != 0) {
         errno = EINVAL;
         return -1;
@@ -100,13 +118,24 @@ extern "C" int renameat2(int pastaDe, const char* de, int pastaPara, const char*
 
 extern "C" int rename(const char* de, const char* para) noexcept
 {
+    const int numero = renomeiaRecusado;
     if (noRenomeioDoFinal && finalObservado && std::strcmp(de, finalObservado) == 0)
         std::exchange(noRenomeioDoFinal, {})();
-    if (const int numero = renomeiaRecusado) {
+    if (numero) {
         errno = numero;
         return -1;
     }
     return int(syscall(SYS_renameat2, AT_FDCWD, de, AT_FDCWD, para, 0));
+}
+
+extern "C" int unlink(const char* caminho) noexcept
+{
+    const std::string_view nome(caminho);
+    if (remocaoRecusada && (nome.ends_with(".parcial") || nome.ends_with(".ant"))) {
+        errno = remocaoRecusada;
+        return -1;
+    }
+    return int(syscall(SYS_unlinkat, AT_FDCWD, caminho, 0));
 }
 
 extern "C" int link(const char* de, const char* para) noexcept
@@ -149,6 +178,24 @@ protected:
         a.Abre(caminho);
         a.Escreve(QByteArray("novo"));
     }
+    // The final name watched by the other program's step (noRenomeioDoFinal), its folder made; every
+    // injected fault put back when the test ends.
+    void ObservaOFinal()
+    {
+        QDir().mkpath(pasta.filePath(u"sub"_s));
+        observado = QFile::encodeName(caminho);
+        finalObservado = observado.constData();
+    }
+    void TearDown() override
+    {
+        semTroca = false;
+        naTroca = {};
+        noRenomeioDoFinal = {};
+        finalObservado = nullptr;
+        proximaTrocaRecusada = 0;
+        renomeiosComOpcoesRecusados = 0;
+        renomeiaRecusado = 0;
+    }
     // The journals in the program folder: none once every run has ended.
     static QStringList Diarios()
     {
@@ -158,6 +205,7 @@ protected:
     teste::PastasTemporarias programa;
     QTemporaryDir pasta;
     QString caminho;
+    QByteArray observado;
     DialogosRoteirizados roteiro;
 };
 } // namespace
@@ -332,16 +380,49 @@ TEST_F(ArquivoExportacaoTeste, EachPathFaultNamesItsPath)
     const QString longa = pasta.filePath(QString(300, u'p'));
     const QString pastaFinal = pasta.filePath(QStringLiteral("pasta.txt"));
     QDir().mkpath(pastaFinal);
+    // 238 bytes ("é" is two), and a path of 4,078 bytes in folders of 200.
+    const QString nomeLongo = pasta.filePath(QString(116, u'é') + u"xx.txt"_s);
+    QString caminhoLongo = pasta.path();
+    while (QFile::encodeName(caminhoLongo).size() + 201 < 4078)
+        caminhoLongo += u'/' + QString(200, u'p');
+    caminhoLongo += u'/' + QString(4078 - QFile::encodeName(caminhoLongo).size() - 1, u'm');
+    // 4,060 characters, made of folders of 200.
+    QString programaLongo = pasta.path();
+    while (programaLongo.size() + 201 < 4060)
+        programaLongo += u'/' + QString(200, u'k');
+    programaLongo += u'/' + QString(4060 - programaLongo.size() - 1, u'k');
     const struct {
         const char* nome;
         std::function<void(ArquivoExportacao&)> passos;
         Causa causa;
-        QString nomeado;
+        QStringList nomeados;
     } casos[] = {
-        {"file on the path", [&](ArquivoExportacao& a) { a.Abre(arquivo + QStringLiteral("/sub/Mov.txt")); },
-         Causa::NaoEPasta, arquivo},
-        {"folder not made", [&](ArquivoExportacao& a) { a.Abre(longa + QStringLiteral("/Mov.txt")); },
-         Causa::PastaNaoCriada, longa},
+        {"file on the path",
+         [&](ArquivoExportacao& a) { a.Abre(arquivo + QStringLiteral("/sub/Mov.txt")); },
+         Causa::NaoEPasta,
+         {arquivo}},
+        {"folder not made",
+         [&](ArquivoExportacao& a) { a.Abre(longa + QStringLiteral("/Mov.txt")); },
+         Causa::PastaNaoCriada,
+         {longa}},
+        // The run's own names add 18 bytes at most: the name's limit, and the path's.
+        {"a name its work name takes past 255 bytes",
+         [&](ArquivoExportacao& a) { a.Abre(nomeLongo); },
+         Causa::NomeLongo,
+         {nomeLongo, u"237"_s}},
+        {"a path its work file takes past 4,095 bytes",
+         [&](ArquivoExportacao& a) { a.Abre(caminhoLongo); },
+         Causa::CaminhoLongo,
+         {caminhoLongo, u"4.077"_s}},
+        {"a program folder of 4,060 characters",
+         [&](ArquivoExportacao& a) {
+             const QByteArray proprio = qgetenv("KADREL_HOME");
+             qputenv("KADREL_HOME", QFile::encodeName(programaLongo));
+             const auto volta = qScopeGuard([&] { qputenv("KADREL_HOME", proprio); });
+             a.Abre(caminho);
+         },
+         Causa::CaminhoLongo,
+         {programaLongo + u"/exportacoes-em-curso"_s, u"4.031"_s, NomeDiario}},
         {"folder removed",
          [&](ArquivoExportacao& a) {
              a.Abre(caminho);
@@ -349,8 +430,9 @@ TEST_F(ArquivoExportacaoTeste, EachPathFaultNamesItsPath)
              ASSERT_TRUE(QDir(pasta.filePath(QStringLiteral("sub"))).removeRecursively());
              (void)a.Conclui();
          },
-         Causa::PastaRemovida, pasta.filePath(QStringLiteral("sub"))},
-        {"folder at the name", [&](ArquivoExportacao& a) { a.Abre(pastaFinal); }, Causa::CaminhoEPasta, pastaFinal},
+         Causa::PastaRemovida,
+         {pasta.filePath(QStringLiteral("sub"))}},
+        {"folder at the name", [&](ArquivoExportacao& a) { a.Abre(pastaFinal); }, Causa::CaminhoEPasta, {pastaFinal}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -364,10 +446,21 @@ TEST_F(ArquivoExportacaoTeste, EachPathFaultNamesItsPath)
         ASSERT_TRUE(erro);
         EXPECT_EQ(erro->numero(), 75);
         EXPECT_EQ(erro->causa(), c.causa) << erro->what();
-        EXPECT_EQ(erro->nomes(), QStringList{c.nomeado});
-        EXPECT_TRUE(GLB_ERR_SIST::Explicacao(*erro).contains(c.nomeado));
+        EXPECT_EQ(erro->nomes(), c.nomeados);
+        EXPECT_TRUE(GLB_ERR_SIST::Explicacao(*erro).contains(c.nomeados.first()));
+        if (c.nomeados.size() > 1) {
+            EXPECT_TRUE(GLB_ERR_SIST::Explicacao(*erro).contains(u"o limite é de "_s + c.nomeados[1] + u" bytes"_s));
+        }
         EXPECT_TRUE(erro->descricao().startsWith(QStringLiteral("Path/File access error")));
         EXPECT_FALSE(a.Aberto());
+    }
+    // A byte shorter, each is written.
+    for (const QString& dentro : {pasta.filePath(QString(116, u'é') + u"x.txt"_s), caminhoLongo.chopped(1)}) {
+        ArquivoExportacao a;
+        a.Abre(dentro);
+        a.Escreve(QByteArray("x"));
+        EXPECT_TRUE(a.Conclui());
+        EXPECT_EQ(Le(dentro), QByteArray("x"));
     }
     // A folder under the final name is no file to ask about, and stays a folder.
     EXPECT_TRUE(ArquivoExportacao::PodeSubstituir(pastaFinal));
@@ -639,15 +732,7 @@ TEST_F(ArquivoExportacaoTeste, AnOlderFileThatCannotGoBackIsKeptAndNamed)
 // asked about it.
 TEST_F(ArquivoExportacaoTeste, AFileSwappedInAsTheOlderOneMovesIsNeverRemoved)
 {
-    QDir().mkpath(pasta.filePath(u"sub"_s));
-    const QByteArray final = QFile::encodeName(caminho);
-    finalObservado = final.constData();
-    const auto volta = qScopeGuard([] {
-        semTroca = false;
-        naTroca = {};
-        noRenomeioDoFinal = {};
-        finalObservado = nullptr;
-    });
+    ObservaOFinal();
     const auto outroPrograma = [&] {
         QFile::remove(caminho);
         Grava(caminho, "da outra copia");
@@ -682,17 +767,147 @@ TEST_F(ArquivoExportacaoTeste, AFileSwappedInAsTheOlderOneMovesIsNeverRemoved)
     }
 }
 
+// Another file put at the name just before the exchange of names, and the
+// exchange back refused (a device that fails): the run fails, its own file
+// leaves the name and the other file goes back under it; where that too is
+// refused, the other file stays under the work name and the message says
+// so. No question is asked about the run's own file, nothing of the other
+// file's is removed. Where renames take no flags, the older file put aside
+// when the look and the rename disagree, and its way back refused.
+TEST_F(ArquivoExportacaoTeste, AFailedStepKeepsEveryFileAndSaysWhere)
+{
+    ObservaOFinal();
+    const struct {
+        const char* nome;
+        bool confirma;
+        bool semVolta;    // every rename refused once the other file is there
+        bool fat = false; // no rename flags: the other file comes as the older one is put aside
+    } casos[] = {
+        {"exchange back refused, confirmed", true, false},
+        {"exchange back refused", false, false},
+        {"exchange back and every rename refused, confirmed", true, true},
+        {"exchange back and every rename refused", false, true},
+        {"no rename flags, the way back refused", true, true, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        semTroca = c.fat;
+        roteiro.Limpa();
+        const QString aparte = pasta.filePath(u"aparte"_s);
+        QFile::remove(aparte);
+        ArquivoExportacao a;
+        AbreSobreOAntigo(a);
+        const auto outroPrograma = [&] {
+            // The older file moved aside, another written at the name; then the device fails.
+            QFile::rename(caminho, aparte);
+            Grava(caminho, "da outra copia");
+            proximaTrocaRecusada = EIO;
+            if (c.semVolta) {
+                renomeiosComOpcoesRecusados = EIO;
+                renomeiaRecusado = EIO;
+            }
+        };
+        (c.fat ? noRenomeioDoFinal : naTroca) = outroPrograma;
+        bool confirmado = false;
+        std::optional<Erro> erro;
+        try {
+            (void)(c.confirma ? a.Conclui([&] { confirmado = true; }) : a.Conclui());
+        } catch (const Erro& e) {
+            erro = e;
+        }
+        proximaTrocaRecusada = 0;
+        renomeiosComOpcoesRecusados = 0;
+        renomeiaRecusado = 0;
+        EXPECT_FALSE(naTroca || noRenomeioDoFinal); // the other program came
+        ASSERT_TRUE(erro);
+        EXPECT_EQ(erro->numero(), 75);
+        EXPECT_FALSE(confirmado);
+        EXPECT_EQ(roteiro.Caixas().size(), 1); // only the question before the run
+        EXPECT_EQ(Le(aparte), QByteArray("antigo"));
+        QStringList outros = Arquivos();
+        outros.removeAll(u"Mov.txt"_s);
+        if (!c.semVolta) {
+            EXPECT_EQ(Le(caminho), QByteArray("da outra copia"));
+            EXPECT_EQ(outros, QStringList());
+            EXPECT_EQ(erro->nota(), QString());
+        } else {
+            ASSERT_EQ(outros.size(), 1) << Arquivos().join(u' ').toStdString();
+            const QString guardado = pasta.filePath(u"sub/"_s + outros.first());
+            EXPECT_EQ(Le(guardado), QByteArray("da outra copia"));
+            EXPECT_EQ(Le(caminho), QByteArray("<ausente>"));
+            EXPECT_EQ(erro->nota(),
+                      u"O arquivo que já existia não pôde voltar ao nome "_s + caminho + u": ficou guardado como "_s
+                          + guardado + u".\r\nRenomeie-o para recuperá-lo."_s);
+            EXPECT_TRUE(GLB_ERR_SIST::Explicacao(*erro).endsWith(erro->nota()));
+            QFile::remove(guardado);
+        }
+        EXPECT_TRUE(Diarios().isEmpty());
+        QFile::remove(caminho);
+    }
+}
+
+// The older file's removal refused once the new file stands (and its
+// confirmation held): the export stands, and the user is told where the older
+// file stayed and why. With and without the exchange of names.
+TEST_F(ArquivoExportacaoTeste, AnOlderFileThatCannotBeRemovedIsTold)
+{
+    QDir().mkpath(pasta.filePath(u"sub"_s));
+    const auto volta = qScopeGuard([] {
+        semTroca = false;
+        remocaoRecusada = 0;
+    });
+    const struct {
+        const char* nome;
+        bool confirma, semTroca;
+    } casos[] = {
+        {"exchange, confirmed", true, false},
+        {"exchange", false, false},
+        {"no rename flags, confirmed", true, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        semTroca = c.semTroca;
+        roteiro.Limpa();
+        ArquivoExportacao a;
+        AbreSobreOAntigo(a);
+        remocaoRecusada = EACCES;
+        EXPECT_TRUE(c.confirma ? a.Conclui([] {}) : a.Conclui());
+        remocaoRecusada = 0;
+        EXPECT_EQ(Le(caminho), QByteArray("novo"));
+        QStringList outros = Arquivos();
+        outros.removeAll(u"Mov.txt"_s);
+        ASSERT_EQ(outros.size(), 1) << Arquivos().join(u' ').toStdString();
+        const QString anterior = pasta.filePath(u"sub/"_s + outros.first());
+        EXPECT_EQ(Le(anterior), QByteArray("antigo"));
+        ASSERT_EQ(roteiro.Caixas().size(), 2);
+        EXPECT_EQ(roteiro.Caixas().last().texto,
+                  u"O arquivo "_s + caminho
+                      + u" foi gravado, mas o arquivo que existia antes com esse nome não pôde ser removido ("_s
+                      + QString::fromLocal8Bit(std::strerror(EACCES)) + u"). Ele ficou como:\n\n"_s + anterior
+                      + u" (arquivo anterior)\n\nRemova-o se não precisar mais dele."_s);
+        EXPECT_TRUE(Diarios().isEmpty());
+        QFile::remove(anterior);
+    }
+}
+
 // "Sim" to a file that took the name during the run, when that file is gone
 // by the time of the answer: the new file takes the free name. When yet
 // another file takes the name while the question is open, the answer was
 // about another file: the user is asked again, and "Não" keeps it. With or
-// without rename flags, with or without a confirmation to hold.
+// without rename flags, with or without a confirmation to hold. The same for
+// the question before the run (PodeSubstituir): the file there is moved aside
+// while it is open, and another one written at the name.
 TEST_F(ArquivoExportacaoTeste, TheNameChangingWhileAskedIsTakenOrAskedAboutAgain)
 {
     const struct {
         const char* nome;
         bool semTroca, semLigacoes, confirma, outro;
+        bool antes = false; // the question before the run opens
     } casos[] = {
+        {"before the run: gone", false, false, true, false, true},
+        {"before the run: another, exchange", false, false, true, true, true},
+        {"before the run: another, no confirmation", false, false, false, true, true},
+        {"before the run: another, no rename flags", true, false, true, true, true},
         {"gone, exchange", false, false, true, false},
         {"gone, no rename flags", true, false, true, false},
         {"gone, no rename flags nor links", true, true, true, false},
@@ -714,18 +929,26 @@ TEST_F(ArquivoExportacaoTeste, TheNameChangingWhileAskedIsTakenOrAskedAboutAgain
         QFile::remove(caminho);
         roteiro.Limpa();
         ArquivoExportacao a;
-        a.Abre(caminho);
-        a.Escreve(QByteArray("novo"));
-        Grava(caminho, "da outra copia");
+        const QString aparte = pasta.filePath(u"aparte"_s);
+        QFile::remove(aparte);
         roteiro.AoMostrarCaixa([&](const CaixaMensagem&) {
             if (roteiro.Caixas().size() > 1)
                 return;
-            QFile::remove(caminho);
+            ASSERT_TRUE(QFile::rename(caminho, aparte));
             if (c.outro)
                 Grava(caminho, "segunda");
         });
         roteiro.Responde(respostas::Sim);
         roteiro.Responde(respostas::Nao);
+        if (c.antes) {
+            QDir().mkpath(pasta.filePath(u"sub"_s));
+            Grava(caminho, "da outra copia");
+            ASSERT_TRUE(ArquivoExportacao::PodeSubstituir(caminho));
+        }
+        a.Abre(caminho);
+        a.Escreve(QByteArray("novo"));
+        if (!c.antes)
+            Grava(caminho, "da outra copia");
         bool confirmado = false;
         EXPECT_EQ(c.confirma ? a.Conclui([&] { confirmado = true; }) : a.Conclui(), !c.outro);
         roteiro.AoMostrarCaixa({});
@@ -1537,6 +1760,29 @@ TEST_F(ArquivoExportacaoTeste, OnlyTheUsersOwnJournalsAreActedOn)
             << roteiro.Caixas().constFirst().texto.toStdString();
         ArquivoExportacao::ArrumaPasta(sub);
         EXPECT_EQ(Arquivos(), deixados);
+        // No export writes a journal there that no start would act on: refused, naming the folder.
+        if (caso == Caso::PastaDeOutro) {
+            const QString outra = pasta.filePath(u"Outra.txt"_s);
+            std::optional<Erro> erro;
+            try {
+                ArquivoExportacao a;
+                a.Abre(outra);
+            } catch (const Erro& e) {
+                erro = e;
+            }
+            ASSERT_TRUE(erro);
+            EXPECT_EQ(erro->numero(), 75);
+            EXPECT_EQ(erro->causa(), Causa::PastaDiarioAlheia) << erro->what();
+            EXPECT_EQ(erro->nomes(), QStringList{diarios});
+            EXPECT_EQ(MotivoDoErro(*erro),
+                      u"A pasta "_s + diarios
+                          + u", onde o programa anota as exportações em curso, é de outro usuário ou outros usuários "
+                            u"podem gravar nela: o programa não pode confiar nas anotações feitas ali.\r\nTorne-a do "
+                            u"usuário que executa o programa, fechada à gravação dos demais, ou remova-a para que o "
+                            u"programa a crie."_s);
+            EXPECT_EQ(Le(outra), QByteArray("<ausente>"));
+            EXPECT_EQ(Diarios().size(), 1);
+        }
         ASSERT_EQ(::chown(diario.constData(), 0, 0), 0);
         ASSERT_EQ(::chown(pastaLocal.constData(), 0, 0), 0);
         ASSERT_EQ(::chmod(pastaLocal.constData(), 0700), 0);

@@ -108,3 +108,30 @@ TEST(AvisoDiarios, ALongPathIsCutWhereACharacterEnds)
         }
     }
 }
+
+// A kept journal's told mark left empty (a start killed between making it and
+// writing it, or a full disk) tells nothing: the journal is told once, its
+// mark then whole, and the next start tells nothing.
+TEST(AvisoDiarios, AnEmptyMarkTellsTheJournalOnce)
+{
+    ReiniciaEstadoCore();
+    teste::PastasTemporarias programa;
+    DialogosRoteirizados roteiro;
+    QTemporaryDir exportacao;
+    const QString diarios = QDir(programa.programa()).filePath(u"exportacoes-em-curso"_s);
+    const QString avisados = QDir(diarios).filePath(u"avisados"_s);
+    ASSERT_TRUE(QDir().mkpath(avisados));
+    const QString final = QDir(exportacao.path()).filePath(u"Mov.txt"_s);
+    teste::PastasTemporarias::Escreve(final, "x");
+    teste::PastasTemporarias::Escreve(QDir(diarios).filePath(u"1.velho.diario"_s),
+                                      "K 1 - -\nF " + cod(final) + "\nZ\n");
+    const QString marca = QDir(avisados).filePath(u"1.velho.diario"_s);
+    teste::PastasTemporarias::Escreve(marca, {});
+    ArquivoExportacao::Arruma();
+    ASSERT_EQ(roteiro.Caixas().size(), 1);
+    EXPECT_TRUE(roteiro.Caixas().constFirst().texto.contains(final + u'\n'));
+    EXPECT_FALSE(teste::PastasTemporarias::LeOuAusente(marca).isEmpty());
+    EXPECT_EQ(QDir(avisados).entryList(QDir::Files | QDir::Hidden), QStringList{u"1.velho.diario"_s});
+    ArquivoExportacao::Arruma();
+    EXPECT_EQ(roteiro.Caixas().size(), 1);
+}

@@ -264,6 +264,34 @@ TEST_F(TrataErroTeste, CausaComNomeDaOTituloComONome)
          "Path/File access error: /k/exportacoes-em-curso (Permission denied)",
          "Não foi possível criar a pasta /k/exportacoes-em-curso, onde o programa anota as exportações em curso: "
          "Permission denied.\r\nVerifique se há permissão de gravação na pasta acima dela."},
+        {75,
+         Causa::PastaDiarioAlheia,
+         {u8("/k/exportacoes-em-curso")},
+         "Path/File access error: /k/exportacoes-em-curso (not the user's own)",
+         "A pasta /k/exportacoes-em-curso, onde o programa anota as exportações em curso, é de outro usuário ou outros "
+         "usuários podem gravar nela: o programa não pode confiar nas anotações feitas ali.\r\nTorne-a do usuário que "
+         "executa o programa, fechada à gravação dos demais, ou remova-a para que o programa a crie."},
+        {75,
+         Causa::NomeLongo,
+         {u8("/e/Movimento.txt"), u8("237")},
+         "Path/File access error: /e/Movimento.txt (name too long)",
+         "O nome do arquivo /e/Movimento.txt é longo demais: o limite é de 237 bytes (uma letra acentuada conta 2), "
+         "pois o arquivo é gravado primeiro sob um nome de trabalho mais longo, e o sistema de arquivos aceita nomes "
+         "de até 255 bytes.\r\nEscolha um nome mais curto."},
+        {75,
+         Causa::CaminhoLongo,
+         {u8("/e/Movimento.txt"), u8("4.077")},
+         "Path/File access error: /e/Movimento.txt (name too long)",
+         "O caminho do arquivo /e/Movimento.txt é longo demais: o limite é de 4.077 bytes (uma letra acentuada conta "
+         "2), pois o arquivo é gravado primeiro sob um nome de trabalho mais longo, e os caminhos do sistema têm até "
+         "4.095 bytes.\r\nEscolha uma pasta de caminho mais curto."},
+        {75,
+         Causa::CaminhoLongo,
+         {u8("/k/exportacoes-em-curso"), u8("4.031"), NomeDiario},
+         "Path/File access error: /k/exportacoes-em-curso (name too long)",
+         "O caminho da pasta /k/exportacoes-em-curso, onde o programa anota as exportações em curso, é longo demais: "
+         "o limite é de 4.031 bytes (uma letra acentuada conta 2), pois os caminhos do sistema têm até 4.095 "
+         "bytes.\r\nInstale o programa em uma pasta de caminho mais curto."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.descricao);

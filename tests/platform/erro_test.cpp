@@ -48,6 +48,9 @@ const char* nomeCausa(kadrel::Causa c)
     case Causa::NaoEArquivo: return "NaoEArquivo";
     case Causa::TravaRecusada: return "TravaRecusada";
     case Causa::PastaDiario: return "PastaDiario";
+    case Causa::PastaDiarioAlheia: return "PastaDiarioAlheia";
+    case Causa::NomeLongo: return "NomeLongo";
+    case Causa::CaminhoLongo: return "CaminhoLongo";
     }
     return "?";
 }
