@@ -987,8 +987,9 @@ TEST_P(TesteLayoutsMotores, TextThatComposesKeepsEveryRecordsWidthAndFields)
             ASSERT_EQ(h.size(), l.size()) << hostis[i].toStdString();
             for (qsizetype j = 0; j < h.size(); ++j) {
                 EXPECT_EQ(h[j].size(), l[j].size()) << h[j].toStdString() << "\n" << l[j].toStdString();
-                if (casos[i].separador)
+                if (casos[i].separador) {
                     EXPECT_EQ(h[j].count(casos[i].separador), l[j].count(casos[i].separador)) << h[j].toStdString();
+                }
             }
         }
     }

@@ -124,7 +124,7 @@ TEST_F(ArquivoBanco, FileThatIsNotTheSuitesDatabaseGivesOneMessageAndTheEnd)
 // not with a crash, and leaves no work file behind.
 TEST_F(ArquivoBanco, AbortarEndsCleanlyWhateverIsOpen)
 {
-    GTEST_FLAG_SET(death_test_style, "fast");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const QString pasta = QDir(pastas.programa()).filePath(QStringLiteral("saida"));
     QDir().mkpath(pasta);
     EXPECT_EXIT(
