@@ -38,13 +38,13 @@ QString centroCurto(const QString& centro)
     return !centro.isEmpty() && centro.size() <= 3 ? layouts::ZerosTexto(centro, 3) : u"000"_s;
 }
 
-// EBS takes the whole text, which beyond 6 characters would push the rest of
-// the record out of its columns: the first 6 are written, as Cordilheira does.
+// The whole text: a centre cut to its first 6 characters would name another
+// centre, so one wider than its 6 columns is left for the field's check to refuse.
 QString centroLongo(const QString& centro)
 {
     if (centro.size() <= 3)
         return u"000000"_s;
-    return layouts::ZerosTexto(centro.left(6), 6);
+    return layouts::ZerosTexto(centro, 6);
 }
 
 // CNPJ digits as the files carry them: marks blanked, blanks removed, 14 bytes.

@@ -467,9 +467,20 @@ TEST_P(TesteLayouts, FixedColumnFilesRefuseAValueWiderThanItsField)
              return com(linha(1, u"1"_s), {{9, u"-12345"_s}});
          },
          [] {
-             return com(linha(1, u"1"_s), {{9, u"12345678"_s}});
+             return com(linha(1, u"1"_s), {{9, u"123456"_s}});
          },
          u"O centro de custo -012345 não cabe nas 6 posições (colunas 192 a 197) do registro de lançamento da linha 2 "
+         u"do arquivo EBS.\r\n"_s
+             + centro},
+        // Cut to its first 6 characters, a centre would name another one.
+        {"long cost centre of 7 digits, EBS", EBS,
+         [] {
+             return com(linha(1, u"1"_s), {{9, u"1234567"_s}});
+         },
+         [] {
+             return com(linha(1, u"1"_s), {{9, u"123456"_s}});
+         },
+         u"O centro de custo 1234567 não cabe nas 6 posições (colunas 192 a 197) do registro de lançamento da linha 2 "
          u"do arquivo EBS.\r\n"_s
              + centro},
         {"long cost centre", BrisanelFiliais,
@@ -477,9 +488,19 @@ TEST_P(TesteLayouts, FixedColumnFilesRefuseAValueWiderThanItsField)
              return com(linha(1, u"1"_s, u"H"_s, 1, 7), {{9, u"-12345"_s}});
          },
          [] {
-             return com(linha(1, u"1"_s, u"H"_s, 1, 7), {{9, u"12345678"_s}});
+             return com(linha(1, u"1"_s, u"H"_s, 1, 7), {{9, u"123456"_s}});
          },
          u"O centro de custo -012345 não cabe nas 6 posições (colunas 99 a 104) do registro de lançamento da linha 2 "
+         u"do arquivo Brisanel.\r\n"_s
+             + centro},
+        {"long cost centre of 7 digits", BrisanelFiliais,
+         [] {
+             return com(linha(1, u"1"_s, u"H"_s, 1, 7), {{9, u"1234567"_s}});
+         },
+         [] {
+             return com(linha(1, u"1"_s, u"H"_s, 1, 7), {{9, u"123456"_s}});
+         },
+         u"O centro de custo 1234567 não cabe nas 6 posições (colunas 99 a 104) do registro de lançamento da linha 2 "
          u"do arquivo Brisanel.\r\n"_s
              + centro},
         {"branch", BrisanelFiliais,
@@ -529,12 +550,9 @@ TEST_P(TesteLayouts, FixedColumnFilesRefuseAValueWiderThanItsField)
         const qsizetype largura = c.alvo == BrisanelFiliais ? 150 : 100;
         for (const QByteArray& l : linhas.mid(0, linhas.size() - 1))
             EXPECT_EQ(l.size() - 1, l.startsWith('L') && c.alvo != BrisanelFiliais ? 199 : largura);
-        // The cost centre's first 6 characters, as before.
-        if (std::string(c.campo) == "long cost centre") {
-            EXPECT_EQ(linhas.value(1).mid(98, 6), "123456");
-        }
-        if (std::string(c.campo) == "long cost centre, EBS") {
-            EXPECT_EQ(linhas.value(1).mid(191, 6), "123456");
+        // A centre of 6 characters is written whole.
+        if (std::string(c.campo).starts_with("long cost centre")) {
+            EXPECT_EQ(linhas.value(1).mid(c.alvo == BrisanelFiliais ? 98 : 191, 6), "123456");
         }
         EXPECT_GT(conta(u"CTB_CONTROLE_EXPORTACAO"_s), 0);
         ASSERT_TRUE(QFile::remove(caminho));
