@@ -733,7 +733,7 @@ QStringView compoe(QStringView texto, QString& guarda)
 {
     if (!podeCompor(texto))
         return texto;
-    guarda = texto.toString().normalized(QString::NormalizationForm_C);
+    guarda = Normalizado(texto.toString(), QString::NormalizationForm_C);
     // The few characters that composing splits (none of them in the code page) stay as they are: the
     // bytes never outnumber the units.
     return guarda.size() <= texto.size() ? QStringView(guarda) : texto;

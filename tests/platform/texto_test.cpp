@@ -116,6 +116,20 @@ TEST(Windows1252, ADecomposedAccentIsTheCodePagesLetter)
     }
 }
 
+// A long field of accents to compose (a history read from the database) costs work in proportion to
+// its length, counted by the normaliser, not the square of it.
+TEST(Windows1252, ComposingALongTextGrowsWithItsLength)
+{
+    const auto trabalho = [](qsizetype n) {
+        const qint64 antes = UnidadesNormalizadas();
+        EXPECT_EQ(ComoWindows1252(u"e\u0301"_s.repeated(n)), u"\u00E9"_s.repeated(n));
+        return UnidadesNormalizadas() - antes;
+    };
+    const qint64 mil = trabalho(1000);
+    EXPECT_GT(mil, 0);
+    EXPECT_LE(trabalho(8000), 9 * mil);
+}
+
 // A field made final is its bytes: what composes inside it is composed before it is measured (U+037E
 // is ";", the separator a blank), and nothing of it composes with the field before it, so a record
 // of such fields has the sum of their sizes, written or composed again.
